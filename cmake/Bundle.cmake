@@ -1,0 +1,19 @@
+# Lays out an application bundle (Name.app/Contents/{MacOS,Resources}, PkgInfo,
+# Info.plist) around an executable target.
+#
+#   shv_bundle(TARGET tgt NAME "Shelvana Menu" CREATOR ShvM
+#              IDENTIFIER org.shelvana.ShelvanaMenu DIR <folder holding the .app>)
+function(shv_bundle)
+  cmake_parse_arguments(B "" "TARGET;NAME;CREATOR;IDENTIFIER;DIR;EXTRA_PLIST" "" ${ARGN})
+  set(contents "${B_DIR}/${B_NAME}.app/Contents")
+  set_target_properties(${B_TARGET} PROPERTIES
+    OUTPUT_NAME "${B_NAME}"
+    RUNTIME_OUTPUT_DIRECTORY "${contents}/MacOS")
+  set(SHV_BUNDLE_NAME "${B_NAME}")
+  set(SHV_BUNDLE_CREATOR "${B_CREATOR}")
+  set(SHV_BUNDLE_IDENTIFIER "${B_IDENTIFIER}")
+  set(SHV_BUNDLE_EXTRA "${B_EXTRA_PLIST}")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/Info.plist.in" "${contents}/Info.plist" @ONLY)
+  file(WRITE "${contents}/PkgInfo" "APPL${B_CREATOR}")
+  file(MAKE_DIRECTORY "${contents}/Resources")
+endfunction()

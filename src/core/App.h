@@ -1,0 +1,88 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+#include "framework/RuntimeException.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPointer>
+
+class QMenu;
+class QTextEdit;
+class QWidget;
+class VersionCurler;
+class CarbonEvents2;
+
+// The application object. Its operations are grouped by the subsystem that owns
+// them; each group is defined in its own file (AppAliases.cpp, AppApplications.cpp ...).
+class App : public QApplication {
+    Q_OBJECT
+public:
+    App(int& argc, char** argv);
+    ~App() override;
+
+    // Fields, in declaration order.
+    FolderItem ListFolder;
+    FolderItem prefsFolder;
+    QPointer<QWidget> theOverlay;       // reserved
+    bool QuittingNow = false;
+    QPointer<QMenu> dockMenu;
+    int numericVersion = 0;
+    QPointer<VersionCurler> verShell;   // children of App: released with it
+    bool libListHasFocus = false;
+    QPointer<CarbonEvents2> CE2;
+    int emergencyLevel = 0;
+
+    // Events.
+    void Activate();
+    void EnableMenuItems();
+    bool CancelClose();
+    void OpenDocument(const FolderItem& item);
+    void Deactivate();
+    void Open();
+    bool UnhandledException(RuntimeException& e);
+    void Close();
+
+    // Menu handlers.
+    bool AppleAboutShelvana();
+    bool FilePreferences();
+    bool FileQuit();
+    bool WindowShelvana();
+    bool WindowCloseWindow();
+
+    // Aliases and free names.
+    FolderItem MakeAlias(const FolderItem& target);
+    FolderItem uniqueFName(const QString& name, const FolderItem& folder);
+    FolderItem MakeAlias(const FolderItem& target, const FolderItem& folder);
+    FolderItem resolveAlias(const FolderItem& file, bool mount);
+    QString aliasInfo(const FolderItem& file, int index);
+
+    // Applications and small helpers.
+    FolderItem validateApp(const FolderItem& app, const QString& creatorCode, bool ask);
+    bool validFile(const FolderItem& item);
+    bool validFolder(const FolderItem& item);
+    int greaterOf(int a, int b);
+    int lesserOf(int a, int b);
+    QString cleanText(const QString& text);
+    QString extractValueForKey(const QString& text, const QString& key);
+    QString extractValueForKey(int start, const QString& text, const QString& key);
+    FolderItem uniqueFName(const QString& name, const FolderItem& folder, const QString& extension);
+    void versionCheck(bool verbose);
+    FolderItem locateIApp(const QString& creatorCodes);
+    QString getCreatorCode(const FolderItem& app);
+    void initLaunchButtonPics();
+    QString libVersionFromAlbumDataXML(const FolderItem& albumData);
+    QString libVersion(const FolderItem& library, bool exact);
+    bool isAppInLoginItems(const FolderItem& app);
+    bool addAppToLoginItems(const FolderItem& app);
+    bool removeAppFromLoginItems(const FolderItem& app);
+    void styleEFText(QTextEdit* field, const QString& text, int occurrence, bool bold, bool italic,
+                     bool underline);
+    void addIcon(const FolderItem& file, const QImage& picture, const QImage& mask);
+    void resizePicture(QImage& picture, QImage& mask);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// The accessor of the one application object (nullptr before it is made).
+class App* App();

@@ -1,0 +1,37 @@
+#include "TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+void TestHome::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    m_oldHome = qgetenv("HOME");
+    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + "/.config"));
+}
+
+void TestHome::TearDown()
+{
+    qputenv("HOME", m_oldHome);
+    qputenv("XDG_CONFIG_HOME", m_oldConfig);
+}
+
+QString TestHome::makeDir(const QString& relative) const
+{
+    const QString path = m_dir.path() + "/" + relative;
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TestHome::writeFile(const QString& relative, const QByteArray& data) const
+{
+    const QString path = m_dir.path() + "/" + relative;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(data);
+    return path;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A fresh $HOME (with XDG_CONFIG_HOME inside it) for one test; the previous
+// environment comes back when the fixture ends.
+class TestHome : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString home() const { return m_dir.path(); }
+    // Makes (with parents) and answers the folder at a path relative to $HOME.
+    QString makeDir(const QString& relative) const;
+    // Writes a file at a path relative to $HOME, making its folders.
+    QString writeFile(const QString& relative, const QByteArray& data) const;
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldHome, m_oldConfig;
+};
