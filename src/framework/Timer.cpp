@@ -25,6 +25,7 @@ void Timer::setMode(int mode)
         m_timer.stop();
         return;
     }
+    armed();
     m_timer.setSingleShot(mode == 1);
     m_timer.start(m_period);
 }

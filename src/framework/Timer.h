@@ -22,6 +22,8 @@ signals:
     void Action();
 
 protected:
+    // Called whenever the timer is armed (set to mode 1 or 2).
+    virtual void armed() {}
     // Called at each firing before Action; answering false stops the timer instead.
     virtual bool shouldFire() { return true; }
 

@@ -1,0 +1,67 @@
+// Repeating timers that act for one library entry give up when it loses the selection.
+#include "mainwindow/EntryBoundTimer.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+struct EntryBoundTimerTest : ::testing::Test {
+    QString selection = "Family";
+    EntryBoundTimer timer{[this] { return selection; }};
+    int actions = 0;
+
+    void SetUp() override
+    {
+        timer.setPeriod(1);
+        QObject::connect(&timer, &Timer::Action, [this] { ++actions; });
+    }
+    // Lets the event loop run until the timer is off or has acted `count` times.
+    void runUntilOffOr(int count)
+    {
+        bool givenUp = false;
+        QTimer::singleShot(10000, [&] { givenUp = true; });
+        while (timer.Mode() != 0 && actions < count && !givenUp)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+};
+}
+
+TEST_F(EntryBoundTimerTest, ActsWhileItsEntryStaysSelected)
+{
+    timer.setMode(2);
+    EXPECT_EQ(timer.armedFor(), "Family");
+    selection = "FAMILY";   // entry names compare without regard to case
+    runUntilOffOr(3);
+    EXPECT_EQ(actions, 3);
+    EXPECT_EQ(timer.Mode(), 2);
+}
+
+TEST_F(EntryBoundTimerTest, GivesUpWhenAnotherEntryIsSelected)
+{
+    timer.setMode(2);
+    selection = "Work";
+    runUntilOffOr(1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(timer.Mode(), 0);
+}
+
+TEST_F(EntryBoundTimerTest, GivesUpWhenTheSelectionIsCleared)
+{
+    timer.setMode(2);
+    selection.clear();
+    runUntilOffOr(1);
+    EXPECT_EQ(actions, 0);
+    EXPECT_EQ(timer.Mode(), 0);
+}
+
+TEST_F(EntryBoundTimerTest, ArmingAgainBindsToTheNewSelection)
+{
+    timer.setMode(2);
+    timer.setMode(0);
+    selection = "Work";
+    timer.setMode(2);
+    EXPECT_EQ(timer.armedFor(), "Work");
+    runUntilOffOr(1);
+    EXPECT_EQ(actions, 1);
+}
