@@ -29,11 +29,3 @@ bool App::notify(QObject* receiver, QEvent* event)
         return false;
     }
 }
-
-// Until the report is in place an unhandled exception just ends the run.
-bool App::UnhandledException(RuntimeException&)
-{
-    ++emergencyLevel;
-    quit();
-    return false;
-}

@@ -1,11 +1,94 @@
 #include "framework/FolderItem.h"
 
+#include "framework/AtomicFile.h"
+#include "framework/BinaryStream.h"
+#include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
+#include "framework/Sidecar.h"
+#include "framework/TextInputStream.h"
+#include "framework/TextOutputStream.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <sys/stat.h>
+#include <cstdio>
+#include <fcntl.h>
+
+namespace {
+
+constexpr QFileDevice::Permissions PrivateFolder =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr quint16 IsAliasFlag = 0x8000;
+
+bool isValidChildName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+// Every entry of a folder, sidecars and hidden items included, sorted by name.
+QStringList rawEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                      | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+bool pathExists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool renamePath(const QString& from, const QString& to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+bool isDirectoryTree(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+bool removePath(const QString& path)
+{
+    if (isDirectoryTree(path))
+        return QDir(path).removeRecursively();
+    return !pathExists(path) || QFile::remove(path);
+}
+
+void moveSidecar(const QString& from, const QString& to)
+{
+    const QString sidecar = Sidecar::pathFor(from);
+    if (pathExists(sidecar))
+        renamePath(sidecar, Sidecar::pathFor(to));
+}
+
+// Copies an item as it stands (a link stays a link; a folder with everything in
+// it, sidecars included) to a path that does not exist yet.
+bool copyTree(const QString& from, const QString& to, QString* error)
+{
+    const QFileInfo info(from);
+    if (info.isSymLink())
+        return QFile::link(info.symLinkTarget(), to);
+    if (!isDirectoryTree(from))
+        return AtomicFile::copy(from, to, error);
+    if (!QDir().mkdir(to, QFile::permissions(from)))
+        return false;
+    for (const QString& name : rawEntries(from))
+        if (!copyTree(from + "/" + name, to + "/" + name, error))
+            return false;
+    return true;
+}
+
+} // namespace
 
 FolderItem::FolderItem(const QString& posixPath)
-    : m_path(posixPath.isEmpty() ? QString() : QDir::cleanPath(posixPath))
+    : m_path(posixPath.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(posixPath)))
 {
 }
 
@@ -15,8 +98,393 @@ void FolderItem::requireItem() const
         throw NilObjectException(QStringLiteral("FolderItem is nil"));
 }
 
+// ---- Navigation -------------------------------------------------------------
+
+FolderItem FolderItem::child(const QString& name) const
+{
+    requireItem();
+    if (!isValidChildName(name))
+        return {};
+    return FolderItem(m_path == QLatin1String("/") ? "/" + name : m_path + "/" + name);
+}
+
+FolderItem FolderItem::parent() const
+{
+    requireItem();
+    if (m_path == QLatin1String("/"))
+        return {};
+    return FolderItem(QFileInfo(m_path).path());
+}
+
+QList<FolderItem> FolderItem::items() const
+{
+    requireItem();
+    QList<FolderItem> result;
+    if (!isDirectory())
+        return result;
+    for (const QString& name : rawEntries(m_path))
+        if (!Sidecar::isSidecarName(name))
+            result.append(child(name));
+    return result;
+}
+
+int FolderItem::count() const
+{
+    return int(items().size());
+}
+
+FolderItem FolderItem::item(int index) const
+{
+    const QList<FolderItem> all = items();
+    return index >= 1 && index <= all.size() ? all[index - 1] : FolderItem();
+}
+
+// ---- Names and paths ----------------------------------------------------------
+
+QString FolderItem::name() const
+{
+    requireItem();
+    return m_path == QLatin1String("/") ? m_path : QFileInfo(m_path).fileName();
+}
+
+QString FolderItem::displayName() const
+{
+    return name();
+}
+
 QString FolderItem::posixPath() const
 {
     requireItem();
     return m_path;
+}
+
+QString FolderItem::absolutePath() const
+{
+    return posixPath();
+}
+
+QString FolderItem::urlPath() const
+{
+    requireItem();
+    QString url = QStringLiteral("file://")
+        + QString::fromLatin1(QUrl::toPercentEncoding(m_path, "/"));
+    if (isDirectory() && !url.endsWith(u'/'))
+        url += u'/';
+    return url;
+}
+
+QString FolderItem::shellPath() const
+{
+    requireItem();
+    QString quoted = m_path;
+    quoted.replace(u'\'', QLatin1String("'\\''"));
+    return "'" + quoted + "'";
+}
+
+// ---- Kind and state -------------------------------------------------------------
+
+bool FolderItem::exists() const
+{
+    requireItem();
+    return pathExists(m_path);
+}
+
+bool FolderItem::isDirectory() const
+{
+    requireItem();
+    return QFileInfo(m_path).isDir();
+}
+
+bool FolderItem::isAlias() const
+{
+    requireItem();
+    return QFileInfo(m_path).isSymLink() || (finderFlags() & IsAliasFlag);
+}
+
+bool FolderItem::isVolume() const
+{
+    requireItem();
+    if (m_path == QLatin1String("/"))
+        return true;
+    struct stat self {}, above {};
+    if (::stat(QFile::encodeName(m_path).constData(), &self) != 0
+        || ::stat(QFile::encodeName(QFileInfo(m_path).path()).constData(), &above) != 0)
+        return false;
+    return self.st_dev != above.st_dev;
+}
+
+bool FolderItem::isReadable() const
+{
+    requireItem();
+    return QFileInfo(m_path).isReadable();
+}
+
+bool FolderItem::isWriteable() const
+{
+    requireItem();
+    return QFileInfo(m_path).isWritable();
+}
+
+bool FolderItem::isLocked() const
+{
+    requireItem();
+    return exists() && !(QFile::permissions(m_path) & QFileDevice::WriteOwner);
+}
+
+bool FolderItem::setLocked(bool locked) const
+{
+    requireItem();
+    auto mode = QFile::permissions(m_path);
+    mode.setFlag(QFileDevice::WriteOwner, !locked);
+    return exists() && QFile::setPermissions(m_path, mode);
+}
+
+qint64 FolderItem::length() const
+{
+    requireItem();
+    const QFileInfo info(m_path);
+    return info.isFile() ? info.size() : 0;
+}
+
+QDateTime FolderItem::creationDate() const
+{
+    requireItem();
+    const QFileInfo info(m_path);
+    return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+}
+
+QDateTime FolderItem::modificationDate() const
+{
+    requireItem();
+    return QFileInfo(m_path).lastModified();
+}
+
+bool FolderItem::setModificationDate(const QDateTime& when) const
+{
+    requireItem();
+    const qint64 ms = when.toMSecsSinceEpoch();
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(m_path).constData(), times, 0) == 0;
+}
+
+// ---- Finder info ------------------------------------------------------------------
+
+QString FolderItem::macType() const
+{
+    requireItem();
+    const QByteArray code = Sidecar::read(m_path).macType();
+    return code.count('\0') == 4 ? QString() : QString::fromLatin1(code);
+}
+
+QString FolderItem::macCreator() const
+{
+    requireItem();
+    const QByteArray code = Sidecar::read(m_path).macCreator();
+    return code.count('\0') == 4 ? QString() : QString::fromLatin1(code);
+}
+
+quint16 FolderItem::finderFlags() const
+{
+    requireItem();
+    return Sidecar::read(m_path).finderFlags();
+}
+
+bool FolderItem::setMacType(const QString& type) const
+{
+    return updateSidecar([&](AppleDouble& s) { s.setMacType(type.toLatin1()); });
+}
+
+bool FolderItem::setMacCreator(const QString& creator) const
+{
+    return updateSidecar([&](AppleDouble& s) { s.setMacCreator(creator.toLatin1()); });
+}
+
+bool FolderItem::setFinderFlags(quint16 flags) const
+{
+    return updateSidecar([&](AppleDouble& s) { s.setFinderFlags(flags); });
+}
+
+bool FolderItem::updateSidecar(const std::function<void(AppleDouble&)>& change) const
+{
+    requireItem();
+    if (!exists())
+        return fail(QStringLiteral("%1 does not exist").arg(m_path));
+    AppleDouble sidecar = Sidecar::read(m_path);
+    change(sidecar);
+    return Sidecar::write(m_path, sidecar, &m_lastError);
+}
+
+// ---- Changes ------------------------------------------------------------------------
+
+bool FolderItem::fail(const QString& why) const
+{
+    m_lastError = why;
+    return false;
+}
+
+bool FolderItem::createAsFolder() const
+{
+    requireItem();
+    if (exists())
+        return fail(QStringLiteral("%1 exists already").arg(m_path));
+    return QDir().mkdir(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
+}
+
+bool FolderItem::createEmptyFile() const
+{
+    return writeAll(QByteArray());
+}
+
+// Where this item goes for a copy or move to destination: into it under its own
+// name when it is a folder, else destination itself. Nil (with lastError) when
+// this item is missing or the place is taken: nothing is overwritten.
+FolderItem FolderItem::placeFor(const FolderItem& destination) const
+{
+    requireItem();
+    if (destination.isNil())
+        throw NilObjectException(QStringLiteral("destination is nil"));
+    const FolderItem target = destination.isDirectory() ? destination.child(name()) : destination;
+    if (!exists())
+        fail(QStringLiteral("%1 does not exist").arg(m_path));
+    else if (target.isNil() || target.exists())
+        fail(QStringLiteral("%1 exists already").arg(destination.m_path));
+    else
+        return target;
+    return {};
+}
+
+bool FolderItem::copyTo(const FolderItem& destination) const
+{
+    const FolderItem target = placeFor(destination);
+    if (target.isNil())
+        return false;
+    // A folder is built under a temporary name and appears whole or not at all.
+    const QString building = isDirectoryTree(m_path)
+        ? target.parent().m_path + "/.shv-copy-" + target.name()
+        : target.m_path;
+    removePath(building);
+    if (!copyTree(m_path, building, &m_lastError) || !renamePath(building, target.m_path)) {
+        removePath(building);
+        return fail(QStringLiteral("could not copy %1 to %2").arg(m_path, target.m_path));
+    }
+    const QString sidecar = Sidecar::pathFor(m_path);
+    if (pathExists(sidecar) && !AtomicFile::copy(sidecar, Sidecar::pathFor(target.m_path), &m_lastError))
+        return false;
+    return true;
+}
+
+bool FolderItem::moveTo(const FolderItem& destination) const
+{
+    const FolderItem target = placeFor(destination);
+    if (target.isNil())
+        return false;
+    if (renamePath(m_path, target.m_path)) {
+        moveSidecar(m_path, target.m_path);
+        return true;
+    }
+    // Another file system: copy, and remove the original only once the copy stands.
+    return copyTo(target) && remove();
+}
+
+bool FolderItem::rename(const QString& newName)
+{
+    requireItem();
+    const FolderItem target = parent().isNil() ? FolderItem() : parent().child(newName);
+    if (target.isNil())
+        return fail(QStringLiteral("\"%1\" is not a valid name").arg(newName));
+    if (target == *this)
+        return true;
+    if (!exists() || target.exists() || !renamePath(m_path, target.m_path))
+        return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
+    moveSidecar(m_path, target.m_path);
+    m_path = target.m_path;
+    return true;
+}
+
+bool FolderItem::remove() const
+{
+    requireItem();
+    if (!exists())
+        return fail(QStringLiteral("%1 does not exist").arg(m_path));
+    if (!removePath(m_path))
+        return fail(QStringLiteral("could not delete %1").arg(m_path));
+    removePath(Sidecar::pathFor(m_path));
+    return true;
+}
+
+// ---- Streams -------------------------------------------------------------------------
+
+std::unique_ptr<TextInputStream> FolderItem::openAsTextFile() const
+{
+    const auto bytes = readAll();
+    return bytes ? std::make_unique<TextInputStream>(*bytes) : nullptr;
+}
+
+std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
+{
+    requireItem();
+    if (isDirectory() || !parent().isDirectory())
+        return nullptr;
+    return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Replace);
+}
+
+std::unique_ptr<TextOutputStream> FolderItem::appendToTextFile() const
+{
+    requireItem();
+    if (isDirectory() || !parent().isDirectory())
+        return nullptr;
+    return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Append);
+}
+
+std::unique_ptr<BinaryStream> FolderItem::openAsBinaryFile(bool writeable) const
+{
+    const auto bytes = readAll();
+    if (!bytes || (writeable && !isWriteable()))
+        return nullptr;
+    return std::make_unique<BinaryStream>(m_path, *bytes, writeable);
+}
+
+std::unique_ptr<BinaryStream> FolderItem::createBinaryFile() const
+{
+    if (!createEmptyFile())
+        return nullptr;
+    return std::make_unique<BinaryStream>(m_path, QByteArray(), true);
+}
+
+std::optional<QByteArray> FolderItem::readAll() const
+{
+    requireItem();
+    QFile file(m_path);
+    if (isDirectory() || !file.open(QIODevice::ReadOnly)) {
+        fail(file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+bool FolderItem::writeAll(const QByteArray& data) const
+{
+    requireItem();
+    return AtomicFile::write(m_path, data, &m_lastError);
+}
+
+// ---- Resource fork ---------------------------------------------------------------------
+
+std::unique_ptr<ResourceFork> FolderItem::openResourceFork() const
+{
+    requireItem();
+    if (!exists() || Sidecar::read(m_path).resourceFork().isEmpty())
+        return nullptr;
+    return std::make_unique<ResourceFork>(m_path);
+}
+
+std::unique_ptr<ResourceFork> FolderItem::createResourceFork() const
+{
+    requireItem();
+    if (!exists() && !createEmptyFile())
+        return nullptr;
+    if (Sidecar::read(m_path).resourceFork().isEmpty()
+        && !updateSidecar([](AppleDouble& s) { s.setResourceFork(ResourceMap().encode()); }))
+        return nullptr;
+    return std::make_unique<ResourceFork>(m_path);
 }

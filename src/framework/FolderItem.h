@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
+class AppleDouble;
 class ResourceFork;
 class TextInputStream;
 class TextOutputStream;
@@ -76,7 +78,7 @@ public:
     // Streams; each answers nullptr when the item cannot be opened.
     std::unique_ptr<TextInputStream> openAsTextFile() const;
     std::unique_ptr<TextOutputStream> createTextFile() const;   // written whole on close
-    std::unique_ptr<TextOutputStream> appendToTextFile() const;
+    std::unique_ptr<TextOutputStream> appendToTextFile() const; // made when missing
     std::unique_ptr<BinaryStream> openAsBinaryFile(bool writeable) const;
     std::unique_ptr<BinaryStream> createBinaryFile() const;
 
@@ -90,6 +92,9 @@ public:
 
 private:
     void requireItem() const;
+    bool fail(const QString& why) const;
+    bool updateSidecar(const std::function<void(AppleDouble&)>& change) const;
+    FolderItem placeFor(const FolderItem& destination) const;
     QString m_path;
     mutable QString m_lastError;
 };

@@ -1,0 +1,91 @@
+#include "core/MainModuleUtilities.h"
+
+#include "platform/OSVersion.h"
+
+#include <QFontMetrics>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+QString withoutTrailingSpace(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text;
+}
+
+QString withoutLeadingSpace(QString text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text[start].isSpace())
+        ++start;
+    return text.mid(start);
+}
+
+// One pass of the shortening: the text with `removed` more characters gone.
+QString shortened(const QString& text, qsizetype removed, bool tailMode)
+{
+    const QString marker = tailMode ? QStringLiteral("... ") : QStringLiteral(" ... ");
+    const qsizetype kept = qMax<qsizetype>(text.size() - marker.size() - removed, 0);
+    if (tailMode)
+        return withoutTrailingSpace(text.left(kept)) + marker;
+    const qsizetype leftCount = qMax<qsizetype>(qRound(kept / 2.0 - 2), 0);
+    const QString left = withoutTrailingSpace(text.left(leftCount)) + marker;
+    const qsizetype rightCount = qMax<qsizetype>(kept - left.size(), 0);
+    return left + withoutLeadingSpace(text.right(rightCount));
+}
+
+} // namespace
+
+QString MainModule::ellipsisString(const QString& text, int width, bool tailMode,
+                                   const QFontMetrics& g)
+{
+    if (width <= 0)
+        return {};
+    const qsizetype markerSize = tailMode ? 4 : 5;
+    QString result = text;
+    for (qsizetype removed = 0;; ++removed) {
+        if (g.horizontalAdvance(result) <= width)
+            return result;
+        result = shortened(text, removed, tailMode);
+        if (result.size() < markerSize + 2)
+            return {};
+    }
+}
+
+QString MainModule::CR(int count)
+{
+    return stringOfChars(QStringLiteral("\r"), count);
+}
+
+QString MainModule::stringOfChars(const QString& text, int count)
+{
+    return count > 0 ? text.repeated(count) : QString();
+}
+
+bool MainModule::isInRange(int value, int low, int high)
+{
+    return low <= value && value <= high;
+}
+
+// "Mac OS X 10.4.11" gives 10.411 and "10.5" gives 10.5: the minor version and
+// the fix level are run together behind the point. From 10.10 on that would sort
+// below 10.3, so every such version answers 10.97, above each version compared.
+double MainModule::dOSVersion()
+{
+    const QString marker = QStringLiteral("Mac OS X ");
+    const QString full = OSVersion::versionString();
+    const qsizetype at = full.indexOf(marker);
+    if (at < 0)
+        return 0;
+    QString version = full.mid(at + marker.size()).section(u' ', 0, 0);
+    const QStringList fields = version.split(u'.');
+    if (fields.size() > 1 && fields[0] == QLatin1String("10") && fields[1].toInt() >= 10)
+        return 10.97;
+    const qsizetype point = version.indexOf(u'.');
+    if (point >= 0)
+        version = version.left(point + 1) + version.mid(point + 1).remove(u'.');
+    const auto number = QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]*")).match(version);
+    return number.captured().toDouble();
+}

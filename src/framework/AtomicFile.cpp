@@ -1,0 +1,70 @@
+#include "framework/AtomicFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+// Writes what `fill` puts into a temporary sibling of path and renames it into
+// place; `fill` answers false to give up.
+template <typename Fill>
+bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* error, Fill fill)
+{
+    const QFileInfo target(path);
+    QTemporaryFile temp(target.absolutePath() + "/.shv-" + target.fileName() + ".XXXXXX");
+    if (!temp.open())
+        return fail(error, temp.errorString());
+    if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
+        return fail(error, QStringLiteral("could not write %1").arg(path));
+    if (!temp.setPermissions(mode))
+        return fail(error, temp.errorString());
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(error, QStringLiteral("could not replace %1").arg(path));
+    temp.setAutoRemove(false);
+    return true;
+}
+
+constexpr QFileDevice::Permissions PrivateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
+
+bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error)
+{
+    const QFileInfo existing(path);
+    if (existing.isDir())
+        return fail(error, QStringLiteral("%1 is a folder").arg(path));
+    const auto mode = existing.exists() ? QFile::permissions(path) : PrivateMode;
+    return replaceWith(path, mode, error,
+                       [&](QFile& out) { return out.write(data) == data.size(); });
+}
+
+bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(error, source.errorString());
+    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+        return fail(error, QStringLiteral("%1 exists already").arg(to));
+    return replaceWith(to, source.permissions(), error, [&](QFile& out) {
+        while (!source.atEnd()) {
+            const QByteArray chunk = source.read(1 << 20);
+            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+                return false;
+            if (out.write(chunk) != chunk.size())
+                return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Whole-file writes that never leave a half-written file behind: the bytes go
+// to a temporary file in the same folder, are flushed to disk, and the
+// temporary file is renamed over the target. A new file is made with mode
+// 0600; a replaced file keeps its mode.
+namespace AtomicFile {
+bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
+// Copies a file's bytes and mode the same way; the target must not exist yet.
+bool copy(const QString& from, const QString& to, QString* error = nullptr);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/ResourceMap.h"
+
+#include <QByteArray>
+#include <QString>
+
+// An item's resource fork, kept in its AppleDouble sidecar. Resources are named
+// by a four-character type and a 16-bit id. Every change is written through to
+// the sidecar at once (whole and atomically), leaving its Finder info as it is.
+class ResourceFork {
+public:
+    explicit ResourceFork(const QString& itemPath);
+
+    bool hasResource(const QString& type, int id) const;
+    QByteArray getResource(const QString& type, int id) const;   // empty when absent
+    QString resourceName(const QString& type, int id) const;     // "" when absent
+    int count() const { return int(m_map.resources().size()); }
+
+    bool addResource(const QByteArray& data, const QString& type, int id, const QString& name = {});
+    bool removeResource(const QString& type, int id);
+    void close() {}
+    QString lastError() const { return m_error; }
+
+private:
+    bool save();
+    QString m_itemPath;
+    ResourceMap m_map;
+    QString m_error;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// The AppleDouble (version 2) sidecar that holds an item's Finder info and
+// resource fork: a big-endian header (magic 0x00051607, version 0x00020000,
+// 16 filler bytes, entry count) followed by entry descriptors (id, offset,
+// length) and the entries themselves.
+class AppleDouble {
+public:
+    static constexpr quint32 Magic = 0x00051607;
+    static constexpr quint32 Version = 0x00020000;
+    static constexpr quint32 ResourceForkEntry = 2;
+    static constexpr quint32 FinderInfoEntry = 9;
+    static constexpr int FinderInfoSize = 32;
+
+    // Reads a sidecar. Anything that is not a well-formed sidecar reads as an
+    // empty one; entries that reach outside the bytes are dropped.
+    static AppleDouble decode(const QByteArray& bytes);
+    QByteArray encode() const;
+
+    QByteArray finderInfo() const;      // always FinderInfoSize bytes
+    void setFinderInfo(const QByteArray& info);
+    QByteArray resourceFork() const;    // empty when there is none
+    void setResourceFork(const QByteArray& fork);
+
+    // Finder info fields (the same offsets serve files and folders).
+    QByteArray macType() const { return finderInfo().left(4); }
+    QByteArray macCreator() const { return finderInfo().mid(4, 4); }
+    quint16 finderFlags() const;
+    void setMacType(const QByteArray& code);
+    void setMacCreator(const QByteArray& code);
+    void setFinderFlags(quint16 flags);
+
+private:
+    struct Entry {
+        quint32 id;
+        QByteArray data;
+    };
+    bool hasEntry(quint32 id) const;
+    QByteArray entry(quint32 id) const;
+    void setEntry(quint32 id, const QByteArray& data);
+    void setFinderInfoBytes(int offset, const QByteArray& bytes);
+
+    QList<Entry> m_entries;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtEndian>
+#include <optional>
+
+// Bounds-checked big-endian access to a byte buffer. Reads outside the buffer
+// answer nothing instead of touching memory they do not own.
+namespace BigEndian {
+
+template <typename T>
+std::optional<T> read(const QByteArray& bytes, qsizetype offset)
+{
+    if (offset < 0 || offset > bytes.size() - qsizetype(sizeof(T)))
+        return std::nullopt;
+    return qFromBigEndian<T>(bytes.constData() + offset);
+}
+
+template <typename T>
+void append(QByteArray& bytes, T value)
+{
+    char buffer[sizeof(T)];
+    qToBigEndian<T>(value, buffer);
+    bytes.append(buffer, sizeof(T));
+}
+
+template <typename T>
+void put(QByteArray& bytes, qsizetype offset, T value)
+{
+    qToBigEndian<T>(value, bytes.data() + offset);
+}
+
+} // namespace BigEndian

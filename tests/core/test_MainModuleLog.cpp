@@ -1,0 +1,78 @@
+#include "TestHome.h"
+#include "core/MainModuleLog.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+class LogTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        MainModule::logFile = FolderItem(makeDir("Shelvana") + "/SV Log");
+        MainModule::tabLevel.clear();
+    }
+    void TearDown() override
+    {
+        MainModule::logMode = 0;
+        MainModule::logFile = FolderItem();
+        MainModule::tabLevel.clear();
+        TestHome::TearDown();
+    }
+    // The log's entries with the date and time taken off each.
+    QStringList entries() const
+    {
+        QStringList out;
+        const QString text = QString::fromUtf8(MainModule::logFile.readAll().value_or(""));
+        static const QRegularExpression prefix("^[^,\r]+, [^\r]+?: ");
+        for (const QString& line : text.split('\r', Qt::SkipEmptyParts)) {
+            const auto m = prefix.match(line);
+            out << (m.hasMatch() ? line.mid(m.capturedLength()) : "(no prefix)" + line);
+        }
+        return out;
+    }
+    void startLog()
+    {
+        MainModule::logMode = 1;
+        MainModule::makeLogEntry("Application Startup (Enter App.Open)", 1);
+        MainModule::logMode = 2;
+    }
+};
+
+TEST_F(LogTest, OffLeavesAnOldLogAlone)
+{
+    MainModule::logFile.writeAll("old run\r");
+    MainModule::makeLogEntry("Enter RefreshList", 1);
+    MainModule::makeLogEntry("Exit RefreshList", -1);
+    EXPECT_EQ(MainModule::logFile.readAll(), QByteArray("old run\r"));
+    EXPECT_EQ(MainModule::tabLevel, "");
+}
+
+TEST_F(LogTest, BlocksIndentTheEntriesBetween)
+{
+    MainModule::logFile.writeAll("old run\r");
+    startLog();
+    MainModule::makeLogEntry("Enter RefreshList", 1);
+    MainModule::makeLogEntry("working", 0);
+    MainModule::makeLogEntry("Exit RefreshList", -1);
+    MainModule::makeLogEntry("two\rlines", 0);
+    MainModule::makeLogEntry("(Exit App.Close)", -1);
+    MainModule::makeLogEntry("below zero", -1);
+    EXPECT_EQ(entries(), QStringList({"Application Startup (Enter App.Open)", "\tEnter RefreshList",
+                                      "\t\tworking", "\tExit RefreshList", "\ttwo",
+                                      "(no prefix)lines", "(Exit App.Close)", "below zero"}));
+    EXPECT_TRUE(MainModule::logFile.readAll()->endsWith('\r'));
+}
+
+TEST_F(LogTest, UnwritableLogDropsEntriesButKeepsIndentation)
+{
+    MainModule::logFile = FolderItem(home() + "/missing/SV Log");
+    startLog();
+    MainModule::makeLogEntry("Enter x", 1);
+    EXPECT_EQ(MainModule::tabLevel, "\t\t");
+    EXPECT_FALSE(MainModule::logFile.exists());
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "platform/AppleDouble.h"
+#include "platform/ResourceMap.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+} // namespace
+
+// The sidecar laid out by hand: header, two descriptors (Finder info at 50 for
+// 32 bytes, resource fork at 82), then the entries.
+TEST(AppleDouble, EncodesThePublishedLayout)
+{
+    AppleDouble sidecar;
+    sidecar.setMacType("fdrp");
+    sidecar.setMacCreator("MACS");
+    sidecar.setFinderFlags(0x8000);
+    sidecar.setResourceFork("RSRC");
+
+    const QByteArray expected = hex("00051607" "00020000") + QByteArray(16, '\0') + hex("0002")
+        + hex("00000009" "00000032" "00000020") + hex("00000002" "00000052" "00000004")
+        + QByteArray("fdrpMACS") + hex("8000") + QByteArray(22, '\0') + QByteArray("RSRC");
+    EXPECT_EQ(sidecar.encode(), expected);
+
+    const AppleDouble back = AppleDouble::decode(expected);
+    EXPECT_EQ(back.macType(), "fdrp");
+    EXPECT_EQ(back.macCreator(), "MACS");
+    EXPECT_EQ(back.finderFlags(), 0x8000);
+    EXPECT_EQ(back.resourceFork(), "RSRC");
+}
+
+// A resource fork laid out by hand: one 'alis' 0 without a name holding "AB",
+// one 'ShvK' 1502 named "Info".
+TEST(ResourceMap, EncodesTheResourceManagerLayout)
+{
+    ResourceMap map;
+    map.add({"alis", 0, {}, 0, "AB"});
+    map.add({"ShvK", 1502, "Info", 0, "0;0"});
+
+    const QByteArray data = hex("00000002") + "AB" + hex("00000003") + "0;0";
+    const QByteArray header = hex("00000100") + hex("0000010D") + hex("0000000D") + hex("0000004B");
+    const QByteArray mapBytes = header + QByteArray(6, '\0') + hex("0000") + hex("001C")
+        + hex("0046")                                     // type list at 28, names at 70
+        + hex("0001")                                     // two types
+        + QByteArray("alis") + hex("0000") + hex("0012")  // one, references at 18
+        + QByteArray("ShvK") + hex("0000") + hex("001E")  // one, references at 30
+        + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000")
+        + hex("05DE") + hex("0000") + hex("00000006") + hex("00000000")
+        + hex("04") + "Info";
+    const QByteArray expected = header + QByteArray(256 - 16, '\0') + data + mapBytes;
+    EXPECT_EQ(map.encode(), expected);
+
+    const ResourceMap back = ResourceMap::decode(expected);
+    ASSERT_EQ(back.resources().size(), 2);
+    ASSERT_NE(back.find("ShvK", 1502), nullptr);
+    EXPECT_EQ(back.find("ShvK", 1502)->name, "Info");
+    EXPECT_EQ(back.find("ShvK", 1502)->data, "0;0");
+    EXPECT_EQ(back.find("alis", 0)->data, "AB");
+}
+
+TEST(ResourceMap, AddReplacesAndRemoveDrops)
+{
+    ResourceMap map;
+    map.add({"ShvK", 1500, {}, 0, "old"});
+    map.add({"ShvK", 1500, {}, 0, "new"});
+    EXPECT_EQ(map.resources().size(), 1);
+    EXPECT_EQ(map.find("ShvK", 1500)->data, "new");
+    EXPECT_TRUE(map.remove("ShvK", 1500));
+    EXPECT_FALSE(map.remove("ShvK", 1500));
+    EXPECT_TRUE(ResourceMap::decode(map.encode()).isEmpty());
+}
+
+// Damaged input reads as empty, never out of range: every truncation of a good
+// sidecar and random damage to it.
+TEST(AppleDouble, DamagedInputReadsAsNothing)
+{
+    ResourceMap map;
+    map.add({"alis", 0, {}, 0, QByteArray(40, 'x')});
+    map.add({"ShvK", 1502, "Info List Row Data", 0, "3;4"});
+    AppleDouble sidecar;
+    sidecar.setFinderFlags(0x8000);
+    sidecar.setResourceFork(map.encode());
+    const QByteArray good = sidecar.encode();
+
+    for (qsizetype cut = 0; cut < good.size(); ++cut) {
+        const AppleDouble d = AppleDouble::decode(good.left(cut));
+        const ResourceMap m = ResourceMap::decode(d.resourceFork());
+        for (const auto& r : m.resources())
+            EXPECT_LE(r.data.size(), 40);
+    }
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bad = good;
+        for (int hits = random.bounded(1, 8); hits > 0; --hits)
+            bad[random.bounded(int(bad.size()))] = char(random.bounded(256));
+        const AppleDouble d = AppleDouble::decode(bad);
+        ResourceMap::decode(d.resourceFork());
+        ResourceMap::decode(bad.mid(random.bounded(int(bad.size()))));
+    }
+    EXPECT_TRUE(ResourceMap::decode("not a fork").isEmpty());
+    EXPECT_EQ(AppleDouble::decode("garbage").finderFlags(), 0);
+}

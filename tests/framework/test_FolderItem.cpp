@@ -1,0 +1,260 @@
+#include "TestHome.h"
+#include "framework/BinaryStream.h"
+#include "framework/FolderItem.h"
+#include "framework/ResourceFork.h"
+#include "framework/RuntimeException.h"
+#include "framework/TextInputStream.h"
+#include "framework/TextOutputStream.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class FolderItemTest : public TestHome {
+protected:
+    FolderItem folder(const QString& relative) const { return FolderItem(makeDir(relative)); }
+
+    // A file with a resource and Finder info, so that its sidecar exists.
+    FolderItem fileWithSidecar(const FolderItem& in, const QString& name) const
+    {
+        FolderItem f = in.child(name);
+        EXPECT_TRUE(f.writeAll("data"));
+        EXPECT_TRUE(f.setMacType("JPEG"));
+        EXPECT_TRUE(f.createResourceFork()->addResource("pw", "ShvK", 1500));
+        return f;
+    }
+    // The owner, group and other bits of an item's mode.
+    static QFile::Permissions mode(const FolderItem& f)
+    {
+        return QFile::permissions(f.posixPath()) & QFile::Permissions(0x7077);
+    }
+    static bool sidecarExists(const FolderItem& f)
+    {
+        return QFileInfo::exists(f.parent().posixPath() + "/._" + f.name());
+    }
+};
+
+TEST_F(FolderItemTest, NilAnswersAndThrows)
+{
+    FolderItem nil;
+    EXPECT_TRUE(nil.isNil());
+    EXPECT_THROW(nil.exists(), NilObjectException);
+    EXPECT_THROW(nil.child("x"), NilObjectException);
+    EXPECT_TRUE(FolderItem("/").parent().isNil());
+}
+
+TEST_F(FolderItemTest, ChildNamesNeverLeaveTheFolder)
+{
+    const FolderItem list = folder("SVList");
+    for (const QString& bad : {QString("/"), QString("a/b"), QString(".."), QString("."),
+                               QString(""), QString("../x"), QString("x") + QChar(0)}) {
+        EXPECT_TRUE(list.child(bad).isNil()) << bad.toStdString();
+    }
+    EXPECT_EQ(list.child("..a").parent(), list);
+    FolderItem f = fileWithSidecar(list, "Trip");
+    EXPECT_FALSE(f.rename("../Trip"));
+    EXPECT_FALSE(f.rename("a/b"));
+    EXPECT_TRUE(f.exists());
+    EXPECT_EQ(f.parent(), list);
+}
+
+TEST_F(FolderItemTest, PathsAndNames)
+{
+    const FolderItem f = folder("Fun & Games [1]");
+    EXPECT_EQ(f.name(), "Fun & Games [1]");
+    EXPECT_EQ(f.posixPath(), home() + "/Fun & Games [1]");
+    EXPECT_TRUE(f.urlPath().startsWith("file:///"));
+    EXPECT_TRUE(f.urlPath().endsWith("/Fun%20%26%20Games%20%5B1%5D/"));
+    EXPECT_EQ(FolderItem(home() + "/it's").shellPath(), "'" + home() + "/it'\\''s'");
+    EXPECT_EQ(FolderItem(home() + "/a/../b/").posixPath(), home() + "/b");
+}
+
+TEST_F(FolderItemTest, ListingHidesSidecarsButCountsHiddenItems)
+{
+    const FolderItem list = folder("SVList");
+    fileWithSidecar(list, "Trip");
+    list.child(".DS_Store").writeAll("");
+    ASSERT_TRUE(QFileInfo::exists(list.posixPath() + "/._Trip"));
+    EXPECT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(1).name(), ".DS_Store");
+    EXPECT_EQ(list.item(2).name(), "Trip");
+    EXPECT_TRUE(list.item(0).isNil());
+    EXPECT_TRUE(list.item(3).isNil());
+}
+
+TEST_F(FolderItemTest, FinderInfoAndAliasFlag)
+{
+    FolderItem f = folder("SVList").child("Trip");
+    EXPECT_FALSE(f.setFinderFlags(0x8000)) << "no item to describe";
+    ASSERT_TRUE(f.createEmptyFile());
+    EXPECT_EQ(f.macType(), "");
+    EXPECT_FALSE(f.isAlias());
+    ASSERT_TRUE(f.setMacType("fdrp"));
+    ASSERT_TRUE(f.setMacCreator("MACS"));
+    ASSERT_TRUE(f.setFinderFlags(f.finderFlags() | 0x8000));
+    EXPECT_EQ(f.macType(), "fdrp");
+    EXPECT_EQ(f.macCreator(), "MACS");
+    EXPECT_TRUE(f.isAlias());
+    EXPECT_EQ(mode(f), QFile::ReadOwner | QFile::WriteOwner);
+
+    FolderItem link(home() + "/link");
+    ASSERT_TRUE(QFile::link(home() + "/SVList", link.posixPath()));
+    EXPECT_TRUE(link.isAlias());
+}
+
+TEST_F(FolderItemTest, ResourceForkKeepsFinderInfoAndSurvivesDamage)
+{
+    FolderItem f = folder("SVList").child("Trip");
+    EXPECT_EQ(f.openResourceFork(), nullptr);
+    auto fork = f.createResourceFork();
+    ASSERT_NE(fork, nullptr);
+    EXPECT_TRUE(f.exists()) << "making the fork makes the file";
+    ASSERT_TRUE(f.setFinderFlags(0x8000));
+    ASSERT_TRUE(fork->addResource("rec", "ShvK", 1502, "Info List Row Data"));
+    EXPECT_EQ(f.finderFlags(), 0x8000) << "a fork write keeps the Finder info";
+    auto reopened = f.openResourceFork();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->getResource("ShvK", 1502), "rec");
+    EXPECT_EQ(reopened->resourceName("ShvK", 1502), "Info List Row Data");
+    EXPECT_EQ(reopened->getResource("ShvK", 1501), "");
+
+    const QString sidecar = f.parent().posixPath() + "/._Trip";
+    for (const QByteArray& damage : {QByteArray(), QByteArray("\x00\x05\x16\x07garbage", 11)}) {
+        QFile(sidecar).remove();
+        QFile out(sidecar);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(damage);
+        out.close();
+        EXPECT_EQ(f.finderFlags(), 0);
+        EXPECT_EQ(f.openResourceFork(), nullptr);
+        auto fresh = f.createResourceFork();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_FALSE(fresh->hasResource("ShvK", 1502));
+        ASSERT_TRUE(fresh->addResource("x", "alis", 0));
+        EXPECT_EQ(f.openResourceFork()->getResource("alis", 0), "x");
+    }
+}
+
+TEST_F(FolderItemTest, CopyMoveRenameDeleteCarryTheSidecar)
+{
+    const FolderItem list = folder("SVList");
+    const FolderItem other = folder("Other");
+    FolderItem f = fileWithSidecar(list, "Trip");
+
+    ASSERT_TRUE(f.copyTo(other));
+    const FolderItem copy = other.child("Trip");
+    EXPECT_EQ(copy.readAll(), QByteArray("data"));
+    EXPECT_EQ(copy.macType(), "JPEG");
+    EXPECT_EQ(copy.openResourceFork()->getResource("ShvK", 1500), "pw");
+    EXPECT_FALSE(f.copyTo(other)) << "never overwrites";
+
+    ASSERT_TRUE(f.rename("Trip 2"));
+    EXPECT_EQ(f.name(), "Trip 2");
+    EXPECT_TRUE(sidecarExists(f));
+    EXPECT_FALSE(QFileInfo::exists(list.posixPath() + "/._Trip"));
+    EXPECT_FALSE(f.rename("Trip 2") == false);
+    EXPECT_FALSE(copy.parent().child("Trip").isNil());
+
+    ASSERT_TRUE(f.moveTo(folder("Moved")));
+    const FolderItem moved = FolderItem(home() + "/Moved/Trip 2");
+    EXPECT_EQ(moved.macType(), "JPEG");
+    EXPECT_FALSE(sidecarExists(list.child("Trip 2")));
+
+    ASSERT_TRUE(moved.remove());
+    EXPECT_FALSE(moved.exists());
+    EXPECT_FALSE(sidecarExists(moved));
+}
+
+TEST_F(FolderItemTest, FolderCopyTakesContentsAndRemoveTakesAll)
+{
+    const FolderItem lib = folder("Library");
+    fileWithSidecar(lib, "AlbumData.xml");
+    folder("Library/Originals/2009");
+    ASSERT_TRUE(lib.copyTo(FolderItem(home() + "/Copy")));
+    const FolderItem copy(home() + "/Copy");
+    EXPECT_EQ(copy.count(), 2);
+    EXPECT_EQ(copy.child("AlbumData.xml").macType(), "JPEG");
+    EXPECT_TRUE(copy.child("Originals").child("2009").isDirectory());
+    ASSERT_TRUE(copy.remove());
+    EXPECT_FALSE(copy.exists());
+    EXPECT_TRUE(lib.child("AlbumData.xml").exists());
+}
+
+// A file-size limit makes the write fail part way, whoever runs the test.
+TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole)
+{
+    const FolderItem f = folder("Shelvana").child("SV Prefs");
+    ASSERT_TRUE(f.writeAll("old settings"));
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool written = f.writeAll(QByteArray(100000, 'x'));
+    auto out = f.createTextFile();
+    out->write(QString(100000, u'y'));
+    const bool closed = out->close();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(f.readAll(), QByteArray("old settings"));
+    EXPECT_EQ(f.parent().count(), 1) << "no temporary file is left behind";
+}
+
+TEST_F(FolderItemTest, CreatedFoldersAndFilesArePrivate)
+{
+    FolderItem dir(home() + "/Shelvana");
+    ASSERT_TRUE(dir.createAsFolder());
+    EXPECT_FALSE(dir.createAsFolder());
+    EXPECT_EQ(mode(dir), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(dir.child("SV Log").createEmptyFile());
+    EXPECT_EQ(mode(dir.child("SV Log")), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(FolderItemTest, TextStreamsHonourCarriageReturns)
+{
+    const FolderItem f = folder("t").child("SV Prefs");
+    auto out = f.createTextFile();
+    out->writeLine("one");
+    out->write("two");
+    out->setDelimiter("\n");
+    out->writeLine("");
+    ASSERT_TRUE(out->close());
+    EXPECT_EQ(f.readAll(), QByteArray("one\rtwo\n"));
+
+    f.writeAll("a\rb\nc\r\nd\r\re");
+    auto in = f.openAsTextFile();
+    QStringList lines;
+    while (!in->eof())
+        lines << in->readLine();
+    EXPECT_EQ(lines, QStringList({"a", "b", "c", "d", "", "e"}));
+
+    auto more = f.appendToTextFile();
+    more->write("+");
+    ASSERT_TRUE(more->close());
+    EXPECT_EQ(f.openAsTextFile()->readAll(), "a\rb\nc\r\nd\r\re+");
+    EXPECT_EQ(f.parent().child("missing").openAsTextFile(), nullptr);
+}
+
+TEST_F(FolderItemTest, BinaryStreamReadsBigEndianAndWritesWhole)
+{
+    const FolderItem f = folder("b").child("bin");
+    auto out = f.createBinaryFile();
+    out->writeUInt32(0x00051607);
+    out->writeUInt16(2);
+    ASSERT_TRUE(out->close());
+    auto in = f.openAsBinaryFile(false);
+    EXPECT_EQ(in->readUInt32(), 0x00051607u);
+    EXPECT_EQ(in->readUInt16(), 2);
+    EXPECT_THROW(in->readUInt8(), OutOfBoundsException);
+    EXPECT_THROW(in->write("x"), IOException);
+}
+
+} // namespace
