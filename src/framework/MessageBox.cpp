@@ -1,6 +1,7 @@
 #include "framework/MessageBox.h"
 
 #include <QMessageBox>
+#include <utility>
 
 namespace {
 std::function<void(const QString&)>& hook()
@@ -22,7 +23,7 @@ void MessageBox::show(const QString& text)
     box.exec();
 }
 
-void MessageBox::setHook(std::function<void(const QString&)> newHook)
+std::function<void(const QString&)> MessageBox::setHook(std::function<void(const QString&)> newHook)
 {
-    hook() = std::move(newHook);
+    return std::exchange(hook(), std::move(newHook));
 }

@@ -12,12 +12,12 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        MessageBox::setHook([this](const QString& text) { shown << text; });
+        previousHook = MessageBox::setHook([this](const QString& text) { shown << text; });
         AppExceptions::setMainWindowCloser([this] { shown << "closed"; });
     }
     void TearDown() override
     {
-        MessageBox::setHook({});
+        MessageBox::setHook(previousHook);
         AppExceptions::setMainWindowCloser({});
         MainModule::logMode = 0;
         MainModule::logFile = FolderItem();
@@ -25,6 +25,7 @@ protected:
         TestHome::TearDown();
     }
     QStringList shown;
+    std::function<void(const QString&)> previousHook;
 };
 
 TEST_F(UnhandledExceptionTest, ReportsKindLevelAndTrail)

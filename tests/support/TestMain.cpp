@@ -1,9 +1,13 @@
 #include "TestMain.h"
 
+#include "framework/MessageBox.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <cstdio>
 
 void prepareTestEnvironment()
 {
@@ -14,4 +18,9 @@ void prepareTestEnvironment()
     static QTemporaryDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
+    // No modal box may wait for a click that never comes; tests that look at
+    // messages put their own hook in place.
+    MessageBox::setHook([](const QString& text) {
+        fprintf(stderr, "message box: %s\n", qPrintable(QString(text).replace('\r', '\n')));
+    });
 }
