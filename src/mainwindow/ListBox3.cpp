@@ -1,0 +1,945 @@
+#include "mainwindow/ListBox3.h"
+
+#include "framework/RuntimeException.h"
+#include "mainwindow/ListBox3Delegate.h"
+#include "mainwindow/MacKeys.h"
+
+#include <QDrag>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace {
+constexpr int disclosureWidth = 16;
+constexpr int textInset = 2;
+}
+
+ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3Delegate(this))
+{
+    setModel(&model);
+    setItemDelegate(delegate);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setIndentation(0);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(SingleSelection);
+    setSelectionBehavior(SelectRows);
+    setEditTriggers(NoEditTriggers);
+    setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setDragEnabled(true);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    header()->setSectionsClickable(true);
+    header()->setSortIndicatorShown(false);
+    header()->setMinimumSectionSize(0);
+    header()->installEventFilter(this);
+    sortDirections.resize(model.columnCount());
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { baseChange(); });
+    connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { pressHeading(column); });
+    connect(header(), &QHeaderView::sectionResized, this, [this] { widthsChangedByUser(); });
+    open();
+}
+
+// ---- The additions to the list box ------------------------------------------------
+
+void ListBox3::open()
+{
+    disableChange = false;
+    disabledMessage[0] = QString();
+    disabledMessageBold = true;
+    disabledMessageColor = QColor(194, 194, 194);
+    disabledMessageFont.clear();
+    disabledMessageItalic = false;
+    disabledMessageSize = 18;
+    disabledMessageUnderline = false;
+    disabledNow = false;
+    hasFocus = false;
+    previousIndex = -1;
+    savedDisableChange = disableChange;
+    savedFocus = false;
+    savedlistIndex = ListIndex();
+    savedRowHeight = rowHeight;
+    savedScrollBarVertical = ScrollBarVertical();
+    if (Open)
+        Open();
+}
+
+void ListBox3::baseChange()
+{
+    const int selected = ListIndex();
+    baseSelection = selected;
+    if (selected != previousIndex && !disableChange && Change)
+        Change();
+    previousIndex = ListIndex();
+}
+
+void ListBox3::doChange()
+{
+    previousIndex = ListIndex();
+    if (Change)
+        Change();
+}
+
+void ListBox3::setDisabledNow(bool disable, bool disableControl, bool fireChange)
+{
+    if (disable) {
+        if (!disabledNow) {
+            savedFocus = hasFocus;
+            savedRowHeight = rowHeight;
+            savedlistIndex = ListIndex();
+            savedDisableChange = disableChange;
+            savedScrollBarVertical = ScrollBarVertical();
+        }
+        disabledNow = true;
+        setScrollBarVertical(false);
+        setDefaultRowHeight(HasHeading() ? height() - 18 : height());
+        if (fireChange) {
+            disableChange = false;
+            doChange();
+        }
+        disableChange = true;
+        setListIndex(-1);
+        if (disableControl)
+            setEnabled(false);
+        return;
+    }
+    disabledNow = false;
+    setDefaultRowHeight(savedRowHeight);
+    // The rows may have changed since the state was entered: a saved row that is
+    // gone is not selected again.
+    setListIndex(savedlistIndex < ListCount() ? savedlistIndex : -1);
+    if (ListIndex() > -1) {
+        setScrollBarVertical(true);
+        setScrollPosition(ScrollPosition());
+    }
+    setScrollBarVertical(savedScrollBarVertical);
+    if (disableControl)
+        setEnabled(true);
+    if (savedFocus)
+        setFocus();
+    if (fireChange) {
+        disableChange = false;
+        doChange();
+    }
+    disableChange = savedDisableChange;
+}
+
+int ListBox3::RowY(int row) const
+{
+    const int k = HasHeading() ? 17 : 0;
+    const qint64 y = (qint64(row) - ScrollPosition()) * rowHeight + 1 + k;
+    return int(std::max<qint64>(std::min<qint64>(y, height()), k + 1));
+}
+
+// ---- Rows ---------------------------------------------------------------------------
+
+int ListBox3::ListCount() const
+{
+    return model.rowCount();
+}
+
+int ListBox3::ListIndex() const
+{
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBox3::setListIndex(int row)
+{
+    if (row == -1) {
+        selectionModel()->clearSelection();
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    model.checkRow(row);
+    selectionModel()->setCurrentIndex(model.index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool ListBox3::Selected(int row) const
+{
+    model.checkRow(row);
+    return selectionModel()->isRowSelected(row, {});
+}
+
+int ListBox3::SelCount() const
+{
+    return int(selectionModel()->selectedRows().size());
+}
+
+// A selected row that moves with inserted, removed or sorted rows stays the same
+// row: the change filter follows it. A selected row that goes away is a change.
+void ListBox3::afterRowsMoved(int oldSelected)
+{
+    const int now = ListIndex();
+    if (now == -1 && oldSelected != -1 && baseSelection != -1) {
+        baseChange();
+        return;
+    }
+    if (now != oldSelected && previousIndex == oldSelected)
+        previousIndex = now;
+    baseSelection = now;
+}
+
+void ListBox3::insertRow(int at, ListBoxRow row)
+{
+    const int old = ListIndex();
+    model.insertAt(at, std::move(row));
+    for (Expansion& e : expansions)
+        if (at < e.nextRow)
+            ++e.nextRow;
+    lastIndex = at;
+    afterRowsMoved(old);
+}
+
+// Rows added while a folder row expands become its children, in the order added.
+int ListBox3::addRow(ListBoxRow row)
+{
+    int at = ListCount();
+    if (!expansions.isEmpty()) {
+        Expansion& e = expansions.last();
+        row.depth = e.parentDepth + 1;
+        at = e.nextRow++;
+    }
+    insertRow(at, std::move(row));
+    return at;
+}
+
+void ListBox3::AddRow(const QString& text)
+{
+    AddRow(QStringList{text});
+}
+
+void ListBox3::AddRow(const QStringList& cells)
+{
+    ListBoxRow row;
+    row.cells = cells;
+    addRow(std::move(row));
+}
+
+void ListBox3::AddFolder(const QString& text)
+{
+    ListBoxRow row;
+    row.cells = QStringList{text};
+    row.folder = true;
+    addRow(std::move(row));
+}
+
+void ListBox3::InsertRow(int at, const QString& text, int indent)
+{
+    ListBoxRow row;
+    row.cells = QStringList{text};
+    row.depth = std::max(0, indent);
+    insertRow(at, std::move(row));
+}
+
+void ListBox3::InsertFolder(int at, const QString& text, int indent)
+{
+    ListBoxRow row;
+    row.cells = QStringList{text};
+    row.depth = std::max(0, indent);
+    row.folder = true;
+    insertRow(at, std::move(row));
+}
+
+int ListBox3::descendantCount(int row) const
+{
+    const int depth = model.row(row).depth;
+    int last = row + 1;
+    while (last < ListCount() && model.row(last).depth > depth)
+        ++last;
+    return last - row - 1;
+}
+
+void ListBox3::RemoveRow(int row)
+{
+    model.checkRow(row);
+    const int old = ListIndex();
+    const int count = 1 + descendantCount(row);
+    model.removeAt(row, count);
+    for (Expansion& e : expansions)
+        if (row < e.nextRow)
+            e.nextRow = std::max(row, e.nextRow - count);
+    afterRowsMoved(old);
+}
+
+void ListBox3::DeleteAllRows()
+{
+    const int old = ListIndex();
+    model.clear();
+    lastIndex = -1;
+    for (Expansion& e : expansions)
+        e.nextRow = 0;
+    afterRowsMoved(old);
+}
+
+QString ListBox3::Cell(int row, int column) const
+{
+    model.checkColumn(column);
+    return model.row(row).cells[column];
+}
+
+void ListBox3::setCell(int row, int column, const QString& text)
+{
+    model.setCell(row, column, text);
+}
+
+QVariant ListBox3::CellTag(int row, int column) const
+{
+    model.checkColumn(column);
+    return model.row(row).cellTags[column];
+}
+
+void ListBox3::setCellTag(int row, int column, const QVariant& tag)
+{
+    model.setCellTag(row, column, tag);
+}
+
+QVariant ListBox3::RowTag(int row) const
+{
+    return model.row(row).rowTag;
+}
+
+void ListBox3::setRowTag(int row, const QVariant& tag)
+{
+    model.setRowTag(row, tag);
+}
+
+QImage ListBox3::RowPicture(int row) const
+{
+    return model.row(row).picture;
+}
+
+void ListBox3::setRowPicture(int row, const QImage& picture)
+{
+    model.setPicture(row, picture);
+}
+
+// ---- Hierarchy ----------------------------------------------------------------------
+
+void ListBox3::setHierarchical(bool on)
+{
+    hierarchical = on;
+    viewport()->update();
+}
+
+bool ListBox3::RowIsFolder(int row) const
+{
+    return model.row(row).folder;
+}
+
+int ListBox3::RowDepth(int row) const
+{
+    return model.row(row).depth;
+}
+
+bool ListBox3::Expanded(int row) const
+{
+    return model.row(row).expanded;
+}
+
+void ListBox3::setExpanded(int row, bool expanded)
+{
+    const ListBoxRow& r = model.row(row);
+    if (!r.folder || r.expanded == expanded)
+        return;
+    model.setExpandedFlag(row, expanded);
+    if (!expanded) {
+        removeDescendants(row);
+        if (CollapseRow)
+            CollapseRow(row);
+        return;
+    }
+    expansions.append({r.depth, row + 1});
+    struct Done {
+        QVector<Expansion>& stack;
+        ~Done() { stack.removeLast(); }
+    } done{expansions};
+    if (ExpandRow)
+        ExpandRow(row);
+}
+
+void ListBox3::removeDescendants(int row)
+{
+    const int count = descendantCount(row);
+    if (count == 0)
+        return;
+    const int old = ListIndex();
+    model.removeAt(row + 1, count);
+    afterRowsMoved(old);
+}
+
+// ---- Columns and heading --------------------------------------------------------------
+
+int ListBox3::ColumnCount() const
+{
+    return model.columnCount();
+}
+
+void ListBox3::setColumnCount(int count)
+{
+    const int old = ListIndex();
+    model.setColumns(count);
+    sortDirections.resize(count);
+    if (sortedColumn >= count)
+        sortedColumn = -1;
+    afterRowsMoved(old);
+    applyColumnWidths();
+}
+
+QString ListBox3::ColumnWidths() const
+{
+    return columnWidthsText;
+}
+
+void ListBox3::setColumnWidths(const QString& widths)
+{
+    columnWidthsText = widths;
+    applyColumnWidths();
+}
+
+// Each width is pixels ("120"), a share of the list's width ("25%") or a part of
+// what is left after those ("3*"; empty or missing counts as "1*"). Zero hides.
+void ListBox3::applyColumnWidths()
+{
+    const QStringList items = columnWidthsText.split(QLatin1Char(','));
+    const int columns = ColumnCount();
+    const double available = viewport()->width();
+    QVector<double> widths(columns, 0);
+    QVector<double> stars(columns, 0);
+    double fixed = 0;
+    double starTotal = 0;
+    for (int c = 0; c < columns; ++c) {
+        QString item = c < items.size() ? items[c].trimmed() : QString();
+        bool ok = false;
+        if (item.isEmpty() || item == QLatin1String("*")) {
+            stars[c] = 1;
+        } else if (item.endsWith(QLatin1Char('*'))) {
+            stars[c] = item.chopped(1).toDouble(&ok);
+            if (!ok || stars[c] < 0)
+                stars[c] = 1;
+        } else if (item.endsWith(QLatin1Char('%'))) {
+            widths[c] = std::max(0.0, item.chopped(1).toDouble(&ok) * available / 100);
+        } else {
+            widths[c] = std::max(0.0, item.toDouble(&ok));
+            if (!ok)
+                stars[c] = 1, widths[c] = 0;
+        }
+        fixed += widths[c];
+        starTotal += stars[c];
+    }
+    const double left = std::max(0.0, available - fixed);
+    applyingWidths = true;
+    for (int c = 0; c < columns; ++c) {
+        const int width = int(stars[c] > 0 ? left * stars[c] / starTotal : widths[c]);
+        setColumnHidden(c, width == 0);
+        if (width > 0)
+            header()->resizeSection(c, width);
+    }
+    applyingWidths = false;
+}
+
+// After the user drags a column edge, the widths are kept as the parts of the
+// list the columns now take, relative to the narrowest shown column.
+void ListBox3::widthsChangedByUser()
+{
+    if (applyingWidths)
+        return;
+    QVector<int> widths;
+    int narrowest = 0;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        const int w = isColumnHidden(c) ? 0 : header()->sectionSize(c);
+        widths.append(w);
+        if (w > 0 && (narrowest == 0 || w < narrowest))
+            narrowest = w;
+    }
+    QStringList items;
+    for (int w : widths)
+        items.append(w == 0 ? QStringLiteral("0")
+                            : QString::number(double(w) / narrowest, 'f', 6).remove(QRegularExpression(
+                                  QStringLiteral("\\.?0+$"))) + QLatin1Char('*'));
+    columnWidthsText = items.join(QStringLiteral(", "));
+}
+
+void ListBox3::setColumnResizable(int column, bool resizable)
+{
+    model.checkColumn(column);
+    header()->setSectionResizeMode(column, resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+bool ListBox3::HasHeading() const
+{
+    return !header()->isHidden();
+}
+
+void ListBox3::setHasHeading(bool on)
+{
+    header()->setHidden(!on);
+}
+
+QString ListBox3::Heading(int column) const
+{
+    model.checkColumn(column);
+    return model.heading(column);
+}
+
+void ListBox3::setHeading(int column, const QString& text)
+{
+    model.setHeading(column, text);
+}
+
+// ---- Sorting --------------------------------------------------------------------------
+
+void ListBox3::setSortedColumn(int column)
+{
+    if (column != -1)
+        model.checkColumn(column);
+    sortedColumn = column;
+}
+
+int ListBox3::ColumnSortDirection(int column) const
+{
+    model.checkColumn(column);
+    return sortDirections[column];
+}
+
+void ListBox3::setColumnSortDirection(int column, int direction)
+{
+    model.checkColumn(column);
+    sortDirections[column] = direction > 0 ? 1 : direction < 0 ? -1 : 0;
+}
+
+void ListBox3::pressHeading(int column)
+{
+    if (HeaderPressed && HeaderPressed(column))
+        return;
+    int direction = sortDirections[column];
+    if (column == sortedColumn)
+        direction = direction == 1 ? -1 : 1;
+    else if (direction == 0)
+        direction = 1;
+    if (SortColumn && SortColumn(column))
+        return;
+    sortDirections[column] = direction;
+    sortedColumn = column;
+    Sort();
+}
+
+int ListBox3::compareRows(int row1, int row2, int column)
+{
+    int result = 0;
+    if (CompareRows && CompareRows(row1, row2, column, result))
+        return result;
+    return QString::compare(model.row(row1).cells[column], model.row(row2).cells[column],
+                            Qt::CaseInsensitive);
+}
+
+// Sorts the rows by the sorted column in its direction; in a hierarchical list each
+// top-level row moves with its children. The selected row stays selected.
+void ListBox3::Sort()
+{
+    if (sortedColumn < 0 || ListCount() < 2)
+        return;
+    QVector<int> heads;
+    for (int r = 0; r < ListCount(); ++r)
+        if (model.row(r).depth == 0 || heads.isEmpty())
+            heads.append(r);
+    const int column = sortedColumn;
+    const int sign = sortDirections[column] == -1 ? -1 : 1;
+    std::stable_sort(heads.begin(), heads.end(),
+                     [&](int a, int b) { return sign * compareRows(a, b, column) < 0; });
+    QVector<int> order;
+    order.reserve(ListCount());
+    for (int head : heads) {
+        order.append(head);
+        for (int r = head + 1; r < ListCount() && model.row(r).depth > model.row(head).depth; ++r)
+            order.append(r);
+    }
+    const int old = ListIndex();
+    model.reorder(order);
+    afterRowsMoved(old);
+    header()->setSortIndicatorShown(true);
+    header()->setSortIndicator(column, sign == 1 ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+// ---- Scrolling and row height ---------------------------------------------------------
+
+int ListBox3::ScrollPosition() const
+{
+    return verticalScrollBar()->value();
+}
+
+void ListBox3::setScrollPosition(int row)
+{
+    verticalScrollBar()->setValue(row);
+}
+
+bool ListBox3::ScrollBarVertical() const
+{
+    return verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+}
+
+void ListBox3::setScrollBarVertical(bool shown)
+{
+    setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ListBox3::setDefaultRowHeight(int height)
+{
+    height = std::max(1, height);
+    if (height == rowHeight)
+        return;
+    rowHeight = height;
+    doItemsLayout();
+}
+
+// ---- Editing, drags and drops ---------------------------------------------------------
+
+void ListBox3::EditCell(int row, int column)
+{
+    model.checkRow(row);
+    model.checkColumn(column);
+    editing = {row, column};
+    edit(model.index(row, column));
+}
+
+void ListBox3::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const auto [row, column] = editing;
+    editing = {-1, -1};
+    QTreeView::closeEditor(editor, hint);
+    if (row < 0)
+        return;
+    if (hint != QAbstractItemDelegate::RevertModelCache && CellAction)
+        CellAction(row, column);
+    if (CellLostFocus)
+        CellLostFocus(row, column);
+}
+
+void ListBox3::AcceptFileDrop(const QString& type)
+{
+    acceptedDrops.append(type);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+}
+
+void ListBox3::startDrag(Qt::DropActions)
+{
+    const int row = ListIndex();
+    if (!EnableDrag || row < 0 || !DragRow)
+        return;
+    auto data = std::make_unique<QMimeData>();
+    if (!DragRow(*data, row))
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data.release());
+    drag->exec(Qt::CopyAction);
+}
+
+namespace {
+QList<FolderItem> droppedItems(const QMimeData* data)
+{
+    QList<FolderItem> items;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            items.append(FolderItem(url.toLocalFile()));
+    return items;
+}
+} // namespace
+
+void ListBox3::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!acceptedDrops.isEmpty() && !droppedItems(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox3::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!acceptedDrops.isEmpty() && !droppedItems(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ListBox3::dropEvent(QDropEvent* event)
+{
+    const QList<FolderItem> items = droppedItems(event->mimeData());
+    if (items.isEmpty() || acceptedDrops.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (DropObject)
+        DropObject(items);
+}
+
+// ---- Input ----------------------------------------------------------------------------
+
+QPoint ListBox3::listPoint(const QPoint& viewportPoint) const
+{
+    return viewport()->mapTo(this, viewportPoint);
+}
+
+int ListBox3::indentOf(int row) const
+{
+    return hierarchical ? model.row(row).depth * disclosureWidth + disclosureWidth : 0;
+}
+
+int ListBox3::textOffset(int row, int column) const
+{
+    if (column != 0)
+        return 0;
+    const QImage& picture = model.row(row).picture;
+    return indentOf(row) + (picture.isNull() ? 0 : picture.width() + textInset);
+}
+
+bool ListBox3::toggleAt(const QPoint& viewportPoint)
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!hierarchical || !index.isValid() || index.column() != 0 || !model.row(index.row()).folder)
+        return false;
+    const int left = visualRect(index).left() + indentOf(index.row()) - disclosureWidth;
+    if (viewportPoint.x() < left || viewportPoint.x() >= left + disclosureWidth)
+        return false;
+    setExpanded(index.row(), !model.row(index.row()).expanded);
+    return true;
+}
+
+bool ListBox3::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && editing.first < 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && KeyDown
+            && KeyDown(MacKeys::keyString(*key)))
+            return true;
+    }
+    return QTreeView::event(event);
+}
+
+void ListBox3::keyPressEvent(QKeyEvent* event)
+{
+    if (KeyDown && KeyDown(MacKeys::keyString(*event))) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+bool ListBox3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == header() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        contextualClick = mouse->button() == Qt::RightButton
+                          || (mouse->button() == Qt::LeftButton && mouse->modifiers() & Qt::MetaModifier);
+        const QPoint at = header()->mapTo(this, mouse->position().toPoint());
+        if (MouseDown && MouseDown(at.x(), at.y()))
+            return true;
+    }
+    return QTreeView::eventFilter(watched, event);
+}
+
+void ListBox3::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    contextualClick = event->button() == Qt::RightButton
+                      || (event->button() == Qt::LeftButton && event->modifiers() & Qt::MetaModifier);
+    const QPoint at = listPoint(pos);
+    if (MouseDown && MouseDown(at.x(), at.y())) {
+        event->accept();
+        return;
+    }
+    if (event->button() == Qt::LeftButton && toggleAt(pos))
+        return;
+    const QModelIndex index = indexAt(pos);
+    if (index.isValid() && CellClick) {
+        const QRect cell = visualRect(index);
+        if (CellClick(index.row(), index.column(), pos.x() - cell.left(), pos.y() - cell.top())) {
+            event->accept();
+            return;
+        }
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void ListBox3::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint at = listPoint(event->position().toPoint());
+    if (event->buttons() != Qt::NoButton) {
+        if (MouseDrag)
+            MouseDrag(at.x(), at.y());
+    } else if (MouseMove) {
+        MouseMove(at.x(), at.y());
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void ListBox3::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint at = listPoint(event->position().toPoint());
+    if (MouseUp)
+        MouseUp(at.x(), at.y());
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void ListBox3::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (DoubleClick)
+        DoubleClick();
+}
+
+void ListBox3::focusInEvent(QFocusEvent* event)
+{
+    hasFocus = true;
+    if (GotFocus)
+        GotFocus();
+    QTreeView::focusInEvent(event);
+}
+
+void ListBox3::focusOutEvent(QFocusEvent* event)
+{
+    hasFocus = false;
+    if (LostFocus)
+        LostFocus();
+    QTreeView::focusOutEvent(event);
+}
+
+void ListBox3::enterEvent(QEnterEvent* event)
+{
+    if (MouseEnter)
+        MouseEnter();
+    QTreeView::enterEvent(event);
+}
+
+void ListBox3::leaveEvent(QEvent* event)
+{
+    if (MouseExit)
+        MouseExit();
+    QTreeView::leaveEvent(event);
+}
+
+// ---- Painting -------------------------------------------------------------------------
+
+void ListBox3::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    applyColumnWidths();
+}
+
+// While the message shows, its one row takes the list's whole height.
+void ListBox3::paintEvent(QPaintEvent* event)
+{
+    if (disabledNow)
+        setDefaultRowHeight(height());
+    QTreeView::paintEvent(event);
+}
+
+void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int column)
+{
+    const QRect local(0, 0, cell.width(), cell.height());
+    painter.save();
+    painter.translate(cell.topLeft());
+    painter.setClipRect(local);
+    if (disabledNow) {
+        painter.fillRect(local, Qt::white);
+        paintDisabledMessage(painter, local);
+        painter.restore();
+        return;
+    }
+    if (!(CellBackgroundPaint && CellBackgroundPaint(painter, row, column)))
+        paintDefaultBackground(painter, local, row);
+    painter.restore();
+
+    painter.save();
+    painter.translate(cell.topLeft());
+    painter.setClipRect(local);
+    if (column == 0) {
+        paintDisclosure(painter, row, cell.height());
+        const QImage& picture = model.row(row).picture;
+        if (!picture.isNull())
+            painter.drawImage(indentOf(row), (cell.height() - picture.height()) / 2, picture);
+    }
+    const int offset = textOffset(row, column);
+    painter.translate(offset, 0);
+    const QRect area(0, 0, cell.width() - offset, cell.height());
+    painter.setClipRect(area);
+    painter.setFont(font());
+    const QFontMetrics metrics(font());
+    const int x = textInset;
+    const int y = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
+    if (!(CellTextPaint && CellTextPaint(painter, row, column, x, y)))
+        paintDefaultText(painter, area, row, column, x, y);
+    painter.restore();
+}
+
+void ListBox3::paintDefaultBackground(QPainter& g, const QRect& cell, int row) const
+{
+    if (selectionModel()->isRowSelected(row, {})) {
+        const auto group = hasFocus ? QPalette::Active : QPalette::Inactive;
+        g.fillRect(cell, palette().brush(group, QPalette::Highlight));
+    } else {
+        g.fillRect(cell, palette().brush(QPalette::Base));
+    }
+}
+
+void ListBox3::paintDefaultText(QPainter& g, const QRect& area, int row, int column, int x, int y) const
+{
+    const bool selected = selectionModel()->isRowSelected(row, {});
+    g.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const QString text = g.fontMetrics().elidedText(model.row(row).cells[column], Qt::ElideRight,
+                                                    area.width() - x);
+    g.drawText(x, y, text);
+}
+
+void ListBox3::paintDisclosure(QPainter& g, int row, int height) const
+{
+    const ListBoxRow& r = model.row(row);
+    if (!hierarchical || !r.folder)
+        return;
+    const double left = r.depth * disclosureWidth + 4;
+    const double middle = height / 2.0;
+    QPolygonF triangle;
+    if (r.expanded)
+        triangle << QPointF(left, middle - 3) << QPointF(left + 8, middle - 3) << QPointF(left + 4, middle + 3);
+    else
+        triangle << QPointF(left + 1, middle - 4) << QPointF(left + 7, middle) << QPointF(left + 1, middle + 4);
+    g.save();
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(110, 110, 110));
+    g.drawPolygon(triangle);
+    g.restore();
+}
+
+// The message lines as one block, each line centred on the list's width; every
+// line takes the height of the first.
+void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
+{
+    QFont font(disabledMessageFont.isEmpty() ? this->font().family() : disabledMessageFont);
+    font.setPointSize(disabledMessageSize);
+    font.setBold(disabledMessageBold);
+    font.setItalic(disabledMessageItalic);
+    font.setUnderline(disabledMessageUnderline);
+    g.setFont(font);
+    g.setPen(disabledMessageColor);
+    const QFontMetrics metrics(font);
+    const QStringList lines = disabledMessage.isEmpty() ? QStringList{QString()} : disabledMessage;
+    const int h = lines[0].isEmpty()
+                      ? metrics.height()
+                      : metrics.boundingRect(QRect(0, 0, 1000, 100000), Qt::TextWordWrap, lines[0]).height();
+    int y = int(cell.height() / 2.0 - (h * lines.size()) / 2.0);
+    for (const QString& line : lines) {
+        const int x = int(width() / 2.0 - metrics.horizontalAdvance(line) / 2.0);
+        y += h;
+        g.drawText(x, y, line);
+    }
+}

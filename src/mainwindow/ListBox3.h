@@ -1,0 +1,212 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+#include "mainwindow/ListBox3Model.h"
+
+#include <QColor>
+#include <QTreeView>
+#include <functional>
+#include <utility>
+
+class QMimeData;
+class ListBox3Delegate;
+
+// The program's list box: rows of text cells (with tags, row pictures and, when
+// hierarchical, folder rows that expand), a heading, sorting and in-place editing.
+// It passes its events on to the owning window through the members named after
+// them (an unassigned event with a result answers false), raises Change only for
+// a real change of the selected row, keeps hasFocus, and can show a centred
+// message instead of its rows (setDisabledNow).
+// Rows and columns out of range raise OutOfBoundsException.
+class ListBox3 : public QTreeView {
+public:
+    explicit ListBox3(QWidget* parent = nullptr);
+
+    // Fields, in declaration order.
+    bool disableChange = false;
+    bool hasFocus = false;
+    int previousIndex = -1;
+    bool disabledNow = false;
+    int savedRowHeight = 0;
+    int savedlistIndex = -1;
+    bool savedDisableChange = false;
+    bool savedFocus = false;
+    QStringList disabledMessage{QString(), QString()};
+    int disabledMessageSize = 18;
+    bool disabledMessageBold = true;
+    bool disabledMessageItalic = false;
+    bool disabledMessageUnderline = false;
+    QColor disabledMessageColor{194, 194, 194};
+    QString disabledMessageFont;
+    bool savedScrollBarVertical = true;
+
+    // Events passed on to the owner.
+    std::function<void(int row, int column)> CellAction;
+    std::function<bool(QPainter& g, int row, int column)> CellBackgroundPaint;
+    std::function<bool(int row, int column, int x, int y)> CellClick;
+    std::function<void(int row, int column)> CellGotFocus;
+    std::function<bool(int row, int column, const QString& key)> CellKeyDown;
+    std::function<void(int row, int column)> CellTextChange;
+    std::function<bool(QPainter& g, int row, int column, int x, int y)> CellTextPaint;
+    std::function<void()> Change;
+    std::function<void(int row)> CollapseRow;
+    std::function<void()> DoubleClick;
+    std::function<bool(QMimeData& drag, int row)> DragRow;
+    std::function<void(const QList<FolderItem>& items)> DropObject;
+    std::function<void(int row)> ExpandRow;
+    std::function<void()> GotFocus;
+    std::function<bool(int column)> HeaderPressed;
+    std::function<bool(const QString& key)> KeyDown;
+    std::function<void()> LostFocus;
+    std::function<bool(int x, int y)> MouseDown;
+    std::function<void(int x, int y)> MouseDrag;
+    std::function<void()> MouseEnter;
+    std::function<void()> MouseExit;
+    std::function<void(int x, int y)> MouseMove;
+    std::function<void(int x, int y)> MouseUp;
+    std::function<void()> Open;
+    std::function<bool(int column)> SortColumn;
+    std::function<void(int row, int column)> CellLostFocus;
+    // Straight from the list: true when the owner set `result` (-1, 0, 1, for
+    // ascending order); false leaves the pair to the comparison of the cell texts.
+    std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+
+    // Takes the start values and raises the owner's Open; the window calls it once
+    // after setting the list's properties.
+    void open();
+    int RowY(int row) const;
+    void doChange();
+    void setDisabledNow(bool disable, bool disableControl, bool fireChange);
+
+    // Rows.
+    int ListCount() const;
+    int ListIndex() const;
+    void setListIndex(int row);
+    bool Selected(int row) const;
+    int SelCount() const;
+    void AddRow(const QString& text);
+    void AddRow(const QStringList& cells);
+    void AddFolder(const QString& text);
+    void InsertRow(int row, const QString& text, int indent = 0);
+    void InsertFolder(int row, const QString& text, int indent = 0);
+    int LastIndex() const { return lastIndex; }
+    void RemoveRow(int row);
+    void DeleteAllRows();
+    QString Cell(int row, int column) const;
+    void setCell(int row, int column, const QString& text);
+    QVariant CellTag(int row, int column) const;
+    void setCellTag(int row, int column, const QVariant& tag);
+    QVariant RowTag(int row) const;
+    void setRowTag(int row, const QVariant& tag);
+    QImage RowPicture(int row) const;
+    void setRowPicture(int row, const QImage& picture);
+
+    // Hierarchy: expanding a folder row raises ExpandRow before the setter returns,
+    // and rows added meanwhile become its children; collapsing removes them.
+    bool Hierarchical() const { return hierarchical; }
+    void setHierarchical(bool on);
+    bool RowIsFolder(int row) const;
+    int RowDepth(int row) const;
+    bool Expanded(int row) const;
+    void setExpanded(int row, bool expanded);
+
+    // Columns and heading.
+    int ColumnCount() const;
+    void setColumnCount(int count);
+    QString ColumnWidths() const;
+    void setColumnWidths(const QString& widths);
+    void setColumnResizable(int column, bool resizable);
+    bool HasHeading() const;
+    void setHasHeading(bool on);
+    QString Heading(int column) const;
+    void setHeading(int column, const QString& text);
+
+    // Sorting: the sorted column (-1 none) and each column's direction (1 up, -1 down, 0 none).
+    int SortedColumn() const { return sortedColumn; }
+    void setSortedColumn(int column);
+    int ColumnSortDirection(int column) const;
+    void setColumnSortDirection(int column, int direction);
+    void Sort();
+
+    // Scrolling and rows' height.
+    int ScrollPosition() const;
+    void setScrollPosition(int row);
+    bool ScrollBarVertical() const;
+    void setScrollBarVertical(bool shown);
+    int DefaultRowHeight() const { return rowHeight; }
+    void setDefaultRowHeight(int height);
+
+    void EditCell(int row, int column);
+    bool EnableDrag = false;
+    // Declares a dropped kind of item accepted (by its file-type name).
+    void AcceptFileDrop(const QString& type);
+    // Whether the press being handled asks for a context menu.
+    bool IsContextualClick() const { return contextualClick; }
+
+    // Used by the delegate.
+    void paintCell(QPainter& painter, const QRect& cell, int row, int column);
+    std::pair<int, int> editedCell() const { return editing; }
+    const ListBox3Model& rows() const { return model; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    struct Expansion {
+        int parentDepth;
+        int nextRow;
+    };
+
+    void baseChange();
+    void afterRowsMoved(int oldSelected);
+    int addRow(ListBoxRow row);
+    void insertRow(int at, ListBoxRow row);
+    void removeDescendants(int row);
+    int descendantCount(int row) const;
+    void layoutRows();
+    void applyColumnWidths();
+    void widthsChangedByUser();
+    void pressHeading(int column);
+    QPoint listPoint(const QPoint& viewportPoint) const;
+    bool toggleAt(const QPoint& viewportPoint);
+    int indentOf(int row) const;
+    int textOffset(int row, int column) const;
+    void paintDefaultBackground(QPainter& g, const QRect& cell, int row) const;
+    void paintDefaultText(QPainter& g, const QRect& area, int row, int column, int x, int y) const;
+    void paintDisclosure(QPainter& g, int row, int height) const;
+    void paintDisabledMessage(QPainter& g, const QRect& cell) const;
+    int compareRows(int row1, int row2, int column);
+
+    ListBox3Model model;
+    ListBox3Delegate* delegate;
+    int rowHeight = 18;
+    int lastIndex = -1;
+    int baseSelection = -1;
+    bool hierarchical = false;
+    QVector<Expansion> expansions;
+    QString columnWidthsText;
+    bool applyingWidths = false;
+    bool userWidths = false;
+    int sortedColumn = -1;
+    QVector<int> sortDirections;
+    QStringList acceptedDrops;
+    bool contextualClick = false;
+    std::pair<int, int> editing{-1, -1};
+};

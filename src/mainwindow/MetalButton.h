@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+// A button drawn entirely from pictures, with an optional caption, that turns a
+// click (or a push from code) into Action. The owner sets the pictures, the style
+// and the caption, and handles the events by assigning the members named after
+// them; an unassigned event is simply not raised.
+class MetalButton : public QWidget {
+public:
+    explicit MetalButton(QWidget* parent = nullptr);
+
+    // Fields, all public as the owners read and write them directly.
+    QImage upPic;             // off, at rest
+    QImage downPic;           // on, at rest
+    int Transparency = 0;     // kept for the owners; the button does not read it
+    int buttonStyle = 0;      // 0 momentary, 1 toggle, 2 stay on
+    bool value = false;
+    QString Text;
+    bool onButton = false;    // pressed and the mouse inside
+    QImage MaskPic;
+    bool disabled = false;
+    QImage upPicDisabled;
+    qint64 lastClickTicks = 0;
+    bool detectDoubleClick = false;
+    QImage downPicPressed;
+    QImage upPicPressed;
+    QImage downPicDisabled;
+
+    // Events raised to the owner, in declaration order.
+    std::function<void()> Action;
+    std::function<bool(int x, int y)> MouseDown;   // result not used
+    std::function<void()> MouseUp;
+    std::function<void(int x, int y)> MouseDrag;
+    std::function<void(int x, int y)> DoubleClick;
+    std::function<bool(QPainter& g)> Paint;        // true: the owner drew the button
+    std::function<void(bool)> set;
+
+    // Presses the button from code: the on picture for `seconds`, then a click.
+    void Push(double seconds);
+    // Erases and repaints the button at once.
+    void doRefresh();
+    // Raises `set` with `state`, nothing else.
+    void doSet(bool state);
+
+    // The picture the button shows in its present state (null when unset).
+    const QImage& chosenPicture() const;
+    // Caption placement for a canvas of `canvasSize`: baseline of the dark text.
+    QPoint captionPosition(const QSize& canvasSize) const;
+    QFont captionFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    template <class Button>
+    static auto& pictureForState(Button& b);
+    void applyStyle();
+    void drag(int x, int y);
+    void release(int x, int y);
+    void drawCaption(QPainter& g);
+
+    bool pressAccepted = false;
+};
