@@ -1,0 +1,138 @@
+#include "ArtSink.h"
+
+#include "artwork/ArtworkList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+struct Entry {
+    int number;
+    bool white;
+    bool sound;
+};
+
+const QHash<QString, Entry>& catalogue()
+{
+#define SHV_GEN_PICTURE(name, number, white) {#name, {number, white, false}},
+#define SHV_GEN_SOUND(name, number) {#name, {number, false, true}},
+    static const QHash<QString, Entry> entries = {SHV_ARTWORK(SHV_GEN_PICTURE, SHV_GEN_SOUND)};
+#undef SHV_GEN_PICTURE
+#undef SHV_GEN_SOUND
+    return entries;
+}
+
+const Entry& entry(const char* name)
+{
+    const auto it = catalogue().find(name);
+    if (it == catalogue().end()) {
+        std::fprintf(stderr, "artwork: %s is not in the catalogue\n", name);
+        std::exit(1);
+    }
+    return *it;
+}
+
+QRgb blend(QRgb over, QRgb under)
+{
+    const int a = qAlpha(over);
+    auto mix = [a](int o, int u) { return o + u * (255 - a) / 255; }; // `over` is premultiplied
+    return qRgb(mix(qRed(over), qRed(under)), mix(qGreen(over), qGreen(under)),
+                mix(qBlue(over), qBlue(under)));
+}
+
+QRgb offWhite(QRgb c)
+{
+    return (c & 0xffffff) == 0xffffff ? qRgb(254, 254, 254) : c;
+}
+
+}
+
+ArtSink::ArtSink(const QString& outDir) : m_dir(outDir)
+{
+    QDir().mkpath(m_dir + "/pict");
+    QDir().mkpath(m_dir + "/snd");
+}
+
+void ArtSink::write(const char* name, const QImage& picture)
+{
+    const Entry& e = entry(name);
+    const QString path = QString("%1/pict/%2.png").arg(m_dir).arg(e.number);
+    if (!picture.save(path, "PNG")) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    m_written.insert(name);
+}
+
+void ArtSink::put(const char* name, const QImage& art, const QColor& backdrop)
+{
+    const bool white = entry(name).white;
+    const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            if (white && qAlpha(s[x]) == 0)
+                d[x] = qRgb(255, 255, 255);
+            else
+                d[x] = white ? offWhite(blend(s[x], backdrop.rgb())) : blend(s[x], backdrop.rgb());
+        }
+    }
+    write(name, out);
+}
+
+void ArtSink::putMasked(const char* name, const char* maskName, const QImage& art)
+{
+    const bool white = entry(name).white;
+    const QImage src = art.convertToFormat(QImage::Format_ARGB32);
+    QImage picture(src.size(), QImage::Format_RGB32);
+    QImage mask(src.size(), QImage::Format_RGB32);
+    for (int y = 0; y < src.height(); ++y) {
+        const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+        auto* p = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* m = reinterpret_cast<QRgb*>(mask.scanLine(y));
+        for (int x = 0; x < src.width(); ++x) {
+            const int a = qAlpha(s[x]);
+            const QRgb colour = qRgb(qRed(s[x]), qGreen(s[x]), qBlue(s[x]));
+            p[x] = a == 0 ? qRgb(255, 255, 255) : (white ? offWhite(colour) : colour);
+            m[x] = qRgb(255 - a, 255 - a, 255 - a);
+        }
+    }
+    write(name, picture);
+    if (!m_written.contains(maskName))
+        write(maskName, mask);
+}
+
+void ArtSink::putSound(const char* name, const QByteArray& wav)
+{
+    const QString path = QString("%1/snd/%2.wav").arg(m_dir).arg(entry(name).number);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    m_written.insert(name);
+}
+
+void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format)
+{
+    if (!image.save(m_dir + "/" + fileName, format, 92)) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(fileName));
+        std::exit(1);
+    }
+}
+
+QStringList ArtSink::missing() const
+{
+    QStringList names;
+    for (auto it = catalogue().begin(); it != catalogue().end(); ++it)
+        if (!m_written.contains(it.key()))
+            names << it.key();
+    names.sort();
+    return names;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSet>
+#include <QString>
+
+// Where the generator's pictures and sounds go: one file per catalogue number, in the
+// form the program loads (opaque colour pictures, grey masks, white standing for
+// transparency where the catalogue says so).
+class ArtSink {
+public:
+    explicit ArtSink(const QString& outDir);
+
+    // A picture without a mask: the art flattened onto the backdrop. For a picture
+    // the catalogue draws white-transparent, the art's empty pixels become pure white
+    // and its own pure white is nudged off white.
+    void put(const char* name, const QImage& art, const QColor& backdrop = Qt::white);
+    // A picture and its mask from one piece of art: the mask is the art's coverage.
+    // A mask shared by several pictures is written once.
+    void putMasked(const char* name, const char* maskName, const QImage& art);
+    void putSound(const char* name, const QByteArray& wav);
+    // Files outside the catalogue (kept as they are, alpha included).
+    void putFile(const QString& fileName, const QImage& image, const char* format = "PNG");
+
+    // Catalogue entries with no file; the build fails on any.
+    QStringList missing() const;
+
+private:
+    void write(const char* name, const QImage& picture);
+
+    QString m_dir;
+    QSet<QString> m_written;
+};

@@ -1,0 +1,109 @@
+#include "framework/Picture.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr QRgb kWhite = 0xffffffff;
+
+}
+
+Picture::Picture(int width, int height, const QColor& fill)
+    : m_pixels(width, height, QImage::Format_RGB32)
+{
+    m_pixels.fill(fill);
+}
+
+Picture::Picture(const QImage& image)
+    : m_pixels(image.convertToFormat(QImage::Format_RGB32))
+{
+    if (!image.hasAlphaChannel())
+        return;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    m_mask = QImage(argb.size(), QImage::Format_RGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(m_mask.scanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const int grey = 255 - qAlpha(src[x]);
+            dst[x] = qRgb(grey, grey, grey);
+        }
+    }
+}
+
+PicturePtr Picture::fromFile(const QString& path)
+{
+    QImage image;
+    if (!image.load(path) || image.isNull())
+        return nullptr;
+    return std::make_shared<Picture>(image);
+}
+
+void Picture::setPixels(const QImage& pixels)
+{
+    m_pixels = pixels.convertToFormat(QImage::Format_RGB32);
+    if (!m_mask.isNull() && m_mask.size() != m_pixels.size())
+        m_mask = QImage();
+    m_composed = QImage();
+}
+
+void Picture::setTransparent(int mode)
+{
+    if (mode == m_transparent)
+        return;
+    m_transparent = mode;
+    m_composed = QImage();
+}
+
+void Picture::ensureMask()
+{
+    if (m_mask.isNull()) {
+        m_mask = QImage(m_pixels.size(), QImage::Format_RGB32);
+        m_mask.fill(Qt::black);
+    }
+}
+
+void Picture::maskChanged(const QImage& before)
+{
+    if (before != m_mask)
+        m_composed = QImage();
+}
+
+void Picture::drawIntoMask(const Picture& maskPicture, int x, int y)
+{
+    ensureMask();
+    const QImage before = m_mask.copy();
+    QPainter painter(&m_mask);
+    painter.drawImage(x, y, maskPicture.pixels());
+    painter.end();
+    maskChanged(before);
+}
+
+void Picture::fillMask(const QColor& colour)
+{
+    ensureMask();
+    const QImage before = m_mask.copy();
+    m_mask.fill(colour);
+    maskChanged(before);
+}
+
+const QImage& Picture::image() const
+{
+    if (!m_composed.isNull())
+        return m_composed;
+    QImage argb(m_pixels.size(), QImage::Format_ARGB32);
+    for (int y = 0; y < m_pixels.height(); ++y) {
+        const auto* src = reinterpret_cast<const QRgb*>(m_pixels.constScanLine(y));
+        const auto* mask = m_mask.isNull() ? nullptr
+                                           : reinterpret_cast<const QRgb*>(m_mask.constScanLine(y));
+        auto* dst = reinterpret_cast<QRgb*>(argb.scanLine(y));
+        for (int x = 0; x < m_pixels.width(); ++x) {
+            int alpha = mask ? 255 - qGray(mask[x]) : 255;
+            if (m_transparent == 1 && src[x] == kWhite)
+                alpha = 0;
+            dst[x] = (src[x] & 0x00ffffff) | (QRgb(alpha) << 24);
+        }
+    }
+    m_composed = argb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return m_composed;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+class Picture;
+using PicturePtr = std::shared_ptr<Picture>;
+
+// A picture as the application framework knows it: opaque colour pixels, an optional
+// mask and an optional white transparency. In a mask, black is opaque and white
+// transparent; grey is partly transparent (alpha = 255 - grey). With transparency
+// mode 1 the pure white pixels (255, 255, 255) are not drawn either.
+//
+// Pictures are shared by reference (PicturePtr): a mask drawn into a picture is seen
+// by everyone who holds it. image() gives what is drawn, with mask and transparency
+// applied; it is recomputed only after the mask or the mode changed.
+class Picture {
+public:
+    Picture(int width, int height, const QColor& fill = Qt::white);
+    // The alpha channel of a picture with one becomes its mask.
+    explicit Picture(const QImage& image);
+
+    // Reads an image file or a Qt resource; nullptr when it does not read as a picture.
+    static PicturePtr fromFile(const QString& path);
+
+    int width() const { return m_pixels.width(); }
+    int height() const { return m_pixels.height(); }
+    QSize size() const { return m_pixels.size(); }
+
+    const QImage& pixels() const { return m_pixels; }   // colour pixels, no transparency
+    void setPixels(const QImage& pixels);
+
+    // The image to draw: mask and white transparency applied.
+    const QImage& image() const;
+
+    // 0 opaque, 1 pure white not drawn.
+    int transparent() const { return m_transparent; }
+    void setTransparent(int mode);
+
+    bool hasMask() const { return !m_mask.isNull(); }
+    QImage mask() const { return m_mask; }
+    // Draws the colour pixels of a mask picture at (x, y), at its own size, into this
+    // picture's mask (made fully opaque first when there is none).
+    void drawIntoMask(const Picture& maskPicture, int x = 0, int y = 0);
+    void fillMask(const QColor& colour);
+
+private:
+    void ensureMask();
+    void maskChanged(const QImage& before);
+
+    QImage m_pixels;           // RGB32
+    QImage m_mask;             // RGB32 grey levels; null: fully opaque
+    int m_transparent = 0;
+    mutable QImage m_composed; // ARGB32 premultiplied; null: to be made
+};

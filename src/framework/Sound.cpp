@@ -1,0 +1,75 @@
+#include "framework/Sound.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <canberra.h>
+
+namespace {
+
+Sound::PlayHook& playHook()
+{
+    static Sound::PlayHook hook;
+    return hook;
+}
+
+// One connection to the sound service for the whole run; nullptr when there is none.
+ca_context* soundService()
+{
+    static ca_context* context = [] {
+        ca_context* made = nullptr;
+        if (ca_context_create(&made) != CA_SUCCESS)
+            return static_cast<ca_context*>(nullptr);
+        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Shelvana", nullptr);
+        return made;
+    }();
+    return context;
+}
+
+}
+
+Sound::Sound(const QString& name, const QByteArray& wavData) : m_name(name), m_data(wavData) {}
+
+Sound::~Sound() = default;
+
+SoundPtr Sound::fromFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("RIFF"))
+        return nullptr;
+    return std::make_shared<Sound>(QFileInfo(path).completeBaseName(), data);
+}
+
+void Sound::setPlayHook(PlayHook hook)
+{
+    playHook() = std::move(hook);
+}
+
+QString Sound::playableFile()
+{
+    if (!m_file) {
+        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/shelvana-sound-XXXXXX.wav");
+        if (!file->open() || file->write(m_data) != m_data.size() || !file->flush())
+            return {};
+        m_file = std::move(file);
+    }
+    return m_file->fileName();
+}
+
+void Sound::play()
+{
+    if (playHook()) {
+        playHook()(*this);
+        return;
+    }
+    ca_context* service = soundService();
+    const QString path = playableFile();
+    if (!service || path.isEmpty())
+        return;
+    ca_context_play(service, 0, CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
+                    CA_PROP_EVENT_DESCRIPTION, m_name.toUtf8().constData(), nullptr);
+}

@@ -1,0 +1,79 @@
+#include "framework/Picture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+int alphaAt(const Picture& pic, int x, int y)
+{
+    return qAlpha(pic.image().pixel(x, y));
+}
+
+}
+
+// What is drawn: the mask's grey decides the alpha, and with mode 1 pure white drops out
+// whatever the mask says.
+TEST(Picture, MaskGreyAndWhiteTransparencyMakeTheAlpha)
+{
+    struct Case {
+        QRgb colour;
+        int maskGrey; // -1: no mask
+        int mode;
+        int alpha;
+    };
+    const Case cases[] = {
+        {qRgb(10, 20, 30), -1, 0, 255},   {qRgb(255, 255, 255), -1, 0, 255},
+        {qRgb(255, 255, 255), -1, 1, 0},  {qRgb(254, 255, 255), -1, 1, 255},
+        {qRgb(10, 20, 30), 0, 0, 255},    {qRgb(10, 20, 30), 255, 0, 0},
+        {qRgb(10, 20, 30), 128, 0, 127},  {qRgb(255, 255, 255), 0, 1, 0},
+        {qRgb(10, 20, 30), 64, 1, 191},
+    };
+    for (const Case& c : cases) {
+        Picture pic(2, 2, QColor::fromRgb(c.colour));
+        pic.setTransparent(c.mode);
+        if (c.maskGrey >= 0)
+            pic.fillMask(QColor(c.maskGrey, c.maskGrey, c.maskGrey));
+        EXPECT_EQ(alphaAt(pic, 1, 1), c.alpha) << std::hex << c.colour << std::dec << " mask "
+                                               << c.maskGrey << " mode " << c.mode;
+    }
+}
+
+TEST(Picture, AMaskDrawnInIsSeenByEveryHolder)
+{
+    const PicturePtr shared = std::make_shared<Picture>(4, 1, Qt::red);
+    const PicturePtr otherUser = shared;
+    EXPECT_EQ(alphaAt(*otherUser, 0, 0), 255);
+    EXPECT_FALSE(shared->hasMask());
+
+    Picture mask(2, 1, Qt::white); // covers only the first two pixels
+    shared->drawIntoMask(mask, 1, 0);
+    EXPECT_EQ(alphaAt(*otherUser, 0, 0), 255);
+    EXPECT_EQ(alphaAt(*otherUser, 1, 0), 0);
+    EXPECT_EQ(alphaAt(*otherUser, 2, 0), 0);
+    EXPECT_EQ(alphaAt(*otherUser, 3, 0), 255);
+
+    shared->fillMask(Qt::black);
+    EXPECT_EQ(alphaAt(*otherUser, 1, 0), 255);
+}
+
+TEST(Picture, AlphaOfALoadedImageBecomesItsMask)
+{
+    QImage argb(3, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(200, 0, 0, 255));
+    argb.setPixel(1, 0, qRgba(0, 200, 0, 100));
+    argb.setPixel(2, 0, qRgba(0, 0, 0, 0));
+    QTemporaryDir dir;
+    ASSERT_TRUE(argb.save(dir.filePath("a.png")));
+
+    const PicturePtr pic = Picture::fromFile(dir.filePath("a.png"));
+    ASSERT_NE(pic, nullptr);
+    ASSERT_TRUE(pic->hasMask());
+    EXPECT_EQ(qGray(pic->mask().pixel(1, 0)), 155);
+    EXPECT_EQ(alphaAt(*pic, 0, 0), 255);
+    EXPECT_EQ(alphaAt(*pic, 1, 0), 100);
+    EXPECT_EQ(alphaAt(*pic, 2, 0), 0);
+    EXPECT_EQ(qRed(pic->pixels().pixel(0, 0)), 200);
+
+    EXPECT_EQ(Picture::fromFile(dir.filePath("missing.png")), nullptr);
+}
