@@ -1,0 +1,51 @@
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace AtomicFile {
+
+bool replace(const QString& path, const QByteArray& data,
+             QFileDevice::Permissions newFilePermissions)
+{
+    const bool isNew = !QFile::exists(path);
+    QSaveFile file(path);
+    // QSaveFile flushes the data to disk before it renames the file into place.
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (isNew)
+        file.setPermissions(newFilePermissions);
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+Lock::Lock(const QString& path)
+{
+    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
+    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        return;
+    // Writers hold the lock for one small file write; five seconds is ample.
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+            return;
+        QThread::msleep(20);
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+Lock::~Lock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // closing releases the lock
+}
+
+}

@@ -1,0 +1,104 @@
+#include "platform/CFPreferencesMBS.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/PropertyList.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+// Changes set but not yet synchronized, by domain; an invalid value removes its key.
+QHash<QString, QVariantMap>& pendingChanges()
+{
+    static QHash<QString, QVariantMap> pending;
+    return pending;
+}
+
+QString preferencesFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Library/Preferences");
+}
+
+bool isValidDomainName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
+}
+
+// The domain's values as stored. A missing or empty file holds none; a file that is
+// no dictionary property list answers nullopt.
+std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Format* format)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.size() == 0)
+        return QVariantMap();
+    const QVariant root = PropertyList::readFile(path, format);
+    if (root.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return root.toMap();
+}
+
+bool writeChanges(const QString& path, const QVariantMap& changes)
+{
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return false;
+    AtomicFile::Lock lock(path);
+    if (!lock.isHeld())
+        return false;
+    const QFileInfo info(path);
+    // The Finder lock flag: a file without the user-write bit is not to be changed.
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return false;
+    PropertyList::Format format = PropertyList::Format::Binary;
+    std::optional<QVariantMap> values = storedValues(path, &format);
+    if (!values) // never overwrite a file we cannot read back
+        return false;
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
+        if (it.value().isValid())
+            values->insert(it.key(), it.value());
+        else
+            values->remove(it.key());
+    }
+    const QByteArray data = PropertyList::serialize(*values, format);
+    return !data.isEmpty() && AtomicFile::replace(path, data);
+}
+
+} // namespace
+
+QString CFPreferencesMBS::domainFile(const QString& applicationID)
+{
+    if (!isValidDomainName(applicationID))
+        return {};
+    return preferencesFolder() + QLatin1Char('/') + applicationID + QStringLiteral(".plist");
+}
+
+void CFPreferencesMBS::SetAppValue(const QString& key, const QVariant& value,
+                                   const QString& applicationID)
+{
+    if (!domainFile(applicationID).isEmpty())
+        pendingChanges()[applicationID].insert(key, value);
+}
+
+QVariant CFPreferencesMBS::CopyAppValue(const QString& key, const QString& applicationID)
+{
+    const QString path = domainFile(applicationID);
+    if (path.isEmpty())
+        return {};
+    const auto pending = pendingChanges().constFind(applicationID);
+    if (pending != pendingChanges().cend() && pending->contains(key))
+        return pending->value(key);
+    return storedValues(path, nullptr).value_or(QVariantMap()).value(key);
+}
+
+bool CFPreferencesMBS::AppSynchronize(const QString& applicationID)
+{
+    const QString path = domainFile(applicationID);
+    if (path.isEmpty())
+        return false;
+    // A failed write drops its changes: the domain stays as it is on disk.
+    const QVariantMap changes = pendingChanges().take(applicationID);
+    return changes.isEmpty() || writeChanges(path, changes);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Other applications' preference domains. Domain "D" is the property list
+// ~/Library/Preferences/D.plist of the current user (for any host); the file is
+// the only truth, read afresh by every lookup.
+//
+// SetAppValue keeps a change pending in this process; AppSynchronize writes the
+// pending changes of a domain and answers true only once they are on disk. A
+// value is a QVariant of the PropertyList value model; an invalid QVariant
+// removes the key.
+class CFPreferencesMBS {
+public:
+    static void SetAppValue(const QString& key, const QVariant& value, const QString& applicationID);
+    // The value under the key, or an invalid QVariant when there is none.
+    static QVariant CopyAppValue(const QString& key, const QString& applicationID);
+    static bool AppSynchronize(const QString& applicationID);
+
+    // The domain's file; "" for a name that cannot be a file name.
+    static QString domainFile(const QString& applicationID);
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The desktop's file manager and address handlers.
+namespace Desktop {
+
+// Shows the item selected in the file manager (FileManager1 over D-Bus); without
+// one, opens the folder that holds it. Answers whether either was done.
+bool revealItem(const QString& path);
+
+// Hands an http:, https: or mailto: address to the desktop; any other address is
+// refused (false) and nothing is opened.
+bool openAddress(const QString& address);
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The user's login items: the XDG autostart entries ($XDG_CONFIG_HOME/autostart,
+// by default ~/.config/autostart). An entry whose Exec names the executable in a
+// bundle's Contents/MacOS is that bundle's login item; membership goes by bundle
+// path. The list is read when it is made.
+class LoginItems {
+public:
+    LoginItems();
+
+    int Count() const { return int(m_entries.size()); }
+    // The bundle of the item at index (from 0); "" when the item has none that exists
+    // (another program's entry, or an application that was deleted).
+    QString File(int index) const;
+    // Adds a login item for the bundle; the hide flag has no meaning here.
+    bool AddFile(const QString& bundle, bool hide);
+    // Removes the item at index; answers success.
+    bool Remove(int index);
+
+    static QString autostartFolder();
+
+    // Exec field values, quoted and read as the Desktop Entry rules say.
+    static QString execValue(const QStringList& arguments);
+    static QStringList execArguments(const QString& value);
+
+private:
+    struct Entry {
+        QString file;
+        QString bundle;
+    };
+    QList<Entry> m_entries;
+};

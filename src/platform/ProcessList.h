@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A process of the current user that belongs to an application bundle.
+struct RunningProcess {
+    qint64 pid = 0;
+    QString bundle;   // path of the bundle folder
+    QString creator;  // the bundle's creator code, "" when it has none
+    QString name;     // the bundle's display name
+};
+
+// The current user's processes (from /proc) mapped to the bundles whose
+// Contents/MacOS folder holds their executable, or for scripts their first
+// argument. A process that ends while it is looked at is left out.
+namespace ProcessList {
+
+QList<RunningProcess> processes(); // in process-id order
+QList<RunningProcess> processesOfCreator(const QString& code); // letter case ignored
+QList<RunningProcess> processesOfBundle(const QString& bundle);
+QList<RunningProcess> processesNamed(const QString& name);     // letter case counts
+
+bool isRunning(const QString& code);
+bool isBundleRunning(const QString& bundle);
+
+// Asks each process to quit (SIGTERM), an ordinary request it may delay or refuse.
+// Answers true when every request was sent, which includes having none to send.
+bool requestQuit(const QList<RunningProcess>& targets);
+
+// The process owning the active window; pid 0 when there is none or it is no
+// bundle's.
+RunningProcess frontProcess();
+
+// Brings each process's windows to the front, in list order.
+void bringToFront(const QList<RunningProcess>& targets);
+void bringToFront(const QString& bundle);
+
+}

@@ -1,0 +1,130 @@
+#include "StubBundles.h"
+#include "TestHome.h"
+#include "platform/Bundle.h"
+
+#include <QFile>
+
+namespace {
+
+class Bundles : public TestHome {
+protected:
+    void TearDown() override
+    {
+        for (const QString& b : made)
+            killStubs(b);
+        Bundle::setOwnBundle({});
+        TestHome::TearDown();
+    }
+    QString make(const QString& folder, const StubBundle& stub)
+    {
+        made.append(makeStubBundle(home() + "/" + folder, stub));
+        return made.last();
+    }
+    QStringList made;
+};
+
+} // namespace
+
+TEST_F(Bundles, CreatorCodeComesFromTheFirstLineOfPkgInfo)
+{
+    const struct {
+        const char* pkgInfo;
+        const char* code;
+    } cases[] = {
+        {"APPLiPho", "iPho"},
+        {"applspls", "spls"},
+        {"APPLiDVD\nsecond line", "iDVD"},
+        {"FNDRiPho", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pkgInfo);
+        const QString bundle = make("Apps", {.name = "Probe", .pkgInfo = c.pkgInfo});
+        if (!*c.pkgInfo)
+            QFile::remove(bundle + "/Contents/PkgInfo");
+        EXPECT_EQ(Bundle::creatorCode(bundle), QString::fromLatin1(c.code));
+    }
+    EXPECT_EQ(Bundle::creatorCode(home() + "/Missing.app"), QString());
+}
+
+TEST_F(Bundles, InfoAndVersionPlistsAreRead)
+{
+    const QString bundle = make("Apps", {.name = "iPhoto", .creator = "iPho",
+                                         .identifier = "com.apple.iPhoto", .shortVersion = "8.1.2",
+                                         .versionPlistVersion = "8.1"});
+    EXPECT_EQ(Bundle::identifier(bundle), "com.apple.iPhoto");
+    EXPECT_EQ(Bundle::shortVersion(bundle), "8.1.2");
+    EXPECT_EQ(Bundle::versionPlistShortVersion(bundle), "8.1");
+    EXPECT_EQ(Bundle::executable(bundle), bundle + "/Contents/MacOS/iPhoto");
+    EXPECT_EQ(Bundle::displayName(bundle), "iPhoto");
+    const QString plain = make("Apps", {.name = "Plain", .creator = "xxxx"});
+    EXPECT_EQ(Bundle::versionPlistShortVersion(plain), QString());
+}
+
+TEST_F(Bundles, ExecutablePathsMapToTheirBundle)
+{
+    EXPECT_EQ(Bundle::bundleOfExecutable("/A/X.app/Contents/MacOS/x"), "/A/X.app");
+    EXPECT_EQ(Bundle::bundleOfExecutable("/A/X.app/Contents/MacOS/sub/x"), QString());
+    EXPECT_EQ(Bundle::bundleOfExecutable("/A/X/Contents/MacOS/x"), QString());
+    EXPECT_EQ(Bundle::bundleOfExecutable("/usr/bin/x"), QString());
+}
+
+TEST_F(Bundles, LookupGoesOwnBundleResourcesHoldingFolderThenHomeApplications)
+{
+    const QString own = make("Install", {.name = "Shelvana", .creator = "ShvK",
+                                         .identifier = "org.example.own"});
+    Bundle::setOwnBundle(own);
+    // The same code in several places: the first place in the order wins.
+    const QString inHome = make("Applications", {.name = "iPhoto", .creator = "iPho", .identifier = "id.photo"});
+    const QString beside = make("Install", {.name = "iPhoto", .creator = "iPho", .identifier = "id.photo"});
+    const QString inside = make("Install/Shelvana.app/Contents/Resources",
+                                {.name = "Shelvana Menu", .creator = "ShvM", .identifier = "id.menu"});
+    make("Applications", {.name = "Menu Copy", .creator = "ShvM", .identifier = "id.menu"});
+    const QString nested = make("Applications/iLife", {.name = "iMovie", .creator = "spls", .identifier = "id.movie"});
+    make("Applications/a/b", {.name = "iDVD", .creator = "iDVD", .identifier = "id.dvd"});
+
+    const struct {
+        const char* code;
+        QString expected;
+    } cases[] = {
+        {"ShvK", own}, {"shvk", own}, {"ShvM", inside}, {"iPho", beside},
+        {"SPLS", nested}, {"iDVD", QString()} /* two levels down */, {"none", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(Bundle::findByCreator(QString::fromLatin1(c.code)), c.expected);
+    }
+    EXPECT_EQ(Bundle::findByIdentifier("id.photo"), beside);
+    EXPECT_EQ(Bundle::findByIdentifier("id.menu"), inside);
+    EXPECT_EQ(Bundle::findByIdentifier("ID.MENU"), QString());
+
+    QDir(beside).removeRecursively();
+    EXPECT_EQ(Bundle::findByCreator("iPho"), inHome);
+}
+
+TEST_F(Bundles, LaunchStartsTheExecutableWithItsDocuments)
+{
+    const QString bundle = make("Applications", {.name = "iPhoto", .creator = "iPho"});
+    const QStringList documents = {home() + "/Pictures/My Library", "second doc", "$HOME;|x"};
+    ASSERT_TRUE(Bundle::launch(bundle, documents));
+    ASSERT_TRUE(waitUntil([&] { return !stubLaunches(bundle).isEmpty(); }));
+    EXPECT_EQ(stubLaunches(bundle).first(), documents);
+}
+
+TEST_F(Bundles, LaunchOfARunningApplicationWithoutDocumentsStartsNoSecondCopy)
+{
+    const QString bundle = make("Applications", {.name = "iPhoto", .creator = "iPho"});
+    ASSERT_TRUE(Bundle::launch(bundle));
+    ASSERT_TRUE(waitUntil([&] { return stubLaunches(bundle).size() == 1; }));
+    EXPECT_TRUE(Bundle::launch(bundle));
+    EXPECT_TRUE(Bundle::launch(bundle, {"doc"})); // documents go to a new start
+    ASSERT_TRUE(waitUntil([&] { return stubLaunches(bundle).size() == 2; }));
+    EXPECT_EQ(stubLaunches(bundle).last(), QStringList{"doc"});
+}
+
+TEST_F(Bundles, LaunchFailsWithoutAnExecutable)
+{
+    const QString bundle = make("Applications", {.name = "Broken", .creator = "brkn"});
+    QFile::remove(bundle + "/Contents/MacOS/Broken");
+    EXPECT_FALSE(Bundle::launch(bundle));
+}

@@ -1,0 +1,71 @@
+#include "StubBundles.h"
+#include "TestHome.h"
+#include "platform/LoginItems.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class LoginItemsTest : public TestHome {
+protected:
+    QString autostart() const { return home() + "/.config/autostart"; }
+};
+
+} // namespace
+
+TEST(LoginItemsExec, ArgumentsSurviveQuotingAndReading)
+{
+    const QStringList cases[] = {
+        {"/plain/path"},
+        {"/Apps/Shelvana Menu.app/Contents/MacOS/Shelvana Menu"},
+        {"/odd/\"quoted\" $HOME `cmd` back\\slash/x", "100%", "a;b|c"},
+        {"/tab\there", ""},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(',').toStdString());
+        EXPECT_EQ(LoginItems::execArguments(LoginItems::execValue(args)), args);
+    }
+    EXPECT_EQ(LoginItems::execValue({"/a b/c"}), "\"/a b/c\"");
+    EXPECT_EQ(LoginItems::execValue({"50%"}), "50%%");
+}
+
+TEST_F(LoginItemsTest, AddedItemIsFoundByBundlePathAndRemovedAlone)
+{
+    const QString menu = makeStubBundle(home() + "/My Apps", {.name = "Shelvana Menu", .creator = "ShvM"});
+    LoginItems items;
+    EXPECT_EQ(items.Count(), 0);
+    ASSERT_TRUE(items.AddFile(menu, false));
+    ASSERT_TRUE(items.AddFile(menu, false)); // a second entry for the same bundle
+
+    LoginItems reread;
+    ASSERT_EQ(reread.Count(), 2);
+    EXPECT_EQ(reread.File(0), menu);
+    EXPECT_EQ(reread.File(1), menu);
+    EXPECT_EQ(reread.File(2), QString());
+    EXPECT_TRUE(reread.Remove(0));
+    EXPECT_EQ(LoginItems().Count(), 1);
+    EXPECT_FALSE(reread.Remove(5));
+}
+
+TEST_F(LoginItemsTest, EntriesOfOtherProgramsAndDeletedBundlesHaveNoFile)
+{
+    const QString gone = makeStubBundle(home() + "/Apps", {.name = "Gone", .creator = "gone"});
+    ASSERT_TRUE(LoginItems().AddFile(gone, false));
+    QDir(gone).removeRecursively();
+    writeFile(".config/autostart/other.desktop", "[Desktop Entry]\nType=Application\nExec=/usr/bin/true\n");
+    const QString hidden = makeStubBundle(home() + "/Apps", {.name = "Hidden", .creator = "hddn"});
+    writeFile(".config/autostart/hidden.desktop",
+              ("[Desktop Entry]\nExec=\"" + hidden + "/Contents/MacOS/Hidden\"\nHidden=true\n").toUtf8());
+
+    LoginItems items;
+    ASSERT_EQ(items.Count(), 3);
+    for (int i = 0; i < items.Count(); ++i)
+        EXPECT_EQ(items.File(i), QString()) << i;
+}
+
+TEST_F(LoginItemsTest, BundleWithoutExecutableIsNotAdded)
+{
+    EXPECT_FALSE(LoginItems().AddFile(home() + "/Nothing.app", false));
+    EXPECT_FALSE(QDir(autostart()).exists() && QDir(autostart()).count() > 2);
+}

@@ -1,0 +1,185 @@
+#include "TestHome.h"
+#include "platform/CFPreferencesMBS.h"
+#include "platform/PropertyList.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <QTimeZone>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString domain = QStringLiteral("com.example.Photos");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// python3's own plist reader, printing the value of a key as JSON.
+QString readWithPlistlib(const QString& path, const QString& key)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import json,plistlib,sys\n"
+                                 "v=plistlib.load(open(sys.argv[1],'rb'))[sys.argv[2]]\n"
+                                 "print(json.dumps(v,default=str,sort_keys=True))"),
+                  path, key});
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+class PreferenceDomains : public TestHome {
+protected:
+    QString file() const { return CFPreferencesMBS::domainFile(domain); }
+    void store(const QString& key, const QVariant& value)
+    {
+        CFPreferencesMBS::SetAppValue(key, value, domain);
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(domain));
+    }
+};
+
+struct ValueCase {
+    const char* key;
+    QVariant value;
+    const char* plistlibJson;
+};
+
+const QList<ValueCase> valueCases = {
+    {"RootDirectory", QStringLiteral("/home/u/Pictures/Ünïcode Library"),
+     "\"/home/u/Pictures/\\u00dcn\\u00efcode Library\""},
+    {"Count", qint64(42), "42"},
+    {"Ratio", 0.5, "0.5"},
+    {"Enabled", true, "true"},
+    {"When", QDateTime(QDate(2009, 1, 6), QTime(12, 30, 15), QTimeZone::utc()),
+     "\"2009-01-06 12:30:15\""},
+    {"iPhotoRecentDatabases",
+     QVariantList{QStringLiteral("file://localhost/a/AlbumData.xml"), QStringLiteral("b")},
+     "[\"file://localhost/a/AlbumData.xml\", \"b\"]"},
+    {"Nested", QVariantMap{{QStringLiteral("k"), QVariantList{qint64(1), false}}},
+     "{\"k\": [1, false]}"},
+    {"Blob", QByteArray("\x00\x01\xff", 3), "\"b'\\\\x00\\\\x01\\\\xff'\""},
+};
+
+} // namespace
+
+TEST_F(PreferenceDomains, ValuesRoundTripInBothFormatsAndKeepTheFileFormat)
+{
+    for (const PropertyList::Format format : {PropertyList::Format::Binary, PropertyList::Format::XML}) {
+        SCOPED_TRACE(format == PropertyList::Format::Binary ? "binary" : "xml");
+        QFile::remove(file());
+        if (format == PropertyList::Format::XML) {
+            writeFile("Library/Preferences/" + domain + ".plist",
+                      PropertyList::serialize(QVariantMap{{QStringLiteral("Other"), 1}}, format));
+        }
+        for (const ValueCase& c : valueCases)
+            CFPreferencesMBS::SetAppValue(QString::fromLatin1(c.key), c.value, domain);
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(domain));
+
+        PropertyList::Format written {};
+        ASSERT_TRUE(PropertyList::readFile(file(), &written).isValid());
+        EXPECT_EQ(written, format); // a new file is binary, an existing one keeps its format
+        for (const ValueCase& c : valueCases) {
+            SCOPED_TRACE(c.key);
+            EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QString::fromLatin1(c.key), domain), c.value);
+            EXPECT_EQ(readWithPlistlib(file(), QString::fromLatin1(c.key)),
+                      QString::fromUtf8(c.plistlibJson));
+        }
+        if (format == PropertyList::Format::XML) {
+            EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("Other"), domain), qint64(1));
+        }
+    }
+}
+
+TEST_F(PreferenceDomains, AnInvalidValueRemovesTheKeyAndOtherKeysStay)
+{
+    store(QStringLiteral("A"), QStringLiteral("a"));
+    store(QStringLiteral("B"), QStringLiteral("b"));
+    store(QStringLiteral("A"), QVariant());
+    EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("A"), domain).isValid());
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("B"), domain), QStringLiteral("b"));
+}
+
+TEST_F(PreferenceDomains, ChangesByOthersAreSeenAtOnce)
+{
+    store(QStringLiteral("RootDirectory"), QStringLiteral("/old"));
+    writeFile("Library/Preferences/" + domain + ".plist",
+              PropertyList::serialize(QVariantMap{{QStringLiteral("RootDirectory"), QStringLiteral("/new")}},
+                                      PropertyList::Format::XML));
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
+              QStringLiteral("/new"));
+}
+
+TEST_F(PreferenceDomains, BadFilesReadAsNoValueAndAreNeverOverwritten)
+{
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool writable;
+    } cases[] = {
+        {"corrupt", "bplist00 this is not a property list", false},
+        {"not a property list", "<html>hello</html>", false},
+        {"wrong type", PropertyList::serialize(QVariantList{QStringLiteral("x")},
+                                               PropertyList::Format::XML), false},
+        {"empty", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = writeFile("Library/Preferences/" + domain + ".plist", c.content);
+        EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain).isValid());
+        CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/x"), domain);
+        EXPECT_EQ(CFPreferencesMBS::AppSynchronize(domain), c.writable);
+        if (!c.writable) {
+            EXPECT_EQ(fileBytes(path), c.content);
+            EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain).isValid());
+        }
+    }
+}
+
+TEST_F(PreferenceDomains, UnreadableFileReadsAsNoValue)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser";
+    store(QStringLiteral("RootDirectory"), QStringLiteral("/x"));
+    ::chmod(QFile::encodeName(file()).constData(), 0);
+    EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain).isValid());
+    ::chmod(QFile::encodeName(file()).constData(), 0600);
+}
+
+TEST_F(PreferenceDomains, LockedFileIsReadButAWriteFailsAndLeavesItWhole)
+{
+    store(QStringLiteral("RootDirectory"), QStringLiteral("/kept"));
+    const QByteArray before = fileBytes(file());
+    ::chmod(QFile::encodeName(file()).constData(), 0444);
+
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
+              QStringLiteral("/kept"));
+    CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/changed"), domain);
+    EXPECT_FALSE(CFPreferencesMBS::AppSynchronize(domain));
+    EXPECT_EQ(fileBytes(file()), before);
+    // The failed change is not left pending to surprise a later write.
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
+              QStringLiteral("/kept"));
+
+    ::chmod(QFile::encodeName(file()).constData(), 0644);
+    store(QStringLiteral("Other"), 1);
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
+              QStringLiteral("/kept"));
+    EXPECT_TRUE(QFile::permissions(file()) & QFileDevice::ReadOther); // mode kept on rewrite
+}
+
+TEST_F(PreferenceDomains, NewFilesArePrivateAndBadDomainNamesAreRefused)
+{
+    store(QStringLiteral("k"), 1);
+    EXPECT_EQ(QFile::permissions(file()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+    for (const QString& bad : {QString(), QStringLiteral(".."), QStringLiteral("../evil")}) {
+        CFPreferencesMBS::SetAppValue(QStringLiteral("k"), 1, bad);
+        EXPECT_FALSE(CFPreferencesMBS::AppSynchronize(bad));
+        EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("k"), bad).isValid());
+    }
+}

@@ -1,0 +1,128 @@
+#include "StubBundles.h"
+#include "TestHome.h"
+#include "platform/Bundle.h"
+#include "platform/ProcessList.h"
+#include "platform/ScriptRunner.h"
+#include "platform/TerminationWatcher.h"
+#include "platform/WindowSystem.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+class Processes : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        bundle = makeStubBundle(home() + "/Applications",
+                                {.name = "iPhoto", .creator = code, .identifier = "com.apple.iPhoto"});
+    }
+    void TearDown() override
+    {
+        killStubs(bundle);
+        TestHome::TearDown();
+    }
+    void start()
+    {
+        ASSERT_TRUE(Bundle::launch(bundle, {"x"}));
+        ASSERT_TRUE(waitUntil([&] { return ProcessList::isRunning(code); }));
+    }
+    const QString code = uniqueCreatorCode();
+    QString bundle;
+};
+
+class FakeWindows : public WindowSystem {
+public:
+    qint64 activeProcess() override { return active; }
+    bool activateProcess(qint64 pid) override
+    {
+        activated.append(pid);
+        return true;
+    }
+    qint64 active = 0;
+    QList<qint64> activated;
+};
+
+} // namespace
+
+TEST_F(Processes, ARunningStubIsListedWithItsBundleCodeAndName)
+{
+    EXPECT_FALSE(ProcessList::isRunning(code));
+    start();
+    const QList<RunningProcess> found = ProcessList::processesOfCreator(code.toUpper());
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].bundle, bundle);
+    EXPECT_EQ(found[0].name, "iPhoto");
+    const auto hasOurs = [&](const QList<RunningProcess>& list) {
+        return std::any_of(list.cbegin(), list.cend(),
+                           [&](const RunningProcess& p) { return p.bundle == bundle; });
+    };
+    EXPECT_TRUE(hasOurs(ProcessList::processesNamed("iPhoto")));
+    EXPECT_FALSE(hasOurs(ProcessList::processesNamed("iphoto"))); // names keep their letter case
+    EXPECT_TRUE(ProcessList::isBundleRunning(bundle));
+}
+
+TEST_F(Processes, QuitRequestEndsAWillingStubAndNotARefusingOne)
+{
+    setStubQuitDelay(bundle, -1);
+    start();
+    EXPECT_TRUE(ProcessList::requestQuit(ProcessList::processesOfCreator(code)));
+    ASSERT_TRUE(waitUntil([&] { return stubQuitRequests(bundle) == 1; }));
+    EXPECT_TRUE(ProcessList::isRunning(code));
+
+    setStubQuitDelay(bundle, 0);
+    EXPECT_TRUE(ProcessList::requestQuit(ProcessList::processesOfCreator(code)));
+    EXPECT_TRUE(waitUntil([&] { return !ProcessList::isRunning(code); }));
+}
+
+TEST_F(Processes, QuitScriptAsksByCreatorCode)
+{
+    SystemScriptRunner runner;
+    EXPECT_EQ(runner.run("ASQuitApp", {code}), QString("true")); // none running: nothing to ask
+    EXPECT_EQ(runner.run("ASQuitApp", {}), QString("false"));
+    start();
+    EXPECT_EQ(runner.run("ASQuitApp", {code}), QString("true"));
+    EXPECT_TRUE(waitUntil([&] { return !ProcessList::isRunning(code); }));
+    for (const char* album : {"SelectDeAlbum4", "SelectDeAlbum5", "SelectDeAlbum6", "NoSuchScript"})
+        EXPECT_EQ(runner.run(album, {"Album"}), std::nullopt) << album;
+}
+
+TEST_F(Processes, WatcherReportsTheEndOfAWatchedApplicationOnce)
+{
+    TerminationWatcher watcher(nullptr, 50);
+    QSignalSpy ended(&watcher, &TerminationWatcher::terminated);
+    start();
+    watcher.watch(bundle);
+    ProcessList::requestQuit(ProcessList::processesOfBundle(bundle));
+    ASSERT_TRUE(waitUntil([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended.first().first().toString(), bundle);
+    QTest::qWait(200);
+    EXPECT_EQ(ended.size(), 1);
+}
+
+TEST_F(Processes, FrontProcessAndBringToFrontGoThroughTheWindowSystem)
+{
+    FakeWindows windows;
+    WindowSystem::setInstance(&windows);
+    start();
+    const qint64 pid = ProcessList::processesOfCreator(code).first().pid;
+    EXPECT_EQ(ProcessList::frontProcess().pid, 0);
+    windows.active = pid;
+    EXPECT_EQ(ProcessList::frontProcess().creator, code);
+    windows.active = ::getpid(); // the test program is in no bundle
+    EXPECT_EQ(ProcessList::frontProcess().pid, 0);
+    ProcessList::bringToFront(bundle);
+    EXPECT_EQ(windows.activated, QList<qint64>{pid});
+    WindowSystem::setInstance(nullptr);
+}
+
+TEST(WindowSystemWithoutX11, OnlyThisProgramIsKnownAndOnlyWhileItsWindowIsActive)
+{
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "an X display is set";
+    EXPECT_EQ(WindowSystem::instance().activeProcess(), 0);
+    EXPECT_FALSE(WindowSystem::instance().activateProcess(1));
+}

@@ -1,0 +1,121 @@
+#include "StubBundles.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <QFile>
+#include <csignal>
+
+namespace {
+
+QString resources(const QString& bundle)
+{
+    return bundle + QStringLiteral("/Contents/Resources");
+}
+
+void writeText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(text.toUtf8());
+}
+
+QString plistWith(const QList<QPair<QString, QString>>& entries)
+{
+    QString body;
+    for (const auto& [key, value] : entries) {
+        if (!value.isEmpty())
+            body += QStringLiteral("\t<key>%1</key>\n\t<string>%2</string>\n")
+                        .arg(key.toHtmlEscaped(), value.toHtmlEscaped());
+    }
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                          "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                          "<plist version=\"1.0\">\n<dict>\n%1</dict>\n</plist>\n")
+        .arg(body);
+}
+
+QStringList logLines(const QString& bundle)
+{
+    QFile file(resources(bundle) + QStringLiteral("/launches.log"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QString uniqueCreatorCode()
+{
+    return QStringLiteral("t%1").arg(QCoreApplication::applicationPid() % 46656, 3, 36, QLatin1Char('0'));
+}
+
+QString makeStubBundle(const QString& folder, const StubBundle& stub)
+{
+    const QString bundle = folder + QLatin1Char('/') + stub.name + QStringLiteral(".app");
+    const QString executable = stub.name.simplified().remove(QLatin1Char(' '));
+    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
+    QDir().mkpath(resources(bundle));
+    writeText(bundle + QStringLiteral("/Contents/PkgInfo"),
+              stub.pkgInfo.isEmpty() ? QStringLiteral("APPL") + stub.creator : stub.pkgInfo);
+    writeText(bundle + QStringLiteral("/Contents/Info.plist"),
+              plistWith({{QStringLiteral("CFBundleIdentifier"), stub.identifier},
+                         {QStringLiteral("CFBundleExecutable"), executable},
+                         {QStringLiteral("CFBundleShortVersionString"), stub.shortVersion}}));
+    if (!stub.versionPlistVersion.isEmpty())
+        writeText(bundle + QStringLiteral("/Contents/version.plist"),
+                  plistWith({{QStringLiteral("CFBundleShortVersionString"),
+                              stub.versionPlistVersion}}));
+    const QString target = bundle + QStringLiteral("/Contents/MacOS/") + executable;
+    QFile::remove(target);
+    QFile::copy(QStringLiteral(SHV_STUB_APP), target);
+    return bundle;
+}
+
+QList<QStringList> stubLaunches(const QString& bundle)
+{
+    QList<QStringList> launches;
+    for (const QString& line : logLines(bundle)) {
+        if (!line.startsWith(QLatin1String("quit ")))
+            launches.append(line.split(QLatin1Char('\t')).mid(1));
+    }
+    return launches;
+}
+
+int stubQuitRequests(const QString& bundle)
+{
+    int count = 0;
+    for (const QString& line : logLines(bundle))
+        count += line.startsWith(QLatin1String("quit ")) ? 1 : 0;
+    return count;
+}
+
+void setStubQuitDelay(const QString& bundle, int delayMs)
+{
+    writeText(resources(bundle) + QStringLiteral("/quit-delay"),
+              delayMs < 0 ? QStringLiteral("refuse") : QString::number(delayMs));
+}
+
+void killStubs(const QString& bundle)
+{
+    for (const QString& line : logLines(bundle)) {
+        if (line.startsWith(QLatin1String("quit ")))
+            continue;
+        const qint64 pid = line.section(QLatin1Char('\t'), 0, 0).toLongLong();
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Fake application bundles around the stub application (tests/support/stubapp):
+// Name.app/Contents/{PkgInfo, Info.plist, MacOS/<executable>, Resources/} and, when
+// asked, Contents/version.plist.
+struct StubBundle {
+    QString name;                  // folder name without ".app"
+    QString creator;               // PkgInfo is "APPL" + creator; see pkgInfo
+    QString identifier;
+    QString shortVersion = QStringLiteral("1.0");
+    QString versionPlistVersion;   // writes Contents/version.plist when not empty
+    QString pkgInfo;               // written as it stands instead, when not empty
+};
+
+// A creator code of this test process alone: tests that run side by side and ask
+// the process list by creator code do not see each other's stubs.
+QString uniqueCreatorCode();
+
+// Makes the bundle in folder (made when missing) and answers its path.
+QString makeStubBundle(const QString& folder, const StubBundle& stub);
+
+// Each start of the bundle's stub: its arguments.
+QList<QStringList> stubLaunches(const QString& bundle);
+// How many quit requests the bundle's stubs received.
+int stubQuitRequests(const QString& bundle);
+// How its stubs answer a quit request: quit after delayMs, or refuse (delayMs < 0).
+void setStubQuitDelay(const QString& bundle, int delayMs);
+// Kills every stub the bundle has started (test clean-up).
+void killStubs(const QString& bundle);
+
+// Runs the event loop until the condition holds or ten seconds have passed;
+// answers the condition.
+bool waitUntil(const std::function<bool()>& condition);

@@ -1,0 +1,76 @@
+// A stand-in application for tests. Copied into a fake bundle as
+// Contents/MacOS/<executable>, it
+//   - appends "<pid>\t<arg>\t<arg>...\n" to Contents/Resources/launches.log when it starts,
+//   - appends "quit <pid>\n" there when it is asked to quit (SIGTERM),
+//   - then quits after the delay in Contents/Resources/quit-delay (milliseconds,
+//     0 when the file is missing), or stays when that file reads "refuse".
+// It ends by itself after five minutes so that no test leaves it behind.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string resourcesFolder()
+{
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0)
+        return ".";
+    const std::string exe(buffer, size_t(n));
+    const size_t at = exe.rfind("/MacOS/");
+    return at == std::string::npos ? "." : exe.substr(0, at) + "/Resources";
+}
+
+void record(const std::string& line)
+{
+    std::ofstream(resourcesFolder() + "/launches.log", std::ios::app) << line << '\n';
+}
+
+std::string quitBehaviour()
+{
+    std::ifstream file(resourcesFolder() + "/quit-delay");
+    std::string text;
+    std::getline(file, text);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Hold no pipe of whoever started it (a test runner waits for those to close).
+    std::freopen("/dev/null", "r", stdin);
+    std::freopen("/dev/null", "w", stdout);
+    std::freopen("/dev/null", "w", stderr);
+
+    sigset_t terms;
+    sigemptyset(&terms);
+    sigaddset(&terms, SIGTERM);
+    sigprocmask(SIG_BLOCK, &terms, nullptr);
+
+    std::ostringstream launch;
+    launch << getpid();
+    for (int i = 1; i < argc; ++i)
+        launch << '\t' << argv[i];
+    record(launch.str());
+
+    const time_t end = time(nullptr) + 300;
+    while (time(nullptr) < end) {
+        const timespec wait {1, 0};
+        if (sigtimedwait(&terms, nullptr, &wait) != SIGTERM)
+            continue;
+        record("quit " + std::to_string(getpid()));
+        const std::string behaviour = quitBehaviour();
+        if (behaviour == "refuse")
+            continue;
+        usleep(useconds_t(std::atol(behaviour.c_str())) * 1000);
+        return 0;
+    }
+    return 0;
+}
