@@ -48,8 +48,8 @@ void assemblies(QPainter& p, int top)
     font.setPixelSize(13);
     p.setFont(font);
     // The metal look on the window grey, the second look on its 180 grey.
-    p.fillRect(0, top, 1200, 160, QColor(226, 226, 226));
-    p.fillRect(600, top, 600, 160, QColor(180, 180, 180));
+    p.fillRect(0, top, 1280, 160, QColor(226, 226, 226));
+    p.fillRect(630, top, 250, 160, QColor(180, 180, 180));
     const QStringList metalStates[] = {
         {"AddButton", "RefreshButton", "InfoButton", "LockButton", "ThumbsButton"},
         {"AddButtondown", "RefreshButtondown", "InfoButtonDown", "LockButtonDown", "ThumbsButtonDown"},
@@ -67,7 +67,7 @@ void assemblies(QPainter& p, int top)
     const QStringList thumbsL = {"thumbsButtonL", "thumbsButtonDownL", "thumbsButtonPressedL", "thumbsButtonDisabledL", "thumbsButtonL"};
     for (int i = 0; i < 5; ++i) {
         strip(p, 10, top + 8 + i * 30, metalStates[i], 2);
-        const int x = strip(p, 610, top + 8 + i * 30, leopardStates[i]);
+        const int x = strip(p, 640, top + 8 + i * 30, leopardStates[i]);
         draw(p, x + 20, top + 8 + i * 30, thumbsL[i]);
     }
     // Path-mode segments, captions as the button draws them.
@@ -97,12 +97,12 @@ void assemblies(QPainter& p, int top)
     const char* faces[] = {"GreenGoButton", "YellowGoButton", "RedGoButton", "BlueGoButton", "GoButtonSelected", "GreenGoButton"};
     const char* icons[] = {"iPhotoIcon", "iMovie08Icon", "iMovieIconDisabled", "iDVDIcon", "iWebIcon", "ApertureIcon"};
     for (int i = 0; i < 6; ++i) {
-        const int x = 350 + (i % 3) * 56, y = top + 80 + (i / 3) * 44 - 40;
+        const int x = 445 + (i % 3) * 56, y = top + 8 + (i / 3) * 46;
         draw(p, x, y, faces[i]);
         draw(p, x, y, icons[i]);
     }
     // A framed panel, as the warning dialog places the pieces.
-    const int fx = 820, fy = top + 2;
+    const int fx = 900, fy = top + 2;
     p.drawImage(QRect(fx, fy, 260, 156), named("WindowBGPanther")->image(), QRect(0, 0, 64, 156));
     p.fillRect(fx + 12, fy + 12, 236, 132, QColor(203, 203, 203));
     const int r = fx + 12 + 236 - 5, b = fy + 12 + 132 - 7;
@@ -135,7 +135,7 @@ void assemblies(QPainter& p, int top)
 TEST(ContactSheet, AllPicturesOnOneSheet)
 {
     applyMasks();
-    const int width = 1200, cellHeight = 18, gap = 10;
+    const int width = 1280, cellHeight = 18, gap = 10;
     QImage sheet(width, 1900, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(QColor(236, 236, 236));
     QPainter p(&sheet);

@@ -8,14 +8,18 @@ using namespace style;
 
 namespace {
 
-using Glyph = void (*)(QPainter&, const QRectF&);
+// A white symbol on a tile of the given colour.
+using Glyph = void (*)(QPainter&, const QRectF&, const QColor& tile);
 
-void photo(QPainter& p, const QRectF& b) { photoGlyph(p, b.adjusted(0, b.height() * 0.1, 0, -b.height() * 0.1), Qt::white, QColor(255, 255, 255, 0)); }
-void camera(QPainter& p, const QRectF& b) { cameraGlyph(p, b, Qt::white); }
-void film(QPainter& p, const QRectF& b) { filmGlyph(p, b, Qt::white); }
-void disc(QPainter& p, const QRectF& b) { discGlyph(p, b, QColor(236, 240, 246), QColor(60, 64, 72)); }
-void globe(QPainter& p, const QRectF& b) { globeGlyph(p, b, Qt::white); }
-void lens(QPainter& p, const QRectF& b) { lensGlyph(p, b, Qt::white); }
+void photo(QPainter& p, const QRectF& b, const QColor& tile)
+{
+    photoGlyph(p, b.adjusted(0, b.height() * 0.1, 0, -b.height() * 0.1), Qt::white, tile.darker(135));
+}
+void camera(QPainter& p, const QRectF& b, const QColor&) { cameraGlyph(p, b, Qt::white); }
+void film(QPainter& p, const QRectF& b, const QColor&) { filmGlyph(p, b, Qt::white); }
+void disc(QPainter& p, const QRectF& b, const QColor& tile) { discGlyph(p, b, QColor(236, 240, 246), tile); }
+void globe(QPainter& p, const QRectF& b, const QColor&) { globeGlyph(p, b, Qt::white); }
+void lens(QPainter& p, const QRectF& b, const QColor&) { lensGlyph(p, b, Qt::white); }
 
 // A rounded tile in the application's colour with a white symbol.
 void tile(QPainter& p, const QRectF& r, const QColor& colour, Glyph glyph)
@@ -25,7 +29,7 @@ void tile(QPainter& p, const QRectF& r, const QColor& colour, Glyph glyph)
     const double radius = r.width() * 0.23;
     p.drawRoundedRect(r, radius, radius);
     const double inset = r.width() * 0.2;
-    glyph(p, r.adjusted(inset, inset, -inset, -inset));
+    glyph(p, r.adjusted(inset, inset, -inset, -inset), colour);
 }
 
 struct Application {
