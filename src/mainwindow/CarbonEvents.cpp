@@ -86,7 +86,7 @@ bool CarbonEvents::sendProcessCommand(int attributes, int commandID, int menuRef
     return false;
 }
 
-bool CarbonEvents::eventFilter(QObject*, QEvent* event)
+bool CarbonEvents::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -95,7 +95,8 @@ bool CarbonEvents::eventFilter(QObject*, QEvent* event)
     case QEvent::MouseButtonRelease:
         return followModifiers(event);
     case QEvent::Wheel:
-        return followWheel(event);
+        // Each wheel event reaches its window first, then the widgets under the mouse.
+        return watched->isWindowType() && followWheel(event);
     default:
         return false;
     }
@@ -132,16 +133,11 @@ bool CarbonEvents::followModifiers(QEvent* event)
     return KeyboardRawKeyModifiersChanged(bits);
 }
 
-// Qt hands one wheel event to the widget under the mouse and then, while nobody
-// takes it, to its parents; each listener counts it once. Wheels with fine steps
-// add up to whole steps; the parts in between get the answer of the last step.
+// Wheels with fine steps add up to whole steps; the parts in between get the
+// answer of the last whole step.
 bool CarbonEvents::followWheel(QEvent* event)
 {
     auto* wheel = static_cast<QWheelEvent*>(event);
-    if (event == lastWheelEvent && wheel->timestamp() == lastWheelTimestamp)
-        return lastWheelAnswer;
-    lastWheelEvent = event;
-    lastWheelTimestamp = wheel->timestamp();
     const QPoint angle = wheel->angleDelta();
     const bool vertical = qAbs(angle.y()) >= qAbs(angle.x());
     wheelRemainder += vertical ? angle.y() : angle.x();

@@ -66,7 +66,5 @@ private:
     bool listening = false;
     int lastModifiers = 0;
     int wheelRemainder = 0;
-    const QEvent* lastWheelEvent = nullptr;
-    quint64 lastWheelTimestamp = 0;
     bool lastWheelAnswer = false;
 };

@@ -192,24 +192,24 @@ void ListBox3::insertRow(int at, ListBoxRow row)
 {
     const int old = ListIndex();
     model.insertAt(at, std::move(row));
-    for (Expansion& e : expansions)
-        if (at < e.nextRow)
-            ++e.nextRow;
     lastIndex = at;
     afterRowsMoved(old);
 }
 
-// Rows added while a folder row expands become its children, in the order added.
-int ListBox3::addRow(ListBoxRow row)
+// Rows added while a folder row expands become its children, in the order added;
+// a folder expanding inside another one puts its children before the outer
+// folder's next child.
+void ListBox3::addRow(ListBoxRow row)
 {
-    int at = ListCount();
-    if (!expansions.isEmpty()) {
-        Expansion& e = expansions.last();
-        row.depth = e.parentDepth + 1;
-        at = e.nextRow++;
+    if (expansions.isEmpty()) {
+        insertRow(ListCount(), std::move(row));
+        return;
     }
+    const int at = expansions.last().nextRow;
+    row.depth = expansions.last().parentDepth + 1;
     insertRow(at, std::move(row));
-    return at;
+    for (Expansion& e : expansions)
+        ++e.nextRow;
 }
 
 void ListBox3::AddRow(const QString& text)
@@ -232,12 +232,20 @@ void ListBox3::AddFolder(const QString& text)
     addRow(std::move(row));
 }
 
+void ListBox3::insertRowFromCode(int at, ListBoxRow row)
+{
+    insertRow(at, std::move(row));
+    for (Expansion& e : expansions)
+        if (at < e.nextRow)
+            ++e.nextRow;
+}
+
 void ListBox3::InsertRow(int at, const QString& text, int indent)
 {
     ListBoxRow row;
     row.cells = QStringList{text};
     row.depth = std::max(0, indent);
-    insertRow(at, std::move(row));
+    insertRowFromCode(at, std::move(row));
 }
 
 void ListBox3::InsertFolder(int at, const QString& text, int indent)
@@ -246,7 +254,7 @@ void ListBox3::InsertFolder(int at, const QString& text, int indent)
     row.cells = QStringList{text};
     row.depth = std::max(0, indent);
     row.folder = true;
-    insertRow(at, std::move(row));
+    insertRowFromCode(at, std::move(row));
 }
 
 int ListBox3::descendantCount(int row) const
@@ -261,12 +269,21 @@ int ListBox3::descendantCount(int row) const
 void ListBox3::RemoveRow(int row)
 {
     model.checkRow(row);
-    const int old = ListIndex();
     const int count = 1 + descendantCount(row);
-    model.removeAt(row, count);
+    removeRows(row, count);
     for (Expansion& e : expansions)
         if (row < e.nextRow)
             e.nextRow = std::max(row, e.nextRow - count);
+}
+
+// A selected row that goes away leaves no row selected.
+void ListBox3::removeRows(int first, int count)
+{
+    const int selected = ListIndex();
+    if (selected >= first && selected < first + count)
+        setListIndex(-1);
+    const int old = ListIndex();
+    model.removeAt(first, count);
     afterRowsMoved(old);
 }
 
@@ -369,11 +386,8 @@ void ListBox3::setExpanded(int row, bool expanded)
 void ListBox3::removeDescendants(int row)
 {
     const int count = descendantCount(row);
-    if (count == 0)
-        return;
-    const int old = ListIndex();
-    model.removeAt(row + 1, count);
-    afterRowsMoved(old);
+    if (count > 0)
+        removeRows(row + 1, count);
 }
 
 // ---- Columns and heading --------------------------------------------------------------
@@ -578,6 +592,7 @@ int ListBox3::ScrollPosition() const
 
 void ListBox3::setScrollPosition(int row)
 {
+    executeDelayedItemsLayout();
     verticalScrollBar()->setValue(row);
 }
 
@@ -846,15 +861,14 @@ void ListBox3::paintEvent(QPaintEvent* event)
 void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int column)
 {
     const QRect local(0, 0, cell.width(), cell.height());
+    if (disabledNow) {
+        if (column == 0)
+            paintDisabledRow(painter, cell);
+        return;
+    }
     painter.save();
     painter.translate(cell.topLeft());
     painter.setClipRect(local);
-    if (disabledNow) {
-        painter.fillRect(local, Qt::white);
-        paintDisabledMessage(painter, local);
-        painter.restore();
-        return;
-    }
     if (!(CellBackgroundPaint && CellBackgroundPaint(painter, row, column)))
         paintDefaultBackground(painter, local, row);
     painter.restore();
@@ -918,6 +932,19 @@ void ListBox3::paintDisclosure(QPainter& g, int row, int height) const
     g.setBrush(QColor(110, 110, 110));
     g.drawPolygon(triangle);
     g.restore();
+}
+
+// The message row is painted once, from the first cell over the list's whole
+// width, so that a message wider than the first column is not cut at its edge.
+void ListBox3::paintDisabledRow(QPainter& painter, const QRect& firstCell) const
+{
+    const QRect row(0, 0, viewport()->width() - firstCell.left(), firstCell.height());
+    painter.save();
+    painter.translate(firstCell.topLeft());
+    painter.setClipRect(row);
+    painter.fillRect(row, Qt::white);
+    paintDisabledMessage(painter, row);
+    painter.restore();
 }
 
 // The message lines as one block, each line centred on the list's width; every

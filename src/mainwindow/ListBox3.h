@@ -176,8 +176,10 @@ private:
 
     void baseChange();
     void afterRowsMoved(int oldSelected);
-    int addRow(ListBoxRow row);
+    void addRow(ListBoxRow row);
     void insertRow(int at, ListBoxRow row);
+    void insertRowFromCode(int at, ListBoxRow row);
+    void removeRows(int first, int count);
     void removeDescendants(int row);
     int descendantCount(int row) const;
     void layoutRows();
@@ -191,6 +193,7 @@ private:
     void paintDefaultBackground(QPainter& g, const QRect& cell, int row) const;
     void paintDefaultText(QPainter& g, const QRect& area, int row, int column, int x, int y) const;
     void paintDisclosure(QPainter& g, int row, int height) const;
+    void paintDisabledRow(QPainter& painter, const QRect& firstCell) const;
     void paintDisabledMessage(QPainter& g, const QRect& cell) const;
     int compareRows(int row1, int row2, int column);
 
