@@ -128,8 +128,8 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     state.mainFrame = frameOf(line(1));
     state.mainFrame.width = std::max(state.mainFrame.width, MinMainWidth);
     const QString widths = line(2);
-    state.columnWidths = widths.section(u',', 0, 0) + QStringLiteral(", ") + widths.section(u',', 1, 1)
-        + QStringLiteral(", 0").repeated(std::max(limits.columnCount - 2, 0));
+    state.columnWidths = columnWidths(
+        widths.section(u',', 0, 0) + QStringLiteral(", ") + widths.section(u',', 1, 1), limits.columnCount);
     iPhotoCreatorCode = QStringLiteral("iPho");
     iPhotoApp = locator.validateApp(locationOf(line(3)), iPhotoCreatorCode);
     readIMovie(line(4), locator);
@@ -245,6 +245,11 @@ QStringList PrefsFile::write(const PrefsWindowState& state)
         registerOnQuitLib,
         locationLine(apertureApp, FDapertureApp),
     };
+}
+
+QString PrefsFile::columnWidths(const QString& firstTwo, int columnCount)
+{
+    return firstTwo + QStringLiteral(", 0").repeated(std::max(columnCount - 2, 0));
 }
 
 bool PrefsFile::save(const FolderItem& file, const QStringList& lines)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <limits>
 #include <optional>
 
 struct WindowFrame {
@@ -34,9 +35,9 @@ struct PrefsWindowState {
 // The sizes of the windows the state goes to, so that a stored value outside them
 // is brought back into range instead of failing.
 struct PrefsLimits {
-    int columnCount = 2;       // columns of the library list
-    int searchTabCount = 1;    // tabs of the search window
-    int drawerMinHeight = 0, drawerMaxHeight = 0;
+    int columnCount = 2;                                    // columns of the library list
+    int searchTabCount = std::numeric_limits<int>::max();   // tabs of the search window
+    int drawerMinHeight = 0, drawerMaxHeight = std::numeric_limits<int>::max();
 };
 
 // Finds the applications that the location lines name; never asks the user.
@@ -71,6 +72,9 @@ public:
 
     // Replaces the file whole; the previous file stays when that fails.
     static bool save(const FolderItem& file, const QStringList& lines);
+
+    // The library list's column widths: the first two, then 0 for every further column.
+    static QString columnWidths(const QString& firstTwo, int columnCount);
 
     // The lowest row height of a path mode.
     static int minRowHeightFor(int pathMode) { return pathMode == 0 ? 21 : 36; }

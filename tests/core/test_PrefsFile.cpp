@@ -4,6 +4,7 @@
 #include "core/PrefsFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QMap>
 #include <functional>
 
@@ -318,6 +319,8 @@ TEST_F(PrefsFileTest, SaveReplacesTheFileWhole)
     const QStringList lines(PrefsFile::LineCount, QStringLiteral("true"));
     ASSERT_TRUE(PrefsFile::save(file, lines));
     EXPECT_EQ(*file.readAll(), PrefsFile::joinLines(lines));
+    EXPECT_EQ(QFile::permissions(file.posixPath()) & (QFile::ReadGroup | QFile::ReadOther), 0)
+        << "the settings stay the user's own";
 
     EXPECT_FALSE(PrefsFile::save(FolderItem(home() + "/missing/SV Prefs"), lines));
 }
