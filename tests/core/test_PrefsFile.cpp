@@ -315,12 +315,14 @@ TEST_F(PrefsFileTest, SaveReplacesTheFileWhole)
 {
     const QString folder = makeDir("Library/Preferences/Shelvana");
     const FolderItem file(folder + "/SV Prefs");
-    writeFile("Library/Preferences/Shelvana/SV Prefs", QByteArray(5000, 'x'));
     const QStringList lines(PrefsFile::LineCount, QStringLiteral("true"));
     ASSERT_TRUE(PrefsFile::save(file, lines));
-    EXPECT_EQ(*file.readAll(), PrefsFile::joinLines(lines));
     EXPECT_EQ(QFile::permissions(file.posixPath()) & (QFile::ReadGroup | QFile::ReadOther), 0)
         << "the settings stay the user's own";
+
+    writeFile("Library/Preferences/Shelvana/SV Prefs", QByteArray(5000, 'x'));
+    ASSERT_TRUE(PrefsFile::save(file, lines));
+    EXPECT_EQ(*file.readAll(), PrefsFile::joinLines(lines));
 
     EXPECT_FALSE(PrefsFile::save(FolderItem(home() + "/missing/SV Prefs"), lines));
 }
