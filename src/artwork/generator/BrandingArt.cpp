@@ -38,7 +38,7 @@ QImage badge(QSize size, const QString& word, void (*symbol)(QPainter&, const QR
     p.setBrush(vertical(r, grey(252), grey(234)));
     p.drawRoundedRect(r, 5, 5);
     symbol(p, QRectF(5, (size.height() - 16) / 2.0, 16, 16));
-    text(p, QRectF(22, 0, size.width() - 24, size.height()), word, 11, slate);
+    text(p, QRectF(21, 0, size.width() - 23, size.height()), word, 10, slate, false);
     return image;
 }
 
