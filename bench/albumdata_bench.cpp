@@ -1,0 +1,203 @@
+// Times loading AlbumData.xml into the album dictionary and one pass of the
+// statistics queries, against libplist's XML reader and python3's plistlib on the
+// same files, and prints each one's time and peak memory (maximum resident set of
+// a child process that does only that).
+//
+//   albumdata_bench                 generate 1, 10 and 60 MB files in a temporary folder and compare
+//   albumdata_bench FILE...         compare on existing files
+//   albumdata_bench --generate FILE IMAGES
+#include "AlbumDataGenerator.h"
+
+#include "framework/FolderItem.h"
+#include "libinfo/MainModuleAlbumData.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <plist/plist.h>
+
+#include <cstdio>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRuns = 3;    // in-process runs; the best time counts
+
+const char* const kPlistlib =
+    "import plistlib, sys, time\n"
+    "data = open(sys.argv[1], 'rb').read()\n"
+    "t = time.perf_counter()\n"
+    "plistlib.loads(data)\n"
+    "print('%.6f 0' % (time.perf_counter() - t))\n";
+
+struct Figures {
+    double load = 0;        // seconds
+    double queries = 0;     // seconds
+    double peakMB = 0;
+    bool ok = false;
+};
+
+template <typename Work>
+double bestOf(Work work)
+{
+    double best = 1e99;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        best = std::min(best, timer.nsecsElapsed() / 1e9);
+    }
+    return best;
+}
+
+// The statistics text's queries: totals by type below every top-level folder, the
+// rolls, the faces and the master album's count, and a value read from each album.
+int statisticsPass(const PlistDictionary& root)
+{
+    using namespace MainModule;
+    int sum = MainModule::CFArrayForKey(root, "List of Rolls").count()
+        + CFDictionaryForKey(root, "List of Faces").count();
+    const PlistArray albums = CFArrayForKey(root, "List of Albums");
+    for (int i = 0; i < albums.count(); ++i) {
+        const PlistDictionary album = albums.at(i).toDictionary();
+        const int id = intForKey(album, "AlbumId");
+        sum += valueForAlbumKey(root, id, "PhotoCount").size();
+        if (album.hasKey("Parent") || stringForKey(album, "Album Type").compare("Folder", Qt::CaseInsensitive))
+            continue;
+        for (const char* type : {"Regular", "Smart", "Folder", "Book", "Slideshow"})
+            sum += albumTypeCountForFolder(root, id, type, true);
+    }
+    return sum + int(albumByName(root, "photos").isNil());
+}
+
+int childShelvana(const QString& path)
+{
+    PlistDictionary root;
+    const double load = bestOf([&] {
+        root = PlistDictionary();   // one dictionary at a time, as the drawer holds it
+        root = MainModule::loadAlbumDataFile(FolderItem(path));
+    });
+    int sum = 0;
+    const double queries = bestOf([&] { sum = statisticsPass(root); });
+    std::printf("%.6f %.6f\n", root.isNil() ? -1.0 : load, queries);
+    return sum < 0;
+}
+
+int childLibplist(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray bytes = file.readAll();
+    plist_t root = nullptr;
+    const double load = bestOf([&] {
+        plist_free(root);
+        root = nullptr;
+        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    });
+    std::printf("%.6f 0\n", root ? load : -1.0);
+    plist_free(root);
+    return 0;
+}
+
+// Runs a child with an argument list and reads its one line of figures.
+Figures runChild(std::vector<std::string> args)
+{
+    Figures f;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return f;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (spawned != 0) {
+        close(pipeFds[0]);
+        return f;
+    }
+    char line[256] = {};
+    FILE* out = fdopen(pipeFds[0], "r");
+    const bool read = std::fgets(line, sizeof line, out) != nullptr;
+    std::fclose(out);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    f.peakMB = usage.ru_maxrss / 1024.0;
+    f.ok = read && WIFEXITED(status) && WEXITSTATUS(status) == 0
+        && std::sscanf(line, "%lf %lf", &f.load, &f.queries) == 2 && f.load >= 0;
+    return f;
+}
+
+void compare(const std::string& self, const QString& path)
+{
+    const std::string file = path.toStdString();
+    const double sizeMB = QFileInfo(path).size() / 1048576.0;
+    const Figures shv = runChild({self, "--child-shelvana", file});
+    const Figures lib = runChild({self, "--child-libplist", file});
+    const Figures py = runChild({"python3", "-c", kPlistlib, file});
+
+    std::printf("\n%s: %.1f MB\n", file.c_str(), sizeMB);
+    std::printf("  %-22s %10s %10s %12s\n", "", "load s", "peak MB", "peak/file");
+    auto row = [&](const char* name, const Figures& f) {
+        if (f.ok)
+            std::printf("  %-22s %10.3f %10.1f %12.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB);
+        else
+            std::printf("  %-22s %10s\n", name, "failed");
+    };
+    row("album dictionary", shv);
+    row("libplist plist_from_xml", lib);
+    row("python3 plistlib", py);
+    if (shv.ok)
+        std::printf("  statistics queries: %.4f s\n", shv.queries);
+    if (shv.ok && lib.ok)
+        std::printf("  libplist / album dictionary: %.1fx\n", lib.load / shv.load);
+    if (shv.ok && py.ok)
+        std::printf("  plistlib / album dictionary: %.1fx\n", py.load / shv.load);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == "--child-shelvana")
+        return childShelvana(args[2]);
+    if (args.size() == 3 && args[1] == "--child-libplist")
+        return childLibplist(args[2]);
+    if (args.size() == 4 && args[1] == "--generate")
+        return writeAlbumData(args[2], {args[3].toInt(), 500, 200}) ? 0 : 1;
+
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    if (args.size() > 1) {
+        for (const QString& path : args.mid(1))
+            compare(self, path);
+        return 0;
+    }
+    QTemporaryDir dir;
+    const AlbumDataShape shapes[] = {{1600, 8, 200}, {16000, 80, 200}, {100000, 500, 200}};
+    for (const AlbumDataShape& shape : shapes) {
+        const QString path = dir.filePath(QStringLiteral("AlbumData-%1.xml").arg(shape.images));
+        if (!writeAlbumData(path, shape)) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+        compare(self, path);
+    }
+    return 0;
+}

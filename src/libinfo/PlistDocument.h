@@ -1,0 +1,53 @@
+#pragma once
+
+#include "libinfo/PlistValue.h"
+
+#include <QByteArray>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The storage behind the values of one parsed property list: the file's bytes,
+// with texts decoded in place, and a flat table of nodes (a kind and an 8-byte
+// payload each, kept apart so that the table stays small). A text is a span of the
+// bytes; a container's members are a run of node indexes in `members` (a
+// dictionary's as key, value, key, value ...). Built once by the reader, read-only
+// afterwards.
+class PlistDocument : public std::enable_shared_from_this<PlistDocument> {
+public:
+    enum NodeKind : quint8 { Dictionary, Array, String, Integer, Real, True, False, Date, Data };
+
+    union Node {
+        struct {
+            quint32 first;      // text: offset in bytes; container: index in members
+            quint32 length;     // text: byte count; container: member count (pairs for a dictionary)
+        } extent;
+        qint64 integer;
+        double real;
+    };
+
+    QByteArray bytes;
+    std::vector<NodeKind> kinds;
+    std::vector<Node> nodes;
+    std::vector<quint32> members;
+
+    PlistValue root() const { return PlistValue(shared_from_this(), 0); }
+    PlistValue valueAt(quint32 node) const { return PlistValue(shared_from_this(), node); }
+
+    std::string_view span(const Node& node) const
+    {
+        return {bytes.constData() + node.extent.first, node.extent.length};
+    }
+
+    // The value node of key in the dictionary node, or -1 when absent.
+    qint64 lookup(quint32 dictionary, std::string_view key) const;
+
+private:
+    using KeyIndex = std::unordered_map<std::string_view, quint32>;
+    const KeyIndex& indexOf(quint32 dictionary) const;
+
+    mutable std::mutex m_indexLock;
+    mutable std::unordered_map<quint32, std::unique_ptr<KeyIndex>> m_indexes;
+};

@@ -1,0 +1,556 @@
+#include "libinfo/PlistXmlReader.h"
+
+#include "libinfo/PlistDocument.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+using namespace std::string_view_literals;
+
+namespace {
+
+using Kind = PlistDocument::NodeKind;
+
+// The node table is reserved for the most nodes the bytes can hold ("<key/>" is the
+// shortest element), so it never moves while it grows; the pages that stay unused
+// cost address space only.
+constexpr qsizetype kShortestElement = 6;
+constexpr qsizetype kLargestFile = 0xF0000000;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
+        || c == ':' || c == '.' || c == '-';
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isSpace(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// Trims the text of a number and drops a leading "+", which from_chars refuses.
+bool numberText(std::string_view& s)
+{
+    s = trimmed(s);
+    if (!s.empty() && s.front() == '+') {
+        s.remove_prefix(1);
+        if (!s.empty() && (s.front() == '-' || s.front() == '+'))
+            return false;
+    }
+    return !s.empty();
+}
+
+bool parseInteger(std::string_view s, qint64& value)
+{
+    if (!numberText(s))
+        return false;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (end != s.data() + s.size())
+        return false;
+    if (error == std::errc::result_out_of_range)   // kept, at the end of the range it lies beyond
+        value = s.front() == '-' ? std::numeric_limits<qint64>::min()
+                                 : std::numeric_limits<qint64>::max();
+    return true;
+}
+
+bool parseReal(std::string_view s, double& value)
+{
+    if (!numberText(s))
+        return false;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (end != s.data() + s.size())
+        return false;
+    if (error == std::errc::result_out_of_range) {
+        const bool negative = s.front() == '-';
+        const bool tiny = s.find("e-"sv) != s.npos || s.find("E-"sv) != s.npos;
+        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        if (negative)
+            value = -value;
+    }
+    return true;
+}
+
+// The form every property-list writer uses: 2009-01-05T12:00:00Z.
+bool isDate(std::string_view s)
+{
+    s = trimmed(s);
+    constexpr std::string_view shape = "dddd-dd-ddTdd:dd:ddZ";
+    if (s.size() != shape.size())
+        return false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const bool ok = shape[i] == 'd' ? (s[i] >= '0' && s[i] <= '9') : s[i] == shape[i];
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool isBase64(std::string_view s)
+{
+    for (char c : s) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+            || c == '+' || c == '/' || c == '=' || isSpace(c);
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// Writes code point cp as UTF-8 at out; answers the byte count.
+int putUtf8(char* out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out[0] = char(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = char(0xC0 | (cp >> 6));
+        out[1] = char(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = char(0xE0 | (cp >> 12));
+        out[1] = char(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = char(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (cp >> 18));
+    out[1] = char(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = char(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = char(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+bool parseCharacterReference(std::string_view ref, char32_t& cp)
+{
+    const bool hex = ref.size() > 1 && ref[0] == 'x';
+    if (hex)
+        ref.remove_prefix(1);
+    if (ref.empty())
+        return false;
+    quint32 value = 0;
+    auto [end, error] = std::from_chars(ref.data(), ref.data() + ref.size(), value, hex ? 16 : 10);
+    if (end != ref.data() + ref.size() || error != std::errc())
+        return false;
+    if (value == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return false;
+    cp = value;
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(PlistDocument& doc)
+        : m_doc(doc), m_base(doc.bytes.data()), m_p(m_base), m_end(m_base + doc.bytes.size())
+    {
+        const size_t mostNodes = size_t(doc.bytes.size() / kShortestElement + 16);
+        m_doc.kinds.reserve(mostNodes);
+        m_doc.nodes.reserve(mostNodes);
+        m_doc.members.reserve(mostNodes);
+    }
+
+    bool run();
+
+private:
+    struct Tag {
+        std::string_view name;
+        bool empty = false;     // <name/>
+    };
+    struct Frame {
+        quint32 node;
+        size_t firstPending;
+        bool awaitingValue;     // a dictionary that has read a key
+    };
+
+    bool startsWith(std::string_view s) const
+    {
+        return size_t(m_end - m_p) >= s.size() && std::memcmp(m_p, s.data(), s.size()) == 0;
+    }
+    bool skipPast(std::string_view terminator);
+    bool skipMisc(bool prolog);
+    bool skipDoctype();
+    bool readTag(Tag& tag);
+    bool readEndTag(std::string_view name);
+    bool readText(quint32& offset, quint32& length);
+    bool appendEntity(char*& out);
+    void appendRun(char*& out, const char* from, const char* to);
+
+    bool parseValue(Tag tag);
+    bool scalar(const Tag& tag, quint32& node);
+    bool completed(quint32 node);
+    void close(const Frame& frame);
+    bool inDictionary() const
+    {
+        return !m_stack.empty() && m_doc.kinds[m_stack.back().node] == Kind::Dictionary;
+    }
+
+    quint32 addNode(Kind kind, quint32 first = 0, quint32 length = 0)
+    {
+        PlistDocument::Node node;
+        node.extent.first = first;
+        node.extent.length = length;
+        m_doc.kinds.push_back(kind);
+        m_doc.nodes.push_back(node);
+        return quint32(m_doc.nodes.size() - 1);
+    }
+
+    PlistDocument& m_doc;
+    char* m_base;
+    char* m_p;
+    char* m_end;
+    std::vector<Frame> m_stack;
+    std::vector<quint32> m_pending;     // members of the open containers, innermost last
+};
+
+bool Parser::skipPast(std::string_view terminator)
+{
+    const size_t at = std::string_view(m_p, size_t(m_end - m_p)).find(terminator);
+    if (at == std::string_view::npos)
+        return false;
+    m_p += at + terminator.size();
+    return true;
+}
+
+// Passes over white space, comments and processing instructions, and in the
+// prolog also the document type declaration.
+bool Parser::skipMisc(bool prolog)
+{
+    for (;;) {
+        while (m_p < m_end && isSpace(*m_p))
+            ++m_p;
+        bool ok = true;
+        if (startsWith("<!--"sv))
+            ok = skipPast("-->"sv);
+        else if (startsWith("<?"sv))
+            ok = skipPast("?>"sv);
+        else if (prolog && startsWith("<!DOCTYPE"sv))
+            ok = skipDoctype();
+        else
+            return true;
+        if (!ok)
+            return false;
+    }
+}
+
+bool Parser::skipDoctype()
+{
+    int bracketDepth = 0;
+    for (m_p += 9; m_p < m_end; ++m_p) {
+        const char c = *m_p;
+        if (c == '"' || c == '\'') {
+            const char* close = static_cast<const char*>(std::memchr(m_p + 1, c, size_t(m_end - m_p - 1)));
+            if (!close)
+                return false;
+            m_p = const_cast<char*>(close);
+        } else if (c == '[') {
+            ++bracketDepth;
+        } else if (c == ']') {
+            --bracketDepth;
+        } else if (c == '>' && bracketDepth <= 0) {
+            ++m_p;
+            return true;
+        }
+    }
+    return false;
+}
+
+// A start tag at m_p; its attributes are passed over.
+bool Parser::readTag(Tag& tag)
+{
+    if (m_end - m_p < 2 || *m_p != '<' || !isNameChar(m_p[1]) || m_p[1] == '-' || m_p[1] == '.')
+        return false;
+    const char* name = ++m_p;
+    while (m_p < m_end && isNameChar(*m_p))
+        ++m_p;
+    tag.name = std::string_view(name, size_t(m_p - name));
+    while (m_p < m_end) {
+        const char c = *m_p;
+        if (c == '>') {
+            ++m_p;
+            tag.empty = false;
+            return true;
+        }
+        if (c == '/' && m_p + 1 < m_end && m_p[1] == '>') {
+            m_p += 2;
+            tag.empty = true;
+            return true;
+        }
+        if (c == '"' || c == '\'') {
+            const void* close = std::memchr(m_p + 1, c, size_t(m_end - m_p - 1));
+            if (!close)
+                return false;
+            m_p = static_cast<char*>(const_cast<void*>(close));
+        } else if (c == '<') {
+            return false;
+        }
+        ++m_p;
+    }
+    return false;
+}
+
+bool Parser::readEndTag(std::string_view name)
+{
+    if (!startsWith("</"sv))
+        return false;
+    m_p += 2;
+    if (!startsWith(name))
+        return false;
+    m_p += name.size();
+    while (m_p < m_end && isSpace(*m_p))
+        ++m_p;
+    if (m_p >= m_end || *m_p != '>')
+        return false;
+    ++m_p;
+    return true;
+}
+
+// Copies a run of character data, turning CR LF and lone CR into LF.
+void Parser::appendRun(char*& out, const char* from, const char* to)
+{
+    while (from < to) {
+        const char c = *from++;
+        if (c == '\r') {
+            *out++ = '\n';
+            if (from < to && *from == '\n')
+                ++from;
+        } else {
+            *out++ = c;
+        }
+    }
+}
+
+// An entity or character reference at m_p, written decoded at out (never past m_p).
+bool Parser::appendEntity(char*& out)
+{
+    constexpr size_t kLongestReference = 12;   // "&#x0010FFFF;"
+    const size_t room = std::min(size_t(m_end - m_p), kLongestReference);
+    const void* semicolon = std::memchr(m_p, ';', room);
+    if (!semicolon)
+        return false;
+    const char* end = static_cast<const char*>(semicolon);
+    const std::string_view name(m_p + 1, size_t(end - m_p - 1));
+    char32_t cp = 0;
+    if (name == "amp"sv)
+        cp = '&';
+    else if (name == "lt"sv)
+        cp = '<';
+    else if (name == "gt"sv)
+        cp = '>';
+    else if (name == "quot"sv)
+        cp = '"';
+    else if (name == "apos"sv)
+        cp = '\'';
+    else if (name.empty() || name[0] != '#' || !parseCharacterReference(name.substr(1), cp))
+        return false;
+    m_p = const_cast<char*>(end) + 1;
+    out += putUtf8(out, cp);
+    return true;
+}
+
+// The character data of an element up to its end tag, decoded in place. m_p is
+// left at the "</".
+bool Parser::readText(quint32& offset, quint32& length)
+{
+    char* start = m_p;
+    const size_t rest = size_t(m_end - m_p);
+    char* lt = static_cast<char*>(std::memchr(m_p, '<', rest));
+    if (!lt)
+        return false;
+    const size_t plain = size_t(lt - start);
+    if (lt + 1 < m_end && lt[1] == '/' && !std::memchr(start, '&', plain)
+        && !std::memchr(start, '\r', plain)) {
+        offset = quint32(start - m_base);
+        length = quint32(plain);
+        m_p = lt;
+        return true;
+    }
+
+    char* out = start;
+    for (;;) {
+        char* stop = m_p;
+        while (stop < m_end && *stop != '<' && *stop != '&')
+            ++stop;
+        appendRun(out, m_p, stop);
+        m_p = stop;
+        if (m_p >= m_end)
+            return false;
+        if (*m_p == '&') {
+            if (!appendEntity(out))
+                return false;
+        } else if (startsWith("</"sv)) {
+            break;
+        } else if (startsWith("<![CDATA["sv)) {
+            char* content = m_p + 9;
+            m_p = content;
+            if (!skipPast("]]>"sv))
+                return false;
+            appendRun(out, content, m_p - 3);
+        } else if (startsWith("<!--"sv)) {
+            if (!skipPast("-->"sv))
+                return false;
+        } else if (startsWith("<?"sv)) {
+            if (!skipPast("?>"sv))
+                return false;
+        } else {
+            return false;   // an element inside a text
+        }
+    }
+    offset = quint32(start - m_base);
+    length = quint32(out - start);
+    return true;
+}
+
+bool Parser::scalar(const Tag& tag, quint32& node)
+{
+    quint32 offset = 0;
+    quint32 length = 0;
+    if (!tag.empty && (!readText(offset, length) || !readEndTag(tag.name)))
+        return false;
+    const std::string_view text(m_base + offset, length);
+    const std::string_view name = tag.name;
+
+    if (name == "string"sv || name == "key"sv) {
+        node = addNode(Kind::String, offset, length);
+    } else if (name == "integer"sv) {
+        qint64 value = 0;
+        if (!parseInteger(text, value))
+            return false;
+        node = addNode(Kind::Integer);
+        m_doc.nodes[node].integer = value;
+    } else if (name == "real"sv) {
+        double value = 0;
+        if (!parseReal(text, value))
+            return false;
+        node = addNode(Kind::Real);
+        m_doc.nodes[node].real = value;
+    } else if (name == "true"sv || name == "false"sv) {
+        if (!trimmed(text).empty())
+            return false;
+        node = addNode(name == "true"sv ? Kind::True : Kind::False);
+    } else if (name == "date"sv) {
+        if (!isDate(text))
+            return false;
+        const std::string_view date = trimmed(text);
+        node = addNode(Kind::Date, quint32(date.data() - m_base), quint32(date.size()));
+    } else if (name == "data"sv) {
+        if (!isBase64(text))
+            return false;
+        node = addNode(Kind::Data, offset, length);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Parser::close(const Frame& frame)
+{
+    PlistDocument::Node& node = m_doc.nodes[frame.node];
+    const size_t count = m_pending.size() - frame.firstPending;
+    node.extent.first = quint32(m_doc.members.size());
+    node.extent.length = quint32(m_doc.kinds[frame.node] == Kind::Dictionary ? count / 2 : count);
+    m_doc.members.insert(m_doc.members.end(), m_pending.begin() + qsizetype(frame.firstPending),
+                         m_pending.end());
+    m_pending.resize(frame.firstPending);
+}
+
+// A value has been read: it becomes a member of the innermost open container.
+// Answers whether a container is still open.
+bool Parser::completed(quint32 node)
+{
+    if (m_stack.empty())
+        return false;
+    m_pending.push_back(node);
+    m_stack.back().awaitingValue = false;
+    return true;
+}
+
+// Reads the value whose start tag is tag, with everything inside it. Containers
+// are kept on an explicit stack, so no nesting depth can exhaust the call stack.
+bool Parser::parseValue(Tag tag)
+{
+    for (;;) {
+        quint32 node = 0;
+        bool open = true;
+        if (inDictionary() && !m_stack.back().awaitingValue) {
+            if (tag.name != "key"sv || !scalar(tag, node))
+                return false;
+            m_pending.push_back(node);
+            m_stack.back().awaitingValue = true;
+        } else if (tag.name == "dict"sv || tag.name == "array"sv) {
+            node = addNode(tag.name == "dict"sv ? Kind::Dictionary : Kind::Array);
+            if (tag.empty)
+                open = completed(node);
+            else
+                m_stack.push_back({node, m_pending.size(), false});
+        } else {
+            if (tag.name == "key"sv || !scalar(tag, node))
+                return false;
+            open = completed(node);
+        }
+
+        // Close the containers that end here, then read the next member's tag.
+        for (;;) {
+            if (!open)
+                return true;
+            if (!skipMisc(false))
+                return false;
+            if (!startsWith("</"sv))
+                break;
+            const Frame frame = m_stack.back();
+            const bool dictionary = m_doc.kinds[frame.node] == Kind::Dictionary;
+            if (frame.awaitingValue || !readEndTag(dictionary ? "dict"sv : "array"sv))
+                return false;
+            close(frame);
+            m_stack.pop_back();
+            open = completed(frame.node);
+        }
+        if (!readTag(tag))
+            return false;
+    }
+}
+
+bool Parser::run()
+{
+    if (startsWith("\xEF\xBB\xBF"sv))
+        m_p += 3;
+    Tag tag;
+    if (!skipMisc(true) || !readTag(tag))
+        return false;
+    const bool wrapped = tag.name == "plist"sv;
+    if (wrapped && (tag.empty || !skipMisc(false) || !readTag(tag)))
+        return false;
+    if (!parseValue(tag))
+        return false;
+    if (wrapped && (!skipMisc(false) || !readEndTag("plist"sv)))
+        return false;
+    return skipMisc(false) && m_p == m_end;
+}
+
+} // namespace
+
+namespace PlistXmlReader {
+
+PlistValue parse(QByteArray bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > kLargestFile)
+        return {};
+    auto doc = std::make_shared<PlistDocument>();
+    doc->bytes = std::move(bytes);
+    doc->bytes.data();  // detach now, so texts can be decoded in place
+    if (!Parser(*doc).run())
+        return {};
+    return doc->root();
+}
+
+}

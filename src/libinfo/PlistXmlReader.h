@@ -1,0 +1,20 @@
+#pragma once
+
+#include "libinfo/PlistValue.h"
+
+#include <QByteArray>
+
+// Reads the XML property-list format from bytes (UTF-8, as written by the
+// property-list writers of the photo applications): the XML declaration, a
+// DOCTYPE, comments and processing instructions are passed over; texts may hold
+// the five predefined entities, character references and CDATA sections.
+//
+// Texts are decoded in place inside the given bytes and kept there, so reading a
+// file costs little more memory than the file itself.
+namespace PlistXmlReader {
+
+// The root value, or no object when the bytes are not a well-formed property list
+// (also when they hold a value of an unknown or malformed kind anywhere).
+PlistValue parse(QByteArray bytes);
+
+}
