@@ -39,8 +39,11 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// Trims the text of a number and drops a leading "+", which from_chars refuses.
-bool numberText(std::string_view& s)
+// Reads the text of a number: surrounding white space and a leading "+" are
+// allowed, anything else that from_chars does not take is not. A value beyond the
+// type's range is what outOfRange makes of the text.
+template <typename Number, typename OutOfRange>
+bool parseNumber(std::string_view s, Number& value, OutOfRange outOfRange)
 {
     s = trimmed(s);
     if (!s.empty() && s.front() == '+') {
@@ -48,37 +51,32 @@ bool numberText(std::string_view& s)
         if (!s.empty() && (s.front() == '-' || s.front() == '+'))
             return false;
     }
-    return !s.empty();
+    if (s.empty())
+        return false;
+    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (end != s.data() + s.size())
+        return false;
+    if (error == std::errc::result_out_of_range)
+        value = outOfRange(s);
+    return true;
 }
 
+// An integer beyond the range is kept at the end of the range it lies beyond.
 bool parseInteger(std::string_view s, qint64& value)
 {
-    if (!numberText(s))
-        return false;
-    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (end != s.data() + s.size())
-        return false;
-    if (error == std::errc::result_out_of_range)   // kept, at the end of the range it lies beyond
-        value = s.front() == '-' ? std::numeric_limits<qint64>::min()
-                                 : std::numeric_limits<qint64>::max();
-    return true;
+    return parseNumber(s, value, [](std::string_view text) {
+        return text.front() == '-' ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    });
 }
 
+// A real beyond the range is infinite, or zero when its exponent is negative.
 bool parseReal(std::string_view s, double& value)
 {
-    if (!numberText(s))
-        return false;
-    auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (end != s.data() + s.size())
-        return false;
-    if (error == std::errc::result_out_of_range) {
-        const bool negative = s.front() == '-';
-        const bool tiny = s.find("e-"sv) != s.npos || s.find("E-"sv) != s.npos;
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        if (negative)
-            value = -value;
-    }
-    return true;
+    return parseNumber(s, value, [](std::string_view text) {
+        const bool tiny = text.find("e-"sv) != text.npos || text.find("E-"sv) != text.npos;
+        const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+        return text.front() == '-' ? -magnitude : magnitude;
+    });
 }
 
 // The form every property-list writer uses: 2009-01-05T12:00:00Z.

@@ -1,3 +1,4 @@
+#include "PlistFixtures.h"
 #include "TestHome.h"
 
 #include "framework/RuntimeException.h"
@@ -9,15 +10,6 @@
 using namespace MainModule;
 
 namespace {
-
-QByteArray plist(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n"
-        + body + "\n</plist>\n";
-}
 
 QByteArray album(const QByteArray& entries)
 {

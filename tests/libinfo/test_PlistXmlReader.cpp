@@ -1,3 +1,5 @@
+#include "PlistFixtures.h"
+
 #include "framework/RuntimeException.h"
 #include "libinfo/PlistXmlReader.h"
 
@@ -37,15 +39,6 @@ QString dump(const PlistValue& v, const QStringList& keys = {})
     case PlistKind::Data: return u'x' + QString::fromLatin1(v.dataValue().toHex());
     }
     return {};
-}
-
-QByteArray plist(const QByteArray& body)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
-           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\">\n"
-        + body + "\n</plist>\n";
 }
 
 struct ReadCase {
