@@ -1,0 +1,133 @@
+// Alias files of the library list and free file names.
+#include "core/App.h"
+#include "core/excetptionTracker.h"
+#include "framework/ResourceFork.h"
+#include "platform/AliasRecord.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+constexpr quint16 IsAliasFlag = 0x8000;
+
+// The record an alias file holds: its own stored record, or for a symbolic
+// link the record of what the link points at.
+std::optional<AliasRecord> storedRecord(const FolderItem& file)
+{
+    const QFileInfo link(file.posixPath());
+    if (link.isSymLink())
+        return AliasRecord::forTarget(link.symLinkTarget());
+    const auto fork = file.openResourceFork();
+    return fork ? AliasRecord::decode(fork->getResource("alis", 0)) : std::nullopt;
+}
+
+// Makes the alias file of target in folder. createFirst makes the empty data
+// file before the resource fork; otherwise the fork brings the file into being.
+FolderItem writeAlias(const FolderItem& target, const FolderItem& folder, bool createFirst)
+{
+    const auto record = target.isNil() ? std::nullopt : AliasRecord::forTarget(target.posixPath());
+    if (!record)
+        return {};
+    const FolderItem candidate = App()->uniqueFName(target.name(), folder);
+    if (candidate.isNil() || candidate.exists())
+        return {};
+    if (createFirst && !candidate.createEmptyFile())
+        return {};
+    const auto fork = candidate.createResourceFork();
+    if (!fork || !fork->addResource(record->encode(), "alis", 0))
+        return {};
+    if (target.isDirectory()) {
+        candidate.setMacType("fdrp");
+        candidate.setMacCreator("MACS");
+    } else {
+        candidate.setMacType(target.macType());
+        candidate.setMacCreator(target.macCreator());
+    }
+    candidate.setFinderFlags(candidate.finderFlags() | IsAliasFlag);
+    fork->close();
+    return candidate;
+}
+
+// The first free name in folder, a name counting as taken when an item of that
+// name exists in any letter case.
+FolderItem freeName(const QString& name, const FolderItem& folder,
+                    const std::optional<QString>& extension)
+{
+    if (folder.isNil() || !folder.isDirectory())
+        return {};
+    QSet<QString> taken;
+    for (const FolderItem& item : folder.items())
+        taken.insert(item.name().toCaseFolded());
+    const QString suffix = extension ? "." + *extension : QString();
+    QString candidate = name + suffix;
+    for (int n = 2; taken.contains(candidate.toCaseFolded()); ++n)
+        candidate = name + " " + QString::number(n) + suffix;
+    return folder.child(candidate);
+}
+
+} // namespace
+
+FolderItem App::MakeAlias(const FolderItem& target)
+{
+    try {
+        const FolderItem list = prefsFolder.isNil() ? FolderItem() : prefsFolder.child("SVList");
+        return writeAlias(target, list, true);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.MakeAlias (folderItem)");
+    }
+}
+
+FolderItem App::MakeAlias(const FolderItem& target, const FolderItem& folder)
+{
+    try {
+        return writeAlias(target, folder, false);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.MakeAlias (folderItem, folderItem)");
+    }
+}
+
+FolderItem App::uniqueFName(const QString& name, const FolderItem& folder)
+{
+    try {
+        return freeName(name, folder, std::nullopt);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.uniqueFName (string, folderItem)");
+    }
+}
+
+FolderItem App::uniqueFName(const QString& name, const FolderItem& folder, const QString& extension)
+{
+    try {
+        return freeName(name, folder, extension);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.uniqueFName (string, folderItem, string)");
+    }
+}
+
+FolderItem App::resolveAlias(const FolderItem& file, bool mount)
+{
+    try {
+        if (file.isNil())
+            return {};
+        if (!file.isAlias())
+            return file;
+        const auto record = storedRecord(file);
+        const QString path = record ? record->resolve(mount) : QString();
+        return path.isEmpty() ? FolderItem() : FolderItem(path);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.resolveAlias");
+    }
+}
+
+QString App::aliasInfo(const FolderItem& file, int index)
+{
+    try {
+        if (file.isNil() || !file.isAlias())
+            return {};
+        const auto record = storedRecord(file);
+        return record ? record->info(index) : QString();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.aliasInfo");
+    }
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <Qt>
+#include <optional>
+
+// The modifier keys held now, in the Mac's terms: Command is Ctrl, Option is
+// Alt, Control is Meta, Shift is Shift. Tests set the keys they need.
+namespace KeyState {
+bool commandKey();
+bool optionKey();
+bool controlKey();
+bool shiftKey();
+void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What an alias file remembers of its target: a binary property list (version 1)
+// with the target's path, kind, name chain, volume and file id.
+struct AliasRecord {
+    static constexpr int CurrentVersion = 1;
+
+    QString targetPath;
+    bool isFolder = false;
+    QStringList names;       // the target's name, then the enclosing folders outward
+    QString volumeName;
+    QString volumeUuid;
+    QString mountPoint;
+    QString relativePath;    // the path below the mount point
+    QString serverName;      // for a network volume
+    quint64 inode = 0;
+
+    // The record of an existing item; nullopt when there is none.
+    static std::optional<AliasRecord> forTarget(const QString& path);
+    QByteArray encode() const;
+    // nullopt for anything that is not a record of a version this program reads.
+    static std::optional<AliasRecord> decode(const QByteArray& bytes);
+
+    // The target's path now, or "" when it cannot be found. The stored path
+    // counts when an item of the same kind is there; else the same volume (by
+    // UUID, then by name) mounted elsewhere, plus the relative path. With mount
+    // allowed, a volume that is not mounted is asked for by its UUID first.
+    QString resolve(bool mount) const;
+    // -3 zone (none here), -2 server, -1 volume, 0 target, 1.. enclosing folders.
+    QString info(int index) const;
+};

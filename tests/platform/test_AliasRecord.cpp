@@ -1,0 +1,99 @@
+#include "platform/AliasRecord.h"
+#include "platform/Volumes.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+AliasRecord sample()
+{
+    AliasRecord r;
+    r.targetPath = "/media/someone/Photos/Trip";
+    r.isFolder = true;
+    r.names = {"Trip", "Photos", "someone", "media"};
+    r.volumeName = "Photos";
+    r.volumeUuid = "1234-ABCD";
+    r.mountPoint = "/media/someone/Photos";
+    r.relativePath = "Trip";
+    r.serverName = "nas";
+    r.inode = 4242;
+    return r;
+}
+
+TEST(AliasRecord, RoundTripsEveryField)
+{
+    const auto back = AliasRecord::decode(sample().encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->targetPath, "/media/someone/Photos/Trip");
+    EXPECT_TRUE(back->isFolder);
+    EXPECT_EQ(back->names, sample().names);
+    EXPECT_EQ(back->volumeUuid, "1234-ABCD");
+    EXPECT_EQ(back->relativePath, "Trip");
+    EXPECT_EQ(back->inode, 4242u);
+    EXPECT_EQ(back->info(-2), "nas");
+    EXPECT_EQ(back->info(-1), "Photos");
+    EXPECT_EQ(back->info(3), "media");
+    EXPECT_EQ(back->info(4), "");
+    EXPECT_EQ(back->info(-3), "");
+}
+
+// Bytes that are not a record of this version read as nothing, whatever they hold.
+TEST(AliasRecord, DamagedRecordsReadAsNothing)
+{
+    EXPECT_FALSE(AliasRecord::decode(""));
+    EXPECT_FALSE(AliasRecord::decode("bplist00"));
+    EXPECT_FALSE(AliasRecord::decode("<?xml version=\"1.0\"?><plist><dict/></plist>"));
+    const QByteArray good = sample().encode();
+    for (qsizetype cut = 0; cut < good.size(); ++cut)
+        AliasRecord::decode(good.left(cut));
+    QRandomGenerator random(777);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bad = good;
+        for (int hits = random.bounded(1, 6); hits > 0; --hits)
+            bad[random.bounded(8, int(bad.size()))] = char(random.bounded(256));
+        if (const auto r = AliasRecord::decode(bad))
+            r->info(int(random.bounded(-3, 6)));
+    }
+}
+
+TEST(Volumes, ReadsMountInfo)
+{
+    const QByteArray info =
+        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+        "40 22 8:17 / /media/someone/My\\040Photos rw,nosuid - vfat /dev/sdb1 rw\n"
+        "41 22 0:50 / /mnt/nas rw - nfs4 nas.local:/export/photos rw\n"
+        "42 22 0:51 / /mnt/share rw - cifs //server/share rw\n"
+        "broken line\n";
+    const QHash<QString, QString> uuids = {{"/dev/sda1", "ROOT-UUID"}, {"/dev/sdb1", "12AB-34CD"}};
+    const QHash<QString, QString> labels = {{"/dev/sdb1", "MY PHOTOS"}};
+    const auto volumes = Volumes::parseMountInfo(
+        info, [](const QString& device) { return device; }, uuids, labels);
+    ASSERT_EQ(volumes.size(), 4);
+    EXPECT_EQ(volumes[0].uuid, "ROOT-UUID");
+    EXPECT_FALSE(volumes[0].name.isEmpty()) << "the host name";
+    EXPECT_EQ(volumes[1].mountPoint, "/media/someone/My Photos");
+    EXPECT_EQ(volumes[1].name, "MY PHOTOS");
+    EXPECT_EQ(volumes[1].uuid, "12AB-34CD");
+    EXPECT_EQ(volumes[2].server, "nas.local");
+    EXPECT_EQ(volumes[2].name, "nas");
+    EXPECT_EQ(volumes[3].server, "server");
+    EXPECT_EQ(volumes[1].server, "");
+}
+
+TEST(Volumes, ContainingTakesTheDeepestMountPoint)
+{
+    Volumes::setFakeTable(QList<Volume>{{"root", "", "/", "", ""},
+                                        {"Photos", "U", "/media/Photos", "", ""},
+                                        {"Pho", "V", "/media/Pho", "", ""}});
+    EXPECT_EQ(Volumes::containing("/media/Photos/Trip")->name, "Photos");
+    EXPECT_EQ(Volumes::containing("/media/Photos")->name, "Photos");
+    EXPECT_EQ(Volumes::containing("/media/Photosx")->name, "root");
+    EXPECT_EQ(Volumes::withName("photos")->uuid, "U");
+    EXPECT_FALSE(Volumes::withUuid(""));
+    Volumes::setFakeTable(std::nullopt);
+    EXPECT_FALSE(Volumes::mounted().isEmpty()) << "this system's own table";
+    EXPECT_FALSE(Volumes::mount("../../sda1"));
+}
+
+} // namespace
