@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// A container laid out as designed at one size, whose children keep their distance
+// to the edges they are anchored to (ControlPlacement::Anchor flags) at any other.
+class AnchoredArea : public QWidget {
+    Q_OBJECT
+public:
+    AnchoredArea(QSize designSize, QWidget* parent = nullptr);
+
+    // Puts child, a child of this area, at its designed rectangle and keeps it there.
+    void place(QWidget* child, const QRect& designRect, int anchors);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void follow(QWidget* child) const;
+
+    QSize m_designSize;
+};

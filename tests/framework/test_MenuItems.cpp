@@ -1,0 +1,215 @@
+// The menu-bar model: key equivalents, the bar widget per window, handlers by item
+// name and the enabling that runs before menus and key equivalents.
+#include "framework/MenuItems.h"
+#include "framework/RuntimeException.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(KeyEquivalent, MapsTheModifierWords)
+{
+    const struct {
+        const char* notation;
+        QKeySequence expected;
+    } cases[] = {
+        {"", QKeySequence()},
+        {"Cmd+N", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Cmd+Shift+A", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A)},
+        {"Cmd+Option+R", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)},
+        {"Cmd+Shift+Option+R", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_R)},
+        {"Control+L", QKeySequence(Qt::META | Qt::Key_L)},
+        {"Cmd+1", QKeySequence(Qt::CTRL | Qt::Key_1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(keySequenceFor(c.notation), c.expected) << c.notation;
+}
+
+TEST(KeyEquivalent, UnreadableNotationThrows)
+{
+    for (const char* notation : {"Hyper+X", "Cmd+", "Cmd+Ctrl+X", "Cmd+NoSuchKey"})
+        EXPECT_THROW(keySequenceFor(notation), UnsupportedFormatException) << notation;
+}
+
+TEST(MenuItemKinds, ApplicationMenuKindsShowThePlatformCaptions)
+{
+    PrefsMenuItem prefs("FilePreferences", "Preferences");
+    QuitMenuItem quit("FileQuit", "Quit", "Shelvana");
+    EXPECT_EQ(prefs.text(), "Preferences");
+    EXPECT_EQ(prefs.QAction::text(), "Preferences…");
+    EXPECT_EQ(quit.text(), "Quit");
+    EXPECT_EQ(quit.QAction::text(), "Quit Shelvana");
+
+    MenuItem plain("EditCut", "Cut");
+    plain.setText("Cut Library");
+    EXPECT_EQ(plain.QAction::text(), "Cut Library");
+}
+
+// A bar with File (Open, a separator, Prefs, Quit) and Window (Close, About).
+class MenuBarTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        bar = std::make_unique<MenuBar>("Shelvana");
+        auto* file = new MenuItem("FileMenu", "File");
+        bar->append(file);
+        file->append(open = new MenuItem("FileOpen", "Open"));
+        file->append(new MenuItem("FileDiv", "-"));
+        file->append(new PrefsMenuItem("FilePrefs", "Preferences"));
+        file->append(new QuitMenuItem("FileQuit", "Quit", "Shelvana"));
+        auto* window = new MenuItem("WindowMenu", "Window");
+        bar->append(window);
+        window->append(close = new MenuItem("WindowClose", "Close"));
+        window->append(new AppleMenuItem("About", "About Shelvana"));
+        open->setKeyboardShortcut("Control+L");
+    }
+
+    // A shown, active window that carries the bar.
+    std::unique_ptr<QMainWindow> activeWindow()
+    {
+        auto window = std::make_unique<QMainWindow>();
+        window->setMenuBar(bar->createMenuBar(window.get()));
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return window;
+    }
+
+    std::unique_ptr<MenuBar> bar;
+    MenuItem* open = nullptr;
+    MenuItem* close = nullptr;
+};
+
+TEST_F(MenuBarTest, FindsMenusAndItemsByName)
+{
+    EXPECT_EQ(bar->child("FileMenu")->text(), "File");
+    EXPECT_EQ(bar->child("FileOpen"), nullptr);   // not a top-level menu
+    EXPECT_EQ(bar->findItem("FileOpen"), open);
+    EXPECT_EQ(bar->findItem("About")->kind(), MenuItem::Kind::ApplicationMenu);
+    EXPECT_EQ(bar->findItem("WindowMenu"), bar->child("WindowMenu"));
+    EXPECT_EQ(bar->findItem("Nothing"), nullptr);
+}
+
+TEST_F(MenuBarTest, WidgetShowsTheApplicationMenuFirst)
+{
+    QMainWindow window;
+    QMenuBar* widget = bar->createMenuBar(&window);
+    QStringList titles;
+    for (QAction* menu : widget->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, QStringList({"Shelvana", "File", "Window"}));
+
+    auto captions = [](QAction* menuAction) {
+        QStringList shown;
+        for (QAction* a : menuAction->menu()->actions())
+            shown << (a->isSeparator() ? "-" : a->text());
+        return shown;
+    };
+    const QList<QAction*> menus = widget->actions();
+    EXPECT_EQ(captions(menus[0]), QStringList({"-", "About Shelvana", "-", "Preferences…", "-", "Quit Shelvana"}));
+    EXPECT_EQ(captions(menus[1]), QStringList({"Open", "-"}));
+    EXPECT_EQ(captions(menus[2]), QStringList({"Close"}));
+}
+
+TEST_F(MenuBarTest, TwoWindowsShareTheItems)
+{
+    QMainWindow first, second;
+    QMenuBar* a = bar->createMenuBar(&first);
+    QMenuBar* b = bar->createMenuBar(&second);
+    EXPECT_EQ(a->actions()[1]->menu()->actions()[0], open);
+    EXPECT_EQ(b->actions()[1]->menu()->actions()[0], open);
+    open->setText("Open Library");
+    EXPECT_EQ(b->actions()[1]->menu()->actions()[0]->text(), "Open Library");
+}
+
+TEST_F(MenuBarTest, FrontWindowHandlerFirstThenTheApplication)
+{
+    struct Case {
+        const char* what;
+        bool windowBinds;
+        bool windowAnswer;
+        bool appBinds;
+        const char* expectedRuns;
+        bool expectedResult;
+    };
+    const Case cases[] = {
+        {"window handles it", true, true, true, "w", true},
+        {"window passes it on", true, false, true, "wa", false},
+        {"only the application", false, false, true, "a", false},
+        {"nobody", false, false, false, "", false},
+    };
+    auto window = activeWindow();
+    for (const Case& c : cases) {
+        MenuBar fresh("Shelvana");
+        QString runs;
+        if (c.windowBinds)
+            fresh.bindHandler(window.get(), "Item", [&] { runs += 'w'; return c.windowAnswer; });
+        if (c.appBinds)
+            fresh.bindHandler(qApp, "Item", [&] { runs += 'a'; return false; });
+        EXPECT_EQ(fresh.dispatch("Item"), c.expectedResult) << c.what;
+        EXPECT_EQ(runs, c.expectedRuns) << c.what;
+    }
+}
+
+TEST_F(MenuBarTest, ChoosingAnItemRunsItsHandler)
+{
+    int runs = 0;
+    bar->bindHandler(qApp, "WindowClose", [&] { ++runs; return true; });
+    close->trigger();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MenuBarTest, EnablingFollowsHandlersThenTheEnablers)
+{
+    auto window = activeWindow();
+    bar->bindHandler(qApp, "WindowClose", [] { return false; });
+    bar->bindHandler(window.get(), "FileOpen", [] { return true; });
+    QStringList order;
+    bar->setEnabler(qApp, [&] { order << "app"; });
+    bar->setEnabler(window.get(), [&] {
+        order << "window";
+        EXPECT_TRUE(close->isEnabled());   // the application's handler enabled it
+        close->setEnabled(false);          // and the window has the last word
+    });
+
+    bar->updateEnabling();
+    EXPECT_EQ(order, QStringList({"app", "window"}));
+    EXPECT_TRUE(open->isEnabled());
+    EXPECT_FALSE(close->isEnabled());
+    EXPECT_FALSE(bar->findItem("FileQuit")->isEnabled());   // no handler anywhere
+}
+
+TEST_F(MenuBarTest, HandlersGoWithTheirWindow)
+{
+    auto window = activeWindow();
+    bar->bindHandler(window.get(), "FileOpen", [] { return true; });
+    EXPECT_TRUE(bar->hasHandler(window.get(), "FileOpen"));
+    const QObject* gone = window.get();
+    window.reset();
+    EXPECT_FALSE(bar->hasHandler(gone, "FileOpen"));
+}
+
+// The enabling runs before the key equivalent is tried: a stale state never decides.
+TEST_F(MenuBarTest, KeyEquivalentAsksTheEnablingFirst)
+{
+    auto window = activeWindow();
+    int runs = 0;
+    bool allow = true;
+    bar->bindHandler(window.get(), "FileOpen", [&] { ++runs; return true; });
+    bar->setEnabler(window.get(), [&] { open->setEnabled(allow); });
+
+    open->setEnabled(false);   // stale: the enabling turns it on before the key is tried
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::MetaModifier);
+    EXPECT_EQ(runs, 1);
+
+    allow = false;
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::MetaModifier);
+    EXPECT_EQ(runs, 1);
+
+    allow = true;
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);   // Command+L is another key
+    EXPECT_EQ(runs, 1);
+}
