@@ -1,6 +1,7 @@
 #include "platform/CFPreferencesMBS.h"
 
-#include "platform/AtomicFile.h"
+#include "framework/AtomicFile.h"
+#include "platform/FileLock.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ bool writeChanges(const QString& path, const QVariantMap& changes)
 {
     if (!QDir().mkpath(QFileInfo(path).path()))
         return false;
-    AtomicFile::Lock lock(path);
+    FileLock lock(path);
     if (!lock.isHeld())
         return false;
     const QFileInfo info(path);
@@ -63,7 +64,7 @@ bool writeChanges(const QString& path, const QVariantMap& changes)
             values->remove(it.key());
     }
     const QByteArray data = PropertyList::serialize(*values, format);
-    return !data.isEmpty() && AtomicFile::replace(path, data);
+    return !data.isEmpty() && AtomicFile::write(path, data);
 }
 
 } // namespace

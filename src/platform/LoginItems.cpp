@@ -1,6 +1,6 @@
 #include "platform/LoginItems.h"
 
-#include "platform/AtomicFile.h"
+#include "framework/AtomicFile.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -117,7 +117,7 @@ bool LoginItems::AddFile(const QString& bundle, bool)
     const QString path = folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
                              .arg(escapedString(name), escapedString(execValue({program})));
-    if (!AtomicFile::replace(path, text.toUtf8()))
+    if (!AtomicFile::write(path, text.toUtf8()))
         return false;
     m_entries.append({path, QDir::cleanPath(bundle)});
     return true;

@@ -1,0 +1,48 @@
+#include "platform/ApplicationChooser.h"
+
+#include "platform/Bundle.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
+
+namespace {
+
+// Hides the bundles of other applications; files are hidden by the dialog's mode.
+class CreatorFilter : public QSortFilterProxyModel {
+public:
+    explicit CreatorFilter(const QString& code) : m_code(code) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || m_code.isEmpty())
+            return true;
+        const QString path = files->filePath(files->index(row, 0, parent));
+        if (!path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive))
+            return true;
+        return Bundle::creatorCode(path).compare(m_code, Qt::CaseInsensitive) == 0;
+    }
+
+private:
+    QString m_code;
+};
+
+} // namespace
+
+QString ApplicationChooser::choose(const QString& title, const QString& initialFolder,
+                                   const QString& creatorCode)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    if (!title.isEmpty())
+        dialog.setWindowTitle(title);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setProxyModel(new CreatorFilter(creatorCode));
+    dialog.setDirectory(initialFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
