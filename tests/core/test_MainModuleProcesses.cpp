@@ -1,10 +1,10 @@
+#include "FakeWindowSystem.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "core/MainModuleProcesses.h"
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "platform/ScriptRunner.h"
-#include "platform/WindowSystem.h"
 
 #include <QTimer>
 
@@ -23,7 +23,6 @@ protected:
     {
         killStubs(bundle);
         ScriptRunner::setInstance(nullptr);
-        WindowSystem::setInstance(nullptr);
         TestHome::TearDown();
     }
     void start()
@@ -33,18 +32,6 @@ protected:
     }
     const QString code = uniqueCreatorCode();
     QString bundle;
-};
-
-class FakeWindows : public WindowSystem {
-public:
-    qint64 activeProcess() override { return active; }
-    bool activateProcess(qint64 pid) override
-    {
-        activated.append(pid);
-        return true;
-    }
-    qint64 active = 0;
-    QList<qint64> activated;
 };
 
 } // namespace
@@ -98,8 +85,7 @@ TEST_F(MainModuleProcesses, TheQuitScriptDecidesWhetherToWait)
 
 TEST_F(MainModuleProcesses, FrontApplicationAndBringingToFront)
 {
-    FakeWindows windows;
-    WindowSystem::setInstance(&windows);
+    FakeWindowSystem windows;
     start();
     const qint64 pid = ProcessList::processesOfCreator(code).first().pid;
 

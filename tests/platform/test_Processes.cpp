@@ -1,10 +1,10 @@
+#include "FakeWindowSystem.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TerminationWatcher.h"
-#include "platform/WindowSystem.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -32,18 +32,6 @@ protected:
     }
     const QString code = uniqueCreatorCode();
     QString bundle;
-};
-
-class FakeWindows : public WindowSystem {
-public:
-    qint64 activeProcess() override { return active; }
-    bool activateProcess(qint64 pid) override
-    {
-        activated.append(pid);
-        return true;
-    }
-    qint64 active = 0;
-    QList<qint64> activated;
 };
 
 } // namespace
@@ -105,8 +93,7 @@ TEST_F(Processes, WatcherReportsTheEndOfAWatchedApplicationOnce)
 
 TEST_F(Processes, FrontProcessAndBringToFrontGoThroughTheWindowSystem)
 {
-    FakeWindows windows;
-    WindowSystem::setInstance(&windows);
+    FakeWindowSystem windows;
     start();
     const qint64 pid = ProcessList::processesOfCreator(code).first().pid;
     EXPECT_EQ(ProcessList::frontProcess().pid, 0);
@@ -116,7 +103,6 @@ TEST_F(Processes, FrontProcessAndBringToFrontGoThroughTheWindowSystem)
     EXPECT_EQ(ProcessList::frontProcess().pid, 0);
     ProcessList::bringToFront(bundle);
     EXPECT_EQ(windows.activated, QList<qint64>{pid});
-    WindowSystem::setInstance(nullptr);
 }
 
 TEST(WindowSystemWithoutX11, OnlyThisProgramIsKnownAndOnlyWhileItsWindowIsActive)
