@@ -14,11 +14,11 @@ class CarbonEvents;
 class ListBox3;
 class MetalButton;
 class Picture;
+using PicturePtr = std::shared_ptr<Picture>;
 class Timer;
 class VroSlider;
 class QLabel;
 class QMenu;
-class QMimeData;
 class QPainter;
 class QPushButton;
 
@@ -55,19 +55,19 @@ public:
     bool optionDown = false;            // unused
     bool menuCommandKeyDown = false;
     bool withControl = false;
-    std::array<std::array<Picture*, 3>, 6> launchButtonIcon{};  // [application][state]
+    std::array<std::array<PicturePtr, 3>, 6> launchButtonIcon{};  // [application][state]
     bool sortingNow = false;
     int saveIndex = 0;                  // unused
-    std::vector<std::shared_ptr<Picture>> thumbNails{nullptr};   // by picture code
+    std::vector<PicturePtr> thumbNails{nullptr};   // by picture code
     bool thumbNailMode = false;
     int libListRowHeight = 0;
     int thumbSpace = 0;
-    std::array<std::array<Picture*, 6>, 3> thumbSizeButtonIcon{}; // unused
+    std::array<std::array<PicturePtr, 6>, 3> thumbSizeButtonIcon{}; // unused
     int keyDownStatus = 0;              // unused
-    Picture* lockedPic = nullptr;
-    Picture* unlockedPic = nullptr;
-    Picture* bigLockPic = nullptr;
-    Picture* LaunchButtonIconPic = nullptr;
+    PicturePtr lockedPic;
+    PicturePtr unlockedPic;
+    PicturePtr bigLockPic;
+    PicturePtr LaunchButtonIconPic;
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
@@ -99,16 +99,16 @@ public:
     bool leopardLook = false;
     int regiPhotoIndex = 0;
     int regiAppsIndex = 0;
-    Picture* regiPhotoPic = nullptr;
-    Picture* regiAppsPic = nullptr;
+    PicturePtr regiPhotoPic;
+    PicturePtr regiAppsPic;
     bool launchFromCM = false;
     bool createLibMode = false;
     int registerOnQuitIndex = 0;
-    Picture* registerOnQuitIcon = nullptr;
+    PicturePtr registerOnQuitIcon;
     FolderItem launcherFolder;
     int LDeventCount = 0;
     bool withShift = false;
-    Picture* regAperturePic = nullptr;
+    PicturePtr regAperturePic;
     int regApertureIndex = 0;
 
     // Controls, looked up by name (mainwindow/ListWindowLayout.cpp).
@@ -176,7 +176,7 @@ public:
     void LibraryList_Change();
 
     // Drops (mainwindow/ListWindowListDrop.cpp).
-    void LibraryList_DropObject(const QMimeData* obj);
+    void LibraryList_DropObject(const QList<FolderItem>& items);
 
     // Button bar (commands/ListWindowCommands.cpp).
     void AddMB_set(bool refresh);
@@ -209,14 +209,14 @@ public:
     void CarbonEvents1_ApplicationShown();
 
     // Dock menu and modifier keys (commands/ListWindowCommands.cpp).
-    int CarbonEvents1_ApplicationGetDockTileMenu();
+    QMenu* CarbonEvents1_ApplicationGetDockTileMenu();
     bool CarbonEvents1_KeyboardRawKeyModifiersChanged(int modifiers);
 
     // Wheel routing (mainwindow/ListWindowListener.cpp).
-    bool CarbonEvents1_MouseWheelMoved(int a, int b, int delta);
+    bool CarbonEvents1_MouseWheelMoved(int modifiers, int axis, int delta);
 
     // Dock menu commands (commands/ListWindowCommands.cpp).
-    bool CarbonEvents1_ProcessCommand(int a, int b, int c, int d);
+    bool CarbonEvents1_ProcessCommand(int attributes, int commandID, int menuRef, int menuItemIndex);
 
     // Timers (mainwindow/ListWindowTimers.cpp).
     void TypeTimer_Action();
@@ -431,7 +431,15 @@ protected:
 
 private:
     friend class ListWindow* ListWindow();
-    void openControls();   // the Open events of the controls, in creation order
+    void createLibraryList();
+    void createWarningLine();
+    void createButtons();
+    void createMenusAndListener();
+    void createTimers();
+    void openControls();
+    void useLeopardLook();
+    void useMetalLook();
+    void loadMarkerPictures();
     void followResize(QSize oldSize, QSize newSize);
     template <class T> T* findControl(const QString& name) const;
 };

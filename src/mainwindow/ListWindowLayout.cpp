@@ -4,11 +4,17 @@
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
 #include "mainwindow/ControlPlacement.h"
+#include "mainwindow/EntryBoundTimer.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindowListener.h"
+#include "mainwindow/MetalButton.h"
+#include "mainwindow/VroSlider.h"
 
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QPalette>
 #include <QVBoxLayout>
 
 namespace {
@@ -28,13 +34,6 @@ void place(QWidget* control, const QString& name, int index = -1)
     control->setProperty(kAnchors, placement.anchors);
 }
 
-Timer* makeTimer(QObject* owner, const QString& name, int period)
-{
-    auto* timer = new Timer(owner);
-    timer->setObjectName(name);
-    timer->setPeriod(period);
-    return timer;
-}
 }
 
 // The window properties. The content area (the window's Width x Height) is the
@@ -54,6 +53,7 @@ void ListWindow::Layout()
     column->setSpacing(0);
     column->addWidget(content);
     setCentralWidget(central);
+    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);  // the content's limits, plus the menu bar
     resize(ListWindowPlacements::designSize());
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
@@ -65,25 +65,142 @@ void ListWindow::CreateControls()
 
 void ListWindow::_CreateControls0()
 {
-    QWidget* content = contentArea();
+    createLibraryList();
+    createWarningLine();
+    createButtons();
+    createMenusAndListener();
+    createTimers();
+}
 
-    auto* warning = new QLabel(QStringLiteral("Warning Label"), content);
+void ListWindow::createLibraryList()
+{
+    auto* list = new ListBox3(contentArea());
+    place(list, QStringLiteral("LibraryList"));
+    list->setColumnCount(7);
+    list->setColumnWidths(QStringLiteral("3*,1*,0,0,0,0,0"));
+    list->setHasHeading(true);
+    const QStringList headings{QStringLiteral("Library"), QStringLiteral("Modified"), QStringLiteral("Data")};
+    for (int column = 0; column < headings.size(); ++column)
+        list->setHeading(column, headings[column]);
+    list->setSortedColumn(-1);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->EnableDrag = true;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setDefaultRowHeight(18);
+    QFont font = list->font();
+    font.setPointSize(12);
+    list->setFont(font);
+    list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    list->disabledMessageColor = Qt::black;
+    list->disabledMessageBold = false;
+
+    list->CompareRows = [this](int a, int b, int column, int& result) {
+        return LibraryList_CompareRows(a, b, column, result);
+    };
+    list->MouseDown = [this](int x, int y) { return LibraryList_MouseDown(x, y); };
+    list->LostFocus = [this] { LibraryList_LostFocus(); };
+    list->GotFocus = [this] { LibraryList_GotFocus(); };
+    list->CellKeyDown = [this](int row, int column, const QString& key) {
+        return LibraryList_CellKeyDown(row, column, key);
+    };
+    list->CellAction = [this](int row, int column) { LibraryList_CellAction(row, column); };
+    list->CellGotFocus = [this](int row, int column) { LibraryList_CellGotFocus(row, column); };
+    list->CellLostFocus = [this](int row, int column) { LibraryList_CellLostFocus(row, column); };
+    list->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return LibraryList_CellBackgroundPaint(g, row, column);
+    };
+    list->KeyDown = [this](const QString& key) { return LibraryList_KeyDown(key); };
+    list->HeaderPressed = [this](int column) { return LibraryList_HeaderPressed(column); };
+    list->CellClick = [this](int row, int column, int x, int y) {
+        return LibraryList_CellClick(row, column, x, y);
+    };
+    list->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+        return LibraryList_CellTextPaint(g, row, column, x, y);
+    };
+    list->Open = [this] { LibraryList_Open(); };
+    list->DoubleClick = [this] { LibraryList_DoubleClick(); };
+    list->Change = [this] { LibraryList_Change(); };
+    list->DropObject = [this](const QList<FolderItem>& items) { LibraryList_DropObject(items); };
+}
+
+void ListWindow::createWarningLine()
+{
+    auto* warning = new QLabel(QStringLiteral("Warning Label"), contentArea());
     place(warning, QStringLiteral("WarningST"));
     warning->setTextFormat(Qt::PlainText);
     warning->setAlignment(Qt::AlignCenter);
     warning->setWordWrap(true);
-    warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    QFont warningFont = warning->font();
-    warningFont.setPointSize(10);
-    warningFont.setBold(true);
-    warning->setFont(warningFont);
+    QPalette palette = warning->palette();
+    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
+    warning->setPalette(palette);
+    QFont font = warning->font();
+    font.setPointSize(10);
+    font.setBold(true);
+    warning->setFont(font);
     warning->hide();
+}
+
+namespace {
+MetalButton* makeButton(QWidget* parent, const QString& name, int index = -1)
+{
+    auto* button = new MetalButton(parent);
+    place(button, name, index);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+}
+
+void ListWindow::createButtons()
+{
+    QWidget* content = contentArea();
+    auto* add = makeButton(content, QStringLiteral("AddMB"));
+    add->set = [this](bool refresh) { AddMB_set(refresh); };
+    add->Action = [this] { AddMB_Action(); };
+    auto* update = makeButton(content, QStringLiteral("UpdateMB"));
+    update->set = [this](bool refresh) { UpdateMB_set(refresh); };
+    update->Action = [this] { UpdateMB_Action(); };
+    auto* info = makeButton(content, QStringLiteral("InfoMB"));
+    info->set = [this](bool refresh) { InfoMB_set(refresh); };
+    info->Action = [this] { InfoMB_Action(); };
+    auto* lock = makeButton(content, QStringLiteral("LockMB"));
+    lock->set = [this](bool refresh) { LockMB_set(refresh); };
+    lock->Action = [this] { LockMB_Action(); };
+    auto* thumbs = makeButton(content, QStringLiteral("ThumbsMB"));
+    thumbs->set = [this](bool refresh) { ThumbsMB_set(refresh); };
+    thumbs->Action = [this] { ThumbsMB_Action(); };
+
+    for (int index = 0; index < 4; ++index) {
+        auto* segment = makeButton(content, QStringLiteral("ModeButton"), index);
+        segment->set = [this, index](bool refresh) { ModeButton_set(index, refresh); };
+        segment->MouseDrag = [this, index](int x, int y) { ModeButton_MouseDrag(index, x, y); };
+        segment->Action = [this, index] { ModeButton_Action(index); };
+    }
 
     auto* test = new QPushButton(QStringLiteral("•"), content);
     place(test, QStringLiteral("TestButton"));
     test->hide();
     connect(test, &QPushButton::clicked, this, [this] { TestButton_Action(); });
 
+    auto* select = makeButton(content, QStringLiteral("SelectMB"));
+    select->set = [this](bool refresh) { SelectMB_set(refresh); };
+    select->Action = [this] { SelectMB_Action(); };
+    auto* icon = new QWidget(select);
+    icon->setObjectName(QStringLiteral("SelectMBIcon"));
+    icon->setGeometry(QRect(QPoint(0, 0), select->size()));
+    icon->setEnabled(false);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    icon->installEventFilter(this);
+
+    auto* slider = new VroSlider(content);
+    place(slider, QStringLiteral("thumbResizer"));
+    slider->setEnabled(false);
+    slider->MouseDown = [this](int x, int y) { return thumbResizer_MouseDown(x, y); };
+    slider->valChanged = [this] { thumbResizer_valChanged(); };
+}
+
+void ListWindow::createMenusAndListener()
+{
     auto* contentMenu = new QMenu(this);
     contentMenu->setObjectName(QStringLiteral("ListContentCM"));
     connect(contentMenu, &QMenu::triggered, this,
@@ -92,21 +209,37 @@ void ListWindow::_CreateControls0()
     headerMenu->setObjectName(QStringLiteral("ListHeaderCM"));
     connect(headerMenu, &QMenu::triggered, this,
             [this](QAction* item) { ListHeaderCM_Action(item->text()); });
-
-    connect(makeTimer(this, QStringLiteral("TypeTimer"), 1000), &Timer::Action, this,
-            [this] { TypeTimer_Action(); });
-    makeTimer(this, QStringLiteral("SelectRowTimer"), 50);
-    connect(makeTimer(this, QStringLiteral("CMMTimer"), 10), &Timer::Action, this,
-            [this] { CMMTimer_Action(); });
-    connect(makeTimer(this, QStringLiteral("HideTextTimer"), 2500), &Timer::Action, this,
-            [this] { HideTextTimer_Action(); });
-    makeTimer(this, QStringLiteral("EditCellTimer"), 10);
-    connect(makeTimer(this, QStringLiteral("launcher"), 200), &Timer::Action, this,
-            [this] { launcher_Action(); });
+    new ListWindowListener(this);
 }
 
+void ListWindow::createTimers()
+{
+    const auto selectedEntry = [this] {
+        ListBox3* list = LibraryList();
+        return list->ListIndex() < 0 ? QString() : list->Cell(list->ListIndex(), 0);
+    };
+    struct Spec { const char* name; int period; void (ListWindow::*action)(); bool boundToEntry; };
+    for (const Spec& spec : {Spec{"TypeTimer", 1000, &ListWindow::TypeTimer_Action, false},
+                             Spec{"SelectRowTimer", 50, &ListWindow::SelectRowTimer_Action, false},
+                             Spec{"CMMTimer", 10, &ListWindow::CMMTimer_Action, false},
+                             Spec{"HideTextTimer", 2500, &ListWindow::HideTextTimer_Action, false},
+                             Spec{"EditCellTimer", 10, &ListWindow::EditCellTimer_Action, true},
+                             Spec{"launcher", 200, &ListWindow::launcher_Action, true}}) {
+        Timer* timer = spec.boundToEntry ? new EntryBoundTimer(selectedEntry, this) : new Timer(this);
+        timer->setObjectName(QString::fromLatin1(spec.name));
+        timer->setPeriod(spec.period);
+        connect(timer, &Timer::Action, this, spec.action);
+    }
+}
+
+// The Open events of the controls, in creation order.
 void ListWindow::openControls()
 {
+    LibraryList()->open();
+    for (int index = 0; index < 4; ++index)
+        ModeButton_Open(index);
+    SelectMB_Open();
+    thumbResizer_Open();
 }
 
 // Every control with anchors keeps its distances to the window edges it is tied to.
@@ -122,7 +255,7 @@ void ListWindow::followResize(QSize oldSize, QSize newSize)
 
 template <class T> T* ListWindow::findControl(const QString& name) const
 {
-    if (auto* control = findChild<T*>(name))
+    if (auto* control = dynamic_cast<T*>(findChild<QObject*>(name)))
         return control;
     throw NilObjectException("ListWindow has no control " + name);
 }
@@ -138,3 +271,14 @@ Timer* ListWindow::CMMTimer() const { return findControl<Timer>(QStringLiteral("
 Timer* ListWindow::HideTextTimer() const { return findControl<Timer>(QStringLiteral("HideTextTimer")); }
 Timer* ListWindow::EditCellTimer() const { return findControl<Timer>(QStringLiteral("EditCellTimer")); }
 Timer* ListWindow::launcher() const { return findControl<Timer>(QStringLiteral("launcher")); }
+ListBox3* ListWindow::LibraryList() const { return findControl<ListBox3>(QStringLiteral("LibraryList")); }
+MetalButton* ListWindow::AddMB() const { return findControl<MetalButton>(QStringLiteral("AddMB")); }
+MetalButton* ListWindow::UpdateMB() const { return findControl<MetalButton>(QStringLiteral("UpdateMB")); }
+MetalButton* ListWindow::InfoMB() const { return findControl<MetalButton>(QStringLiteral("InfoMB")); }
+MetalButton* ListWindow::LockMB() const { return findControl<MetalButton>(QStringLiteral("LockMB")); }
+MetalButton* ListWindow::ThumbsMB() const { return findControl<MetalButton>(QStringLiteral("ThumbsMB")); }
+MetalButton* ListWindow::ModeButton(int index) const { return findControl<MetalButton>(controlName(QStringLiteral("ModeButton"), index)); }
+MetalButton* ListWindow::SelectMB() const { return findControl<MetalButton>(QStringLiteral("SelectMB")); }
+QWidget* ListWindow::SelectMBIcon() const { return findControl<QWidget>(QStringLiteral("SelectMBIcon")); }
+VroSlider* ListWindow::thumbResizer() const { return findControl<VroSlider>(QStringLiteral("thumbResizer")); }
+CarbonEvents* ListWindow::CarbonEvents1() const { return findControl<CarbonEvents>(QStringLiteral("CarbonEvents1")); }

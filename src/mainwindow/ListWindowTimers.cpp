@@ -1,6 +1,9 @@
 // The actions of the main window's timers that belong to the window itself.
 #include "mainwindow/ListWindow.h"
 
+#include "framework/Timer.h"
+#include "mainwindow/ListBox3.h"
+
 #include <QLabel>
 
 void ListWindow::TypeTimer_Action()
@@ -8,7 +11,34 @@ void ListWindow::TypeTimer_Action()
     searchString.clear();
 }
 
+// After a rename has rebuilt the list: selects the first row named libraryName
+// (ignoring case) that is not the selected row.
+void ListWindow::SelectRowTimer_Action()
+{
+    if (libraryName.isEmpty())
+        return;
+    ListBox3* list = LibraryList();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (row != list->ListIndex()
+            && list->Cell(row, 0).compare(libraryName, Qt::CaseInsensitive) == 0) {
+            list->setListIndex(row);
+            return;
+        }
+    }
+}
+
 void ListWindow::HideTextTimer_Action()
 {
     WarningST()->hide();
+}
+
+// Starts the rename of the selected row once the list has the focus back after a
+// password dialog. The timer gives up by itself when the row loses the selection.
+void ListWindow::EditCellTimer_Action()
+{
+    ListBox3* list = LibraryList();
+    if (!list->hasFocus)
+        return;
+    list->EditCell(list->ListIndex(), 0);
+    EditCellTimer()->setMode(0);
 }

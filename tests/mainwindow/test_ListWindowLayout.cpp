@@ -1,0 +1,144 @@
+// The main window's controls: where each sits in each look and how it follows a resize.
+#include "ListWindowFixture.h"
+#include "framework/Timer.h"
+#include "mainwindow/CarbonEvents.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
+#include "mainwindow/VroSlider.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+struct Expected { QString name; int index; QRect at600x275; QRect at1000x900; };
+
+// Control geometry in content coordinates, after opening and one paint.
+QRect geometryOf(class ListWindow* w, const QString& name, int index)
+{
+    if (name == "ModeButton")
+        return w->ModeButton(index)->geometry();
+    QWidget* control = w->contentArea()->findChild<QWidget*>(name);
+    return QRect(control->mapTo(w->contentArea(), QPoint(0, 0)), control->size());
+}
+
+void checkLayout(ListWindowFixture* fixture, class ListWindow* w, const std::vector<Expected>& table,
+                 void (ListWindowFixture::*showAt)(QSize))
+{
+    (fixture->*showAt)({600, 275});
+    for (const auto& e : table)
+        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at600x275) << e.name.toStdString() << e.index;
+    (fixture->*showAt)({1000, 900});
+    for (const auto& e : table)
+        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at1000x900) << e.name.toStdString() << e.index;
+    (fixture->*showAt)({600, 275});
+    for (const auto& e : table)
+        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at600x275) << "back: " << e.name.toStdString();
+}
+}
+
+class ListWindowLayout : public ListWindowFixture {
+public:
+    using ListWindowFixture::showAt;
+};
+
+TEST_F(ListWindowLayout, LeopardLookFollowsAResize)
+{
+    openWindow("Mac OS X 10.5");
+    ASSERT_TRUE(window->leopardLook);
+    checkLayout(this, window, {
+        {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
+        {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
+        {"AddMB", -1, {6, 242, 33, 25}, {6, 867, 33, 25}},
+        {"UpdateMB", -1, {37, 242, 33, 25}, {37, 867, 33, 25}},
+        {"InfoMB", -1, {72, 242, 33, 25}, {72, 867, 33, 25}},
+        {"LockMB", -1, {107, 242, 33, 25}, {107, 867, 33, 25}},
+        {"ThumbsMB", -1, {470, 242, 33, 25}, {870, 867, 33, 25}},
+        {"ModeButton", 0, {180, 240, 60, 25}, {380, 865, 60, 25}},
+        {"ModeButton", 1, {240, 240, 60, 25}, {440, 865, 60, 25}},
+        {"ModeButton", 2, {300, 240, 60, 25}, {500, 865, 60, 25}},
+        {"ModeButton", 3, {360, 240, 60, 25}, {560, 865, 60, 25}},
+        {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
+        {"SelectMB", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
+        {"SelectMBIcon", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
+        {"thumbResizer", -1, {509, 234, 11, 35}, {909, 859, 11, 35}},
+    }, &ListWindowLayout::showAt);
+}
+
+TEST_F(ListWindowLayout, MetalLookFollowsAResize)
+{
+    openWindow("Mac OS X 10.4.11");
+    ASSERT_FALSE(window->leopardLook);
+    checkLayout(this, window, {
+        {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
+        {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
+        {"AddMB", -1, {2, 242, 33, 25}, {2, 867, 33, 25}},
+        {"UpdateMB", -1, {37, 242, 33, 25}, {37, 867, 33, 25}},
+        {"InfoMB", -1, {72, 242, 33, 25}, {72, 867, 33, 25}},
+        {"LockMB", -1, {107, 242, 33, 25}, {107, 867, 33, 25}},
+        {"ThumbsMB", -1, {470, 242, 33, 25}, {870, 867, 33, 25}},
+        {"ModeButton", 0, {180, 242, 60, 25}, {380, 867, 60, 25}},
+        {"ModeButton", 1, {240, 242, 60, 25}, {440, 867, 60, 25}},
+        {"ModeButton", 2, {300, 242, 60, 25}, {500, 867, 60, 25}},
+        {"ModeButton", 3, {360, 242, 60, 25}, {560, 867, 60, 25}},
+        {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
+        {"SelectMB", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
+        {"SelectMBIcon", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
+        {"thumbResizer", -1, {509, 234, 11, 40}, {909, 859, 11, 40}},
+    }, &ListWindowLayout::showAt);
+}
+
+TEST_F(ListWindowLayout, SizeStaysWithinItsLimits)
+{
+    struct Case { QSize asked, got; };
+    for (const Case& c : std::vector<Case>{{{300, 100}, {600, 275}},
+                                           {{2000, 2000}, {1000, 900}},
+                                           {{700, 500}, {700, 500}}}) {
+        showAt(c.asked);
+        EXPECT_EQ(window->contentArea()->size(), c.got);
+    }
+}
+
+TEST_F(ListWindowLayout, StateRightAfterCreation)
+{
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Shelvana");
+    EXPECT_TRUE(window->WarningST()->isHidden());
+    EXPECT_EQ(window->WarningST()->text(), "Warning Label");
+    EXPECT_TRUE(window->TestButton()->isHidden());
+    EXPECT_EQ(window->TestButton()->text(), "•");
+    EXPECT_FALSE(window->thumbResizer()->isEnabled());
+    EXPECT_FALSE(window->SelectMBIcon()->isEnabled());
+    EXPECT_EQ(window->SelectMBIcon()->parentWidget(), window->SelectMB());
+    EXPECT_TRUE(window->ListContentCM()->actions().isEmpty());
+    EXPECT_TRUE(window->ListHeaderCM()->actions().isEmpty());
+
+    ListBox3* list = window->LibraryList();
+    EXPECT_EQ(list->ColumnCount(), 7);
+    EXPECT_EQ(list->ColumnWidths(), "3*,1*,0,0,0,0,0");
+    EXPECT_TRUE(list->HasHeading());
+    EXPECT_EQ(list->Heading(0), "Library");
+    EXPECT_EQ(list->Heading(1), "Modified");
+    EXPECT_EQ(list->Heading(2), "Data");
+    EXPECT_EQ(list->SortedColumn(), -1);
+    EXPECT_EQ(list->DefaultRowHeight(), 18);
+    EXPECT_TRUE(list->EnableDrag);
+    EXPECT_FALSE(list->disabledNow);
+
+    struct TimerCase { Timer* timer; int period; };
+    for (const TimerCase& t : std::vector<TimerCase>{{window->TypeTimer(), 1000},
+                                                    {window->SelectRowTimer(), 50},
+                                                    {window->CMMTimer(), 10},
+                                                    {window->HideTextTimer(), 2500},
+                                                    {window->EditCellTimer(), 10},
+                                                    {window->launcher(), 200}}) {
+        EXPECT_EQ(t.timer->Mode(), 0) << t.timer->objectName().toStdString();
+        EXPECT_EQ(t.timer->Period(), t.period) << t.timer->objectName().toStdString();
+    }
+}
+
+TEST_F(ListWindowLayout, ControlsAreFoundByNameOnly)
+{
+    EXPECT_THROW(window->ModeButton(4), NilObjectException);
+    EXPECT_EQ(window->ModeButton(2)->objectName(), "ModeButton(2)");
+}
