@@ -28,7 +28,8 @@ bool ListWindow::event(QEvent* e)
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == contentArea()) {
+    // Only the content area and the launch button's icon are watched.
+    if (watched->objectName() == QLatin1String("content")) {
         switch (e->type()) {
         case QEvent::Resize: {
             auto* resize = static_cast<QResizeEvent*>(e);
@@ -37,7 +38,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
             break;
         }
         case QEvent::Paint: {
-            QPainter g(contentArea());
+            QPainter g(static_cast<QWidget*>(watched));
             Event_Paint(g);
             return true;
         }
@@ -55,7 +56,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
             break;
         }
     } else if (e->type() == QEvent::Paint && watched->objectName() == QLatin1String("SelectMBIcon")) {
-        QPainter g(SelectMBIcon());
+        QPainter g(static_cast<QWidget*>(watched));
         SelectMBIcon_Paint(g);
         return true;
     }

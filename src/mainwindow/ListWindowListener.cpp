@@ -6,7 +6,7 @@
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowGeometry.h"
 
-ListWindowListener::ListWindowListener(ListWindow* owner) : CarbonEvents(owner), owner(owner)
+ListWindowListener::ListWindowListener(class ListWindow* owner) : CarbonEvents(owner), owner(owner)
 {
     setObjectName(QStringLiteral("CarbonEvents1"));
 }

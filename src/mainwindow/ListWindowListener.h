@@ -8,7 +8,7 @@ class ListWindow;
 // application's events to the window's handlers.
 class ListWindowListener : public CarbonEvents {
 public:
-    explicit ListWindowListener(ListWindow* owner);
+    explicit ListWindowListener(class ListWindow* owner);
 
     void ApplicationShown() override;
     QMenu* ApplicationGetDockTileMenu() override;
@@ -17,5 +17,5 @@ public:
     bool ProcessCommand(int attributes, int commandID, int menuRef, int menuItemIndex) override;
 
 private:
-    ListWindow* owner;
+    class ListWindow* owner;
 };

@@ -8,6 +8,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
+#include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"

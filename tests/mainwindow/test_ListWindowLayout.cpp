@@ -1,5 +1,6 @@
 // The main window's controls: where each sits in each look and how it follows a resize.
 #include "ListWindowFixture.h"
+#include "framework/RuntimeException.h"
 #include "framework/Timer.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListBox3.h"
