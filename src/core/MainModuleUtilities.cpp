@@ -1,8 +1,18 @@
 #include "core/MainModuleUtilities.h"
 
+#include "artwork/Artwork.h"
+#include "core/excetptionTracker.h"
+#include "framework/FolderItem.h"
+#include "framework/Picture.h"
+#include "framework/WindowOrder.h"
 #include "platform/OSVersion.h"
 
+#include <QBuffer>
+#include <QEventLoop>
 #include <QFontMetrics>
+#include <QImageWriter>
+#include <QLabel>
+#include <QTimer>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -88,4 +98,58 @@ double MainModule::dOSVersion()
         version = version.left(point + 1) + version.mid(point + 1).remove(u'.');
     const auto number = QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]*")).match(version);
     return number.captured().toDouble();
+}
+
+QWidget* MainModule::frontWindow()
+{
+    for (QWidget* window : WindowOrder::frontToBack())
+        if (window->isVisible())
+            return window;
+    return nullptr;
+}
+
+// Five frames, each held for four ticks, in a borderless window that takes no
+// clicks; the call returns when the cloud is gone.
+void MainModule::localPoof(int x, int y, int size, bool sound)
+{
+    try {
+        const PicturePtr poof = poofPicture();
+        if (!poof || size <= 0 || poof->height() < 5)
+            return;
+        QLabel overlay(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
+                                    | Qt::WindowTransparentForInput);
+        overlay.setAttribute(Qt::WA_TranslucentBackground);
+        overlay.setAttribute(Qt::WA_ShowWithoutActivating);
+        overlay.setGeometry(x, y, size, size);
+        overlay.show();
+        if (sound)
+            PoofSoundFile()->play();
+        const QImage frames = poof->image();
+        const int frameHeight = frames.height() / 5;
+        for (int f = 0; f < 5; ++f) {
+            const QImage frame = frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight);
+            overlay.setPixmap(QPixmap::fromImage(
+                frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            overlay.repaint();
+            QEventLoop hold;
+            QTimer::singleShot(4 * 1000 / 60, &hold, &QEventLoop::quit);
+            hold.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "mm.localPoof");
+    }
+}
+
+void MainModule::saveAsJPEG(const Picture& picture, const FolderItem& file, int quality)
+{
+    try {
+        QBuffer jpeg;
+        jpeg.open(QIODevice::WriteOnly);
+        QImageWriter writer(&jpeg, "jpeg");
+        writer.setQuality(qBound(0, quality * 100 / 1024, 100));
+        if (writer.write(picture.pixels()))
+            file.writeAll(jpeg.data());
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "mm.saveAsJPEG");
+    }
 }

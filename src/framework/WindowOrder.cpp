@@ -1,0 +1,60 @@
+#include "framework/WindowOrder.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+QList<QPointer<QWidget>>& activated()
+{
+    static QList<QPointer<QWidget>> stack;
+    return stack;
+}
+
+bool isDocumentWindow(const QWidget* w)
+{
+    switch (w->windowType()) {
+    case Qt::Window:
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Drawer:
+    case Qt::Tool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void noteActivation(QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (window && w->windowHandle() == window) {
+            activated().removeAll(w);
+            activated().prepend(w);
+            return;
+        }
+    }
+}
+
+void startTracking()
+{
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, noteActivation);
+}
+Q_COREAPP_STARTUP_FUNCTION(startTracking)
+
+} // namespace
+
+QList<QWidget*> WindowOrder::frontToBack()
+{
+    QList<QWidget*> order;
+    activated().removeAll(nullptr);
+    for (const QPointer<QWidget>& w : activated())
+        if (isDocumentWindow(w))
+            order.append(w);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isDocumentWindow(w) && !order.contains(w))
+            order.append(w);
+    return order;
+}

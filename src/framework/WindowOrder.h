@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+
+class QWidget;
+
+// The program's windows from the front to the back. Qt tells which window was
+// activated but keeps no stacking order, so the order is kept here: the most
+// recently activated window first, then the others in the order they were made.
+namespace WindowOrder {
+QList<QWidget*> frontToBack();
+}
