@@ -27,8 +27,16 @@ void AnchoredArea::place(QWidget* child, const QRect& designRect, int anchors)
 void AnchoredArea::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    relayout();
+}
+
+void AnchoredArea::relayout()
+{
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         follow(child);
+        if (auto* nested = qobject_cast<AnchoredArea*>(child))
+            nested->relayout();
+    }
 }
 
 void AnchoredArea::follow(QWidget* child) const

@@ -11,6 +11,9 @@ public:
 
     // Puts child, a child of this area, at its designed rectangle and keeps it there.
     void place(QWidget* child, const QRect& designRect, int anchors);
+    // Places every child, and the children of nested areas, for the current size
+    // now; a hidden area gets no resize events until it is shown.
+    void relayout();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -48,8 +48,9 @@ public:
     const QList<MenuItem*>& items() const { return m_items; }
 
 protected:
-    // The caption the item shows; the application-menu kinds show the platform's own.
-    virtual QString shownText() const { return m_text; }
+    // The caption the item shows: none for a separator; the application-menu kinds
+    // show the platform's own.
+    virtual QString shownText() const { return isSeparatorItem() ? QString() : m_text; }
     void refreshShownText() { QAction::setText(shownText()); }
 
 private:

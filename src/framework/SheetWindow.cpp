@@ -1,0 +1,55 @@
+#include "framework/SheetWindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+constexpr Qt::WindowFlags sheetFlags = Qt::Dialog | Qt::FramelessWindowHint;
+}
+
+SheetWindow::SheetWindow(QWidget* parent) : QDialog(parent, sheetFlags) {}
+
+void SheetWindow::ShowModal()
+{
+    QWidget* active = QApplication::activeWindow();
+    placeOver(active != this ? active : nullptr);
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+}
+
+void SheetWindow::ShowModalWithin(QWidget* parent)
+{
+    if (parent && parentWidget() != parent)
+        setParent(parent, sheetFlags);
+    placeOver(parent);
+    setWindowModality(Qt::WindowModal);
+    exec();
+}
+
+// Centred horizontally, just below the window's title and menu bar.
+void SheetWindow::placeOver(const QWidget* window)
+{
+    if (!window) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (screen)
+            move(screen->availableGeometry().center() - rect().center());
+        return;
+    }
+    const QRect area = window->geometry();
+    int top = area.top();
+    if (const auto* main = qobject_cast<const QMainWindow*>(window);
+        main && main->menuWidget() && main->menuWidget()->isVisible())
+        top += main->menuWidget()->height();
+    move(area.left() + (area.width() - width()) / 2, top);
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QDialog::closeEvent(event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+// A sheet: a borderless dialog placed at the top of the window it belongs to, which
+// ends only through its own controls (a close request of the window system and the
+// Escape key do nothing unless a subclass gives them a meaning).
+class SheetWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit SheetWindow(QWidget* parent = nullptr);
+
+    // Modal for the whole application; placed at the top of the active window when
+    // there is one, else in the middle of the screen. Returns when the sheet hides.
+    void ShowModal();
+    // Modal within parent only, placed at its top. Returns when the sheet hides.
+    void ShowModalWithin(QWidget* parent);
+
+public slots:
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void placeOver(const QWidget* window);
+};
