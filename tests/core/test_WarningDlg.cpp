@@ -3,7 +3,6 @@
 // dialog is active, fitting to the message, and the shared instance.
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
-#include "framework/MessageBox.h"
 #include "mainwindow/ControlClock.h"
 #include "mainwindow/ListWindow.h"
 
@@ -312,7 +311,6 @@ TEST_F(WarningDlgTest, LinkLineOpensOnlyWebAndMailAddresses)
 
 TEST_F(WarningDlgTest, MainWindowShowsTheDialogTitleWhileActive)
 {
-    MessageBox::setHook([](const QString&) {});
     const QString own = ListWindow()->windowTitle();
     dlg->mainWindowTitle = "Welcome";
     dlg->setControls("OK");
@@ -331,7 +329,6 @@ TEST_F(WarningDlgTest, MainWindowShowsTheDialogTitleWhileActive)
     untouched->hide();
     EXPECT_EQ(ListWindow()->windowTitle(), "Kept");
     ListWindow()->setWindowTitle(own);
-    MessageBox::setHook({});
 }
 
 // ---- fitting and the icon ----------------------------------------------------------
