@@ -1,5 +1,7 @@
 #include "core/Menu.h"
 
+#include "core/App.h"
+
 #include "framework/RuntimeException.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,12 @@ Menu::Menu(QObject* parent) : MenuBar(QStringLiteral("Shelvana"), parent)
     Untitled3();
     Untitled4();
     Untitled5();
+    // The application object's enabling runs before the front window's.
+    if (QCoreApplication::instance())
+        setEnabler(QCoreApplication::instance(), [] {
+            if (App())
+                App()->EnableMenuItems();
+        });
 }
 
 void Menu::Untitled1()

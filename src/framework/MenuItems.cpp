@@ -57,6 +57,12 @@ void MenuItem::setText(const QString& text)
     refreshShownText();
 }
 
+void MenuItem::setEnabled(bool on)
+{
+    m_enabled = on;
+    QAction::setEnabled(on);
+}
+
 void MenuItem::setKeyboardShortcut(const QString& keyEquivalent)
 {
     const QKeySequence sequence = keySequenceFor(keyEquivalent);

@@ -35,6 +35,10 @@ public:
     // kinds keep their title while they show the platform's caption.
     QString text() const { return m_text; }
     void setText(const QString& text);
+    // The item's enabled state, kept while the item is invisible (QAction reports an
+    // invisible action as disabled). An invisible item is not chosen either way.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on);
     QString keyboardShortcut() const { return m_keyEquivalent; }
     void setKeyboardShortcut(const QString& keyEquivalent);
     bool autoEnable() const { return m_autoEnable; }
@@ -57,6 +61,7 @@ private:
     QString m_text;
     QString m_keyEquivalent;
     bool m_autoEnable = true;
+    bool m_enabled = true;
     QList<MenuItem*> m_items;
 };
 

@@ -213,3 +213,15 @@ TEST_F(MenuBarTest, KeyEquivalentAsksTheEnablingFirst)
     QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);   // Command+L is another key
     EXPECT_EQ(runs, 1);
 }
+
+TEST(MenuItemState, EnabledIsKeptWhileInvisible)
+{
+    MenuItem item("WindowCloseWindow", "Close Window");
+    item.setVisible(false);
+    item.setEnabled(true);
+    EXPECT_TRUE(item.isEnabled());
+    item.setEnabled(false);
+    item.setVisible(true);
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_FALSE(item.QAction::isEnabled());
+}
