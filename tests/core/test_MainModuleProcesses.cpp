@@ -2,7 +2,6 @@
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "core/MainModuleProcesses.h"
-#include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "platform/ScriptRunner.h"
 
@@ -27,8 +26,7 @@ protected:
     }
     void start()
     {
-        ASSERT_TRUE(Bundle::launch(bundle, {"first document", "second"}));
-        ASSERT_TRUE(waitUntil([&] { return MainModule::isAppRunning(code); }));
+        ASSERT_TRUE(startStub(bundle, {"first document", "second"}));
     }
     const QString code = uniqueCreatorCode();
     QString bundle;

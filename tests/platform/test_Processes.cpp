@@ -1,7 +1,6 @@
 #include "FakeWindowSystem.h"
 #include "StubBundles.h"
 #include "TestHome.h"
-#include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TerminationWatcher.h"
@@ -27,8 +26,7 @@ protected:
     }
     void start()
     {
-        ASSERT_TRUE(Bundle::launch(bundle, {"x"}));
-        ASSERT_TRUE(waitUntil([&] { return ProcessList::isRunning(code); }));
+        ASSERT_TRUE(startStub(bundle, {"x"}));
     }
     const QString code = uniqueCreatorCode();
     QString bundle;

@@ -1,5 +1,7 @@
 #include "StubBundles.h"
 
+#include "platform/Bundle.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -81,6 +83,13 @@ QList<QStringList> stubLaunches(const QString& bundle)
             launches.append(line.split(QLatin1Char('\t')).mid(1));
     }
     return launches;
+}
+
+bool startStub(const QString& bundle, const QStringList& documents)
+{
+    const qsizetype before = stubLaunches(bundle).size();
+    return Bundle::launch(bundle, documents)
+        && waitUntil([&] { return stubLaunches(bundle).size() > before; });
 }
 
 int stubQuitRequests(const QString& bundle)

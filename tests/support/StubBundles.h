@@ -24,6 +24,9 @@ QString uniqueCreatorCode();
 // Makes the bundle in folder (made when missing) and answers its path.
 QString makeStubBundle(const QString& folder, const StubBundle& stub);
 
+// Launches the bundle and waits until its stub has recorded its start: from then
+// on it handles quit requests (before that a quit request would simply kill it).
+bool startStub(const QString& bundle, const QStringList& documents);
 // Each start of the bundle's stub: its arguments.
 QList<QStringList> stubLaunches(const QString& bundle);
 // How many quit requests the bundle's stubs received.

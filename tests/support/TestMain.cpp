@@ -15,6 +15,8 @@ void prepareTestEnvironment()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TZ", "UTC");
     qputenv("LC_ALL", "C.UTF-8");
+    if (qEnvironmentVariableIsEmpty("SHV_BUILD_DIR"))
+        qputenv("SHV_BUILD_DIR", SHV_BUILD_DIR);
     static QTemporaryDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
