@@ -53,5 +53,7 @@ void ListWindow::CMMTimer_Action() {}
 void ListWindow::launcher_Action() {}
 // Replaced when the button bar and its commands are built.
 void ListWindow::buildButtons() {}
+// Replaced when the help tags are built.
+void ListWindow::setHelpTags(bool) {}
 // Replaced when the button bar and its commands are built.
 void ListWindow::updateButtons() {}
