@@ -7,6 +7,7 @@
 #include "framework/SpecialFolder.h"
 
 #include <QCoreApplication>
+#include <QTextEdit>
 
 namespace MainModule {
 

@@ -1,0 +1,256 @@
+// The application's Open event: the whole start-up, in one fixed order.
+#include "core/App.h"
+
+#include "core/AppEvents.h"
+#include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
+#include "core/MainModuleUtilities.h"
+#include "core/PrefsWindows.h"
+#include "core/QuitRegistration.h"
+#include "core/excetptionTracker.h"
+#include "framework/Beep.h"
+#include "framework/KeyState.h"
+#include "framework/MessageBox.h"
+#include "framework/SpecialFolder.h"
+#include "platform/Bundle.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+#include "mainwindow/VroSlider.h"
+#include "framework/Timer.h"
+
+#include <QLabel>
+
+using namespace MainModule;
+
+namespace {
+
+const QString kLongVersion = QStringLiteral("Shelvana 1.3.8");
+constexpr int kBuildNumber = 138;
+constexpr int kNumericVersion = 138;
+
+class AppObjectLocator : public AppLocator {
+public:
+    FolderItem validateApp(const FolderItem& app, const QString& creatorCode) const override
+    {
+        return App()->validateApp(app, creatorCode, false);
+    }
+    QString getCreatorCode(const FolderItem& app) const override { return App()->getCreatorCode(app); }
+};
+
+void log(const QString& message, int level = 0)
+{
+    makeLogEntry(message, level);
+}
+
+// Creates a missing folder, and the folders above it; nil unless it then is a folder.
+FolderItem usableFolder(const FolderItem& folder)
+{
+    if (!folder)
+        return {};
+    if (!folder.exists()) {
+        if (folder.parent() && !folder.parent().exists())
+            usableFolder(folder.parent());
+        folder.createAsFolder();
+    }
+    return folder.exists() && folder.isDirectory() ? folder : FolderItem();
+}
+
+// A start-up that cannot have its files ends here; the settings were never read,
+// so the quit writes none.
+void failStartup(const QString& message)
+{
+    Beep::beep();
+    MessageBox::show(message);
+    QCoreApplication::quit();
+}
+
+void startLogging()
+{
+    if (KeyState::commandKey() && KeyState::optionKey()) {
+        logMode = 1;
+        log(QStringLiteral("Application Startup (Enter App.Open)"), 1);
+        logMode = 2;
+        log(kLongVersion + QStringLiteral(", Build ") + QString::number(kBuildNumber));
+    } else {
+        logMode = 0;
+    }
+}
+
+void showLoggingNotice(class ListWindow* window)
+{
+    window->WarningST()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
+    window->WarningST()->setText(QStringLiteral("Logging Enabled"));
+    window->WarningST()->show();
+    window->HideTextTimer()->setMode(1);
+}
+
+PrefsWindowState applyDefaults()
+{
+    PrefsWindowState state = PrefsWindows::defaults();
+    whichPrefsPage = 0;
+    resetPrefs(-1);
+    searchList = FDSearchList;
+    pathMode = 1;
+    log(QStringLiteral("Setting path mode."));
+    PrefsWindows::apply(state);
+    launchCount = 1;
+    log(QStringLiteral("Preferences set to default values."));
+    return state;
+}
+
+PrefsWindowState readPreferences(const FolderItem& file)
+{
+    std::optional<QByteArray> bytes;
+    if (file.exists()) {
+        bytes = file.readAll();
+        log(QStringLiteral("Reading Preferences file..."));
+        log(bytes ? PrefsFile::dumpText(QStringLiteral("Preferences at Launch:"), *bytes)
+                  : QStringLiteral("Could not load preferences: PrefsStream = Nil"));
+        log(QStringLiteral("Preferences file read."), -1);
+    } else {
+        log(QStringLiteral("Preferences file not found.  Setting preferences to default values."));
+    }
+    if (!bytes)
+        return applyDefaults();
+    const PrefsWindowState state =
+        PrefsFile::read(PrefsFile::splitLines(*bytes), PrefsWindows::limits(), AppObjectLocator());
+    PrefsWindows::apply(state);
+    return state;
+}
+
+// A list with a selected row gets its saved scroll position back; one without
+// starts at the top with nothing selected.
+void restoreScrollPosition(ListBox3* list, int position)
+{
+    if (list->ListIndex() >= 0) {
+        list->setScrollPosition(position);
+    } else {
+        list->setScrollPosition(0);
+        list->setListIndex(-1);
+    }
+}
+
+void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
+{
+    ListBox3* list = window->LibraryList();
+    list->setFocus();
+    list->disableChange = true;
+    log(QStringLiteral("Loading Library List."));
+    window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
+    list->disableChange = false;
+    restoreScrollPosition(list, state.listScroll);
+    if (IL)
+        restoreScrollPosition(IL, state.infoListScroll);
+}
+
+// Older systems have no menu-bar companion.
+void checkOSVersion()
+{
+    log(QStringLiteral("Checking OS version."));
+    if (dOSVersion() < 10.4) {
+        ShvMMode = false;
+        ShvMLogin = false;
+        ShvMApp = FolderItem();
+    }
+}
+
+void synchronizeMenuCompanion()
+{
+    log(QStringLiteral("Synchronizing ShvM."));
+    const bool running = isAppRunning(ShvMCreatorCode);
+    if (ShvMMode && !running && ShvMApp)
+        Bundle::launch(ShvMApp.posixPath(), {}, true);
+    else if (!ShvMMode && running)
+        ShvMMode = true;
+
+    log(QStringLiteral("Synchronizing ShvM and Login Items."));
+    if (ShvMLogin)
+        log(QStringLiteral("ShvMLogin=True"));
+    if (!ShvMApp || App()->isAppInLoginItems(ShvMApp) == ShvMLogin)
+        return;
+    const QString path = ShvMApp.absolutePath();
+    if (ShvMLogin) {
+        log(QStringLiteral("ShvMApp not in LogIn Items.  Adding it. (") + path + QStringLiteral(")."));
+        App()->addAppToLoginItems(ShvMApp);
+    } else {
+        log(QStringLiteral("ShvMApp in LogIn Items.  Removing it. (") + path + QStringLiteral(")."));
+        App()->removeAppFromLoginItems(ShvMApp);
+    }
+}
+
+void verifyRegisterOnQuitLibrary(class ListWindow* window)
+{
+    log(QStringLiteral("Verifying RegOnQuitLib."));
+    if (!registerOnQuitLib.isEmpty())
+        return;
+    registerOnQuitLib = QuitRegistration::defaultLibraryEntry(QuitRegistration::libraryRows(),
+                                                              App()->ListFolder, window->defaultLibrary);
+    if (registerOnQuitLib.isEmpty())
+        ResetDefault = false;
+}
+
+} // namespace
+
+void App::Open()
+{
+    try {
+        PrefsWindows::forget();
+        prefsFolder = usableFolder(SpecialFolder::Preferences().child(QStringLiteral("Shelvana")));
+        if (!prefsFolder)
+            return failStartup(QStringLiteral("Could Not Find/Create Prefs Folder."));
+        ListFolder = usableFolder(prefsFolder.child(QStringLiteral("SVList")));
+        if (!ListFolder)
+            return failStartup(QStringLiteral("Could Not Find/Create Libraries Folder."));
+        const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));
+        if (!prefsFile)
+            return failStartup(QStringLiteral("Could Not Find/Create Preferences File."));
+        FDlogFile = SpecialFolder::UserHome()
+                        .child(QStringLiteral("Library"))
+                        .child(QStringLiteral("Preferences"))
+                        .child(QStringLiteral("Shelvana"))
+                        .child(QStringLiteral("SV Log"));
+        logFile = FDlogFile;
+        startLogging();
+
+        class ListWindow* window = ListWindow();
+        if (logMode > 0)
+            showLoggingNotice(window);
+        minRowHeight = 36;
+        libListHasFocus = true;
+        numericVersion = kNumericVersion;
+        log(QStringLiteral("Text Converter initialized (App.Open)"));
+        log(QStringLiteral("Background pattern set (App.Open)"));
+        initDefaults();
+        ShvMApp = FDShvMApp;
+        ShvMCreatorCode = FDShvMCreatorCode;
+        const PrefsWindowState state = readPreferences(prefsFile);
+
+        log(QStringLiteral("Initializing Launch Button images."));
+        initLaunchButtonPics();
+        if (window->thumbNailMode) {
+            log(QStringLiteral("Enabling Thumbnail display."));
+            window->ThumbsMB()->Push(0.15);
+        }
+        loadLibraryList(window, state);
+        window->setHelpTags(HelpTags);
+        window->thumbResizer()->setValue(window->libListRowHeight, false);
+        log(QStringLiteral("Updating buttons status."));
+        window->updateButtons();
+        log(QStringLiteral("Showing List Window."));
+        showMainWindow();
+        if (state.drawerOpen) {
+            log(QStringLiteral("Opening Info Panel."));
+            window->InfoMB()->Push(0.15);
+        }
+        log(QStringLiteral("Performing Startup Checks."));
+        window->startupChecks();
+        checkOSVersion();
+        synchronizeMenuCompanion();
+        verifyRegisterOnQuitLibrary(window);
+        log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.Open");
+    }
+}

@@ -1,0 +1,184 @@
+// The start-up: folders, the logging switch, reading "SV Prefs" or the defaults,
+// and the quit that writes it again.
+#include "TestHome.h"
+#include "core/App.h"
+#include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "core/PrefsFile.h"
+#include "framework/Beep.h"
+#include "framework/KeyState.h"
+#include "framework/MessageBox.h"
+#include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListWindow.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QDir>
+#include <vector>
+
+using namespace MainModule;
+
+namespace {
+
+class StartupTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        MessageBox::setHook([this](const QString& text) { messages << text; });
+        Beep::setHook([this] { ++beeps; });
+        KeyState::setFake(Qt::NoModifier);
+        App()->QuittingNow = false;
+    }
+    void TearDown() override
+    {
+        MessageBox::setHook({});
+        Beep::setHook({});
+        KeyState::setFake(std::nullopt);
+        TestHome::TearDown();
+    }
+    QString prefsPath() const { return home() + "/Library/Preferences/Shelvana/SV Prefs"; }
+    QStringList storedLines() const
+    {
+        QFile file(prefsPath());
+        return file.open(QIODevice::ReadOnly) ? PrefsFile::splitLines(file.readAll()) : QStringList();
+    }
+
+    QStringList messages;
+    int beeps = 0;
+};
+
+TEST_F(StartupTest, FirstStartMakesItsFoldersAndTakesTheDefaults)
+{
+    App()->Open();
+    EXPECT_TRUE(messages.isEmpty());
+    for (const QString& folder : {App()->prefsFolder.posixPath(), App()->ListFolder.posixPath()}) {
+        const QFileInfo info(folder);
+        EXPECT_TRUE(info.isDir()) << folder.toStdString();
+        EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::ExeOther), 0);
+    }
+    EXPECT_EQ(App()->ListFolder.posixPath(), home() + "/Library/Preferences/Shelvana/SVList");
+    EXPECT_EQ(launchCount, 1);
+    EXPECT_EQ(pathMode, 1);
+    EXPECT_EQ(logMode, 0);
+    EXPECT_EQ(ListWindow()->contentArea()->width(),
+              std::max(PrefsFile::MinMainWidth, ListWindowPlacements::minimumSize().width()));
+    EXPECT_EQ(ListWindow()->contentArea()->height(), ListWindowPlacements::minimumSize().height() + 50);
+    EXPECT_TRUE(ListWindow()->isVisible());
+    EXPECT_FALSE(ResetDefault) << "no register-on-quit library, so no reset at quit";
+}
+
+TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
+{
+    for (int run = 1; run <= 3; ++run) {
+        App()->QuittingNow = false;
+        App()->Open();
+        EXPECT_EQ(launchCount, run);
+        EXPECT_FALSE(App()->CancelClose());
+        EXPECT_TRUE(App()->QuittingNow);
+        QFile file(prefsPath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(bytes.count('\r'), PrefsFile::LineCount);
+        EXPECT_TRUE(bytes.endsWith('\r'));
+        EXPECT_FALSE(bytes.contains('\n'));
+        EXPECT_EQ(storedLines()[22], QString::number(run));
+    }
+}
+
+TEST_F(StartupTest, MissingFoldersEndTheStart)
+{
+    struct Case {
+        const char* blocker;   // a file where a folder belongs
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Library/Preferences/Shelvana/SVList", "Could Not Find/Create Libraries Folder."},
+        {"Library/Preferences/Shelvana", "Could Not Find/Create Prefs Folder."},
+    };
+    for (const auto& c : cases) {
+        QDir(home() + "/Library").removeRecursively();
+        writeFile(c.blocker, "not a folder");
+        messages.clear();
+        beeps = 0;
+        App()->Open();
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(beeps, 1);
+        App()->CancelClose();
+        EXPECT_FALSE(QFile::exists(prefsPath())) << "settings never read are never written";
+        EXPECT_FALSE(App()->QuittingNow);
+    }
+}
+
+TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
+{
+    QByteArray good;
+    for (int i = 0; i < PrefsFile::LineCount; ++i)
+        good += "true\r";
+    const std::vector<std::pair<const char*, QByteArray>> files = {
+        {"empty", ""},
+        {"short", "20,30,400,300\r4*,1*\r"},
+        {"over-long", good + QByteArray("junk\r").repeated(100)},
+        {"binary", QByteArray::fromHex("00ff10fe0d0d80c3280a7f")},
+        {"hand-edited", "1,1,1,1\n, \n\n\nEntry\n9\ntrue\n99\n\n\n\n\n\n\n\n\n\n42\n\n\n\n-5\n"},
+    };
+    for (const auto& [name, bytes] : files) {
+        writeFile("Library/Preferences/Shelvana/SV Prefs", bytes);
+        EXPECT_NO_THROW(App()->Open()) << name;
+        EXPECT_TRUE(messages.isEmpty()) << name;
+        EXPECT_GE(pathMode, 0) << name;
+        EXPECT_LE(pathMode, 3) << name;
+        EXPECT_GE(ListWindow()->contentArea()->width(), PrefsFile::MinMainWidth) << name;
+        EXPECT_TRUE(ListWindow()->isVisible()) << name;
+    }
+}
+
+TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
+{
+    const QString logPath = home() + "/Library/Preferences/Shelvana/SV Log";
+    KeyState::setFake(Qt::ControlModifier);
+    App()->Open();
+    EXPECT_EQ(logMode, 0);
+    EXPECT_FALSE(QFile::exists(logPath)) << "Command alone keeps no log";
+
+    KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
+    App()->Open();
+    EXPECT_EQ(logMode, 2);
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.section('\r', 0, 0).endsWith("Application Startup (Enter App.Open)"));
+    EXPECT_TRUE(text.contains("Preferences file not found.  Setting preferences to default values."));
+    EXPECT_TRUE(text.contains("\tLoading Library List."));
+    EXPECT_TRUE(text.endsWith("Application Startup (Exit App.Open)\r"));
+    EXPECT_EQ(ListWindow()->WarningST()->text(), "Logging Enabled");
+}
+
+TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
+{
+    QStringList lines(PrefsFile::LineCount);
+    lines[20] = "true";
+    lines[46] = home() + "/Library/Preferences/Shelvana/SVList/Family";
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    App()->Open();
+    EXPECT_TRUE(ResetDefault);
+    EXPECT_EQ(registerOnQuitLib, lines[46]);
+
+    lines[46].clear();
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    App()->Open();
+    EXPECT_FALSE(ResetDefault) << "no entry of the default library in the list";
+}
+
+TEST_F(StartupTest, SecondUnhandledExceptionQuitsWithoutWriting)
+{
+    App()->Open();
+    App()->emergencyLevel = 2;
+    App()->CancelClose();
+    EXPECT_FALSE(QFile::exists(prefsPath()));
+    EXPECT_FALSE(App()->QuittingNow);
+    App()->emergencyLevel = 0;
+}
+
+} // namespace
