@@ -6,6 +6,7 @@
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
 #include <QFileInfo>
@@ -61,6 +62,7 @@ int main(int argc, char** argv)
         bindMenuHandlers(app);
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
         connectQuitSequence(app);
+        QuitSignals::install();
         QObject::connect(&instance, &SingleInstance::handedOver, &app, [&app](const QStringList& paths) {
             if (!PrefsWindows::loaded())
                 return;

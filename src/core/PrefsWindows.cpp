@@ -26,9 +26,11 @@ void apply(const PrefsWindowState& state)
 {
     class ListWindow* window = ListWindow();
     ListBox3* list = window->LibraryList();
-    const int frameHeight = window->height() - window->contentArea()->height();
+    // The stored height is the content's; the menu bar sits above it.
+    const QWidget* menuBar = window->menuWidget();
+    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
     window->setGeometry(state.mainFrame.left, state.mainFrame.top, state.mainFrame.width,
-                        state.mainFrame.height + frameHeight);
+                        state.mainFrame.height + menuHeight);
     list->setColumnWidths(state.columnWidths);
     window->ModeButton(MainModule::pathMode)->Push(0);
     list->setSortedColumn(state.headingIndex);

@@ -1,0 +1,18 @@
+// A quit request from the system ends the event loop the ordinary way.
+#include "platform/QuitSignals.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTimer>
+#include <csignal>
+#include <gtest/gtest.h>
+
+TEST(QuitSignals, TerminationRequestQuitsTheEventLoop)
+{
+    QuitSignals::install();
+    QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // only if the request got lost
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(aboutToQuit.size(), 1);
+}
