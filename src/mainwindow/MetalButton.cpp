@@ -1,7 +1,6 @@
 #include "mainwindow/MetalButton.h"
 
 #include "mainwindow/ControlClock.h"
-#include "mainwindow/ControlPictures.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -49,22 +48,16 @@ void MetalButton::applyStyle()
     }
 }
 
-template <class Button>
-auto& MetalButton::pictureForState(Button& b)
+const PicturePtr& MetalButton::chosenPicture() const
 {
-    if (b.disabled) {
-        if (b.value && !b.downPicDisabled.isNull())
-            return b.downPicDisabled;
-        return b.upPicDisabled.isNull() ? b.upPic : b.upPicDisabled;
+    if (disabled) {
+        if (value && downPicDisabled)
+            return downPicDisabled;
+        return upPicDisabled ? upPicDisabled : upPic;
     }
-    if (b.value)
-        return b.onButton ? b.downPicPressed : b.downPic;
-    return b.onButton ? b.upPicPressed : b.upPic;
-}
-
-const QImage& MetalButton::chosenPicture() const
-{
-    return pictureForState(*this);
+    if (value)
+        return onButton ? downPicPressed : downPic;
+    return onButton ? upPicPressed : upPic;
 }
 
 QFont MetalButton::captionFont() const
@@ -101,9 +94,11 @@ void MetalButton::paintEvent(QPaintEvent*)
     QPainter g(this);
     if (Paint && Paint(g))
         return;
-    QImage& picture = pictureForState(*this);
-    ControlPictures::drawIntoMask(picture, MaskPic);
-    ControlPictures::drawAt(g, 0, 0, picture);
+    if (const PicturePtr& picture = chosenPicture()) {
+        if (MaskPic)
+            picture->drawIntoMask(*MaskPic);
+        g.drawImage(0, 0, picture->image());
+    }
     if (!Text.isEmpty())
         drawCaption(g);
 }

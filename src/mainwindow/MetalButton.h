@@ -1,33 +1,35 @@
 #pragma once
 
-#include <QImage>
+#include "framework/Picture.h"
+
 #include <QWidget>
 #include <functional>
 
 // A button drawn entirely from pictures, with an optional caption, that turns a
 // click (or a push from code) into Action. The owner sets the pictures, the style
 // and the caption, and handles the events by assigning the members named after
-// them; an unassigned event is simply not raised.
+// them; an unassigned event is simply not raised. The pictures are shared: a mask
+// drawn into one (MaskPic) stays with it for everyone who holds it.
 class MetalButton : public QWidget {
 public:
     explicit MetalButton(QWidget* parent = nullptr);
 
     // Fields, all public as the owners read and write them directly.
-    QImage upPic;             // off, at rest
-    QImage downPic;           // on, at rest
+    PicturePtr upPic;         // off, at rest
+    PicturePtr downPic;       // on, at rest
     int Transparency = 0;     // kept for the owners; the button does not read it
     int buttonStyle = 0;      // 0 momentary, 1 toggle, 2 stay on
     bool value = false;
     QString Text;
     bool onButton = false;    // pressed and the mouse inside
-    QImage MaskPic;
+    PicturePtr MaskPic;
     bool disabled = false;
-    QImage upPicDisabled;
+    PicturePtr upPicDisabled;
     qint64 lastClickTicks = 0;
     bool detectDoubleClick = false;
-    QImage downPicPressed;
-    QImage upPicPressed;
-    QImage downPicDisabled;
+    PicturePtr downPicPressed;
+    PicturePtr upPicPressed;
+    PicturePtr downPicDisabled;
 
     // Events raised to the owner, in declaration order.
     std::function<void()> Action;
@@ -45,8 +47,8 @@ public:
     // Raises `set` with `state`, nothing else.
     void doSet(bool state);
 
-    // The picture the button shows in its present state (null when unset).
-    const QImage& chosenPicture() const;
+    // The picture the button shows in its present state (nullptr when unset).
+    const PicturePtr& chosenPicture() const;
     // Caption placement for a canvas of `canvasSize`: baseline of the dark text.
     QPoint captionPosition(const QSize& canvasSize) const;
     QFont captionFont() const;
@@ -58,8 +60,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    template <class Button>
-    static auto& pictureForState(Button& b);
     void applyStyle();
     void drag(int x, int y);
     void release(int x, int y);

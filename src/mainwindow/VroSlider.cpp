@@ -1,7 +1,5 @@
 #include "mainwindow/VroSlider.h"
 
-#include "mainwindow/ControlPictures.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,9 +8,19 @@ VroSlider::VroSlider(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
+int VroSlider::thumbWidth() const
+{
+    return ThumbPic ? ThumbPic->width() : 0;
+}
+
+int VroSlider::thumbHeight() const
+{
+    return ThumbPic ? ThumbPic->height() : 0;
+}
+
 int VroSlider::travel() const
 {
-    return height() - ThumbPic.height() + 1;
+    return height() - thumbHeight() + 1;
 }
 
 int VroSlider::span() const
@@ -71,15 +79,17 @@ void VroSlider::setValue(int v, bool notify)
 
 void VroSlider::paintEvent(QPaintEvent*)
 {
-    for (QImage* thumb : {&ThumbPic, &thumbPicClicked, &thumbPicDisabled})
-        ControlPictures::drawIntoMask(*thumb, thumbMask);
+    for (const PicturePtr& thumb : {ThumbPic, thumbPicClicked, thumbPicDisabled})
+        if (thumb && thumbMask)
+            thumb->drawIntoMask(*thumbMask);
     const bool enabled = isEnabled();
-    const QImage& track = enabled ? trackPic : trackPicDisabled;
-    const QImage& thumb = !enabled ? thumbPicDisabled : mouseOnThumb ? thumbPicClicked : ThumbPic;
+    const PicturePtr& track = enabled ? trackPic : trackPicDisabled;
+    const PicturePtr& thumb = !enabled ? thumbPicDisabled : mouseOnThumb ? thumbPicClicked : ThumbPic;
     QPainter g(this);
-    if (!track.isNull())
-        g.drawImage(rect(), track);
-    ControlPictures::drawAt(g, thumbX, thumbY, thumb);
+    if (track)
+        g.drawImage(rect(), track->image());
+    if (thumb)
+        g.drawImage(thumbX, thumbY, thumb->image());
 }
 
 void VroSlider::mousePressEvent(QMouseEvent* event)
@@ -99,8 +109,8 @@ void VroSlider::mousePressEvent(QMouseEvent* event)
 
 bool VroSlider::pressOnThumb(int x, int y)
 {
-    const bool onThumb = thumbX <= x && x <= thumbX + ThumbPic.width() && thumbY <= y
-                         && y <= thumbY + ThumbPic.height();
+    const bool onThumb = thumbX <= x && x <= thumbX + thumbWidth() && thumbY <= y
+                         && y <= thumbY + thumbHeight();
     if (onThumb) {
         mouseOffx = x - thumbX;
         mouseOffY = y - thumbY;
@@ -111,7 +121,7 @@ bool VroSlider::pressOnThumb(int x, int y)
 
 void VroSlider::stepOnTrack(int y)
 {
-    if (y > thumbY + ThumbPic.height())
+    if (y > thumbY + thumbHeight())
         thumbY += LineStep;
     else if (y < thumbY)
         thumbY -= LineStep;

@@ -1,18 +1,20 @@
 #pragma once
 
-#include <QImage>
+#include "framework/Picture.h"
+
 #include <QWidget>
 #include <functional>
 
 // A vertical slider drawn from pictures: a track stretched over the control and a
 // thumb that moves up and down on it. The owner sets the pictures, the range and
 // the options, and answers MouseDown with true to let the slider follow the mouse.
+// The thumb mask is drawn into the shared thumb pictures, which keep it.
 class VroSlider : public QWidget {
 public:
     explicit VroSlider(QWidget* parent = nullptr);
 
     // Fields, in declaration order.
-    QImage ThumbPic;
+    PicturePtr ThumbPic;
     int Minimum = 0;
     int Maximum = 0;
     int Value = 0;
@@ -21,8 +23,8 @@ public:
     int PageStep = 0;          // not consulted
     int thumbX = 0;
     int thumbY = 0;
-    QImage thumbMask;
-    QImage thumbPicClicked;
+    PicturePtr thumbMask;
+    PicturePtr thumbPicClicked;
     bool mouseOnThumb = false;
     bool vertical = false;     // not consulted: the slider is always vertical
     int mouseOffx = 0;
@@ -31,9 +33,9 @@ public:
     int startX = 0;
     int startY = 0;
     bool hasMoved = false;
-    QImage trackPic;
-    QImage thumbPicDisabled;
-    QImage trackPicDisabled;
+    PicturePtr trackPic;
+    PicturePtr thumbPicDisabled;
+    PicturePtr trackPicDisabled;
     bool reverse = false;      // true: the top of the track stands for Maximum
 
     // Events raised to the owner, in declaration order.
@@ -59,6 +61,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int thumbWidth() const;   // 0 without a thumb picture
+    int thumbHeight() const;
     bool pressOnThumb(int x, int y);
     void stepOnTrack(int y);
     void drag(int x, int y);

@@ -1,3 +1,4 @@
+#include "framework/Picture.h"
 #include "mainwindow/ControlClock.h"
 #include "mainwindow/MetalButton.h"
 
@@ -7,11 +8,9 @@
 
 namespace {
 
-QImage face(QRgb colour)
+PicturePtr face(QRgb colour)
 {
-    QImage image(30, 20, QImage::Format_ARGB32);
-    image.fill(colour);
-    return image;
+    return std::make_shared<Picture>(30, 20, QColor(colour));
 }
 
 // A button with a distinct face per state, recording its events and the face
@@ -32,7 +31,7 @@ protected:
         button.DoubleClick = [this](int, int) { events << "DoubleClick"; };
         ControlClock::setDelayer([this](double seconds) {
             events << QStringLiteral("wait %1").arg(seconds);
-            shownWhileWaiting = button.chosenPicture().pixel(0, 0);
+            shownWhileWaiting = button.chosenPicture()->image().pixel(0, 0);
         });
         ControlClock::setTickSource([this] { return ticks; });
     }
@@ -54,7 +53,7 @@ protected:
         mouse(QEvent::MouseMove, releaseAt);
         mouse(QEvent::MouseButtonRelease, releaseAt);
     }
-    int shownRed() const { return qRed(button.chosenPicture().pixel(0, 0)); }
+    int shownRed() const { return qRed(button.chosenPicture()->image().pixel(0, 0)); }
 
     MetalButton button;
     QStringList events;
@@ -156,13 +155,13 @@ TEST_F(MetalButtonTest, PictureChoiceFollowsTheStateTable)
         {true, false, true, true, true, 5},   {true, true, false, false, false, 1},
         {true, false, false, true, false, 1},
     };
-    const QImage up = button.upPicDisabled, down = button.downPicDisabled;
+    const PicturePtr up = button.upPicDisabled, down = button.downPicDisabled;
     for (const Case& c : cases) {
         button.disabled = c.disabled;
         button.value = c.value;
         button.onButton = c.onButton;
-        button.downPicDisabled = c.withDownDisabled ? down : QImage();
-        button.upPicDisabled = c.withUpDisabled ? up : QImage();
+        button.downPicDisabled = c.withDownDisabled ? down : nullptr;
+        button.upPicDisabled = c.withUpDisabled ? up : nullptr;
         EXPECT_EQ(shownRed(), c.shown) << c.disabled << c.value << c.onButton;
     }
 }
@@ -206,18 +205,24 @@ TEST_F(MetalButtonTest, OwnerPaintReturningTrueDrawsEverything)
     button.MaskPic = face(qRgb(255, 255, 255));  // would make the face transparent
     (void)button.grab();
     EXPECT_EQ(painted, 1);
-    EXPECT_EQ(qAlpha(button.upPic.pixel(0, 0)), 255);
+    EXPECT_FALSE(button.upPic->hasMask());
 }
 
-TEST_F(MetalButtonTest, MaskIsDrawnIntoTheChosenPicture)
+TEST_F(MetalButtonTest, MaskIsDrawnIntoTheSharedChosenPicture)
 {
-    QImage mask(30, 20, QImage::Format_RGB32);
-    mask.fill(Qt::black);
-    mask.setPixel(0, 0, qRgb(255, 255, 255));
+    auto mask = std::make_shared<Picture>(30, 20, Qt::black);
+    QImage pixels = mask->pixels();
+    pixels.setPixel(0, 0, qRgb(255, 255, 255));
+    mask->setPixels(pixels);
     button.MaskPic = mask;
+    MetalButton other;   // holds the same face, without a mask of its own
+    other.upPic = button.upPic;
     (void)button.grab();
-    EXPECT_EQ(qAlpha(button.upPic.pixel(0, 0)), 0);
-    EXPECT_EQ(qAlpha(button.upPic.pixel(5, 5)), 255);
+    for (const MetalButton* holder : {&button, &other}) {
+        EXPECT_EQ(qAlpha(holder->upPic->image().pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(holder->upPic->image().pixel(5, 5)), 255);
+    }
+    EXPECT_FALSE(button.downPic->hasMask()) << "only the picture shown is masked";
 }
 
 TEST_F(MetalButtonTest, DoSetRaisesSetWithTheArgument)

@@ -1,3 +1,4 @@
+#include "framework/Picture.h"
 #include "mainwindow/VroSlider.h"
 
 #include <QApplication>
@@ -6,11 +7,9 @@
 
 namespace {
 
-QImage picture(int w, int h)
+PicturePtr picture(int w, int h)
 {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::gray);
-    return image;
+    return std::make_shared<Picture>(w, h, Qt::gray);
 }
 
 // The thumbnail-size slider as the main window sets it up: 11 x 40, an 11-pixel
@@ -155,6 +154,16 @@ TEST_F(VroSliderTest, NoTravelOrSpanMapsWithoutDividingByZero)
     slider.setValue(60, false);
     EXPECT_EQ(slider.thumbY, 0);
     EXPECT_EQ(slider.valueFromThumb(), 72);
+}
+
+TEST_F(VroSliderTest, PaintDrawsTheThumbMaskIntoAllThreeThumbs)
+{
+    auto mask = std::make_shared<Picture>(11, 11, Qt::white);
+    slider.thumbMask = mask;
+    (void)slider.grab();
+    for (const PicturePtr& thumb : {slider.ThumbPic, slider.thumbPicClicked, slider.thumbPicDisabled})
+        EXPECT_EQ(qAlpha(thumb->image().pixel(5, 5)), 0);
+    EXPECT_FALSE(slider.trackPic->hasMask());
 }
 
 } // namespace
