@@ -62,6 +62,7 @@ int main(int argc, char** argv)
         bindMenuHandlers(app);
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
         connectQuitSequence(app);
+        connectApplicationEvents(app);
         QuitSignals::install();
         QObject::connect(&instance, &SingleInstance::handedOver, &app, [&app](const QStringList& paths) {
             if (!PrefsWindows::loaded())

@@ -2,8 +2,8 @@
 #include "core/App.h"
 #include "core/AppEvents.h"
 
-#include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
+#include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "mainwindow/ListBox3.h"
@@ -15,6 +15,20 @@ void showMainWindow()
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+// Only a start that got its folders and settings reacts to activation.
+void connectApplicationEvents(class App& app)
+{
+    const auto changed = [&app](Qt::ApplicationState state) {
+        if (!PrefsWindows::loaded())
+            return;
+        if (state == Qt::ApplicationActive)
+            app.Activate();
+        else if (state == Qt::ApplicationInactive)
+            app.Deactivate();
+    };
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, changed);
 }
 
 // Each activation rebuilds the list, keeping the selected entry and the lock states.

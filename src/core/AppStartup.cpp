@@ -1,6 +1,7 @@
 // The application's Open event: the whole start-up, in one fixed order.
 #include "core/App.h"
 
+#include "artwork/Artwork.h"
 #include "core/AppEvents.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
@@ -13,12 +14,12 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
-#include "platform/Bundle.h"
+#include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
-#include "framework/Timer.h"
+#include "platform/Bundle.h"
 
 #include <QLabel>
 
@@ -221,6 +222,7 @@ void App::Open()
         libListHasFocus = true;
         numericVersion = kNumericVersion;
         log(QStringLiteral("Text Converter initialized (App.Open)"));
+        windowBackground = dOSVersion() >= 10.3 ? WindowBGPanther() : WindowBGJaguar();
         log(QStringLiteral("Background pattern set (App.Open)"));
         initDefaults();
         ShvMApp = FDShvMApp;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "framework/Picture.h"
 
 #include <QList>
 #include <QPointer>
@@ -45,6 +46,7 @@ inline bool ShvMLogin = false, FDShvMLogin = false;
 // Settings without a page.
 inline int pathMode = 0;                 // 0 name, 1 with folder, 2 with volume, 3 full path
 inline int minRowHeight = 0;             // row height floor of the current path mode
+inline PicturePtr windowBackground;      // drawn behind sheets and dialogs
 inline bool LockiApps = false;           // retired; always false
 inline QString registerOnQuitLib;        // path of the register-on-quit entry's alias file
 inline QString FDregisterOnQuitLib;

@@ -128,8 +128,10 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     state.mainFrame = frameOf(line(1));
     state.mainFrame.width = std::max(state.mainFrame.width, MinMainWidth);
     const QString widths = line(2);
-    state.columnWidths = columnWidths(
-        widths.section(u',', 0, 0) + QStringLiteral(", ") + widths.section(u',', 1, 1), limits.columnCount);
+    // Blanks around a width mean nothing; kept, they would grow by one each run.
+    state.columnWidths = columnWidths(widths.section(u',', 0, 0).trimmed() + QStringLiteral(", ")
+                                          + widths.section(u',', 1, 1).trimmed(),
+                                      limits.columnCount);
     iPhotoCreatorCode = QStringLiteral("iPho");
     iPhotoApp = locator.validateApp(locationOf(line(3)), iPhotoCreatorCode);
     readIMovie(line(4), locator);

@@ -1,6 +1,7 @@
 // The start-up: folders, the logging switch, reading "SV Prefs" or the defaults,
 // and the quit that writes it again.
 #include "TestHome.h"
+#include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
@@ -9,7 +10,9 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/OSVersion.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +88,44 @@ TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
         EXPECT_FALSE(bytes.contains('\n'));
         EXPECT_EQ(storedLines()[22], QString::number(run));
     }
+}
+
+// A start that reads the file and a quit that writes it again keep every line,
+// except the launch count, which grows by one.
+TEST_F(StartupTest, StartAndQuitKeepEveryLine)
+{
+    QStringList lines = {
+        "40,50,700,400", "4.333333*, 1*", "", "", "", "2", "false", "3", "false", "true",
+        "false", "false", "true", "false", "true", "2", "0", "1", "-1,1", "2,1",
+        "false", "17", "41", "true", "false", "true", "false", "false", "0;0", "",
+        "false", "40", "1", "false", "false", "/srv/photos:/media/Pictures", "60,70,500,300",
+        "200, 300", "*", "1", "", "true", "180", "true", "false", "false",
+        home() + "/Library/Preferences/Shelvana/SVList/Family", "",
+    };
+    ASSERT_EQ(lines.size(), PrefsFile::LineCount);
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    App()->Open();
+    App()->CancelClose();
+
+    const QStringList written = storedLines();
+    lines[1] = "4.333333*, 1*" + QString(", 0").repeated(ListWindow()->LibraryList()->ColumnCount() - 2);
+    lines[22] = "42";
+    // Application lines without an application are written as the factory location.
+    for (int line : {3, 4, 30, 41, 48})
+        lines[line - 1] = written[line - 1].startsWith("/Applications/") ? written[line - 1] : "?";
+    for (int i = 0; i < PrefsFile::LineCount; ++i)
+        EXPECT_EQ(written[i], lines[i]) << "line " << i + 1;
+}
+
+TEST_F(StartupTest, OlderSystemsTakeTheOlderBackground)
+{
+    OSVersion::setVersionString("Mac OS X 10.2.8");
+    App()->Open();
+    EXPECT_EQ(windowBackground, WindowBGJaguar());
+    OSVersion::setVersionString("Mac OS X 10.3");
+    App()->Open();
+    EXPECT_EQ(windowBackground, WindowBGPanther());
+    OSVersion::setVersionString("");
 }
 
 TEST_F(StartupTest, MissingFoldersEndTheStart)
