@@ -4,8 +4,8 @@
 #include "core/AnchoredArea.h"
 #include "core/Menu.h"
 #include "core/excetptionTracker.h"
+#include "framework/Clock.h"
 #include "framework/Fonts.h"
-#include "mainwindow/ControlClock.h"
 #include "mainwindow/ControlPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
@@ -301,8 +301,8 @@ bool WarningDlg::WarningMsgST_MouseDown(const QMouseEvent* event)
         // A Control-click must not move the caret away from what it offers to copy.
         return event->button() == Qt::LeftButton;
     }
-    const qint64 now = ControlClock::Ticks();
-    if (now - lastClickTicks <= ControlClock::doubleClickTicks()) {
+    const qint64 now = Clock::ticks();
+    if (now - lastClickTicks <= Clock::doubleClickTicks()) {
         if (didDouble) {
             tripleClick(event->position().toPoint().x(), event->position().toPoint().y());
             return true;

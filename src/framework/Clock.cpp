@@ -1,9 +1,14 @@
 #include "framework/Clock.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QStyleHints>
+#include <QTimer>
 
 namespace {
 std::optional<qint64> fake;
+std::function<void(double)> fakeDelay;
 
 const QElapsedTimer& sinceStart()
 {
@@ -13,6 +18,15 @@ const QElapsedTimer& sinceStart()
         return t;
     }();
     return timer;
+}
+
+void waitWithoutInput(double seconds)
+{
+    if (seconds <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(qRound(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace
 
@@ -26,7 +40,25 @@ qint64 Clock::ticks()
     return microseconds() * 60 / 1000000;
 }
 
+qint64 Clock::doubleClickTicks()
+{
+    return qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
+}
+
+void Clock::delay(double seconds)
+{
+    if (fakeDelay)
+        fakeDelay(seconds);
+    else
+        waitWithoutInput(seconds);
+}
+
 void Clock::setFakeMicroseconds(std::optional<qint64> now)
 {
     fake = now;
+}
+
+void Clock::setFakeDelay(std::function<void(double)> delay)
+{
+    fakeDelay = std::move(delay);
 }

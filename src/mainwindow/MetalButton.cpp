@@ -1,6 +1,6 @@
 #include "mainwindow/MetalButton.h"
 
-#include "mainwindow/ControlClock.h"
+#include "framework/Clock.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -19,7 +19,7 @@ void MetalButton::Push(double seconds)
     const bool remembered = value;
     value = true;
     doRefresh();
-    ControlClock::Delay(seconds);
+    Clock::delay(seconds);
     value = remembered;
     applyStyle();
     doRefresh();
@@ -148,8 +148,8 @@ void MetalButton::drag(int x, int y)
 void MetalButton::release(int x, int y)
 {
     if (detectDoubleClick) {
-        const qint64 now = ControlClock::Ticks();
-        if (now - lastClickTicks <= ControlClock::doubleClickTicks()) {
+        const qint64 now = Clock::ticks();
+        if (now - lastClickTicks <= Clock::doubleClickTicks()) {
             if (DoubleClick)
                 DoubleClick(x, y);
             return;

@@ -3,7 +3,7 @@
 // dialog is active, fitting to the message, and the shared instance.
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
-#include "mainwindow/ControlClock.h"
+#include "framework/Clock.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QApplication>
@@ -189,9 +189,9 @@ protected:
         dlg->setControls("OK");
         showActive();
         QGuiApplication::clipboard()->setText("before");
-        ControlClock::setTickSource([this] { return now; });
+        Clock::setFakeMicroseconds(now * 1000000 / 60);
     }
-    void TearDown() override { ControlClock::setTickSource({}); }
+    void TearDown() override { Clock::setFakeMicroseconds(std::nullopt); }
 
     void select(int start, int length)
     {
@@ -204,6 +204,7 @@ protected:
     void click(int ticksLater)
     {
         now += ticksLater;
+        Clock::setFakeMicroseconds(now * 1000000 / 60);
         QTest::mouseClick(dlg->WarningMsgST->viewport(), Qt::LeftButton, {}, QPoint(30, 8));
     }
     QString selected() const { return dlg->WarningMsgST->textCursor().selectedText(); }
@@ -230,7 +231,7 @@ TEST_F(WarningDlgCopyTest, CopyPutsExactlyTheSelection)
 
 TEST_F(WarningDlgCopyTest, ThreeClicksWithinTheIntervalSelectAll)
 {
-    const qint64 interval = ControlClock::doubleClickTicks();
+    const qint64 interval = Clock::doubleClickTicks();
     click(100);
     click(1);
     click(1);

@@ -2,6 +2,7 @@
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(Services, KeyStateMapsTheMacKeys)
@@ -25,6 +26,14 @@ TEST(Services, ClockInTicksAndMicroseconds)
     Clock::setFakeMicroseconds(std::nullopt);
     const qint64 first = Clock::microseconds();
     EXPECT_GE(Clock::microseconds(), first);
+}
+
+TEST(Services, ClockDelayKeepsTimersGoing)
+{
+    bool fired = false;
+    QTimer::singleShot(0, [&] { fired = true; });
+    Clock::delay(0.05);
+    EXPECT_TRUE(fired);
 }
 
 TEST(Services, BeepHookCounts)

@@ -1,5 +1,5 @@
+#include "framework/Clock.h"
 #include "framework/Picture.h"
-#include "mainwindow/ControlClock.h"
 #include "mainwindow/MetalButton.h"
 
 #include <QApplication>
@@ -29,16 +29,16 @@ protected:
         button.MouseUp = [this] { events << "MouseUp"; };
         button.MouseDrag = [this](int x, int y) { events << QStringLiteral("MouseDrag %1,%2").arg(x).arg(y); };
         button.DoubleClick = [this](int, int) { events << "DoubleClick"; };
-        ControlClock::setDelayer([this](double seconds) {
+        Clock::setFakeDelay([this](double seconds) {
             events << QStringLiteral("wait %1").arg(seconds);
             shownWhileWaiting = button.chosenPicture()->image().pixel(0, 0);
         });
-        ControlClock::setTickSource([this] { return ticks; });
+        setTicks(1000000);
     }
     void TearDown() override
     {
-        ControlClock::setDelayer({});
-        ControlClock::setTickSource({});
+        Clock::setFakeDelay({});
+        Clock::setFakeMicroseconds(std::nullopt);
     }
 
     void mouse(QEvent::Type type, QPoint at)
@@ -53,12 +53,12 @@ protected:
         mouse(QEvent::MouseMove, releaseAt);
         mouse(QEvent::MouseButtonRelease, releaseAt);
     }
+    static void setTicks(qint64 ticks) { Clock::setFakeMicroseconds(ticks * 1000000 / 60); }
     int shownRed() const { return qRed(button.chosenPicture()->image().pixel(0, 0)); }
 
     MetalButton button;
     QStringList events;
     QRgb shownWhileWaiting = 0;
-    qint64 ticks = 1000000;
 };
 
 TEST_F(MetalButtonTest, PushShowsTheOnPictureForTheDurationThenActsOnce)
@@ -171,18 +171,18 @@ TEST_F(MetalButtonTest, DoubleClickWithinTheIntervalReplacesTheClick)
     button.detectDoubleClick = true;
     click();
     EXPECT_EQ(events.count("Action"), 1);
-    const qint64 half = ControlClock::doubleClickTicks() / 2;
-    ticks += half;
+    const qint64 half = Clock::doubleClickTicks() / 2;
+    setTicks(Clock::ticks() + half);
     events.clear();
     click();
     EXPECT_TRUE(events.contains("DoubleClick"));
     EXPECT_FALSE(events.contains("Action"));
     EXPECT_FALSE(events.contains("MouseUp"));
-    ticks += ControlClock::doubleClickTicks() - half;
+    setTicks(Clock::ticks() + Clock::doubleClickTicks() - half);
     events.clear();
     click();  // still measured from the single click, so a double-click again
     EXPECT_TRUE(events.contains("DoubleClick"));
-    ticks += 10 * ControlClock::doubleClickTicks();
+    setTicks(Clock::ticks() + 10 * Clock::doubleClickTicks());
     events.clear();
     click();
     EXPECT_TRUE(events.contains("Action"));
