@@ -175,6 +175,26 @@ TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
     }
 }
 
+// A "SV Prefs" that cannot be read or replaced (here a folder of that name).
+TEST_F(StartupTest, UnusablePreferencesFile)
+{
+    makeDir("Library/Preferences/Shelvana/SV Prefs");
+    KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
+    App()->Open();
+    EXPECT_EQ(launchCount, 1) << "the defaults apply";
+    QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(text.contains("Reading Preferences file..."));
+    EXPECT_TRUE(text.contains("Could not load preferences: PrefsStream = Nil"));
+    EXPECT_FALSE(text.contains("Preferences file not found."));
+
+    EXPECT_FALSE(App()->CancelClose());
+    EXPECT_EQ(messages, QStringList{"Preferences could not be saved."});
+    EXPECT_TRUE(App()->QuittingNow) << "the quit goes on";
+    EXPECT_TRUE(QFileInfo(prefsPath()).isDir()) << "nothing of the user's is removed";
+}
+
 TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
 {
     const QString logPath = home() + "/Library/Preferences/Shelvana/SV Log";
@@ -194,6 +214,21 @@ TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
     EXPECT_TRUE(text.contains("\tLoading Library List."));
     EXPECT_TRUE(text.endsWith("Application Startup (Exit App.Open)\r"));
     EXPECT_EQ(ListWindow()->WarningST()->text(), "Logging Enabled");
+
+    App()->CancelClose();
+    App()->Close();
+    log.seek(0);
+    const QString quitLog = QString::fromUtf8(log.readAll()).mid(text.size());
+    const QStringList order = {"Application shutting down [Level: 0] (Enter App.CancelClose)",
+                               "Preferences at Quit:\r\r\t",
+                               "Cleanup Complete.  Application shutting down [Level: 0] (Exit App.CancelClose)",
+                               "Application shutting down (Enter App.Close)",
+                               "Application shutting down (Exit App.Close)"};
+    qsizetype at = 0;
+    for (const QString& entry : order) {
+        at = quitLog.indexOf(entry, at);
+        EXPECT_GE(at, 0) << entry.toStdString();
+    }
 }
 
 TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
