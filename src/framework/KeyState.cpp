@@ -1,9 +1,12 @@
 #include "framework/KeyState.h"
 
+#include "platform/CapsLockState.h"
+
 #include <QGuiApplication>
 
 namespace {
 std::optional<Qt::KeyboardModifiers> fake;
+std::optional<bool> fakeCapsLock;
 
 bool held(Qt::KeyboardModifier key)
 {
@@ -16,7 +19,17 @@ bool KeyState::optionKey() { return held(Qt::AltModifier); }
 bool KeyState::controlKey() { return held(Qt::MetaModifier); }
 bool KeyState::shiftKey() { return held(Qt::ShiftModifier); }
 
+bool KeyState::capsLockKey()
+{
+    return fakeCapsLock ? *fakeCapsLock : CapsLockState::isOn();
+}
+
 void KeyState::setFake(std::optional<Qt::KeyboardModifiers> heldNow)
 {
     fake = heldNow;
+}
+
+void KeyState::setFakeCapsLock(std::optional<bool> on)
+{
+    fakeCapsLock = on;
 }

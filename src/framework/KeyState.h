@@ -4,11 +4,14 @@
 #include <optional>
 
 // The modifier keys held now, in the Mac's terms: Command is Ctrl, Option is
-// Alt, Control is Meta, Shift is Shift. Tests set the keys they need.
+// Alt, Control is Meta, Shift is Shift; and whether Caps Lock is on. Tests set
+// the keys they need.
 namespace KeyState {
 bool commandKey();
 bool optionKey();
 bool controlKey();
 bool shiftKey();
+bool capsLockKey();
 void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
+void setFakeCapsLock(std::optional<bool> on);             // nullopt reads the keyboard again
 }

@@ -1,5 +1,7 @@
 #include "mainwindow/CarbonEvents.h"
 
+#include "framework/KeyState.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QList>
@@ -11,23 +13,6 @@ QList<CarbonEvents*>& listeners()
 {
     static QList<CarbonEvents*> all;
     return all;
-}
-
-std::function<bool()>& capsLockQuery()
-{
-    static std::function<bool()> query;
-    return query;
-}
-
-bool& seenCapsLock()
-{
-    static bool on = false;
-    return on;
-}
-
-bool capsLockOn()
-{
-    return capsLockQuery() ? capsLockQuery()() : seenCapsLock();
 }
 
 } // namespace
@@ -44,7 +29,7 @@ void CarbonEvents::Listen()
     if (listening)
         return;
     listening = true;
-    lastModifiers = modifierBits(QGuiApplication::queryKeyboardModifiers(), capsLockOn());
+    lastModifiers = modifierBits(QGuiApplication::queryKeyboardModifiers(), KeyState::capsLockKey());
     listeners().append(this);
     qApp->installEventFilter(this);
 }
@@ -57,11 +42,6 @@ int CarbonEvents::modifierBits(Qt::KeyboardModifiers modifiers, bool capsLock)
     if (modifiers & Qt::AltModifier) bits |= optionKey;
     if (modifiers & Qt::MetaModifier) bits |= controlKey;
     return bits;
-}
-
-void CarbonEvents::setCapsLockQuery(std::function<bool()> query)
-{
-    capsLockQuery() = std::move(query);
 }
 
 void CarbonEvents::sendApplicationShown()
@@ -121,12 +101,7 @@ Qt::KeyboardModifiers CarbonEvents::modifiersAfter(const QInputEvent& event)
 
 bool CarbonEvents::followModifiers(QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_CapsLock && !key->isAutoRepeat())
-            seenCapsLock() = !seenCapsLock();
-    }
-    const int bits = modifierBits(modifiersAfter(*static_cast<QInputEvent*>(event)), capsLockOn());
+    const int bits = modifierBits(modifiersAfter(*static_cast<QInputEvent*>(event)), KeyState::capsLockKey());
     if (bits == lastModifiers)
         return false;
     lastModifiers = bits;
@@ -144,7 +119,7 @@ bool CarbonEvents::followWheel(QEvent* event)
     const int delta = wheelRemainder / 120;
     wheelRemainder %= 120;
     if (delta != 0)
-        lastWheelAnswer = MouseWheelMoved(modifierBits(wheel->modifiers(), capsLockOn()),
+        lastWheelAnswer = MouseWheelMoved(modifierBits(wheel->modifiers(), KeyState::capsLockKey()),
                                           vertical ? axisY : axisX, delta);
     return lastWheelAnswer;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 class QInputEvent;
 class QMenu;
@@ -51,9 +50,6 @@ public:
     static bool sendProcessCommand(int attributes, int commandID, int menuRef, int menuItemIndex);
 
     static int modifierBits(Qt::KeyboardModifiers modifiers, bool capsLock);
-    // Where the caps-lock state comes from; an empty query restores the default,
-    // which follows the caps-lock key presses this program sees.
-    static void setCapsLockQuery(std::function<bool()> query);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -18,6 +18,18 @@ TEST(Services, KeyStateMapsTheMacKeys)
     KeyState::setFake(std::nullopt);
 }
 
+TEST(Services, CapsLockIsSetByTestsAndOffWithoutADisplay)
+{
+    for (const bool on : {true, false}) {
+        KeyState::setFakeCapsLock(on);
+        EXPECT_EQ(KeyState::capsLockKey(), on);
+    }
+    KeyState::setFakeCapsLock(std::nullopt);
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        GTEST_SKIP() << "an X11 display answers for itself";
+    EXPECT_FALSE(KeyState::capsLockKey());
+}
+
 TEST(Services, ClockInTicksAndMicroseconds)
 {
     Clock::setFakeMicroseconds(2500000);

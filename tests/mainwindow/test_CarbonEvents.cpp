@@ -1,3 +1,4 @@
+#include "framework/KeyState.h"
 #include "mainwindow/CarbonEvents.h"
 
 #include <QApplication>
@@ -40,18 +41,17 @@ TEST(CarbonEvents, ModifierChangesArriveAsBitsOnlyAfterListen)
     EXPECT_EQ(listener.modifiers, (QList<int>{0x100, 0x900, 0x100, 0}));
 }
 
-TEST(CarbonEvents, CapsLockComesFromTheKeyStateQuery)
+TEST(CarbonEvents, CapsLockComesFromTheKeyState)
 {
-    bool capsOn = false;
-    CarbonEvents::setCapsLockQuery([&] { return capsOn; });
+    KeyState::setFakeCapsLock(false);
     QWidget target;
     RecordingListener listener;
     listener.Listen();
-    capsOn = true;
+    KeyState::setFakeCapsLock(true);
     key(target, QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier);
     key(target, QEvent::KeyPress, Qt::Key_Meta, Qt::NoModifier);
     EXPECT_EQ(listener.modifiers, (QList<int>{0x400, 0x1400}));
-    CarbonEvents::setCapsLockQuery({});
+    KeyState::setFakeCapsLock(std::nullopt);
 }
 
 TEST(CarbonEvents, WheelStepsAreCountedOncePerEvent)
