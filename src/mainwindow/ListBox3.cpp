@@ -41,6 +41,7 @@ ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3De
     header()->setMinimumSectionSize(0);
     header()->installEventFilter(this);
     sortDirections.resize(model.columnCount());
+    columnAlignments.resize(model.columnCount());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { baseChange(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { pressHeading(column); });
     connect(header(), &QHeaderView::sectionResized, this, [this] { widthsChangedByUser(); });
@@ -402,6 +403,7 @@ void ListBox3::setColumnCount(int count)
     const int old = ListIndex();
     model.setColumns(count);
     sortDirections.resize(count);
+    columnAlignments.resize(count);
     if (sortedColumn >= count)
         sortedColumn = -1;
     afterRowsMoved(old);
@@ -507,6 +509,21 @@ QString ListBox3::Heading(int column) const
 void ListBox3::setHeading(int column, const QString& text)
 {
     model.setHeading(column, text);
+}
+
+int ListBox3::ColumnAlignment(int column) const
+{
+    model.checkColumn(column);
+    return columnAlignments[column];
+}
+
+void ListBox3::setColumnAlignment(int column, int alignment)
+{
+    model.checkColumn(column);
+    if (alignment < AlignDefault || alignment > AlignRight)
+        throw OutOfBoundsException(QStringLiteral("Column alignment outside 0 to 3: %1").arg(alignment));
+    columnAlignments[column] = alignment;
+    viewport()->update();
 }
 
 // ---- Sorting --------------------------------------------------------------------------
@@ -888,10 +905,10 @@ void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int colu
     painter.setClipRect(area);
     painter.setFont(font());
     const QFontMetrics metrics(font());
-    const int x = textInset;
+    const int x = alignedTextX(metrics, fittedCellText(metrics, row, column, area.width()), column, area.width());
     const int y = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
     if (!(CellTextPaint && CellTextPaint(painter, row, column, x, y)))
-        paintDefaultText(painter, area, row, column, x, y);
+        paintDefaultText(painter, area, row, column, y);
     painter.restore();
 }
 
@@ -905,13 +922,32 @@ void ListBox3::paintDefaultBackground(QPainter& g, const QRect& cell, int row) c
     }
 }
 
-void ListBox3::paintDefaultText(QPainter& g, const QRect& area, int row, int column, int x, int y) const
+// The cell's own text in the style the owner's text event left on the painter,
+// placed by the column's alignment.
+void ListBox3::paintDefaultText(QPainter& g, const QRect& area, int row, int column, int y) const
 {
     const bool selected = selectionModel()->isRowSelected(row, {});
     g.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
-    const QString text = g.fontMetrics().elidedText(model.row(row).cells[column], Qt::ElideRight,
-                                                    area.width() - x);
-    g.drawText(x, y, text);
+    const QFontMetrics metrics = g.fontMetrics();
+    const QString text = fittedCellText(metrics, row, column, area.width());
+    g.drawText(alignedTextX(metrics, text, column, area.width()), y, text);
+}
+
+QString ListBox3::fittedCellText(const QFontMetrics& metrics, int row, int column, int areaWidth) const
+{
+    return metrics.elidedText(model.row(row).cells[column], Qt::ElideRight, areaWidth - textInset);
+}
+
+int ListBox3::alignedTextX(const QFontMetrics& metrics, const QString& text, int column, int areaWidth) const
+{
+    switch (columnAlignments[column]) {
+    case AlignCenter:
+        return (areaWidth - metrics.horizontalAdvance(text)) / 2;
+    case AlignRight:
+        return areaWidth - metrics.horizontalAdvance(text) - textInset;
+    default:
+        return textInset;
+    }
 }
 
 void ListBox3::paintDisclosure(QPainter& g, int row, int height) const

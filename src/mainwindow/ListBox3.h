@@ -120,6 +120,10 @@ public:
     void setHasHeading(bool on);
     QString Heading(int column) const;
     void setHeading(int column, const QString& text);
+    // Where the list draws a column's cell text; AlignDefault is left.
+    enum Alignment { AlignDefault = 0, AlignLeft = 1, AlignCenter = 2, AlignRight = 3 };
+    int ColumnAlignment(int column) const;
+    void setColumnAlignment(int column, int alignment);
 
     // Sorting: the sorted column (-1 none) and each column's direction (1 up, -1 down, 0 none).
     int SortedColumn() const { return sortedColumn; }
@@ -191,7 +195,9 @@ private:
     int indentOf(int row) const;
     int textOffset(int row, int column) const;
     void paintDefaultBackground(QPainter& g, const QRect& cell, int row) const;
-    void paintDefaultText(QPainter& g, const QRect& area, int row, int column, int x, int y) const;
+    void paintDefaultText(QPainter& g, const QRect& area, int row, int column, int y) const;
+    QString fittedCellText(const QFontMetrics& metrics, int row, int column, int areaWidth) const;
+    int alignedTextX(const QFontMetrics& metrics, const QString& text, int column, int areaWidth) const;
     void paintDisclosure(QPainter& g, int row, int height) const;
     void paintDisabledRow(QPainter& painter, const QRect& firstCell) const;
     void paintDisabledMessage(QPainter& g, const QRect& cell) const;
@@ -209,6 +215,7 @@ private:
     bool userWidths = false;
     int sortedColumn = -1;
     QVector<int> sortDirections;
+    QVector<int> columnAlignments;
     QStringList acceptedDrops;
     bool contextualClick = false;
     std::pair<int, int> editing{-1, -1};

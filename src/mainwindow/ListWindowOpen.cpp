@@ -1,9 +1,11 @@
-// The main window's Open event: the look for the run, the marker pictures and the
-// default library.
+// The main window's Open event: the look for the run, the list's column alignment,
+// whether iPhoto runs, the marker pictures and the default library.
 #include "mainwindow/ListWindow.h"
 
 #include "artwork/Artwork.h"
 #include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/Picture.h"
@@ -33,7 +35,10 @@ void ListWindow::Event_Open()
         else
             useMetalLook();
         buildButtons();
+        LibraryList()->setColumnAlignment(1, ListBox3::AlignCenter);
+        LibraryList()->setColumnAlignment(0, ListBox3::AlignCenter);
         EditMode = false;
+        iphotoNow = MainModule::isAppRunning(MainModule::iPhotoCreatorCode);
         CarbonEvents1()->Listen();
         thumbNailMode = false;
         loadMarkerPictures();

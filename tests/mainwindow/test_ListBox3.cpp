@@ -160,6 +160,38 @@ TEST_F(ListBox3Test, DisabledMessageIsCentredOnTheList)
     EXPECT_GE(bottom, middle - 12);
 }
 
+// The cell's own text, and the position proposed to the owner's text event, follow
+// the column's alignment.
+TEST_F(ListBox3Test, CellTextFollowsTheColumnAlignment)
+{
+    list.setColumnWidths(QStringLiteral("100,150"));
+    list.setCell(0, 1, QStringLiteral("3/14/09"));
+    struct Case { int alignment; double where; const char* what; };  // text middle, as a share of the cell
+    for (const Case& c : std::vector<Case>{{ListBox3::AlignDefault, 0.2, "default"},
+                                           {ListBox3::AlignLeft, 0.2, "left"},
+                                           {ListBox3::AlignCenter, 0.5, "centred"},
+                                           {ListBox3::AlignRight, 0.8, "right"}}) {
+        list.setColumnAlignment(1, c.alignment);
+        EXPECT_EQ(list.ColumnAlignment(1), c.alignment);
+        int proposed = -1;
+        list.CellTextPaint = [&](QPainter&, int row, int column, int x, int) {
+            if (row == 0 && column == 1)
+                proposed = x;
+            return false;
+        };
+        const QRect cell = list.visualRect(list.rows().index(0, 1));
+        const QImage shot = list.viewport()->grab(cell).toImage();
+        int left = shot.width(), right = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 128)
+                    left = std::min(left, x), right = std::max(right, x);
+        ASSERT_LT(left, right) << c.what;
+        EXPECT_NEAR((left + right) / 2.0 / cell.width(), c.where, 0.12) << c.what;
+        EXPECT_NEAR(proposed, left, 2) << c.what;
+    }
+}
+
 TEST_F(ListBox3Test, RowYHoldsEveryRowInsideTheList)
 {
     list.setDefaultRowHeight(18);
@@ -187,6 +219,8 @@ TEST_F(ListBox3Test, RowsOutOfRangeRaiseOutOfBounds)
         [&] { (void)list.CellTag(0, 5); },      [&] { (void)list.RowTag(99); },
         [&] { list.InsertRow(32, "x"); },       [&] { list.setExpanded(40, true); },
         [&] { list.EditCell(0, 9); },           [&] { (void)list.ColumnSortDirection(3); },
+        [&] { list.setColumnAlignment(2, 0); }, [&] { list.setColumnAlignment(0, 4); },
+        [&] { (void)list.ColumnAlignment(-1); },
     };
     for (const auto& call : calls)
         EXPECT_THROW(call(), OutOfBoundsException);

@@ -1,6 +1,8 @@
 // Opening the main window, its events, its listener and its timers.
 #include "ListWindowFixture.h"
+#include "StubBundles.h"
 #include "artwork/Artwork.h"
+#include "core/MainModulePrefs.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
@@ -35,6 +37,22 @@ TEST_F(ListWindowOpen, FieldsSetWhenOpening)
     EXPECT_FALSE(window->EditMode);
     EXPECT_FALSE(window->thumbNailMode);
     EXPECT_TRUE(window->CarbonEvents1()->isListening());
+    EXPECT_FALSE(window->iphotoNow);
+    for (int column : {0, 1})
+        EXPECT_EQ(window->LibraryList()->ColumnAlignment(column), ListBox3::AlignCenter) << column;
+    EXPECT_EQ(window->LibraryList()->ColumnAlignment(2), ListBox3::AlignDefault);
+}
+
+TEST_F(ListWindowOpen, IphotoNowWhenIPhotoRunsAtOpening)
+{
+    const QString saved = MainModule::iPhotoCreatorCode;
+    MainModule::iPhotoCreatorCode = uniqueCreatorCode();
+    const QString iPhoto = makeStubBundle(home() + "/Applications",
+                                          {.name = "iPhoto", .creator = MainModule::iPhotoCreatorCode});
+    ASSERT_TRUE(startStub(iPhoto, {}));
+    EXPECT_TRUE(openWindow({})->iphotoNow);
+    killStubs(iPhoto);
+    MainModule::iPhotoCreatorCode = saved;
 }
 
 TEST_F(ListWindowOpen, MarkerPicturesAreTheCataloguesWithTheirMasks)
