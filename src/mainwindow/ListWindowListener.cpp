@@ -2,6 +2,7 @@
 // the mouse wheel routed to the list under the mouse.
 #include "mainwindow/ListWindowListener.h"
 
+#include "core/MainModuleUtilities.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowGeometry.h"
@@ -43,12 +44,12 @@ void ListWindow::CarbonEvents1_ApplicationShown()
     activateWindow();
 }
 
-// Scrolls the library list when the main window is in front and the mouse is over
-// its rows. A positive delta moves toward the first row. The wheel always counts
-// as handled.
+// Scrolls the library list when the main window is the frontmost visible window
+// and the mouse is over its rows. A positive delta moves toward the first row.
+// The wheel always counts as handled.
 bool ListWindow::CarbonEvents1_MouseWheelMoved(int, int, int delta)
 {
-    if (!isVisible() || !isActiveWindow)
+    if (MainModule::frontWindow() != this)
         return true;
     ListBox3* list = LibraryList();
     const QPoint mouse = contentArea()->mapFromGlobal(QCursor::pos());

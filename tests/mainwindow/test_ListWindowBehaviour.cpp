@@ -3,6 +3,7 @@
 #include "StubBundles.h"
 #include "artwork/Artwork.h"
 #include "core/MainModulePrefs.h"
+#include "core/MainModuleUtilities.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
@@ -178,7 +179,7 @@ TEST_F(ListWindowWheel, ScrollsTheLibraryListOnlyOverItsRows)
         names << QStringLiteral("Library %1").arg(i, 2, 10, QChar('0'));
     addRows(names);
     showAt({600, 275});
-    window->Event_Activate();
+    ASSERT_EQ(MainModule::frontWindow(), window);
     ListBox3* list = window->LibraryList();
     struct Case { QPoint mouse; bool disabled; bool scrolls; const char* what; };
     for (const Case& c : std::vector<Case>{{{100, 100}, false, true, "over the rows"},
@@ -198,14 +199,18 @@ TEST_F(ListWindowWheel, ScrollsTheLibraryListOnlyOverItsRows)
     }
 }
 
-TEST_F(ListWindowWheel, NothingScrollsWhenTheWindowIsNotInFront)
+TEST_F(ListWindowWheel, NothingScrollsWhenAnotherWindowIsInFront)
 {
     QStringList names;
     for (int i = 0; i < 60; ++i)
         names << QStringLiteral("Library %1").arg(i);
     addRows(names);
     showAt({600, 275});
-    window->Event_Deactivate();
+    QWidget other;
+    other.setGeometry(700, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return MainModule::frontWindow() == &other; }));
     ListBox3* list = window->LibraryList();
     list->setScrollPosition(10);
     QCursor::setPos(window->contentArea()->mapToGlobal(QPoint(100, 100)));
