@@ -2,17 +2,16 @@
 
 #include "artwork/Artwork.h"
 #include "core/excetptionTracker.h"
+#include "framework/Clock.h"
 #include "framework/FolderItem.h"
 #include "framework/Picture.h"
 #include "framework/WindowOrder.h"
 #include "platform/OSVersion.h"
 
 #include <QBuffer>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QImageWriter>
 #include <QLabel>
-#include <QTimer>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -131,9 +130,7 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
             overlay.setPixmap(QPixmap::fromImage(
                 frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             overlay.repaint();
-            QEventLoop hold;
-            QTimer::singleShot(4 * 1000 / 60, &hold, &QEventLoop::quit);
-            hold.exec(QEventLoop::ExcludeUserInputEvents);
+            Clock::delay(4.0 / 60);
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.localPoof");
