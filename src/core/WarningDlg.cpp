@@ -2,6 +2,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/AnchoredArea.h"
+#include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
@@ -425,6 +426,11 @@ void WarningDlg::Event_Paint(QPainter& g)
         g.fillRect(rect(), panelGrey);
         if (!m_backdrop.isNull())
             g.drawPixmap(0, 0, m_backdrop);
+        // Stretched across the width, taken one to one from the picture's top.
+        if (const PicturePtr& background = MainModule::windowBackground) {
+            const QImage image = background->image();
+            g.drawImage(QRect(0, 0, width(), height()), image, QRect(0, 0, image.width(), height()));
+        }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "WarningDlg.Paint");
     }

@@ -1,9 +1,11 @@
 // The common message dialog: the button spec, default and cancel buttons, the key
 // rules, copying from the message, the link line, the main window's title while the
 // dialog is active, fitting to the message, and the shared instance.
+#include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
 #include "framework/Clock.h"
+#include "framework/Picture.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QApplication>
@@ -392,3 +394,23 @@ TEST(WarningDlgShared, SharedInstanceKeepsItsStateNewOnesStartFresh)
 }
 
 #include "test_WarningDlg.moc"
+
+TEST_F(WarningDlgTest, WindowBackgroundIsStretchedAcrossTheWidthFromItsTop)
+{
+    // A narrow picture: blue on top, red below the dialog's height.
+    auto background = std::make_shared<Picture>(4, 400, Qt::red);
+    QImage pixels = background->pixels();
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels.setPixelColor(x, y, Qt::blue);
+    background->setPixels(pixels);
+
+    MainModule::windowBackground = background;
+    const QImage shown = dlg->grab().toImage();
+    MainModule::windowBackground = nullptr;
+
+    // Outside the panel and the frame: the corners of the window itself.
+    EXPECT_EQ(shown.pixelColor(2, 2), QColor(Qt::blue));
+    EXPECT_EQ(shown.pixelColor(dlg->width() - 3, dlg->height() - 3), QColor(Qt::blue));
+    EXPECT_EQ(dlg->grab().toImage().pixelColor(2, 2), QColor(203, 203, 203));
+}
