@@ -1,9 +1,9 @@
 #include "core/DataDumpWindow.h"
 
-#include "core/AnchoredArea.h"
+#include "framework/AnchoredArea.h"
 #include "core/Menu.h"
 #include "framework/Fonts.h"
-#include "mainwindow/ControlPlacement.h"
+#include "framework/ControlPlacement.h"
 
 #include <QMenuBar>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "core/PrefsWindows.h"
 
 #include "core/MainModulePrefs.h"
-#include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"

@@ -1,13 +1,13 @@
 #include "core/WarningDlg.h"
 
 #include "artwork/Artwork.h"
-#include "core/AnchoredArea.h"
+#include "framework/AnchoredArea.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
 #include "framework/Fonts.h"
-#include "mainwindow/ControlPlacement.h"
+#include "framework/ControlPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 

@@ -3,7 +3,7 @@
 
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
-#include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/EntryBoundTimer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindowListener.h"

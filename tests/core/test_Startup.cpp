@@ -9,7 +9,7 @@
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
-#include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/OSVersion.h"

@@ -1,6 +1,6 @@
 // The arithmetic behind the main window's events and layout.
 #include "framework/RuntimeException.h"
-#include "mainwindow/ControlPlacement.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListWindowGeometry.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
-#include <vector>
 
 // Where a control of a window sits and which window edges it keeps its distance to
 // when the window is resized. Anchored to both left and right (or top and bottom),
@@ -19,13 +18,3 @@ struct ControlPlacement {
     // The control's rectangle after the window went from oldSize to newSize.
     static QRect follow(const QRect& rect, int anchors, QSize oldSize, QSize newSize);
 };
-
-// The main window's controls that have a place, in creation order, as designed for
-// its 600 x 275 content area.
-namespace ListWindowPlacements {
-QSize designSize();
-QSize minimumSize();
-QSize maximumSize();
-const std::vector<ControlPlacement>& table();
-const ControlPlacement& find(const QString& name, int index = -1);
-}

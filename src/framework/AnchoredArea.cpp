@@ -1,7 +1,7 @@
-#include "core/AnchoredArea.h"
+#include "framework/AnchoredArea.h"
 
 #include "framework/RuntimeException.h"
-#include "mainwindow/ControlPlacement.h"
+#include "framework/ControlPlacement.h"
 
 #include <QVariant>
 
