@@ -28,7 +28,9 @@ DataDumpWindow::DataDumpWindow()
     setMenuBar(Menu()->createMenuBar(this));
     auto* content = new AnchoredArea(contentSize, this);
     content->setAutoFillBackground(true);
-    content->setPalette(QPalette(Qt::black, Qt::white));
+    QPalette white = content->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    content->setPalette(white);
     content->setMinimumSize(64, 64);
     setCentralWidget(content);
 

@@ -59,3 +59,12 @@ TEST(DataDumpWindow, ControlsFollowTheWindowEdges)
     EXPECT_EQ(window->PushButton2->geometry(), QRect(670, 636, 80, 20));
     window->hide();
 }
+
+// The white background is the window's alone; buttons and scroll bar keep their colours.
+TEST(DataDumpWindow, OnlyTheBackgroundIsWhite)
+{
+    class DataDumpWindow* w = DataDumpWindow();
+    EXPECT_EQ(w->centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_NE(w->PushButton1->palette().color(QPalette::Button), QColor(Qt::black));
+    EXPECT_NE(w->EditField1->verticalScrollBar()->palette().color(QPalette::Button), QColor(Qt::black));
+}
