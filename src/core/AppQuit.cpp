@@ -4,7 +4,6 @@
 #include "core/AppQuit.h"
 
 #include "core/MainModuleLog.h"
-#include "core/MainModulePrefs.h"
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
