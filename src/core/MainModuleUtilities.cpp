@@ -13,7 +13,6 @@
 #include <QImageWriter>
 #include <QLabel>
 #include <QRegularExpression>
-#include <cmath>
 
 namespace {
 
