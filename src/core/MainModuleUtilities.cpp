@@ -31,10 +31,15 @@ QString withoutLeadingSpace(QString text)
     return text.mid(start);
 }
 
+QString ellipsisMarker(bool tailMode)
+{
+    return tailMode ? QStringLiteral("... ") : QStringLiteral(" ... ");
+}
+
 // One pass of the shortening: the text with `removed` more characters gone.
 QString shortened(const QString& text, qsizetype removed, bool tailMode)
 {
-    const QString marker = tailMode ? QStringLiteral("... ") : QStringLiteral(" ... ");
+    const QString marker = ellipsisMarker(tailMode);
     const qsizetype kept = qMax<qsizetype>(text.size() - marker.size() - removed, 0);
     if (tailMode)
         return withoutTrailingSpace(text.left(kept)) + marker;
@@ -51,7 +56,7 @@ QString MainModule::ellipsisString(const QString& text, int width, bool tailMode
 {
     if (width <= 0)
         return {};
-    const qsizetype markerSize = tailMode ? 4 : 5;
+    const qsizetype markerSize = ellipsisMarker(tailMode).size();
     QString result = text;
     for (qsizetype removed = 0;; ++removed) {
         if (g.horizontalAdvance(result) <= width)
