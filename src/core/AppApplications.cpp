@@ -10,7 +10,7 @@ namespace {
 
 bool isBundleWithCode(class App* app, const FolderItem& item, const QString& creatorCode)
 {
-    return !item.isNil() && item.exists() && item.isDirectory() && !creatorCode.isEmpty()
+    return app->validFolder(item) && !creatorCode.isEmpty()
         && app->getCreatorCode(item).compare(creatorCode, Qt::CaseInsensitive) == 0;
 }
 
@@ -59,7 +59,7 @@ FolderItem App::locateIApp(const QString& creatorCodes)
         if (chosen.isEmpty())
             return {};
         const FolderItem choice(chosen);
-        if (!choice.exists() || !choice.isDirectory())
+        if (!validFolder(choice))
             return {};
         // A bundle without a creator code is never accepted.
         const QString code = getCreatorCode(choice);
@@ -73,7 +73,7 @@ FolderItem App::locateIApp(const QString& creatorCodes)
 QString App::getCreatorCode(const FolderItem& app)
 {
     try {
-        if (app.isNil() || !app.exists() || !app.isDirectory())
+        if (!validFolder(app))
             return {};
         return Bundle::creatorCode(app.posixPath());
     } catch (RuntimeException& e) {
