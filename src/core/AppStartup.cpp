@@ -207,11 +207,7 @@ void App::Open()
         const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));
         if (!prefsFile)
             return failStartup(QStringLiteral("Could Not Find/Create Preferences File."));
-        FDlogFile = SpecialFolder::UserHome()
-                        .child(QStringLiteral("Library"))
-                        .child(QStringLiteral("Preferences"))
-                        .child(QStringLiteral("Shelvana"))
-                        .child(QStringLiteral("SV Log"));
+        FDlogFile = prefsFolder.child(QStringLiteral("SV Log"));
         logFile = FDlogFile;
         startLogging();
 
