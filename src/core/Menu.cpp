@@ -99,12 +99,13 @@ void Menu::Untitled5()
 
 void Menu::buildMenu(const char* name, const char* text, std::initializer_list<ItemSpec> items)
 {
-    append(new MenuItem(QString::fromUtf8(name), QString::fromUtf8(text)));
+    auto* menu = new MenuItem(QString::fromUtf8(name), QString::fromUtf8(text));
+    append(menu);
     for (const ItemSpec& spec : items) {
         MenuItem* item = makeItem(spec);
         if (!item->isSeparatorItem())
             item->setKeyboardShortcut(QString::fromUtf8(spec.keyEquivalent));
-        child(QString::fromUtf8(name))->append(item);
+        menu->append(item);
     }
 }
 
