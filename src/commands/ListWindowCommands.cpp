@@ -43,7 +43,7 @@ void ListWindow::ListContentCM_Action(const QString&) {}
 void ListWindow::ListHeaderCM_Action(const QString&) {}
 // Replaced when the Dock menu is built.
 QMenu* ListWindow::CarbonEvents1_ApplicationGetDockTileMenu() { return nullptr; }
-// Replaced when the launch button follows the modifier keys.
+// Replaced when the launch button's modifier-key tracking is built.
 bool ListWindow::CarbonEvents1_KeyboardRawKeyModifiersChanged(int) { return false; }
 // Replaced when the Dock menu is built.
 bool ListWindow::CarbonEvents1_ProcessCommand(int, int, int, int) { return false; }
