@@ -1,6 +1,7 @@
 // Shelvana: the main program.
 #include "core/App.h"
 #include "core/AppEvents.h"
+#include "core/AppExceptions.h"
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
         Menu();
         bindMenuHandlers(app);
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
+        // The report's own quit follows once the report is read; the window's close
+        // handling would ask for it at once and end the report's box before it shows.
+        AppExceptions::setMainWindowCloser([] { ListWindow()->hide(); });
         connectQuitSequence(app);
         connectApplicationEvents(app);
         QuitSignals::install();
