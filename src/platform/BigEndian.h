@@ -24,10 +24,4 @@ void append(QByteArray& bytes, T value)
     bytes.append(buffer, sizeof(T));
 }
 
-template <typename T>
-void put(QByteArray& bytes, qsizetype offset, T value)
-{
-    qToBigEndian<T>(value, bytes.data() + offset);
-}
-
 } // namespace BigEndian
