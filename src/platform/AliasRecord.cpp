@@ -1,53 +1,32 @@
 #include "platform/AliasRecord.h"
 
+#include "platform/PropertyList.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <plist/plist.h>
 
-#include <cstdlib>
-#include <memory>
 #include <sys/stat.h>
 
 namespace {
 
-using Plist = std::unique_ptr<void, decltype(&plist_free)>;
-
-void setString(plist_t dict, const char* key, const QString& value)
+// The value under key when it is of the wanted type; an invalid QVariant otherwise.
+QVariant valueOfType(const QVariantMap& dict, const QString& key, QMetaType::Type type)
 {
-    plist_dict_set_item(dict, key, plist_new_string(value.toUtf8().constData()));
+    const QVariant value = dict.value(key);
+    return value.typeId() == type ? value : QVariant();
 }
 
-QString stringAt(plist_t dict, const char* key)
+QString stringAt(const QVariantMap& dict, const QString& key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node || plist_get_node_type(node) != PLIST_STRING)
-        return {};
-    char* value = nullptr;
-    plist_get_string_val(node, &value);
-    const QString text = QString::fromUtf8(value);
-    std::free(value);
-    return text;
+    return valueOfType(dict, key, QMetaType::QString).toString();
 }
 
-std::optional<quint64> uintAt(plist_t dict, const char* key)
+// Property-list integers read as qint64; the record's are unsigned.
+std::optional<quint64> uintAt(const QVariantMap& dict, const QString& key)
 {
-    plist_t node = plist_dict_get_item(dict, key);
-    if (!node || plist_get_node_type(node) != PLIST_UINT)
-        return std::nullopt;
-    uint64_t value = 0;
-    plist_get_uint_val(node, &value);
-    return value;
-}
-
-bool boolAt(plist_t dict, const char* key)
-{
-    plist_t node = plist_dict_get_item(dict, key);
-    uint8_t value = 0;
-    if (node && plist_get_node_type(node) == PLIST_BOOLEAN)
-        plist_get_bool_val(node, &value);
-    return value != 0;
+    const QVariant value = valueOfType(dict, key, QMetaType::LongLong);
+    return value.isValid() ? std::optional<quint64>(quint64(value.toLongLong())) : std::nullopt;
 }
 
 // An item of the kind the record names at path.
@@ -88,60 +67,43 @@ std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
 
 QByteArray AliasRecord::encode() const
 {
-    Plist dict(plist_new_dict(), plist_free);
-    plist_dict_set_item(dict.get(), "version", plist_new_uint(CurrentVersion));
-    setString(dict.get(), "path", targetPath);
-    plist_dict_set_item(dict.get(), "isFolder", plist_new_bool(isFolder));
-    plist_t chain = plist_new_array();
-    for (const QString& name : names)
-        plist_array_append_item(chain, plist_new_string(name.toUtf8().constData()));
-    plist_dict_set_item(dict.get(), "names", chain);
-    setString(dict.get(), "volumeName", volumeName);
-    setString(dict.get(), "volumeUUID", volumeUuid);
-    setString(dict.get(), "mountPoint", mountPoint);
-    setString(dict.get(), "relativePath", relativePath);
-    setString(dict.get(), "server", serverName);
-    plist_dict_set_item(dict.get(), "inode", plist_new_uint(inode));
-    char* bytes = nullptr;
-    uint32_t length = 0;
-    plist_to_bin(dict.get(), &bytes, &length);
-    const QByteArray out(bytes, qsizetype(length));
-    plist_to_bin_free(bytes);
-    return out;
+    const QVariantMap dict {
+        {QStringLiteral("version"), qint64(CurrentVersion)},
+        {QStringLiteral("path"), targetPath},
+        {QStringLiteral("isFolder"), isFolder},
+        {QStringLiteral("names"), names},
+        {QStringLiteral("volumeName"), volumeName},
+        {QStringLiteral("volumeUUID"), volumeUuid},
+        {QStringLiteral("mountPoint"), mountPoint},
+        {QStringLiteral("relativePath"), relativePath},
+        {QStringLiteral("server"), serverName},
+        {QStringLiteral("inode"), qint64(inode)},
+    };
+    return PropertyList::serialize(dict, PropertyList::Format::Binary);
 }
 
 std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
 {
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
-    plist_t root = nullptr;
-    plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    const Plist owner(root, plist_free);
-    if (!root || plist_get_node_type(root) != PLIST_DICT)
+    const QVariant root = PropertyList::parse(bytes);
+    if (root.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    const auto version = uintAt(root, "version");
+    const QVariantMap dict = root.toMap();
+    const auto version = uintAt(dict, QStringLiteral("version"));
     if (!version || *version != CurrentVersion)
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = stringAt(root, "path");
-    record.isFolder = boolAt(root, "isFolder");
-    if (plist_t chain = plist_dict_get_item(root, "names");
-        chain && plist_get_node_type(chain) == PLIST_ARRAY) {
-        for (uint32_t i = 0; i < plist_array_get_size(chain); ++i) {
-            plist_t item = plist_array_get_item(chain, i);
-            char* name = nullptr;
-            if (plist_get_node_type(item) == PLIST_STRING)
-                plist_get_string_val(item, &name);
-            record.names.append(QString::fromUtf8(name));
-            std::free(name);
-        }
-    }
-    record.volumeName = stringAt(root, "volumeName");
-    record.volumeUuid = stringAt(root, "volumeUUID");
-    record.mountPoint = stringAt(root, "mountPoint");
-    record.relativePath = stringAt(root, "relativePath");
-    record.serverName = stringAt(root, "server");
-    record.inode = uintAt(root, "inode").value_or(0);
+    record.targetPath = stringAt(dict, QStringLiteral("path"));
+    record.isFolder = valueOfType(dict, QStringLiteral("isFolder"), QMetaType::Bool).toBool();
+    for (const QVariant& name : valueOfType(dict, QStringLiteral("names"), QMetaType::QVariantList).toList())
+        record.names.append(name.typeId() == QMetaType::QString ? name.toString() : QString());
+    record.volumeName = stringAt(dict, QStringLiteral("volumeName"));
+    record.volumeUuid = stringAt(dict, QStringLiteral("volumeUUID"));
+    record.mountPoint = stringAt(dict, QStringLiteral("mountPoint"));
+    record.relativePath = stringAt(dict, QStringLiteral("relativePath"));
+    record.serverName = stringAt(dict, QStringLiteral("server"));
+    record.inode = uintAt(dict, QStringLiteral("inode")).value_or(0);
     return record;
 }
 
