@@ -1,7 +1,8 @@
 #include "framework/Beep.h"
 
+#include "framework/EventSounds.h"
+
 #include <QApplication>
-#include <canberra.h>
 #include <utility>
 
 namespace {
@@ -9,15 +10,6 @@ std::function<void()>& hook()
 {
     static std::function<void()> theHook;
     return theHook;
-}
-
-ca_context* soundContext()
-{
-    static ca_context* context = [] {
-        ca_context* c = nullptr;
-        return ca_context_create(&c) == CA_SUCCESS ? c : nullptr;
-    }();
-    return context;
 }
 } // namespace
 
@@ -27,7 +19,7 @@ void Beep::beep()
         hook()();
         return;
     }
-    ca_context* context = soundContext();
+    ca_context* context = eventSoundService();
     if (!context || ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", nullptr) != CA_SUCCESS)
         QApplication::beep();
 }

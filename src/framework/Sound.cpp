@@ -1,10 +1,11 @@
 #include "framework/Sound.h"
 
+#include "framework/EventSounds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-#include <canberra.h>
 
 namespace {
 
@@ -12,19 +13,6 @@ Sound::PlayHook& playHook()
 {
     static Sound::PlayHook hook;
     return hook;
-}
-
-// One connection to the sound service for the whole run; nullptr when there is none.
-ca_context* soundService()
-{
-    static ca_context* context = [] {
-        ca_context* made = nullptr;
-        if (ca_context_create(&made) != CA_SUCCESS)
-            return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Shelvana", nullptr);
-        return made;
-    }();
-    return context;
 }
 
 }
@@ -66,7 +54,7 @@ void Sound::play()
         playHook()(*this);
         return;
     }
-    ca_context* service = soundService();
+    ca_context* service = eventSoundService();
     const QString path = playableFile();
     if (!service || path.isEmpty())
         return;
