@@ -20,11 +20,16 @@ QString contents(const QString& bundle, const QString& relative)
     return bundle + QStringLiteral("/Contents/") + relative;
 }
 
+// A text value of one of the bundle's property lists; "" when it has none.
+QString plistString(const QString& bundle, const QString& plist, const QString& key)
+{
+    const QVariant value = PropertyList::readFile(contents(bundle, plist)).toMap().value(key);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
 QString infoString(const QString& bundle, const QString& key)
 {
-    const QVariant info = PropertyList::readFile(contents(bundle, QStringLiteral("Info.plist")));
-    const QVariant value = info.toMap().value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return plistString(bundle, QStringLiteral("Info.plist"), key);
 }
 
 bool isBundle(const QFileInfo& info)
@@ -95,11 +100,8 @@ QString shortVersion(const QString& bundle)
 
 QString versionPlistShortVersion(const QString& bundle)
 {
-    const QVariant version =
-        PropertyList::readFile(contents(bundle, QStringLiteral("version.plist")))
-            .toMap()
-            .value(QStringLiteral("CFBundleShortVersionString"));
-    return version.typeId() == QMetaType::QString ? version.toString() : QString();
+    return plistString(bundle, QStringLiteral("version.plist"),
+                       QStringLiteral("CFBundleShortVersionString"));
 }
 
 QString executable(const QString& bundle)
