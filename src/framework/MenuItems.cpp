@@ -143,10 +143,8 @@ MenuItem* MenuBar::child(const QString& name) const
 
 MenuItem* MenuBar::findItem(const QString& name) const
 {
-    for (MenuItem* menu : m_menus) {
-        if (menu->name() == name)
-            return menu;
-    }
+    if (MenuItem* menu = child(name))
+        return menu;
     for (MenuItem* item : allItems()) {
         if (item->name() == name)
             return item;
