@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <functional>
 

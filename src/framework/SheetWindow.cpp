@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QScreen>
 
 namespace {

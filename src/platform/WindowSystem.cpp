@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <memory>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
