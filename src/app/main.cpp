@@ -5,7 +5,6 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
-#include "core/PrefsWindows.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -24,27 +23,6 @@ QStringList itemsToOpen(const QStringList& arguments)
     return paths;
 }
 
-void openItems(class App& app, const QStringList& paths)
-{
-    for (const QString& path : paths)
-        app.OpenDocument(FolderItem(path));
-}
-
-void bindMenuHandlers(class App& app)
-{
-    const std::pair<const char*, bool (App::*)()> handlers[] = {
-        {"AppleAboutShelvana", &App::AppleAboutShelvana},
-        {"FilePreferences", &App::FilePreferences},
-        {"FileQuit", &App::FileQuit},
-        {"WindowShelvana", &App::WindowShelvana},
-        {"WindowCloseWindow", &App::WindowCloseWindow},
-    };
-    for (const auto& [name, handler] : handlers)
-        Menu()->bindHandler(&app, QString::fromLatin1(name), [&app, handler = handler] {
-            return (app.*handler)();
-        });
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,7 +38,7 @@ int main(int argc, char** argv)
     instance.listen();
     try {
         Menu();
-        bindMenuHandlers(app);
+        bindApplicationMenuHandlers(app);
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
         // The report's own quit follows once the report is read; the window's close
         // handling would ask for it at once and end the report's box before it shows.
@@ -68,16 +46,11 @@ int main(int argc, char** argv)
         connectQuitSequence(app);
         connectApplicationEvents(app);
         QuitSignals::install();
-        QObject::connect(&instance, &SingleInstance::handedOver, &app, [&app](const QStringList& paths) {
-            if (!PrefsWindows::loaded())
-                return;
-            showMainWindow();
-            openItems(app, paths);
-        });
+        QObject::connect(&instance, &SingleInstance::handedOver, &app,
+                         [&app](const QStringList& paths) { openHandedOverItems(app, paths); });
         QTimer::singleShot(0, &app, [&app, items] {
             app.Open();
-            if (PrefsWindows::loaded())
-                openItems(app, items);
+            openItems(app, items);
         });
         return app.exec();
     } catch (RuntimeException& e) {

@@ -3,6 +3,7 @@
 #include "core/AppEvents.h"
 
 #include "core/MainModuleUtilities.h"
+#include "core/Menu.h"
 #include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
@@ -29,6 +30,37 @@ void connectApplicationEvents(class App& app)
             app.Deactivate();
     };
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app, changed);
+}
+
+void bindApplicationMenuHandlers(class App& app)
+{
+    const std::pair<const char*, bool (App::*)()> handlers[] = {
+        {"AppleAboutShelvana", &App::AppleAboutShelvana},
+        {"FilePreferences", &App::FilePreferences},
+        {"FileQuit", &App::FileQuit},
+        {"WindowShelvana", &App::WindowShelvana},
+        {"WindowCloseWindow", &App::WindowCloseWindow},
+    };
+    for (const auto& [name, handler] : handlers)
+        Menu()->bindHandler(&app, QString::fromLatin1(name), [&app, handler = handler] {
+            return (app.*handler)();
+        });
+}
+
+void openItems(class App& app, const QStringList& paths)
+{
+    if (!PrefsWindows::loaded())
+        return;
+    for (const QString& path : paths)
+        app.OpenDocument(FolderItem(path));
+}
+
+void openHandedOverItems(class App& app, const QStringList& paths)
+{
+    if (!PrefsWindows::loaded())
+        return;
+    showMainWindow();
+    openItems(app, paths);
 }
 
 // Each activation rebuilds the list, keeping the selected entry and the lock states.

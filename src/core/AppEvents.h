@@ -1,7 +1,18 @@
 #pragma once
 
+#include <QStringList>
+
 // Makes the main window visible and brings it to the front.
 void showMainWindow();
 
 // The desktop's activation changes reach App::Activate and App::Deactivate.
 void connectApplicationEvents(class App& app);
+
+// The application's five menu items run its own handlers.
+void bindApplicationMenuHandlers(class App& app);
+
+// Items opened with the program, as absolute paths; nothing before the start-up has
+// read the settings.
+void openItems(class App& app, const QStringList& paths);
+// Items a second start handed over: the main window comes to the front first.
+void openHandedOverItems(class App& app, const QStringList& paths);

@@ -1,6 +1,8 @@
 // The application's own events and its menu handlers.
 #include "TestHome.h"
 #include "core/App.h"
+#include "core/AppEvents.h"
+#include "core/Menu.h"
 #include "framework/Beep.h"
 #include "mainwindow/ListWindow.h"
 
@@ -59,3 +61,13 @@ TEST_F(AppEventsTest, CloseWindowClosesTheFrontWindow)
 }
 
 } // namespace
+
+TEST_F(AppEventsTest, TheApplicationsMenuItemsRunItsHandlers)
+{
+    bindApplicationMenuHandlers(*App());
+    ListWindow()->show();
+    Menu()->dispatch(QStringLiteral("WindowShelvana"));
+    EXPECT_FALSE(ListWindow()->isVisible());
+    Menu()->dispatch(QStringLiteral("WindowShelvana"));
+    EXPECT_TRUE(ListWindow()->isVisible());
+}
