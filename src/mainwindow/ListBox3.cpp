@@ -17,6 +17,13 @@
 namespace {
 constexpr int disclosureWidth = 16;
 constexpr int textInset = 2;
+
+// A right click, or a left click with Meta held, asks for a context menu.
+bool isContextualPress(const QMouseEvent& press)
+{
+    return press.button() == Qt::RightButton
+           || (press.button() == Qt::LeftButton && press.modifiers() & Qt::MetaModifier);
+}
 }
 
 ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3Delegate(this))
@@ -770,8 +777,7 @@ bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == header() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        contextualClick = mouse->button() == Qt::RightButton
-                          || (mouse->button() == Qt::LeftButton && mouse->modifiers() & Qt::MetaModifier);
+        contextualClick = isContextualPress(*mouse);
         const QPoint at = header()->mapTo(this, mouse->position().toPoint());
         if (MouseDown && MouseDown(at.x(), at.y()))
             return true;
@@ -782,8 +788,7 @@ bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 void ListBox3::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    contextualClick = event->button() == Qt::RightButton
-                      || (event->button() == Qt::LeftButton && event->modifiers() & Qt::MetaModifier);
+    contextualClick = isContextualPress(*event);
     const QPoint at = listPoint(pos);
     if (MouseDown && MouseDown(at.x(), at.y())) {
         event->accept();
