@@ -693,12 +693,10 @@ QList<FolderItem> droppedItems(const QMimeData* data)
 }
 } // namespace
 
+// A drag over the list is welcome while it carries files and the list accepts drops.
 void ListBox3::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!acceptedDrops.isEmpty() && !droppedItems(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    ListBox3::dragMoveEvent(event);
 }
 
 void ListBox3::dragMoveEvent(QDragMoveEvent* event)
