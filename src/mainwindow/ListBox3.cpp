@@ -225,19 +225,25 @@ void ListBox3::AddRow(const QString& text)
     AddRow(QStringList{text});
 }
 
-void ListBox3::AddRow(const QStringList& cells)
+namespace {
+ListBoxRow newRow(const QStringList& cells, bool folder, int indent = 0)
 {
     ListBoxRow row;
     row.cells = cells;
-    addRow(std::move(row));
+    row.folder = folder;
+    row.depth = std::max(0, indent);
+    return row;
+}
+}
+
+void ListBox3::AddRow(const QStringList& cells)
+{
+    addRow(newRow(cells, false));
 }
 
 void ListBox3::AddFolder(const QString& text)
 {
-    ListBoxRow row;
-    row.cells = QStringList{text};
-    row.folder = true;
-    addRow(std::move(row));
+    addRow(newRow({text}, true));
 }
 
 void ListBox3::insertRowFromCode(int at, ListBoxRow row)
@@ -250,19 +256,12 @@ void ListBox3::insertRowFromCode(int at, ListBoxRow row)
 
 void ListBox3::InsertRow(int at, const QString& text, int indent)
 {
-    ListBoxRow row;
-    row.cells = QStringList{text};
-    row.depth = std::max(0, indent);
-    insertRowFromCode(at, std::move(row));
+    insertRowFromCode(at, newRow({text}, false, indent));
 }
 
 void ListBox3::InsertFolder(int at, const QString& text, int indent)
 {
-    ListBoxRow row;
-    row.cells = QStringList{text};
-    row.depth = std::max(0, indent);
-    row.folder = true;
-    insertRowFromCode(at, std::move(row));
+    insertRowFromCode(at, newRow({text}, true, indent));
 }
 
 int ListBox3::descendantCount(int row) const
