@@ -1,6 +1,7 @@
 #include "mainwindow/ListBox3.h"
 
 #include "framework/RuntimeException.h"
+#include "mainwindow/ColumnWidthText.h"
 #include "mainwindow/ListBox3Delegate.h"
 #include "mainwindow/MacKeys.h"
 
@@ -10,7 +11,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -427,67 +427,28 @@ void ListBox3::setColumnWidths(const QString& widths)
     applyColumnWidths();
 }
 
-// Each width is pixels ("120"), a share of the list's width ("25%") or a part of
-// what is left after those ("3*"; empty or missing counts as "1*"). Zero hides.
 void ListBox3::applyColumnWidths()
 {
-    const QStringList items = columnWidthsText.split(QLatin1Char(','));
-    const int columns = ColumnCount();
-    const double available = viewport()->width();
-    QVector<double> widths(columns, 0);
-    QVector<double> stars(columns, 0);
-    double fixed = 0;
-    double starTotal = 0;
-    for (int c = 0; c < columns; ++c) {
-        QString item = c < items.size() ? items[c].trimmed() : QString();
-        bool ok = false;
-        if (item.isEmpty() || item == QLatin1String("*")) {
-            stars[c] = 1;
-        } else if (item.endsWith(QLatin1Char('*'))) {
-            stars[c] = item.chopped(1).toDouble(&ok);
-            if (!ok || stars[c] < 0)
-                stars[c] = 1;
-        } else if (item.endsWith(QLatin1Char('%'))) {
-            widths[c] = std::max(0.0, item.chopped(1).toDouble(&ok) * available / 100);
-        } else {
-            widths[c] = std::max(0.0, item.toDouble(&ok));
-            if (!ok)
-                stars[c] = 1, widths[c] = 0;
-        }
-        fixed += widths[c];
-        starTotal += stars[c];
-    }
-    const double left = std::max(0.0, available - fixed);
+    const QVector<int> widths = ColumnWidthText::resolve(columnWidthsText, ColumnCount(), viewport()->width());
     applyingWidths = true;
-    for (int c = 0; c < columns; ++c) {
-        const int width = int(stars[c] > 0 ? left * stars[c] / starTotal : widths[c]);
-        setColumnHidden(c, width == 0);
-        if (width > 0)
-            header()->resizeSection(c, width);
+    for (int c = 0; c < widths.size(); ++c) {
+        setColumnHidden(c, widths[c] == 0);
+        if (widths[c] > 0)
+            header()->resizeSection(c, widths[c]);
     }
     applyingWidths = false;
 }
 
 // After the user drags a column edge, the widths are kept as the parts of the
-// list the columns now take, relative to the narrowest shown column.
+// list the columns now take.
 void ListBox3::widthsChangedByUser()
 {
     if (applyingWidths)
         return;
     QVector<int> widths;
-    int narrowest = 0;
-    for (int c = 0; c < ColumnCount(); ++c) {
-        const int w = isColumnHidden(c) ? 0 : header()->sectionSize(c);
-        widths.append(w);
-        if (w > 0 && (narrowest == 0 || w < narrowest))
-            narrowest = w;
-    }
-    QStringList items;
-    for (int w : widths)
-        items.append(w == 0 ? QStringLiteral("0")
-                            : QString::number(double(w) / narrowest, 'f', 6).remove(QRegularExpression(
-                                  QStringLiteral("\\.?0+$"))) + QLatin1Char('*'));
-    columnWidthsText = items.join(QStringLiteral(", "));
+    for (int c = 0; c < ColumnCount(); ++c)
+        widths.append(isColumnHidden(c) ? 0 : header()->sectionSize(c));
+    columnWidthsText = ColumnWidthText::describe(widths);
 }
 
 void ListBox3::setColumnResizable(int column, bool resizable)
