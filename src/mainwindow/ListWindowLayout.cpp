@@ -154,21 +154,16 @@ MetalButton* makeButton(QWidget* parent, const QString& name, int index = -1)
 void ListWindow::createButtons()
 {
     QWidget* content = contentArea();
-    auto* add = makeButton(content, QStringLiteral("AddMB"));
-    add->set = [this](bool refresh) { AddMB_set(refresh); };
-    add->Action = [this] { AddMB_Action(); };
-    auto* update = makeButton(content, QStringLiteral("UpdateMB"));
-    update->set = [this](bool refresh) { UpdateMB_set(refresh); };
-    update->Action = [this] { UpdateMB_Action(); };
-    auto* info = makeButton(content, QStringLiteral("InfoMB"));
-    info->set = [this](bool refresh) { InfoMB_set(refresh); };
-    info->Action = [this] { InfoMB_Action(); };
-    auto* lock = makeButton(content, QStringLiteral("LockMB"));
-    lock->set = [this](bool refresh) { LockMB_set(refresh); };
-    lock->Action = [this] { LockMB_Action(); };
-    auto* thumbs = makeButton(content, QStringLiteral("ThumbsMB"));
-    thumbs->set = [this](bool refresh) { ThumbsMB_set(refresh); };
-    thumbs->Action = [this] { ThumbsMB_Action(); };
+    struct Spec { const char* name; void (ListWindow::*set)(bool); void (ListWindow::*action)(); };
+    for (const Spec& spec : {Spec{"AddMB", &ListWindow::AddMB_set, &ListWindow::AddMB_Action},
+                             Spec{"UpdateMB", &ListWindow::UpdateMB_set, &ListWindow::UpdateMB_Action},
+                             Spec{"InfoMB", &ListWindow::InfoMB_set, &ListWindow::InfoMB_Action},
+                             Spec{"LockMB", &ListWindow::LockMB_set, &ListWindow::LockMB_Action},
+                             Spec{"ThumbsMB", &ListWindow::ThumbsMB_set, &ListWindow::ThumbsMB_Action}}) {
+        auto* button = makeButton(content, QString::fromLatin1(spec.name));
+        button->set = [this, set = spec.set](bool refresh) { (this->*set)(refresh); };
+        button->Action = [this, action = spec.action] { (this->*action)(); };
+    }
 
     for (int index = 0; index < 4; ++index) {
         auto* segment = makeButton(content, QStringLiteral("ModeButton"), index);
