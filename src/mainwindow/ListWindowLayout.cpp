@@ -10,7 +10,6 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -146,7 +145,6 @@ MetalButton* makeButton(QWidget* parent, const QString& name, int index = -1)
 {
     auto* button = new MetalButton(parent);
     place(button, name, index);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 }
