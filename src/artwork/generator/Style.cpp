@@ -101,10 +101,9 @@ void folderGlyph(QPainter& p, const QRectF& box, const QColor& c, bool withPlus)
     p.setPen(Qt::NoPen);
     p.setBrush(c);
     p.drawPath(tab);
-    p.drawRoundedRect(QRectF(r.left(), r.top() + r.height() * 0.18, r.width(), r.height() * 0.82),
-                      2, 2);
+    const QRectF body(r.left(), r.top() + r.height() * 0.18, r.width(), r.height() * 0.82);
+    p.drawRoundedRect(body, 2, 2);
     if (withPlus) {
-        const QRectF body(r.left(), r.top() + r.height() * 0.18, r.width(), r.height() * 0.82);
         const double s = body.height() * 0.62;
         p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
         plusGlyph(p, QRectF(body.center().x() - s / 2, body.center().y() - s / 2, s, s), Qt::black);
