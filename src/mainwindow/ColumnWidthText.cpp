@@ -8,6 +8,8 @@ namespace ColumnWidthText {
 
 QVector<int> resolve(const QString& text, int columns, double available)
 {
+    if (columns <= 0)
+        return {};
     const QStringList items = text.split(QLatin1Char(','));
     QVector<double> widths(columns, 0);
     QVector<double> stars(columns, 0);
