@@ -10,9 +10,14 @@ std::optional<bool> fakeCapsLock;
 
 bool held(Qt::KeyboardModifier key)
 {
-    return fake ? fake->testFlag(key) : QGuiApplication::queryKeyboardModifiers().testFlag(key);
+    return KeyState::modifiers().testFlag(key);
 }
 } // namespace
+
+Qt::KeyboardModifiers KeyState::modifiers()
+{
+    return fake ? *fake : QGuiApplication::queryKeyboardModifiers();
+}
 
 bool KeyState::commandKey() { return held(Qt::ControlModifier); }
 bool KeyState::optionKey() { return held(Qt::AltModifier); }

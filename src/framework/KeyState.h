@@ -7,6 +7,7 @@
 // Alt, Control is Meta, Shift is Shift; and whether Caps Lock is on. Tests set
 // the keys they need.
 namespace KeyState {
+Qt::KeyboardModifiers modifiers(); // all held now, in Qt's terms
 bool commandKey();
 bool optionKey();
 bool controlKey();

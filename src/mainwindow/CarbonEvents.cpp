@@ -29,7 +29,7 @@ void CarbonEvents::Listen()
     if (listening)
         return;
     listening = true;
-    lastModifiers = modifierBits(QGuiApplication::queryKeyboardModifiers(), KeyState::capsLockKey());
+    lastModifiers = modifierBits(KeyState::modifiers(), KeyState::capsLockKey());
     listeners().append(this);
     qApp->installEventFilter(this);
 }
