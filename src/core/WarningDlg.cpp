@@ -6,6 +6,7 @@
 #include "core/Menu.h"
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
+#include "framework/ContextualClick.h"
 #include "framework/Fonts.h"
 #include "framework/ControlPlacement.h"
 #include "mainwindow/ListWindow.h"
@@ -294,9 +295,7 @@ bool WarningDlg::WarningMsgST_MouseDown(const QMouseEvent* event)
 {
     if (!allowCopy)
         return true;
-    const bool contextual = event->button() == Qt::RightButton ||
-                            (event->button() == Qt::LeftButton && event->modifiers() & Qt::MetaModifier);
-    if (contextual) {
+    if (isContextualClick(*event)) {
         if (WarningMsgST->textCursor().hasSelection())
             WarningDlgCM->popup(event->globalPosition().toPoint());
         // A Control-click must not move the caret away from what it offers to copy.

@@ -1,5 +1,6 @@
 #include "mainwindow/ListBox3.h"
 
+#include "framework/ContextualClick.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ColumnWidthText.h"
 #include "mainwindow/ListBox3Delegate.h"
@@ -17,13 +18,6 @@
 namespace {
 constexpr int disclosureWidth = 16;
 constexpr int textInset = 2;
-
-// A right click, or a left click with Meta held, asks for a context menu.
-bool isContextualPress(const QMouseEvent& press)
-{
-    return press.button() == Qt::RightButton
-           || (press.button() == Qt::LeftButton && press.modifiers() & Qt::MetaModifier);
-}
 }
 
 ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3Delegate(this))
@@ -735,7 +729,7 @@ bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == header() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        contextualClick = isContextualPress(*mouse);
+        contextualClick = isContextualClick(*mouse);
         const QPoint at = header()->mapTo(this, mouse->position().toPoint());
         if (MouseDown && MouseDown(at.x(), at.y()))
             return true;
@@ -746,7 +740,7 @@ bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 void ListBox3::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    contextualClick = isContextualPress(*event);
+    contextualClick = isContextualClick(*event);
     const QPoint at = listPoint(pos);
     if (MouseDown && MouseDown(at.x(), at.y())) {
         event->accept();
