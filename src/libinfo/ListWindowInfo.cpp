@@ -4,4 +4,6 @@
 // Replaced when the information drawer is built.
 void ListWindow::LoadInfo() {}
 // Replaced when the information drawer is built.
+void ListWindow::RefreshInfo() {}
+// Replaced when the information drawer is built.
 void ListWindow::saveInfoListRowData(bool) {}

@@ -3,3 +3,5 @@
 
 // Replaced when the lock button is built.
 void ListWindow::LockMB_Action() {}
+// Replaced when the password sheets are built: every unlock is cancelled until then.
+QString ListWindow::enterPassword(const QString&, bool, bool) { return {}; }
