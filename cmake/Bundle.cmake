@@ -1,5 +1,7 @@
 # Lays out an application bundle (Name.app/Contents/{MacOS,Resources}, PkgInfo,
-# Info.plist) around an executable target.
+# Info.plist) around an executable target, and installs the executable at the same
+# place in the installed bundle (stripped by `cmake --install --strip` and the package).
+# The rest of the bundle is installed as a folder (src/app).
 #
 #   shv_bundle(TARGET tgt NAME "Shelvana Menu" CREATOR ShvM
 #              IDENTIFIER org.shelvana.ShelvanaMenu DIR <folder holding the .app>)
@@ -16,4 +18,6 @@ function(shv_bundle)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/Info.plist.in" "${contents}/Info.plist" @ONLY)
   file(WRITE "${contents}/PkgInfo" "APPL${B_CREATOR}")
   file(MAKE_DIRECTORY "${contents}/Resources")
+  file(RELATIVE_PATH in_bundle "${PROJECT_BINARY_DIR}" "${contents}/MacOS")
+  install(TARGETS ${B_TARGET} DESTINATION "${SHV_INSTALL_BUNDLE_DIR}/${in_bundle}")
 endfunction()

@@ -3,6 +3,7 @@
 #include "artwork/AssetSlot.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -59,6 +60,15 @@ SHV_ARTWORK(SHV_DEFINE_PICTURE, SHV_DEFINE_SOUND)
 PicturePtr poofPicture()
 {
     return load(poofSlot);
+}
+
+QIcon programIcon()
+{
+    const QDir folder(QStringLiteral(":/artwork/icon"));
+    QIcon icon;
+    for (const QString& name : folder.entryList(QDir::Files))
+        icon.addFile(folder.filePath(name));
+    return icon;
 }
 
 void releaseArtwork()

@@ -4,6 +4,7 @@
 #include "framework/Picture.h"
 #include "framework/Sound.h"
 
+#include <QIcon>
 #include <vector>
 
 // The named pictures and sounds of the program. Each accessor loads its asset from the
@@ -19,6 +20,9 @@ SHV_ARTWORK(SHV_DECLARE_PICTURE, SHV_DECLARE_SOUND)
 // The "poof" cloud of a removed entry: five frames stacked top to bottom, each a
 // fifth of the picture's height, with a soft mask.
 PicturePtr poofPicture();
+
+// The program's icon, at every size drawn for the desktop's icon theme.
+QIcon programIcon();
 
 // Drops every loaded asset. Runs by itself when the application object goes away.
 void releaseArtwork();

@@ -1,5 +1,7 @@
 #include "core/App.h"
 
+#include "artwork/Artwork.h"
+
 namespace {
 class App* theApp = nullptr;
 }
@@ -7,6 +9,11 @@ class App* theApp = nullptr;
 App::App(int& argc, char** argv) : QApplication(argc, argv)
 {
     theApp = this;
+    // The window class and the desktop entry's name let task bars match every
+    // window to the menu entry, however the program was started.
+    setApplicationName(QStringLiteral("Shelvana"));
+    setDesktopFileName(QStringLiteral("shelvana"));
+    setWindowIcon(programIcon());
 }
 
 App::~App()

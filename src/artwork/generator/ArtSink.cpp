@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QPainter>
+#include <QSvgGenerator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -119,12 +122,35 @@ void ArtSink::putSound(const char* name, const QByteArray& wav)
     m_written.insert(name);
 }
 
-void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format)
+QString ArtSink::prepared(const QString& fileName) const
 {
-    if (!image.save(m_dir + "/" + fileName, format, 92)) {
+    const QString path = m_dir + "/" + fileName;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format, int quality)
+{
+    if (!image.save(prepared(fileName), format, quality)) {
         std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(fileName));
         std::exit(1);
     }
+}
+
+void ArtSink::putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint)
+{
+    QSvgGenerator svg;
+    svg.setFileName(prepared(fileName));
+    svg.setSize(QSize(size, size));
+    svg.setViewBox(QRect(0, 0, size, size));
+    QPainter p;
+    if (!p.begin(&svg)) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(fileName));
+        std::exit(1);
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    p.end();
 }
 
 QStringList ArtSink::missing() const

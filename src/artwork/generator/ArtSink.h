@@ -4,6 +4,9 @@
 #include <QImage>
 #include <QSet>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 // Where the generator's pictures and sounds go: one file per catalogue number, in the
 // form the program loads (opaque colour pictures, grey masks, white standing for
@@ -20,14 +23,18 @@ public:
     // A mask shared by several pictures is written once.
     void putMasked(const char* name, const char* maskName, const QImage& art);
     void putSound(const char* name, const QByteArray& wav);
-    // Files outside the catalogue (kept as they are, alpha included).
-    void putFile(const QString& fileName, const QImage& image, const char* format = "PNG");
+    // Files outside the catalogue (kept as they are, alpha included), in a subfolder
+    // when the name says so. The quality is the image writer's (-1: the format's default).
+    void putFile(const QString& fileName, const QImage& image, const char* format = "PNG", int quality = -1);
+    // A drawing outside the catalogue, as SVG: `paint` draws into a square of `size`.
+    void putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint);
 
     // Catalogue entries with no file; the build fails on any.
     QStringList missing() const;
 
 private:
     void write(const char* name, const QImage& picture);
+    QString prepared(const QString& fileName) const; // its path, with its folder made
 
     QString m_dir;
     QSet<QString> m_written;

@@ -153,5 +153,5 @@ void paintBranding(ArtSink& out)
     out.put("DonateBySnailMail", badge({64, 28}, "By mail", envelope), grey(236));
     out.putMasked("ShelvanaMenuIcon", "ShelvanaMenuIconMask", menuIcon());
     out.putFile("poof.png", poof());
-    out.putFile("Locked-Library.jpg", lockedLibrary(), "JPG");
+    out.putFile("Locked-Library.jpg", lockedLibrary(), "JPG", 92);
 }

@@ -10,4 +10,5 @@ void paintTreeIcons(ArtSink& out);       // the information tree
 void paintFrames(ArtSink& out);          // frame pieces, window backgrounds, row highlights
 void paintPadlocks(ArtSink& out);        // padlock animation and caps-lock sign
 void paintBranding(ArtSink& out);        // About pictures, menu icon, poof, locked-library picture
+void paintProgramIcon(ArtSink& out);     // the program's icon for the desktop, outside the catalogue
 void synthesiseSounds(ArtSink& out);

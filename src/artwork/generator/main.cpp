@@ -22,6 +22,7 @@ int main(int argc, char** argv)
     paintFrames(out);
     paintPadlocks(out);
     paintBranding(out);
+    paintProgramIcon(out);
     synthesiseSounds(out);
 
     const QStringList missing = out.missing();

@@ -1,0 +1,9 @@
+#pragma once
+
+// The sizes, in pixels, the program's icon is drawn at for the desktop's icon theme.
+// The build reads this list: every size is one of its outputs, installed as
+// share/icons/hicolor/<size>x<size>/apps/shelvana.png.
+constexpr int programIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
+
+// The same icon as a drawing, for the theme's scalable folder.
+constexpr int programIconDrawingSize = 512;
