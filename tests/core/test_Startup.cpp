@@ -2,6 +2,7 @@
 // and the quit that writes it again.
 #include "TestHome.h"
 #include "artwork/Artwork.h"
+#include "artwork/generator/ProgramIcon.h"
 #include "core/App.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
@@ -126,6 +127,19 @@ TEST_F(StartupTest, OlderSystemsTakeTheOlderBackground)
     App()->Open();
     EXPECT_EQ(windowBackground, WindowBGPanther());
     OSVersion::setVersionString("");
+}
+
+// Task bars and window switchers match windows to the menu entry by the desktop file
+// name and the window class (the application name), and show the icon.
+TEST_F(StartupTest, WindowsCarryTheProgramIconAndTheMenuEntrysNames)
+{
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "shelvana");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Shelvana");
+    const QIcon icon = ListWindow()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    const QList<QSize> sizes = icon.availableSizes();
+    for (int size : programIconSizes)
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
 }
 
 TEST_F(StartupTest, MissingFoldersEndTheStart)
