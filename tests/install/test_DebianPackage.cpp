@@ -1,5 +1,5 @@
-// The Debian package that scripts/package makes (which runs these tests after it):
-// its control fields and its files. Skipped when no package has been made.
+// The Debian package that scripts/package makes and names in SHV_PACKAGE when it runs
+// these tests: its name, control fields and files. Skipped without a package.
 #include "Command.h"
 #include "artwork/generator/ProgramIcon.h"
 
@@ -14,12 +14,12 @@ class DebianPackage : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        package = qEnvironmentVariable("SHV_PACKAGE");
+        if (package.isEmpty())
+            GTEST_SKIP() << "no package: scripts/package makes one and runs these tests on it";
         if (!haveTool("dpkg-deb") || !haveTool("dpkg"))
             GTEST_SKIP() << "dpkg-deb is not installed";
         architecture = runCommand("dpkg", {"--print-architecture"}).output.trimmed();
-        package = QString(SHV_BUILD_DIR "/package/shelvana_%1_%2.deb").arg(SHV_VERSION, architecture);
-        if (!QFileInfo::exists(package))
-            GTEST_SKIP() << "no package: scripts/package makes " << package.toStdString();
     }
 
     QString field(const QString& name) const
@@ -35,6 +35,7 @@ TEST_F(DebianPackage, ControlFieldsNameItAndItsLibraries)
 {
     const CommandResult info = runCommand("dpkg-deb", {"--info", package});
     ASSERT_EQ(info.exitCode, 0) << info.errors.toStdString();
+    EXPECT_EQ(QFileInfo(package).fileName(), QString("shelvana_%1_%2.deb").arg(SHV_VERSION, architecture));
     EXPECT_EQ(field("Package"), "shelvana");
     EXPECT_EQ(field("Version"), SHV_VERSION);
     EXPECT_EQ(field("Architecture"), architecture);
