@@ -12,13 +12,15 @@
 
 namespace {
 
-// A stand-in for the program: writes its own path and its arguments, one a line.
+// A stand-in for the program: writes its own path and its arguments, each ended by a
+// NUL, into the record, which appears whole.
 bool writeRecorder(const QString& path, const QString& record)
 {
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         return false;
-    script.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > '" + QFile::encodeName(record) + "'\n");
+    const QByteArray to = "'" + QFile::encodeName(record) + "'";
+    script.write("#!/bin/sh\nprintf '%s\\0' \"$0\" \"$@\" > " + to + ".part && mv " + to + ".part " + to + "\n");
     script.close();
     return script.setPermissions(script.permissions() | QFile::ExeOwner);
 }
@@ -31,8 +33,7 @@ QStringList waitForRecord(const QString& path)
         if (record.open(QIODevice::ReadOnly)) {
             const QString text = QString::fromUtf8(record.readAll());
             record.close();
-            if (text.endsWith('\n'))
-                return text.chopped(1).split('\n');
+            return text.chopped(1).split(QChar(0));
         }
         QThread::msleep(20);
     }
@@ -45,7 +46,7 @@ TEST(DesktopEntryExec, StartsTheProgramWhateverItsFolderIsCalled)
         GTEST_SKIP() << "gio is not installed (libglib2.0-bin)";
     const char* folderNames[] = {
         "with blank", "Prëfix", "dollar $HOME", "double \"quote\"", "back\\slash",
-        "back`tick`", "apostrophe's", "semi;colon", "less<more>", "amp&pipe|",
+        "back`tick`", "apostrophe's", "semi;colon", "less<more>", "amp&pipe|", "tab\there", "new\nline",
     };
     QTemporaryDir temp;
     const QString record = temp.filePath("record");
