@@ -47,6 +47,12 @@ QRgb blend(QRgb over, QRgb under)
                 mix(qBlue(over), qBlue(under)));
 }
 
+[[noreturn]] void cannotWrite(const QString& path)
+{
+    std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+    std::exit(1);
+}
+
 QRgb offWhite(QRgb c)
 {
     return (c & 0xffffff) == 0xffffff ? qRgb(254, 254, 254) : c;
@@ -64,10 +70,8 @@ void ArtSink::write(const char* name, const QImage& picture)
 {
     const Entry& e = entry(name);
     const QString path = QString("%1/pict/%2.png").arg(m_dir).arg(e.number);
-    if (!picture.save(path, "PNG")) {
-        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    if (!picture.save(path, "PNG"))
+        cannotWrite(path);
     m_written.insert(name);
 }
 
@@ -115,10 +119,8 @@ void ArtSink::putSound(const char* name, const QByteArray& wav)
 {
     const QString path = QString("%1/snd/%2.wav").arg(m_dir).arg(entry(name).number);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size()) {
-        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
+        cannotWrite(path);
     m_written.insert(name);
 }
 
@@ -131,10 +133,8 @@ QString ArtSink::prepared(const QString& fileName) const
 
 void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format, int quality)
 {
-    if (!image.save(prepared(fileName), format, quality)) {
-        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(fileName));
-        std::exit(1);
-    }
+    if (!image.save(prepared(fileName), format, quality))
+        cannotWrite(fileName);
 }
 
 void ArtSink::putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint)
@@ -144,10 +144,8 @@ void ArtSink::putDrawing(const QString& fileName, int size, const std::function<
     svg.setSize(QSize(size, size));
     svg.setViewBox(QRect(0, 0, size, size));
     QPainter p;
-    if (!p.begin(&svg)) {
-        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(fileName));
-        std::exit(1);
-    }
+    if (!p.begin(&svg))
+        cannotWrite(fileName);
     p.setRenderHint(QPainter::Antialiasing);
     paint(p);
     p.end();
