@@ -7,11 +7,11 @@ set(CPACK_PACKAGE_DIRECTORY "${PROJECT_BINARY_DIR}/package")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep several photo libraries and switch between them")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Shelvana keeps a list of photo libraries and makes the chosen one current for a photo \
-application and its sibling applications, then launches the application. It locks libraries \
-behind passwords, shows their thumbnails, statistics and albums, searches disks for libraries \
-and creates new ones.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Shelvana keeps a list of photo libraries and makes the chosen one current for a
+photo application and its sibling applications, then launches the application.
+It locks libraries behind passwords, shows their thumbnails, statistics and
+albums, searches disks for libraries and creates new ones.]])
 set(CPACK_PACKAGE_CONTACT "Shelvana developers")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
