@@ -57,3 +57,5 @@ void ListWindow::buildButtons() {}
 void ListWindow::setHelpTags(bool) {}
 // Replaced when the button bar and its commands are built.
 void ListWindow::updateButtons() {}
+// Replaced when the launch button is built.
+void ListWindow::setLaunchButtonAppearance() {}

@@ -7,3 +7,9 @@ void ListWindow::RefreshList(const QString&, bool, bool) {}
 bool ListWindow::AddItem(const FolderItem&, bool) { return false; }
 // Replaced when thumbnails are built.
 void ListWindow::setThumbnail(int, const FolderItem&) {}
+// Replaced when deleting and renaming entries are built.
+void ListWindow::DeleteLibrary(int) {}
+// Replaced when deleting and renaming entries are built.
+void ListWindow::renameLibrary(int) {}
+// Replaced when deleting and renaming entries are built.
+void ListWindow::RenameItem(int) {}

@@ -1,5 +1,29 @@
 // Drops on the library list.
 #include "mainwindow/ListWindow.h"
 
-// Replaced when drops on the library list are built.
-void ListWindow::LibraryList_DropObject(const QList<FolderItem>&) {}
+#include "core/App.h"
+#include "framework/Beep.h"
+#include "mainwindow/LibraryDrop.h"
+#include "mainwindow/ListBox3.h"
+
+void ListWindow::LibraryList_DropObject(const QList<FolderItem>& items)
+{
+    if (items.isEmpty())
+        return;
+    ListBox3* list = LibraryList();
+    list->disableChange = true;
+    LibraryDrop::Actions actions;
+    actions.beep = [] { Beep::beep(); };
+    actions.addFolder = [this](const FolderItem& folder) { AddItem(folder, false); };
+    actions.setThumbnail = [this, list](const FolderItem& picture) { setThumbnail(list->ListIndex(), picture); };
+    actions.rowSelected = [list] { return list->ListIndex() >= 0; };
+    actions.hasEntry = [](const QString& name) {
+        const FolderItem entry = App()->ListFolder.isNil() ? FolderItem() : App()->ListFolder.child(name);
+        return !entry.isNil() && entry.exists();
+    };
+    const QString select = LibraryDrop::take(items, actions);
+    if (!select.isEmpty())
+        RefreshList(select, false, true);
+    list->disableChange = false;
+    list->doChange();
+}

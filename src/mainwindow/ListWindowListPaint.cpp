@@ -1,7 +1,215 @@
-// Painting of the library rows.
+// Painting of the library rows: the background stage (bands, highlight, thumbnail
+// column) and the text stage (name and path lines, status icons, edge lines).
 #include "mainwindow/ListWindow.h"
 
-// Replaced when the row painting is built.
-bool ListWindow::LibraryList_CellBackgroundPaint(QPainter&, int, int) { return false; }
-// Replaced when the row painting is built.
-bool ListWindow::LibraryList_CellTextPaint(QPainter&, int, int, int, int) { return false; }
+#include "artwork/Artwork.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleUtilities.h"
+#include "core/excetptionTracker.h"
+#include "framework/Picture.h"
+#include "mainwindow/LibraryRowGeometry.h"
+#include "mainwindow/LibraryRowText.h"
+#include "mainwindow/LibraryTargets.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QPainter>
+#include <array>
+
+namespace {
+const QColor evenBand(255, 255, 255);
+const QColor oddBand(237, 243, 254);
+const QColor focusedTopLine(61, 123, 218);
+const QColor unfocusedTopLine(153, 153, 153);
+const QColor focusedSeparator(52, 102, 190);
+const QColor separator(217, 217, 217);
+const QColor thumbFrame(128, 128, 128);
+
+enum TextStyle { Plain, Dimmed };
+constexpr int nameLineSize = 12;
+constexpr int pathLineSize = 10;
+constexpr int lineShift = 8;
+
+bool isLocked(const ListBox3* list, int row)
+{
+    return list->Cell(row, 4).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+void setTextStyle(QPainter& g, TextStyle style, bool selected)
+{
+    QFont font = g.font();
+    font.setItalic(style == Dimmed);
+    g.setFont(font);
+    if (style == Dimmed)
+        g.setPen(selected ? QColor(195, 195, 195) : QColor(115, 115, 115));
+    else
+        g.setPen(selected ? Qt::white : Qt::black);
+}
+
+void setTextSize(QPainter& g, int pixels)
+{
+    QFont font = g.font();
+    font.setPixelSize(pixels);
+    font.setBold(false);
+    g.setFont(font);
+}
+
+void drawStretched(QPainter& g, const Picture& picture, const QRect& into)
+{
+    g.save();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(into, picture.image());
+    g.restore();
+}
+
+// Draws a line of text shortened to fit `width`; nothing when no form of it fits.
+void drawLine(QPainter& g, const QString& text, int x, int y, int width)
+{
+    const QString fitted = MainModule::ellipsisString(text, width, false, g.fontMetrics());
+    if (!fitted.isEmpty())
+        g.drawText(x, y, fitted);
+}
+
+QSize sizeOf(const PicturePtr& picture)
+{
+    return picture ? picture->size() : QSize();
+}
+} // namespace
+
+// ---- Background ------------------------------------------------------------------
+
+bool ListWindow::LibraryList_CellBackgroundPaint(QPainter& g, int row, int column)
+{
+    ListBox3* list = LibraryList();
+    if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+        return false;
+    const QRect cell(0, 0, list->columnWidth(column), list->DefaultRowHeight());
+    g.fillRect(cell, row % 2 == 0 ? evenBand : oddBand);
+    QColor lines = separator;
+    if (row == list->ListIndex()) {
+        drawStretched(g, list->hasFocus ? *RowHighlight() : *RowHighlightGray(), cell);
+        g.setPen(list->hasFocus ? focusedTopLine : unfocusedTopLine);
+        g.drawLine(0, 0, cell.width() - 1, 0);
+        if (list->hasFocus)
+            lines = focusedSeparator;
+    }
+    if (column == 0 && thumbNailMode) {
+        PicturePtr picture;
+        if (isLocked(list, row)) {
+            picture = BigLock();
+            if (!picture->hasMask())
+                picture->drawIntoMask(*BigLockMask(), 0, 0);
+        } else {
+            // A slot without its picture yet (thumbnails arrive after the refresh)
+            // shows the program's icon, as a thumbnail that cannot be read does.
+            const int code = list->Cell(row, 2).toInt();
+            if (MainModule::isInRange(code, 0, int(thumbNails.size()) - 1))
+                picture = thumbNails[code];
+            if (!picture)
+                picture = thumbNails.front() ? thumbNails.front() : ShvIconThumb();
+        }
+        const int height = cell.height();
+        thumbSpace = LibraryRowGeometry::thumbSpace(widestThumb(), height);
+        const QRect place = LibraryRowGeometry::thumbRect(thumbSpace, height, picture->size());
+        drawStretched(g, *picture, place);
+        g.setPen(lines);
+        g.drawLine(thumbSpace, 0, thumbSpace, height);
+        g.drawLine(thumbSpace + 1, 0, thumbSpace + 1, height);
+        g.setPen(thumbFrame);
+        g.drawRect(place.adjusted(0, 0, -1, -1));
+    }
+    if (row == list->ListCount() - 1) {
+        g.setPen(lines);
+        g.drawLine(0, cell.height() - 1, cell.width() - 1, cell.height() - 1);
+    }
+    return true;
+}
+
+int ListWindow::widestThumb()
+{
+    try {
+        QList<QSize> pictures;
+        for (size_t slot = 0; slot + 1 < thumbNails.size(); ++slot)
+            if (thumbNails[slot])
+                pictures.append(thumbNails[slot]->size());
+        return LibraryRowGeometry::widestThumb(ShvIconThumb()->width(), pictures);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.widestThumb");
+    }
+}
+
+// ---- Text ------------------------------------------------------------------------
+
+bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int, int y)
+{
+    ListBox3* list = LibraryList();
+    const int cellWidth = list->columnWidth(column);
+    const bool selected = row == list->ListIndex();
+    const bool locked = isLocked(list, row);
+    if (column == 1 && locked) {
+        setTextStyle(g, Dimmed, selected);
+        const QString na = QStringLiteral("n/a");
+        g.drawText(LibraryRowGeometry::centredX(cellWidth, g.fontMetrics().horizontalAdvance(na)), y, na);
+        return true;
+    }
+
+    const QString entry = list->Cell(row, 0);
+    const LibraryTarget target = LibraryTargets::ofEntry(entry);
+    QFont font = g.font();
+    font.setBold(false);
+    g.setFont(font);
+    const int offset = LibraryRowGeometry::textOffset(thumbNailMode, thumbSpace);
+    LibraryRowGeometry::RowMarks marks;
+    marks.hasPassword = !list->Cell(row, 3).isEmpty();
+    marks.locked = locked;
+    marks.iPhoto = row == regiPhotoIndex;
+    marks.apps = row == regiAppsIndex;
+    marks.aperture = row == regApertureIndex;
+    marks.registerOnQuit = row == registerOnQuitIndex;
+    const LibraryRowGeometry::IconSizes sizes{sizeOf(lockedPic), sizeOf(regiPhotoPic), sizeOf(regiAppsPic),
+                                              sizeOf(regAperturePic), sizeOf(registerOnQuitIcon)};
+    const int textWidth = LibraryRowGeometry::textWidth(cellWidth, offset, marks, sizes);
+    const TextStyle baseStyle = target.existing || locked ? Plain : Dimmed;
+    setTextStyle(g, baseStyle, selected);
+    if (column != 0)
+        return false;
+
+    // The name line, with the default library's mark.
+    QString name = LibraryRowText::withoutLibraryExtension(entry);
+    bool bold = false;
+    if (!defaultLibrary.isNil() && !target.folder.isNil()
+        && target.folder.posixPath() == defaultLibrary.posixPath()) {
+        name += QStringLiteral(" (Default Library)");
+        bold = true;
+        defaultLibraryInList = true;
+    }
+    const bool twoLines = MainModule::pathMode > 0;
+    QFont nameFont = g.font();
+    if (twoLines)
+        nameFont.setPixelSize(nameLineSize);
+    nameFont.setBold(bold);
+    g.setFont(nameFont);
+    drawLine(g, name, offset, twoLines ? y - lineShift : y, textWidth);
+
+    if (twoLines) {
+        const FolderItem& folder = target.folder;
+        const LibraryRowText::PathLine line = LibraryRowText::pathLine(
+            MainModule::pathMode, locked, target.existing,
+            target.existing ? LibraryRowText::FolderNames{folder.name(), folder.displayName(), target.volumeName,
+                                                          folder.posixPath()}
+                            : LibraryRowText::FolderNames{});
+        setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
+        setTextSize(g, pathLineSize);
+        drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), offset, y + lineShift, textWidth);
+    }
+
+    const std::array<PicturePtr, 5> icons{locked ? lockedPic : unlockedPic, regiPhotoPic, regiAppsPic,
+                                          regAperturePic, registerOnQuitIcon};
+    for (const auto& place : LibraryRowGeometry::iconPlaces(cellWidth, list->DefaultRowHeight(), marks, sizes))
+        if (const PicturePtr& icon = icons[place.icon])
+            g.drawImage(place.topLeft, icon->image());
+    g.setPen(selected && list->hasFocus ? focusedSeparator : separator);
+    const int height = list->DefaultRowHeight();
+    g.drawLine(cellWidth - 1, 0, cellWidth - 1, height);
+    g.drawLine(cellWidth - 2, 0, cellWidth - 2, height);
+    return true;
+}

@@ -1,11 +1,54 @@
 // In-place rename of a library row.
 #include "mainwindow/ListWindow.h"
 
-// Replaced when the in-place rename is built.
-bool ListWindow::LibraryList_CellKeyDown(int, int, const QString&) { return false; }
-// Replaced when the in-place rename is built.
+#include "core/MainModuleUtilities.h"
+#include "core/Menu.h"
+#include "framework/Timer.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QLineEdit>
+
+namespace {
+constexpr char16_t escapeKey = 27;
+constexpr char16_t enterKey = 3;
+} // namespace
+
+void ListWindow::LibraryList_CellGotFocus(int row, int column)
+{
+    SaveLibraryName = LibraryList()->Cell(row, column);
+    libraryName = SaveLibraryName;
+    EditMode = true;
+    Menu()->updateEnabling();
+    setLaunchButtonAppearance();
+}
+
+bool ListWindow::LibraryList_CellKeyDown(int row, int column, const QString& key)
+{
+    if (!EditMode || key.size() != 1)
+        return false;
+    ListBox3* list = LibraryList();
+    if (key.front() == escapeKey) {
+        if (auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(row, column))))
+            editor->setText(SaveLibraryName);
+    } else if (key.front() == enterKey) {
+        list->setFocus();
+    }
+    return false;
+}
+
+// The list box raises this before CellLostFocus. The rows keep their places until
+// the entry has its new name: a sort here could move another row under the index
+// that CellLostFocus renames.
 void ListWindow::LibraryList_CellAction(int, int) {}
-// Replaced when the in-place rename is built.
-void ListWindow::LibraryList_CellGotFocus(int, int) {}
-// Replaced when the in-place rename is built.
-void ListWindow::LibraryList_CellLostFocus(int, int) {}
+
+void ListWindow::LibraryList_CellLostFocus(int row, int)
+{
+    ListBox3* list = LibraryList();
+    if (MainModule::isInRange(row, 0, list->ListCount() - 1))
+        RenameItem(row);
+    list->Sort();
+    EditMode = false;
+    Menu()->updateEnabling();
+    list->doChange();
+    SelectRowTimer()->setMode(1);
+}

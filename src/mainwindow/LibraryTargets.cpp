@@ -1,0 +1,66 @@
+#include "mainwindow/LibraryTargets.h"
+
+#include "core/App.h"
+#include "framework/Sidecar.h"
+#include "platform/Volumes.h"
+
+#include <QFileInfo>
+
+namespace {
+// Changes whenever the alias file or its sidecar is written, replaced or renamed;
+// "" for a symbolic link, whose target is read at every lookup.
+QString stampOf(const QString& path)
+{
+    const QFileInfo file(path);
+    if (file.isSymLink())
+        return {};
+    const QFileInfo sidecar(Sidecar::pathFor(path));
+    return QStringLiteral("%1/%2/%3/%4/%5")
+        .arg(file.metadataChangeTime().toMSecsSinceEpoch())
+        .arg(file.lastModified().toMSecsSinceEpoch())
+        .arg(sidecar.metadataChangeTime().toMSecsSinceEpoch())
+        .arg(sidecar.lastModified().toMSecsSinceEpoch())
+        .arg(sidecar.size());
+}
+
+bool isFolder(const FolderItem& folder)
+{
+    return !folder.isNil() && folder.exists() && folder.isDirectory();
+}
+} // namespace
+
+LibraryTargets::LibraryTargets(Resolver resolve) : m_resolve(std::move(resolve)) {}
+
+LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
+{
+    if (aliasFile.isNil() || !aliasFile.exists())
+        return {};
+    const QString path = aliasFile.posixPath();
+    const QString stamp = stampOf(path);
+    const auto known = m_known.constFind(path);
+    if (known != m_known.cend() && !stamp.isEmpty() && known->stamp == stamp && isFolder(known->target.folder))
+        return known->target;
+    m_known.remove(path);
+    LibraryTarget target;
+    target.folder = m_resolve(aliasFile);
+    if (target.folder.isNil())
+        return target;
+    if (const auto volume = Volumes::containing(target.folder.posixPath()))
+        target.volumeName = volume->name;
+    target.existing = isFolder(target.folder);
+    if (target.existing && !stamp.isEmpty())
+        m_known.insert(path, {stamp, target});
+    return target;
+}
+
+LibraryTargets& LibraryTargets::shared()
+{
+    static LibraryTargets targets([](const FolderItem& aliasFile) { return App()->resolveAlias(aliasFile, false); });
+    return targets;
+}
+
+LibraryTarget LibraryTargets::ofEntry(const QString& entryName)
+{
+    const FolderItem listFolder = App()->ListFolder;
+    return listFolder.isNil() ? LibraryTarget() : shared().find(listFolder.child(entryName));
+}

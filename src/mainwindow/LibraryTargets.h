@@ -1,0 +1,40 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+
+// What the list's painting and sorting need of the library folder an entry leads to.
+struct LibraryTarget {
+    FolderItem folder;     // nil when the alias cannot be resolved
+    QString volumeName;    // the volume holding the folder ("" when nil)
+    bool existing = false; // the folder exists and is a folder, tested at the lookup
+};
+
+// The library folders that the entries of the list folder lead to. An alias file is
+// read again only when it or its sidecar changed (a symbolic link at every lookup);
+// a folder found before is tested at every lookup and resolved anew when it is gone,
+// and an entry that led nowhere is resolved anew each time, so a library that
+// vanished or came back since the last refresh shows as it is now.
+class LibraryTargets {
+public:
+    using Resolver = std::function<FolderItem(const FolderItem& aliasFile)>;
+    explicit LibraryTargets(Resolver resolve);
+
+    LibraryTarget find(const FolderItem& aliasFile);
+
+    // The main window's: entries of the list folder, resolved without mounting.
+    static LibraryTargets& shared();
+    // The entry named `entryName` in the list folder, looked up in shared().
+    static LibraryTarget ofEntry(const QString& entryName);
+
+private:
+    struct Known {
+        QString stamp;
+        LibraryTarget target;
+    };
+    Resolver m_resolve;
+    QHash<QString, Known> m_known;
+};
