@@ -15,9 +15,10 @@ QString stampOf(const QString& path)
     if (file.isSymLink())
         return {};
     const QFileInfo sidecar(Sidecar::pathFor(path));
-    return QStringLiteral("%1/%2/%3/%4/%5")
+    return QStringLiteral("%1/%2/%3/%4/%5/%6")
         .arg(file.metadataChangeTime().toMSecsSinceEpoch())
         .arg(file.lastModified().toMSecsSinceEpoch())
+        .arg(file.size())
         .arg(sidecar.metadataChangeTime().toMSecsSinceEpoch())
         .arg(sidecar.lastModified().toMSecsSinceEpoch())
         .arg(sidecar.size());

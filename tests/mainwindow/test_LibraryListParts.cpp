@@ -1,0 +1,368 @@
+// The plain logic behind the library list's handlers: row geometry and texts, keys
+// and type-ahead, sort keys, entry names, drops and the library folders of entries.
+#include "TestHome.h"
+#include "framework/FolderItem.h"
+#include "mainwindow/LibraryDrop.h"
+#include "mainwindow/LibraryListKeys.h"
+#include "mainwindow/LibraryNameCheck.h"
+#include "mainwindow/LibraryRowGeometry.h"
+#include "mainwindow/LibraryRowText.h"
+#include "mainwindow/LibrarySortKeys.h"
+#include "mainwindow/LibraryTargets.h"
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+// ---- Row geometry ------------------------------------------------------------------
+
+TEST(LibraryRowGeometry, ThumbnailColumnFollowsTheRowHeight)
+{
+    // The widest picture is 4:3, 96 pixels wide at 72 high.
+    const int widest = LibraryRowGeometry::widestThumb(32, {QSize(400, 300), QSize(100, 200)});
+    ASSERT_EQ(widest, 96);
+    struct Case { int rowHeight; int thumbSpace; QRect place; };
+    for (const Case& c : std::vector<Case>{{72, 102, {6, 2, 90, 68}},
+                                           {36, 54, {6, 2, 42, 32}},
+                                           {50, 72, {5, 2, 61, 46}}}) {
+        const int space = LibraryRowGeometry::thumbSpace(widest, c.rowHeight);
+        EXPECT_EQ(space, c.thumbSpace) << c.rowHeight;
+        EXPECT_EQ(LibraryRowGeometry::thumbRect(space, c.rowHeight, {400, 300}), c.place) << c.rowHeight;
+    }
+}
+
+TEST(LibraryRowGeometry, WidestThumbIsNeverLessThanTheProgramIcon)
+{
+    EXPECT_EQ(LibraryRowGeometry::widestThumb(64, {}), 64) << "before the list is filled";
+    EXPECT_EQ(LibraryRowGeometry::widestThumb(64, {QSize(30, 60)}), 64) << "narrow pictures only";
+    EXPECT_EQ(LibraryRowGeometry::widestThumb(64, {QSize(0, 0)}), 64) << "an empty picture";
+    EXPECT_EQ(LibraryRowGeometry::widestThumb(64, {QSize(300, 100)}), 216);
+}
+
+TEST(LibraryRowGeometry, IconsAndTheRoomLeftForText)
+{
+    using namespace LibraryRowGeometry;
+    const IconSizes sizes{{12, 14}, {16, 16}, {15, 16}, {14, 16}, {8, 8}};
+    struct Case {
+        const char* what;
+        RowMarks marks;
+        QVector<IconPlace> places;
+        int textWidth;
+    };
+    const Case cases[] = {
+        {"no marks", {}, {}, 295},
+        {"open padlock, iPhoto and dot",
+         {.hasPassword = true, .iPhoto = true, .registerOnQuit = true},
+         {{Padlock, {283, 3}}, {IPhotoMark, {265, 3}}, {RegisterOnQuitDot, {255, 4}}},
+         295 - 17 - 18},
+        {"locked row shows its padlock only, the text still keeps the marks' room",
+         {.hasPassword = true, .locked = true, .iPhoto = true, .apps = true, .aperture = true, .registerOnQuit = true},
+         {{Padlock, {283, 3}}},
+         295 - 17 - 18 - 17 - 16},
+        {"application marks without a password",
+         {.apps = true, .aperture = true},
+         {{AppsMark, {280, 3}}, {ApertureMark, {264, 3}}},
+         295 - 17 - 16},
+    };
+    for (const Case& c : cases) {
+        const auto places = iconPlaces(300, 21, c.marks, sizes);
+        ASSERT_EQ(places.size(), c.places.size()) << c.what;
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            EXPECT_EQ(places[i].icon, c.places[i].icon) << c.what << " #" << i;
+            EXPECT_EQ(places[i].topLeft, c.places[i].topLeft) << c.what << " #" << i;
+        }
+        EXPECT_EQ(textWidth(300, 0, c.marks, sizes), c.textWidth) << c.what;
+    }
+    EXPECT_EQ(textWidth(300, 106, {}, sizes), 189) << "after a thumbnail column";
+    EXPECT_EQ(textOffset(true, 102), 106);
+    EXPECT_EQ(textOffset(false, 102), 0);
+}
+
+// ---- Row texts -----------------------------------------------------------------------
+
+TEST(LibraryRowText, LibraryExtensionIsDropped)
+{
+    struct Case { const char* text; const char* shown; };
+    for (const Case& c : std::vector<Case>{{"Trips.photolibrary", "Trips"},
+                                           {"Trips.PhotoLibrary", "Trips"},
+                                           {"/Volumes/Data/Trips.PHOTOLIBRARY", "/Volumes/Data/Trips"},
+                                           {"photolibrary", "photolibrary"},
+                                           {"Trips.photolibrary 2", "Trips.photolibrary 2"},
+                                           {"Trips", "Trips"}})
+        EXPECT_EQ(LibraryRowText::withoutLibraryExtension(c.text), c.shown) << c.text;
+}
+
+TEST(LibraryRowText, PathLineByModeAndState)
+{
+    const LibraryRowText::FolderNames folder{"Trips.photolibrary", "Trips", "Data", "/mnt/data/Trips.photolibrary"};
+    struct Case { int mode; bool locked; bool existing; const char* text; bool dimmed; };
+    for (const Case& c : std::vector<Case>{{1, false, true, "Trips.photolibrary", false},
+                                           {2, false, true, "Data: Trips", false},
+                                           {3, false, true, "/mnt/data/Trips.photolibrary", false},
+                                           {4, false, true, "", false},
+                                           {1, true, true, "(Library Locked)", true},
+                                           {3, true, false, "(Library Locked)", true},
+                                           {2, false, false, "Library Not Found.", true}}) {
+        const auto line = LibraryRowText::pathLine(c.mode, c.locked, c.existing, folder);
+        EXPECT_EQ(line.text, c.text) << c.mode << c.locked << c.existing;
+        EXPECT_EQ(line.dimmed, c.dimmed) << c.mode << c.locked << c.existing;
+    }
+}
+
+// ---- Keys and type-ahead ---------------------------------------------------------------
+
+TEST(LibraryListKeys, WhatEachKeyDoes)
+{
+    using namespace LibraryListKeys;
+    const Context selected{.rowSelected = true};
+    const Context none{};
+    const Context command{.rowSelected = true, .commandHeld = true};
+    const Context drawer{.rowSelected = true, .infoListUsable = true};
+    struct Case { const char* what; QString key; Context context; Action action; };
+    const Case cases[] = {
+        {"backspace", QString(QChar(8)), none, DeleteRow},
+        {"forward delete", QString(QChar(127)), selected, DeleteRow},
+        {"return on a row", QString(QChar(13)), selected, ReturnKey},
+        {"return without a row", QString(QChar(13)), none, TypeAhead},
+        {"enter on a row", QString(QChar(3)), selected, EnterKey},
+        {"enter without a row", QString(QChar(3)), none, TypeAhead},
+        {"command-up", QString(QChar(30)), command, SelectFirst},
+        {"command-down", QString(QChar(31)), command, SelectLast},
+        {"plain up", QString(QChar(30)), selected, TypeAhead},
+        {"plain down", QString(QChar(31)), selected, TypeAhead},
+        {"tab to the drawer", QString(QChar(9)), drawer, FocusInfoList},
+        {"tab without a usable drawer", QString(QChar(9)), selected, PassOn},
+        {"left arrow", QString(QChar(28)), none, PathModeLeft},
+        {"right arrow", QString(QChar(29)), command, PathModeRight},
+        {"a letter", "p", selected, TypeAhead},
+        {"a space", " ", none, TypeAhead},
+        {"no character", "", selected, TypeAhead},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(actionFor(c.key, c.context), c.action) << c.what;
+}
+
+TEST(LibraryListKeys, PathModeWrapsAround)
+{
+    struct Case { int mode; int step; int next; };
+    for (const Case& c : std::vector<Case>{{0, -1, 3}, {3, 1, 0}, {1, 1, 2}, {2, -1, 1}})
+        EXPECT_EQ(LibraryListKeys::steppedPathMode(c.mode, c.step), c.next) << c.mode << " " << c.step;
+}
+
+TEST(LibraryListKeys, TypeAheadFindsTheFirstNameFromTheTop)
+{
+    const QStringList names{"Alpha", "photos", "Philately", "Zeta"};
+    struct Case { QString typed; int row; };
+    for (const Case& c : std::vector<Case>{{"p", 1},
+                                           {"PH", 1},
+                                           {"phi", 2},
+                                           {"z", 3},
+                                           {"x", -1},
+                                           {"p" + QString(QChar(31)), -1},  // an arrow typed in between
+                                           {"", 0}})
+        EXPECT_EQ(LibraryListKeys::firstMatch(names, c.typed), c.row) << qPrintable(c.typed);
+}
+
+// ---- Sort keys --------------------------------------------------------------------------
+
+namespace {
+LibraryFolderFacts facts(const char* name, const char* volume, QDate modified = {})
+{
+    return {name, volume, modified};
+}
+} // namespace
+
+TEST(LibrarySortKeys, KeysForEachKind)
+{
+    using LibrarySortKeys::nameKey;
+    const auto folder = std::optional(facts("Trips.photolibrary", "Data", QDate(2009, 3, 7)));
+    struct Case { const char* what; LibrarySortKey key; bool missing; const char* text; };
+    const Case cases[] = {
+        {"entry name", nameKey(0, "Trips", folder), false, "Trips"},
+        {"entry name, folder missing", nameKey(0, "Trips", std::nullopt), false, "Trips"},
+        {"folder name", nameKey(1, "Trips", folder), false, "Trips.photolibrary"},
+        {"volume and entry", nameKey(2, "Trips", folder), false, "DataTrips"},
+        {"volume and folder", nameKey(3, "Trips", folder), false, "DataTrips.photolibrary"},
+        {"folder needed but missing", nameKey(3, "Trips", std::nullopt), true, "Trips"},
+        {"no sort", nameKey(-1, "Trips", folder), false, ""},
+        {"year month day", LibrarySortKeys::dateKey(0, "3/7/09", folder), false, "20090307"},
+        {"month year day", LibrarySortKeys::dateKey(1, "3/7/09", folder), false, "03200907"},
+        {"date of a missing folder", LibrarySortKeys::dateKey(0, "n/a", std::nullopt), true, "n/a"},
+        {"date, no sort", LibrarySortKeys::dateKey(-1, "3/7/09", folder), false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.key.missing, c.missing) << c.what;
+        EXPECT_EQ(c.key.text, c.text) << c.what;
+    }
+}
+
+TEST(LibrarySortKeys, OrderOfRows)
+{
+    using LibrarySortKeys::compare;
+    const auto key = [](bool missing, const char* text) { return LibrarySortKey{missing, text}; };
+    struct Case { const char* what; LibrarySortKey a, b; int direction; int result; };
+    const Case cases[] = {
+        {"names ignore case", key(false, "alpha"), key(false, "Alpha"), 1, 0},
+        {"Beta after alpha", key(false, "Beta"), key(false, "alpha"), 1, 1},
+        {"volume joined without a separator", key(false, "Data2Alpha"), key(false, "DataZeta"), 1, -1},
+        {"month grouping", key(false, "03200815"), key(false, "03200901"), 1, -1},
+        {"month before year", key(false, "03200901"), key(false, "04200730"), 1, -1},
+        {"same day", key(false, "20090301"), key(false, "20090301"), 1, 0},
+        {"missing after found", key(true, "Aardvark"), key(false, "Zeta"), 1, 1},
+        // The list box reverses a descending column's results: still after.
+        {"missing after found, descending", key(true, "Aardvark"), key(false, "Zeta"), -1, -1},
+        {"found before missing, descending", key(false, "Zeta"), key(true, "Aardvark"), -1, 1},
+        {"missing among themselves by cell text", key(true, "n/a"), key(true, "n/a"), 1, 0},
+        {"no sort", key(false, ""), key(false, ""), 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(compare(c.a, c.b, c.direction), c.result) << c.what;
+}
+
+// ---- Entry names --------------------------------------------------------------------------
+
+using LibraryNameCheckTest = TestHome;
+
+TEST_F(LibraryNameCheckTest, RefusedAndTakenNames)
+{
+    const QString list = makeDir("SVList");
+    for (const char* name : {"Summer", "Winter", "TB_Summer.jpg"})
+        writeFile(QStringLiteral("SVList/") + name, {});
+    using LibraryNameCheck::Verdict;
+    struct Case { const char* what; QString name; Verdict verdict; };
+    const Case cases[] = {
+        {"a free name", "Autumn", LibraryNameCheck::Acceptable},
+        {"its own name in another case", "SUMMER", LibraryNameCheck::Acceptable},
+        {"another entry's name", "Winter", LibraryNameCheck::Taken},
+        {"another entry's name in another case", "wINTER", LibraryNameCheck::Taken},
+        {"a companion file's name", "tb_summer.jpg", LibraryNameCheck::Taken},
+        {"empty", "", LibraryNameCheck::Invalid},
+        {"dot", ".", LibraryNameCheck::Invalid},
+        {"dot dot", "..", LibraryNameCheck::Invalid},
+        {"slash", "Trips/2009", LibraryNameCheck::Invalid},
+        {"NUL", QString::fromUtf16(u"Trips\0x", 7), LibraryNameCheck::Invalid},
+        {"carriage return", "Trips\r2009", LibraryNameCheck::Invalid},
+        {"tab", "Trips\t2009", LibraryNameCheck::Invalid},
+        {"a sidecar's name", "._Trips", LibraryNameCheck::Invalid},
+        {"longest name", QString(246, u'x'), LibraryNameCheck::Acceptable},
+        {"one byte too long", QString(247, u'x'), LibraryNameCheck::Invalid},
+        {"longest in two-byte characters", QString(123, QChar(0xe9)), LibraryNameCheck::Acceptable},
+        {"too long in two-byte characters", QString(124, QChar(0xe9)), LibraryNameCheck::Invalid},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LibraryNameCheck::check(c.name, "Summer", FolderItem(list)), c.verdict) << c.what;
+    EXPECT_EQ(LibraryNameCheck::check("Autumn", "Summer", FolderItem()), LibraryNameCheck::Invalid)
+        << "no list folder";
+    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Invalid), "Invalid Library Name.");
+    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Taken), "Unique Name Required.");
+    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Acceptable), "");
+}
+
+// ---- Drops ---------------------------------------------------------------------------------
+
+class LibraryDropTest : public TestHome {
+protected:
+    QString take(const QList<FolderItem>& items, bool rowSelected = true)
+    {
+        LibraryDrop::Actions actions;
+        actions.beep = [this] { ++beeps; };
+        actions.addFolder = [this](const FolderItem& f) { added << f.name(); };
+        actions.setThumbnail = [this](const FolderItem& f) { thumbnails << f.name(); };
+        actions.rowSelected = [rowSelected] { return rowSelected; };
+        actions.hasEntry = [this](const QString& name) { return entries.contains(name); };
+        return LibraryDrop::take(items, actions);
+    }
+    FolderItem folder(const QString& name) const { return FolderItem(makeDir(name)); }
+    FolderItem file(const QString& name) const { return FolderItem(writeFile(name, "x")); }
+
+    int beeps = 0;
+    QStringList added, thumbnails, entries;
+};
+
+TEST_F(LibraryDropTest, FoldersBecomeEntriesAndTheLastOneIsSelected)
+{
+    entries = {"Trips", "Family", "Work"};
+    EXPECT_EQ(take({folder("Trips"), folder("Family"), folder("Work")}), "Work");
+    EXPECT_EQ(added, (QStringList{"Trips", "Family", "Work"}));
+    EXPECT_EQ(beeps, 0);
+
+    added.clear();
+    entries = {"Trips"};
+    EXPECT_EQ(take({folder("Trips"), folder("Refused")}), "Trips") << "a folder that was not added";
+}
+
+TEST_F(LibraryDropTest, RefusedItemsBeepAndTheDropGoesOn)
+{
+    entries = {"Trips"};
+    const QList<FolderItem> items{FolderItem("/"), folder("Tool.APP"), file("Editor.app"),
+                                  FolderItem(home() + "/gone"), FolderItem(), folder("Trips")};
+    EXPECT_EQ(take(items), "Trips");
+    EXPECT_EQ(beeps, 5);
+    EXPECT_EQ(added, QStringList{"Trips"});
+}
+
+TEST_F(LibraryDropTest, PicturesGoToTheSelectedRowOnly)
+{
+    EXPECT_EQ(take({file("a.jpg"), file("b.png")}), "");
+    EXPECT_EQ(thumbnails, (QStringList{"a.jpg", "b.png"})) << "the last one wins";
+    EXPECT_EQ(beeps, 0);
+
+    thumbnails.clear();
+    EXPECT_EQ(take({file("a.jpg")}, false), "");
+    EXPECT_TRUE(thumbnails.isEmpty()) << "no row to take it";
+    EXPECT_EQ(beeps, 1);
+}
+
+// ---- Library folders of entries --------------------------------------------------------------
+
+class LibraryTargetsTest : public TestHome {
+protected:
+    void TearDown() override
+    {
+        Volumes::setFakeTable(std::nullopt);
+        TestHome::TearDown();
+    }
+    // Entries here are plain files holding their target's path.
+    LibraryTargets targets{[this](const FolderItem& entry) {
+        ++resolutions;
+        const auto path = entry.readAll();
+        return path && !path->isEmpty() ? FolderItem(QString::fromUtf8(*path)) : FolderItem();
+    }};
+    int resolutions = 0;
+};
+
+TEST_F(LibraryTargetsTest, AnEntryIsReadAgainOnlyWhenItChanged)
+{
+    Volumes::setFakeTable(QList<Volume>{{"Data", "", home(), "", ""}});
+    const QString trips = makeDir("Trips"), family = makeDir("Family Photos");
+    const FolderItem entry(writeFile("SVList/Trips", trips.toUtf8()));
+
+    LibraryTarget found = targets.find(entry);
+    EXPECT_TRUE(found.existing);
+    EXPECT_EQ(found.folder.posixPath(), trips);
+    EXPECT_EQ(found.volumeName, "Data");
+    targets.find(entry);
+    EXPECT_EQ(resolutions, 1) << "unchanged entry";
+
+    writeFile("SVList/Trips", family.toUtf8());
+    EXPECT_EQ(targets.find(entry).folder.posixPath(), family) << "entry pointed elsewhere";
+    EXPECT_EQ(resolutions, 2);
+}
+
+TEST_F(LibraryTargetsTest, AVanishedLibraryShowsAtOnce)
+{
+    const QString trips = makeDir("Trips");
+    const FolderItem entry(writeFile("SVList/Trips", trips.toUtf8()));
+    ASSERT_TRUE(targets.find(entry).existing);
+
+    ASSERT_TRUE(QDir(trips).removeRecursively());
+    EXPECT_FALSE(targets.find(entry).existing) << "gone since it was found";
+    EXPECT_FALSE(targets.find(entry).existing);
+
+    makeDir("Trips");
+    EXPECT_TRUE(targets.find(entry).existing) << "back again";
+
+    EXPECT_TRUE(targets.find(FolderItem(writeFile("SVList/Broken", ""))).folder.isNil());
+    EXPECT_TRUE(targets.find(FolderItem(home() + "/SVList/No Such Entry")).folder.isNil());
+    EXPECT_TRUE(targets.find(FolderItem()).folder.isNil());
+}
