@@ -160,3 +160,8 @@ void ListBox3Model::reorder(const QVector<int>& order)
     changePersistentIndexList(before, after);
     emit layoutChanged();
 }
+
+Qt::ItemFlags ListBox3Model::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}

@@ -28,6 +28,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Every cell can take the in-place editor; the list opens it only through EditCell.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void setColumns(int count);
     QString heading(int column) const;
