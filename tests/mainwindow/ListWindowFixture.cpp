@@ -33,6 +33,14 @@ void ListWindowFixture::addRows(const QStringList& names)
             QStringList{name, QStringLiteral("3/14/09"), QStringLiteral("2"), {}, QStringLiteral("false"), {}, {}});
 }
 
+void ListWindowFixture::addNumberedRows(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QStringLiteral("Library %1").arg(i, 2, 10, QChar('0'));
+    addRows(names);
+}
+
 void ListWindowFixture::showAt(QSize contentSize)
 {
     window->show();

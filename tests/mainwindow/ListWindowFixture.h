@@ -15,6 +15,8 @@ protected:
     class ListWindow* openWindow(const QString& version);
     // Library rows with the given names (the other cells as a refresh writes them).
     void addRows(const QStringList& names);
+    // Rows named "Library 00", "Library 01" ...
+    void addNumberedRows(int count);
     // Shows the window at a content size and lets it lay out and paint.
     void showAt(QSize contentSize);
 

@@ -174,10 +174,7 @@ TEST_F(ListWindowTimers, EditCellWaitsForTheFocusAndGivesUpOnAnotherRow)
 
 TEST_F(ListWindowWheel, ScrollsTheLibraryListOnlyOverItsRows)
 {
-    QStringList names;
-    for (int i = 0; i < 60; ++i)
-        names << QStringLiteral("Library %1").arg(i, 2, 10, QChar('0'));
-    addRows(names);
+    addNumberedRows(60);
     showAt({600, 275});
     ASSERT_EQ(MainModule::frontWindow(), window);
     ListBox3* list = window->LibraryList();

@@ -107,6 +107,21 @@ protected:
         return image;
     }
 
+    // Shows the window, active, and opens the in-place editor on a row's name.
+    QLineEdit* openEditor(int row)
+    {
+        showAt({600, 300});
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        list->setListIndex(row);
+        list->EditCell(row, 0);
+        auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(row, 0)));
+        if (editor)
+            editor->setFocus();
+        return editor;
+    }
+
     ListBox3* list = nullptr;
     int beeps = 0;
     QColor lastPen;
@@ -381,10 +396,7 @@ TEST_F(ListWindowList, TypeAheadSearchesFromTheTop)
 
 TEST_F(ListWindowList, SpaceSelectsTheFirstRowAndScrollsItToTheTop)
 {
-    QStringList many;
-    for (int i = 0; i < 40; ++i)
-        many << QStringLiteral("Library %1").arg(i, 2, 10, QChar('0'));
-    addRows(many);
+    addNumberedRows(40);
     showAt({600, 300});
     list->setListIndex(10);
     window->LibraryList_KeyDown(" ");
@@ -412,14 +424,8 @@ TEST_F(ListWindowList, NoKeyWhileTheListShowsItsMessage)
 TEST_F(ListWindowList, EditorMarksTheEditAndEscapeRestoresTheName)
 {
     addRows({"Alpha", "Beta", "Gamma"});
-    showAt({600, 300});
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    list->setListIndex(1);
-    list->EditCell(1, 0);
-    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(1, 0)));
+    QLineEdit* editor = openEditor(1);
     ASSERT_TRUE(editor);
-    editor->setFocus();
     EXPECT_EQ(editor->text(), "Beta");
     EXPECT_TRUE(window->EditMode);
     EXPECT_EQ(window->SaveLibraryName, "Beta");
@@ -436,14 +442,8 @@ TEST_F(ListWindowList, EndOfTheEditRenamesThenSortsAndReselects)
     list->setSortedColumn(0);
     list->setColumnSortDirection(0, 1);
     MainModule::librarySortMode = {0, 0};
-    showAt({600, 300});
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    list->setListIndex(0);
-    list->EditCell(0, 0);
-    auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(0, 0)));
+    QLineEdit* editor = openEditor(0);
     ASSERT_TRUE(editor);
-    editor->setFocus();
     editor->setText("Zulu");
     // Enter ends the edit by giving the list the focus.
     window->LibraryList_CellKeyDown(0, 0, QString(QChar(3)));
