@@ -24,7 +24,7 @@ bool isWellFormed(const QString& name)
 LibraryNameCheck::Verdict LibraryNameCheck::check(const QString& name, const QString& oldName,
                                                   const FolderItem& listFolder)
 {
-    if (!isWellFormed(name) || listFolder.isNil() || listFolder.child(name).isNil())
+    if (!isWellFormed(name) || listFolder.isNil())
         return Invalid;
     for (const FolderItem& item : listFolder.items()) {
         const QString taken = item.name();

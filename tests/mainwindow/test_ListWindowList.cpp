@@ -288,6 +288,30 @@ TEST_F(ListWindowList, ContextClicksOnRowsAndHeadings)
     EXPECT_EQ(list->SortedColumn(), 0) << "a plain click on the heading sorts";
 }
 
+TEST_F(ListWindowList, FocusGivesTheRefreshButtonTheListsPictures)
+{
+    struct Case { bool leopard; PicturePtr up, down, disabled; };
+    const bool savedTags = MainModule::HelpTags;
+    MainModule::HelpTags = true;
+    MetalButton* refresh = window->UpdateMB();
+    for (const Case& c : std::vector<Case>{{true, refreshButtonL(), refreshButtonDownL(), refreshButtonDisabledL()},
+                                           {false, RefreshButton(), RefreshButtondown(), RefreshButtonDisabled()}}) {
+        window->leopardLook = c.leopard;
+        window->LibraryList_GotFocus();
+        EXPECT_EQ(refresh->upPic, c.up) << c.leopard;
+        EXPECT_EQ(refresh->downPic, c.down) << c.leopard;
+        EXPECT_EQ(refresh->upPicPressed, c.down) << c.leopard;
+        EXPECT_EQ(refresh->downPicPressed, c.down) << c.leopard;
+        EXPECT_EQ(refresh->upPicDisabled, c.disabled) << c.leopard;
+    }
+    EXPECT_EQ(refresh->toolTip(), "Refresh the Library List");
+    MainModule::HelpTags = savedTags;
+
+    window->LastFocus = nullptr;
+    window->LibraryList_LostFocus();
+    EXPECT_EQ(window->LastFocus, list);
+}
+
 TEST_F(ListWindowList, ClickDuringARenameOnlyMarksTheFocus)
 {
     addRows({"Alpha", "Beta"});
