@@ -7,13 +7,13 @@
 #include <QFileInfo>
 
 namespace {
-// Changes whenever the alias file or its sidecar is written, replaced or renamed;
-// "" for a symbolic link, whose target is read at every lookup.
+// Changes whenever the alias file or its sidecar is written, replaced or renamed,
+// or a symbolic link is pointed elsewhere.
 QString stampOf(const QString& path)
 {
     const QFileInfo file(path);
     if (file.isSymLink())
-        return {};
+        return QStringLiteral("link:") + file.symLinkTarget();
     const QFileInfo sidecar(Sidecar::pathFor(path));
     return QStringLiteral("%1/%2/%3/%4/%5/%6")
         .arg(file.metadataChangeTime().toMSecsSinceEpoch())
@@ -39,7 +39,7 @@ LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
     const QString path = aliasFile.posixPath();
     const QString stamp = stampOf(path);
     const auto known = m_known.constFind(path);
-    if (known != m_known.cend() && !stamp.isEmpty() && known->stamp == stamp && isFolder(known->target.folder))
+    if (known != m_known.cend() && known->stamp == stamp && isFolder(known->target.folder))
         return known->target;
     m_known.remove(path);
     LibraryTarget target;
@@ -49,7 +49,7 @@ LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
     if (const auto volume = Volumes::containing(target.folder.posixPath()))
         target.volumeName = volume->name;
     target.existing = isFolder(target.folder);
-    if (target.existing && !stamp.isEmpty())
+    if (target.existing)
         m_known.insert(path, {stamp, target});
     return target;
 }

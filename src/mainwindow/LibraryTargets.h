@@ -14,8 +14,8 @@ struct LibraryTarget {
 };
 
 // The library folders that the entries of the list folder lead to. An alias file is
-// read again only when it or its sidecar changed (a symbolic link at every lookup);
-// a folder found before is tested at every lookup and resolved anew when it is gone,
+// read again only when it or its sidecar changed (a symbolic link when it points
+// elsewhere); a folder found before is tested at every lookup and resolved anew when it is gone,
 // and an entry that led nowhere is resolved anew each time, so a library that
 // vanished or came back since the last refresh shows as it is now.
 class LibraryTargets {

@@ -3,6 +3,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/MainModuleUtilities.h"
 #include "framework/KeyState.h"
 #include "framework/Timer.h"
 #include "mainwindow/LibraryListKeys.h"
@@ -15,8 +16,10 @@ namespace {
 // Makes `mode` the path mode the way a click on its segment does.
 void pushPathMode(class ListWindow* window, int mode)
 {
-    window->ModeButton(MainModule::pathMode)->value = false;
-    window->ModeButton(MainModule::pathMode)->doRefresh();
+    if (MainModule::isInRange(MainModule::pathMode, 0, 3)) {
+        window->ModeButton(MainModule::pathMode)->value = false;
+        window->ModeButton(MainModule::pathMode)->doRefresh();
+    }
     window->ModeButton(mode)->Push(0);
 }
 } // namespace

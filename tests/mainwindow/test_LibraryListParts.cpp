@@ -12,6 +12,8 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // ---- Row geometry ------------------------------------------------------------------
@@ -322,9 +324,12 @@ protected:
         Volumes::setFakeTable(std::nullopt);
         TestHome::TearDown();
     }
-    // Entries here are plain files holding their target's path.
+    // Entries here are symbolic links or plain files holding their target's path.
     LibraryTargets targets{[this](const FolderItem& entry) {
         ++resolutions;
+        const QFileInfo link(entry.posixPath());
+        if (link.isSymLink())
+            return FolderItem(link.symLinkTarget());
         const auto path = entry.readAll();
         return path && !path->isEmpty() ? FolderItem(QString::fromUtf8(*path)) : FolderItem();
     }};
@@ -347,6 +352,19 @@ TEST_F(LibraryTargetsTest, AnEntryIsReadAgainOnlyWhenItChanged)
     writeFile("SVList/Trips", family.toUtf8());
     EXPECT_EQ(targets.find(entry).folder.posixPath(), family) << "entry pointed elsewhere";
     EXPECT_EQ(resolutions, 2);
+}
+
+TEST_F(LibraryTargetsTest, ALinkIsReadAgainWhenItPointsElsewhere)
+{
+    const QString trips = makeDir("Trips"), family = makeDir("Family");
+    const QString path = makeDir("SVList") + "/Trips";
+    ASSERT_TRUE(QFile::link(trips, path));
+    targets.find(FolderItem(path));
+    EXPECT_EQ(targets.find(FolderItem(path)).folder.posixPath(), trips);
+    EXPECT_EQ(resolutions, 1);
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::link(family, path));
+    EXPECT_EQ(targets.find(FolderItem(path)).folder.posixPath(), family);
 }
 
 TEST_F(LibraryTargetsTest, AVanishedLibraryShowsAtOnce)
