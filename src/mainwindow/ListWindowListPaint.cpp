@@ -73,6 +73,67 @@ QSize sizeOf(const PicturePtr& picture)
 {
     return picture ? picture->size() : QSize();
 }
+
+// The picture of a row's thumbnail column: the big padlock for a locked row, else
+// the picture its code names. A slot without its picture yet (thumbnails arrive
+// after the refresh) shows the program's icon, as a thumbnail that cannot be read does.
+PicturePtr rowPicture(const class ListWindow& w, const ListBox3* list, int row)
+{
+    if (isLocked(list, row)) {
+        const PicturePtr lock = BigLock();
+        if (!lock->hasMask())
+            lock->drawIntoMask(*BigLockMask(), 0, 0);
+        return lock;
+    }
+    const std::vector<PicturePtr>& pictures = w.thumbNails;
+    const int code = list->Cell(row, 2).toInt();
+    if (MainModule::isInRange(code, 0, int(pictures.size()) - 1) && pictures[code])
+        return pictures[code];
+    return !pictures.empty() && pictures.front() ? pictures.front() : ShvIconThumb();
+}
+
+LibraryRowGeometry::RowMarks marksOf(const class ListWindow& w, const ListBox3* list, int row)
+{
+    LibraryRowGeometry::RowMarks marks;
+    marks.hasPassword = !list->Cell(row, 3).isEmpty();
+    marks.locked = isLocked(list, row);
+    marks.iPhoto = row == w.regiPhotoIndex;
+    marks.apps = row == w.regiAppsIndex;
+    marks.aperture = row == w.regApertureIndex;
+    marks.registerOnQuit = row == w.registerOnQuitIndex;
+    return marks;
+}
+
+LibraryRowGeometry::IconSizes iconSizesOf(const class ListWindow& w)
+{
+    return {sizeOf(w.lockedPic), sizeOf(w.regiPhotoPic), sizeOf(w.regiAppsPic), sizeOf(w.regAperturePic),
+            sizeOf(w.registerOnQuitIcon)};
+}
+
+void drawIcons(QPainter& g, const class ListWindow& w, int cellWidth, int rowHeight,
+               const LibraryRowGeometry::RowMarks& marks)
+{
+    const std::array<PicturePtr, 5> icons{marks.locked ? w.lockedPic : w.unlockedPic, w.regiPhotoPic,
+                                          w.regiAppsPic, w.regAperturePic, w.registerOnQuitIcon};
+    for (const auto& place : LibraryRowGeometry::iconPlaces(cellWidth, rowHeight, marks, iconSizesOf(w)))
+        if (const PicturePtr& icon = icons[place.icon])
+            g.drawImage(place.topLeft, icon->image());
+}
+
+// The second line of the two-line path modes.
+void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextStyle baseStyle, bool selected,
+                  QPoint at, int width)
+{
+    const FolderItem& folder = target.folder;
+    const LibraryRowText::PathLine line = LibraryRowText::pathLine(
+        MainModule::pathMode, locked, target.existing,
+        target.existing
+            ? LibraryRowText::FolderNames{folder.name(), folder.displayName(), target.volumeName, folder.posixPath()}
+            : LibraryRowText::FolderNames{});
+    setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
+    setTextSize(g, pathLineSize);
+    drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), at.x(), at.y(), width);
+}
 } // namespace
 
 // ---- Background ------------------------------------------------------------------
@@ -93,20 +154,7 @@ bool ListWindow::LibraryList_CellBackgroundPaint(QPainter& g, int row, int colum
             lines = focusedSeparator;
     }
     if (column == 0 && thumbNailMode) {
-        PicturePtr picture;
-        if (isLocked(list, row)) {
-            picture = BigLock();
-            if (!picture->hasMask())
-                picture->drawIntoMask(*BigLockMask(), 0, 0);
-        } else {
-            // A slot without its picture yet (thumbnails arrive after the refresh)
-            // shows the program's icon, as a thumbnail that cannot be read does.
-            const int code = list->Cell(row, 2).toInt();
-            if (MainModule::isInRange(code, 0, int(thumbNails.size()) - 1))
-                picture = thumbNails[code];
-            if (!picture)
-                picture = thumbNails.front() ? thumbNails.front() : ShvIconThumb();
-        }
+        const PicturePtr picture = rowPicture(*this, list, row);
         const int height = cell.height();
         thumbSpace = LibraryRowGeometry::thumbSpace(widestThumb(), height);
         const QRect place = LibraryRowGeometry::thumbRect(thumbSpace, height, picture->size());
@@ -158,16 +206,8 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
     font.setBold(false);
     g.setFont(font);
     const int offset = LibraryRowGeometry::textOffset(thumbNailMode, thumbSpace);
-    LibraryRowGeometry::RowMarks marks;
-    marks.hasPassword = !list->Cell(row, 3).isEmpty();
-    marks.locked = locked;
-    marks.iPhoto = row == regiPhotoIndex;
-    marks.apps = row == regiAppsIndex;
-    marks.aperture = row == regApertureIndex;
-    marks.registerOnQuit = row == registerOnQuitIndex;
-    const LibraryRowGeometry::IconSizes sizes{sizeOf(lockedPic), sizeOf(regiPhotoPic), sizeOf(regiAppsPic),
-                                              sizeOf(regAperturePic), sizeOf(registerOnQuitIcon)};
-    const int textWidth = LibraryRowGeometry::textWidth(cellWidth, offset, marks, sizes);
+    const LibraryRowGeometry::RowMarks marks = marksOf(*this, list, row);
+    const int textWidth = LibraryRowGeometry::textWidth(cellWidth, offset, marks, iconSizesOf(*this));
     const TextStyle baseStyle = target.existing || locked ? Plain : Dimmed;
     setTextStyle(g, baseStyle, selected);
     if (column != 0)
@@ -190,23 +230,10 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
     g.setFont(nameFont);
     drawLine(g, name, offset, twoLines ? y - lineShift : y, textWidth);
 
-    if (twoLines) {
-        const FolderItem& folder = target.folder;
-        const LibraryRowText::PathLine line = LibraryRowText::pathLine(
-            MainModule::pathMode, locked, target.existing,
-            target.existing ? LibraryRowText::FolderNames{folder.name(), folder.displayName(), target.volumeName,
-                                                          folder.posixPath()}
-                            : LibraryRowText::FolderNames{});
-        setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
-        setTextSize(g, pathLineSize);
-        drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), offset, y + lineShift, textWidth);
-    }
+    if (twoLines)
+        drawPathLine(g, target, locked, baseStyle, selected, {offset, y + lineShift}, textWidth);
 
-    const std::array<PicturePtr, 5> icons{locked ? lockedPic : unlockedPic, regiPhotoPic, regiAppsPic,
-                                          regAperturePic, registerOnQuitIcon};
-    for (const auto& place : LibraryRowGeometry::iconPlaces(cellWidth, list->DefaultRowHeight(), marks, sizes))
-        if (const PicturePtr& icon = icons[place.icon])
-            g.drawImage(place.topLeft, icon->image());
+    drawIcons(g, *this, cellWidth, list->DefaultRowHeight(), marks);
     g.setPen(selected && list->hasFocus ? focusedSeparator : separator);
     const int height = list->DefaultRowHeight();
     g.drawLine(cellWidth - 1, 0, cellWidth - 1, height);
