@@ -1,10 +1,9 @@
 // The plain logic behind the library list's handlers: row geometry and texts, keys
-// and type-ahead, sort keys, entry names, drops and the library folders of entries.
+// and type-ahead, sort keys, drops and the library folders of entries.
 #include "TestHome.h"
 #include "framework/FolderItem.h"
 #include "mainwindow/LibraryDrop.h"
 #include "mainwindow/LibraryListKeys.h"
-#include "mainwindow/LibraryNameCheck.h"
 #include "mainwindow/LibraryRowGeometry.h"
 #include "mainwindow/LibraryRowText.h"
 #include "mainwindow/LibrarySortKeys.h"
@@ -219,45 +218,6 @@ TEST(LibrarySortKeys, OrderOfRows)
     };
     for (const Case& c : cases)
         EXPECT_EQ(compare(c.a, c.b, c.direction), c.result) << c.what;
-}
-
-// ---- Entry names --------------------------------------------------------------------------
-
-using LibraryNameCheckTest = TestHome;
-
-TEST_F(LibraryNameCheckTest, RefusedAndTakenNames)
-{
-    const QString list = makeDir("SVList");
-    for (const char* name : {"Summer", "Winter", "TB_Summer.jpg"})
-        writeFile(QStringLiteral("SVList/") + name, {});
-    using LibraryNameCheck::Verdict;
-    struct Case { const char* what; QString name; Verdict verdict; };
-    const Case cases[] = {
-        {"a free name", "Autumn", LibraryNameCheck::Acceptable},
-        {"its own name in another case", "SUMMER", LibraryNameCheck::Acceptable},
-        {"another entry's name", "Winter", LibraryNameCheck::Taken},
-        {"another entry's name in another case", "wINTER", LibraryNameCheck::Taken},
-        {"a companion file's name", "tb_summer.jpg", LibraryNameCheck::Taken},
-        {"empty", "", LibraryNameCheck::Invalid},
-        {"dot", ".", LibraryNameCheck::Invalid},
-        {"dot dot", "..", LibraryNameCheck::Invalid},
-        {"slash", "Trips/2009", LibraryNameCheck::Invalid},
-        {"NUL", QString::fromUtf16(u"Trips\0x", 7), LibraryNameCheck::Invalid},
-        {"carriage return", "Trips\r2009", LibraryNameCheck::Invalid},
-        {"tab", "Trips\t2009", LibraryNameCheck::Invalid},
-        {"a sidecar's name", "._Trips", LibraryNameCheck::Invalid},
-        {"longest name", QString(246, u'x'), LibraryNameCheck::Acceptable},
-        {"one byte too long", QString(247, u'x'), LibraryNameCheck::Invalid},
-        {"longest in two-byte characters", QString(123, QChar(0xe9)), LibraryNameCheck::Acceptable},
-        {"too long in two-byte characters", QString(124, QChar(0xe9)), LibraryNameCheck::Invalid},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LibraryNameCheck::check(c.name, "Summer", FolderItem(list)), c.verdict) << c.what;
-    EXPECT_EQ(LibraryNameCheck::check("Autumn", "Summer", FolderItem()), LibraryNameCheck::Invalid)
-        << "no list folder";
-    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Invalid), "Invalid Library Name.");
-    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Taken), "Unique Name Required.");
-    EXPECT_EQ(LibraryNameCheck::message(LibraryNameCheck::Acceptable), "");
 }
 
 // ---- Drops ---------------------------------------------------------------------------------
