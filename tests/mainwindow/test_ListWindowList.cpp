@@ -584,6 +584,29 @@ TEST_F(ListWindowList, TextStylesOfFoundMissingAndLockedRows)
     EXPECT_EQ(g.pen().color(), QColor(195, 195, 195)) << "dimmed on the selected row";
 }
 
+TEST_F(ListWindowList, NoRoomLeavesOutTheTextButNotTheEdge)
+{
+    addLibrary("A library with a long name", "Libraries/Long");
+    MainModule::pathMode = 3;
+    list->setDefaultRowHeight(36);
+    showAt({600, 300});
+    const int width = list->columnWidth(0);
+    window->thumbNailMode = true;
+    window->thumbSpace = width;   // the thumbnail column takes the whole cell
+    window->regiPhotoIndex = window->regiAppsIndex = window->regApertureIndex = window->registerOnQuitIndex = -1;
+    QImage image(width, 36, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter g(&image);
+    g.setFont(list->font());
+    EXPECT_TRUE(window->LibraryList_CellTextPaint(g, 0, 0, 0, 22));
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < width - 2; ++x)
+            inked += image.pixelColor(x, y) != Qt::white;
+    EXPECT_EQ(inked, 0) << "no name and no path line";
+    EXPECT_EQ(image.pixelColor(width - 1, 10), QColor(217, 217, 217)) << "the edge lines";
+}
+
 TEST_F(ListWindowList, AVanishedLibraryIsPaintedAsMissing)
 {
     const QString folder = addLibrary("Trips", "Libraries/Trips");
