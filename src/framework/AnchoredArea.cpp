@@ -1,13 +1,15 @@
 #include "framework/AnchoredArea.h"
 
-#include "framework/RuntimeException.h"
 #include "framework/ControlPlacement.h"
+#include "framework/RuntimeException.h"
 
 #include <QVariant>
 
 namespace {
 const char* const kDesignRect = "designRect";
 const char* const kAnchors = "anchors";
+const char* const kPlacedRect = "placedRect";   // where follow() last put the child
+const char* const kPlacedIn = "placedIn";       // the area's size at that moment
 }
 
 AnchoredArea::AnchoredArea(QSize designSize, QWidget* parent) : QWidget(parent), m_designSize(designSize)
@@ -21,6 +23,7 @@ void AnchoredArea::place(QWidget* child, const QRect& designRect, int anchors)
         throw InvalidParentException("AnchoredArea.place: not a child of this area");
     child->setProperty(kDesignRect, designRect);
     child->setProperty(kAnchors, anchors);
+    child->setProperty(kPlacedRect, QVariant());
     follow(child);
 }
 
@@ -39,10 +42,20 @@ void AnchoredArea::relayout()
     }
 }
 
-void AnchoredArea::follow(QWidget* child) const
+void AnchoredArea::follow(QWidget* child)
 {
     const QVariant designRect = child->property(kDesignRect);
-    if (designRect.isValid())
-        child->setGeometry(ControlPlacement::follow(designRect.toRect(), child->property(kAnchors).toInt(),
-                                                    m_designSize, size()));
+    if (!designRect.isValid())
+        return;
+    const int anchors = child->property(kAnchors).toInt();
+    const QVariant placed = child->property(kPlacedRect);
+    if (placed.isValid() && placed.toRect() != child->geometry())
+        child->setProperty(kDesignRect, ControlPlacement::follow(child->geometry(), anchors,
+                                                                 child->property(kPlacedIn).toSize(),
+                                                                 m_designSize));
+    const QRect rect = ControlPlacement::follow(child->property(kDesignRect).toRect(), anchors, m_designSize,
+                                                size());
+    child->setGeometry(rect);
+    child->setProperty(kPlacedRect, rect);
+    child->setProperty(kPlacedIn, size());
 }

@@ -4,6 +4,10 @@
 
 // A container laid out as designed at one size, whose children keep their distance
 // to the edges they are anchored to (ControlPlacement::Anchor flags) at any other.
+// Each child is placed from its designed rectangle against the area's current size,
+// so any order of resizing and showing gives the same layout. A child that code has
+// moved or resized since it was last placed keeps that change: the new rectangle
+// becomes its designed one.
 class AnchoredArea : public QWidget {
     Q_OBJECT
 public:
@@ -19,7 +23,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void follow(QWidget* child) const;
+    void follow(QWidget* child);
 
     QSize m_designSize;
 };

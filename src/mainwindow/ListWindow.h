@@ -440,7 +440,6 @@ private:
     void useLeopardLook();
     void useMetalLook();
     void loadMarkerPictures();
-    void followResize(QSize oldSize, QSize newSize);
     template <class T> T* findControl(const QString& name) const;
 };
 

@@ -14,7 +14,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QScreen>
 
 bool ListWindow::event(QEvent* e)
@@ -31,12 +30,6 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
     // Only the content area and the launch button's icon are watched.
     if (watched->objectName() == QLatin1String("content")) {
         switch (e->type()) {
-        case QEvent::Resize: {
-            auto* resize = static_cast<QResizeEvent*>(e);
-            if (resize->oldSize().isValid())
-                followResize(resize->oldSize(), resize->size());
-            break;
-        }
         case QEvent::Paint: {
             QPainter g(static_cast<QWidget*>(watched));
             Event_Paint(g);

@@ -1,12 +1,13 @@
 // The main window's properties, its controls and how they follow a resize.
 #include "mainwindow/ListWindow.h"
 
+#include "framework/AnchoredArea.h"
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
-#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/EntryBoundTimer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindowListener.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
@@ -17,20 +18,18 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const kAnchors = "anchors";
-
 QString controlName(const QString& name, int index)
 {
     return index < 0 ? name : QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
-// Puts a control where the placement table says and remembers its anchors.
+// Puts a control of the content area where the placement table says; the area keeps
+// it there, by its anchors, at every size.
 void place(QWidget* control, const QString& name, int index = -1)
 {
     const auto& placement = ListWindowPlacements::find(name, index);
     control->setObjectName(controlName(name, index));
-    control->setGeometry(placement.rect);
-    control->setProperty(kAnchors, placement.anchors);
+    static_cast<AnchoredArea*>(control->parentWidget())->place(control, placement.rect, placement.anchors);
 }
 
 }
@@ -40,11 +39,10 @@ void place(QWidget* control, const QString& name, int index = -1)
 void ListWindow::Layout()
 {
     setWindowTitle(QStringLiteral("Shelvana"));
-    auto* content = new QWidget;
+    auto* content = new AnchoredArea(ListWindowPlacements::designSize());
     content->setObjectName(QStringLiteral("content"));
     content->setMinimumSize(ListWindowPlacements::minimumSize());
     content->setMaximumSize(ListWindowPlacements::maximumSize());
-    content->resize(ListWindowPlacements::designSize());
     content->installEventFilter(this);
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);
@@ -233,17 +231,6 @@ void ListWindow::openControls()
         ModeButton_Open(index);
     SelectMB_Open();
     thumbResizer_Open();
-}
-
-// Every control with anchors keeps its distances to the window edges it is tied to.
-void ListWindow::followResize(QSize oldSize, QSize newSize)
-{
-    for (QWidget* control : contentArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QVariant anchors = control->property(kAnchors);
-        if (anchors.isValid())
-            control->setGeometry(
-                ControlPlacement::follow(control->geometry(), anchors.toInt(), oldSize, newSize));
-    }
 }
 
 template <class T> T* ListWindow::findControl(const QString& name) const

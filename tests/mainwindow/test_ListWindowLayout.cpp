@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <map>
 
 namespace {
 struct Expected { QString name; int index; QRect at600x275; QRect at1000x900; };
@@ -23,7 +24,45 @@ QRect geometryOf(class ListWindow* w, const QString& name, int index)
     return QRect(control->mapTo(w->contentArea(), QPoint(0, 0)), control->size());
 }
 
-void checkLayout(ListWindowFixture* fixture, class ListWindow* w, const std::vector<Expected>& table,
+using Layout = std::vector<Expected>;
+
+const Layout leopardLayout = {
+    {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
+    {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
+    {"AddMB", -1, {6, 242, 33, 25}, {6, 867, 33, 25}},
+    {"UpdateMB", -1, {37, 242, 33, 25}, {37, 867, 33, 25}},
+    {"InfoMB", -1, {72, 242, 33, 25}, {72, 867, 33, 25}},
+    {"LockMB", -1, {107, 242, 33, 25}, {107, 867, 33, 25}},
+    {"ThumbsMB", -1, {470, 242, 33, 25}, {870, 867, 33, 25}},
+    {"ModeButton", 0, {180, 240, 60, 25}, {380, 865, 60, 25}},
+    {"ModeButton", 1, {240, 240, 60, 25}, {440, 865, 60, 25}},
+    {"ModeButton", 2, {300, 240, 60, 25}, {500, 865, 60, 25}},
+    {"ModeButton", 3, {360, 240, 60, 25}, {560, 865, 60, 25}},
+    {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
+    {"SelectMB", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
+    {"SelectMBIcon", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
+    {"thumbResizer", -1, {509, 234, 11, 35}, {909, 859, 11, 35}},
+};
+
+const Layout metalLayout = {
+    {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
+    {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
+    {"AddMB", -1, {2, 242, 33, 25}, {2, 867, 33, 25}},
+    {"UpdateMB", -1, {37, 242, 33, 25}, {37, 867, 33, 25}},
+    {"InfoMB", -1, {72, 242, 33, 25}, {72, 867, 33, 25}},
+    {"LockMB", -1, {107, 242, 33, 25}, {107, 867, 33, 25}},
+    {"ThumbsMB", -1, {470, 242, 33, 25}, {870, 867, 33, 25}},
+    {"ModeButton", 0, {180, 242, 60, 25}, {380, 867, 60, 25}},
+    {"ModeButton", 1, {240, 242, 60, 25}, {440, 867, 60, 25}},
+    {"ModeButton", 2, {300, 242, 60, 25}, {500, 867, 60, 25}},
+    {"ModeButton", 3, {360, 242, 60, 25}, {560, 867, 60, 25}},
+    {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
+    {"SelectMB", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
+    {"SelectMBIcon", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
+    {"thumbResizer", -1, {509, 234, 11, 40}, {909, 859, 11, 40}},
+};
+
+void checkLayout(ListWindowFixture* fixture, class ListWindow* w, const Layout& table,
                  void (ListWindowFixture::*showAt)(QSize))
 {
     (fixture->*showAt)({600, 275});
@@ -41,6 +80,15 @@ void checkLayout(ListWindowFixture* fixture, class ListWindow* w, const std::vec
 class ListWindowLayout : public ListWindowFixture {
 public:
     using ListWindowFixture::showAt;
+
+    // Every placed control's geometry, by name and index.
+    std::map<std::pair<QString, int>, QRect> currentLayout(const Layout& table)
+    {
+        std::map<std::pair<QString, int>, QRect> layout;
+        for (const auto& e : table)
+            layout[{e.name, e.index}] = geometryOf(window, e.name, e.index);
+        return layout;
+    }
 };
 
 TEST_F(ListWindowLayout, LeopardLookFollowsAResize)
@@ -87,6 +135,33 @@ TEST_F(ListWindowLayout, MetalLookFollowsAResize)
         {"SelectMBIcon", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
         {"thumbResizer", -1, {509, 234, 11, 40}, {909, 859, 11, 40}},
     }, &ListWindowLayout::showAt);
+}
+
+// The start-up sizes the window from the stored frame before it is first shown; the
+// controls must then sit as they do in a window resized while shown.
+TEST_F(ListWindowLayout, SizedWhileHiddenThenShown)
+{
+    const struct {
+        const char* look;
+        const char* version;
+        const Layout* layout;
+    } looks[] = {{"10.5 look", "Mac OS X 10.5", &leopardLayout}, {"metal look", "Mac OS X 10.4.11", &metalLayout}};
+    for (const auto& look : looks) {
+        for (const QSize size : {QSize(600, 275), QSize(700, 300), QSize(900, 500), QSize(1000, 900)}) {
+            openWindow(look.version);
+            showAt(size);
+            const auto resizedWhileShown = currentLayout(*look.layout);
+
+            openWindow(look.version);
+            window->resize(size);
+            showAt(size);
+            EXPECT_EQ(currentLayout(*look.layout), resizedWhileShown) << look.look << " at " << size.width()
+                                                                      << "x" << size.height();
+            if (size == QSize(1000, 900))
+                for (const auto& e : *look.layout)
+                    EXPECT_EQ(geometryOf(window, e.name, e.index), e.at1000x900) << look.look << " " << e.name.toStdString();
+        }
+    }
 }
 
 TEST_F(ListWindowLayout, SizeStaysWithinItsLimits)
