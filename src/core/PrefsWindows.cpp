@@ -1,15 +1,36 @@
 #include "core/PrefsWindows.h"
 
 #include "core/MainModulePrefs.h"
-#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/ListWindowGeometry.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
 
 namespace {
 
 PrefsWindowState kept;
 bool settingsLoaded = false;
+
+// The stored height is the content's; the menu bar sits above it.
+int menuHeight(const QMainWindow* window)
+{
+    const QWidget* menuBar = window->menuWidget();
+    return menuBar ? menuBar->sizeHint().height() : 0;
+}
+
+// The window's own limits win over a stored or factory frame.
+WindowFrame withinLimits(WindowFrame frame)
+{
+    const QSize least = ListWindowPlacements::minimumSize(), most = ListWindowPlacements::maximumSize();
+    frame.width = std::clamp(frame.width, least.width(), most.width());
+    frame.height = std::clamp(frame.height, least.height(), most.height());
+    return frame;
+}
 
 } // namespace
 
@@ -26,11 +47,8 @@ void apply(const PrefsWindowState& state)
 {
     class ListWindow* window = ListWindow();
     ListBox3* list = window->LibraryList();
-    // The stored height is the content's; the menu bar sits above it.
-    const QWidget* menuBar = window->menuWidget();
-    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
-    window->setGeometry(state.mainFrame.left, state.mainFrame.top, state.mainFrame.width,
-                        state.mainFrame.height + menuHeight);
+    const WindowFrame frame = withinLimits(state.mainFrame);
+    window->setGeometry(frame.left, frame.top, frame.width, frame.height + menuHeight(window));
     list->setColumnWidths(state.columnWidths);
     window->ModeButton(MainModule::pathMode)->Push(0);
     list->setSortedColumn(state.headingIndex);
@@ -68,10 +86,15 @@ PrefsWindowState gather()
 
 PrefsWindowState defaults()
 {
-    const QRect frame = ListWindow()->geometry();
+    class ListWindow* window = ListWindow();
     PrefsWindowState state;
-    state.mainFrame = {frame.top(), frame.left(), PrefsFile::MinMainWidth,
-                       ListWindowPlacements::minimumSize().height() + 50};
+    state.mainFrame = withinLimits({0, 0, PrefsFile::MinMainWidth, ListWindowPlacements::minimumSize().height() + 50});
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QPoint at = ListWindowGeometry::centred(
+            screen->availableGeometry(), {state.mainFrame.width, state.mainFrame.height + menuHeight(window)});
+        state.mainFrame.left = at.x();
+        state.mainFrame.top = at.y();
+    }
     state.columnWidths = PrefsFile::columnWidths(QStringLiteral("4.333333*, 1*"), limits().columnCount);
     state.headingIndex = 0;
     state.sortDirection0 = 1;

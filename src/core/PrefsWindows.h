@@ -9,7 +9,8 @@ namespace PrefsWindows {
 PrefsLimits limits();
 void apply(const PrefsWindowState& state);
 PrefsWindowState gather();
-// The state of a first start: a main window 550 wide and 50 over its least height.
+// The state of a first start: a main window 50 over its least height, as wide as the
+// factory width of 550 allows against its least width, centred on the main screen.
 PrefsWindowState defaults();
 
 // Whether this start has its settings in place (read or set to defaults); until

@@ -24,6 +24,11 @@ QPoint draggedWindowPosition(QPoint startWindow, QPoint startMouse, QPoint mouse
     return {moved.x(), moved.y() > menuBarHeight ? moved.y() : menuBarHeight};
 }
 
+QPoint centred(const QRect& area, QSize size)
+{
+    return {area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2};
+}
+
 int drawerLeft(int windowLeft)
 {
     return windowLeft + 40;

@@ -19,6 +19,9 @@ QRect listFrame(const QRect& list, bool leopardLook);
 QPoint draggedWindowPosition(QPoint startWindow, QPoint startMouse, QPoint mouse,
                              int menuBarHeight);
 
+// Where a window of `size` sits when centred in `area` (the screen's usable part).
+QPoint centred(const QRect& area, QSize size);
+
 // The drawer's left and width for a main window at `left` that is `width` wide.
 int drawerLeft(int windowLeft);
 int drawerWidth(int windowWidth);

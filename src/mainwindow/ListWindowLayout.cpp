@@ -6,15 +6,18 @@
 #include "framework/Timer.h"
 #include "mainwindow/EntryBoundTimer.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindowGeometry.h"
 #include "mainwindow/ListWindowListener.h"
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QPalette>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,6 +55,8 @@ void ListWindow::Layout()
     setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);  // the content's limits, plus the menu bar
     resize(ListWindowPlacements::designSize());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())   // placement: centred on the main screen
+        move(ListWindowGeometry::centred(screen->availableGeometry(), size()));
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

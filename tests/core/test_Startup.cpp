@@ -17,6 +17,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QDir>
 #include <vector>
@@ -71,6 +73,45 @@ TEST_F(StartupTest, FirstStartMakesItsFoldersAndTakesTheDefaults)
     EXPECT_EQ(ListWindow()->contentArea()->height(), ListWindowPlacements::minimumSize().height() + 50);
     EXPECT_TRUE(ListWindow()->isVisible());
     EXPECT_FALSE(ResetDefault) << "no register-on-quit library, so no reset at quit";
+}
+
+TEST_F(StartupTest, FirstStartIsCentredOnTheMainScreen)
+{
+    App()->Open();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = ListWindow()->geometry();
+    EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2)
+        << frame.x() << "," << frame.y() << " in " << area.width() << "x" << area.height();
+    App()->CancelClose();
+    EXPECT_EQ(storedLines().value(0), QStringLiteral("%1,%2,600,325").arg(frame.top()).arg(frame.left()))
+        << "the frame the window really has, at least 600 wide";
+}
+
+// The window's limits (600 x 275 to 1000 x 900) win over the stored frame, and the
+// quit stores the frame the window really has.
+TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
+{
+    const struct {
+        const char* stored;
+        QSize content;
+    } cases[] = {
+        {"20,30,400,500", {600, 500}},
+        {"20,30,550,100", {600, 275}},
+        {"20,30,2000,2000", {1000, 900}},
+        {"40,50,900,500", {900, 500}},
+    };
+    for (const auto& c : cases) {
+        QStringList lines(PrefsFile::LineCount);
+        lines[0] = c.stored;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        App()->QuittingNow = false;
+        App()->Open();
+        EXPECT_EQ(ListWindow()->contentArea()->size(), c.content) << c.stored;
+        App()->CancelClose();
+        const QStringList frame = storedLines().value(0).split(',');
+        ASSERT_EQ(frame.size(), 4) << c.stored;
+        EXPECT_EQ(QSize(frame[2].toInt(), frame[3].toInt()), c.content) << c.stored;
+    }
 }
 
 TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
