@@ -705,6 +705,26 @@ bool ListBox3::toggleAt(const QPoint& viewportPoint)
     return true;
 }
 
+namespace {
+// Keys that move through the rows: the view's own handling of them is kept.
+bool isNavigationKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool ListBox3::event(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && editing.first < 0) {
@@ -716,13 +736,19 @@ bool ListBox3::event(QEvent* event)
     return QTreeView::event(event);
 }
 
+// The owner's handler sees every key first. Of the keys it leaves, the view takes
+// only those that move through the rows; the rest go up to the window, and the
+// view's own keyboard search never runs beside the owner's type-ahead.
 void ListBox3::keyPressEvent(QKeyEvent* event)
 {
     if (KeyDown && KeyDown(MacKeys::keyString(*event))) {
         event->accept();
         return;
     }
-    QTreeView::keyPressEvent(event);
+    if (isNavigationKey(event->key()))
+        QTreeView::keyPressEvent(event);
+    else
+        event->ignore();
 }
 
 bool ListBox3::eventFilter(QObject* watched, QEvent* event)

@@ -353,4 +353,54 @@ TEST_F(ListBox3Test, FocusAndKeysReachTheOwner)
     EXPECT_EQ(seen, (QStringList{"got 1", "13", "3", "30", "9", "lost 0"}));
 }
 
+// Keys the owner's handler leaves: the view moves through the rows with the
+// navigation keys and passes every other key up to its window, without a keyboard
+// search of its own.
+TEST(ListBox3Keys, KeysTheOwnerLeavesReachTheWindowUnlessTheyMoveThroughTheRows)
+{
+    // The window: records the keys that reach it.
+    class Window : public QWidget {
+    public:
+        QStringList reached;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override { reached << event->text(); }
+    } window;
+    auto* list = new ListBox3(&window);
+    list->resize(300, 200);
+    list->setColumnCount(1);
+    for (const char* name : {"alpha", "beta", "gamma", "plus", "minus"})
+        list->AddRow(QStringList{QString::fromLatin1(name)});
+    QStringList offered;
+    list->KeyDown = [&](const QString& key) { offered << key; return false; };
+    window.show();
+    QApplication::processEvents();
+
+    const struct {
+        const char* what;
+        int key;
+        QString text;
+        bool reachesWindow;
+        int rowAfter;   // from row 1
+    } cases[] = {
+        {"printable", Qt::Key_G, "g", true, 1},
+        {"plus", Qt::Key_Plus, "+", true, 1},
+        {"minus", Qt::Key_Minus, "-", true, 1},
+        {"down arrow", Qt::Key_Down, {}, false, 2},
+        {"up arrow", Qt::Key_Up, {}, false, 0},
+        {"home", Qt::Key_Home, {}, false, 0},
+        {"end", Qt::Key_End, {}, false, 4},
+    };
+    for (const auto& c : cases) {
+        list->setListIndex(1);
+        window.reached.clear();
+        offered.clear();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.text);
+        QApplication::sendEvent(list, &press);
+        EXPECT_EQ(offered.size(), 1) << c.what << ": the owner's handler comes first";
+        EXPECT_EQ(!window.reached.isEmpty(), c.reachesWindow) << c.what;
+        EXPECT_EQ(list->ListIndex(), c.rowAfter) << c.what;
+    }
+}
+
 } // namespace

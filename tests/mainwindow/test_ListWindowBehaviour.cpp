@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLabel>
 
 using ListWindowOpen = ListWindowFixture;
@@ -107,6 +108,25 @@ TEST_F(ListWindowEvents, PlusAndMinusStepTheSliderWhileItIsEnabled)
         EXPECT_EQ(window->Event_KeyDown(c.key), c.handled) << c.key.toStdString() << c.from;
         EXPECT_EQ(slider->Value, c.to) << c.key.toStdString() << c.from;
         EXPECT_EQ(raised, c.raises) << c.key.toStdString() << c.from;
+    }
+}
+
+// Typed into the focused library list, "+" and "-" still step the slider.
+TEST_F(ListWindowEvents, PlusAndMinusReachTheWindowFromTheFocusedList)
+{
+    addRows({"Family", "Work"});
+    VroSlider* slider = window->thumbResizer();
+    slider->Minimum = 36;
+    slider->Maximum = 72;
+    slider->LineStep = 5;
+    slider->setEnabled(true);
+    slider->setValue(50, false);
+    window->LibraryList()->setListIndex(0);
+    for (const auto& [text, key, to] : {std::tuple{"+", Qt::Key_Plus, 55}, std::tuple{"-", Qt::Key_Minus, 50}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(window->LibraryList(), &press);
+        EXPECT_EQ(slider->Value, to) << text;
+        EXPECT_EQ(window->LibraryList()->ListIndex(), 0) << text << ": no search of the list's own";
     }
 }
 
