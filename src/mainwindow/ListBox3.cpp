@@ -1,6 +1,7 @@
 #include "mainwindow/ListBox3.h"
 
 #include "framework/ContextualClick.h"
+#include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ColumnWidthText.h"
 #include "mainwindow/ListBox3Delegate.h"
@@ -40,6 +41,7 @@ ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3De
     header()->setSectionsClickable(true);
     header()->setSortIndicatorShown(false);
     header()->setMinimumSectionSize(0);
+    header()->setFixedHeight(headingHeight);
     header()->installEventFilter(this);
     sortDirections.resize(model.columnCount());
     columnAlignments.resize(model.columnCount());
@@ -135,7 +137,7 @@ void ListBox3::setDisabledNow(bool disable, bool disableControl, bool fireChange
 
 int ListBox3::RowY(int row) const
 {
-    const int k = HasHeading() ? 17 : 0;
+    const int k = HasHeading() ? headingHeight : 0;
     const qint64 y = (qint64(row) - ScrollPosition()) * rowHeight + 1 + k;
     return int(std::max<qint64>(std::min<qint64>(y, height()), k + 1));
 }
@@ -970,8 +972,8 @@ void ListBox3::paintDisabledRow(QPainter& painter, const QRect& firstCell) const
 // line takes the height of the first.
 void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
 {
-    QFont font(disabledMessageFont.isEmpty() ? this->font().family() : disabledMessageFont);
-    font.setPointSize(disabledMessageSize);
+    QFont font = systemFont(disabledMessageSize, disabledMessageFont.isEmpty() ? this->font().family()
+                                                                               : disabledMessageFont);
     font.setBold(disabledMessageBold);
     font.setItalic(disabledMessageItalic);
     font.setUnderline(disabledMessageUnderline);

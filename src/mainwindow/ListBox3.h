@@ -22,6 +22,9 @@ class ListBox3 : public QTreeView {
 public:
     explicit ListBox3(QWidget* parent = nullptr);
 
+    // The heading's height in pixels, which the row positions take as given.
+    static constexpr int headingHeight = 17;
+
     // Fields, in declaration order.
     bool disableChange = false;
     bool hasFocus = false;

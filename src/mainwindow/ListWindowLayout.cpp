@@ -2,6 +2,7 @@
 #include "mainwindow/ListWindow.h"
 
 #include "framework/AnchoredArea.h"
+#include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
 #include "mainwindow/EntryBoundTimer.h"
@@ -90,9 +91,7 @@ void ListWindow::createLibraryList()
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setDefaultRowHeight(18);
-    QFont font = list->font();
-    font.setPointSize(12);
-    list->setFont(font);
+    list->setFont(systemFont(12));
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
     list->disabledMessageColor = Qt::black;
     list->disabledMessageBold = false;
@@ -131,13 +130,13 @@ void ListWindow::createWarningLine()
     auto* warning = new QLabel(QStringLiteral("Warning Label"), contentArea());
     place(warning, QStringLiteral("WarningST"));
     warning->setTextFormat(Qt::PlainText);
-    warning->setAlignment(Qt::AlignCenter);
+    // Along its top edge: the path-mode segments overlap the line's lower part.
+    warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warning->setWordWrap(true);
     QPalette palette = warning->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     warning->setPalette(palette);
-    QFont font = warning->font();
-    font.setPointSize(10);
+    QFont font = systemFont(10);
     font.setBold(true);
     warning->setFont(font);
     warning->hide();

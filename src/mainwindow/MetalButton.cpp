@@ -1,8 +1,8 @@
 #include "mainwindow/MetalButton.h"
 
 #include "framework/Clock.h"
+#include "framework/Fonts.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -62,9 +62,7 @@ const PicturePtr& MetalButton::chosenPicture() const
 
 QFont MetalButton::captionFont() const
 {
-    QFont font(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    font.setPointSize(13);
-    return font;
+    return systemFont(13);
 }
 
 QPoint MetalButton::captionPosition(const QSize& canvasSize) const

@@ -7,6 +7,7 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -211,6 +212,33 @@ TEST_F(ListWindowLayout, StateRightAfterCreation)
         EXPECT_EQ(t.timer->Mode(), 0) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->Period(), t.period) << t.timer->objectName().toStdString();
     }
+}
+
+// Sizes are in pixels (a 72-dpi point is a pixel), so the text fits the pixel layout.
+TEST_F(ListWindowLayout, TextFitsThePixelLayout)
+{
+    showAt({600, 275});
+    ListBox3* list = window->LibraryList();
+    EXPECT_EQ(list->header()->height(), ListBox3::headingHeight);
+    EXPECT_EQ(list->RowY(0), ListBox3::headingHeight + 1);
+    const struct {
+        const char* what;
+        QFont font;
+        int pixels;
+        bool bold;
+    } fonts[] = {
+        {"list", list->font(), 12, false},
+        {"heading", list->header()->font(), 12, false},
+        {"warning line", window->WarningST()->font(), 10, true},
+        {"button caption", window->AddMB()->captionFont(), 13, false},
+    };
+    for (const auto& f : fonts) {
+        EXPECT_EQ(f.font.pixelSize(), f.pixels) << f.what;
+        EXPECT_EQ(f.font.bold(), f.bold) << f.what;
+    }
+    EXPECT_LE(QFontMetrics(list->font()).height(), list->DefaultRowHeight()) << "descenders stay inside a row";
+    EXPECT_LE(QFontMetrics(list->header()->font()).height(), ListBox3::headingHeight);
+    EXPECT_EQ(window->WarningST()->alignment(), Qt::AlignHCenter | Qt::AlignTop);
 }
 
 TEST_F(ListWindowLayout, ControlsAreFoundByNameOnly)
