@@ -82,6 +82,9 @@ public:
     void resizePicture(QImage& picture, QImage& mask);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    bool event(QEvent* e) override;   // a quit request runs the quit sequence (AppQuit.cpp)
 };
 
 // The accessor of the one application object (nullptr before it is made).

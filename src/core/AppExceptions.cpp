@@ -2,6 +2,7 @@
 // the log and in a message box, then the quit.
 #include "core/App.h"
 #include "core/AppExceptions.h"
+#include "core/AppQuit.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
@@ -32,6 +33,6 @@ bool App::UnhandledException(RuntimeException& e)
     if (mainWindowCloser)
         mainWindowCloser();
     MessageBox::show(message);
-    exit(0);
+    quitApplication();
     return false;
 }

@@ -11,6 +11,12 @@
 #include "framework/MessageBox.h"
 #include "mainwindow/ListWindow.h"
 
+#include <QDialog>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <utility>
+
 using namespace MainModule;
 
 namespace {
@@ -48,7 +54,7 @@ bool App::FileQuit()
     try {
         WindowRegistrar registrar;
         QuitRegistration::replaceProtectedLibraries(QuitRegistration::libraryRows(), ListFolder, registrar);
-        quit();
+        quitApplication();
         return false;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.FileQuit");
@@ -97,26 +103,110 @@ void App::Close()
     }
 }
 
+// ---- The one quit path ----
+
+namespace {
+
+// Whether the sequence is running, and whether it has already run for the exit of
+// the event loop it asked for.
+bool sequenceRunning = false;
+bool ranForThisExit = false;
+constexpr int retryMs = 50;
+
 // An exception in the clean-up is reported, and the clean-up runs again with the
 // higher level, as a second quit would; from the second on it only logs.
-void connectQuitSequence(class App& app)
+void runCancelClose(class App& app)
 {
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] {
-        for (bool done = false; !done;) {
-            try {
-                app.CancelClose();
-                done = true;
-            } catch (RuntimeException& e) {
-                app.UnhandledException(e);
-                done = app.emergencyLevel > 2;
-            }
-        }
-        if (QWidget* window = ListWindow())
-            window->close();
+    for (bool done = false; !done;) {
         try {
-            app.Close();
+            app.CancelClose();
+            done = true;
         } catch (RuntimeException& e) {
             app.UnhandledException(e);
+            done = app.emergencyLevel > 2;
         }
+    }
+}
+
+void closeWindows()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->close();
+}
+
+void runQuitSequence(class App& app)
+{
+    sequenceRunning = true;
+    runCancelClose(app);
+    closeWindows();
+    try {
+        app.Close();
+    } catch (RuntimeException& e) {
+        app.UnhandledException(e);
+    }
+    sequenceRunning = false;
+}
+
+// A sheet or modal box gets the answer Escape gives it (its cancel button); one
+// that has none is closed as it stands.
+void endModalWindow(QWidget* modal)
+{
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(modal, &escape);
+    if (!modal->isVisible())
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
+}
+
+} // namespace
+
+void quitApplication()
+{
+    class App* app = App();
+    if (!app || sequenceRunning)
+        return;
+    // Inside a modal box or a wait, the code that opened it must get its answer and
+    // finish first; the request is kept and tried again until that has happened.
+    if (QApplication::activeModalWidget() || QThread::currentThread()->loopLevel() > 1) {
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            endModalWindow(modal);
+        QTimer::singleShot(retryMs, app, &quitApplication);
+        return;
+    }
+    const bool loopRuns = QThread::currentThread()->loopLevel() > 0;
+    runQuitSequence(*app);
+    if (loopRuns) {
+        ranForThisExit = true;
+        QCoreApplication::exit(0);
+    }
+}
+
+bool quitInProgress()
+{
+    return sequenceRunning;
+}
+
+bool App::event(QEvent* e)
+{
+    if (e->type() != QEvent::Quit)
+        return QApplication::event(e);
+    quitApplication();
+    return true;
+}
+
+void connectQuitSequence(class App& app)
+{
+    app.setQuitOnLastWindowClosed(false);
+    // An end of the event loop that did not come through quitApplication still
+    // runs the sequence.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] {
+        if (!std::exchange(ranForThisExit, false))
+            runQuitSequence(app);
     });
 }

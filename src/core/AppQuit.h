@@ -2,7 +2,16 @@
 
 class App;
 
-// Runs the quit clean-up when the event loop ends, whatever ended it: the Quit
-// menu item, closing the main window, a quit request from the desktop or the
-// report of an unhandled exception.
+// Every quit of the program comes here: the Quit menu item and its key, closing the
+// main window, a quit request from the desktop or a signal, the report of an
+// unhandled exception. App.CancelClose runs first, while the windows are as the
+// user left them; then the windows close, App.Close runs and the event loop ends.
+// A request that comes while a sheet or modal box is open ends that box first and
+// runs once the box's caller has finished; no request is dropped.
+void quitApplication();
+// True while the quit sequence runs.
+bool quitInProgress();
+
+// Makes every quit of the application's event loop take that path; a closed
+// window never quits the program by itself.
 void connectQuitSequence(class App& app);

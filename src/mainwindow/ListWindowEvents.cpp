@@ -3,6 +3,7 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/AppQuit.h"
 #include "core/excetptionTracker.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindowGeometry.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 bool ListWindow::event(QEvent* e)
 {
@@ -56,8 +58,15 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
     return QMainWindow::eventFilter(watched, e);
 }
 
+// The user's close is a quit: the quit sequence runs while the window is still as
+// the user left it, and then closes the window itself (once this close is over).
 void ListWindow::closeEvent(QCloseEvent* e)
 {
+    if (!App()->QuittingNow && !quitInProgress()) {
+        e->ignore();
+        QTimer::singleShot(0, App(), &quitApplication);
+        return;
+    }
     Event_Close();
     e->accept();
 }
@@ -163,7 +172,7 @@ void ListWindow::Event_Close()
     try {
         hide();
         if (!App()->QuittingNow)
-            QCoreApplication::quit();
+            quitApplication();
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.Close");
     }
