@@ -11,6 +11,7 @@
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/Clock.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
@@ -196,6 +197,9 @@ void verifyRegisterOnQuitLibrary(class ListWindow* window)
 
 void App::Open()
 {
+    // The timed button pushes below wait without letting events in: activation,
+    // hand-overs, quit requests and timers run once the start-up is complete.
+    const Clock::EventsHeld held;
     try {
         PrefsWindows::forget();
         prefsFolder = usableFolder(SpecialFolder::Preferences().child(QStringLiteral("Shelvana")));

@@ -4,11 +4,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QStyleHints>
+#include <QThread>
 #include <QTimer>
 
 namespace {
 std::optional<qint64> fake;
 std::function<void(double)> fakeDelay;
+int eventsHeld = 0;
 
 const QElapsedTimer& sinceStart()
 {
@@ -24,6 +26,10 @@ void waitWithoutInput(double seconds)
 {
     if (seconds <= 0)
         return;
+    if (eventsHeld > 0) {
+        QThread::msleep(qRound(seconds * 1000));
+        return;
+    }
     QEventLoop loop;
     QTimer::singleShot(qRound(seconds * 1000), &loop, &QEventLoop::quit);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
@@ -51,6 +57,16 @@ void Clock::delay(double seconds)
         fakeDelay(seconds);
     else
         waitWithoutInput(seconds);
+}
+
+Clock::EventsHeld::EventsHeld()
+{
+    ++eventsHeld;
+}
+
+Clock::EventsHeld::~EventsHeld()
+{
+    --eventsHeld;
 }
 
 void Clock::setFakeMicroseconds(std::optional<qint64> now)

@@ -16,6 +16,17 @@ qint64 doubleClickTicks();
 // user input, so that a click cannot start what the wait is part of once more.
 void delay(double seconds);
 
+// While one lives, delay() waits without running the event loop at all, so nothing
+// else (timers, activation, hand-overs, quit requests) runs inside such a wait;
+// it all runs after. For a sequence that must not be entered in the middle.
+class EventsHeld {
+public:
+    EventsHeld();
+    ~EventsHeld();
+    EventsHeld(const EventsHeld&) = delete;
+    EventsHeld& operator=(const EventsHeld&) = delete;
+};
+
 void setFakeMicroseconds(std::optional<qint64> now);          // nullopt lets it run again
 void setFakeDelay(std::function<void(double seconds)> delay); // empty restores the real wait
 }

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
+#include <optional>
 #include <QLabel>
 #include <QDir>
 #include <vector>
@@ -112,6 +114,24 @@ TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
         ASSERT_EQ(frame.size(), 4) << c.stored;
         EXPECT_EQ(QSize(frame[2].toInt(), frame[3].toInt()), c.content) << c.stored;
     }
+}
+
+// The start-up's timed button pushes (thumbnails on, drawer open) let nothing else
+// run in the middle of it: a timer that is due waits until the start-up is over.
+TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
+{
+    QStringList lines(PrefsFile::LineCount);
+    lines[6] = "true";    // drawer open
+    lines[30] = "true";   // thumbnail mode
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    bool openReturned = false;
+    std::optional<bool> timerSawOpenReturned;
+    QTimer::singleShot(0, [&] { timerSawOpenReturned = openReturned; });
+    App()->Open();
+    openReturned = true;
+    EXPECT_FALSE(timerSawOpenReturned.has_value()) << "the timer ran inside the start-up";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timerSawOpenReturned, std::optional<bool>(true));
 }
 
 TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
