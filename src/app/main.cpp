@@ -33,9 +33,8 @@ int main(int argc, char** argv)
     class App app(argc, argv);
     const QStringList items = itemsToOpen(app.arguments());
     SingleInstance instance(QStringLiteral("Shelvana"));
-    if (instance.handOver(items))
+    if (!instance.start(items))
         return 0;
-    instance.listen();
     try {
         Menu();
         bindApplicationMenuHandlers(app);

@@ -5,12 +5,16 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
 #include <algorithm>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kTimeoutMs = 2000;
+constexpr int kAttempts = 20;
+constexpr int kRetryMs = 100;
 constexpr qint64 kMaxMessage = 1 << 20;
 
 } // namespace
@@ -46,16 +50,45 @@ bool SingleInstance::handOver(const QStringList& paths) const
     return sent;
 }
 
-bool SingleInstance::listen()
+bool SingleInstance::start(const QStringList& paths)
 {
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (handOver(paths))
+            return false;
+        switch (listenUnlessRunning()) {
+        case Claim::Listening:
+            return true;
+        case Claim::Failed:
+            qWarning("Shelvana: no hand-over socket at %s; running without one", qUtf8Printable(socketPath()));
+            return true;
+        case Claim::AnotherRuns:
+            QThread::msleep(kRetryMs);   // it listens, but has not taken connections yet
+            break;
+        }
+    }
+    qWarning("Shelvana is running but did not take the items handed to it");
+    return false;
+}
+
+// Under a lock, so that of two starts only one finds the socket free: a socket
+// that answers belongs to the running instance; one that does not is left behind
+// by an instance that ended, and is replaced.
+SingleInstance::Claim SingleInstance::listenUnlessRunning()
+{
+    QLockFile lock(socketPath() + ".lock");
+    if (!lock.tryLock(kTimeoutMs))
+        return Claim::AnotherRuns;
+    QLocalSocket probe;
+    probe.connectToServer(socketPath());
+    if (probe.waitForConnected(kTimeoutMs)) {
+        probe.disconnectFromServer();
+        return Claim::AnotherRuns;
+    }
+    QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::receive);
-    if (m_server->listen(socketPath()))
-        return true;
-    // Nobody answered handOver(), so the socket left behind is a stale one.
-    QLocalServer::removeServer(socketPath());
-    return m_server->listen(socketPath());
+    return m_server->listen(socketPath()) ? Claim::Listening : Claim::Failed;
 }
 
 // A message is complete when its sender disconnects; anything that is not a list

@@ -12,16 +12,21 @@ class SingleInstance : public QObject {
 public:
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
 
+    // Makes this start the running instance, or hands the items to the one that
+    // runs (trying again briefly while it is still starting). True: this start goes
+    // on as the running program; false: it handed over, or could not, and ends.
+    // Of starts made at the same moment exactly one goes on.
+    bool start(const QStringList& paths);
     // Passes the items to a running instance; true when one took them.
     bool handOver(const QStringList& paths) const;
-    // Becomes the running instance; false when the socket cannot be made.
-    bool listen();
 
 signals:
     // A second start handed these items over (none: it only wants the window).
     void handedOver(const QStringList& paths);
 
 private:
+    enum class Claim { Listening, AnotherRuns, Failed };
+    Claim listenUnlessRunning();
     void receive();
     QString socketPath() const;
 

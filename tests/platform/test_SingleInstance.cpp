@@ -4,9 +4,12 @@
 #include <QDataStream>
 #include <QFile>
 #include <QLocalSocket>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST_F(SingleInstanceTest, FirstStartFindsNobodyToHandOverTo)
 TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOver)
 {
     SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.listen());
+    ASSERT_TRUE(running.start({}));
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
     const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg"};
@@ -60,7 +63,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOver)
 TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket)
 {
     SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.listen());
+    ASSERT_TRUE(running.start({}));
     const auto permissions = QFile::permissions(socketPath());
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
@@ -68,7 +71,7 @@ TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket)
 TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
 {
     SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.listen());
+    ASSERT_TRUE(running.start({}));
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
     QByteArray relative;
@@ -83,13 +86,43 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
 }
 
+// Starts made at the same moment: exactly one runs, and the items of all the others
+// reach it.
+TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
+{
+    constexpr int starts = 4;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < starts; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD), {QStringLiteral("/item/%1").arg(i), "3000"});
+        processes.push_back(std::move(process));
+    }
+    QStringList running, received;
+    for (int i = 0; i < starts; ++i) {
+        ASSERT_TRUE(processes[i]->waitForFinished(20000));
+        EXPECT_EQ(processes[i]->exitCode(), 0);
+        const QStringList lines = QString::fromUtf8(processes[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        if (lines.value(0) == "running") {
+            running << QStringLiteral("/item/%1").arg(i);
+            received = lines.mid(1);
+        }
+    }
+    ASSERT_EQ(running.size(), 1) << running.join(' ').toStdString();
+    QStringList expected;
+    for (int i = 0; i < starts; ++i)
+        if (QStringLiteral("/item/%1").arg(i) != running[0])
+            expected << QStringLiteral("/item/%1").arg(i);
+    received.sort();
+    EXPECT_EQ(received, expected);
+}
+
 TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
 {
     QFile stale(socketPath());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     SingleInstance running("Shelvana");
-    EXPECT_TRUE(running.listen());
+    EXPECT_TRUE(running.start({}));
     EXPECT_TRUE(SingleInstance("Shelvana").handOver({"/x"}));
 }
 
