@@ -15,6 +15,9 @@ function(shv_bundle)
   set(SHV_BUNDLE_CREATOR "${B_CREATOR}")
   set(SHV_BUNDLE_IDENTIFIER "${B_IDENTIFIER}")
   set(SHV_BUNDLE_EXTRA "${B_EXTRA_PLIST}")
+  # The build number is the version as one number: 1.3.8 is build 138.
+  math(EXPR SHV_BUILD_NUMBER
+       "${PROJECT_VERSION_MAJOR} * 100 + ${PROJECT_VERSION_MINOR} * 10 + ${PROJECT_VERSION_PATCH}")
   configure_file("${PROJECT_SOURCE_DIR}/cmake/Info.plist.in" "${contents}/Info.plist" @ONLY)
   file(WRITE "${contents}/PkgInfo" "APPL${B_CREATOR}")
   file(MAKE_DIRECTORY "${contents}/Resources")

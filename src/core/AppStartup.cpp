@@ -28,9 +28,6 @@ using namespace MainModule;
 
 namespace {
 
-const QString kLongVersion = QStringLiteral("Shelvana 1.3.8");
-constexpr int kBuildNumber = 138;
-constexpr int kNumericVersion = 138;
 
 class AppObjectLocator : public AppLocator {
 public:
@@ -68,13 +65,25 @@ void failStartup(const QString& message)
     QCoreApplication::quit();
 }
 
+// The running version, from the bundle's Info.plist, which the build writes from
+// the project's version: the build number is that version as one number.
+QString longVersion()
+{
+    return QStringLiteral("Shelvana ") + Bundle::shortVersion(Bundle::ownBundle());
+}
+
+int buildNumber()
+{
+    return Bundle::buildVersion(Bundle::ownBundle()).toInt();
+}
+
 void startLogging()
 {
     if (KeyState::commandKey() && KeyState::optionKey()) {
         logMode = 1;
         log(QStringLiteral("Application Startup (Enter App.Open)"), 1);
         logMode = 2;
-        log(kLongVersion + QStringLiteral(", Build ") + QString::number(kBuildNumber));
+        log(longVersion() + QStringLiteral(", Build ") + QString::number(buildNumber()));
     } else {
         logMode = 0;
     }
@@ -220,7 +229,7 @@ void App::Open()
             showLoggingNotice(window);
         minRowHeight = 36;
         libListHasFocus = true;
-        numericVersion = kNumericVersion;
+        numericVersion = buildNumber();
         log(QStringLiteral("Text Converter initialized (App.Open)"));
         windowBackground = dOSVersion() >= 10.3 ? WindowBGPanther() : WindowBGJaguar();
         log(QStringLiteral("Background pattern set (App.Open)"));

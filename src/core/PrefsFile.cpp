@@ -88,7 +88,7 @@ void readIMovie(const QString& line, const AppLocator& locator)
     iMovieApp = locator.validateApp(iMovieApp, QStringLiteral("spls"));
     if (!iMovieApp)
         iMovieApp = locator.validateApp(FolderItem(), QStringLiteral("Hway"));
-    iMovieCreatorCode = iMovieApp ? locator.getCreatorCode(iMovieApp) : QStringLiteral("spls");
+    iMovieCreatorCode = iMovieApp ? locator.getCreatorCode(iMovieApp) : QStringLiteral("Hway");
 }
 
 } // namespace

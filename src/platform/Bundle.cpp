@@ -98,6 +98,11 @@ QString shortVersion(const QString& bundle)
     return infoString(bundle, QStringLiteral("CFBundleShortVersionString"));
 }
 
+QString buildVersion(const QString& bundle)
+{
+    return infoString(bundle, QStringLiteral("CFBundleVersion"));
+}
+
 QString versionPlistShortVersion(const QString& bundle)
 {
     return plistString(bundle, QStringLiteral("version.plist"),

@@ -13,6 +13,7 @@ namespace Bundle {
 QString creatorCode(const QString& bundle);
 QString identifier(const QString& bundle);          // "" when unknown
 QString shortVersion(const QString& bundle);        // from Info.plist; "" when unknown
+QString buildVersion(const QString& bundle);        // CFBundleVersion of Info.plist; "" when unknown
 QString versionPlistShortVersion(const QString& bundle); // from Contents/version.plist
 QString executable(const QString& bundle);          // absolute path; "" when unknown
 QString displayName(const QString& bundle);         // folder name without ".app"

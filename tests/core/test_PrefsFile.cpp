@@ -297,7 +297,7 @@ TEST_F(PrefsFileTest, ApplicationLines)
     locator.codes.remove(oldIMovie.posixPath());
     read({{4, ""}});
     EXPECT_FALSE(iMovieApp);
-    EXPECT_EQ(iMovieCreatorCode, "spls");
+    EXPECT_EQ(iMovieCreatorCode, "Hway") << "no iMovie anywhere: the code the factory reset gives too";
 }
 
 TEST_F(PrefsFileTest, EmptyApplicationIsWrittenAsItsFactoryLocation)

@@ -13,6 +13,7 @@
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/Bundle.h"
 #include "platform/OSVersion.h"
 
 #include <QFile>
@@ -304,6 +305,24 @@ TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
         at = quitLog.indexOf(entry, at);
         EXPECT_GE(at, 0) << entry.toStdString();
     }
+}
+
+// The version shown and logged is the bundle's, which the build writes from the
+// project's version; the build number is that version as one number.
+TEST_F(StartupTest, VersionComesFromTheBundle)
+{
+    Bundle::setOwnBundle(QStringLiteral(SHELVANA_BUNDLE));
+    EXPECT_EQ(Bundle::shortVersion(Bundle::ownBundle()), SHELVANA_VERSION);
+    const QStringList parts = QStringLiteral(SHELVANA_VERSION).split('.');
+    const int build = parts[0].toInt() * 100 + parts[1].toInt() * 10 + parts[2].toInt();
+    KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
+    App()->Open();
+    Bundle::setOwnBundle({});
+    EXPECT_EQ(App()->numericVersion, build);
+    QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .contains(QStringLiteral("Shelvana %1, Build %2").arg(SHELVANA_VERSION).arg(build)));
 }
 
 TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
