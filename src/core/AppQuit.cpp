@@ -167,7 +167,9 @@ void endModalWindow(QWidget* modal)
 void quitApplication()
 {
     class App* app = App();
-    if (!app || sequenceRunning)
+    // Nothing to quit without a running event loop; nothing more while the sequence
+    // runs or after it ran and the loop is ending.
+    if (!app || QThread::currentThread()->loopLevel() == 0 || sequenceRunning || ranForThisExit)
         return;
     // Inside a modal box or a wait, the code that opened it must get its answer and
     // finish first; the request is kept and tried again until that has happened.
@@ -179,12 +181,9 @@ void quitApplication()
         QTimer::singleShot(retryMs, app, &quitApplication);
         return;
     }
-    const bool loopRuns = QThread::currentThread()->loopLevel() > 0;
     runQuitSequence(*app);
-    if (loopRuns) {
-        ranForThisExit = true;
-        QCoreApplication::exit(0);
-    }
+    ranForThisExit = true;
+    QCoreApplication::exit(0);
 }
 
 bool quitInProgress()
