@@ -2,6 +2,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
@@ -90,11 +91,12 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
 // reach it.
 TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
 {
-    constexpr int starts = 4;
+    constexpr int starts = 8;
+    const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 1000);
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < starts; ++i) {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD), {QStringLiteral("/item/%1").arg(i), "3000"});
+        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD), {QStringLiteral("/item/%1").arg(i), "3000", startAt});
         processes.push_back(std::move(process));
     }
     QStringList running, received;
