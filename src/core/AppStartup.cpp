@@ -28,7 +28,6 @@ using namespace MainModule;
 
 namespace {
 
-
 class AppObjectLocator : public AppLocator {
 public:
     FolderItem validateApp(const FolderItem& app, const QString& creatorCode) const override

@@ -13,7 +13,8 @@ qint64 microseconds();
 qint64 ticks();
 qint64 doubleClickTicks();
 // Waits `seconds`, letting timers and painting run meanwhile but holding back
-// user input, so that a click cannot start what the wait is part of once more.
+// user input, so that a click cannot start what the wait is part of once more
+// (while an EventsHeld lives, nothing runs meanwhile).
 void delay(double seconds);
 
 // While one lives, delay() waits without running the event loop at all, so nothing
