@@ -9,6 +9,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/MessageBox.h"
+#include "library/LibraryRegistration.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QDialog>
@@ -21,18 +22,11 @@ using namespace MainModule;
 
 namespace {
 
-// The main window makes libraries current for the applications.
-class WindowRegistrar : public LibraryRegistrar {
-public:
-    void registerLibrary(const FolderItem& library, const QString& creatorCode) override
-    {
-        ListWindow()->registerLibrary(library, creatorCode);
-    }
-    FolderItem currentLibrary(const QString& creatorCode) override
-    {
-        return ListWindow()->GetCurrentLibrary(creatorCode);
-    }
-};
+// Libraries are made current through the rows of the main window's list.
+LibraryRegistration windowRegistrar()
+{
+    return LibraryRegistration::ofLibraryList(*ListWindow()->LibraryList());
+}
 
 QString levelText(int level)
 {
@@ -52,7 +46,7 @@ void logPreferencesAtQuit(const FolderItem& file)
 bool App::FileQuit()
 {
     try {
-        WindowRegistrar registrar;
+        LibraryRegistration registrar = windowRegistrar();
         QuitRegistration::replaceProtectedLibraries(QuitRegistration::libraryRows(), ListFolder, registrar);
         quitApplication();
         return false;
@@ -82,7 +76,7 @@ bool App::CancelClose()
         if (!PrefsFile::save(prefsFile, PrefsFile::write(PrefsWindows::gather())))
             MessageBox::show(QStringLiteral("Preferences could not be saved."));
         QuittingNow = true;
-        WindowRegistrar registrar;
+        LibraryRegistration registrar = windowRegistrar();
         QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar);
         logPreferencesAtQuit(prefsFile);
         makeLogEntry(QStringLiteral("Cleanup Complete.  Application shutting down ") + level

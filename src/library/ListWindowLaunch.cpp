@@ -1,9 +1,44 @@
 // Launching iWeb and Aperture with a library, and revealing items.
 #include "mainwindow/ListWindow.h"
 
-// Replaced when launching iWeb and Aperture is built.
-void ListWindow::LaunchiWeb(bool) {}
-// Replaced when launching iWeb and Aperture is built.
-void ListWindow::LaunchAperture(bool) {}
-// Replaced when revealing items is built.
-void ListWindow::RevealFolderItem(const FolderItem&) {}
+#include "core/MainModulePrefs.h"
+#include "core/excetptionTracker.h"
+#include "library/LibraryLaunch.h"
+#include "platform/Desktop.h"
+
+using namespace MainModule;
+
+void ListWindow::LaunchiWeb(bool useDefault)
+{
+    try {
+        LibraryLaunch::launchWithLibrary(*this,
+                                         {iWebCreatorCode, iWebApp, QStringLiteral("Library Registered (other apps)."),
+                                          QStringLiteral("iWeb Not Found.")},
+                                         useDefault);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiWeb"));
+    }
+}
+
+void ListWindow::LaunchAperture(bool useDefault)
+{
+    try {
+        LibraryLaunch::launchWithLibrary(*this,
+                                         {apertureCreatorCode, apertureApp, QStringLiteral("Library Registered (Aperture)."),
+                                          QStringLiteral("Aperture Not Found.")},
+                                         useDefault);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchAperture"));
+    }
+}
+
+// Shows the item in the file manager; an item that is gone is not looked for.
+void ListWindow::RevealFolderItem(const FolderItem& item)
+{
+    try {
+        if (item && item.exists())
+            Desktop::revealItem(item.posixPath());
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.RevealFolderItem"));
+    }
+}

@@ -1,6 +1,9 @@
 // The library list: refreshing, adding and thumbnails.
 #include "mainwindow/ListWindow.h"
 
+#include "library/LibraryRegistration.h"
+#include "mainwindow/ListBox3.h"
+
 // Replaced when the library list refresh is built.
 void ListWindow::RefreshList(const QString&, bool, bool) {}
 // Replaced when adding libraries is built.
@@ -13,3 +16,8 @@ void ListWindow::DeleteLibrary(int) {}
 void ListWindow::renameLibrary(int) {}
 // Replaced when deleting and renaming entries are built.
 void ListWindow::RenameItem(int) {}
+// Replaced when the library list is built: the selected row's library.
+FolderItem ListWindow::selectedLibrary()
+{
+    return LibraryRegistration::ofLibraryList(*LibraryList()).libraryOfRow(LibraryList()->ListIndex());
+}

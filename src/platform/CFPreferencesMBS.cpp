@@ -29,6 +29,14 @@ bool isValidDomainName(const QString& name)
         && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// An absolute path names the property list at that path plus ".plist"; a path that
+// climbs out through ".." could name anything, so it names none.
+bool isValidDomainPath(const QString& path)
+{
+    return path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')) && !path.contains(QChar(0))
+        && !path.split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
 // The domain's values as stored. A missing or empty file holds none; a file that is
 // no dictionary property list answers nullopt.
 std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Format* format)
@@ -71,6 +79,8 @@ bool writeChanges(const QString& path, const QVariantMap& changes)
 
 QString CFPreferencesMBS::domainFile(const QString& applicationID)
 {
+    if (applicationID.startsWith(QLatin1Char('/')))
+        return isValidDomainPath(applicationID) ? applicationID + QStringLiteral(".plist") : QString();
     if (!isValidDomainName(applicationID))
         return {};
     return preferencesFolder() + QLatin1Char('/') + applicationID + QStringLiteral(".plist");

@@ -4,8 +4,9 @@
 #include <QVariant>
 
 // Other applications' preference domains. Domain "D" is the property list
-// ~/Library/Preferences/D.plist of the current user (for any host); the file is
-// the only truth, read afresh by every lookup.
+// ~/Library/Preferences/D.plist of the current user (for any host); an absolute
+// path "/x/D" (without ".." parts) names the property list "/x/D.plist" itself.
+// The file is the only truth, read afresh by every lookup.
 //
 // SetAppValue keeps a change pending in this process; AppSynchronize writes the
 // pending changes of a domain and answers true only once they are on disk. A

@@ -1,0 +1,175 @@
+#include "library/RegistrationValues.h"
+
+#include "core/MainModulePrefs.h"
+#include "framework/SpecialFolder.h"
+#include "platform/CFPreferencesMBS.h"
+
+#include <QUrl>
+
+namespace RegistrationValues {
+
+namespace {
+
+bool sameCode(const QString& code, const QString& setting)
+{
+    return !code.isEmpty() && code.compare(setting, Qt::CaseInsensitive) == 0;
+}
+
+QString withTrailingSlash(QString path)
+{
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+QString homePath()
+{
+    return SpecialFolder::UserHome().posixPath();
+}
+
+// Only "~" alone or "~/…" stands for the home folder; "~name/…" is left as it is.
+QString expandHome(const QString& path)
+{
+    if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/")))
+        return homePath() + path.mid(1);
+    return path;
+}
+
+FolderItem folderAtPath(const QString& path)
+{
+    return path.startsWith(u'/') ? FolderItem(path) : FolderItem();
+}
+
+// file://localhost/… and file:///… alike; the path percent-decoded.
+FolderItem libraryOfAlbumDataUrl(const QString& text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+        return {};
+    if (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
+        return {};
+    const FolderItem file = folderAtPath(url.path(QUrl::FullyDecoded));
+    return file ? file.parent() : FolderItem();
+}
+
+} // namespace
+
+Target targetOf(const QString& creatorCode)
+{
+    using namespace MainModule;
+    if (sameCode(creatorCode, iPhotoCreatorCode))
+        return Target::IPhoto;
+    if (sameCode(creatorCode, iMovieCreatorCode) || sameCode(creatorCode, iDVDCreatorCode)
+        || sameCode(creatorCode, iWebCreatorCode))
+        return Target::IApps;
+    if (sameCode(creatorCode, apertureCreatorCode))
+        return Target::Aperture;
+    return Target::None;
+}
+
+QString domainOf(Target target)
+{
+    switch (target) {
+    case Target::IPhoto:
+        return QStringLiteral("com.apple.iPhoto");
+    case Target::IApps:
+        return QStringLiteral("com.apple.iApps");
+    case Target::Aperture:
+        return QStringLiteral("com.apple.Aperture");
+    case Target::None:
+        break;
+    }
+    return {};
+}
+
+QString keyOf(Target target)
+{
+    switch (target) {
+    case Target::IPhoto:
+        return QStringLiteral("RootDirectory");
+    case Target::IApps:
+        return QStringLiteral("iPhotoRecentDatabases");
+    case Target::Aperture:
+        return QStringLiteral("LibraryPath");
+    case Target::None:
+        break;
+    }
+    return {};
+}
+
+FolderItem defaultLibrary()
+{
+    return SpecialFolder::Pictures().child(QStringLiteral("iPhoto Library"));
+}
+
+QString percentEncodedPath(const FolderItem& f)
+{
+    QString path = f.urlPath().mid(int(qstrlen("file://")));
+    const std::pair<const char*, const char*> escapes[] = {
+        {"&", "%26"}, {"@", "%40"}, {"=", "%3D"}, {"~", "%7E"}, {":", "%3A"}};
+    for (const auto& [plain, escaped] : escapes)
+        path.replace(QLatin1String(plain), QLatin1String(escaped));
+    return path;
+}
+
+QString registerLibraryString(const FolderItem& f, const QString& creatorCode)
+{
+    const bool isFolder = f && f.isDirectory();
+    switch (targetOf(creatorCode)) {
+    case Target::IPhoto:
+    case Target::Aperture:
+        return (isFolder ? f : defaultLibrary()).posixPath();
+    case Target::IApps: {
+        const QString folder = isFolder
+            ? percentEncodedPath(f)
+            : withTrailingSlash(percentEncodedPath(SpecialFolder::UserHome())) + QStringLiteral("Pictures/iPhoto%20Library/");
+        return QStringLiteral("file://localhost") + folder + QStringLiteral("AlbumData.xml");
+    }
+    case Target::None:
+        break;
+    }
+    return {};
+}
+
+QString autoImportPath(const QString& libraryPath)
+{
+    const QString home = homePath();
+    QString path = libraryPath;
+    if (home != QLatin1String("/") && (path == home || path.startsWith(home + u'/')))
+        path = u'~' + path.mid(home.size());
+    return path + QStringLiteral("/Auto Import");
+}
+
+FolderItem libraryOfValue(Target target, const QVariant& value)
+{
+    switch (target) {
+    case Target::IPhoto:
+    case Target::Aperture:
+        if (value.typeId() != QMetaType::QString)
+            return {};
+        return folderAtPath(expandHome(value.toString()));
+    case Target::IApps: {
+        if (value.typeId() != QMetaType::QVariantList)
+            return {};
+        const QVariantList items = value.toList();
+        if (items.isEmpty() || items.first().typeId() != QMetaType::QString)
+            return {};
+        return libraryOfAlbumDataUrl(items.first().toString());
+    }
+    case Target::None:
+        break;
+    }
+    return {};
+}
+
+FolderItem currentLibrary(const QString& creatorCode)
+{
+    const Target target = targetOf(creatorCode);
+    if (target == Target::None)
+        return {};
+    const QString domain = domainOf(target);
+    CFPreferencesMBS::AppSynchronize(domain);
+    return libraryOfValue(target, CFPreferencesMBS::CopyAppValue(keyOf(target), domain));
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <QString>
+#include <QVariant>
+
+// Where each application keeps its current library, and in which form:
+//   iPhoto             com.apple.iPhoto   RootDirectory          POSIX path of the folder
+//   iMovie, iDVD, iWeb com.apple.iApps    iPhotoRecentDatabases  [file URL of its AlbumData.xml]
+//   Aperture           com.apple.Aperture LibraryPath            POSIX path of the folder
+// A creator code picks its row by the creator-code settings, ignoring letter case.
+namespace RegistrationValues {
+
+enum class Target { None, IPhoto, IApps, Aperture };
+
+Target targetOf(const QString& creatorCode);
+QString domainOf(Target target);   // "" for None
+QString keyOf(Target target);      // "" for None
+
+// iPhoto's default library, ~/Pictures/iPhoto Library, whether or not it exists.
+FolderItem defaultLibrary();
+
+// The path of f's file URL, percent-encoded, ending in "/" for a folder, with
+// "&", "@", "=", "~" and ":" escaped as well.
+QString percentEncodedPath(const FolderItem& f);
+
+// The value that names f in the domain of the creator code's application; the
+// default library's value when f is no existing folder; "" for an unknown code.
+QString registerLibraryString(const FolderItem& f, const QString& creatorCode);
+
+// "~" for the home folder at the front of a path (only at a folder boundary),
+// then "/Auto Import".
+QString autoImportPath(const QString& libraryPath);
+
+// The library a stored value names, or nil when the value is unusable: a string
+// path (a leading "~" or "~/" meaning the home folder) for iPhoto and Aperture; an
+// array whose first item is a file:// URL of a file in the library for the others.
+FolderItem libraryOfValue(Target target, const QVariant& value);
+
+// The library the application uses now, read afresh from its domain; nil when
+// there is none or the creator code names no application.
+FolderItem currentLibrary(const QString& creatorCode);
+
+}

@@ -1,0 +1,71 @@
+#include "library/SavedIPhotoPrefs.h"
+
+#include "core/MainModulePrefs.h"
+#include "framework/AtomicFile.h"
+#include "framework/SpecialFolder.h"
+#include "library/AppPreferences.h"
+#include "library/RegistrationValues.h"
+#include "platform/FileLock.h"
+#include "platform/PropertyList.h"
+
+
+namespace SavedIPhotoPrefs {
+
+namespace {
+
+bool refuse(const QString& why)
+{
+    qWarning("%s", qUtf8Printable(why));
+    return false;
+}
+
+// Writes the bytes of a readable property list over the destination as one
+// atomic replacement.
+bool copyPropertyList(const FolderItem& from, const FolderItem& to)
+{
+    if (PropertyList::readFile(from.posixPath()).typeId() != QMetaType::QVariantMap)
+        return refuse(QStringLiteral("%1 is no property list; it is not copied").arg(from.posixPath()));
+    FileLock lock(to.posixPath());
+    if (!lock.isHeld())
+        return refuse(QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
+    if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
+        return refuse(QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
+    const std::optional<QByteArray> bytes = from.readAll();
+    QString error;
+    if (!bytes || !AtomicFile::write(to.posixPath(), *bytes, &error))
+        return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), error));
+    return true;
+}
+
+} // namespace
+
+FolderItem iPhotoPrefsFile()
+{
+    return SpecialFolder::Preferences().child(QStringLiteral("com.apple.iPhoto.plist"));
+}
+
+FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName)
+{
+    return entryName.isEmpty() ? FolderItem() : listFolder.child(entryName + QStringLiteral(".plist"));
+}
+
+void save(const FolderItem& copy, const FolderItem& library, bool overwrite)
+{
+    const FolderItem iPhotoPrefs = iPhotoPrefsFile();
+    if (!copy || !iPhotoPrefs.exists() || iPhotoPrefs.isDirectory())
+        return;
+    if (!copy.exists() || overwrite)
+        copyPropertyList(iPhotoPrefs, copy);
+    if (!copy.exists() || copy.isDirectory() || copy.isAlias())
+        return;
+    // The copy's own path, less ".plist", names it as a preference domain.
+    AppPreferences::setString(copy.posixPath().chopped(int(qstrlen(".plist"))), QStringLiteral("RootDirectory"),
+                              RegistrationValues::registerLibraryString(library, MainModule::iPhotoCreatorCode));
+}
+
+bool restore(const FolderItem& copy)
+{
+    return copy && copy.exists() && !copy.isDirectory() && copyPropertyList(copy, iPhotoPrefsFile());
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <QString>
+
+// The copies of iPhoto's preferences file that libraries keep in the list folder,
+// one per entry, named by the entry name + ".plist". A copy names its library in
+// its own RootDirectory.
+//
+// Copies are whole-file replacements made under the destination's lock: the old
+// file stays until the new one is on disk. A source that is no property list, a
+// locked destination and a destination that is an entry's alias file are refused.
+namespace SavedIPhotoPrefs {
+
+// ~/Library/Preferences/com.apple.iPhoto.plist
+FolderItem iPhotoPrefsFile();
+
+// The copy of the entry of this name; nil for a name that cannot name a file.
+FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName);
+
+// Makes the copy from iPhoto's preferences file when it is missing, or refreshes it
+// when overwrite is set; then writes the library's path into its RootDirectory
+// (also into a copy that was kept). Nothing happens while iPhoto has no
+// preferences file.
+void save(const FolderItem& copy, const FolderItem& library, bool overwrite);
+
+// Puts the copy in place of iPhoto's preferences file. False when there is no
+// copy or it could not be put there; iPhoto's file is then as it was.
+bool restore(const FolderItem& copy);
+
+}
