@@ -235,7 +235,9 @@ bool FolderItem::setLocked(bool locked) const
 {
     requireItem();
     auto mode = QFile::permissions(m_path);
+    // Qt reads the owner's write bit into WriteUser as well, and sets it from either.
     mode.setFlag(QFileDevice::WriteOwner, !locked);
+    mode.setFlag(QFileDevice::WriteUser, !locked);
     return exists() && QFile::setPermissions(m_path, mode);
 }
 

@@ -257,4 +257,16 @@ TEST_F(FolderItemTest, BinaryStreamReadsBigEndianAndWritesWhole)
     EXPECT_THROW(in->write("x"), IOException);
 }
 
+TEST_F(FolderItemTest, LockFlagIsTheOwnersWriteBit)
+{
+    const FolderItem file(writeFile("Prefs.plist", "x"));
+    ASSERT_FALSE(file.isLocked());
+    ASSERT_TRUE(file.setLocked(true));
+    EXPECT_TRUE(file.isLocked());
+    EXPECT_FALSE(QFileInfo(file.posixPath()).permissions() & QFileDevice::WriteOwner);
+    ASSERT_TRUE(file.setLocked(false));
+    EXPECT_FALSE(file.isLocked());
+    EXPECT_FALSE(FolderItem(home() + "/missing").setLocked(true));
+}
+
 } // namespace

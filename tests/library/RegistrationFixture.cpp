@@ -1,0 +1,75 @@
+#include "RegistrationFixture.h"
+
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+
+using namespace MainModule;
+
+void RegistrationFixture::SetUp()
+{
+    TestHome::SetUp();
+    iPhotoCreatorCode = "iPho";
+    iMovieCreatorCode = "spls";
+    iDVDCreatorCode = "iDVD";
+    iWebCreatorCode = "iweb";
+    apertureCreatorCode = "fstp";
+    saveIPhotoPrefs = false;
+    makeDir("Pictures");
+    listFolder = FolderItem(makeDir("Library/Preferences/Shelvana/SVList"));
+    App()->ListFolder = listFolder;
+}
+
+void RegistrationFixture::TearDown()
+{
+    App()->ListFolder = FolderItem();
+    saveIPhotoPrefs = false;
+    TestHome::TearDown();
+}
+
+FolderItem RegistrationFixture::library(const QString& relative, const QString& entry) const
+{
+    const QString folder = makeDir(relative);
+    if (!entry.isEmpty())
+        QFile::link(folder, listFolder.child(entry).posixPath());
+    return FolderItem(folder);
+}
+
+QString RegistrationFixture::domainFile(const QString& domain) const
+{
+    return home() + "/Library/Preferences/" + domain + ".plist";
+}
+
+QStringList RegistrationFixture::plistlib(const QList<std::pair<QString, QString>>& lookups)
+{
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("import json,plistlib,sys\n"
+                                         "a=sys.argv[1:]\n"
+                                         "for f,k in zip(a[0::2],a[1::2]):\n"
+                                         "    d=plistlib.load(open(f,'rb'))\n"
+                                         "    print(json.dumps(d[k],ensure_ascii=False,separators=(',',':'),default=str)"
+                                         " if k in d else '')")};
+    for (const auto& [file, key] : lookups)
+        arguments << file << key;
+    QProcess python;
+    python.start(QStringLiteral("python3"), arguments);
+    python.waitForFinished();
+    return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
+}
+
+QString RegistrationFixture::snapshot(const QString& domain)
+{
+    const QString copy = makeDir("snapshots") + QStringLiteral("/%1.plist").arg(++m_snapshots);
+    QFile::copy(domainFile(domain), copy);
+    return copy;
+}
+
+QString RegistrationFixture::json(const QVariant& value)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "TestHome.h"
+#include "framework/FolderItem.h"
+#include "library/LibraryRegistration.h"
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// A private $HOME with a list folder, a Pictures folder and the usual creator codes.
+// Libraries are folders; their entries are symbolic links in the list folder.
+class RegistrationFixture : public TestHome {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes the library folder (relative to $HOME) and, when entry is given, its entry.
+    FolderItem library(const QString& relative, const QString& entry = {}) const;
+    LibraryRegistration registration(const QStringList& rows) const { return {listFolder, rows}; }
+
+    // The domain's file in ~/Library/Preferences.
+    QString domainFile(const QString& domain) const;
+    // Each (file, key)'s value as python3's plistlib reads it, in compact JSON; ""
+    // when absent. One python run answers them all.
+    static QStringList plistlib(const QList<std::pair<QString, QString>>& lookups);
+    static QString plistlib(const QString& file, const QString& key) { return plistlib({{file, key}}).value(0); }
+    // A copy of the domain's file as it is now, to be read by plistlib later.
+    QString snapshot(const QString& domain);
+    // The compact JSON plistlib prints for this value.
+    static QString json(const QVariant& value);
+
+    FolderItem listFolder;
+
+private:
+    int m_snapshots = 0;
+};
