@@ -61,10 +61,10 @@ QStringList RegistrationFixture::plistlib(const QList<std::pair<QString, QString
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
 }
 
-QString RegistrationFixture::snapshot(const QString& domain)
+QString RegistrationFixture::snapshot(const QString& file)
 {
     const QString copy = makeDir("snapshots") + QStringLiteral("/%1.plist").arg(++m_snapshots);
-    QFile::copy(domainFile(domain), copy);
+    QFile::copy(file, copy);
     return copy;
 }
 

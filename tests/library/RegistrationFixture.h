@@ -25,8 +25,8 @@ protected:
     // when absent. One python run answers them all.
     static QStringList plistlib(const QList<std::pair<QString, QString>>& lookups);
     static QString plistlib(const QString& file, const QString& key) { return plistlib({{file, key}}).value(0); }
-    // A copy of the domain's file as it is now, to be read by plistlib later.
-    QString snapshot(const QString& domain);
+    // A copy of the file as it is now, to be read by plistlib later.
+    QString snapshot(const QString& file);
     // The compact JSON plistlib prints for this value.
     static QString json(const QVariant& value);
 

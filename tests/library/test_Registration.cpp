@@ -172,7 +172,7 @@ TEST_F(Registration, EachApplicationReadsBackTheLibraryRegisteredForIt)
             const QString value = RegistrationValues::registerLibraryString(l.given, t.code);
             const bool array = QLatin1String(t.domain) == QLatin1String("com.apple.iApps");
             expected << (array ? json(QStringList{value}) : json(value));
-            lookups.append({snapshot(t.domain), t.key});
+            lookups.append({snapshot(domainFile(t.domain)), t.key});
         }
     }
     const QStringList stored = plistlib(lookups);
@@ -196,7 +196,7 @@ TEST_F(Registration, AutoImportPathAbbreviatesTheHomeFolderOnlyAtAFolderBoundary
     QList<std::pair<QString, QString>> lookups;
     for (const auto& c : cases) {
         registration({}).registerLibrary(c.library, "iPho");
-        lookups.append({snapshot("com.apple.iApps"), "iPhotoAutoImportPath"});
+        lookups.append({snapshot(domainFile("com.apple.iApps")), "iPhotoAutoImportPath"});
     }
     const QStringList stored = plistlib(lookups);
     for (int i = 0; i < lookups.size(); ++i)
@@ -224,7 +224,7 @@ TEST_F(Registration, TheIAppsLockIsPutBackForIMovieOnly)
         FolderItem(file).setLocked(c.lockedBefore);
         registration({}).registerLibrary(lib, c.code);
         EXPECT_EQ(FolderItem(file).isLocked(), c.lockedAfter);
-        lookups.append({snapshot("com.apple.iApps"), "iPhotoRecentDatabases"});
+        lookups.append({snapshot(domainFile("com.apple.iApps")), "iPhotoRecentDatabases"});
     }
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     const QStringList stored = plistlib(lookups);
