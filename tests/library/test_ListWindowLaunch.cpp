@@ -1,0 +1,176 @@
+// Launching iWeb and Aperture from the main window, and revealing items.
+#include "RegistrationFixture.h"
+#include "StubBundles.h"
+
+#include "core/MainModulePrefs.h"
+#include "framework/KeyState.h"
+#include "framework/MessageBox.h"
+#include "framework/Timer.h"
+#include "library/RegistrationValues.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLabel>
+#include <QTimer>
+#include <QUrl>
+
+using namespace MainModule;
+
+namespace {
+
+// Takes the folders the desktop would open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class ListWindowLaunch : public RegistrationFixture {
+protected:
+    void SetUp() override
+    {
+        RegistrationFixture::SetUp();
+        delete ListWindow();
+        window = ListWindow();
+        window->LibraryList()->DeleteAllRows();
+        messages.clear();
+        oldHook = MessageBox::setHook([this](const QString& text) { messages << text; });
+    }
+    void TearDown() override
+    {
+        MessageBox::setHook(oldHook);
+        KeyState::setFake(std::nullopt);
+        QuitOnSelect2 = 0;
+        iWebApp = apertureApp = FolderItem();
+        delete window;
+        RegistrationFixture::TearDown();
+    }
+    void addRows(const QStringList& names)
+    {
+        for (const QString& name : names)
+            window->LibraryList()->AddRow(QStringList{name, "3/14/09", "2", {}, "false", {}, {}});
+    }
+    // The library the iApps domain names now.
+    QString iAppsLibrary() const
+    {
+        const FolderItem f = RegistrationValues::currentLibrary(iWebCreatorCode);
+        return f ? f.posixPath() : QString();
+    }
+
+    class ListWindow* window = nullptr;
+    QStringList messages;
+    std::function<void(const QString&)> oldHook;
+};
+
+TEST_F(ListWindowLaunch, IWebIsRegisteredThenStartedOrOnlyRegistered)
+{
+    iWebCreatorCode = uniqueCreatorCode();
+    const QString bundle = makeStubBundle(home() + "/Applications", {"iWeb", iWebCreatorCode, "com.apple.iWeb"});
+    const FolderItem chosen = library("Pictures/Chosen", "Chosen");
+    library("Pictures/iPhoto Library");
+    addRows({"Other", "Chosen"});
+    const QString defaultPath = home() + "/Pictures/iPhoto Library";
+    const struct {
+        const char* what;
+        bool command;
+        bool useDefault;
+        int selectedRow;
+        int quitOnSelect;
+        QString registered;
+        bool started;
+        bool visible;
+        bool minimised;
+    } cases[] = {
+        {"Command registers only", true, false, 1, 1, chosen.posixPath(), false, true, false},
+        {"selected library", false, false, 1, 0, chosen.posixPath(), true, true, false},
+        {"default library", false, true, 1, 0, defaultPath, true, true, false},
+        {"no selection", false, false, -1, 0, defaultPath, true, true, false},
+        {"then hidden", false, false, 1, 1, chosen.posixPath(), true, false, false},
+        {"then minimised", false, false, 1, 2, chosen.posixPath(), true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->showNormal();
+        window->WarningST()->hide();
+        window->HideTextTimer()->setMode(0);
+        KeyState::setFake(c.command ? Qt::ControlModifier : Qt::NoModifier);
+        window->LibraryList()->setListIndex(c.selectedRow);
+        QuitOnSelect2 = c.quitOnSelect;
+
+        window->LaunchiWeb(c.useDefault);
+
+        EXPECT_EQ(iAppsLibrary(), c.registered);
+        EXPECT_EQ(window->WarningST()->isVisibleTo(window), c.command);
+        EXPECT_EQ(window->HideTextTimer()->Mode(), c.command ? 1 : 0);
+        if (c.command) {
+            EXPECT_EQ(window->WarningST()->text(), "Library Registered (other apps).");
+        }
+        if (c.started) {
+            EXPECT_TRUE(waitUntil([&] { return stubLaunches(bundle).size() == 1; }));
+        } else {
+            EXPECT_TRUE(stubLaunches(bundle).isEmpty());
+        }
+        EXPECT_EQ(window->isVisible(), c.visible);
+        EXPECT_EQ(window->isMinimized(), c.minimised);
+        killStubs(bundle);
+        QFile::remove(bundle + "/Contents/Resources/launches.log");
+    }
+    EXPECT_EQ(iWebApp.posixPath(), bundle);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(ListWindowLaunch, MissingApertureIsReportedAndTheLibraryStaysRegistered)
+{
+    apertureCreatorCode = uniqueCreatorCode();
+    const FolderItem chosen = library("Pictures/Chosen", "Chosen");
+    addRows({"Chosen"});
+    window->LibraryList()->setListIndex(0);
+    window->show();
+    KeyState::setFake(Qt::NoModifier);
+    QuitOnSelect2 = 1;
+    // The user is asked to locate Aperture and cancels.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cancel.start(50);
+
+    window->LaunchAperture(false);
+
+    EXPECT_EQ(messages, QStringList{"Aperture Not Found."});
+    EXPECT_EQ(RegistrationValues::currentLibrary(apertureCreatorCode), chosen);
+    EXPECT_TRUE(window->isVisible()) << "nothing was launched, so the window stays";
+    EXPECT_TRUE(apertureApp.isNil());
+
+    KeyState::setFake(Qt::ControlModifier);
+    window->LaunchAperture(true);
+    EXPECT_EQ(window->WarningST()->text(), "Library Registered (Aperture).");
+    EXPECT_EQ(RegistrationValues::currentLibrary(apertureCreatorCode).posixPath(), home() + "/Pictures/iPhoto Library");
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(ListWindowLaunch, RevealShowsOnlyItemsThatExist)
+{
+    FolderCatcher catcher;
+    const FolderItem kept = library("Pictures/Kept");
+    const FolderItem deleted = library("Pictures/Deleted");
+    QDir(deleted.posixPath()).removeRecursively();
+    window->RevealFolderItem(FolderItem());
+    window->RevealFolderItem(deleted);
+    EXPECT_TRUE(catcher.opened.isEmpty());
+    window->RevealFolderItem(kept);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(home() + "/Pictures")});
+}
+
+} // namespace
+
+#include "test_ListWindowLaunch.moc"
