@@ -158,6 +158,34 @@ TEST_F(ListWindowLaunch, MissingApertureIsReportedAndTheLibraryStaysRegistered)
     EXPECT_EQ(messages.size(), 1);
 }
 
+TEST_F(ListWindowLaunch, WindowMethodsWorkOnTheRowsOfTheList)
+{
+    const FolderItem first = library("Pictures/First", "First");
+    const FolderItem second = library("Pictures/Second", "Second");
+    addRows({"First", "Second"});
+    writeFile("Library/Preferences/com.apple.iPhoto.plist", "<plist><dict/></plist>");
+
+    window->registerLibrary(second, iPhotoCreatorCode);
+    EXPECT_EQ(window->GetCurrentLibrary(iPhotoCreatorCode), second);
+    EXPECT_EQ(window->GetCurrentLibraryIndex(iPhotoCreatorCode), 1);
+    EXPECT_EQ(window->getAppPrefsString("com.apple.iPhoto", "RootDirectory"), second.posixPath());
+
+    window->saveIPhotoPrefsForLibraryAtIndex(0, false);
+    window->saveIPhotoPrefsForLibrary(second, false);
+    EXPECT_EQ(plistlib({{listFolder.child("First.plist").posixPath(), "RootDirectory"},
+                        {listFolder.child("Second.plist").posixPath(), "RootDirectory"}})
+                  .mid(0, 2),
+              (QStringList{json(first.posixPath()), json(second.posixPath())}));
+
+    window->registerLibrary(first, iMovieCreatorCode);
+    EXPECT_EQ(window->getAppPrefsArray("com.apple.iApps", "iPhotoRecentDatabases"),
+              QStringList{window->registerLibraryString(first, iMovieCreatorCode)});
+    EXPECT_TRUE(window->setAppPrefsArray("com.apple.iApps", "iPhotoRecentDatabases", {}));
+    EXPECT_EQ(window->GetCurrentLibrary(iMovieCreatorCode), FolderItem());
+    EXPECT_TRUE(window->setAppPrefsString("com.apple.Aperture", "LibraryPath", "~/Pictures/Second"));
+    EXPECT_EQ(window->GetCurrentLibrary(apertureCreatorCode), second);
+}
+
 TEST_F(ListWindowLaunch, RevealShowsOnlyItemsThatExist)
 {
     FolderCatcher catcher;
