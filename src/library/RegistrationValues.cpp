@@ -52,6 +52,26 @@ FolderItem libraryOfAlbumDataUrl(const QString& text)
     return file ? file.parent() : FolderItem();
 }
 
+struct Place {
+    Target target;
+    const char* domain;
+    const char* key;
+};
+
+Place placeOf(Target target)
+{
+    static constexpr Place places[] = {
+        {Target::IPhoto, "com.apple.iPhoto", "RootDirectory"},
+        {Target::IApps, "com.apple.iApps", "iPhotoRecentDatabases"},
+        {Target::Aperture, "com.apple.Aperture", "LibraryPath"},
+    };
+    for (const Place& place : places) {
+        if (place.target == target)
+            return place;
+    }
+    return {Target::None, "", ""};
+}
+
 } // namespace
 
 Target targetOf(const QString& creatorCode)
@@ -69,32 +89,12 @@ Target targetOf(const QString& creatorCode)
 
 QString domainOf(Target target)
 {
-    switch (target) {
-    case Target::IPhoto:
-        return QStringLiteral("com.apple.iPhoto");
-    case Target::IApps:
-        return QStringLiteral("com.apple.iApps");
-    case Target::Aperture:
-        return QStringLiteral("com.apple.Aperture");
-    case Target::None:
-        break;
-    }
-    return {};
+    return QLatin1String(placeOf(target).domain);
 }
 
 QString keyOf(Target target)
 {
-    switch (target) {
-    case Target::IPhoto:
-        return QStringLiteral("RootDirectory");
-    case Target::IApps:
-        return QStringLiteral("iPhotoRecentDatabases");
-    case Target::Aperture:
-        return QStringLiteral("LibraryPath");
-    case Target::None:
-        break;
-    }
-    return {};
+    return QLatin1String(placeOf(target).key);
 }
 
 FolderItem defaultLibrary()
