@@ -21,3 +21,5 @@ FolderItem ListWindow::selectedLibrary()
 {
     return LibraryRegistration::ofLibraryList(*LibraryList()).libraryOfRow(LibraryList()->ListIndex());
 }
+// Replaced when launching iPhoto is built.
+void ListWindow::LaunchiPhoto(int) {}

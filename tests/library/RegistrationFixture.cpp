@@ -2,6 +2,10 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/KeyState.h"
+#include "framework/MessageBox.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -72,4 +76,27 @@ QString RegistrationFixture::json(const QVariant& value)
 {
     const QByteArray wrapped = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+}
+
+void LibraryWindowFixture::SetUp()
+{
+    RegistrationFixture::SetUp();
+    delete ListWindow();
+    window = ListWindow();
+    window->LibraryList()->DeleteAllRows();
+    m_oldHook = MessageBox::setHook([this](const QString& text) { messages << text; });
+}
+
+void LibraryWindowFixture::TearDown()
+{
+    MessageBox::setHook(m_oldHook);
+    KeyState::setFake(std::nullopt);
+    delete window;
+    RegistrationFixture::TearDown();
+}
+
+void LibraryWindowFixture::addRows(const QStringList& names)
+{
+    for (const QString& name : names)
+        window->LibraryList()->AddRow(QStringList{name, "3/14/09", "2", {}, "false", {}, {}});
 }

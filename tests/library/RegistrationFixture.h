@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 // A private $HOME with a list folder, a Pictures folder and the usual creator codes.
@@ -34,4 +35,21 @@ protected:
 
 private:
     int m_snapshots = 0;
+};
+
+// The same with a fresh main window whose list rows the test fills, and message
+// boxes recorded instead of shown.
+class LibraryWindowFixture : public RegistrationFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Library rows with these entry names (the other cells as a refresh writes them).
+    void addRows(const QStringList& names);
+
+    class ListWindow* window = nullptr;
+    QStringList messages;
+
+private:
+    std::function<void(const QString&)> m_oldHook;
 };

@@ -33,30 +33,13 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-class ListWindowLaunch : public RegistrationFixture {
+class ListWindowLaunch : public LibraryWindowFixture {
 protected:
-    void SetUp() override
-    {
-        RegistrationFixture::SetUp();
-        delete ListWindow();
-        window = ListWindow();
-        window->LibraryList()->DeleteAllRows();
-        messages.clear();
-        oldHook = MessageBox::setHook([this](const QString& text) { messages << text; });
-    }
     void TearDown() override
     {
-        MessageBox::setHook(oldHook);
-        KeyState::setFake(std::nullopt);
         QuitOnSelect2 = 0;
         iWebApp = apertureApp = FolderItem();
-        delete window;
-        RegistrationFixture::TearDown();
-    }
-    void addRows(const QStringList& names)
-    {
-        for (const QString& name : names)
-            window->LibraryList()->AddRow(QStringList{name, "3/14/09", "2", {}, "false", {}, {}});
+        LibraryWindowFixture::TearDown();
     }
     // The library the iApps domain names now.
     QString iAppsLibrary() const
@@ -64,10 +47,6 @@ protected:
         const FolderItem f = RegistrationValues::currentLibrary(iWebCreatorCode);
         return f ? f.posixPath() : QString();
     }
-
-    class ListWindow* window = nullptr;
-    QStringList messages;
-    std::function<void(const QString&)> oldHook;
 };
 
 TEST_F(ListWindowLaunch, IWebIsRegisteredThenStartedOrOnlyRegistered)
