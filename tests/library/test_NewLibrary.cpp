@@ -1,0 +1,127 @@
+// Creating a new, empty library.
+#include "RegistrationFixture.h"
+
+#include "core/MainModulePrefs.h"
+#include "framework/SaveDialog.h"
+#include "framework/Timer.h"
+#include "library/RegistrationValues.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace MainModule;
+
+namespace {
+
+class NewLibrary : public LibraryWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowFixture::SetUp();
+        m_oldDialog = SaveDialog::setHook([this](const SaveDialog::Options& options) {
+            asked.append(options);
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        SaveDialog::setHook(m_oldDialog);
+        LibraryWindowFixture::TearDown();
+    }
+    QString registered() const
+    {
+        const FolderItem f = RegistrationValues::currentLibrary(iPhotoCreatorCode);
+        return f ? f.posixPath() : QString();
+    }
+
+    FolderItem answer;                    // what the Save dialog answers
+    QList<SaveDialog::Options> asked;
+
+private:
+    std::function<FolderItem(const SaveDialog::Options&)> m_oldDialog;
+};
+
+TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
+{
+    makeDir("Pictures/Taken");
+    writeFile("Pictures/Taken/photo.jpg", "x");
+    writeFile("Pictures/A file", "x");
+    makeDir("Pictures/Existing");
+    makeDir("Pictures/Existing 2");
+    const QString p = home() + "/Pictures/";
+    const struct {
+        const char* what;
+        FolderItem given;
+        bool makeUnique;
+        FolderItem answer;       // of the Save dialog
+        bool result;
+        QString library;         // registered afterwards ("" none)
+    } cases[] = {
+        {"named in the dialog", {}, false, FolderItem(p + "Fresh"), true, p + "Fresh"},
+        {"cancelled", {}, false, {}, false, ""},
+        {"an existing folder chosen", {}, false, FolderItem(p + "Taken"), true, p + "Taken"},
+        {"a file chosen", {}, false, FolderItem(p + "A file"), false, ""},
+        {"a folder not there yet", FolderItem(p + "Given"), false, {}, true, p + "Given"},
+        {"an existing folder, unique", FolderItem(p + "Existing"), true, {}, true, p + "Existing 3"},
+        {"an existing folder, not unique", FolderItem(p + "Existing"), false, {}, false, ""},
+        {"nowhere to make it", FolderItem(p + "A file/inside"), false, {}, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(domainFile("com.apple.iPhoto"));
+        answer = c.answer;
+        EXPECT_EQ(window->makeNewLibrary(c.given, false, c.makeUnique), c.result);
+        EXPECT_EQ(registered(), c.library);
+        if (!c.library.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.library).isDir());
+        }
+    }
+    EXPECT_TRUE(QFile::exists(p + "Taken/photo.jpg")) << "an existing folder is used as it is";
+    EXPECT_EQ(window->libraryCount(), 0) << "nothing was added to the list";
+}
+
+TEST_F(NewLibrary, TheDialogAsksInPicturesWhenThereIsOne)
+{
+    answer = FolderItem();
+    window->makeNewLibrary(FolderItem(), true, false);
+    QDir(home() + "/Pictures").removeRecursively();
+    window->makeNewLibrary(FolderItem(), true, false);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].title, "Create A New iPhoto Library");
+    EXPECT_EQ(asked[0].prompt, "Choose a name and location for the new iPhoto Library.");
+    EXPECT_EQ(asked[0].suggestedName, "New iPhoto Library");
+    EXPECT_EQ(asked[0].actionCaption, "Create");
+    EXPECT_EQ(asked[0].initialFolder.posixPath(), home() + "/Pictures");
+    EXPECT_TRUE(asked[1].initialFolder.isNil());
+}
+
+TEST_F(NewLibrary, AFolderTheListRefusesLaunchesNothing)
+{
+    addRows({"Selected"});
+    window->LibraryList()->setListIndex(0);
+    writeFile("Pictures/Documents/letter.txt", "x");   // no library, and not empty
+    answer = FolderItem(home() + "/Pictures/Documents");
+    supressTipEmptyFolder = false;
+    supressTipNonLibrary = true;
+    EXPECT_FALSE(window->makeNewLibrary(FolderItem(), true, false));
+    supressTipNonLibrary = false;
+    EXPECT_EQ(window->launcher()->Mode(), 0);
+    EXPECT_FALSE(supressTipEmptyFolder) << "put back after the add";
+    EXPECT_EQ(registered(), "");
+}
+
+TEST_F(NewLibrary, TheCountLeavesOutThePlaceholderRow)
+{
+    EXPECT_EQ(window->libraryCount(), 0);
+    window->LibraryList()->AddRow(QStringList{" ", "", "0", {}, "false", {}, {}});
+    EXPECT_EQ(window->libraryCount(), 0);
+    window->LibraryList()->DeleteAllRows();
+    addRows({"One"});
+    EXPECT_EQ(window->libraryCount(), 1);
+    addRows({"Two"});
+    EXPECT_EQ(window->libraryCount(), 2);
+}
+
+} // namespace
