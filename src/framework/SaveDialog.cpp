@@ -30,6 +30,7 @@ FolderItem show(const Options& options)
     files->setOption(QFileDialog::DontUseNativeDialog);
     files->setAcceptMode(QFileDialog::AcceptSave);
     files->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    files->setNameFilter(QStringLiteral("Folder (*)"));
     files->setLabelText(QFileDialog::Accept, options.actionCaption);
     if (options.initialFolder)
         files->setDirectory(options.initialFolder.posixPath());
