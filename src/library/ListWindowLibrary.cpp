@@ -23,3 +23,5 @@ FolderItem ListWindow::selectedLibrary()
 }
 // Replaced when launching iPhoto is built.
 void ListWindow::LaunchiPhoto(int) {}
+// Replaced when adding libraries is built.
+bool ListWindow::analyzeLib(const FolderItem&, bool) { return false; }
