@@ -1,5 +1,6 @@
 // Creating a new, empty library.
 #include "RegistrationFixture.h"
+#include "StubBundles.h"
 
 #include "core/MainModulePrefs.h"
 #include "framework/SaveDialog.h"
@@ -20,6 +21,9 @@ protected:
     void SetUp() override
     {
         LibraryWindowFixture::SetUp();
+        // iPhoto is there to be started, so that no one is asked to locate it.
+        iPhotoCreatorCode = uniqueCreatorCode();
+        iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
         m_oldDialog = SaveDialog::setHook([this](const SaveDialog::Options& options) {
             asked.append(options);
             return answer;
@@ -28,6 +32,8 @@ protected:
     void TearDown() override
     {
         SaveDialog::setHook(m_oldDialog);
+        killStubs(iPhoto);
+        iPhotoApp = FolderItem();
         LibraryWindowFixture::TearDown();
     }
     QString registered() const
@@ -36,6 +42,7 @@ protected:
         return f ? f.posixPath() : QString();
     }
 
+    QString iPhoto;                       // the stub iPhoto bundle
     FolderItem answer;                    // what the Save dialog answers
     QList<SaveDialog::Options> asked;
 
