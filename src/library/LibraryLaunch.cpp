@@ -14,22 +14,27 @@ namespace LibraryLaunch {
 
 namespace {
 
-enum AfterLaunch { Nothing = 0, HideWindow = 1, MinimiseWindow = 2, QuitProgram = 3 };
+enum QuitOnSelect { StayOpen = 0, HideWindow = 1, Minimise = 2, QuitProgram = 3 };
 
 } // namespace
 
-void launchWithLibrary(class ListWindow& window, const Target& target, bool useDefault)
+void launchOther(class ListWindow& window, bool useDefault, const QString& creatorCode, FolderItem& application,
+                 const QString& notFoundText, const QString& registeredText)
 {
-    window.registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), target.creatorCode);
+    registerFor(window, useDefault, creatorCode);
     if (KeyState::commandKey()) {
-        showRegisteredNotice(window, target.registeredText);
+        showStatus(window, registeredText);
         return;
     }
-    if (findApplication(target))
-        openApplication(window, target.location);
+    launchApplication(window, application, creatorCode, notFoundText);
 }
 
-void showRegisteredNotice(class ListWindow& window, const QString& text)
+void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode)
+{
+    window.registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode);
+}
+
+void showStatus(class ListWindow& window, const QString& text)
 {
     window.WarningST()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     window.WarningST()->setText(text);
@@ -37,24 +42,30 @@ void showRegisteredNotice(class ListWindow& window, const QString& text)
     window.HideTextTimer()->setMode(1);
 }
 
-bool findApplication(const Target& target)
+bool launchApplication(class ListWindow& window, FolderItem& application, const QString& creatorCode,
+                       const QString& notFoundText, const std::function<void()>& beforeLaunch)
 {
-    target.location = App()->validateApp(target.location, target.creatorCode, true);
-    if (target.location && target.location.exists())
-        return true;
-    MessageBox::show(target.notFoundText);
-    return false;
+    application = App()->validateApp(application, creatorCode, true);
+    if (!App()->validFolder(application)) {
+        MessageBox::show(notFoundText);
+        return false;
+    }
+    if (beforeLaunch)
+        beforeLaunch();
+    if (Bundle::launch(application.posixPath(), {}, true))
+        applyQuitOnSelect(window);
+    else
+        qWarning("%s could not be started", qUtf8Printable(application.posixPath()));
+    return true;
 }
 
-void openApplication(class ListWindow& window, const FolderItem& application)
+void applyQuitOnSelect(class ListWindow& window)
 {
-    if (!Bundle::launch(application.posixPath(), {}, true))
-        qWarning("%s could not be started", qUtf8Printable(application.posixPath()));
     switch (MainModule::QuitOnSelect2) {
     case HideWindow:
         window.hide();
         break;
-    case MinimiseWindow:
+    case Minimise:
         window.showMinimized();
         break;
     case QuitProgram:

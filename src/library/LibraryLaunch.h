@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 
 #include <QString>
+#include <functional>
 
 class ListWindow;
 
@@ -11,26 +12,26 @@ class ListWindow;
 // locate it), start it and apply QuitOnSelect2.
 namespace LibraryLaunch {
 
-struct Target {
-    QString creatorCode;
-    FolderItem& location;        // the setting that remembers where the application is
-    QString registeredText;      // "Library Registered (…)."
-    QString notFoundText;        // "… Not Found."
-};
+// The whole operation for an application without steps of its own: the default
+// library (useDefault) or the selected one is registered; `application` is the
+// setting that remembers where the application is.
+void launchOther(class ListWindow& window, bool useDefault, const QString& creatorCode, FolderItem& application,
+                 const QString& notFoundText, const QString& registeredText);
 
-// The whole operation: the default library (useDefault) or the selected one.
-void launchWithLibrary(class ListWindow& window, const Target& target, bool useDefault);
+// Registers the default library (useDefault) or the selected one.
+void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
 
 // The red status line under the list, hidden again by HideTextTimer.
-void showRegisteredNotice(class ListWindow& window, const QString& text);
+void showStatus(class ListWindow& window, const QString& text);
 
 // Looks the application up again (asking the user when it is not found) and keeps
-// the answer in target.location. Shows the not-found box and answers false when
-// there is none.
-bool findApplication(const Target& target);
+// the answer in `application`; shows the not-found box and answers false when
+// there is none. Otherwise runs beforeLaunch, starts the application in front and
+// applies QuitOnSelect2.
+bool launchApplication(class ListWindow& window, FolderItem& application, const QString& creatorCode,
+                       const QString& notFoundText, const std::function<void()>& beforeLaunch = {});
 
-// Starts the application in front, then hides, minimises or quits the program as
-// QuitOnSelect2 says.
-void openApplication(class ListWindow& window, const FolderItem& application);
+// Hides, minimises or quits the program after a launch, as QuitOnSelect2 says.
+void applyQuitOnSelect(class ListWindow& window);
 
 }

@@ -11,10 +11,8 @@ using namespace MainModule;
 void ListWindow::LaunchiWeb(bool useDefault)
 {
     try {
-        LibraryLaunch::launchWithLibrary(*this,
-                                         {iWebCreatorCode, iWebApp, QStringLiteral("Library Registered (other apps)."),
-                                          QStringLiteral("iWeb Not Found.")},
-                                         useDefault);
+        LibraryLaunch::launchOther(*this, useDefault, iWebCreatorCode, iWebApp, QStringLiteral("iWeb Not Found."),
+                                   QStringLiteral("Library Registered (other apps)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiWeb"));
     }
@@ -23,10 +21,8 @@ void ListWindow::LaunchiWeb(bool useDefault)
 void ListWindow::LaunchAperture(bool useDefault)
 {
     try {
-        LibraryLaunch::launchWithLibrary(*this,
-                                         {apertureCreatorCode, apertureApp, QStringLiteral("Library Registered (Aperture)."),
-                                          QStringLiteral("Aperture Not Found.")},
-                                         useDefault);
+        LibraryLaunch::launchOther(*this, useDefault, apertureCreatorCode, apertureApp,
+                                   QStringLiteral("Aperture Not Found."), QStringLiteral("Library Registered (Aperture)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchAperture"));
     }
