@@ -20,6 +20,7 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 #include "platform/Bundle.h"
+#include "prefs/AboutWindow.h"
 
 #include <QLabel>
 
@@ -217,6 +218,7 @@ void App::Open()
         minRowHeight = 36;
         libListHasFocus = true;
         numericVersion = kNumericVersion;
+        AboutWindow()->setVersionTexts(Bundle::shortVersion(Bundle::ownBundle()), kBuildNumber);
         log(QStringLiteral("Text Converter initialized (App.Open)"));
         windowBackground = dOSVersion() >= 10.3 ? WindowBGPanther() : WindowBGJaguar();
         log(QStringLiteral("Background pattern set (App.Open)"));

@@ -21,11 +21,24 @@ void SheetWindow::ShowModal()
 
 void SheetWindow::ShowModalWithin(QWidget* parent)
 {
+    attachTo(parent);
+    exec();
+}
+
+void SheetWindow::ShowWithin(QWidget* parent)
+{
+    attachTo(parent);
+    show();
+    raise();
+    activateWindow();
+}
+
+void SheetWindow::attachTo(QWidget* parent)
+{
     if (parent && parentWidget() != parent)
         setParent(parent, sheetFlags);
     placeOver(parent);
     setWindowModality(Qt::WindowModal);
-    exec();
 }
 
 // Centred horizontally, just below the window's title and menu bar.

@@ -15,6 +15,8 @@ public:
     void ShowModal();
     // Modal within parent only, placed at its top. Returns when the sheet hides.
     void ShowModalWithin(QWidget* parent);
+    // Modal within parent only, placed at its top; returns at once.
+    void ShowWithin(QWidget* parent);
 
 public slots:
     void reject() override {}
@@ -23,5 +25,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void attachTo(QWidget* parent);
     void placeOver(const QWidget* window);
 };
