@@ -184,7 +184,7 @@ void AboutWindow::buildDonationPanel()
     AddressEF = placed(new QPlainTextEdit(this), "AddressEF", {251, 276, 161, 60});
     AddressEF->setReadOnly(true);
     AddressEF->setPlainText(lines(QStringLiteral("The Shelvana Project\rDonations Office\r"
-                                                 "PO Box 138\rShelvana Falls, ZZ 00138")));
+                                                 "PO Box 138\rShelvana Falls 00138")));
     AddressEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setFocusPolicy(Qt::NoFocus);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "TestHome.h"
+#include "framework/FolderItem.h"
+
+#include <QString>
+
+class PrefsWindow;
+
+// A fresh $HOME with the program's folders, factory settings, no held keys, the
+// newest system version and an empty library list; the Preferences sheet loaded
+// from those settings. Its saved-preferences step only counts its runs.
+class PrefsFixture : public TestHome {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A library folder under $HOME and its entry in the list, with a row for it
+    // (cell 1 "n/a" when missing, cell 3 the password record).
+    FolderItem addLibrary(const QString& name, bool found = true, const QString& passwordRecord = {});
+    // Opens the sheet as the Preferences menu item does, without showing it.
+    void load();
+
+    class PrefsWindow* sheet = nullptr;
+    FolderItem listFolder;
+    int savedStepRuns = 0;
+};
