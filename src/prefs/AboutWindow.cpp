@@ -22,7 +22,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextCursor>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -376,17 +375,9 @@ void AboutWindow::paintEvent(QPaintEvent*)
 
 bool AboutWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate)
         Event_Activate();
-    } else if (event->type() == QEvent::Show) {
-        // Shown again while the application still counts it the active window:
-        // no activation event will come.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && isActiveWindow() && !m_active)
-                Event_Activate();
-        });
-    }
-    if (event->type() == QEvent::WindowDeactivate) {
+    else if (event->type() == QEvent::WindowDeactivate) {
         Event_Deactivate();
     } else if (event->type() == QEvent::KeyPress) {
         // OK is both the default and the cancel button.

@@ -28,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 
 namespace {
 
@@ -545,17 +544,9 @@ void PrefsWindow::paintEvent(QPaintEvent*)
 
 bool PrefsWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate) {
+    if (event->type() == QEvent::WindowActivate)
         Event_Activate();
-    } else if (event->type() == QEvent::Show) {
-        // Shown again while the application still counts it the active window:
-        // no activation event will come.
-        QTimer::singleShot(0, this, [this] {
-            if (isVisible() && isActiveWindow() && !m_active)
-                Event_Activate();
-        });
-    }
-    if (event->type() == QEvent::WindowDeactivate)
+    else if (event->type() == QEvent::WindowDeactivate)
         Event_Deactivate();
     return SheetWindow::event(event);
 }

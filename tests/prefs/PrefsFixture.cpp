@@ -8,6 +8,7 @@
 #include "platform/OSVersion.h"
 #include "prefs/PrefsWindow.h"
 
+#include <QApplication>
 #include <QDir>
 
 void PrefsFixture::SetUp()
@@ -54,4 +55,10 @@ FolderItem PrefsFixture::addLibrary(const QString& name, bool found, const QStri
 void PrefsFixture::load()
 {
     sheet->setPrefsControls(-1);
+}
+
+void PrefsFixture::activate(QWidget* window)
+{
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(window);
 }

@@ -20,6 +20,10 @@ protected:
     FolderItem addLibrary(const QString& name, bool found = true, const QString& passwordRecord = {});
     // Opens the sheet as the Preferences menu item does, without showing it.
     void load();
+    // Makes a shown window the active one. The offscreen platform activates a window
+    // only once; a window shown again is made active (and the one before inactive)
+    // as a window system would.
+    static void activate(QWidget* window);
 
     class PrefsWindow* sheet = nullptr;
     FolderItem listFolder;

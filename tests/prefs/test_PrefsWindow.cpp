@@ -32,8 +32,7 @@ protected:
     void showActive()
     {
         App()->FilePreferences();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
-        QApplication::processEvents();
+        activate(sheet);
     }
     // The page on show, after checking that the panel, the radio group and the
     // remembered page agree.
