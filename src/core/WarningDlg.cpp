@@ -453,19 +453,14 @@ void WarningDlg::paintEvent(QPaintEvent*)
     Event_Paint(g);
 }
 
-bool WarningDlg::event(QEvent* event)
+void WarningDlg::activated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        Event_Activate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        Event_Deactivate();
-    return SheetWindow::event(event);
+    Event_Activate();
 }
 
-void WarningDlg::hideEvent(QHideEvent* event)
+void WarningDlg::deactivated()
 {
     Event_Deactivate();
-    SheetWindow::hideEvent(event);
 }
 
 class WarningDlg* WarningDlg()

@@ -58,6 +58,21 @@ void SheetWindow::placeOver(const QWidget* window)
     move(area.left() + (area.width() - width()) / 2, top);
 }
 
+bool SheetWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    else if (event->type() == QEvent::WindowDeactivate)
+        deactivated();
+    return QDialog::event(event);
+}
+
+void SheetWindow::hideEvent(QHideEvent* event)
+{
+    deactivated();
+    QDialog::hideEvent(event);
+}
+
 void SheetWindow::closeEvent(QCloseEvent* event)
 {
     if (event->spontaneous())

@@ -22,6 +22,12 @@ public slots:
     void reject() override {}
 
 protected:
+    // The sheet became the active window; it stopped being it, or was hidden.
+    virtual void activated() {}
+    virtual void deactivated() {}
+
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

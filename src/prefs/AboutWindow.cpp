@@ -373,27 +373,23 @@ void AboutWindow::paintEvent(QPaintEvent*)
     }
 }
 
-bool AboutWindow::event(QEvent* event)
+void AboutWindow::activated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        Event_Activate();
-    else if (event->type() == QEvent::WindowDeactivate) {
-        Event_Deactivate();
-    } else if (event->type() == QEvent::KeyPress) {
-        // OK is both the default and the cancel button.
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-            OKPB->click();
-            return true;
-        }
-    }
-    return SheetWindow::event(event);
+    Event_Activate();
 }
 
-void AboutWindow::hideEvent(QHideEvent* event)
+void AboutWindow::deactivated()
 {
     Event_Deactivate();
-    SheetWindow::hideEvent(event);
+}
+
+// OK is both the default and the cancel button.
+void AboutWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        OKPB->click();
+    else
+        SheetWindow::keyPressEvent(event);
 }
 
 class AboutWindow* AboutWindow()

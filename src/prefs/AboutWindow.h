@@ -55,10 +55,11 @@ public:
     void versonCheckPB_Action();
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override;
+    void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildControls();

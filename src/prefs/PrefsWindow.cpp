@@ -542,19 +542,14 @@ void PrefsWindow::paintEvent(QPaintEvent*)
     }
 }
 
-bool PrefsWindow::event(QEvent* event)
+void PrefsWindow::activated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        Event_Activate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        Event_Deactivate();
-    return SheetWindow::event(event);
+    Event_Activate();
 }
 
-void PrefsWindow::hideEvent(QHideEvent* event)
+void PrefsWindow::deactivated()
 {
     Event_Deactivate();
-    SheetWindow::hideEvent(event);
 }
 
 class PrefsWindow* PrefsWindow()

@@ -128,10 +128,10 @@ public:
     bool Event_KeyDown(const QString& key);
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override;
+    void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
     struct AppSlot;

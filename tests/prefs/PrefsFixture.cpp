@@ -9,7 +9,30 @@
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
+
+namespace {
+const char* const recordedSchemes[] = {"http", "https", "mailto"};
+}
+
+AddressRecorder::AddressRecorder()
+{
+    for (const char* scheme : recordedSchemes)
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+}
+
+AddressRecorder::~AddressRecorder()
+{
+    for (const char* scheme : recordedSchemes)
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+}
+
+void AddressRecorder::open(const QUrl& url)
+{
+    opened << url.toString();
+}
 
 void PrefsFixture::SetUp()
 {

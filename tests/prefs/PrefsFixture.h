@@ -3,9 +3,25 @@
 #include "TestHome.h"
 #include "framework/FolderItem.h"
 
+#include <QObject>
 #include <QString>
+#include <QStringList>
 
 class PrefsWindow;
+class QUrl;
+class QWidget;
+
+// Takes, while it lives, the http, https and mailto addresses that the program
+// asks the desktop to open.
+class AddressRecorder : public QObject {
+    Q_OBJECT
+public:
+    AddressRecorder();
+    ~AddressRecorder() override;
+    QStringList opened;
+public slots:
+    void open(const QUrl& url);
+};
 
 // A fresh $HOME with the program's folders, factory settings, no held keys, the
 // newest system version and an empty library list; the Preferences sheet loaded

@@ -20,27 +20,15 @@
 
 namespace {
 
-class AddressRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
 class AboutWindowTest : public PrefsFixture {
 protected:
     void SetUp() override
     {
         PrefsFixture::SetUp();
         about = AboutWindow();
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     }
     void TearDown() override
     {
-        for (const char* scheme : {"http", "https", "mailto"})
-            QDesktopServices::unsetUrlHandler(scheme);
         about->OKPB->click();
         PrefsFixture::TearDown();
     }
@@ -160,4 +148,3 @@ TEST_F(AboutWindowTest, ReturnAndEscapeBothPressOK)
     }
 }
 
-#include "test_AboutWindow.moc"

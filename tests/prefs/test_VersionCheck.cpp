@@ -19,7 +19,9 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -35,14 +37,6 @@ using namespace MainModule;
 namespace {
 
 // Takes the addresses the program asks the desktop to open.
-class AddressRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public slots:
-    void open(const QUrl& url) { opened << url.toString(); }
-};
-
 // What a report dialog showed, and which button the test pressed.
 struct Seen {
     QString message;
@@ -66,30 +60,33 @@ protected:
     void SetUp() override
     {
         PrefsFixture::SetUp();
-        port = freePort();
-        const QString own = makeDir("Own/Shelvana.app/Contents");
-        QFile info(own + "/Info.plist");
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(PropertyList::serialize(
-            QVariantMap{{"SVVersionHost", QString("127.0.0.1:%1").arg(port)}}, PropertyList::Format::XML));
-        info.close();
-        Bundle::setOwnBundle(home() + "/Own/Shelvana.app");
+        pointVersionHostAt(freePort());
         AboutWindow()->setVersionTexts("1.3.8", 138);
         App()->numericVersion = 138;
         checkVersionAtStartup = true;
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(scheme, &recorder, "open");
     }
     void TearDown() override
     {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(scheme);
         stopServer();
         Bundle::setOwnBundle({});
         PrefsFixture::TearDown();
     }
 
-    // Serves $HOME/site over HTTP on the port; a reply of nullptr serves no file (404).
+    // Names 127.0.0.1 and the port as SVVersionHost of the program's own bundle.
+    void pointVersionHostAt(int serverPort)
+    {
+        port = serverPort;
+        const QString contents = makeDir("Own/Shelvana.app/Contents");
+        QFile info(contents + "/Info.plist");
+        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+        info.write(PropertyList::serialize(QVariantMap{{"SVVersionHost", QString("127.0.0.1:%1").arg(port)}},
+                                           PropertyList::Format::XML));
+        info.close();
+        Bundle::setOwnBundle(home() + "/Own/Shelvana.app");
+    }
+
+    // Serves $HOME/site over HTTP on a port the server picks; a reply of nullptr
+    // serves no file (404).
     void serve(const char* reply)
     {
         makeDir("site/TempImages");
@@ -98,13 +95,19 @@ protected:
             writeFile("site/TempImages/cv", reply);
         if (server.state() == QProcess::Running)
             return;
-        server.start("python3", {"-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site",
-                                 QString::number(port)});
-        ASSERT_TRUE(waitUntil([this] {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
-            return probe.waitForConnected(200);
-        }));
+        server.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site",
+                                 "0"});
+        static const QRegularExpression serving("port (\\d+)");
+        QString announced;
+        const QDeadlineTimer deadline(60'000);   // a loaded machine starts python slowly
+        while (!deadline.hasExpired() && !serving.match(announced).hasMatch()
+               && server.state() != QProcess::NotRunning) {
+            server.waitForReadyRead(100);
+            announced += QString::fromUtf8(server.readAllStandardOutput());
+        }
+        const QRegularExpressionMatch match = serving.match(announced);
+        ASSERT_TRUE(match.hasMatch()) << announced.toStdString();
+        pointVersionHostAt(match.captured(1).toInt());
     }
     void stopServer()
     {
@@ -144,7 +147,9 @@ protected:
             App()->versionCheck(verbose);
         EXPECT_TRUE(sheet->PushButton1->isHidden()) << "the button makes way while the check runs";
         EXPECT_FALSE(AboutWindow()->CheckingST->isHidden());
-        waitUntil([&] { return !App()->verShell->isRunning() && !sheet->PushButton1->isHidden(); });
+        const QDeadlineTimer deadline(30'000);   // beyond curl's own limit of 10 s
+        while (!deadline.hasExpired() && (App()->verShell->isRunning() || sheet->PushButton1->isHidden()))
+            QTest::qWait(10);
         QApplication::processEvents();
         return reported;
     }
@@ -239,7 +244,8 @@ TEST_F(VersionCheckTest, CheckNowStoresTheBoxHidesTheSheetUnsavedAndShowsTheRepo
 TEST_F(VersionCheckTest, TheProgramKeepsWorkingWhileCurlWaits)
 {
     QTcpServer silent;   // accepts and never answers
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, quint16(port)));
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    pointVersionHostAt(silent.serverPort());
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
@@ -285,4 +291,3 @@ TEST_F(VersionCheckTest, AReportWaitsForTheAboutSheetsModalLoop)
     EXPECT_FALSE(seen.checkbox) << "the About sheet is hidden";
 }
 
-#include "test_VersionCheck.moc"
