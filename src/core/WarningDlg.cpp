@@ -348,13 +348,7 @@ void WarningDlg::Event_Deactivate()
 void WarningDlg::Event_EnableMenuItems()
 {
     try {
-        for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                               static_cast<MenuItem*>(FileQuit()), FileRefresh(),
-                               FileSelectViewDefaultiPhotoLibrary(), FileSelect(), ThumbnailsAddAThumbnail(),
-                               ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(),
-                               PasswordsDeletePassword(), PasswordsLockLibrary(), PasswordsResetPassword(),
-                               EditClear(), EditCut(), EditPaste(), WindowShelvana()})
-            item->setEnabled(false);
+        disableForSheetInFront();
         EditCopy()->setEnabled(allowCopy);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "WarningDlg.EnableMenuItems");

@@ -350,13 +350,7 @@ void AboutWindow::Event_Deactivate()
 void AboutWindow::Event_EnableMenuItems()
 {
     try {
-        for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                               static_cast<MenuItem*>(FileQuit()), FileRefresh(), FileSelect(),
-                               FileSelectViewDefaultiPhotoLibrary(), ThumbnailsAddAThumbnail(),
-                               ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(),
-                               PasswordsDeletePassword(), PasswordsLockLibrary(), PasswordsResetPassword(), EditCut(),
-                               EditClear(), EditPaste(), WindowShelvana()})
-            item->setEnabled(false);
+        disableForSheetInFront();
         EditCopy()->setEnabled(SnailMailBB->isChecked());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "AboutWindow.EnableMenuItems");

@@ -520,13 +520,8 @@ void PrefsWindow::Event_Deactivate()
 void PrefsWindow::Event_EnableMenuItems()
 {
     try {
-        for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                               static_cast<MenuItem*>(FileQuit()), FileRefresh(),
-                               FileSelectViewDefaultiPhotoLibrary(), FileSelect(), ThumbnailsAddAThumbnail(),
-                               ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(),
-                               PasswordsDeletePassword(), PasswordsLockLibrary(), PasswordsResetPassword(),
-                               EditClear(), EditCopy(), EditCut(), EditPaste(), WindowShelvana()})
-            item->setEnabled(false);
+        disableForSheetInFront();
+        EditCopy()->setEnabled(false);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PrefsWindow.EnableMenuItems");
     }
