@@ -13,6 +13,7 @@
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
 #include "prefs/ChasingArrows.h"
+#include "prefs/PrefsLayout_p.h"
 #include "prefs/PrefsPages.h"
 #include "prefs/SavedIPhotoPrefs.h"
 
@@ -29,71 +30,16 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+using namespace PrefsLayout;
+
 namespace {
 
 constexpr int sheetWidth = 391;
 constexpr int sheetHeight = 370;
 const QColor panelGrey(203, 203, 203);
-const QPoint pageOrigin(118, 12);   // the page panel's place in the sheet
 constexpr double arrowPush = 0.1;   // seconds an arrow shows its down picture for a key
 
 QPointer<class PrefsWindow> sharedSheet;
-
-// Every position is given in sheet coordinates, as the layout is designed.
-template <class W>
-W* placed(W* widget, const QRect& sheetRect, const QPoint& origin = {})
-{
-    widget->setGeometry(sheetRect.translated(-origin));
-    return widget;
-}
-
-template <class W>
-W* named(W* widget, const QString& name, int points = 12)
-{
-    widget->setObjectName(name);
-    widget->setFont(systemFont(points));
-    return widget;
-}
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
-QLabel* label(QWidget* page, const char* name, const QString& text, const QRect& rect, int points = 12)
-{
-    auto* st = named(new QLabel(text, page), QString::fromLatin1(name), points);
-    st->setTextFormat(Qt::PlainText);
-    st->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return placed(st, rect, pageOrigin);
-}
-
-QLabel* multiLine(QWidget* page, const char* name, const QString& text, const QRect& rect)
-{
-    QLabel* st = label(page, name, text, rect);
-    st->setWordWrap(true);
-    return st;
-}
-
-QLabel* title(QWidget* page, const char* name, const QString& text, const QRect& rect)
-{
-    QLabel* st = label(page, name, text, rect);
-    QFont bold = st->font();
-    bold.setBold(true);
-    st->setFont(bold);
-    st->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return st;
-}
-
-QCheckBox* checkBox(QWidget* page, const QString& name, const QString& caption, const QRect& rect)
-{
-    return placed(named(new QCheckBox(caption, page), name), rect, pageOrigin);
-}
-
-QGroupBox* groupBox(QWidget* page, const char* name, const QRect& rect)
-{
-    return placed(named(new QGroupBox(page), QString::fromLatin1(name)), rect, pageOrigin);
-}
 
 // A radio group of its own: buttons of different groups may share a page.
 template <size_t N>

@@ -8,7 +8,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
-#include "framework/Fonts.h"
+#include "prefs/PrefsLayout_p.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -16,9 +16,10 @@
 #include <QPainter>
 #include <QStyle>
 
+using namespace PrefsLayout;
+
 namespace {
 
-const QPoint pageOrigin(118, 12);
 constexpr int iconOffsetX = -5;   // the icons' first columns fall left of their canvas
 
 // An icon canvas: it claims the press so that the release, wherever it happens,
@@ -81,24 +82,13 @@ std::array<PrefsWindow::AppSlot, 5> PrefsWindow::appSlots()
 
 void PrefsWindow::buildILifeAppsPage(QWidget* page)
 {
-    auto* heading = new QLabel(QStringLiteral("iLife Applications"), page);
-    heading->setObjectName(QStringLiteral("StaticText10"));
-    QFont bold = systemFont(12);
-    bold.setBold(true);
-    heading->setFont(bold);
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    heading->setGeometry(QRect(123, 21, 247, 20).translated(-pageOrigin));
-    auto* intro = new QLabel(QStringLiteral("Click on one of the icons below to choose a different version or copy of "
-                                            "the corresponding iLife Application."),
-                             page);
-    intro->setObjectName(QStringLiteral("StaticText11"));
-    intro->setFont(systemFont(12));
-    intro->setWordWrap(true);
-    intro->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    intro->setGeometry(QRect(129, 44, 245, 48).translated(-pageOrigin));
-    dummyCanvas = new QWidget(page);
+    title(page, "StaticText10", QStringLiteral("iLife Applications"), {123, 21, 247, 20});
+    multiLine(page, "StaticText11",
+              QStringLiteral("Click on one of the icons below to choose a different version or copy of the "
+                             "corresponding iLife Application."),
+              {129, 44, 245, 48});
+    dummyCanvas = placed(new QWidget(page), {180, 97, 185, 5}, pageOrigin);
     dummyCanvas->setObjectName(QStringLiteral("dummyCanvas"));
-    dummyCanvas->setGeometry(QRect(180, 97, 185, 5).translated(-pageOrigin));
 
     const struct {
         const char* name;
@@ -116,19 +106,14 @@ void PrefsWindow::buildILifeAppsPage(QWidget* page)
     };
     for (const auto& app : apps) {
         const QString name = QString::fromLatin1(app.name);
-        auto* box = new QGroupBox(page);
-        box->setObjectName(name + QStringLiteral("Box"));
-        box->setGeometry(QRect(134, app.top, 44, 44).translated(-pageOrigin));
+        placed(named(new QGroupBox(page), name + QStringLiteral("Box")), {134, app.top, 44, 44}, pageOrigin);
         const int slot = app.slot;
         *app.canvas = new IconCanvas(
             page, [this, slot](QPainter& g) { paintAppIcon(g, slot); }, [this, slot] { appCanvasMouseUp(slot); });
         (*app.canvas)->setObjectName(name + QStringLiteral("Canvas"));
-        (*app.canvas)->setGeometry(QRect(136, app.top + 2, 40, 40).translated(-pageOrigin));
-        *app.label = new QLabel(QStringLiteral("Label:"), page);
-        (*app.label)->setObjectName(name + QStringLiteral("AppST"));
-        (*app.label)->setTextFormat(Qt::PlainText);
-        (*app.label)->setFont(systemFont(10));
-        (*app.label)->setGeometry(QRect(app.labelAt, QSize(185, 20)).translated(-pageOrigin));
+        placed(*app.canvas, {136, app.top + 2, 40, 40}, pageOrigin);
+        const QByteArray labelName = (name + QStringLiteral("AppST")).toLatin1();
+        *app.label = label(page, labelName.constData(), QStringLiteral("Label:"), {app.labelAt, QSize(185, 20)}, 10);
     }
 }
 
