@@ -9,6 +9,8 @@
 #include "framework/Beep.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "prefs/AboutWindow.h"
+#include "prefs/PrefsWindow.h"
 
 void showMainWindow()
 {
@@ -113,6 +115,7 @@ bool App::AppleAboutShelvana()
 {
     try {
         showMainWindow();
+        AboutWindow()->ShowModal();
         return false;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.AppleAboutShelvana");
@@ -122,7 +125,9 @@ bool App::AppleAboutShelvana()
 bool App::FilePreferences()
 {
     try {
+        PrefsWindow()->setPrefsControls(-1);
         showMainWindow();
+        PrefsWindow()->ShowWithin(ListWindow());
         return false;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.FilePreferences");

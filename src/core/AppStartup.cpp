@@ -21,6 +21,7 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 #include "platform/Bundle.h"
+#include "prefs/AboutWindow.h"
 
 #include <QLabel>
 
@@ -229,6 +230,7 @@ void App::Open()
         minRowHeight = 36;
         libListHasFocus = true;
         numericVersion = buildNumber();
+        AboutWindow()->setVersionTexts(Bundle::shortVersion(Bundle::ownBundle()), numericVersion);
         log(QStringLiteral("Text Converter initialized (App.Open)"));
         windowBackground = dOSVersion() >= 10.3 ? WindowBGPanther() : WindowBGJaguar();
         log(QStringLiteral("Background pattern set (App.Open)"));

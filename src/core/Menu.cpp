@@ -183,3 +183,13 @@ SHV_MENU_ITEM(MenuItem, WindowCloseWindow)
 SHV_MENU_ITEM(AppleMenuItem, AppleAboutShelvana)
 
 #undef SHV_MENU_ITEM
+
+void disableForSheetInFront()
+{
+    for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
+                           static_cast<MenuItem*>(FileQuit()), FileRefresh(), FileSelectViewDefaultiPhotoLibrary(),
+                           FileSelect(), ThumbnailsAddAThumbnail(), ThumbnailsDeleteThumbnail(), ThumbnailsRandom(),
+                           ThumbnailsShowThumbnails(), PasswordsDeletePassword(), PasswordsLockLibrary(),
+                           PasswordsResetPassword(), EditClear(), EditCut(), EditPaste(), WindowShelvana()})
+        item->setEnabled(false);
+}

@@ -67,3 +67,8 @@ MenuItem* WindowShelvana();
 MenuItem* WIndowDiv1();
 MenuItem* WindowCloseWindow();
 AppleMenuItem* AppleAboutShelvana();
+
+// What a sheet or dialog in front disables: the library commands of the File,
+// Thumbnails and Passwords menus, Preferences, Quit, the Edit items but Copy (each
+// sheet decides on Copy) and the Shelvana item of the Window menu.
+void disableForSheetInFront();

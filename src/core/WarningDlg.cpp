@@ -4,6 +4,7 @@
 #include "framework/AnchoredArea.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
 #include "framework/ContextualClick.h"
@@ -26,7 +27,6 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtMath>
-#include <functional>
 
 namespace {
 
@@ -46,22 +46,6 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     palette.setColor(role, colour);
     widget->setPalette(palette);
 }
-
-// A plain drawing surface: what it shows comes from its paint function.
-class Canvas : public QWidget {
-public:
-    Canvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), m_paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter g(this);
-        m_paint(g);
-    }
-
-private:
-    std::function<void(QPainter&)> m_paint;
-};
 
 QString plainLines(QString text)
 {
@@ -111,7 +95,7 @@ void WarningDlg::buildControls()
     };
     // Canvas1 coordinates: the window's less the panel's offset of 12.
     makeButton(0, {333, 117, 80, 20}, R | B, true, false);
-    IconCanvas = new Canvas(Canvas1, [this](QPainter& g) { IconCanvas_Paint(g); });
+    IconCanvas = new PaintCanvas(Canvas1, [this](QPainter& g) { IconCanvas_Paint(g); });
     Canvas1->place(IconCanvas, {13, 7, 32, 32}, L | T);
 
     WarningMsgST = new QTextEdit(Canvas1);
@@ -161,21 +145,14 @@ void WarningDlg::buildControls()
 // The frame around the panel: corners 9 x 11, side edges 9 wide, top and bottom 5 high.
 void WarningDlg::buildFrame()
 {
-    const struct {
-        QRect rect;
-        int anchors;
-        PicturePtr backdrop;
-    } pieces[] = {
-        {{8, 8, 9, 11}, L | T, UpperLeft()},       {{8, 19, 9, 135}, L | T | B, LeftPic()},
-        {{8, 154, 9, 11}, L | B, LowerLeft()},     {{15, 8, 414, 5}, L | T | R, TopPic()},
-        {{427, 8, 9, 11}, T | R, UpperRight()},    {{17, 160, 414, 5}, L | R | B, BottomPic()},
-        {{427, 19, 9, 135}, T | R | B, RightPic()}, {{427, 154, 9, 11}, R | B, LowerRight()},
-    };
-    for (const auto& piece : pieces) {
-        const PicturePtr backdrop = piece.backdrop;
-        auto* canvas = new Canvas(m_content, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
+    const SheetFrame::Pieces pieces = {{
+        {{8, 8, 9, 11}, L | T},     {{8, 19, 9, 135}, L | T | B},  {{8, 154, 9, 11}, L | B},
+        {{15, 8, 414, 5}, L | T | R}, {{427, 8, 9, 11}, T | R},   {{17, 160, 414, 5}, L | R | B},
+        {{427, 19, 9, 135}, T | R | B}, {{427, 154, 9, 11}, R | B},
+    }};
+    SheetFrame::build(m_content, pieces, [this](QWidget* canvas, const SheetFrame::Piece& piece) {
         m_content->place(canvas, piece.rect, piece.anchors);
-    }
+    });
 }
 
 void WarningDlg::layoutNow()
@@ -371,13 +348,7 @@ void WarningDlg::Event_Deactivate()
 void WarningDlg::Event_EnableMenuItems()
 {
     try {
-        for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                               static_cast<MenuItem*>(FileQuit()), FileRefresh(),
-                               FileSelectViewDefaultiPhotoLibrary(), FileSelect(), ThumbnailsAddAThumbnail(),
-                               ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(),
-                               PasswordsDeletePassword(), PasswordsLockLibrary(), PasswordsResetPassword(),
-                               EditClear(), EditCut(), EditPaste(), WindowShelvana()})
-            item->setEnabled(false);
+        disableForSheetInFront();
         EditCopy()->setEnabled(allowCopy);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "WarningDlg.EnableMenuItems");
@@ -425,11 +396,7 @@ void WarningDlg::Event_Paint(QPainter& g)
         g.fillRect(rect(), panelGrey);
         if (!m_backdrop.isNull())
             g.drawPixmap(0, 0, m_backdrop);
-        // Stretched across the width, taken one to one from the picture's top.
-        if (const PicturePtr& background = MainModule::windowBackground) {
-            const QImage image = background->image();
-            g.drawImage(QRect(0, 0, width(), height()), image, QRect(0, 0, image.width(), height()));
-        }
+        SheetFrame::paintBackground(g, size());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "WarningDlg.Paint");
     }
@@ -480,19 +447,14 @@ void WarningDlg::paintEvent(QPaintEvent*)
     Event_Paint(g);
 }
 
-bool WarningDlg::event(QEvent* event)
+void WarningDlg::activated()
 {
-    if (event->type() == QEvent::WindowActivate)
-        Event_Activate();
-    else if (event->type() == QEvent::WindowDeactivate)
-        Event_Deactivate();
-    return SheetWindow::event(event);
+    Event_Activate();
 }
 
-void WarningDlg::hideEvent(QHideEvent* event)
+void WarningDlg::deactivated()
 {
     Event_Deactivate();
-    SheetWindow::hideEvent(event);
 }
 
 class WarningDlg* WarningDlg()

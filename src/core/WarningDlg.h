@@ -68,12 +68,12 @@ public:
     void fitToMessage(const QString& message, bool withLinkLine = false);
 
 protected:
-    bool event(QEvent* event) override;
+    void activated() override;
+    void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -21,11 +21,24 @@ void SheetWindow::ShowModal()
 
 void SheetWindow::ShowModalWithin(QWidget* parent)
 {
+    attachTo(parent);
+    exec();
+}
+
+void SheetWindow::ShowWithin(QWidget* parent)
+{
+    attachTo(parent);
+    show();
+    raise();
+    activateWindow();
+}
+
+void SheetWindow::attachTo(QWidget* parent)
+{
     if (parent && parentWidget() != parent)
         setParent(parent, sheetFlags);
     placeOver(parent);
     setWindowModality(Qt::WindowModal);
-    exec();
 }
 
 // Centred horizontally, just below the window's title and menu bar.
@@ -43,6 +56,21 @@ void SheetWindow::placeOver(const QWidget* window)
         main && main->menuWidget() && main->menuWidget()->isVisible())
         top += main->menuWidget()->height();
     move(area.left() + (area.width() - width()) / 2, top);
+}
+
+bool SheetWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        activated();
+    else if (event->type() == QEvent::WindowDeactivate)
+        deactivated();
+    return QDialog::event(event);
+}
+
+void SheetWindow::hideEvent(QHideEvent* event)
+{
+    deactivated();
+    QDialog::hideEvent(event);
 }
 
 void SheetWindow::closeEvent(QCloseEvent* event)

@@ -15,13 +15,22 @@ public:
     void ShowModal();
     // Modal within parent only, placed at its top. Returns when the sheet hides.
     void ShowModalWithin(QWidget* parent);
+    // Modal within parent only, placed at its top; returns at once.
+    void ShowWithin(QWidget* parent);
 
 public slots:
     void reject() override {}
 
 protected:
+    // The sheet became the active window; it stopped being it, or was hidden.
+    virtual void activated() {}
+    virtual void deactivated() {}
+
+    bool event(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void attachTo(QWidget* parent);
     void placeOver(const QWidget* window);
 };

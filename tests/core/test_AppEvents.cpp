@@ -5,7 +5,12 @@
 #include "core/Menu.h"
 #include "framework/Beep.h"
 #include "mainwindow/ListWindow.h"
+#include "prefs/AboutWindow.h"
+#include "prefs/PrefsWindow.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -36,11 +41,18 @@ TEST_F(AppEventsTest, OpenedVolumeOnlyBeeps)
 TEST_F(AppEventsTest, MenuHandlersShowAndHideTheMainWindow)
 {
     ListWindow()->hide();
+    bool mainShownUnderAbout = false;
+    QTimer::singleShot(0, [&] {
+        mainShownUnderAbout = ListWindow()->isVisible() && QApplication::activeModalWidget() == AboutWindow();
+        AboutWindow()->OKPB->click();
+    });
     EXPECT_FALSE(App()->AppleAboutShelvana());
-    EXPECT_TRUE(ListWindow()->isVisible()) << "About shows the main window first";
+    EXPECT_TRUE(mainShownUnderAbout) << "About shows the main window first, then the About sheet modally";
     ListWindow()->hide();
     EXPECT_FALSE(App()->FilePreferences());
     EXPECT_TRUE(ListWindow()->isVisible()) << "Preferences shows the main window first";
+    EXPECT_TRUE(PrefsWindow()->isVisible()) << "and the Preferences sheet over it";
+    PrefsWindow()->CancelPB->click();
 
     EXPECT_FALSE(App()->WindowShelvana());
     EXPECT_FALSE(ListWindow()->isVisible());

@@ -1,0 +1,43 @@
+#include "core/SheetFrame.h"
+
+#include "artwork/Artwork.h"
+#include "core/MainModulePrefs.h"
+
+#include <QPainter>
+
+PaintCanvas::PaintCanvas(QWidget* parent, std::function<void(QPainter&)> paint)
+    : QWidget(parent), m_paint(std::move(paint))
+{
+}
+
+void PaintCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter g(this);
+    m_paint(g);
+}
+
+namespace SheetFrame {
+
+void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidget*, const Piece&)>& place)
+{
+    const PicturePtr pictures[] = {UpperLeft(), LeftPic(), LowerLeft(),  TopPic(),
+                                   UpperRight(), BottomPic(), RightPic(), LowerRight()};
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const PicturePtr backdrop = pictures[i];
+        auto* canvas = new PaintCanvas(parent, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
+        if (place)
+            place(canvas, pieces[i]);
+        else
+            canvas->setGeometry(pieces[i].rect);
+    }
+}
+
+void paintBackground(QPainter& g, const QSize& size)
+{
+    if (const PicturePtr& background = MainModule::windowBackground) {
+        const QImage image = background->image();
+        g.drawImage(QRect(QPoint(0, 0), size), image, QRect(0, 0, image.width(), size.height()));
+    }
+}
+
+} // namespace SheetFrame

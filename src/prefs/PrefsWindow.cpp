@@ -1,0 +1,501 @@
+// The Preferences sheet itself: its controls, page navigation, keys and window events.
+#include "prefs/PrefsWindow.h"
+
+#include "artwork/Artwork.h"
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "core/Menu.h"
+#include "core/SheetFrame.h"
+#include "core/excetptionTracker.h"
+#include "framework/Fonts.h"
+#include "framework/KeyState.h"
+#include "framework/Timer.h"
+#include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+#include "prefs/ChasingArrows.h"
+#include "prefs/PrefsLayout_p.h"
+#include "prefs/PrefsPages.h"
+#include "prefs/SavedIPhotoPrefs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace PrefsLayout;
+
+namespace {
+
+constexpr int sheetWidth = 391;
+constexpr int sheetHeight = 370;
+const QColor panelGrey(203, 203, 203);
+constexpr double arrowPush = 0.1;   // seconds an arrow shows its down picture for a key
+
+QPointer<class PrefsWindow> sharedSheet;
+
+// A radio group of its own: buttons of different groups may share a page.
+template <size_t N>
+void radioGroup(QWidget* page, const char* name, std::array<QRadioButton*, N>& buttons,
+                const std::array<std::pair<const char*, QRect>, N>& specs)
+{
+    auto* group = new QButtonGroup(page);
+    for (size_t i = 0; i < N; ++i) {
+        buttons[i] = placed(named(new QRadioButton(QString::fromUtf8(specs[i].first), page), indexed(name, int(i))),
+                            specs[i].second, pageOrigin);
+        group->addButton(buttons[i], int(i));
+    }
+}
+
+void fillGrey(QPainter& g, const QWidget* canvas)
+{
+    g.fillRect(QRect(0, 0, canvas->width(), canvas->height()), panelGrey);
+}
+
+} // namespace
+
+void ClickOnlyCheckBox::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ClickOnlyCheckBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (MouseUp)
+        MouseUp();
+}
+
+// The box changes only through its owner: the keyboard does not toggle it either.
+void ClickOnlyCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+void ClickOnlyCheckBox::keyReleaseEvent(QKeyEvent* event)
+{
+    event->ignore();
+}
+
+PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
+{
+    setWindowTitle(QStringLiteral("Preferences"));
+    setFixedSize(sheetWidth, sheetHeight);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, panelGrey);
+    setPalette(palette);
+    buildPanels();
+    buildSideControls();
+    const std::array<void (PrefsWindow::*)(QWidget*), PrefsPages::count> builders = {
+        &PrefsWindow::buildGeneralPage,  &PrefsWindow::buildStartupPage,    &PrefsWindow::buildLaunchPage,
+        &PrefsWindow::buildDockMenuPage, &PrefsWindow::buildILifeAppsPage, &PrefsWindow::buildShvMenuPage,
+    };
+    for (auto build : builders) {
+        auto* page = new QWidget(PrefsPP);
+        (this->*build)(page);
+        PrefsPP->addWidget(page);
+    }
+    connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
+    savedPreferencesStep = [] {
+        SavedIPhotoPrefs::run(SavedIPhotoPrefs::mainWindowLibraries(), App()->ListFolder,
+                              SavedIPhotoPrefs::iPhotoPrefsFile());
+    };
+    qApp->installEventFilter(this);
+    Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
+    Event_Open();
+}
+
+// The two grey panels, then the frames around them, which lie over their edges.
+void PrefsWindow::buildPanels()
+{
+    Canvas9 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas9); }), {12, 12, 89, 346});
+    Canvas17 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas17); }), {118, 12, 261, 346});
+    SheetFrame::build(this, {{
+        {{8, 8, 9, 11}}, {{8, 19, 9, 338}}, {{8, 351, 9, 11}}, {{17, 8, 79, 5}},
+        {{96, 8, 9, 11}}, {{17, 357, 79, 5}}, {{96, 19, 9, 338}}, {{96, 351, 9, 11}},
+    }});
+    SheetFrame::build(this, {{
+        {{113, 8, 9, 11}}, {{113, 19, 9, 338}}, {{113, 351, 9, 11}}, {{122, 8, 252, 5}},
+        {{374, 8, 9, 11}}, {{122, 357, 252, 5}}, {{374, 19, 9, 338}}, {{374, 351, 9, 11}},
+    }});
+}
+
+void PrefsWindow::buildSideControls()
+{
+    static const char* const pages[] = {"General", "Startup", "Launch", "Dock Menu", "iLife Apps", "Shv Menu"};
+    auto* pageGroup = new QButtonGroup(this);
+    for (int i = 0; i < PrefsPages::count; ++i) {
+        whichPrefsRB[i] = placed(named(new QRadioButton(QString::fromLatin1(pages[i]), this),
+                                       indexed("whichPrefsRB", i), 11),
+                                 {16, 19 + 26 * i, 83, 25});
+        pageGroup->addButton(whichPrefsRB[i], i);
+    }
+    connect(pageGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            whichPrefsRB_Action(id);
+    });
+    const auto button = [this](const char* name, const char* caption, int top, void (PrefsWindow::*action)()) {
+        auto* pb = placed(named(new QPushButton(QString::fromLatin1(caption), this), QString::fromLatin1(name), 11),
+                          {25, top, 65, 19});
+        pb->setAutoDefault(false);
+        connect(pb, &QPushButton::clicked, this, action);
+        return pb;
+    };
+    DefaultsPB = button("DefaultsPB", "Defaults", 274, &PrefsWindow::DefaultsPB_Action);
+    CancelPB = button("CancelPB", "Cancel", 302, &PrefsWindow::CancelPB_Action);
+    OKPB = button("OKPB", "OK", 330, &PrefsWindow::OKPB_Action);
+    OKPB->setDefault(true);
+
+    PrefsPP = placed(new QStackedWidget(this), {118, 12, 261, 337});
+    PrefsPP->setObjectName(QStringLiteral("PrefsPP"));
+    LeftArrowMB = placed(new MetalButton(this), {237, 342, 11, 11});
+    LeftArrowMB->setObjectName(QStringLiteral("LeftArrowMB"));
+    LeftArrowMB->Action = [this] { LeftArrowMB_Action(); };
+    RightArrowMB = placed(new MetalButton(this), {252, 342, 11, 11});
+    RightArrowMB->setObjectName(QStringLiteral("RightArrowMB"));
+    RightArrowMB->Action = [this] { RightArrowMB_Action(); };
+    dressArrows();
+
+    KeyTimer = new Timer(this);
+    KeyTimer->setPeriod(10);
+    connect(KeyTimer, &Timer::Action, this, &PrefsWindow::KeyTimer_Action);
+}
+
+// Momentary picture buttons whose pressed pictures are their normal ones: only a
+// push from the keyboard shows the down picture.
+void PrefsWindow::dressArrows()
+{
+    const auto dress = [](MetalButton* arrow, const PicturePtr& up, const PicturePtr& down) {
+        arrow->buttonStyle = 0;
+        arrow->upPic = arrow->upPicPressed = up;
+        arrow->downPic = arrow->downPicPressed = down;
+    };
+    dress(LeftArrowMB, LeftArrow(), LeftArrowDown());
+    dress(RightArrowMB, RightArrow(), RightArrowDown());
+}
+
+void PrefsWindow::buildGeneralPage(QWidget* page)
+{
+    title(page, "StaticText1", QStringLiteral("General Preferences"), {134, 19, 218, 20});
+    const auto box = [page](const char* name, const QString& caption, int top, int width) {
+        return checkBox(page, QString::fromLatin1(name), caption, {126, top, width, 20});
+    };
+    ReturnCB = box("ReturnCB", QStringLiteral("\"Return\" Key = Launch"), 43, 235);
+    EnterCB = box("EnterCB", QStringLiteral("\"Enter\" Key = Launch"), 67, 235);
+    DClickSelectCB = box("DClickSelectCB", QStringLiteral("Double-Click = Launch"), 91, 235);
+    ColorFeedbackCB = box("ColorFeedbackCB", QStringLiteral("iApp Status via Launch Button color"), 115, 244);
+    ConfirmDeleteCB = box("ConfirmDeleteCB", QStringLiteral("Confirm Library delete"), 139, 235);
+    HelpTagsCB = box("HelpTagsCB", QStringLiteral("Display Help Tags"), 163, 235);
+    saveIPhotoPrefsCB = box("saveIPhotoPrefsCB", QStringLiteral("Save iPhoto's Prefs with each Library"), 187, 240);
+    ResetDefaultCB = box("ResetDefaultCB", QStringLiteral("Register this iPhoto Library when"), 211, 240);
+    ResetDefaultST = label(page, "ResetDefaultST", QStringLiteral("Shelvana quits:"), {147, 228, 217, 20});
+    registerOnQuitPM = placed(new QComboBox(page), {146, 253, 223, 20}, pageOrigin);
+    registerOnQuitPM->setObjectName(QStringLiteral("registerOnQuitPM"));
+    auto* separator = placed(new QFrame(page), {126, 283, 243, 4}, pageOrigin);
+    separator->setObjectName(QStringLiteral("Separator1"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    resetTipsPB = placed(named(new QPushButton(QStringLiteral("Reset Tips/Warnings"), page),
+                               QStringLiteral("resetTipsPB")),
+                         {169, 301, 153, 20}, pageOrigin);
+    resetTipsPB->setAutoDefault(false);
+
+    connect(HelpTagsCB, &QCheckBox::toggled, this, [this] { HelpTagsCB_Action(); });
+    connect(ResetDefaultCB, &QCheckBox::toggled, this, [this] { ResetDefaultCB_Action(); });
+    connect(resetTipsPB, &QPushButton::clicked, this, [this] { resetTipsPB_Action(); });
+}
+
+void PrefsWindow::buildStartupPage(QWidget* page)
+{
+    title(page, "StaticText2", QStringLiteral("Startup Preferences"), {134, 19, 218, 20});
+    groupBox(page, "GroupBox1", {136, 55, 225, 125});
+    multiLine(page, "StaticText7", QStringLiteral("If iPhoto is already running when Shelvana is launched:"),
+              {145, 58, 208, 48});
+    radioGroup<3>(page, "StartUpRB", StartUpRB,
+                  {{{"Ignore and proceed with launch", {145, 107, 209, 20}},
+                    {"Display warning", {145, 129, 130, 20}},
+                    {"Quit iPhoto", {145, 151, 130, 20}}}});
+    AttemptMountAtStartupCB = checkBox(page, QStringLiteral("AttemptMountAtStartupCB"),
+                                       QStringLiteral("Attempt to mount network and"), {145, 189, 221, 26});
+    AttemptST = label(page, "AttemptST", QStringLiteral("Disk Image volumes at startup"), {166, 210, 185, 20});
+    groupBox(page, "GroupBox4", {136, 242, 225, 88});
+    newerCheckCB = checkBox(page, QStringLiteral("newerCheckCB"), QStringLiteral("Check for a newer version of"),
+                            {147, 246, 207, 26});
+    newerCheckST = label(page, "newerCheckST", QStringLiteral("Shelvana at startup"), {168, 267, 186, 19});
+    PushButton1 = placed(named(new QPushButton(QStringLiteral("Check Now"), page), QStringLiteral("PushButton1")),
+                         {195, 298, 94, 20}, pageOrigin);
+    PushButton1->setAutoDefault(false);
+    connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Action(); });
+    CheckingST = label(page, "CheckingST", QStringLiteral("Checking..."), {184, 298, 72, 20});
+    CheckingST->hide();
+    VersionArrows = placed(new ChasingArrows(page), {284, 301, 16, 16}, pageOrigin);
+    VersionArrows->setObjectName(QStringLiteral("VersionArrows"));
+    VersionArrows->hide();
+}
+
+void PrefsWindow::buildLaunchPage(QWidget* page)
+{
+    title(page, "StaticText4", QStringLiteral("Launch Preferences"), {123, 19, 247, 20});
+    groupBox(page, "GroupBox2", {134, 45, 231, 151});
+    multiLine(page, "StaticText5",
+              QStringLiteral("If iPhoto (or an iApp) is already running when a Library is launched for viewing, "
+                             "Shelvana should:"),
+              {145, 52, 217, 47});
+    radioGroup<3>(page, "SelectRB", SelectRB,
+                  {{{"Do nothing", {145, 103, 185, 20}},
+                    {"Display warning", {145, 123, 185, 20}},
+                    {"Quit and re-launch iPhoto", {145, 143, 185, 20}}}});
+    StaticText6 = multiLine(page, "StaticText6", QStringLiteral("(or an iApp) with the selected Library"),
+                            {166, 161, 196, 30});
+    groupBox(page, "GroupBox3", {134, 200, 231, 136});
+    multiLine(page, "StaticText9", QStringLiteral("After launching iPhoto (or an iApp), Shelvana should:"),
+              {145, 208, 209, 36});
+    radioGroup<4>(page, "onLaunchRB", onLaunchRB,
+                  {{{"Do nothing", {145, 250, 89, 20}},
+                    {"Hide", {145, 270, 177, 20}},
+                    {"Minimize", {145, 290, 197, 20}},
+                    {"Quit", {145, 310, 80, 20}}}});
+}
+
+void PrefsWindow::buildDockMenuPage(QWidget* page)
+{
+    title(page, "StaticText3", QStringLiteral("Dock Menu Preferences"), {123, 21, 247, 20});
+    multiLine(page, "StaticText8", QStringLiteral("Include the following items in the Dock Menu:"),
+              {145, 50, 208, 37});
+    const struct {
+        const char* caption;
+        QRect rect;
+    } boxes[] = {
+        {"Libraries from the Library List", {136, 90, 215, 20}},
+        {"Libraries on unmounted drives", {155, 111, 214, 20}},
+        {"Default Library", {136, 137, 179, 20}},
+        {"iPhoto", {136, 161, 179, 20}},
+        {"iMovie", {136, 185, 179, 20}},
+        {"Quit iApps", {136, 281, 179, 20}},
+        {"iDVD", {136, 209, 179, 20}},
+        {"iWeb", {136, 233, 179, 20}},
+        {"Aperture", {136, 257, 179, 20}},
+    };
+    for (int i = 0; i < int(DockMenuCB.size()); ++i) {
+        DockMenuCB[i] = checkBox(page, indexed("DockMenuCB", i), QString::fromLatin1(boxes[i].caption), boxes[i].rect);
+        connect(DockMenuCB[i], &QCheckBox::toggled, this, [this, i] { DockMenuCB_Action(i); });
+    }
+}
+
+void PrefsWindow::buildShvMenuPage(QWidget* page)
+{
+    Canvas20 = placed(new PaintCanvas(page, [this](QPainter& g) {
+                          const PicturePtr icon = ShelvanaMenuIcon();
+                          icon->drawIntoMask(*ShelvanaMenuIconMask());
+                          g.drawImage(QRect(0, 0, Canvas20->width(), Canvas20->height()), icon->image());
+                      }),
+                      {140, 27, 64, 64}, pageOrigin);
+    Canvas20->setObjectName(QStringLiteral("Canvas20"));
+    label(page, "ShvMTitleST", QStringLiteral("Shelvana Menu"), {216, 25, 146, 64}, 15);
+    multiLine(page, "ShvMDescriptionST",
+              QStringLiteral("Shelvana Menu is a persistent Status Menu in your Menu Bar.  It functions independently "
+                             "of Shelvana.  Use Shelvana Menu to:\n\n"
+                             "  \u2022 Instantly open any Library in iPhoto.\n"
+                             "  \u2022 Launch or quit Shelvana.\n"
+                             "  \u2022 Launch or quit iPhoto, iDVD, \n"
+                             "     iMovie, iWeb, or Aperture.\n"),
+              {135, 108, 228, 152});
+    ShvMModeCB = placed(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), {140, 279, 193, 20},
+                        pageOrigin);
+    ShvMModeCB->setObjectName(QStringLiteral("ShvMModeCB"));
+    ShvMModeCB->MouseUp = [this] { ShvMModeCB_MouseUp(); };
+    ShvMLoginCB = checkBox(page, QStringLiteral("ShvMLoginCB"), QStringLiteral("Enable At Login"), {159, 301, 123, 20});
+    ShvMLoginCB->setFont(QApplication::font());
+}
+
+// ---- navigation -----------------------------------------------------------------
+
+void PrefsWindow::whichPrefsRB_Action(int index)
+{
+    PrefsPP->setCurrentIndex(index);
+    MainModule::whichPrefsPage = index;
+}
+
+void PrefsWindow::PrefsPP_Change()
+{
+    const int page = PrefsPP->currentIndex();
+    if (page < 0)
+        return;
+    if (!whichPrefsRB[page]->isChecked())
+        whichPrefsRB[page]->setChecked(true);
+    if (page == PrefsPages::General)
+        updateResetTips();
+    Canvas17->update();
+}
+
+void PrefsWindow::updateResetTips()
+{
+    using namespace MainModule;
+    resetTipsPB->setEnabled(supressTipNonLibrary || supressTipEmptyFolder || supressTipWelcome
+                            || supressTipRegisterQuit || supressTipAmpersands);
+}
+
+void PrefsWindow::RightArrowMB_Action()
+{
+    stepPage(1);
+}
+
+void PrefsWindow::LeftArrowMB_Action()
+{
+    stepPage(-1);
+}
+
+// Disabled pages are passed over; the search goes round the pages.
+void PrefsWindow::stepPage(int direction)
+{
+    QList<bool> enabled;
+    for (int page = 0; page < PrefsPP->count(); ++page)
+        enabled.append(whichPrefsRB[page]->isEnabled());
+    PrefsPP->setCurrentIndex(PrefsPages::stepped(PrefsPP->currentIndex(), direction, enabled));
+}
+
+bool PrefsWindow::Event_KeyDown(const QString& key)
+{
+    try {
+        if (key.isEmpty())
+            return false;
+        const QChar c = key.at(0);
+        const QChar lower = c.toLower();
+        if (lower == QLatin1Char('o')) {
+            OKPB->click();
+        } else if (lower == QLatin1Char('d')) {
+            DefaultsPB->click();
+        } else if (lower == QLatin1Char('c')) {
+            CancelPB->click();
+        } else if (c == QChar(28) || c == QChar(30) || (c == QChar(9) && KeyState::shiftKey())) {
+            LeftArrowMB->Push(arrowPush);
+        } else if (c == QChar(29) || c == QChar(31) || c == QChar(9)) {
+            RightArrowMB->Push(arrowPush);
+        } else if (c >= QLatin1Char('1') && c <= QLatin1Char('6')) {
+            const int page = c.unicode() - '1';
+            if (whichPrefsRB[page]->isEnabled())
+                PrefsPP->setCurrentIndex(page);
+        } else {
+            return false;
+        }
+        return true;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.KeyDown");
+    }
+}
+
+// Keys reach the sheet before its controls or Qt's focus chain: Return and Enter
+// push OK, Escape and Command-period Cancel, the rest go to Event_KeyDown.
+bool PrefsWindow::handleKey(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        OKPB->click();
+        return true;
+    }
+    if (key == Qt::Key_Escape || (key == Qt::Key_Period && modifiers == Qt::ControlModifier)) {
+        CancelPB->click();
+        return true;
+    }
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    static const QHash<int, QChar> moves = {
+        {Qt::Key_Left, QChar(28)}, {Qt::Key_Right, QChar(29)}, {Qt::Key_Up, QChar(30)},
+        {Qt::Key_Down, QChar(31)}, {Qt::Key_Tab, QChar(9)},
+    };
+    if (key == Qt::Key_Backtab) {
+        LeftArrowMB->Push(arrowPush);
+        return true;
+    }
+    return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
+}
+
+bool PrefsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this)
+        return handleKey(static_cast<QKeyEvent*>(event));
+    return SheetWindow::eventFilter(watched, event);
+}
+
+// ---- window events --------------------------------------------------------------
+
+void PrefsWindow::Event_Open()
+{
+    try {
+        prefsPages = PrefsPP->count();
+        setHelpTags(MainModule::HelpTags);
+        dummyCanvas->setFont(systemFont(10));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.Open");
+    }
+}
+
+void PrefsWindow::Event_Activate()
+{
+    try {
+        m_active = true;
+        ListWindow()->setWindowTitle(QStringLiteral("Shelvana Preferences"));
+        KeyTimer->setMode(2);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.Activate");
+    }
+}
+
+void PrefsWindow::Event_Deactivate()
+{
+    try {
+        if (!m_active)
+            return;
+        m_active = false;
+        ListWindow()->setWindowTitle(QStringLiteral("Shelvana"));
+        KeyTimer->setMode(0);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.Deactivate");
+    }
+}
+
+void PrefsWindow::Event_EnableMenuItems()
+{
+    try {
+        disableForSheetInFront();
+        EditCopy()->setEnabled(false);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.EnableMenuItems");
+    }
+}
+
+void PrefsWindow::paintEvent(QPaintEvent*)
+{
+    try {
+        QPainter g(this);
+        SheetFrame::paintBackground(g, size());
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PrefsWindow.Paint");
+    }
+}
+
+void PrefsWindow::activated()
+{
+    Event_Activate();
+}
+
+void PrefsWindow::deactivated()
+{
+    Event_Deactivate();
+}
+
+class PrefsWindow* PrefsWindow()
+{
+    if (!sharedSheet)
+        sharedSheet = new class PrefsWindow;
+    return sharedSheet;
+}

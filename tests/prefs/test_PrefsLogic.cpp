@@ -1,0 +1,227 @@
+// The parts of the preferences and the version check that need no window: page
+// stepping, range rules, reading the version reply, the register-on-quit rows and
+// the saved-preferences step.
+#include "TestHome.h"
+#include "prefs/PrefsPages.h"
+#include "prefs/RegisterOnQuitRows.h"
+#include "prefs/SavedIPhotoPrefs.h"
+#include "prefs/VersionReply.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using VersionReply::Outcome;
+
+TEST(PrefsPages, ArrowsStepOverDisabledPagesAndGoRound)
+{
+    const QList<bool> allOn(6, true);
+    const QList<bool> shvMenuOff = {true, true, true, true, true, false};
+    const QList<bool> onlyOne = {false, false, true, false, false, false};
+    const struct {
+        const char* what;
+        int current, direction;
+        QList<bool> enabled;
+        int expected;
+    } cases[] = {
+        {"next", 2, 1, allOn, 3},
+        {"previous", 2, -1, allOn, 1},
+        {"last to first", 5, 1, allOn, 0},
+        {"first to last", 0, -1, allOn, 5},
+        {"over a disabled last page", 4, 1, shvMenuOff, 0},
+        {"back over a disabled last page", 0, -1, shvMenuOff, 4},
+        {"nothing else enabled", 2, 1, onlyOne, 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PrefsPages::stepped(c.current, c.direction, c.enabled), c.expected) << c.what;
+}
+
+TEST(PrefsPages, OutOfRangeValuesFallBack)
+{
+    const struct {
+        int value, expected;
+    } cases[] = {{0, 0}, {2, 2}, {3, 1}, {-1, 1}, {99, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(PrefsPages::inRangeOr(c.value, 0, 2, 1), c.expected) << c.value;
+}
+
+TEST(VersionReply, OutcomeOfEachAnswer)
+{
+    const struct {
+        const char* what;
+        int exitCode;
+        QByteArray output;
+        Outcome expected;
+    } cases[] = {
+        {"newer", 0, "Shelvana~139~notes", Outcome::Newer},
+        {"same release", 0, "Shelvana~138~", Outcome::UpToDate},
+        {"older release", 0, "x~100", Outcome::UpToDate},
+        {"dotted release", 0, "Shelvana~1.4.0~", Outcome::UpToDate},
+        {"no field 2", 0, "139", Outcome::UpToDate},
+        {"not a number", 0, "a~beta~", Outcome::UpToDate},
+        {"empty", 0, "", Outcome::UpToDate},
+        {"server error or no server", 22, "", Outcome::Failure},
+        {"curl missing", -1, "", Outcome::Failure},
+        {"timed out text", 0, "x~200~Operation Timed Out!", Outcome::Failure},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionReply::evaluate(c.exitCode, c.output, 138), c.expected) << c.what;
+}
+
+TEST(VersionReply, ReleaseNumberReadsTheLeadingNumberOfField2)
+{
+    const struct {
+        QByteArray output;
+        int expected;
+    } cases[] = {
+        {"a~139", 139},         {"a~ 139\n~b", 139},   {"a~139abc", 139},     {"a~1.4.0", 1},
+        {"a~138.9", 138},       {"a~", 0},             {"a~-5", -5},          {"a~99999999999999999", INT_MAX},
+        {"~~139", 0},           {"a~1e3", 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionReply::releaseNumber(c.output), c.expected) << c.output.constData();
+}
+
+TEST(VersionReply, OnlyAPlainHostMakesAnAddress)
+{
+    const struct {
+        const char* host;
+        const char* expected;
+    } cases[] = {
+        {"www.shelvana.org", "http://www.shelvana.org/TempImages/cv"},
+        {"127.0.0.1:8123", "http://127.0.0.1:8123/TempImages/cv"},
+        {"", ""},
+        {"evil.example/other?x=", ""},
+        {"user@evil.example", ""},
+        {"-o/tmp/x", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VersionReply::address(c.host), QString::fromLatin1(c.expected)) << c.host;
+}
+
+TEST(VersionReply, NewerIsAlwaysReportedTheRestOnlyWhenAsked)
+{
+    EXPECT_TRUE(VersionReply::isReported(Outcome::Newer, false));
+    EXPECT_FALSE(VersionReply::isReported(Outcome::UpToDate, false));
+    EXPECT_FALSE(VersionReply::isReported(Outcome::Failure, false));
+    EXPECT_TRUE(VersionReply::isReported(Outcome::UpToDate, true));
+    EXPECT_TRUE(VersionReply::isReported(Outcome::Failure, true));
+}
+
+namespace {
+
+class RegisterOnQuitRowsTest : public TestHome {};
+
+} // namespace
+
+TEST_F(RegisterOnQuitRowsTest, OffersFoundUnlockedResolvableLibraries)
+{
+    const FolderItem list(makeDir("SVList"));
+    const FolderItem defaultLibrary(makeDir("Pictures/iPhoto Library"));
+    const QMap<QString, FolderItem> targets = {
+        {"Family", FolderItem(makeDir("Libs/Family"))},
+        {"Locked", FolderItem(makeDir("Libs/Locked"))},
+        {"Missing", FolderItem(makeDir("Libs/Missing"))},
+        {"Default", defaultLibrary},
+    };
+    const RegisterOnQuitRows::Resolver resolve = [&](const FolderItem& entry) {
+        return targets.value(entry.name());
+    };
+    const QList<RegisterOnQuitRows::ListRow> rows = {
+        {"Family", "3/14/09", ""},
+        {"Locked", "3/14/09", "01492"},
+        {"Missing", "n/a", ""},
+        {"Unresolvable", "3/14/09", ""},
+        {"a/b", "3/14/09", ""},
+        {"Default", "3/14/09", ""},
+    };
+    const QList<RegisterOnQuitRows::Row> offered = RegisterOnQuitRows::rows(rows, list, defaultLibrary, resolve);
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[0].text, "Family");
+    EXPECT_EQ(offered[0].tag, list.posixPath() + "/Family");
+    EXPECT_EQ(offered[1].text, "Default (Default Library)");
+    EXPECT_EQ(RegisterOnQuitRows::indexOf(offered, list.posixPath() + "/Default"), 1);
+    EXPECT_EQ(RegisterOnQuitRows::indexOf(offered, list.posixPath() + "/Locked"), -1);
+    EXPECT_EQ(RegisterOnQuitRows::indexOf(offered, ""), -1);
+    EXPECT_EQ(RegisterOnQuitRows::rows(rows, list, FolderItem(), resolve)[1].text, "Default")
+        << "without a default library no row is marked";
+}
+
+namespace {
+
+// A library list that records which rows were asked to save their copy.
+class FakeLibraries : public SavedPrefsLibraries {
+public:
+    int row = -1;
+    FolderItem library;
+    QStringList names;
+    QList<int> saved;
+    int currentRow() override { return row; }
+    FolderItem currentLibrary() override { return library; }
+    int rowCount() override { return int(names.size()); }
+    QString entryName(int r) override { return names.at(r); }
+    void saveForRow(int r) override { saved.append(r); }
+};
+
+class SavedIPhotoPrefsTest : public TestHome {
+protected:
+    QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+};
+
+} // namespace
+
+TEST_F(SavedIPhotoPrefsTest, CurrentLibraryGetsItsSavedCopyBackThenEveryRowIsSaved)
+{
+    const FolderItem list(makeDir("SVList"));
+    writeFile("SVList/Trips.plist", "saved for Trips");
+    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+    const struct {
+        const char* what;
+        int row;
+        bool libraryThere;
+        QByteArray expected;
+    } cases[] = {
+        {"current library with a saved copy", 1, true, "saved for Trips"},
+        {"current library not listed", -1, true, "current"},
+        {"current library missing", 1, false, "current"},
+        {"current library without a saved copy", 0, true, "current"},
+    };
+    for (const auto& c : cases) {
+        writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+        FakeLibraries libraries;
+        libraries.row = c.row;
+        libraries.library = c.libraryThere ? FolderItem(makeDir("Libs/Current")) : FolderItem(home() + "/nowhere");
+        libraries.names = {"Family", "Trips", "Gone"};
+        SavedIPhotoPrefs::run(libraries, list, prefs);
+        EXPECT_EQ(read(prefs), c.expected) << c.what;
+        EXPECT_EQ(libraries.saved, (QList<int>{0, 1, 2})) << c.what;
+    }
+}
+
+TEST_F(SavedIPhotoPrefsTest, AFailedRestoreLeavesThePreferencesWhole)
+{
+    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+    const QString unreadable = makeDir("SVList/Trips.plist");
+    QString error;
+    EXPECT_FALSE(SavedIPhotoPrefs::restore(FolderItem(unreadable), prefs, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(read(prefs), "current");
+}
+
+TEST_F(SavedIPhotoPrefsTest, RestoreReplacesWithoutDeletingFirst)
+{
+    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QFile::setPermissions(prefs, mode);
+    const QString copy = writeFile("SVList/Trips.plist", "saved");
+    ASSERT_TRUE(SavedIPhotoPrefs::restore(FolderItem(copy), prefs));
+    EXPECT_EQ(read(prefs), "saved");
+    EXPECT_EQ(read(copy), "saved") << "the saved copy stays";
+    const QFileDevice::Permissions unixBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(prefs) & unixBits, mode) << "the file keeps its mode";
+}
