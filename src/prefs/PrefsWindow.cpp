@@ -15,7 +15,7 @@
 #include "prefs/ChasingArrows.h"
 #include "prefs/PrefsLayout_p.h"
 #include "prefs/PrefsPages.h"
-#include "prefs/SavedIPhotoPrefs.h"
+#include "prefs/SavedPrefsStep.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -104,8 +104,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
     savedPreferencesStep = [] {
-        SavedIPhotoPrefs::run(SavedIPhotoPrefs::mainWindowLibraries(), App()->ListFolder,
-                              SavedIPhotoPrefs::iPhotoPrefsFile());
+        SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder);
     };
     qApp->installEventFilter(this);
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });

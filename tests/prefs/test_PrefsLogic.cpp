@@ -4,7 +4,8 @@
 #include "TestHome.h"
 #include "prefs/PrefsPages.h"
 #include "prefs/RegisterOnQuitRows.h"
-#include "prefs/SavedIPhotoPrefs.h"
+#include "prefs/SavedPrefsStep.h"
+#include "library/SavedIPhotoPrefs.h"
 #include "prefs/VersionReply.h"
 
 #include <QFile>
@@ -162,8 +163,14 @@ public:
     void saveForRow(int r) override { saved.append(r); }
 };
 
-class SavedIPhotoPrefsTest : public TestHome {
+class SavedPrefsStepTest : public TestHome {
 protected:
+    // A small property list whose one value tells the copies apart.
+    static QByteArray plist(const char* value)
+    {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                          "<key>Which</key><string>") + value + "</string></dict></plist>\n";
+    }
     QByteArray read(const QString& path)
     {
         QFile file(path);
@@ -173,53 +180,51 @@ protected:
 
 } // namespace
 
-TEST_F(SavedIPhotoPrefsTest, CurrentLibraryGetsItsSavedCopyBackThenEveryRowIsSaved)
+TEST_F(SavedPrefsStepTest, CurrentLibraryGetsItsSavedCopyBackThenEveryRowIsSaved)
 {
     const FolderItem list(makeDir("SVList"));
-    writeFile("SVList/Trips.plist", "saved for Trips");
-    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+    writeFile("SVList/Trips.plist", plist("saved for Trips"));
+    const QString prefs = SavedIPhotoPrefs::iPhotoPrefsFile().posixPath();
     const struct {
         const char* what;
         int row;
         bool libraryThere;
         QByteArray expected;
     } cases[] = {
-        {"current library with a saved copy", 1, true, "saved for Trips"},
-        {"current library not listed", -1, true, "current"},
-        {"current library missing", 1, false, "current"},
-        {"current library without a saved copy", 0, true, "current"},
+        {"current library with a saved copy", 1, true, plist("saved for Trips")},
+        {"current library not listed", -1, true, plist("current")},
+        {"current library missing", 1, false, plist("current")},
+        {"current library without a saved copy", 0, true, plist("current")},
     };
     for (const auto& c : cases) {
-        writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+        writeFile("Library/Preferences/com.apple.iPhoto.plist", plist("current"));
         FakeLibraries libraries;
         libraries.row = c.row;
         libraries.library = c.libraryThere ? FolderItem(makeDir("Libs/Current")) : FolderItem(home() + "/nowhere");
         libraries.names = {"Family", "Trips", "Gone"};
-        SavedIPhotoPrefs::run(libraries, list, prefs);
+        SavedPrefsStep::run(libraries, list);
         EXPECT_EQ(read(prefs), c.expected) << c.what;
         EXPECT_EQ(libraries.saved, (QList<int>{0, 1, 2})) << c.what;
     }
 }
 
-TEST_F(SavedIPhotoPrefsTest, AFailedRestoreLeavesThePreferencesWhole)
+TEST_F(SavedPrefsStepTest, AFailedRestoreLeavesThePreferencesWhole)
 {
-    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
-    const QString unreadable = makeDir("SVList/Trips.plist");
-    QString error;
-    EXPECT_FALSE(SavedIPhotoPrefs::restore(FolderItem(unreadable), prefs, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(read(prefs), "current");
+    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", plist("current"));
+    EXPECT_FALSE(SavedIPhotoPrefs::restore(FolderItem(makeDir("SVList/Trips.plist"))));
+    EXPECT_FALSE(SavedIPhotoPrefs::restore(FolderItem(writeFile("SVList/Junk.plist", "no property list"))));
+    EXPECT_EQ(read(prefs), plist("current"));
 }
 
-TEST_F(SavedIPhotoPrefsTest, RestoreReplacesWithoutDeletingFirst)
+TEST_F(SavedPrefsStepTest, RestoreReplacesWithoutDeletingFirst)
 {
-    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", "current");
+    const QString prefs = writeFile("Library/Preferences/com.apple.iPhoto.plist", plist("current"));
     const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QFile::setPermissions(prefs, mode);
-    const QString copy = writeFile("SVList/Trips.plist", "saved");
-    ASSERT_TRUE(SavedIPhotoPrefs::restore(FolderItem(copy), prefs));
-    EXPECT_EQ(read(prefs), "saved");
-    EXPECT_EQ(read(copy), "saved") << "the saved copy stays";
+    const QString copy = writeFile("SVList/Trips.plist", plist("saved"));
+    ASSERT_TRUE(SavedIPhotoPrefs::restore(FolderItem(copy)));
+    EXPECT_EQ(read(prefs), plist("saved"));
+    EXPECT_EQ(read(copy), plist("saved")) << "the saved copy stays";
     const QFileDevice::Permissions unixBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;

@@ -18,18 +18,11 @@ public:
 // The step that runs when "Save iPhoto's Prefs with each Library" has just been
 // turned on: iPhoto gets back the saved preferences of its current library, then
 // every listed library without a saved copy gets one.
-namespace SavedIPhotoPrefs {
+namespace SavedPrefsStep {
 
-// Replaces prefsFile by the saved copy's bytes: written beside it and renamed over
-// it, so a failure leaves the file as it was. Answers whether it was replaced.
-bool restore(const FolderItem& savedCopy, const QString& prefsFile, QString* error = nullptr);
-
-void run(SavedPrefsLibraries& libraries, const FolderItem& listFolder, const QString& prefsFile);
+void run(SavedPrefsLibraries& libraries, const FolderItem& listFolder);
 
 // The library list of the main window.
 SavedPrefsLibraries& mainWindowLibraries();
 
-// iPhoto's preferences file in the user's Preferences folder.
-QString iPhotoPrefsFile();
-
-} // namespace SavedIPhotoPrefs
+} // namespace SavedPrefsStep
