@@ -42,7 +42,7 @@ ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3De
     header()->setSortIndicatorShown(false);
     header()->setMinimumSectionSize(0);
     header()->setFixedHeight(headingHeight);
-    header()->installEventFilter(this);
+    header()->viewport()->installEventFilter(this);
     sortDirections.resize(model.columnCount());
     columnAlignments.resize(model.columnCount());
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { baseChange(); });
@@ -755,10 +755,10 @@ void ListBox3::keyPressEvent(QKeyEvent* event)
 
 bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == header() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         contextualClick = isContextualClick(*mouse);
-        const QPoint at = header()->mapTo(this, mouse->position().toPoint());
+        const QPoint at = header()->viewport()->mapTo(this, mouse->position().toPoint());
         if (MouseDown && MouseDown(at.x(), at.y()))
             return true;
     }
@@ -889,6 +889,8 @@ void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int colu
     const QRect area(0, 0, cell.width() - offset, cell.height());
     painter.setClipRect(area);
     painter.setFont(font());
+    const bool selected = selectionModel()->isRowSelected(row, {});
+    painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QFontMetrics metrics(font());
     const int x = alignedTextX(metrics, fittedCellText(metrics, row, column, area.width()), column, area.width());
     const int y = (cell.height() + metrics.ascent() - metrics.descent()) / 2;
@@ -911,8 +913,6 @@ void ListBox3::paintDefaultBackground(QPainter& g, const QRect& cell, int row) c
 // placed by the column's alignment.
 void ListBox3::paintDefaultText(QPainter& g, const QRect& area, int row, int column, int y) const
 {
-    const bool selected = selectionModel()->isRowSelected(row, {});
-    g.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
     const QFontMetrics metrics = g.fontMetrics();
     const QString text = fittedCellText(metrics, row, column, area.width());
     g.drawText(alignedTextX(metrics, text, column, area.width()), y, text);

@@ -192,6 +192,27 @@ TEST_F(ListBox3Test, CellTextFollowsTheColumnAlignment)
     }
 }
 
+TEST_F(ListBox3Test, CellTextKeepsThePenTheOwnerLeft)
+{
+    list.setColumnWidths(QStringLiteral("100,150"));
+    list.setCell(0, 1, QStringLiteral("3/14/09"));
+    list.CellTextPaint = [](QPainter& g, int, int, int, int) {
+        g.setPen(QColor(255, 0, 0));
+        return false;
+    };
+    const QImage shot = list.viewport()->grab(list.visualRect(list.rows().index(0, 1))).toImage();
+    bool red = false, black = false;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            red = red || (c.red() > 200 && c.green() < 80);
+            black = black || (c.red() < 60 && c.green() < 60 && c.blue() < 60);
+        }
+    }
+    EXPECT_TRUE(red);
+    EXPECT_FALSE(black);
+}
+
 TEST_F(ListBox3Test, RowYHoldsEveryRowInsideTheList)
 {
     list.setDefaultRowHeight(18);

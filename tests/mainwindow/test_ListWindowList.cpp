@@ -277,8 +277,7 @@ TEST_F(ListWindowList, ContextClicksOnRowsAndHeadings)
     window->CMMTimer()->setMode(0);
 
     list->setSortedColumn(-1);
-    // (The list watches presses on its heading widget.)
-    QTest::mouseClick(list->header(), Qt::RightButton, {}, QPoint(20, 8));
+    QTest::mouseClick(list->header()->viewport(), Qt::RightButton, {}, QPoint(20, 8));
     EXPECT_LT(window->CMMy, 18);
     EXPECT_EQ(list->SortedColumn(), -1) << "a context click is not a heading press";
     EXPECT_TRUE(window->headerClicked);
