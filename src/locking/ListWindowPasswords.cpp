@@ -1,7 +1,509 @@
 // The main window's password operations.
-#include "mainwindow/ListWindow.h"
+#include "locking/PasswordAsking.h"
 
-// Replaced when the lock button is built.
-void ListWindow::LockMB_Action() {}
-// Replaced when the password sheets are built: every unlock is cancelled until then.
-QString ListWindow::enterPassword(const QString&, bool, bool) { return {}; }
+#include "artwork/Artwork.h"
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
+#include "core/WarningDlg.h"
+#include "core/excetptionTracker.h"
+#include "framework/MessageBox.h"
+#include "locking/EnterNewPasswordDlg.h"
+#include "locking/EnterPasswordDlg.h"
+#include "locking/PasswordEntry.h"
+#include "locking/PasswordFingerprints.h"
+#include "locking/PasswordMatching.h"
+#include "locking/PasswordRecord.h"
+#include "locking/PasswordRules.h"
+#include "locking/PasswordSaver.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <memory>
+
+namespace {
+
+enum Cell { NameCell = 0, RecordCell = 3, LockedCell = 4, AccountCell = 5 };
+
+const QString lastSentence = QStringLiteral(
+    "Passwords are case-sensitive, and must be at least six characters (letters and numbers only) long.");
+const QString twoLines = QStringLiteral("\r\r");
+constexpr double quitLimit = 5000000; // microseconds for iPhoto to quit
+
+bool isLocked(const QString& flag)
+{
+    return flag.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString flagText(bool locked)
+{
+    return locked ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A row's password cells, to put back when its entry would not take a change.
+struct PasswordCells {
+    QString record, locked, account;
+
+    static PasswordCells of(const ListBox3& list, int row)
+    {
+        return {list.Cell(row, RecordCell), list.Cell(row, LockedCell), list.Cell(row, AccountCell)};
+    }
+    void writeTo(ListBox3& list, int row) const
+    {
+        list.setCell(row, RecordCell, record);
+        list.setCell(row, LockedCell, locked);
+        list.setCell(row, AccountCell, account);
+    }
+};
+
+// Puts the cells back into the row of the entry, wherever a rebuild has put it.
+void restoreRow(const QString& name, const PasswordCells& cells)
+{
+    ListBox3* list = ListWindow()->LibraryList();
+    for (int row = 0; row < list->ListCount(); ++row) {
+        if (list->Cell(row, NameCell) == name) {
+            cells.writeTo(*list, row);
+            list->viewport()->update();
+            return;
+        }
+    }
+}
+
+FolderItem entryNamed(const QString& name)
+{
+    return App()->ListFolder.child(name);
+}
+
+bool rowInRange(const ListBox3& list, int row)
+{
+    return row >= 0 && row < list.ListCount();
+}
+
+void startSaver(const QString& name, const QString& record, const QString& account, const QString& keychainCopy,
+                std::function<void()> entryFailed)
+{
+    auto* saver = new PasswordSaver;
+    saver->accnt = account;
+    saver->KCpw = keychainCopy;
+    saver->pw = record;
+    saver->theLib = entryNamed(name);
+    saver->entryFailed = std::move(entryFailed);
+    saver->Run();
+}
+
+// Takes the password away from the row, its entry and the keychain. When the entry
+// keeps its resources the row keeps its password too, and the user is told.
+bool removePassword(ListBox3& list, int row)
+{
+    const QString name = list.Cell(row, NameCell);
+    const PasswordCells before = PasswordCells::of(list, row);
+    PasswordCells{}.writeTo(list, row);
+    if (!PasswordEntry::remove(entryNamed(name), nullptr)) {
+        before.writeTo(list, row);
+        MessageBox::show(QStringLiteral("The password could not be removed from the Library's entry."));
+        return false;
+    }
+    PasswordEntry::deleteKeychainCopy(before.account);
+    return true;
+}
+
+// The unlock sheet set up to remove or to reset the password: one button, the
+// keychain copy filled in, the message in the room of the keychain row.
+void prepareForRemoveOrReset(EnterPasswordDlg& dlg, const ListBox3& list, int row, bool removing)
+{
+    dlg.alreadySavedST->hide();
+    if (const auto copy = PasswordEntry::keychainCopy(list.Cell(row, AccountCell))) {
+        dlg.passwordEF->setText(*copy);
+        dlg.passwordEF->selectAll();
+    }
+    dlg.keychainCB->hide();
+    dlg.PB.at(2)->hide();
+    dlg.PB.at(3)->hide();
+    dlg.PB.at(0)->setText(removing ? QStringLiteral("Remove") : QStringLiteral("Reset"));
+    const QString message = QStringLiteral("This Library is locked.  To %1 its password, you must first enter the "
+                                           "current password below to unlock it.")
+                                .arg(removing ? QStringLiteral("remove") : QStringLiteral("reset"));
+    constexpr int keychainRow = 30;
+    dlg.fitToMessage(message, -keychainRow);
+    for (QWidget* control : {static_cast<QWidget*>(dlg.passwordEF), static_cast<QWidget*>(dlg.StaticText1),
+                             dlg.CapslockCanvas})
+        dlg.shiftControl(control, keychainRow, 0);
+    dlg.shiftControl(dlg.passwordMsgST, 0, keychainRow);
+    dlg.record = list.Cell(row, RecordCell);
+    dlg.emergencyDelete = removing;
+}
+
+// Offers to delete a library whose password is forgotten; true for "Delete".
+bool confirmForgottenPassword(const QString& name)
+{
+    const QString message =
+        QStringLiteral("In order to reset the forgotten password for the Library \"%1\", you must first delete the "
+                       "Library from the Library List.")
+            .arg(name)
+        + twoLines
+        + QStringLiteral("You can then add it back to the Library List and (optionally) assign it a new password.")
+        + twoLines + QStringLiteral("Do you want to delete this Library from the Library List now?");
+    class WarningDlg dlg;
+    dlg.fitToMessage(message);
+    dlg.iconMode = 3;
+    dlg.setDefault(0);
+    dlg.setCancel(0);
+    dlg.setControls(QStringLiteral("Cancel,Delete;"));
+    ListWindow()->show();
+    dlg.ShowModal();
+    return dlg.result == 1;
+}
+
+// Whether iPhoto runs with this entry's library as its current one.
+bool inUseByIPhoto(class ListWindow& window, const QString& name)
+{
+    if (!MainModule::isAppRunning(MainModule::iPhotoCreatorCode))
+        return false;
+    const FolderItem current = window.GetCurrentLibrary(MainModule::iPhotoCreatorCode);
+    const FolderItem library = App()->resolveAlias(entryNamed(name), false);
+    return current && library && current.absolutePath() == library.absolutePath();
+}
+
+bool quitIPhotoToLock()
+{
+    class WarningDlg dlg;
+    dlg.fitToMessage(QStringLiteral("This Library is currently in use by iPhoto.  Would you like to quit iPhoto now "
+                                    "and lock the Library?"));
+    dlg.iconMode = 2;
+    dlg.setDefault(0);
+    dlg.setCancel(1); // Escape answers "No": it must not quit anything
+    dlg.setControls(QStringLiteral("Yes,No,,;"));
+    ListWindow()->show();
+    dlg.ShowModalWithin(ListWindow());
+    return dlg.result == 0;
+}
+
+// Unlocks every row whose record the typed password opens, and gives the "01"
+// rows among them a new record (the selected row's is being saved already).
+void unlockAllSharing(ListBox3& list, int selected, const QString& typed)
+{
+    QStringList records;
+    for (int row = 0; row < list.ListCount(); ++row)
+        records.append(list.Cell(row, RecordCell));
+    const QSet<QString> opened = recordsOpenedBy(records, typed);
+    for (int row = 0; row < list.ListCount(); ++row) {
+        const QString record = list.Cell(row, RecordCell);
+        if (!opened.contains(record))
+            continue;
+        list.setCell(row, LockedCell, flagText(false));
+        if (row != selected && PasswordRecord::isVersion1(record)) {
+            const QString fresh = PasswordRecord::make(typed);
+            PasswordFingerprints::instance().remember(fresh, typed);
+            auto* saver = new PasswordSaver;
+            saver->accnt = list.Cell(row, AccountCell);
+            saver->pw = fresh;
+            saver->theLib = entryNamed(list.Cell(row, NameCell));
+            saver->keychainUntouched = true;
+            saver->Run();
+        }
+    }
+}
+
+} // namespace
+
+UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool returnEncoded, bool useKeychain,
+                            bool multiUnlock)
+{
+    ListBox3& list = *window.LibraryList();
+    const int row = list.ListIndex();
+    if (!rowInRange(list, row))
+        return {};
+    const QString name = list.Cell(row, NameCell);
+    const QString account = list.Cell(row, AccountCell);
+    const QString record = list.Cell(row, RecordCell);
+    const QString message = msg.isEmpty()
+        ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
+        : msg;
+    std::unique_ptr<EnterPasswordDlg> dlg(multiUnlock ? new EnterPasswordDlg2(&window) : new EnterPasswordDlg(&window));
+    if (useKeychain) {
+        if (const auto copy = PasswordEntry::keychainCopy(account)) {
+            dlg->passwordEF->setText(*copy);
+            dlg->passwordEF->selectAll();
+            dlg->keychainCB->hide();
+            dlg->keychainCB->setChecked(true);
+            dlg->alreadySavedST->show();
+        }
+    } else {
+        dlg->keychainCB->hide();
+        dlg->setHeight(dlg->height() - dlg->keychainCB->height());
+    }
+    dlg->fitToMessage(message);
+    dlg->record = record;
+    dlg->showOverMainWindow();
+
+    UnlockAnswer answer;
+    switch (dlg->result) {
+    case EnterPasswordDlg::Unlock: {
+        const QString typed = dlg->typed();
+        const QString fresh = PasswordRecord::make(typed);
+        PasswordFingerprints& known = PasswordFingerprints::instance();
+        known.remember(record, typed);
+        known.remember(fresh, typed);
+        startSaver(name, fresh, account, dlg->keychainCB->isChecked() ? typed : QString(), {});
+        answer.outcome = UnlockAnswer::Unlocked;
+        answer.text = returnEncoded ? fresh : typed;
+        answer.unlockAll = dlg->UnlockAllCB && dlg->UnlockAllCB->isChecked();
+        break;
+    }
+    case EnterPasswordDlg::Reset:
+        window.createPassword({}, true, true);
+        answer.outcome = UnlockAnswer::Reset;
+        break;
+    case EnterPasswordDlg::Delete:
+        answer.outcome = removePassword(list, row) ? UnlockAnswer::Deleted : UnlockAnswer::Cancelled;
+        break;
+    default:
+        break;
+    }
+    return answer;
+}
+
+QString ListWindow::enterPassword(const QString& msg, bool returnEncoded, bool useKeychain)
+{
+    try {
+        return askForPassword(*this, msg, returnEncoded, useKeychain, false).text;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.enterPassword");
+    }
+}
+
+QString ListWindow::enterPasswordForMultiUnlock(const QString& msg, bool returnEncoded, bool useKeychain,
+                                                bool& unlockAll)
+{
+    try {
+        const UnlockAnswer answer = askForPassword(*this, msg, returnEncoded, useKeychain, true);
+        if (answer.outcome == UnlockAnswer::Unlocked)
+            unlockAll = answer.unlockAll;
+        return answer.text;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.enterPasswordForMultiUnlock");
+    }
+}
+
+// New records are always of the salted, slow kind; they have no layers to count.
+QString ListWindow::encodePassword(const QString& pw, int)
+{
+    try {
+        return PasswordRecord::make(pw);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.encodePassword");
+    }
+}
+
+QString ListWindow::decodePassword(const QString& stored)
+{
+    try {
+        return PasswordRecord::decodeVersion1(stored);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.decodePassword");
+    }
+}
+
+// Always stores a record, never the password as typed; `encode` only says what is returned.
+QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
+{
+    try {
+        ListBox3& list = *LibraryList();
+        const int row = list.ListIndex();
+        if (!rowInRange(list, row))
+            return {};
+        const QString name = list.Cell(row, NameCell);
+        const bool isProtected = !list.Cell(row, RecordCell).isEmpty();
+        EnterNewPasswordDlg dlg(this);
+        QString message = msg;
+        QString account;
+        if (!isProtected) {
+            if (message.isEmpty())
+                message = QStringLiteral("The Library '%1' is not currently password protected.").arg(name) + twoLines
+                    + QStringLiteral("To add password protection to this Library, enter a new password below and "
+                                     "confirm it.")
+                    + twoLines + lastSentence;
+            QStringList taken;
+            for (int i = 0; i < list.ListCount(); ++i)
+                taken.append(list.Cell(i, AccountCell));
+            account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), taken);
+        } else {
+            if (message.isEmpty())
+                message = QStringLiteral("The Library '%1' is already password protected.").arg(name) + twoLines
+                    + QStringLiteral("To replace the exisiting password for this Library, enter a new password below "
+                                     "and confirm it.")
+                    + twoLines + lastSentence;
+            dlg.PB.at(0)->setText(QStringLiteral("Reset"));
+            dlg.keychainCB->setText(QStringLiteral("Save new password to my keychain"));
+            account = list.Cell(row, AccountCell);
+        }
+        dlg.fitToMessage(message);
+        dlg.showOverMainWindow();
+        if (dlg.result != EnterNewPasswordDlg::Create)
+            return {};
+
+        const QString plain = dlg.typed();
+        const QString record = PasswordRecord::make(plain);
+        PasswordFingerprints::instance().remember(record, plain);
+        if (store) {
+            const PasswordCells before = PasswordCells::of(list, row);
+            PasswordCells{record, flagText(true), account}.writeTo(list, row);
+            startSaver(name, record, account, dlg.keychainCB->isChecked() ? plain : QString(),
+                       [name, before] { restoreRow(name, before); });
+        }
+        list.viewport()->update();
+        return encode ? record : plain;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.createPassword");
+    }
+}
+
+void ListWindow::LockMB_Action()
+{
+    ListBox3& list = *LibraryList();
+    const int row = list.ListIndex();
+    if (!rowInRange(list, row))
+        return;
+    const QString name = list.Cell(row, NameCell);
+    if (list.Cell(row, RecordCell).isEmpty()) {
+        createPassword({}, true, true);
+    } else if (isLocked(list.Cell(row, LockedCell))) {
+        const UnlockAnswer answer = askForPassword(*this, {}, false, true, true);
+        if (answer.outcome == UnlockAnswer::Unlocked && answer.unlockAll)
+            unlockAllSharing(list, row, answer.text);
+        else if (answer.usable())
+            list.setCell(row, LockedCell, flagText(false));
+    } else {
+        const bool inUse = inUseByIPhoto(*this, name);
+        if (!inUse || quitIPhotoToLock()) {
+            if (inUse)
+                MainModule::quitApp(MainModule::iPhotoCreatorCode, quitLimit);
+            lockClosingFile()->play();
+            list.setCell(row, LockedCell, flagText(true));
+        }
+    }
+    RefreshList(name, false, true);
+    list.viewport()->update();
+    updateButtons();
+}
+
+int ListWindow::lockedCount(bool locked)
+{
+    try {
+        const ListBox3& list = *LibraryList();
+        if (list.disabledNow)
+            return 0;
+        int count = 0;
+        for (int row = 0; row < list.ListCount(); ++row) {
+            if (!list.Cell(row, RecordCell).isEmpty() && isLocked(list.Cell(row, LockedCell)) == locked)
+                ++count;
+        }
+        return count;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.lockedCount");
+    }
+}
+
+// Rows match through the passwords known this run (see PasswordFingerprints); a
+// row whose password is unknown is matched by itself alone.
+void ListWindow::lockMultipleLibraries(int row)
+{
+    try {
+        ListBox3& list = *LibraryList();
+        if (row == -1) {
+            for (int i = 0; i < list.ListCount(); ++i) {
+                if (!list.Cell(i, RecordCell).isEmpty())
+                    list.setCell(i, LockedCell, flagText(true));
+            }
+        } else if (rowInRange(list, row) && !list.Cell(row, RecordCell).isEmpty()
+                   && list.Cell(row, LockedCell).compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            const QString record = list.Cell(row, RecordCell);
+            const PasswordFingerprints& known = PasswordFingerprints::instance();
+            for (int i = 0; i < list.ListCount(); ++i) {
+                if (i == row || known.sharePassword(record, list.Cell(i, RecordCell)))
+                    list.setCell(i, LockedCell, flagText(true));
+            }
+        } else {
+            return;
+        }
+        list.viewport()->update();
+        updateButtons();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.lockMultipleLibraries");
+    }
+}
+
+void ListWindow::setLockButton()
+{
+    try {
+        LockMB()->disabled = LibraryList()->ListIndex() < 0 || EditMode;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.setLockButton");
+    }
+}
+
+void ListWindow::deletePassword()
+{
+    try {
+        ListBox3& list = *LibraryList();
+        const int row = list.ListIndex();
+        if (!rowInRange(list, row))
+            return;
+        bool forgotten = false;
+        if (isLocked(list.Cell(row, LockedCell))) {
+            EnterPasswordDlg dlg(this);
+            prepareForRemoveOrReset(dlg, list, row, true);
+            dlg.showOverMainWindow();
+            if (dlg.result == EnterPasswordDlg::IForgot) {
+                if (!confirmForgottenPassword(list.Cell(row, NameCell)))
+                    return;
+                forgotten = true;
+            } else if (dlg.result != EnterPasswordDlg::Unlock) {
+                return;
+            }
+        }
+        if (!removePassword(list, row))
+            return;
+        if (forgotten) {
+            // Put back on every path: a value left false would reach "SV Prefs" at quit.
+            const bool confirm = MainModule::ConfirmDelete;
+            const auto restore = qScopeGuard([confirm] { MainModule::ConfirmDelete = confirm; });
+            MainModule::ConfirmDelete = false;
+            DeleteLibrary(row);
+        }
+        const int selected = list.ListIndex();
+        RefreshList(rowInRange(list, selected) ? list.Cell(selected, NameCell) : QString(), false, true);
+        LoadInfo();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.deletePassword");
+    }
+}
+
+void ListWindow::resetPassword()
+{
+    try {
+        ListBox3& list = *LibraryList();
+        const int row = list.ListIndex();
+        if (!rowInRange(list, row))
+            return;
+        if (isLocked(list.Cell(row, LockedCell))) {
+            EnterPasswordDlg dlg(this);
+            prepareForRemoveOrReset(dlg, list, row, false);
+            dlg.showOverMainWindow();
+            if (dlg.result != EnterPasswordDlg::Unlock)
+                return;
+        }
+        createPassword(QStringLiteral("To reset the password for this Library, enter the desired new password below "
+                                      "and confirm it.")
+                           + twoLines + lastSentence,
+                       true, true);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "ListWindow.resetPassword");
+    }
+}

@@ -1,0 +1,71 @@
+#include "locking/PasswordEntry.h"
+
+#include "framework/ResourceFork.h"
+#include "locking/PasswordRecord.h"
+#include "platform/Keychain.h"
+
+namespace {
+
+bool fail(QString* error, const QString& why)
+{
+    qWarning("%s", qUtf8Printable(why));
+    if (error)
+        *error = why;
+    return false;
+}
+
+} // namespace
+
+bool PasswordEntry::write(const FolderItem& entry, const QString& record, const QString& account,
+                          QString* error)
+{
+    if (entry.isNil() || !entry.exists())
+        return fail(error, QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.name()));
+    const std::unique_ptr<ResourceFork> fork = entry.createResourceFork();
+    if (!fork)
+        return fail(error, QStringLiteral("The resources of %1 cannot be opened").arg(entry.name()));
+    if (!fork->addResource(record.toLatin1(), resourceType, recordResource)
+        || !fork->addResource(account.toLatin1(), resourceType, accountResource))
+        return fail(error, QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
+    fork->close();
+    return true;
+}
+
+bool PasswordEntry::remove(const FolderItem& entry, QString* error)
+{
+    if (entry.isNil() || !entry.exists())
+        return fail(error, QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.name()));
+    const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
+    if (!fork)
+        return true;
+    for (const int id : {recordResource, accountResource}) {
+        if (fork->hasResource(resourceType, id) && !fork->removeResource(resourceType, id))
+            return fail(error, QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
+    }
+    fork->close();
+    return true;
+}
+
+std::optional<QString> PasswordEntry::keychainCopy(const QString& account)
+{
+    if (account.isEmpty())
+        return std::nullopt;
+    return Keychain::instance().findPassword(keychainService, account);
+}
+
+bool PasswordEntry::keepKeychainCopy(const QString& account, const QString& password)
+{
+    Keychain& keychain = Keychain::instance();
+    const std::optional<QString> kept = keychain.findPassword(keychainService, account);
+    if (kept && PasswordRecord::sameSecret(*kept, password))
+        return true;
+    if (kept)
+        keychain.deletePassword(keychainService, account);
+    return password.isEmpty() || keychain.addPassword(keychainService, account, password);
+}
+
+void PasswordEntry::deleteKeychainCopy(const QString& account)
+{
+    if (!account.isEmpty())
+        Keychain::instance().deletePassword(keychainService, account);
+}

@@ -1,0 +1,42 @@
+#include "locking/PasswordSaver.h"
+
+#include "core/excetptionTracker.h"
+#include "framework/MessageBox.h"
+#include "locking/PasswordEntry.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+PasswordSaver::PasswordSaver() = default;
+
+// The copy in this object at least goes; the copies Qt made on the way cannot be reached.
+PasswordSaver::~PasswordSaver()
+{
+    KCpw.fill(QChar(0));
+}
+
+void PasswordSaver::Run()
+{
+    QTimer::singleShot(0, this, [this] {
+        const auto done = qScopeGuard([this] { deleteLater(); });
+        Event_Run();
+    });
+}
+
+void PasswordSaver::Event_Run()
+{
+    try {
+        if (theLib.isNil())
+            return;
+        if (!PasswordEntry::write(theLib, pw, accnt, nullptr)) {
+            MessageBox::show(QStringLiteral("The password could not be saved to the Library's entry."));
+            if (entryFailed)
+                entryFailed();
+            return;
+        }
+        if (!keychainUntouched && !PasswordEntry::keepKeychainCopy(accnt, KCpw))
+            MessageBox::show(QStringLiteral("An error was encountered trying to save the password to the keychain."));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "PasswordSaver.Run");
+    }
+}

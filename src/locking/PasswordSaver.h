@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/FolderItem.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// Writes a library's password where it is kept (see PasswordEntry): the record and
+// the account into the entry, then the keychain copy as KCpw asks (empty: none).
+// Run() returns at once; the work happens at the next turn of the event loop, and
+// the object deletes itself after it.
+//
+// When the entry cannot take the record, the keychain is left alone, the message
+// box "The password could not be saved to the Library's entry." is shown and
+// entryFailed runs (its owner puts the row's old values back). A keychain that
+// will not take the copy gets the message box about the keychain.
+class PasswordSaver : public QObject {
+    Q_OBJECT
+public:
+    PasswordSaver();
+    ~PasswordSaver() override;
+
+    QString accnt;
+    QString KCpw;
+    QString pw;
+    FolderItem theLib;
+    bool keychainUntouched = false; // only the entry changes (a new record of the same password)
+    std::function<void()> entryFailed;
+
+    void Run();
+
+private:
+    void Event_Run();
+};
