@@ -5,7 +5,6 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
-#include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
 #include "framework/MessageBox.h"
 #include "locking/EnterNewPasswordDlg.h"
@@ -13,6 +12,7 @@
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordMatching.h"
+#include "locking/PasswordQuestions.h"
 #include "locking/PasswordRecord.h"
 #include "locking/PasswordRules.h"
 #include "locking/PasswordSaver.h"
@@ -139,27 +139,6 @@ void prepareForRemoveOrReset(EnterPasswordDlg& dlg, const ListBox3& list, int ro
     dlg.emergencyDelete = removing;
 }
 
-// Offers to delete a library whose password is forgotten; true for "Delete".
-bool confirmForgottenPassword(const QString& name)
-{
-    const QString message =
-        QStringLiteral("In order to reset the forgotten password for the Library \"%1\", you must first delete the "
-                       "Library from the Library List.")
-            .arg(name)
-        + twoLines
-        + QStringLiteral("You can then add it back to the Library List and (optionally) assign it a new password.")
-        + twoLines + QStringLiteral("Do you want to delete this Library from the Library List now?");
-    class WarningDlg dlg;
-    dlg.fitToMessage(message);
-    dlg.iconMode = 3;
-    dlg.setDefault(0);
-    dlg.setCancel(0);
-    dlg.setControls(QStringLiteral("Cancel,Delete;"));
-    ListWindow()->show();
-    dlg.ShowModal();
-    return dlg.result == 1;
-}
-
 // Whether iPhoto runs with this entry's library as its current one.
 bool inUseByIPhoto(class ListWindow& window, const QString& name)
 {
@@ -168,20 +147,6 @@ bool inUseByIPhoto(class ListWindow& window, const QString& name)
     const FolderItem current = window.GetCurrentLibrary(MainModule::iPhotoCreatorCode);
     const FolderItem library = App()->resolveAlias(entryNamed(name), false);
     return current && library && current.absolutePath() == library.absolutePath();
-}
-
-bool quitIPhotoToLock()
-{
-    class WarningDlg dlg;
-    dlg.fitToMessage(QStringLiteral("This Library is currently in use by iPhoto.  Would you like to quit iPhoto now "
-                                    "and lock the Library?"));
-    dlg.iconMode = 2;
-    dlg.setDefault(0);
-    dlg.setCancel(1); // Escape answers "No": it must not quit anything
-    dlg.setControls(QStringLiteral("Yes,No,,;"));
-    ListWindow()->show();
-    dlg.ShowModalWithin(ListWindow());
-    return dlg.result == 0;
 }
 
 // Unlocks every row whose record the typed password opens, and gives the "01"
@@ -381,7 +346,7 @@ void ListWindow::LockMB_Action()
             list.setCell(row, LockedCell, flagText(false));
     } else {
         const bool inUse = inUseByIPhoto(*this, name);
-        if (!inUse || quitIPhotoToLock()) {
+        if (!inUse || PasswordQuestions::quitIPhotoAndLock()) {
             if (inUse)
                 MainModule::quitApp(MainModule::iPhotoCreatorCode, quitLimit);
             lockClosingFile()->play();
@@ -461,7 +426,7 @@ void ListWindow::deletePassword()
             prepareForRemoveOrReset(dlg, list, row, true);
             dlg.showOverMainWindow();
             if (dlg.result == EnterPasswordDlg::IForgot) {
-                if (!confirmForgottenPassword(list.Cell(row, NameCell)))
+                if (!PasswordQuestions::deleteForgottenLibrary(list.Cell(row, NameCell)))
                     return;
                 forgotten = true;
             } else if (dlg.result != EnterPasswordDlg::Unlock) {

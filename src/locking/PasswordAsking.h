@@ -19,5 +19,5 @@ struct UnlockAnswer {
 // (the multi-unlock sheet with multiUnlock), and carries out the sheet's answer:
 // an unlock saves a fresh record and the keychain copy the sheet asks for, Reset
 // sets a new password, Delete removes it. An empty message asks with the default.
-UnlockAnswer askForPassword(ListWindow& window, const QString& msg, bool returnEncoded, bool useKeychain,
+UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool returnEncoded, bool useKeychain,
                             bool multiUnlock);

@@ -1,0 +1,454 @@
+// The password operations of the main window on library rows made by the test:
+// setting, unlocking (alone and all sharing a password), locking (one, all,
+// matching), removing, resetting and the forgotten-password way out, with the
+// rows, the entries' resources and the keychain checked after each.
+#include "PasswordFixture.h"
+
+#include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "locking/EnterPasswordDlg.h"
+#include "locking/PasswordAsking.h"
+#include "locking/PasswordEntry.h"
+#include "locking/PasswordFingerprints.h"
+#include "locking/PasswordRecord.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+enum { RecordCell = 3, LockedCell = 4, AccountCell = 5 };
+enum { Unlock = 0, Cancel = 1, Reset = 2, Delete = 3 };
+const QString service = PasswordEntry::keychainService;
+
+QString version1(const QString& password, int layers)
+{
+    QByteArray text = password.toUtf8();
+    for (int i = 0; i < layers; ++i)
+        text = text.toBase64();
+    return QStringLiteral("01%1").arg(48 + layers) + QString::fromLatin1(text);
+}
+
+class ListWindowPasswordsTest : public PasswordFixture {
+protected:
+    bool opens(const QByteArray& record, const QString& password) const
+    {
+        return PasswordRecord::verifyPassword(QString::fromLatin1(record), password);
+    }
+    // Wrong text first, then Cancel: the sheet stays up after the wrong one.
+    static Step wrongThenCancel(const QString& wrong)
+    {
+        return [wrong](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            unlock.passwordEF->setText(wrong);
+            unlock.PB.at(Unlock)->click();
+            EXPECT_TRUE(unlock.passwordEF->text().isEmpty());
+            unlock.PB.at(Cancel)->click();
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(ListWindowPasswordsTest, LockButtonSetsAPasswordOnAnUnprotectedLibrary)
+{
+    addLibrary("Lib");
+    select(0);
+    script({press(Cancel)});
+    window->LockMB_Action();
+    EXPECT_EQ(cell(0, RecordCell), "");
+    EXPECT_EQ(keychain.count(), 0);
+
+    script({press(Unlock, "abc123", true)});
+    window->LockMB_Action();
+    runSavers();
+    EXPECT_TRUE(cell(0, RecordCell).startsWith("02"));
+    EXPECT_EQ(cell(0, LockedCell), "true");
+    const QString account = cell(0, AccountCell);
+    EXPECT_EQ(account.size(), 13);
+    EXPECT_EQ(resource("Lib", 1500), cell(0, RecordCell).toLatin1());
+    EXPECT_EQ(resource("Lib", 1501), account.toLatin1());
+    EXPECT_TRUE(opens(resource("Lib", 1500), "abc123"));
+    EXPECT_EQ(keychain.findPassword(service, account), "abc123");
+    EXPECT_TRUE(sounds.contains("lockOpeningFile"));
+}
+
+TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
+{
+    const struct {
+        const char* what;
+        QString record;
+        Step step;
+        QString locked;
+        bool upgraded;
+    } cases[] = {
+        {"right password of an 01 record", version1("abc123", 3), press(Unlock, "abc123"), "false", true},
+        {"right password of an 02 record", PasswordRecord::make("abc123"), press(Unlock, "abc123"), "false", true},
+        {"Cancel", version1("abc123", 3), press(Cancel), "true", false},
+        {"wrong password, then Cancel", version1("abc123", 3), wrongThenCancel("ABC123"), "true", false},
+        {"a damaged record opens for nothing", "0149YWJj*TIz", wrongThenCancel("abc123"), "true", false},
+        {"an empty 01 record opens for nothing", "0149", wrongThenCancel("abc123"), "true", false},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", c.record, true, "0003534000000");
+        select(0);
+        script({c.step});
+        window->LockMB_Action();
+        runSavers();
+        EXPECT_EQ(cell(0, LockedCell), c.locked) << c.what;
+        EXPECT_EQ(cell(0, RecordCell), c.record) << c.what << ": the row keeps its record until a rebuild";
+        const QByteArray stored = resource("Lib", 1500);
+        EXPECT_EQ(stored != c.record.toLatin1(), c.upgraded) << c.what;
+        if (c.upgraded) {
+            EXPECT_TRUE(stored.startsWith("02")) << c.what;
+            EXPECT_TRUE(opens(stored, "abc123")) << c.what;
+        }
+        EXPECT_EQ(keychain.count(), 0) << c.what << ": the keychain box was not ticked";
+    }
+}
+
+TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
+{
+    addLibrary("A", version1("shared1", 2), true, "0003534000001");
+    addLibrary("B", PasswordRecord::make("shared1"), true, "0003534000002");
+    addLibrary("C", PasswordRecord::make("other22"), true, "0003534000003");
+    addLibrary("D", version1("shared1", 5), false, "0003534000004");
+    addLibrary("E");
+    keychain.addPassword(service, "0003534000004", "shared1");
+    select(0);
+    script({press(Unlock, "shared1", false, true)});
+    window->LockMB_Action();
+    runSavers();
+    EXPECT_EQ(cell(0, LockedCell), "false");
+    EXPECT_EQ(cell(1, LockedCell), "false");
+    EXPECT_EQ(cell(2, LockedCell), "true");
+    EXPECT_EQ(cell(3, LockedCell), "false");
+    EXPECT_EQ(cell(4, RecordCell), "");
+    for (const char* name : {"A", "D"}) {
+        EXPECT_TRUE(resource(name, 1500).startsWith("02")) << name << " is given a hashed record";
+        EXPECT_TRUE(opens(resource(name, 1500), "shared1")) << name;
+    }
+    EXPECT_EQ(keychain.findPassword(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
+}
+
+TEST_F(ListWindowPasswordsTest, LockButtonLocksAnUnlockedLibrary)
+{
+    addLibrary("Lib", version1("abc123", 1), false);
+    select(0);
+    window->LockMB_Action();
+    EXPECT_EQ(cell(0, LockedCell), "true");
+    EXPECT_EQ(sounds, QStringList{"lockClosingFile"});
+    select(-1);
+    window->LockMB_Action();
+    EXPECT_EQ(sounds.size(), 1) << "no selected row: nothing happens";
+}
+
+TEST_F(ListWindowPasswordsTest, LockingAllAndLockingMatching)
+{
+    const QString typedA = PasswordRecord::make("match11"), typedB = PasswordRecord::make("match11");
+    const QString neverTyped = PasswordRecord::make("match11");
+    PasswordFingerprints::instance().remember(typedA, "match11");
+    PasswordFingerprints::instance().remember(typedB, "match11");
+    const struct {
+        const char* what;
+        int row;
+        QStringList locked; // after, by row
+    } cases[] = {
+        {"all", -1, {"true", "true", "true", "true", "false", "true"}},
+        {"matching an unlocked row", 0, {"true", "true", "false", "true", "false", "true"}},
+        {"matching a row whose password is unknown", 2, {"false", "false", "true", "false", "false", "false"}},
+        {"matching a locked row", 5, {"false", "false", "false", "false", "false", "true"}},
+        {"matching an unprotected row", 4, {"false", "false", "false", "false", "false", "false"}},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        addLibrary("A", typedA, false);
+        addLibrary("B", typedB, false);
+        addLibrary("C", neverTyped, false);
+        addLibrary("D", version1("match11", 2), false);
+        addLibrary("E");
+        addLibrary("F", typedA, c.row == 5);
+        window->lockMultipleLibraries(c.row);
+        QStringList locked;
+        for (int row = 0; row < 6; ++row)
+            locked << cell(row, LockedCell);
+        EXPECT_EQ(locked, c.locked) << c.what;
+    }
+    EXPECT_TRUE(sounds.isEmpty());
+}
+
+TEST_F(ListWindowPasswordsTest, LockedCount)
+{
+    addLibrary("A", version1("abc123", 1), true);
+    addLibrary("B", version1("abc123", 1), false);
+    addLibrary("C");
+    window->LibraryList()->AddRow(QStringList{"D", "", "", version1("abc123", 1), "False", "", ""});
+    window->LibraryList()->AddRow(QStringList{"E", "", "", version1("abc123", 1), "", "", ""});
+    window->LibraryList()->AddRow(QStringList{"F", "", "", version1("abc123", 1), "TRUE", "", ""});
+    EXPECT_EQ(window->lockedCount(true), 2);
+    EXPECT_EQ(window->lockedCount(false), 3);
+    window->LibraryList()->disabledNow = true;
+    EXPECT_EQ(window->lockedCount(true), 0);
+}
+
+TEST_F(ListWindowPasswordsTest, RemovingAPassword)
+{
+    const QString account = QStringLiteral("0003534000009");
+    // Unlocked: nothing is asked.
+    addLibrary("Lib", version1("abc123", 2), false, account);
+    keychain.addPassword(service, account, "abc123");
+    select(0);
+    window->deletePassword();
+    EXPECT_EQ(sheetsShown, 0);
+    EXPECT_EQ(QStringList({cell(0, RecordCell), cell(0, LockedCell), cell(0, AccountCell)}), QStringList({"", "", ""}));
+    EXPECT_TRUE(resource("Lib", 1500).isEmpty());
+    EXPECT_TRUE(resource("Lib", 1501).isEmpty());
+    EXPECT_EQ(keychain.count(), 0);
+
+    // Locked, with a keychain copy: the sheet opens filled in, with one button.
+    window->LibraryList()->DeleteAllRows();
+    svList.child("Lib").remove();
+    addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
+    keychain.addPassword(service, account, "abc123");
+    select(0);
+    script({[](PasswordSheet& sheet) {
+        auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+        EXPECT_EQ(unlock.passwordEF->text(), "abc123");
+        EXPECT_EQ(unlock.PB.at(Unlock)->text(), "Remove");
+        EXPECT_FALSE(unlock.PB.at(Reset)->isVisibleTo(&unlock));
+        EXPECT_FALSE(unlock.keychainCB->isVisibleTo(&unlock));
+        EXPECT_TRUE(unlock.passwordMsgST->text().contains("To remove its password"));
+        unlock.PB.at(Unlock)->click();
+    }});
+    window->deletePassword();
+    EXPECT_EQ(cell(0, RecordCell), "");
+    EXPECT_TRUE(resource("Lib", 1500).isEmpty());
+    EXPECT_EQ(keychain.count(), 0);
+
+    // Cancel leaves everything.
+    window->LibraryList()->DeleteAllRows();
+    addLibrary("Lib", version1("abc123", 2), true, account);
+    select(0);
+    script({press(Cancel)});
+    window->deletePassword();
+    EXPECT_EQ(cell(0, RecordCell), version1("abc123", 2));
+    EXPECT_FALSE(resource("Lib", 1500).isEmpty());
+}
+
+TEST_F(ListWindowPasswordsTest, ARemovalTheEntryDoesNotTakeKeepsThePassword)
+{
+    const QString account = QStringLiteral("0003534000009");
+    addLibrary("Lib", version1("abc123", 2), false, account);
+    keychain.addPassword(service, account, "abc123");
+    svList.child("Lib").remove();
+    select(0);
+    window->deletePassword();
+    EXPECT_EQ(cell(0, RecordCell), version1("abc123", 2));
+    EXPECT_EQ(cell(0, LockedCell), "false");
+    EXPECT_EQ(cell(0, AccountCell), account);
+    EXPECT_EQ(keychain.findPassword(service, account), "abc123");
+    EXPECT_EQ(messages, QStringList{"The password could not be removed from the Library's entry."});
+}
+
+TEST_F(ListWindowPasswordsTest, ANewPasswordTheEntryDoesNotTakeIsNotShownAsSet)
+{
+    addLibrary("Lib", version1("abc123", 2), false, "0003534000009");
+    makeDir("Library/Preferences/Shelvana/SVList/._Blocked");
+    window->LibraryList()->AddRow(QStringList{"Blocked", "", "2", "", "false", "", ""});
+    svList.child("Blocked").createEmptyFile();
+    select(1);
+    script({press(Unlock, "newpw1")});
+    window->createPassword({}, true, true);
+    EXPECT_TRUE(cell(1, RecordCell).startsWith("02")) << "shown at once";
+    runSavers();
+    EXPECT_EQ(QStringList({cell(1, RecordCell), cell(1, LockedCell), cell(1, AccountCell)}),
+              QStringList({"", "false", ""}));
+    EXPECT_EQ(messages, QStringList{"The password could not be saved to the Library's entry."});
+}
+
+TEST_F(ListWindowPasswordsTest, ForgottenPassword)
+{
+    const QString account = QStringLiteral("0003534000009");
+    for (const bool deleting : {false, true}) {
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
+        keychain.addPassword(service, account, "abc123");
+        MainModule::ConfirmDelete = true;
+        select(0);
+        script({forgot()});
+        answerWarning(deleting ? 1 : 0);
+        window->deletePassword();
+        EXPECT_EQ(cell(0, RecordCell).isEmpty(), deleting);
+        EXPECT_EQ(resource("Lib", 1500).isEmpty(), deleting);
+        EXPECT_EQ(keychain.count(), deleting ? 0 : 1);
+        EXPECT_TRUE(MainModule::ConfirmDelete) << "the setting keeps its value";
+    }
+}
+
+TEST_F(ListWindowPasswordsTest, ResettingAPassword)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const QString old = version1("abc123", 2);
+    const struct {
+        const char* what;
+        bool locked;
+        std::initializer_list<Step> steps;
+        bool replaced;
+    } cases[] = {
+        {"locked, Cancel in the unlock sheet", true, {press(Cancel)}, false},
+        {"locked, right password, Cancel in the new sheet", true, {press(Unlock, "abc123"), press(Cancel)}, false},
+        {"locked, right password, a new one", true, {press(Unlock, "abc123"), press(Unlock, "newpw1")}, true},
+        {"unlocked: straight to the new sheet", false, {press(Unlock, "newpw1")}, true},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", old, c.locked, account);
+        select(0);
+        script(c.steps);
+        window->resetPassword();
+        runSavers();
+        EXPECT_EQ(cell(0, RecordCell) != old, c.replaced) << c.what;
+        EXPECT_EQ(opens(resource("Lib", 1500), "newpw1"), c.replaced) << c.what;
+        EXPECT_EQ(cell(0, LockedCell), c.replaced || c.locked ? "true" : "false") << c.what;
+        EXPECT_EQ(cell(0, AccountCell), account) << c.what << ": the account is kept";
+    }
+}
+
+TEST_F(ListWindowPasswordsTest, AskingEndsInAnOutcome)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        std::initializer_list<Step> steps;
+        UnlockAnswer::Outcome outcome;
+        bool usable;
+        bool stillProtected;
+    } cases[] = {
+        {"Unlock", {press(Unlock, "abc123")}, UnlockAnswer::Unlocked, true, true},
+        {"Cancel", {press(Cancel)}, UnlockAnswer::Cancelled, false, true},
+        {"Reset", {press(Reset, "abc123"), press(Unlock, "newpw1")}, UnlockAnswer::Reset, false, true},
+        {"Delete", {press(Delete, "abc123")}, UnlockAnswer::Deleted, true, false},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", "0149YWJjMTIz", true, account);
+        select(0);
+        script(c.steps);
+        const UnlockAnswer answer = askForPassword(*window, {}, false, true, false);
+        runSavers();
+        EXPECT_EQ(answer.outcome, c.outcome) << c.what;
+        EXPECT_EQ(answer.usable(), c.usable) << c.what;
+        EXPECT_EQ(answer.text, c.outcome == UnlockAnswer::Unlocked ? "abc123" : "") << c.what;
+        EXPECT_EQ(!cell(0, RecordCell).isEmpty(), c.stillProtected) << c.what;
+        EXPECT_EQ(!resource("Lib", 1500).isEmpty(), c.stillProtected) << c.what;
+    }
+}
+
+TEST_F(ListWindowPasswordsTest, TheKeychainCopyAfterAnUnlock)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        std::optional<QString> before; // of our service
+        bool otherService;             // an item of another program with the same account
+        bool useKeychain;
+        bool tick;
+        std::optional<QString> after;
+        bool prefilled;
+    } cases[] = {
+        {"pre-filled, unchanged", "abc123", false, true, false, "abc123", true},
+        {"not pre-filled, box ticked", std::nullopt, false, true, true, "abc123", false},
+        {"not pre-filled, box unticked", std::nullopt, false, true, false, std::nullopt, false},
+        {"keychain not offered: the copy goes", "abc123", false, false, false, std::nullopt, false},
+        {"another program's item is not read", std::nullopt, true, true, false, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        keychain.deletePassword(service, account);
+        keychain.deletePassword("Other Program", account);
+        if (c.before)
+            keychain.addPassword(service, account, *c.before);
+        if (c.otherService)
+            keychain.addPassword("Other Program", account, "abc123");
+        addLibrary("Lib", "0149YWJjMTIz", true, account);
+        select(0);
+        const bool tick = c.tick;
+        const bool prefilled = c.prefilled;
+        script({[tick, prefilled](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            EXPECT_EQ(unlock.passwordEF->text() == "abc123", prefilled);
+            EXPECT_EQ(unlock.alreadySavedST->isVisibleTo(&unlock), prefilled);
+            if (!prefilled)
+                unlock.passwordEF->setText("abc123");
+            if (tick)
+                unlock.keychainCB->setChecked(true);
+            unlock.PB.at(Unlock)->click();
+        }});
+        EXPECT_EQ(askForPassword(*window, {}, false, c.useKeychain, false).outcome, UnlockAnswer::Unlocked) << c.what;
+        runSavers();
+        EXPECT_EQ(keychain.findPassword(service, account), c.after) << c.what;
+    }
+}
+
+TEST_F(ListWindowPasswordsTest, NewAccountsDifferFromEveryOtherRow)
+{
+    addLibrary("A");
+    addLibrary("B");
+    select(0);
+    script({press(Unlock, "abc123")});
+    window->createPassword({}, true, true);
+    select(1);
+    window->LibraryList()->setCell(1, AccountCell, QString());
+    script({press(Unlock, "abc123")});
+    window->createPassword({}, true, true);
+    EXPECT_EQ(cell(1, AccountCell).size(), 13);
+    EXPECT_NE(cell(0, AccountCell), cell(1, AccountCell));
+}
+
+TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecord)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        warnings << m;
+    });
+    MainModule::logFile = svList.parent().child("SV Log");
+    MainModule::logMode = 1;
+    addLibrary("Lib");
+    addLibrary("Gone", version1("secret1", 1), false, "0003534000008");
+    select(0);
+    script({press(Unlock, "secret1", true)});
+    window->LockMB_Action();                 // set
+    script({press(Unlock, "secret1")});
+    window->LockMB_Action();                 // unlock
+    script({press(Unlock, "secret2")});
+    window->resetPassword();                 // reset
+    runSavers();
+    const QString record = cell(0, RecordCell);
+    script({press(Unlock, "secret2")});
+    window->deletePassword();                // remove
+    svList.child("Gone").remove();
+    select(1);
+    window->deletePassword();                // a removal that fails and says why
+    MainModule::logMode = 0;
+    MainModule::logFile = FolderItem();
+    qInstallMessageHandler(previous);
+
+    QFile log(svList.parent().child("SV Log").posixPath());
+    const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    const QString all = logged + warnings.join('\n') + messages.join('\n');
+    EXPECT_FALSE(warnings.isEmpty()) << "the failed removal leaves a warning";
+    for (const QString& secret : {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30),
+                                  version1("secret1", 1)})
+        EXPECT_FALSE(all.contains(secret)) << qPrintable(secret);
+}

@@ -1,0 +1,101 @@
+// Writing a password where it is kept: the entry's resources and the keychain copy.
+#include "PasswordFixture.h"
+
+#include "locking/PasswordEntry.h"
+#include "locking/PasswordSaver.h"
+
+namespace {
+
+const QString service = PasswordEntry::keychainService;
+const QString account = QStringLiteral("0003534000000");
+const QString savedMessage = QStringLiteral("The password could not be saved to the Library's entry.");
+const QString keychainMessage = QStringLiteral("An error was encountered trying to save the password to the keychain.");
+
+class PasswordSaverTest : public PasswordFixture {
+protected:
+    bool save(const FolderItem& entry, const QString& keychainCopy)
+    {
+        bool failed = false;
+        auto* saver = new PasswordSaver;
+        saver->accnt = account;
+        saver->KCpw = keychainCopy;
+        saver->pw = QStringLiteral("02record");
+        saver->theLib = entry;
+        saver->entryFailed = [&failed] { failed = true; };
+        saver->Run();
+        EXPECT_TRUE(resource("Lib", PasswordEntry::recordResource).isEmpty()) << "Run returns before the work";
+        runSavers();
+        return !failed;
+    }
+};
+
+} // namespace
+
+TEST_F(PasswordSaverTest, WritesTheEntryThenKeepsTheKeychainCopyAsAsked)
+{
+    const struct {
+        const char* what;
+        std::optional<QString> before;
+        QString copy;
+        bool refuseAdds;
+        std::optional<QString> after;
+        QStringList shown;
+    } cases[] = {
+        {"no copy wanted, none kept", std::nullopt, "", false, std::nullopt, {}},
+        {"a copy wanted, none kept", std::nullopt, "abc123", false, "abc123", {}},
+        {"the same copy kept", "abc123", "abc123", false, "abc123", {}},
+        {"no copy wanted, one kept", "old111", "", false, std::nullopt, {}},
+        {"another copy wanted", "old111", "new222", false, "new222", {}},
+        {"the keychain refuses", std::nullopt, "abc123", true, std::nullopt, {keychainMessage}},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        keychain.deletePassword(service, account);
+        if (c.before)
+            keychain.addPassword(service, account, *c.before);
+        keychain.failAdds = c.refuseAdds;
+        const FolderItem entry = svList.child("Lib");
+        entry.remove();
+        entry.createEmptyFile();
+
+        EXPECT_TRUE(save(entry, c.copy)) << c.what;
+        EXPECT_EQ(resource("Lib", PasswordEntry::recordResource), "02record") << c.what;
+        EXPECT_EQ(resource("Lib", PasswordEntry::accountResource), account.toLatin1()) << c.what;
+        EXPECT_EQ(keychain.findPassword(service, account), c.after) << c.what;
+        EXPECT_EQ(messages, c.shown) << c.what;
+    }
+}
+
+TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordIsReportedAndTheKeychainLeftAlone)
+{
+    const struct {
+        const char* what;
+        bool makeEntry;
+        bool blockSidecar;
+    } cases[] = {
+        {"entry gone", false, false},
+        {"sidecar cannot be written", true, true},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const FolderItem entry = svList.child(QString::fromLatin1(c.what));
+        if (c.makeEntry)
+            entry.createEmptyFile();
+        if (c.blockSidecar)
+            makeDir("Library/Preferences/Shelvana/SVList/._" + QString::fromLatin1(c.what));
+        keychain.addPassword(service, account, "old111");
+
+        EXPECT_FALSE(save(entry, "new222")) << c.what;
+        EXPECT_EQ(messages, QStringList{savedMessage}) << c.what;
+        EXPECT_EQ(keychain.findPassword(service, account), "old111") << c.what;
+        EXPECT_EQ(entry.exists(), c.makeEntry) << c.what << ": nothing made in its place";
+    }
+}
+
+TEST_F(PasswordSaverTest, NoEntryNoWork)
+{
+    keychain.addPassword(service, account, "old111");
+    EXPECT_TRUE(save(FolderItem(), ""));
+    EXPECT_EQ(keychain.findPassword(service, account), "old111");
+    EXPECT_TRUE(messages.isEmpty());
+}
