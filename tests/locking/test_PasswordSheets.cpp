@@ -1,12 +1,15 @@
 // The unlock, multi-unlock and new-password sheets on their own: the enabling
 // rules, the key filter, Return, Tab and Escape, the length limits, the results,
-// the pause after a wrong password, the caps-lock signs, the "I Forgot" chord and
-// the padlock animation on a stopped clock.
+// the pause after a wrong password, the caps-lock signs, the "I Forgot" chord,
+// the padlock animation on a stopped clock and the menus; and the two questions.
 #include "PasswordFixture.h"
 
+#include "core/Menu.h"
+#include "core/WarningDlg.h"
 #include "framework/KeyState.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
+#include "locking/PasswordQuestions.h"
 #include "locking/PasswordRecord.h"
 #include "mainwindow/CarbonEvents.h"
 
@@ -17,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -342,4 +347,46 @@ TEST_F(PasswordSheetsTest, SheetsFitTheirMessage)
         EXPECT_LT(dlg->passwordMsgST->geometry().bottom(), dlg->passwordEF->geometry().top());
         EXPECT_EQ(gapBelowButtons(), gap) << "the buttons keep their distance to the bottom";
     }
+}
+
+TEST_F(PasswordSheetsTest, WhileASheetIsInFrontOnlyClearAndPasteOfItsItemsWork)
+{
+    EnterNewPasswordDlg dlg;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    Menu()->updateEnabling();
+    for (MenuItem* item : {FileAdd(), static_cast<MenuItem*>(FileQuit()), FileRefresh(), PasswordsLockLibrary(), EditCopy(), EditCut(),
+                           WindowShelvana()})
+        EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());
+    EXPECT_TRUE(EditPaste()->isEnabled());
+    EXPECT_TRUE(EditClear()->isEnabled());
+}
+
+TEST_F(PasswordSheetsTest, Questions)
+{
+    // Escape in the in-use question answers "No": iPhoto is not quit.
+    QTimer::singleShot(0, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<class WarningDlg*>(widget); dlg && dlg->isVisible())
+                QTest::keyClick(dlg, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(PasswordQuestions::quitIPhotoAndLock());
+    answerWarning(0);
+    EXPECT_TRUE(PasswordQuestions::quitIPhotoAndLock());
+
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dlg = dynamic_cast<class WarningDlg*>(widget); dlg && dlg->isVisible()) {
+                shown = dlg->WarningMsgST->toPlainText();
+                EXPECT_EQ(dlg->iconMode, 3);
+                EXPECT_EQ(dlg->PB.at(0)->text(), "Cancel");
+                QTest::keyClick(dlg, Qt::Key_Escape);
+            }
+    });
+    EXPECT_FALSE(PasswordQuestions::deleteForgottenLibrary("My \"Photos\""));
+    EXPECT_TRUE(shown.startsWith("In order to reset the forgotten password for the Library \"My \"Photos\"\", you"));
+    answerWarning(1);
+    EXPECT_TRUE(PasswordQuestions::deleteForgottenLibrary("Lib"));
 }
