@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -177,7 +178,9 @@ QCheckBox* PasswordSheet::addCheckBox(const QString& caption, const QRect& rect,
     auto* box = new QCheckBox(caption, Canvas1);
     box->setFont(systemFont(12));
     box->setFocusPolicy(Qt::NoFocus);
-    placeOnPanel(box, rect, anchors);
+    // Wide enough for its caption in the desktop's font, which may be wider than the design's.
+    placeOnPanel(box, QRect(rect.topLeft(), QSize(std::max(rect.width(), box->sizeHint().width()), rect.height())),
+                 anchors);
     return box;
 }
 
