@@ -134,10 +134,7 @@ bool EnterNewPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
             return true;
         }
     } else if (returnKey) {
-        if (PB.at(0)->isEnabled())
-            PB.at(0)->click();
-        else
-            ConfirmEF->selectAll();
+        pressDefaultOrSelect(ConfirmEF);
         return true;
     } else if (c == 9) {
         PasswordEF->setFocus();

@@ -122,10 +122,7 @@ bool EnterPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
 {
     const int c = keyText.isEmpty() ? -1 : keyText.at(0).unicode();
     if (c == 13 || c == 3) {
-        if (PB.at(0)->isEnabled())
-            PB.at(0)->click();
-        else
-            field->selectAll();
+        pressDefaultOrSelect(field);
         return true;
     }
     if (c == 9) {

@@ -113,10 +113,12 @@ bool removePassword(ListBox3& list, int row)
     return true;
 }
 
-// The unlock sheet set up to remove or to reset the password: one button, the
-// keychain copy filled in, the message in the room of the keychain row.
-void prepareForRemoveOrReset(EnterPasswordDlg& dlg, const ListBox3& list, int row, bool removing)
+// Asks for the current password in the unlock sheet set up to remove or to reset
+// it: one button, the keychain copy filled in, the message in the room of the
+// keychain row. Answers the sheet's result.
+int askCurrentPassword(class ListWindow& window, const ListBox3& list, int row, bool removing)
 {
+    EnterPasswordDlg dlg(&window);
     dlg.alreadySavedST->hide();
     if (const auto copy = PasswordEntry::keychainCopy(list.Cell(row, AccountCell))) {
         dlg.passwordEF->setText(*copy);
@@ -137,6 +139,8 @@ void prepareForRemoveOrReset(EnterPasswordDlg& dlg, const ListBox3& list, int ro
     dlg.shiftControl(dlg.passwordMsgST, 0, keychainRow);
     dlg.record = list.Cell(row, RecordCell);
     dlg.emergencyDelete = removing;
+    dlg.showOverMainWindow();
+    return dlg.result;
 }
 
 // Whether iPhoto runs with this entry's library as its current one.
@@ -422,14 +426,12 @@ void ListWindow::deletePassword()
             return;
         bool forgotten = false;
         if (isLocked(list.Cell(row, LockedCell))) {
-            EnterPasswordDlg dlg(this);
-            prepareForRemoveOrReset(dlg, list, row, true);
-            dlg.showOverMainWindow();
-            if (dlg.result == EnterPasswordDlg::IForgot) {
+            const int result = askCurrentPassword(*this, list, row, true);
+            if (result == EnterPasswordDlg::IForgot) {
                 if (!PasswordQuestions::deleteForgottenLibrary(list.Cell(row, NameCell)))
                     return;
                 forgotten = true;
-            } else if (dlg.result != EnterPasswordDlg::Unlock) {
+            } else if (result != EnterPasswordDlg::Unlock) {
                 return;
             }
         }
@@ -457,13 +459,8 @@ void ListWindow::resetPassword()
         const int row = list.ListIndex();
         if (!rowInRange(list, row))
             return;
-        if (isLocked(list.Cell(row, LockedCell))) {
-            EnterPasswordDlg dlg(this);
-            prepareForRemoveOrReset(dlg, list, row, false);
-            dlg.showOverMainWindow();
-            if (dlg.result != EnterPasswordDlg::Unlock)
-                return;
-        }
+        if (isLocked(list.Cell(row, LockedCell)) && askCurrentPassword(*this, list, row, false) != EnterPasswordDlg::Unlock)
+            return;
         createPassword(QStringLiteral("To reset the password for this Library, enter the desired new password below "
                                       "and confirm it.")
                            + twoLines + lastSentence,

@@ -6,8 +6,10 @@
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/Clock.h"
+#include "framework/DisplayText.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
+#include "core/SheetFrame.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListWindow.h"
@@ -34,21 +36,6 @@ const QColor dimmedMask(128, 128, 128);
 
 PasswordSheet::ShowHook showHook;
 
-class Canvas : public QWidget {
-public:
-    Canvas(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), m_paint(std::move(paint)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter g(this);
-        m_paint(g);
-    }
-
-private:
-    std::function<void(QPainter&)> m_paint;
-};
-
 // Passes the changes of the modifier keys on to the sheet; never handles them.
 class SheetListener : public CarbonEvents {
 public:
@@ -63,11 +50,6 @@ public:
 private:
     std::function<void(int)> m_changed;
 };
-
-QString shownLines(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
-}
 
 } // namespace
 
@@ -111,7 +93,7 @@ void PasswordSheet::buildFrame()
     };
     for (const auto& piece : pieces) {
         const PicturePtr backdrop = piece.backdrop;
-        auto* canvas = new Canvas(m_content, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
+        auto* canvas = new PaintCanvas(m_content, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
         m_content->place(canvas, piece.rect, piece.anchors);
     }
 }
@@ -167,7 +149,7 @@ QLabel* PasswordSheet::addLabel(const QString& text, const QRect& rect, int anch
 
 QWidget* PasswordSheet::addCapsLockSign(const QRect& rect, int anchors)
 {
-    auto* sign = new Canvas(Canvas1, [](QPainter& g) { g.drawImage(0, 0, capslockindicator()->image()); });
+    auto* sign = new PaintCanvas(Canvas1, [](QPainter& g) { g.drawImage(0, 0, capslockindicator()->image()); });
     placeOnPanel(sign, rect, anchors);
     sign->hide();
     return sign;
@@ -186,7 +168,7 @@ QCheckBox* PasswordSheet::addCheckBox(const QString& caption, const QRect& rect,
 
 void PasswordSheet::addPadlockAndMessage(QPoint padlock, const QRect& message, const QString& text)
 {
-    lockCanvas = new Canvas(Canvas1, [this](QPainter& g) { lockCanvas_Paint(g); });
+    lockCanvas = new PaintCanvas(Canvas1, [this](QPainter& g) { lockCanvas_Paint(g); });
     placeOnPanel(lockCanvas, QRect(padlock, QSize(33, 33)), L | T);
     lockCanvas->setEnabled(false);
     passwordMsgST = addLabel(text, message, L | T | R | B, Qt::AlignLeft | Qt::AlignTop);
@@ -226,6 +208,14 @@ void PasswordSheet::animatePadlock(int first, int last)
     }
 }
 
+void PasswordSheet::pressDefaultOrSelect(QLineEdit* field)
+{
+    if (PB.at(0)->isEnabled())
+        PB.at(0)->click();
+    else
+        field->selectAll();
+}
+
 bool PasswordSheet::filterKey(const QString& keyText)
 {
     if (PasswordRules::isAcceptedKey(keyText))
@@ -236,7 +226,7 @@ bool PasswordSheet::filterKey(const QString& keyText)
 
 void PasswordSheet::fitToMessage(const QString& message, int extra)
 {
-    const QString text = shownLines(message);
+    const QString text = withLineFeeds(message);
     const QRect needed = QFontMetrics(passwordMsgST->font())
                              .boundingRect(QRect(0, 0, passwordMsgST->width(), 100000),
                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);

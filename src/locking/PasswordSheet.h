@@ -67,6 +67,8 @@ protected:
     void loadPadlock(int startFrame);
     // Shows the frames first..last, each held delayTime from just before it is drawn.
     void animatePadlock(int first, int last);
+    // Return in a field: the main button when it can be pressed, else the field's text selected.
+    void pressDefaultOrSelect(QLineEdit* field);
     // The filter common to every password field: answers true to swallow the key.
     bool filterKey(const QString& keyText);
     virtual bool fieldKeyDown(QLineEdit* field, const QString& keyText) = 0;
