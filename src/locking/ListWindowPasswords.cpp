@@ -85,16 +85,15 @@ bool rowInRange(const ListBox3& list, int row)
     return row >= 0 && row < list.ListCount();
 }
 
-void startSaver(const QString& name, const QString& record, const QString& account, const QString& keychainCopy,
-                std::function<void()> entryFailed)
+// A saver of the record and account into the entry named; the caller says what
+// happens to the keychain copy and runs it.
+PasswordSaver* saverFor(const QString& name, const QString& record, const QString& account)
 {
     auto* saver = new PasswordSaver;
     saver->accnt = account;
-    saver->KCpw = keychainCopy;
     saver->pw = record;
     saver->theLib = entryNamed(name);
-    saver->entryFailed = std::move(entryFailed);
-    saver->Run();
+    return saver;
 }
 
 // Takes the password away from the row, its entry and the keychain. When the entry
@@ -153,26 +152,27 @@ bool inUseByIPhoto(class ListWindow& window, const QString& name)
     return current && library && current.absolutePath() == library.absolutePath();
 }
 
-// Unlocks every row whose record the typed password opens, and gives the "01"
-// rows among them a new record (the selected row's is being saved already).
+// Unlocks every locked row whose record the typed password opens, and gives the
+// "01" rows among them a new record (the selected row's is being saved already).
+// Rows unlocked already need no check.
 void unlockAllSharing(ListBox3& list, int selected, const QString& typed)
 {
     QStringList records;
-    for (int row = 0; row < list.ListCount(); ++row)
-        records.append(list.Cell(row, RecordCell));
+    for (int row = 0; row < list.ListCount(); ++row) {
+        if (row != selected && isLocked(list.Cell(row, LockedCell)))
+            records.append(list.Cell(row, RecordCell));
+    }
     const QSet<QString> opened = recordsOpenedBy(records, typed);
+    list.setCell(selected, LockedCell, flagText(false));
     for (int row = 0; row < list.ListCount(); ++row) {
         const QString record = list.Cell(row, RecordCell);
-        if (!opened.contains(record))
+        if (row == selected || !isLocked(list.Cell(row, LockedCell)) || !opened.contains(record))
             continue;
         list.setCell(row, LockedCell, flagText(false));
-        if (row != selected && PasswordRecord::isVersion1(record)) {
+        if (PasswordRecord::isVersion1(record)) {
             const QString fresh = PasswordRecord::make(typed);
             PasswordFingerprints::instance().remember(fresh, typed);
-            auto* saver = new PasswordSaver;
-            saver->accnt = list.Cell(row, AccountCell);
-            saver->pw = fresh;
-            saver->theLib = entryNamed(list.Cell(row, NameCell));
+            PasswordSaver* saver = saverFor(list.Cell(row, NameCell), fresh, list.Cell(row, AccountCell));
             saver->keychainUntouched = true;
             saver->Run();
         }
@@ -219,7 +219,9 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
         PasswordFingerprints& known = PasswordFingerprints::instance();
         known.remember(record, typed);
         known.remember(fresh, typed);
-        startSaver(name, fresh, account, dlg->keychainCB->isChecked() ? typed : QString(), {});
+        PasswordSaver* saver = saverFor(name, fresh, account);
+        saver->KCpw = dlg->keychainCB->isChecked() ? typed : QString();
+        saver->Run();
         answer.outcome = UnlockAnswer::Unlocked;
         answer.text = returnEncoded ? fresh : typed;
         answer.unlockAll = dlg->UnlockAllCB && dlg->UnlockAllCB->isChecked();
@@ -323,8 +325,10 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
         if (store) {
             const PasswordCells before = PasswordCells::of(list, row);
             PasswordCells{record, flagText(true), account}.writeTo(list, row);
-            startSaver(name, record, account, dlg.keychainCB->isChecked() ? plain : QString(),
-                       [name, before] { restoreRow(name, before); });
+            PasswordSaver* saver = saverFor(name, record, account);
+            saver->KCpw = dlg.keychainCB->isChecked() ? plain : QString();
+            saver->entryFailed = [name, before] { restoreRow(name, before); };
+            saver->Run();
         }
         list.viewport()->update();
         return encode ? record : plain;

@@ -118,8 +118,9 @@ TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
     addLibrary("A", version1("shared1", 2), true, "0003534000001");
     addLibrary("B", PasswordRecord::make("shared1"), true, "0003534000002");
     addLibrary("C", PasswordRecord::make("other22"), true, "0003534000003");
-    addLibrary("D", version1("shared1", 5), false, "0003534000004");
+    addLibrary("D", version1("shared1", 5), true, "0003534000004");
     addLibrary("E");
+    addLibrary("F", version1("shared1", 1), false, "0003534000005");
     keychain.addPassword(service, "0003534000004", "shared1");
     select(0);
     script({press(Unlock, "shared1", false, true)});
@@ -135,6 +136,8 @@ TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
         EXPECT_TRUE(opens(resource(name, 1500), "shared1")) << name;
     }
     EXPECT_EQ(keychain.findPassword(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
+    EXPECT_EQ(cell(5, LockedCell), "false");
+    EXPECT_EQ(resource("F", 1500), version1("shared1", 1).toLatin1()) << "a row unlocked already is left as it is";
 }
 
 TEST_F(ListWindowPasswordsTest, LockButtonLocksAnUnlockedLibrary)
