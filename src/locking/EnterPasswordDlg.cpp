@@ -85,7 +85,7 @@ void EnterPasswordDlg::Event_Activate()
     try {
         repaintMainWindow();
         if (emergencyDelete) {
-            iForgotPB->move(iForgotPB->x(), PB.at(0)->y());
+            shiftControl(iForgotPB, PB.at(0)->y() - iForgotPB->y(), 0);
             iForgotPB->setEnabled(true);
         }
         CapslockCanvas->setVisible(KeyState::capsLockKey());

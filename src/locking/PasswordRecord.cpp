@@ -11,10 +11,11 @@ namespace {
 const QLatin1String version1("01");
 const QLatin1String version2("02");
 
-// About 20-40 ms for one check on a desktop machine: slow for a guesser, quick
-// enough for the unlock sheets and for unlocking every library sharing a password.
+// Argon2id with 19 MiB and two passes (the usual recommended minimum for
+// passwords): some 20-40 ms for one check on a desktop machine, slow for a
+// guesser, quick enough for the sheets and for unlocking all sharing a password.
 constexpr unsigned long long hashOpsLimit = 2;
-constexpr size_t hashMemLimit = 32u * 1024 * 1024;
+constexpr size_t hashMemLimit = 19u * 1024 * 1024;
 
 // The plain text handed to libsodium, wiped when it goes.
 class SecretBytes {
