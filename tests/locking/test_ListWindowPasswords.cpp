@@ -11,6 +11,7 @@
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordRecord.h"
+#include "Version1Record.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QCheckBox>
@@ -24,14 +25,6 @@ namespace {
 enum { RecordCell = 3, LockedCell = 4, AccountCell = 5 };
 enum { Unlock = 0, Cancel = 1, Reset = 2, Delete = 3 };
 const QString service = PasswordEntry::keychainService;
-
-QString version1(const QString& password, int layers)
-{
-    QByteArray text = password.toUtf8();
-    for (int i = 0; i < layers; ++i)
-        text = text.toBase64();
-    return QStringLiteral("01%1").arg(48 + layers) + QString::fromLatin1(text);
-}
 
 class ListWindowPasswordsTest : public PasswordFixture {
 protected:
@@ -86,10 +79,10 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
         QString locked;
         bool upgraded;
     } cases[] = {
-        {"right password of an 01 record", version1("abc123", 3), press(Unlock, "abc123"), "false", true},
+        {"right password of an 01 record", version1Record("abc123", 3), press(Unlock, "abc123"), "false", true},
         {"right password of an 02 record", PasswordRecord::make("abc123"), press(Unlock, "abc123"), "false", true},
-        {"Cancel", version1("abc123", 3), press(Cancel), "true", false},
-        {"wrong password, then Cancel", version1("abc123", 3), wrongThenCancel("ABC123"), "true", false},
+        {"Cancel", version1Record("abc123", 3), press(Cancel), "true", false},
+        {"wrong password, then Cancel", version1Record("abc123", 3), wrongThenCancel("ABC123"), "true", false},
         {"a damaged record opens for nothing", "0149YWJj*TIz", wrongThenCancel("abc123"), "true", false},
         {"an empty 01 record opens for nothing", "0149", wrongThenCancel("abc123"), "true", false},
     };
@@ -115,12 +108,12 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
 
 TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
 {
-    addLibrary("A", version1("shared1", 2), true, "0003534000001");
+    addLibrary("A", version1Record("shared1", 2), true, "0003534000001");
     addLibrary("B", PasswordRecord::make("shared1"), true, "0003534000002");
     addLibrary("C", PasswordRecord::make("other22"), true, "0003534000003");
-    addLibrary("D", version1("shared1", 5), true, "0003534000004");
+    addLibrary("D", version1Record("shared1", 5), true, "0003534000004");
     addLibrary("E");
-    addLibrary("F", version1("shared1", 1), false, "0003534000005");
+    addLibrary("F", version1Record("shared1", 1), false, "0003534000005");
     keychain.addPassword(service, "0003534000004", "shared1");
     select(0);
     script({press(Unlock, "shared1", false, true)});
@@ -137,12 +130,12 @@ TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
     }
     EXPECT_EQ(keychain.findPassword(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
     EXPECT_EQ(cell(5, LockedCell), "false");
-    EXPECT_EQ(resource("F", 1500), version1("shared1", 1).toLatin1()) << "a row unlocked already is left as it is";
+    EXPECT_EQ(resource("F", 1500), version1Record("shared1", 1).toLatin1()) << "a row unlocked already is left as it is";
 }
 
 TEST_F(ListWindowPasswordsTest, LockButtonLocksAnUnlockedLibrary)
 {
-    addLibrary("Lib", version1("abc123", 1), false);
+    addLibrary("Lib", version1Record("abc123", 1), false);
     select(0);
     window->LockMB_Action();
     EXPECT_EQ(cell(0, LockedCell), "true");
@@ -174,7 +167,7 @@ TEST_F(ListWindowPasswordsTest, LockingAllAndLockingMatching)
         addLibrary("A", typedA, false);
         addLibrary("B", typedB, false);
         addLibrary("C", neverTyped, false);
-        addLibrary("D", version1("match11", 2), false);
+        addLibrary("D", version1Record("match11", 2), false);
         addLibrary("E");
         addLibrary("F", typedA, c.row == 5);
         window->lockMultipleLibraries(c.row);
@@ -188,12 +181,12 @@ TEST_F(ListWindowPasswordsTest, LockingAllAndLockingMatching)
 
 TEST_F(ListWindowPasswordsTest, LockedCount)
 {
-    addLibrary("A", version1("abc123", 1), true);
-    addLibrary("B", version1("abc123", 1), false);
+    addLibrary("A", version1Record("abc123", 1), true);
+    addLibrary("B", version1Record("abc123", 1), false);
     addLibrary("C");
-    window->LibraryList()->AddRow(QStringList{"D", "", "", version1("abc123", 1), "False", "", ""});
-    window->LibraryList()->AddRow(QStringList{"E", "", "", version1("abc123", 1), "", "", ""});
-    window->LibraryList()->AddRow(QStringList{"F", "", "", version1("abc123", 1), "TRUE", "", ""});
+    window->LibraryList()->AddRow(QStringList{"D", "", "", version1Record("abc123", 1), "False", "", ""});
+    window->LibraryList()->AddRow(QStringList{"E", "", "", version1Record("abc123", 1), "", "", ""});
+    window->LibraryList()->AddRow(QStringList{"F", "", "", version1Record("abc123", 1), "TRUE", "", ""});
     EXPECT_EQ(window->lockedCount(true), 2);
     EXPECT_EQ(window->lockedCount(false), 3);
     window->LibraryList()->disabledNow = true;
@@ -204,7 +197,7 @@ TEST_F(ListWindowPasswordsTest, RemovingAPassword)
 {
     const QString account = QStringLiteral("0003534000009");
     // Unlocked: nothing is asked.
-    addLibrary("Lib", version1("abc123", 2), false, account);
+    addLibrary("Lib", version1Record("abc123", 2), false, account);
     keychain.addPassword(service, account, "abc123");
     select(0);
     window->deletePassword();
@@ -236,23 +229,23 @@ TEST_F(ListWindowPasswordsTest, RemovingAPassword)
 
     // Cancel leaves everything.
     window->LibraryList()->DeleteAllRows();
-    addLibrary("Lib", version1("abc123", 2), true, account);
+    addLibrary("Lib", version1Record("abc123", 2), true, account);
     select(0);
     script({press(Cancel)});
     window->deletePassword();
-    EXPECT_EQ(cell(0, RecordCell), version1("abc123", 2));
+    EXPECT_EQ(cell(0, RecordCell), version1Record("abc123", 2));
     EXPECT_FALSE(resource("Lib", 1500).isEmpty());
 }
 
 TEST_F(ListWindowPasswordsTest, ARemovalTheEntryDoesNotTakeKeepsThePassword)
 {
     const QString account = QStringLiteral("0003534000009");
-    addLibrary("Lib", version1("abc123", 2), false, account);
+    addLibrary("Lib", version1Record("abc123", 2), false, account);
     keychain.addPassword(service, account, "abc123");
     svList.child("Lib").remove();
     select(0);
     window->deletePassword();
-    EXPECT_EQ(cell(0, RecordCell), version1("abc123", 2));
+    EXPECT_EQ(cell(0, RecordCell), version1Record("abc123", 2));
     EXPECT_EQ(cell(0, LockedCell), "false");
     EXPECT_EQ(cell(0, AccountCell), account);
     EXPECT_EQ(keychain.findPassword(service, account), "abc123");
@@ -261,7 +254,7 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheEntryDoesNotTakeKeepsThePassword)
 
 TEST_F(ListWindowPasswordsTest, ANewPasswordTheEntryDoesNotTakeIsNotShownAsSet)
 {
-    addLibrary("Lib", version1("abc123", 2), false, "0003534000009");
+    addLibrary("Lib", version1Record("abc123", 2), false, "0003534000009");
     makeDir("Library/Preferences/Shelvana/SVList/._Blocked");
     window->LibraryList()->AddRow(QStringList{"Blocked", "", "2", "", "false", "", ""});
     svList.child("Blocked").createEmptyFile();
@@ -298,7 +291,7 @@ TEST_F(ListWindowPasswordsTest, ForgottenPassword)
 TEST_F(ListWindowPasswordsTest, ResettingAPassword)
 {
     const QString account = QStringLiteral("0003534000009");
-    const QString old = version1("abc123", 2);
+    const QString old = version1Record("abc123", 2);
     const struct {
         const char* what;
         bool locked;
@@ -428,7 +421,7 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     MainModule::logFile = svList.parent().child("SV Log");
     MainModule::logMode = 1;
     addLibrary("Lib");
-    addLibrary("Gone", version1("secret1", 1), false, "0003534000008");
+    addLibrary("Gone", version1Record("secret1", 1), false, "0003534000008");
     select(0);
     script({press(Unlock, "secret1", true)});
     window->LockMB_Action();                 // set
@@ -452,6 +445,6 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     const QString all = logged + warnings.join('\n') + messages.join('\n');
     EXPECT_FALSE(warnings.isEmpty()) << "the failed removal leaves a warning";
     for (const QString& secret : {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30),
-                                  version1("secret1", 1)})
+                                  version1Record("secret1", 1)})
         EXPECT_FALSE(all.contains(secret)) << qPrintable(secret);
 }

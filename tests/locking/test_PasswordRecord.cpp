@@ -3,21 +3,9 @@
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordMatching.h"
 #include "locking/PasswordRecord.h"
+#include "Version1Record.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// An "01" record of `password` with `layers` layers, as the old writer made them.
-QString version1(const QString& password, int layers)
-{
-    QByteArray text = password.toUtf8();
-    for (int i = 0; i < layers; ++i)
-        text = text.toBase64();
-    return QStringLiteral("01%1").arg(48 + layers) + QString::fromLatin1(text);
-}
-
-} // namespace
 
 TEST(PasswordRecord, ReadsVersion1Records)
 {
@@ -27,8 +15,8 @@ TEST(PasswordRecord, ReadsVersion1Records)
         QString decoded; // "" : opens nothing
     } cases[] = {
         {"one layer", "0149YWJjMTIz", "abc123"},
-        {"eight layers", version1("abc123", 8), "abc123"},
-        {"nine layers (57)", version1("Secret9", 9), "Secret9"},
+        {"eight layers", version1Record("abc123", 8), "abc123"},
+        {"nine layers (57)", version1Record("Secret9", 9), "Secret9"},
         {"layer code 48: the text as it stands", "0148abc123", "abc123"},
         {"a letter's code: the text as it stands", "0165abc123", "abc123"},
         {"four characters only", "0149", ""},
@@ -66,8 +54,8 @@ TEST(PasswordRecord, ChecksExactlyAndOnlyWithTheRightPassword)
         {"02, hash cut short", hashed.left(40), "Secret42", false},
         {"02 and nothing else", "02", "Secret42", false},
         {"02 with a damaged hash", hashed.left(hashed.size() - 3) + "xyz", "Secret42", false},
-        {"01, right", version1("Secret42", 3), "Secret42", true},
-        {"01, wrong case", version1("Secret42", 3), "SECRET42", false},
+        {"01, right", version1Record("Secret42", 3), "Secret42", true},
+        {"01, wrong case", version1Record("Secret42", 3), "SECRET42", false},
         {"01, empty password", "0149", "", false},
         {"unknown version", "07Secret42", "Secret42", false},
     };
@@ -109,8 +97,8 @@ TEST(PasswordFingerprints, RecordsShareAPasswordOnlyWhenItIsKnown)
         bool share;
     } cases[] = {
         {"two hashed records typed this run", typedA1, typedA2, true},
-        {"a hashed record and an 01 record of the password", typedA1, version1("sharedpw1", 2), true},
-        {"two 01 records with different layers", version1("sharedpw1", 1), version1("sharedpw1", 7), true},
+        {"a hashed record and an 01 record of the password", typedA1, version1Record("sharedpw1", 2), true},
+        {"two 01 records with different layers", version1Record("sharedpw1", 1), version1Record("sharedpw1", 7), true},
         {"different passwords", typedA1, typedB, false},
         {"a hashed record never typed", typedA1, unknownA, false},
         {"a record and itself", unknownA, unknownA, true},
@@ -124,7 +112,7 @@ TEST(PasswordMatching, FindsEveryRecordThePasswordOpens)
 {
     const QString hashedA = PasswordRecord::make("matchme1"), hashedB = PasswordRecord::make("matchme1");
     const QString other = PasswordRecord::make("nomatch22");
-    const QString old = version1("matchme1", 4);
+    const QString old = version1Record("matchme1", 4);
     const QSet<QString> opened =
         recordsOpenedBy({hashedA, hashedB, other, old, "", "0149", hashedA}, QStringLiteral("matchme1"));
     EXPECT_EQ(opened, (QSet<QString>{hashedA, hashedB, old}));
