@@ -390,3 +390,16 @@ TEST_F(PasswordSheetsTest, Questions)
     answerWarning(1);
     EXPECT_TRUE(PasswordQuestions::deleteForgottenLibrary("Lib"));
 }
+
+TEST_F(PasswordSheetsTest, PadlockIsSolidOnlyWhileTheMainButtonCanBePressed)
+{
+    auto dlg = unlockSheet(false);
+    const auto padlock = [&] { return dlg->lockCanvas->grab().toImage(); };
+    const QImage dimmed = padlock();
+    dlg->passwordEF->setText("abc123");
+    const QImage solid = padlock();
+    EXPECT_NE(solid, dimmed);
+    dlg->passwordEF->setText("abc12");
+    EXPECT_EQ(padlock(), dimmed);
+    EXPECT_EQ(dlg->lockCanvas->size(), dlg->padlockImages.front()->size());
+}
