@@ -6,8 +6,8 @@
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/Clock.h"
-#include "framework/DisplayText.h"
 #include "framework/ControlPlacement.h"
+#include "framework/DisplayText.h"
 #include "framework/Fonts.h"
 #include "core/SheetFrame.h"
 #include "locking/PasswordRules.h"
@@ -69,8 +69,6 @@ PasswordSheet::PasswordSheet(const QString& className, QSize size, QWidget* pare
     if (class Menu* bar = Menu())
         bar->setEnabler(this, [this] { Event_EnableMenuItems(); });
 }
-
-PasswordSheet::~PasswordSheet() = default;
 
 // The bevelled frame: corners 9 x 11, the side edges 9 wide and the top and bottom
 // edges 5 high, 8 pixels in from the window's edges.

@@ -22,8 +22,6 @@ class QPushButton;
 class PasswordSheet : public SheetWindow {
     Q_OBJECT
 public:
-    ~PasswordSheet() override;
-
     int result = 0;
     PicturePtr iconPict;
     std::vector<PicturePtr> padlockImages;
