@@ -1,15 +1,14 @@
 #include "locking/PasswordSheet.h"
 
 #include "artwork/Artwork.h"
-#include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/Clock.h"
 #include "framework/ControlPlacement.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
-#include "core/SheetFrame.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListWindow.h"
@@ -75,25 +74,19 @@ PasswordSheet::PasswordSheet(const QString& className, QSize size, QWidget* pare
 void PasswordSheet::buildFrame()
 {
     const int w = width(), h = height();
-    const struct {
-        QRect rect;
-        int anchors;
-        PicturePtr backdrop;
-    } pieces[] = {
-        {{8, 8, 9, 11}, L | T, UpperLeft()},
-        {{8, 19, 9, h - 38}, L | T | B, LeftPic()},
-        {{8, h - 19, 9, 11}, L | B, LowerLeft()},
-        {{17, 8, w - 35, 5}, L | T | R, TopPic()},
-        {{w - 18, 8, 9, 11}, T | R, UpperRight()},
-        {{17, h - 13, w - 35, 5}, L | R | B, BottomPic()},
-        {{w - 18, 19, 9, h - 38}, T | R | B, RightPic()},
-        {{w - 18, h - 19, 9, 11}, R | B, LowerRight()},
-    };
-    for (const auto& piece : pieces) {
-        const PicturePtr backdrop = piece.backdrop;
-        auto* canvas = new PaintCanvas(m_content, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
+    const SheetFrame::Pieces pieces = {{
+        {{8, 8, 9, 11}, L | T},
+        {{8, 19, 9, h - 38}, L | T | B},
+        {{8, h - 19, 9, 11}, L | B},
+        {{17, 8, w - 35, 5}, L | T | R},
+        {{w - 18, 8, 9, 11}, T | R},
+        {{17, h - 13, w - 35, 5}, L | R | B},
+        {{w - 18, 19, 9, h - 38}, T | R | B},
+        {{w - 18, h - 19, 9, 11}, R | B},
+    }};
+    SheetFrame::build(m_content, pieces, [this](QWidget* canvas, const SheetFrame::Piece& piece) {
         m_content->place(canvas, piece.rect, piece.anchors);
-    }
+    });
 }
 
 void PasswordSheet::placeOnPanel(QWidget* control, const QRect& windowRect, int anchors)
@@ -289,11 +282,7 @@ void PasswordSheet::Event_Paint(QPainter& g)
 {
     try {
         g.fillRect(rect(), panelGrey);
-        // Stretched across the width, taken one to one from the picture's top.
-        if (const PicturePtr& background = MainModule::windowBackground) {
-            const QImage image = background->image();
-            g.drawImage(QRect(0, 0, width(), height()), image, QRect(0, 0, image.width(), height()));
-        }
+        SheetFrame::paintBackground(g, size());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, trail() + QStringLiteral(".Paint"));
     }
