@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ResourceMap.h"
+#include "formats/ResourceMap.h"
 
 #include <QByteArray>
 #include <QString>

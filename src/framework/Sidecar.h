@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AppleDouble.h"
+#include "formats/AppleDouble.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 
 #include "core/excetptionTracker.h"
 #include "framework/RuntimeException.h"
-#include "libinfo/PlistXmlReader.h"
+#include "formats/PlistXmlReader.h"
 
 #include <QSet>
 #include <algorithm>
@@ -111,7 +111,7 @@ PlistDictionary loadAlbumDataFile(const FolderItem& file)
         std::optional<QByteArray> bytes = file.readAll();
         if (!bytes)
             return {};
-        const PlistValue root = PlistXmlReader::parse(std::move(*bytes));
+        const PlistValue root = PlistValue::rootOf(PlistXmlReader::parse(std::move(*bytes)));
         return root.is(PlistKind::Dictionary) ? root.toDictionary() : PlistDictionary();
     } catch (const std::bad_alloc&) {
         return {};      // a file too large to hold is no album dictionary either

@@ -1,15 +1,12 @@
 #include "libinfo/PlistValue.h"
 
 #include "framework/RuntimeException.h"
-#include "libinfo/PlistDocument.h"
+#include "formats/PlistDocument.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
-
-// Dictionaries larger than this get a hash index on their first lookup.
-constexpr quint32 kIndexedDictionarySize = 32;
 
 QString kindName(PlistKind kind)
 {
@@ -27,35 +24,9 @@ QString kindName(PlistKind kind)
 
 } // namespace
 
-qint64 PlistDocument::lookup(quint32 dictionary, std::string_view key) const
+PlistValue PlistValue::rootOf(std::shared_ptr<const PlistDocument> doc)
 {
-    const Node& dict = nodes[dictionary];
-    if (dict.extent.length > kIndexedDictionarySize) {
-        const KeyIndex& index = indexOf(dictionary);
-        auto found = index.find(key);
-        return found == index.end() ? -1 : qint64(found->second);
-    }
-    for (quint32 i = dict.extent.length; i-- > 0;) {
-        const quint32* pair = &members[dict.extent.first + 2 * i];
-        if (span(nodes[pair[0]]) == key)
-            return pair[1];
-    }
-    return -1;
-}
-
-const PlistDocument::KeyIndex& PlistDocument::indexOf(quint32 dictionary) const
-{
-    std::lock_guard guard(m_indexLock);
-    std::unique_ptr<KeyIndex>& index = m_indexes[dictionary];
-    if (!index) {
-        const Node& dict = nodes[dictionary];
-        index = std::make_unique<KeyIndex>(dict.extent.length);
-        for (quint32 i = 0; i < dict.extent.length; ++i) {
-            const quint32* pair = &members[dict.extent.first + 2 * i];
-            (*index)[span(nodes[pair[0]])] = pair[1];
-        }
-    }
-    return *index;
+    return doc ? PlistValue(std::move(doc), 0) : PlistValue();
 }
 
 const PlistDocument& PlistValue::document() const
@@ -72,6 +43,7 @@ PlistKind PlistValue::kind() const
     case PlistDocument::Array: return PlistKind::Array;
     case PlistDocument::String: return PlistKind::String;
     case PlistDocument::Integer:
+    case PlistDocument::Unsigned:
     case PlistDocument::Real: return PlistKind::Number;
     case PlistDocument::True:
     case PlistDocument::False: return PlistKind::Boolean;
@@ -100,9 +72,7 @@ void requireKind(const PlistValue& value, PlistKind kind)
 QString PlistValue::text() const
 {
     requireKind(*this, PlistKind::String);
-    const PlistDocument& doc = document();
-    std::string_view s = doc.span(doc.nodes[m_node]);
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+    return document().text(m_node);
 }
 
 qint64 PlistValue::integerValue() const
@@ -111,6 +81,8 @@ qint64 PlistValue::integerValue() const
     const PlistDocument::Node& node = document().nodes[m_node];
     if (document().kinds[m_node] == PlistDocument::Integer)
         return node.integer;
+    if (document().kinds[m_node] == PlistDocument::Unsigned)
+        return std::numeric_limits<qint64>::max();
     if (std::isnan(node.real))
         return 0;
     constexpr double lowest = double(std::numeric_limits<qint64>::min());
@@ -126,7 +98,11 @@ double PlistValue::doubleValue() const
 {
     requireKind(*this, PlistKind::Number);
     const PlistDocument::Node& node = document().nodes[m_node];
-    return document().kinds[m_node] == PlistDocument::Real ? node.real : double(node.integer);
+    switch (document().kinds[m_node]) {
+    case PlistDocument::Real: return node.real;
+    case PlistDocument::Unsigned: return double(node.unsignedInteger);
+    default: return double(node.integer);
+    }
 }
 
 bool PlistValue::boolValue() const
@@ -138,17 +114,13 @@ bool PlistValue::boolValue() const
 QDateTime PlistValue::dateValue() const
 {
     requireKind(*this, PlistKind::Date);
-    const PlistDocument& doc = document();
-    std::string_view s = doc.span(doc.nodes[m_node]);
-    return QDateTime::fromString(QString::fromLatin1(s.data(), qsizetype(s.size())), Qt::ISODate);
+    return document().date(m_node);
 }
 
 QByteArray PlistValue::dataValue() const
 {
     requireKind(*this, PlistKind::Data);
-    const PlistDocument& doc = document();
-    std::string_view s = doc.span(doc.nodes[m_node]);
-    return QByteArray::fromBase64(QByteArray(s.data(), qsizetype(s.size())));
+    return document().data(m_node);
 }
 
 PlistValue PlistValue::castTo(PlistKind kind) const
@@ -179,7 +151,7 @@ PlistValue PlistDictionary::value(const QString& key) const
     const PlistDocument& doc = document();
     const QByteArray utf8 = key.toUtf8();
     const qint64 node = doc.lookup(m_node, {utf8.constData(), size_t(utf8.size())});
-    return node < 0 ? PlistValue() : doc.valueAt(quint32(node));
+    return node < 0 ? PlistValue() : PlistValue(m_doc, quint32(node));
 }
 
 int PlistArray::count() const
@@ -193,5 +165,5 @@ PlistValue PlistArray::at(int index) const
     const PlistDocument::Node& node = doc.nodes[m_node];
     if (index < 0 || quint32(index) >= node.extent.length)
         throw OutOfBoundsException(QStringLiteral("Index %1 is outside the array").arg(index));
-    return doc.valueAt(doc.members[node.extent.first + quint32(index)]);
+    return PlistValue(m_doc, doc.members[node.extent.first + quint32(index)]);
 }

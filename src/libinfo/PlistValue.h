@@ -22,6 +22,8 @@ enum class PlistKind { Dictionary, Array, String, Number, Boolean, Date, Data };
 class PlistValue {
 public:
     PlistValue() = default;
+    // The root of a parsed document; no object for none.
+    static PlistValue rootOf(std::shared_ptr<const PlistDocument> doc);
 
     bool isNil() const { return !m_doc; }
     explicit operator bool() const { return !isNil(); }
@@ -44,7 +46,8 @@ public:
     PlistArray toArray() const;
 
 protected:
-    friend class PlistDocument;
+    friend class PlistDictionary;
+    friend class PlistArray;
     PlistValue(std::shared_ptr<const PlistDocument> doc, quint32 node)
         : m_doc(std::move(doc)), m_node(node) {}
     const PlistDocument& document() const;

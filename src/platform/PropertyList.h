@@ -5,10 +5,11 @@
 #include <QVariant>
 
 // Property lists (binary and XML) in the value model the program uses:
-//   string -> QString, integer -> qint64, real -> double, boolean -> bool,
-//   date -> QDateTime (UTC), data -> QByteArray, array -> QVariantList,
-//   dictionary -> QVariantMap.
-// An invalid QVariant stands for "no value".
+//   string -> QString, integer -> qint64 (quint64 above the signed range),
+//   real -> double, boolean -> bool, date -> QDateTime (UTC, to the millisecond),
+//   data -> QByteArray, array -> QVariantList, dictionary -> QVariantMap.
+// An invalid QVariant stands for "no value". The codecs are formats/BinaryPlist.h
+// and formats/XmlPlist.h.
 namespace PropertyList {
 
 enum class Format { Binary, XML };
@@ -16,9 +17,9 @@ enum class Format { Binary, XML };
 // Parses binary or XML data; an invalid QVariant when it is not a property list.
 QVariant parse(const QByteArray& data, Format* format = nullptr);
 
-// Encodes a value; an empty array when the value holds a type a property list
-// cannot carry.
-QByteArray serialize(const QVariant& value, Format format);
+// Encodes a value; an empty array (and the reason in error) when the value holds
+// something the format cannot carry.
+QByteArray serialize(const QVariant& value, Format format, QString* error = nullptr);
 
 // Reads a whole file; an invalid QVariant when it is missing, unreadable or no
 // property list.

@@ -1,12 +1,18 @@
 #include "PlistFixtures.h"
 
 #include "framework/RuntimeException.h"
-#include "libinfo/PlistXmlReader.h"
+#include "formats/PlistXmlReader.h"
+#include "libinfo/PlistValue.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
+
+PlistValue parseXml(const QByteArray& xml)
+{
+    return PlistValue::rootOf(PlistXmlReader::parse(xml));
+}
 
 // A compact text form of a value: {key=value,...} [a,b] "text" i12 r2.5 T F d<date> x<hex>.
 // Dictionary keys are listed in the order given by `keys`, or not at all.
@@ -52,7 +58,7 @@ class PlistXmlReaderRead : public ::testing::TestWithParam<ReadCase> {};
 TEST_P(PlistXmlReaderRead, GivesTheValues)
 {
     const QStringList keys{"a", "b", "c", "Name", "Ünï"};
-    EXPECT_EQ(dump(PlistXmlReader::parse(GetParam().xml), keys), GetParam().expected);
+    EXPECT_EQ(dump(parseXml(GetParam().xml), keys), GetParam().expected);
 }
 
 const ReadCase kReadCases[] = {
@@ -104,7 +110,7 @@ class PlistXmlReaderReject : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(PlistXmlReaderReject, GivesNoObject)
 {
-    EXPECT_TRUE(PlistXmlReader::parse(GetParam().xml).isNil());
+    EXPECT_TRUE(parseXml(GetParam().xml).isNil());
 }
 
 const BadCase kBadCases[] = {
@@ -163,15 +169,15 @@ TEST(PlistXmlReader, EveryTruncationGivesNoObject)
 {
     const qsizetype end = kSample.lastIndexOf("</plist>") + 8;
     for (qsizetype n = 0; n < end; ++n)
-        EXPECT_TRUE(PlistXmlReader::parse(kSample.left(n)).isNil()) << "cut at " << n;
-    EXPECT_FALSE(PlistXmlReader::parse(kSample.left(end)).isNil());
+        EXPECT_TRUE(parseXml(kSample.left(n)).isNil()) << "cut at " << n;
+    EXPECT_FALSE(parseXml(kSample.left(end)).isNil());
 }
 
 TEST(PlistXmlReader, DeepNestingNeedsNoCallStack)
 {
     constexpr int depth = 200000;
     const QByteArray xml = QByteArray("<array>").repeated(depth) + QByteArray("</array>").repeated(depth);
-    PlistValue v = PlistXmlReader::parse(xml);
+    PlistValue v = parseXml(xml);
     for (int i = 1; i < depth; ++i)
         v = v.toArray().at(0);
     EXPECT_EQ(v.toArray().count(), 0);
@@ -183,7 +189,7 @@ TEST(PlistXmlReader, LargeDictionariesFindEveryKeyAndTheLastOfARepeatedOne)
     for (int i = 0; i < 1000; ++i)
         body += "<key>k" + QByteArray::number(i) + "</key><integer>" + QByteArray::number(i) + "</integer>";
     body += "<key>k7</key><string>again</string></dict>";
-    const PlistDictionary d = PlistXmlReader::parse(plist(body)).toDictionary();
+    const PlistDictionary d = parseXml(plist(body)).toDictionary();
     EXPECT_EQ(d.count(), 1001);
     for (int i : {0, 1, 500, 999})
         EXPECT_EQ(d.value("k" + QString::number(i)).integerValue(), i);
@@ -196,7 +202,7 @@ TEST(PlistXmlReader, ValuesOutliveTheirRootAndCheckTheirKind)
 {
     PlistArray albums;
     {
-        const PlistDictionary root = PlistXmlReader::parse(kSample).toDictionary();
+        const PlistDictionary root = parseXml(kSample).toDictionary();
         albums = root.value("List of Albums").toArray();
     }
     const PlistDictionary album = albums.at(0).toDictionary();
@@ -218,7 +224,7 @@ TEST(PlistXmlReader, ValuesOutliveTheirRootAndCheckTheirKind)
 
 TEST(PlistXmlReader, RealsBecomeIntegersCutTowardZeroWithinRange)
 {
-    const PlistArray a = PlistXmlReader::parse(
+    const PlistArray a = parseXml(
         plist("<array><real>-2.9</real><real>1e300</real><real>-1e300</real><real>nan</real></array>"))
                              .toArray();
     EXPECT_EQ(a.at(0).integerValue(), -2);
@@ -264,7 +270,7 @@ TEST(PlistXmlReader, RandomDamageNeverBreaksTheReader)
             default: xml[at] = char(random.bounded(256)); break;
             }
         }
-        walk(PlistXmlReader::parse(xml));
+        walk(parseXml(xml));
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "libinfo/PlistValue.h"
+#include "formats/PlistDocument.h"
 
 #include <QByteArray>
+#include <memory>
 
 // Reads the XML property-list format from bytes (UTF-8, as written by the
 // property-list writers of the photo applications): the XML declaration, a
@@ -13,8 +14,8 @@
 // file costs little more memory than the file itself.
 namespace PlistXmlReader {
 
-// The root value, or no object when the bytes are not a well-formed property list
+// The parsed document, or null when the bytes are not a well-formed property list
 // (also when they hold a value of an unknown or malformed kind anywhere).
-PlistValue parse(QByteArray bytes);
+std::shared_ptr<const PlistDocument> parse(QByteArray bytes);
 
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "libinfo/PlistValue.h"
-
 #include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -14,10 +15,11 @@
 // payload each, kept apart so that the table stays small). A text is a span of the
 // bytes; a container's members are a run of node indexes in `members` (a
 // dictionary's as key, value, key, value ...). Built once by the reader, read-only
-// afterwards.
-class PlistDocument : public std::enable_shared_from_this<PlistDocument> {
+// afterwards. The root is node 0.
+class PlistDocument {
 public:
-    enum NodeKind : quint8 { Dictionary, Array, String, Integer, Real, True, False, Date, Data };
+    // Unsigned holds an integer above the signed 64-bit range.
+    enum NodeKind : quint8 { Dictionary, Array, String, Integer, Real, True, False, Date, Data, Unsigned };
 
     union Node {
         struct {
@@ -25,6 +27,7 @@ public:
             quint32 length;     // text: byte count; container: member count (pairs for a dictionary)
         } extent;
         qint64 integer;
+        quint64 unsignedInteger;
         double real;
     };
 
@@ -33,13 +36,15 @@ public:
     std::vector<Node> nodes;
     std::vector<quint32> members;
 
-    PlistValue root() const { return PlistValue(shared_from_this(), 0); }
-    PlistValue valueAt(quint32 node) const { return PlistValue(shared_from_this(), node); }
-
     std::string_view span(const Node& node) const
     {
         return {bytes.constData() + node.extent.first, node.extent.length};
     }
+
+    // The scalars of a String, Date or Data node.
+    QString text(quint32 node) const;
+    QDateTime date(quint32 node) const;     // in UTC
+    QByteArray data(quint32 node) const;
 
     // The value node of key in the dictionary node, or -1 when absent.
     qint64 lookup(quint32 dictionary, std::string_view key) const;

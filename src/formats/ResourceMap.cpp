@@ -1,6 +1,6 @@
-#include "platform/ResourceMap.h"
+#include "formats/ResourceMap.h"
 
-#include "platform/BigEndian.h"
+#include "formats/BigEndian.h"
 
 #include <optional>
 

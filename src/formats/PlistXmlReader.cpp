@@ -1,6 +1,6 @@
-#include "libinfo/PlistXmlReader.h"
+#include "formats/PlistXmlReader.h"
 
-#include "libinfo/PlistDocument.h"
+#include "formats/PlistDocument.h"
 
 #include <charconv>
 #include <cstring>
@@ -61,12 +61,21 @@ bool parseNumber(std::string_view s, Number& value, OutOfRange outOfRange)
     return true;
 }
 
-// An integer beyond the range is kept at the end of the range it lies beyond.
-bool parseInteger(std::string_view s, qint64& value)
+// An integer beyond the signed range that fits 64 bits unsigned is kept as such
+// (unsigned is set); any other is kept at the end of the range it lies beyond.
+bool parseInteger(std::string_view s, qint64& value, quint64& unsignedValue, bool& isUnsigned)
 {
-    return parseNumber(s, value, [](std::string_view text) {
+    isUnsigned = false;
+    const auto outOfRange = [](std::string_view text) {
         return text.front() == '-' ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    });
+    };
+    if (!parseNumber(s, value, outOfRange))
+        return false;
+    if (value == std::numeric_limits<qint64>::max() && parseNumber(s, unsignedValue, [](std::string_view) {
+            return std::numeric_limits<quint64>::max();
+        }))
+        isUnsigned = unsignedValue > quint64(std::numeric_limits<qint64>::max());
+    return true;
 }
 
 // A real beyond the range is infinite, or zero when its exponent is negative.
@@ -422,10 +431,15 @@ bool Parser::scalar(const Tag& tag, quint32& node)
         node = addNode(Kind::String, offset, length);
     } else if (name == "integer"sv) {
         qint64 value = 0;
-        if (!parseInteger(text, value))
+        quint64 unsignedValue = 0;
+        bool isUnsigned = false;
+        if (!parseInteger(text, value, unsignedValue, isUnsigned))
             return false;
-        node = addNode(Kind::Integer);
-        m_doc.nodes[node].integer = value;
+        node = addNode(isUnsigned ? Kind::Unsigned : Kind::Integer);
+        if (isUnsigned)
+            m_doc.nodes[node].unsignedInteger = unsignedValue;
+        else
+            m_doc.nodes[node].integer = value;
     } else if (name == "real"sv) {
         double value = 0;
         if (!parseReal(text, value))
@@ -539,7 +553,7 @@ bool Parser::run()
 
 namespace PlistXmlReader {
 
-PlistValue parse(QByteArray bytes)
+std::shared_ptr<const PlistDocument> parse(QByteArray bytes)
 {
     if (bytes.isEmpty() || bytes.size() > kLargestFile)
         return {};
@@ -548,7 +562,7 @@ PlistValue parse(QByteArray bytes)
     doc->bytes.data();  // detach now, so texts can be decoded in place
     if (!Parser(*doc).run())
         return {};
-    return doc->root();
+    return doc;
 }
 
 }

@@ -1,5 +1,5 @@
-#include "platform/AppleDouble.h"
-#include "platform/ResourceMap.h"
+#include "formats/AppleDouble.h"
+#include "formats/ResourceMap.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "platform/AppleDouble.h"
+#include "formats/AppleDouble.h"
 
-#include "platform/BigEndian.h"
+#include "formats/BigEndian.h"
 
 #include <algorithm>
 

@@ -1,0 +1,516 @@
+#include "formats/BinaryPlist.h"
+
+#include "formats/BigEndian.h"
+#include "formats/PlistVariant.h"
+
+#include <QHash>
+#include <QtEndian>
+#include <bit>
+#include <optional>
+#include <vector>
+
+// Layout: "bplist00", the objects, an offset table (one offset per object), and a
+// 32-byte trailer: 6 unused bytes, the offset width, the reference width, the
+// object count, the root object's number and the offset table's position. Each
+// object starts with a marker byte whose high nibble is its kind and whose low
+// nibble holds a small size (0xF: the size follows as an integer object).
+
+namespace BinaryPlist {
+namespace {
+
+using Kind = PlistVariant::Kind;
+
+constexpr char Magic[] = "bplist00";
+constexpr qsizetype MagicSize = 8;
+constexpr qsizetype TrailerSize = 32;
+
+enum Marker : quint8 {
+    False = 0x08,
+    True = 0x09,
+    Integer = 0x10,
+    Real = 0x20,
+    Date = 0x33,
+    Data = 0x40,
+    AsciiString = 0x50,
+    Utf16String = 0x60,
+    Array = 0xA0,
+    Dictionary = 0xD0,
+};
+constexpr quint8 SizeFollows = 0x0F;
+
+// ---- Reading ----
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
+    QVariant run();
+
+private:
+    std::optional<quint64> unsignedAt(qsizetype at, int width) const;
+    std::optional<quint64> offsetOf(quint64 object) const;
+    std::optional<quint64> referenceAt(qsizetype at) const;
+    bool sizeOf(quint8 marker, qsizetype& at, quint64& size) const;
+    bool fits(qsizetype at, quint64 count, quint64 width) const;
+    QVariant object(quint64 number, int depth);
+    QVariant decode(qsizetype at, int depth);
+    QVariant integerAt(qsizetype at, int width) const;
+    QVariant stringAt(quint8 kind, qsizetype at, quint64 count) const;
+    QVariant arrayAt(qsizetype at, quint64 count, int depth);
+    QVariant dictionaryAt(qsizetype at, quint64 count, int depth);
+
+    const QByteArray& m_bytes;
+    int m_offsetWidth = 0;
+    int m_referenceWidth = 0;
+    quint64 m_objectCount = 0;
+    qsizetype m_tableAt = 0;
+    std::vector<QVariant> m_decoded;    // each object once, however often it is referred to
+    std::vector<char> m_open;           // objects being decoded: meeting one again is a cycle
+};
+
+std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
+{
+    if (width < 1 || width > 8 || at < 0 || at > m_bytes.size() - width)
+        return std::nullopt;
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = value << 8 | quint8(m_bytes[at + i]);
+    return value;
+}
+
+std::optional<quint64> Reader::offsetOf(quint64 object) const
+{
+    const auto offset = unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
+    if (!offset || *offset < quint64(MagicSize) || *offset >= quint64(m_tableAt))
+        return std::nullopt;
+    return offset;
+}
+
+std::optional<quint64> Reader::referenceAt(qsizetype at) const
+{
+    const auto reference = unsignedAt(at, m_referenceWidth);
+    if (!reference || *reference >= m_objectCount)
+        return std::nullopt;
+    return reference;
+}
+
+// Whether count items of width bytes from at lie before the offset table.
+bool Reader::fits(qsizetype at, quint64 count, quint64 width) const
+{
+    const quint64 room = quint64(m_tableAt - at);
+    return at <= m_tableAt && (width == 0 || count <= room / width);
+}
+
+// The size held in a marker's low nibble or in the integer object after it; at is
+// moved past the marker and that integer.
+bool Reader::sizeOf(quint8 marker, qsizetype& at, quint64& size) const
+{
+    ++at;
+    if ((marker & 0x0F) != SizeFollows) {
+        size = marker & 0x0F;
+        return true;
+    }
+    const auto intMarker = unsignedAt(at, 1);
+    if (!intMarker || (*intMarker & 0xF0) != Integer || (*intMarker & 0x0F) > 3)
+        return false;
+    const int width = 1 << (*intMarker & 0x0F);
+    const auto value = unsignedAt(at + 1, width);
+    if (!value)
+        return false;
+    size = *value;
+    at += 1 + width;
+    return true;
+}
+
+QVariant Reader::integerAt(qsizetype at, int width) const
+{
+    if (width == 16) {
+        // 128 bits: taken when the value fits 64 bits, signed or unsigned.
+        const auto high = unsignedAt(at, 8);
+        const auto low = unsignedAt(at + 8, 8);
+        if (!high || !low)
+            return {};
+        if (*high == 0)
+            return *low > quint64(std::numeric_limits<qint64>::max()) ? QVariant(*low) : QVariant(qint64(*low));
+        if (*high == ~quint64(0) && qint64(*low) < 0)
+            return qint64(*low);
+        return {};
+    }
+    const auto value = unsignedAt(at, width);
+    if (!value)
+        return {};
+    // One to four bytes are unsigned; eight bytes are the signed 64-bit form.
+    return qint64(*value);
+}
+
+QVariant Reader::stringAt(quint8 kind, qsizetype at, quint64 count) const
+{
+    if (kind == AsciiString) {
+        if (!fits(at, count, 1))
+            return {};
+        return QString::fromLatin1(m_bytes.constData() + at, qsizetype(count));
+    }
+    if (!fits(at, count, 2))
+        return {};
+    QString text(qsizetype(count), Qt::Uninitialized);
+    for (qsizetype i = 0; i < qsizetype(count); ++i)
+        text[i] = QChar(qFromBigEndian<quint16>(m_bytes.constData() + at + 2 * i));
+    return text;
+}
+
+QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth)
+{
+    if (!fits(at, count, quint64(m_referenceWidth)))
+        return {};
+    QVariantList list;
+    list.reserve(qsizetype(count));
+    for (quint64 i = 0; i < count; ++i) {
+        const auto reference = referenceAt(at + qsizetype(i) * m_referenceWidth);
+        const QVariant item = reference ? object(*reference, depth + 1) : QVariant();
+        if (!item.isValid())
+            return {};
+        list.append(item);
+    }
+    return list;
+}
+
+QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth)
+{
+    if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
+        return {};
+    const qsizetype valuesAt = at + qsizetype(count) * m_referenceWidth;
+    QVariantMap map;
+    for (quint64 i = 0; i < count; ++i) {
+        const auto keyReference = referenceAt(at + qsizetype(i) * m_referenceWidth);
+        const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
+        if (!keyReference || !valueReference)
+            return {};
+        const QVariant key = object(*keyReference, depth + 1);
+        const QVariant value = object(*valueReference, depth + 1);
+        if (key.typeId() != QMetaType::QString || !value.isValid())
+            return {};
+        map.insert(key.toString(), value);
+    }
+    return map;
+}
+
+QVariant Reader::decode(qsizetype at, int depth)
+{
+    const quint8 marker = quint8(m_bytes[at]);
+    const quint8 kind = marker & 0xF0;
+    switch (kind) {
+    case 0x00:
+        if (marker == True || marker == False)
+            return marker == True;
+        return {};
+    case Integer:
+        if ((marker & 0x0F) > 4)
+            return {};
+        return integerAt(at + 1, 1 << (marker & 0x0F));
+    case Real:
+        if (marker == (Real | 2)) {
+            const auto bits = unsignedAt(at + 1, 4);
+            return bits ? QVariant(double(std::bit_cast<float>(quint32(*bits)))) : QVariant();
+        }
+        if (marker == (Real | 3)) {
+            const auto bits = unsignedAt(at + 1, 8);
+            return bits ? QVariant(std::bit_cast<double>(*bits)) : QVariant();
+        }
+        return {};
+    case 0x30: {
+        const auto bits = marker == Date ? unsignedAt(at + 1, 8) : std::nullopt;
+        const QDateTime date = bits ? PlistVariant::dateFromSeconds(std::bit_cast<double>(*bits)) : QDateTime();
+        return date.isValid() ? QVariant(date) : QVariant();
+    }
+    default:
+        break;
+    }
+
+    quint64 size = 0;
+    if (!sizeOf(marker, at, size))
+        return {};
+    switch (kind) {
+    case Data:
+        if (!fits(at, size, 1))
+            return {};
+        return QByteArray(m_bytes.constData() + at, qsizetype(size));
+    case AsciiString:
+    case Utf16String:
+        return stringAt(kind, at, size);
+    case Array:
+        return depth < PlistVariant::MaxDepth ? arrayAt(at, size, depth) : QVariant();
+    case Dictionary:
+        return depth < PlistVariant::MaxDepth ? dictionaryAt(at, size, depth) : QVariant();
+    default:
+        return {}; // sets, UIDs and unknown kinds
+    }
+}
+
+QVariant Reader::object(quint64 number, int depth)
+{
+    if (m_decoded[number].isValid())
+        return m_decoded[number];
+    if (m_open[number])
+        return {};
+    const auto offset = offsetOf(number);
+    if (!offset)
+        return {};
+    m_open[number] = 1;
+    m_decoded[number] = decode(qsizetype(*offset), depth);
+    m_open[number] = 0;
+    return m_decoded[number];
+}
+
+QVariant Reader::run()
+{
+    if (m_bytes.size() < MagicSize + 1 + TrailerSize || !isBinary(m_bytes))
+        return {};
+    const qsizetype trailer = m_bytes.size() - TrailerSize;
+    m_offsetWidth = quint8(m_bytes[trailer + 6]);
+    m_referenceWidth = quint8(m_bytes[trailer + 7]);
+    const auto count = unsignedAt(trailer + 8, 8);
+    const auto root = unsignedAt(trailer + 16, 8);
+    const auto table = unsignedAt(trailer + 24, 8);
+    if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8 || !count
+        || !root || !table || *count == 0 || *root >= *count || *table < quint64(MagicSize)
+        || *table > quint64(trailer) || *count > quint64(trailer - qsizetype(*table)) / quint64(m_offsetWidth))
+        return {};
+    m_objectCount = *count;
+    m_tableAt = qsizetype(*table);
+    m_decoded.resize(m_objectCount);
+    m_open.resize(m_objectCount);
+    return object(*root, 0);
+}
+
+// ---- Writing ----
+
+int widthFor(quint64 largest)
+{
+    int width = 1;
+    while (width < 8 && largest >> (8 * width))
+        ++width;
+    return width;
+}
+
+class Writer {
+public:
+    QByteArray run(const QVariant& root, QString* error);
+
+private:
+    struct Object {
+        QVariant value;
+        Kind kind;
+        qsizetype firstReference = 0; // containers: their references in m_references
+        qsizetype referenceCount = 0;
+    };
+
+    std::optional<quint64> add(const QVariant& value, int depth);
+    quint64 addString(const QString& text);
+    void writeObject(const Object& object);
+    void writeMarker(quint8 kind, quint64 size);
+    void writeSized(int width, quint64 value);
+    void writeInteger(qint64 value);
+
+    std::vector<Object> m_objects;
+    std::vector<quint64> m_references;
+    QHash<QString, quint64> m_strings;
+    QByteArray m_out;
+    int m_referenceWidth = 1;
+    QString m_error;
+};
+
+quint64 Writer::addString(const QString& text)
+{
+    const auto found = m_strings.constFind(text);
+    if (found != m_strings.cend())
+        return *found;
+    m_objects.push_back({text, Kind::String});
+    return m_strings[text] = m_objects.size() - 1;
+}
+
+// Numbers the value and everything in it, containers before their members.
+std::optional<quint64> Writer::add(const QVariant& value, int depth)
+{
+    const Kind kind = PlistVariant::kindOf(value);
+    if (kind == Kind::Unsupported) {
+        m_error = PlistVariant::unsupportedReason(value);
+        return std::nullopt;
+    }
+    if (kind == Kind::String)
+        return addString(value.toString());
+    const quint64 number = m_objects.size();
+    m_objects.push_back({value, kind});
+    if (kind != Kind::Array && kind != Kind::Dictionary)
+        return number;
+    if (depth >= PlistVariant::MaxDepth) {
+        m_error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::MaxDepth);
+        return std::nullopt;
+    }
+
+    // Members are numbered first, then their references are stored in one run.
+    std::vector<quint64> members;
+    if (kind == Kind::Array) {
+        const QVariantList list = value.toList();
+        members.reserve(size_t(list.size()));
+        for (const QVariant& item : list) {
+            const auto member = add(item, depth + 1);
+            if (!member)
+                return std::nullopt;
+            members.push_back(*member);
+        }
+    } else {
+        const QVariantMap map = value.toMap();
+        members.reserve(2 * size_t(map.size()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            members.push_back(addString(it.key()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const auto member = add(it.value(), depth + 1);
+            if (!member)
+                return std::nullopt;
+            members.push_back(*member);
+        }
+    }
+    m_objects[number].firstReference = qsizetype(m_references.size());
+    m_objects[number].referenceCount = qsizetype(members.size());
+    m_references.insert(m_references.end(), members.begin(), members.end());
+    return number;
+}
+
+void Writer::writeSized(int width, quint64 value)
+{
+    for (int i = width - 1; i >= 0; --i)
+        m_out.append(char(quint8(value >> (8 * i))));
+}
+
+void Writer::writeInteger(qint64 value)
+{
+    if (value < 0) {
+        m_out.append(char(Integer | 3));
+        writeSized(8, quint64(value));
+        return;
+    }
+    int log2 = 0;
+    while (log2 < 3 && quint64(value) >> (8 << log2))
+        ++log2;
+    m_out.append(char(Integer | log2));
+    writeSized(1 << log2, quint64(value));
+}
+
+void Writer::writeMarker(quint8 kind, quint64 size)
+{
+    if (size < SizeFollows) {
+        m_out.append(char(kind | size));
+        return;
+    }
+    m_out.append(char(kind | SizeFollows));
+    writeInteger(qint64(size));
+}
+
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+void Writer::writeObject(const Object& object)
+{
+    const QVariant& value = object.value;
+    switch (object.kind) {
+    case Kind::Boolean:
+        m_out.append(char(value.toBool() ? True : False));
+        break;
+    case Kind::Integer:
+        writeInteger(value.toLongLong());
+        break;
+    case Kind::Unsigned:
+        m_out.append(char(Integer | 4));
+        writeSized(8, 0);
+        writeSized(8, value.toULongLong());
+        break;
+    case Kind::Real:
+        m_out.append(char(Real | 3));
+        writeSized(8, std::bit_cast<quint64>(value.toDouble()));
+        break;
+    case Kind::Date:
+        m_out.append(char(Date));
+        writeSized(8, std::bit_cast<quint64>(PlistVariant::secondsOf(value.toDateTime())));
+        break;
+    case Kind::Data: {
+        const QByteArray bytes = value.toByteArray();
+        writeMarker(Data, quint64(bytes.size()));
+        m_out.append(bytes);
+        break;
+    }
+    case Kind::String: {
+        const QString text = value.toString();
+        if (isAscii(text)) {
+            writeMarker(AsciiString, quint64(text.size()));
+            m_out.append(text.toLatin1());
+        } else {
+            writeMarker(Utf16String, quint64(text.size()));
+            for (QChar c : text)
+                writeSized(2, c.unicode());
+        }
+        break;
+    }
+    case Kind::Array:
+    case Kind::Dictionary: {
+        const qsizetype count = object.referenceCount;
+        writeMarker(object.kind == Kind::Array ? Array : Dictionary,
+                    quint64(object.kind == Kind::Array ? count : count / 2));
+        for (qsizetype i = 0; i < count; ++i)
+            writeSized(m_referenceWidth, m_references[size_t(object.firstReference + i)]);
+        break;
+    }
+    case Kind::Unsupported:
+        break;
+    }
+}
+
+QByteArray Writer::run(const QVariant& root, QString* error)
+{
+    if (!add(root, 0)) {
+        if (error)
+            *error = m_error;
+        return {};
+    }
+    m_referenceWidth = widthFor(m_objects.size() - 1);
+    m_out = QByteArray(Magic, MagicSize);
+    std::vector<quint64> offsets;
+    offsets.reserve(m_objects.size());
+    for (const Object& object : m_objects) {
+        offsets.push_back(quint64(m_out.size()));
+        writeObject(object);
+    }
+    const quint64 tableAt = quint64(m_out.size());
+    const int offsetWidth = widthFor(offsets.empty() ? 0 : offsets.back());
+    for (quint64 offset : offsets)
+        writeSized(offsetWidth, offset);
+    m_out.append(6, '\0');
+    m_out.append(char(offsetWidth));
+    m_out.append(char(m_referenceWidth));
+    writeSized(8, m_objects.size());
+    writeSized(8, 0); // the root is numbered first
+    writeSized(8, tableAt);
+    return m_out;
+}
+
+} // namespace
+
+bool isBinary(const QByteArray& bytes)
+{
+    return bytes.startsWith(QByteArray::fromRawData(Magic, MagicSize));
+}
+
+QVariant read(const QByteArray& bytes)
+{
+    return Reader(bytes).run();
+}
+
+QByteArray write(const QVariant& value, QString* error)
+{
+    return Writer().run(value, error);
+}
+
+} // namespace BinaryPlist

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// The binary property-list format ("bplist00") in the value model of PlistVariant.h.
+//
+// Reading checks every offset, count, object reference and integer width against
+// the bytes, refuses reference cycles and nesting deeper than PlistVariant's limit,
+// and decodes an object shared by several containers once. Writing is linear in the
+// number of objects; equal strings are stored once.
+namespace BinaryPlist {
+
+bool isBinary(const QByteArray& bytes); // starts with the format's magic
+
+// The root value; an invalid QVariant when the bytes are not a well-formed binary
+// property list or hold an object the value model has no place for (sets, UIDs).
+QVariant read(const QByteArray& bytes);
+
+// The encoded value; empty (and the reason in error) when the value holds
+// something a property list cannot carry.
+QByteArray write(const QVariant& value, QString* error = nullptr);
+
+} // namespace BinaryPlist
