@@ -1,0 +1,159 @@
+#include "formats/BinaryPlist.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray hex(const char* text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A binary property list laid out by hand: the objects in order (object n at the
+// n-th offset), one-byte offsets and references, root object 0.
+struct Layout {
+    QList<QByteArray> objects;
+    quint8 offsetWidth = 1;
+    quint8 referenceWidth = 1;
+    quint64 objectCount = 0; // 0: the number of objects
+    quint64 root = 0;
+    qint64 tableShift = 0;   // moves the recorded table position
+
+    QByteArray bytes() const
+    {
+        QByteArray out("bplist00");
+        QList<quint64> offsets;
+        for (const QByteArray& object : objects) {
+            offsets.append(quint64(out.size()));
+            out.append(object);
+        }
+        const quint64 table = quint64(out.size());
+        for (quint64 offset : offsets)
+            for (int i = offsetWidth - 1; i >= 0; --i)
+                out.append(char(quint8(offset >> (8 * i))));
+        out.append(6, '\0');
+        out.append(char(offsetWidth));
+        out.append(char(referenceWidth));
+        const auto put64 = [&](quint64 v) {
+            for (int i = 7; i >= 0; --i)
+                out.append(char(quint8(v >> (8 * i))));
+        };
+        put64(objectCount ? objectCount : quint64(objects.size()));
+        put64(root);
+        put64(table + quint64(tableShift));
+        return out;
+    }
+};
+
+TEST(BinaryPlist, ReadsHandMadeObjects)
+{
+    const struct {
+        const char* what;
+        QList<QByteArray> objects;
+        QVariant expected;
+    } cases[] = {
+        {"utf-16 string with U+0000", {hex("6400410000D83DDE00")}, QStringLiteral("A") + QChar(0) + QStringLiteral("\U0001F600")},
+        {"dictionary key with U+0000", {hex("D10102"), hex("610000"), hex("09")}, QVariantMap{{QString(QChar(0)), true}}},
+        {"one-byte integer is unsigned", {hex("10FF")}, qint64(255)},
+        {"eight-byte integer is signed", {hex("13FFFFFFFFFFFFFFFE")}, qint64(-2)},
+        {"sixteen-byte unsigned", {hex("1400000000000000008000000000000000")}, QVariant(quint64(1) << 63)},
+        {"sixteen-byte negative", {hex("14FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF")}, qint64(-1)},
+        {"four-byte real", {hex("223FC00000")}, 1.5},
+        {"long data", {hex("4F100F") + QByteArray(15, 'z')}, QByteArray(15, 'z')},
+        {"shared object", {hex("A20101"), hex("5161")}, QVariantList{"a", "a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BinaryPlist::read(Layout{c.objects}.bytes()), c.expected) << c.what;
+}
+
+TEST(BinaryPlist, MalformedInputHasNoValue)
+{
+    const QByteArray good = Layout{{hex("A10101"), hex("09")}}.bytes();
+    ASSERT_TRUE(BinaryPlist::read(good).isValid());
+
+    Layout badOffset{{hex("A10101"), hex("09")}};
+    badOffset.tableShift = 2; // the table is read from inside itself
+    Layout rootOutside{{hex("09")}};
+    rootOutside.root = 1;
+    Layout countTooLarge{{hex("09")}};
+    countTooLarge.objectCount = quint64(1) << 62;
+    Layout zeroWidth{{hex("09")}};
+    zeroWidth.referenceWidth = 0;
+    Layout wideOffsets{{hex("09")}};
+    wideOffsets.offsetWidth = 9;
+
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"magic only", "bplist00"},
+        {"truncated", good.left(good.size() - 1)},
+        {"cut in the objects", good.left(10) + good.right(32)},
+        {"offset table overlaps the trailer", badOffset.bytes()},
+        {"root outside the objects", rootOutside.bytes()},
+        {"object count beyond the bytes", countTooLarge.bytes()},
+        {"zero-byte references", zeroWidth.bytes()},
+        {"nine-byte offsets", wideOffsets.bytes()},
+        {"reference outside the objects", Layout{{hex("A109")}}.bytes()},
+        {"array refers to itself", Layout{{hex("A100")}}.bytes()},
+        {"two arrays in a cycle", Layout{{hex("A101"), hex("A100")}}.bytes()},
+        {"dictionary key that is no string", Layout{{hex("D10101"), hex("09")}}.bytes()},
+        {"array count beyond the bytes", Layout{{hex("AF13FFFFFFFFFFFFFFFF01")}}.bytes()},
+        {"string longer than the bytes", Layout{{hex("5F1064") + "abc"}}.bytes()},
+        {"utf-16 string cut short", Layout{{hex("620041")}}.bytes()},
+        {"sixteen-byte integer beyond 64 bits", Layout{{hex("1400000000000000010000000000000000")}}.bytes()},
+        {"date that is not a number", Layout{{hex("337FF8000000000000")}}.bytes()},
+        {"set", Layout{{hex("C10101"), hex("09")}}.bytes()},
+        {"uid", Layout{{hex("8001")}}.bytes()},
+        {"null", Layout{{hex("00")}}.bytes()},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(BinaryPlist::read(c.bytes).isValid()) << c.what;
+}
+
+TEST(BinaryPlist, NestingIsBounded)
+{
+    // Each array holds the next; two-byte references reach all of them.
+    const auto chain = [](int depth) {
+        Layout layout;
+        layout.referenceWidth = 2;
+        layout.offsetWidth = 4;
+        for (int i = 0; i < depth; ++i)
+            layout.objects.append(hex("A1") + QByteArray::fromHex(QByteArray::number(i + 1, 16).rightJustified(4, '0')));
+        layout.objects.append(hex("09"));
+        return layout.bytes();
+    };
+    EXPECT_TRUE(BinaryPlist::read(chain(500)).isValid());
+    EXPECT_FALSE(BinaryPlist::read(chain(5000)).isValid());
+}
+
+// Forty arrays, each holding the next one twice: 2^40 paths to the last, one object
+// each. Objects are decoded once, so this reads at once and shares its members.
+TEST(BinaryPlist, SharedObjectsAreDecodedOnce)
+{
+    Layout layout;
+    constexpr int levels = 40;
+    for (int i = 0; i < levels; ++i)
+        layout.objects.append(hex("A2") + QByteArray(2, char(i + 1)));
+    layout.objects.append(hex("5161"));
+    QVariant v = BinaryPlist::read(layout.bytes());
+    ASSERT_TRUE(v.isValid());
+    for (int i = 0; i < levels; ++i)
+        v = v.toList().at(1);
+    EXPECT_EQ(v, QStringLiteral("a"));
+}
+
+// Keys repeat in every row of a large domain: equal strings are stored once.
+TEST(BinaryPlist, WritesEqualStringsOnce)
+{
+    QVariantList rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append(QVariantMap{{QStringLiteral("Name"), QStringLiteral("same")}, {QStringLiteral("Index"), i}});
+    const QByteArray bytes = BinaryPlist::write(rows);
+    EXPECT_EQ(BinaryPlist::read(bytes), QVariant(rows));
+    EXPECT_EQ(bytes.count("Name"), 1);
+    EXPECT_EQ(bytes.count("same"), 1);
+}
+
+} // namespace
