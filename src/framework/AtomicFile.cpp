@@ -5,6 +5,7 @@
 #include <QTemporaryFile>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,18 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
+// A rename is on disk only once its folder is: without this, a power loss right
+// after the call could bring back the old file.
+bool syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
 // Writes what `fill` puts into a temporary sibling of path and renames it into
 // place; `fill` answers false to give up.
 template <typename Fill>
@@ -24,7 +37,7 @@ bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* er
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + "/.shv-" + target.fileName() + ".XXXXXX");
     if (!temp.open())
-        return fail(error, temp.errorString());
+        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, temp.errorString()));
     if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
         return fail(error, QStringLiteral("could not write %1").arg(path));
     if (!temp.setPermissions(mode))
@@ -33,6 +46,8 @@ bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* er
     if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
         return fail(error, QStringLiteral("could not replace %1").arg(path));
     temp.setAutoRemove(false);
+    if (!syncFolder(target.absolutePath()))
+        return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
     return true;
 }
 

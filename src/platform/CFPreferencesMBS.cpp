@@ -50,29 +50,41 @@ std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Forma
     return root.toMap();
 }
 
+// The reason goes to the warning log; the callers only learn that it failed.
+bool fail(const QString& path, const QString& why)
+{
+    qWarning("Preferences %s not written: %s", qUtf8Printable(path), qUtf8Printable(why));
+    return false;
+}
+
 bool writeChanges(const QString& path, const QVariantMap& changes)
 {
     if (!QDir().mkpath(QFileInfo(path).path()))
-        return false;
+        return fail(path, QStringLiteral("its folder cannot be made"));
     FileLock lock(path);
     if (!lock.isHeld())
-        return false;
+        return fail(path, QStringLiteral("another program holds its lock"));
     const QFileInfo info(path);
     // The Finder lock flag: a file without the user-write bit is not to be changed.
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
-        return false;
+        return fail(path, QStringLiteral("the file is locked"));
     PropertyList::Format format = PropertyList::Format::Binary;
     std::optional<QVariantMap> values = storedValues(path, &format);
     if (!values) // never overwrite a file we cannot read back
-        return false;
+        return fail(path, QStringLiteral("the file holds no readable property list"));
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         if (it.value().isValid())
             values->insert(it.key(), it.value());
         else
             values->remove(it.key());
     }
-    const QByteArray data = PropertyList::serialize(*values, format);
-    return !data.isEmpty() && AtomicFile::write(path, data);
+    QString error;
+    const QByteArray data = PropertyList::serialize(*values, format, &error);
+    if (data.isEmpty())
+        return fail(path, error);
+    if (!AtomicFile::write(path, data, &error))
+        return fail(path, error);
+    return true;
 }
 
 } // namespace

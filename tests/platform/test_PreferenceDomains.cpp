@@ -183,3 +183,64 @@ TEST_F(PreferenceDomains, NewFilesArePrivateAndBadDomainNamesAreRefused)
         EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("k"), bad).isValid());
     }
 }
+
+namespace {
+
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+} // namespace
+
+TEST_F(PreferenceDomains, AFailedWriteSaysWhyInTheWarningLog)
+{
+    const struct {
+        const char* what;
+        QByteArray content;
+        mode_t mode;
+        const char* reason;
+    } cases[] = {
+        {"locked file", PropertyList::serialize(QVariantMap{}, PropertyList::Format::Binary), 0444, "locked"},
+        {"unreadable domain", "bplist00 damaged", 0600, "no readable property list"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile("Library/Preferences/" + domain + ".plist", c.content);
+        ::chmod(QFile::encodeName(file()).constData(), c.mode);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/x"), domain);
+        EXPECT_FALSE(CFPreferencesMBS::AppSynchronize(domain));
+        qInstallMessageHandler(previous);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains(file()) && warnings[0].contains(QLatin1String(c.reason)))
+            << warnings[0].toStdString();
+        ::chmod(QFile::encodeName(file()).constData(), 0600);
+    }
+}
+
+// Another application's values survive a change to one key exactly: dates far from
+// today and to the millisecond, 64-bit integers, texts with U+0000.
+TEST_F(PreferenceDomains, ChangingOneKeyKeepsTheOthersExactly)
+{
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import datetime,plistlib,sys\n"
+                                 "d=datetime.datetime\n"
+                                 "v={'old':d(1900,5,6,7,8,9,1000),'far':d(2500,1,1,0,0,0,500000),"
+                                 "'big':2**64-1,'low':-2**63,'nul':'a\\x00b'}\n"
+                                 "open(sys.argv[1],'wb').write(plistlib.dumps(v,fmt=plistlib.FMT_BINARY))"),
+                  makeDir("Library/Preferences") + "/" + domain + ".plist"});
+    ASSERT_TRUE(python.waitForFinished());
+    store(QStringLiteral("RootDirectory"), QStringLiteral("/x"));
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("old")), "\"1900-05-06 07:08:09.001000\"");
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("far")), "\"2500-01-01 00:00:00.999000\"");
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("big")), "18446744073709551615");
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("low")), "-9223372036854775808");
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("nul")), "\"a\\u0000b\"");
+}
