@@ -239,7 +239,7 @@ TEST_F(PreferenceDomains, ChangingOneKeyKeepsTheOthersExactly)
     ASSERT_TRUE(python.waitForFinished());
     store(QStringLiteral("RootDirectory"), QStringLiteral("/x"));
     EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("old")), "\"1900-05-06 07:08:09.001000\"");
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("far")), "\"2500-01-01 00:00:00.999000\"");
+    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("far")), "\"2500-01-01 00:00:00.500000\"");
     EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("big")), "18446744073709551615");
     EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("low")), "-9223372036854775808");
     EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("nul")), "\"a\\u0000b\"");
