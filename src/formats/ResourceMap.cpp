@@ -2,7 +2,10 @@
 
 #include "formats/BigEndian.h"
 
+#include <QHash>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace {
 constexpr quint32 DataStart = 256;      // header plus the reserved system and application areas
@@ -13,7 +16,28 @@ constexpr quint16 NoName = 0xFFFF;
 
 using BigEndian::read;
 
-// Reads the whole fork or nothing: every offset is checked against the bytes.
+// A run of bytes [start, end) that one part of the fork claims.
+struct Span {
+    qint64 start;
+    qint64 end;
+    bool operator<(const Span& other) const { return start < other.start; }
+};
+
+// Whether no two spans share a byte. A hostile fork points many types at one
+// reference list, or many references at one piece of data, to make a small
+// file decode into a huge one; a fork the Resource Manager wrote never does.
+bool disjoint(std::vector<Span>& spans)
+{
+    std::sort(spans.begin(), spans.end());
+    for (size_t i = 1; i < spans.size(); ++i)
+        if (spans[i].start < spans[i - 1].end)
+            return false;
+    return true;
+}
+
+// Reads the whole fork or nothing: every offset is checked against the bytes, the
+// reference lists and the data of the resources may not overlap, and what is
+// decoded is never larger than the fork.
 std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork)
 {
     const auto dataOffset = read<quint32>(fork, 0);
@@ -25,8 +49,8 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     if (qint64(*dataOffset) + *dataLength > fork.size() || qint64(*mapOffset) + *mapLength > fork.size()
         || *mapLength < MapHeaderSize)
         return std::nullopt;
-    const QByteArray data = fork.mid(*dataOffset, *dataLength);
-    const QByteArray map = fork.mid(*mapOffset, *mapLength);
+    const QByteArray data = QByteArray::fromRawData(fork.constData() + *dataOffset, *dataLength);
+    const QByteArray map = QByteArray::fromRawData(fork.constData() + *mapOffset, *mapLength);
     const auto typeListOffset = read<quint16>(map, 24);
     const auto nameListOffset = read<quint16>(map, 26);
     if (!typeListOffset || !nameListOffset)
@@ -35,51 +59,90 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     if (!typeCountMinusOne)
         return std::nullopt;
 
-    QList<ResourceMap::Resource> resources;
+    // The type list first: its reference lists must not overlap, which bounds the
+    // references to what the map can hold before any of them is read.
+    struct TypeEntry {
+        QByteArray type;
+        Span references;
+    };
+    std::vector<TypeEntry> types;
+    std::vector<Span> referenceLists;
     const int typeCount = quint16(*typeCountMinusOne + 1);  // 0xFFFF means none
     for (int t = 0; t < typeCount; ++t) {
         const qsizetype typeAt = *typeListOffset + 2 + qsizetype(t) * TypeEntrySize;
-        const QByteArray type = map.mid(typeAt, 4);
         const auto countMinusOne = read<quint16>(map, typeAt + 4);
         const auto refListOffset = read<quint16>(map, typeAt + 6);
-        if (type.size() != 4 || !countMinusOne || !refListOffset)
+        if (!countMinusOne || !refListOffset)
             return std::nullopt;
-        for (int r = 0; r <= *countMinusOne; ++r) {
-            const qsizetype refAt = *typeListOffset + *refListOffset + qsizetype(r) * ReferenceSize;
-            const auto id = read<qint16>(map, refAt);
-            const auto nameOffset = read<quint16>(map, refAt + 2);
-            const auto attrsAndOffset = read<quint32>(map, refAt + 4);
-            if (!id || !nameOffset || !attrsAndOffset)
-                return std::nullopt;
-            ResourceMap::Resource res;
-            res.type = type;
-            res.id = *id;
-            res.attributes = quint8(*attrsAndOffset >> 24);
-            const quint32 at = *attrsAndOffset & 0xFFFFFF;
+        const qsizetype listAt = *typeListOffset + *refListOffset;
+        const qsizetype listEnd = listAt + qsizetype(*countMinusOne + 1) * ReferenceSize;
+        if (listEnd > map.size())
+            return std::nullopt;
+        types.push_back({QByteArray(map.constData() + typeAt, 4), {listAt, listEnd}});
+        referenceLists.push_back({listAt, listEnd});
+    }
+    if (!disjoint(referenceLists))
+        return std::nullopt;
+
+    QList<ResourceMap::Resource> resources;
+    std::vector<Span> dataRuns;
+    qint64 decodedSize = 0;
+    for (const TypeEntry& entry : types) {
+        for (qsizetype refAt = entry.references.start; refAt < entry.references.end; refAt += ReferenceSize) {
+            const quint32 attrsAndOffset = *read<quint32>(map, refAt + 4);
+            const quint32 at = attrsAndOffset & 0xFFFFFF;
             const auto length = read<quint32>(data, at);
             if (!length || qint64(at) + 4 + *length > data.size())
                 return std::nullopt;
-            res.data = data.mid(at + 4, *length);
-            if (*nameOffset != NoName) {
-                const qsizetype nameAt = qsizetype(*nameListOffset) + *nameOffset;
+            dataRuns.push_back({at, qint64(at) + 4 + *length});
+            decodedSize += *length;
+            if (decodedSize > fork.size())
+                return std::nullopt;
+            ResourceMap::Resource res;
+            res.type = entry.type;
+            res.id = *read<qint16>(map, refAt);
+            res.attributes = quint8(attrsAndOffset >> 24);
+            res.data = QByteArray(data.constData() + at + 4, *length);
+            const quint16 nameOffset = *read<quint16>(map, refAt + 2);
+            if (nameOffset != NoName) {
+                const qsizetype nameAt = qsizetype(*nameListOffset) + nameOffset;
                 const auto nameLength = read<quint8>(map, nameAt);
                 if (!nameLength || nameAt + 1 + *nameLength > map.size())
                     return std::nullopt;
-                res.name = map.mid(nameAt + 1, *nameLength);
+                res.name = QByteArray(map.constData() + nameAt + 1, *nameLength);
             }
             resources.append(res);
         }
     }
+    if (!disjoint(dataRuns))
+        return std::nullopt;
     return resources;
+}
+
+// The key of a resource: its type and id in one number.
+quint64 keyOf(const QByteArray& type, qint16 id)
+{
+    return quint64(*read<quint32>(type, 0)) << 16 | quint16(id);
 }
 } // namespace
 
 ResourceMap ResourceMap::decode(const QByteArray& fork)
 {
     ResourceMap map;
-    if (auto resources = readResources(fork)) {
-        for (const Resource& r : *resources)
-            map.add(r);
+    const auto resources = readResources(fork);
+    if (!resources)
+        return map;
+    // A repeated type and id keeps the later resource in the earlier one's place, as add does.
+    QHash<quint64, qsizetype> placed;
+    for (const Resource& r : *resources) {
+        const quint64 key = keyOf(r.type, r.id);
+        const auto earlier = placed.constFind(key);
+        if (earlier == placed.cend()) {
+            placed.insert(key, map.m_resources.size());
+            map.m_resources.append(r);
+        } else {
+            map.m_resources[*earlier] = r;
+        }
     }
     return map;
 }

@@ -1,4 +1,5 @@
 #include "formats/AppleDouble.h"
+#include "formats/BigEndian.h"
 #include "formats/ResourceMap.h"
 
 #include <QRandomGenerator>
@@ -103,4 +104,64 @@ TEST(AppleDouble, DamagedInputReadsAsNothing)
     }
     EXPECT_TRUE(ResourceMap::decode("not a fork").isEmpty());
     EXPECT_EQ(AppleDouble::decode("garbage").finderFlags(), 0);
+}
+
+namespace {
+
+// A fork laid out by hand with `types` types of `refs` references each, every
+// reference to its own 4-byte resource unless the lists or the data are shared.
+QByteArray handMadeFork(int types, int refs, bool shareLists, bool shareData, int dataSize = 4)
+{
+    const int lists = shareLists ? 1 : types;
+    const int resources = shareData ? 1 : lists * refs;
+    QByteArray data;
+    for (int i = 0; i < resources; ++i) {
+        BigEndian::append<quint32>(data, quint32(dataSize));
+        data.append(dataSize, 'd');
+    }
+    QByteArray typeList, refLists;
+    const int refListsStart = 2 + types * 8;
+    BigEndian::append<quint16>(typeList, quint16(types - 1));
+    for (int t = 0; t < types; ++t) {
+        BigEndian::append<quint32>(typeList, quint32(0x41414141 + t));
+        BigEndian::append<quint16>(typeList, quint16(refs - 1));
+        BigEndian::append<quint16>(typeList, quint16(refListsStart + (shareLists ? 0 : t * refs * 12)));
+    }
+    for (int l = 0; l < lists; ++l)
+        for (int r = 0; r < refs; ++r) {
+            BigEndian::append<qint16>(refLists, qint16(r));
+            BigEndian::append<quint16>(refLists, 0xFFFF);
+            BigEndian::append<quint32>(refLists, shareData ? 0 : quint32((l * refs + r) * (4 + dataSize)));
+            BigEndian::append<quint32>(refLists, 0);
+        }
+    QByteArray header;
+    BigEndian::append<quint32>(header, 256);
+    BigEndian::append<quint32>(header, quint32(256 + data.size()));
+    BigEndian::append<quint32>(header, quint32(data.size()));
+    BigEndian::append<quint32>(header, quint32(28 + typeList.size() + refLists.size()));
+    QByteArray map = header + QByteArray(8, '\0');
+    BigEndian::append<quint16>(map, 28);
+    BigEndian::append<quint16>(map, quint16(28 + typeList.size() + refLists.size()));
+    return header + QByteArray(240, '\0') + data + map + typeList + refLists;
+}
+
+} // namespace
+
+// Reference lists or data shared between entries would make a small fork decode
+// into a huge one (each reference copying the bytes anew): such a fork holds no
+// resource. The same layout with separate lists and data decodes whole.
+TEST(ResourceMap, SharedReferenceListsOrDataReadAsNoResource)
+{
+    const struct {
+        const char* what;
+        QByteArray fork;
+        qsizetype resources;
+    } cases[] = {
+        {"separate lists and data", handMadeFork(300, 3, false, false), 900},
+        {"300 types sharing one reference list", handMadeFork(300, 3, true, false), 0},
+        {"references sharing one piece of data", handMadeFork(1, 5000, false, true, 1000), 0},
+        {"both shared", handMadeFork(2000, 20, true, true, 60000), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResourceMap::decode(c.fork).resources().size(), c.resources) << c.what;
 }
