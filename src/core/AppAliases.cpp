@@ -2,6 +2,7 @@
 #include "core/App.h"
 #include "core/excetptionTracker.h"
 #include "framework/ResourceFork.h"
+#include "framework/Sidecar.h"
 #include "platform/AliasRecord.h"
 
 #include <QFileInfo>
@@ -50,11 +51,12 @@ FolderItem writeAlias(const FolderItem& target, const FolderItem& folder, bool c
 }
 
 // The first free name in folder, a name counting as taken when an item of that
-// name exists in any letter case.
+// name exists in any letter case. Sidecars ("._*") are not items: they take no
+// name, and no item is given a name of their form.
 FolderItem freeName(const QString& name, const FolderItem& folder,
                     const std::optional<QString>& extension)
 {
-    if (folder.isNil() || !folder.isDirectory())
+    if (folder.isNil() || !folder.isDirectory() || Sidecar::isSidecarName(name))
         return {};
     QSet<QString> taken;
     for (const FolderItem& item : folder.items())

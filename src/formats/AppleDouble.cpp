@@ -87,11 +87,13 @@ QByteArray AppleDouble::finderInfo() const
     return info;
 }
 
+// A Mac may write a longer entry (extended attributes follow the 32 bytes); what
+// follows the Finder info proper is kept.
 void AppleDouble::setFinderInfo(const QByteArray& info)
 {
     QByteArray fixed = info.left(FinderInfoSize);
     fixed.append(FinderInfoSize - fixed.size(), '\0');
-    setEntry(FinderInfoEntry, fixed);
+    setEntry(FinderInfoEntry, fixed + entry(FinderInfoEntry).mid(FinderInfoSize));
 }
 
 QByteArray AppleDouble::resourceFork() const

@@ -21,7 +21,7 @@ public:
     QByteArray encode() const;
 
     QByteArray finderInfo() const;      // always FinderInfoSize bytes
-    void setFinderInfo(const QByteArray& info);
+    void setFinderInfo(const QByteArray& info); // bytes the entry holds past those are kept
     QByteArray resourceFork() const;    // empty when there is none
     void setResourceFork(const QByteArray& fork);
 

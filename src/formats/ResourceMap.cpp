@@ -128,10 +128,17 @@ quint64 keyOf(const QByteArray& type, qint16 id)
 
 ResourceMap ResourceMap::decode(const QByteArray& fork)
 {
+    return read(fork).value_or(ResourceMap());
+}
+
+std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
+{
     ResourceMap map;
+    if (fork.isEmpty())
+        return map;
     const auto resources = readResources(fork);
     if (!resources)
-        return map;
+        return std::nullopt;
     // A repeated type and id keeps the later resource in the earlier one's place, as add does.
     QHash<quint64, qsizetype> placed;
     for (const Resource& r : *resources) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <optional>
 
 // The contents of a resource fork in the classic Resource Manager layout: a
 // 16-byte header (data offset, map offset, data length, map length), the data
@@ -18,7 +19,12 @@ public:
         QByteArray data;
     };
 
-    // Reads a fork. A fork that is damaged anywhere reads as holding nothing.
+    // Reads a fork; nullopt when it is damaged anywhere, or when its reference lists
+    // or data overlap (a small hostile fork would otherwise decode into a huge
+    // one). Empty bytes are an empty fork. Linear in the size of the fork, and never
+    // decodes more bytes than the fork holds.
+    static std::optional<ResourceMap> read(const QByteArray& fork);
+    // The same, with a damaged fork read as holding nothing.
     static ResourceMap decode(const QByteArray& fork);
     QByteArray encode() const;
 

@@ -61,11 +61,15 @@ bool removePath(const QString& path)
     return !pathExists(path) || QFile::remove(path);
 }
 
+// After an item has moved: its sidecar follows it, and one left at the new place
+// by an earlier item of that name never passes to this one.
 void moveSidecar(const QString& from, const QString& to)
 {
     const QString sidecar = Sidecar::pathFor(from);
     if (pathExists(sidecar))
         renamePath(sidecar, Sidecar::pathFor(to));
+    else
+        QFile::remove(Sidecar::pathFor(to));
 }
 
 // Copies an item as it stands (a link stays a link; a folder with everything in
@@ -313,15 +317,27 @@ bool FolderItem::updateSidecar(const std::function<void(AppleDouble&)>& change) 
         return fail(QStringLiteral("%1 does not exist").arg(m_path));
     AppleDouble sidecar = Sidecar::read(m_path);
     change(sidecar);
-    return Sidecar::write(m_path, sidecar, &m_lastError);
+    return Sidecar::write(m_path, sidecar, &m_lastError); // the reason is logged there
 }
 
 // ---- Changes ------------------------------------------------------------------------
 
+// The reason is kept for lastError() and goes to the warning log.
 bool FolderItem::fail(const QString& why) const
 {
+    qWarning("%s", qUtf8Printable(why));
     m_lastError = why;
     return false;
+}
+
+// A new item never takes over what its name held before: see Sidecar::removeLeftover.
+bool FolderItem::prepareNewItem() const
+{
+    requireItem();
+    if (Sidecar::isSidecarName(name()))
+        return fail(QStringLiteral("%1 is the name of a sidecar file").arg(m_path));
+    Sidecar::removeLeftover(m_path);
+    return true;
 }
 
 bool FolderItem::createAsFolder() const
@@ -329,6 +345,8 @@ bool FolderItem::createAsFolder() const
     requireItem();
     if (exists())
         return fail(QStringLiteral("%1 exists already").arg(m_path));
+    if (!prepareNewItem())
+        return false;
     return QDir().mkdir(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
 }
 
@@ -350,8 +368,12 @@ FolderItem FolderItem::placeFor(const FolderItem& destination) const
         fail(QStringLiteral("%1 does not exist").arg(m_path));
     else if (target.isNil() || target.exists())
         fail(QStringLiteral("%1 exists already").arg(destination.m_path));
-    else
+    else if (Sidecar::isSidecarName(target.name()))
+        fail(QStringLiteral("%1 is the name of a sidecar file").arg(target.m_path));
+    else {
+        Sidecar::removeLeftover(target.m_path);
         return target;
+    }
     return {};
 }
 
@@ -396,6 +418,8 @@ bool FolderItem::rename(const QString& newName)
         return fail(QStringLiteral("\"%1\" is not a valid name").arg(newName));
     if (target == *this)
         return true;
+    if (Sidecar::isSidecarName(newName))
+        return fail(QStringLiteral("\"%1\" is the name of a sidecar file").arg(newName));
     if (!exists() || target.exists() || !renamePath(m_path, target.m_path))
         return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
     moveSidecar(m_path, target.m_path);
@@ -425,7 +449,7 @@ std::unique_ptr<TextInputStream> FolderItem::openAsTextFile() const
 std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
 {
     requireItem();
-    if (isDirectory() || !parent().isDirectory())
+    if (isDirectory() || !parent().isDirectory() || !prepareNewItem())
         return nullptr;
     return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Replace);
 }
@@ -433,7 +457,7 @@ std::unique_ptr<TextOutputStream> FolderItem::createTextFile() const
 std::unique_ptr<TextOutputStream> FolderItem::appendToTextFile() const
 {
     requireItem();
-    if (isDirectory() || !parent().isDirectory())
+    if (isDirectory() || !parent().isDirectory() || !prepareNewItem())
         return nullptr;
     return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Append);
 }
@@ -458,7 +482,7 @@ std::optional<QByteArray> FolderItem::readAll() const
     requireItem();
     QFile file(m_path);
     if (isDirectory() || !file.open(QIODevice::ReadOnly)) {
-        fail(file.errorString());
+        m_lastError = file.errorString(); // a read that finds nothing is often the question asked
         return std::nullopt;
     }
     return file.readAll();
@@ -467,7 +491,10 @@ std::optional<QByteArray> FolderItem::readAll() const
 bool FolderItem::writeAll(const QByteArray& data) const
 {
     requireItem();
-    return AtomicFile::write(m_path, data, &m_lastError);
+    if (!prepareNewItem())
+        return false;
+    QString why;
+    return AtomicFile::write(m_path, data, &why) || fail(why);
 }
 
 // ---- Resource fork ---------------------------------------------------------------------

@@ -19,7 +19,10 @@ class BinaryStream;
 //
 // The Mac metadata of an item (type, creator, Finder flags, resource fork) lives in
 // the AppleDouble sidecar "._<name>" beside it. Listings hide sidecars, and copy,
-// move, rename and delete carry them along with their item.
+// move, rename and delete carry them along with their item. A new item (made,
+// copied, moved or renamed into place) never inherits a sidecar left behind by an
+// earlier item of its name, and no item is ever given a sidecar's name "._*".
+// Failed changes say why in lastError() and in the warning log.
 class FolderItem {
 public:
     FolderItem() = default;
@@ -93,6 +96,7 @@ public:
 private:
     void requireItem() const;
     bool fail(const QString& why) const;
+    bool prepareNewItem() const;
     bool updateSidecar(const std::function<void(AppleDouble&)>& change) const;
     FolderItem placeFor(const FolderItem& destination) const;
     QString m_path;

@@ -34,19 +34,33 @@ QString ResourceFork::resourceName(const QString& type, int id) const
 bool ResourceFork::addResource(const QByteArray& data, const QString& type, int id,
                                const QString& name)
 {
-    m_map.add({code(type), qint16(id), name.toLatin1(), 0, data});
-    return save();
+    return change([&](ResourceMap& map) {
+        map.add({code(type), qint16(id), name.toLatin1(), 0, data});
+        return true;
+    });
 }
 
 bool ResourceFork::removeResource(const QString& type, int id)
 {
-    return m_map.remove(code(type), qint16(id)) && save();
+    return change([&](ResourceMap& map) { return map.remove(code(type), qint16(id)); });
 }
 
-// The sidecar is read again so that Finder info written meanwhile is kept.
-bool ResourceFork::save()
+// Applies a change to the fork as it is on disk now; apply answers false when
+// there is nothing to change.
+template <typename Change>
+bool ResourceFork::change(Change apply)
 {
     AppleDouble sidecar = Sidecar::read(m_itemPath);
+    const QByteArray stored = sidecar.resourceFork();
+    std::optional<ResourceMap> current = ResourceMap::read(stored);
+    if (!current) {
+        m_error = QStringLiteral("the resource fork of %1 is damaged").arg(m_itemPath);
+        qWarning("%s", qUtf8Printable(m_error));
+        return false;
+    }
+    m_map = std::move(*current);
+    if (!apply(m_map))
+        return false;
     sidecar.setResourceFork(m_map.encode());
     return Sidecar::write(m_itemPath, sidecar, &m_error);
 }

@@ -6,8 +6,11 @@
 #include <QString>
 
 // An item's resource fork, kept in its AppleDouble sidecar. Resources are named
-// by a four-character type and a 16-bit id. Every change is written through to
-// the sidecar at once (whole and atomically), leaving its Finder info as it is.
+// by a four-character type and a 16-bit id. Every change reads the sidecar afresh,
+// applies itself and writes the sidecar back at once (whole and atomically), so
+// several ResourceFork objects on one item never undo each other's changes, and
+// Finder info stays as it is. A fork that is there but cannot be read is never
+// overwritten.
 class ResourceFork {
 public:
     explicit ResourceFork(const QString& itemPath);
@@ -23,7 +26,8 @@ public:
     QString lastError() const { return m_error; }
 
 private:
-    bool save();
+    template <typename Change>
+    bool change(Change apply);
     QString m_itemPath;
     ResourceMap m_map;
     QString m_error;

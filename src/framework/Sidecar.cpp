@@ -30,5 +30,18 @@ AppleDouble Sidecar::read(const QString& itemPath)
 
 bool Sidecar::write(const QString& itemPath, const AppleDouble& sidecar, QString* error)
 {
-    return AtomicFile::write(pathFor(itemPath), sidecar.encode(), error);
+    QString why;
+    if (AtomicFile::write(pathFor(itemPath), sidecar.encode(), &why))
+        return true;
+    qWarning("Mac information of %s not written: %s", qUtf8Printable(itemPath), qUtf8Printable(why));
+    if (error)
+        *error = why;
+    return false;
+}
+
+void Sidecar::removeLeftover(const QString& itemPath)
+{
+    const QFileInfo item(itemPath);
+    if (!item.exists() && !item.isSymLink())
+        QFile::remove(pathFor(itemPath));
 }

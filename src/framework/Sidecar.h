@@ -4,10 +4,16 @@
 
 #include <QString>
 
-// The AppleDouble sidecar "._<name>" that stands beside an item.
+// The AppleDouble sidecar "._<name>" that stands beside an item. A name of that
+// form is always a sidecar, never an item of its own.
 namespace Sidecar {
 bool isSidecarName(const QString& name);
 QString pathFor(const QString& itemPath);
 AppleDouble read(const QString& itemPath);        // empty when there is none or it is damaged
+// Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);
+// Removes the sidecar of an item that does not exist (left behind by a program that
+// deleted the item alone), so that a new item of that name starts without the old
+// one's type, flags and resources. Call it before the new item is made.
+void removeLeftover(const QString& itemPath);
 }

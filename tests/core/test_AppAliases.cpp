@@ -46,9 +46,10 @@ TEST_F(AliasTest, FreeNames)
         {{"._Trip"}, "Trip", nullptr, "Trip"},
     };
     for (const Case& c : cases) {
-        const FolderItem folder(makeDir(QString("free/%1").arg(&c - cases.data())));
+        const QString relative = QString("free/%1").arg(&c - cases.data());
+        const FolderItem folder(makeDir(relative));
         for (const QString& name : c.present)
-            folder.child(name).createEmptyFile();
+            writeFile(relative + "/" + name, {});
         const FolderItem answer = c.extension ? App()->uniqueFName(c.name, folder, c.extension)
                                               : App()->uniqueFName(c.name, folder);
         ASSERT_FALSE(answer.isNil());
@@ -61,6 +62,7 @@ TEST_F(AliasTest, FreeNames)
     plain.createEmptyFile();
     EXPECT_TRUE(App()->uniqueFName("Trip", plain).isNil());
     EXPECT_TRUE(App()->uniqueFName("../Trip", list).isNil());
+    EXPECT_TRUE(App()->uniqueFName("._Trip", list).isNil()) << "a sidecar name is never an entry";
 }
 
 TEST_F(AliasTest, FolderAliasRoundTrip)

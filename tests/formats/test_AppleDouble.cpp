@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray hex(const char* text)
+QByteArray hex(const QByteArray& text)
 {
     return QByteArray::fromHex(text);
 }
@@ -32,6 +32,28 @@ TEST(AppleDouble, EncodesThePublishedLayout)
     EXPECT_EQ(back.macCreator(), "MACS");
     EXPECT_EQ(back.finderFlags(), 0x8000);
     EXPECT_EQ(back.resourceFork(), "RSRC");
+}
+
+// A Mac writes a longer Finder info entry when the item has extended attributes:
+// changing the flags keeps the bytes after the first 32.
+TEST(AppleDouble, LongFinderInfoKeepsItsExtraBytes)
+{
+    const QByteArray extra("xattr-data");
+    const QByteArray info = QByteArray("TEXTttxt") + QByteArray(24, '\0') + extra;
+    const QByteArray bytes = hex("00051607" "00020000") + QByteArray(16, '\0') + hex("0001")
+        + hex("00000009" "00000026") + hex(QByteArray::number(int(info.size()), 16).rightJustified(8, '0'))
+        + info;
+    AppleDouble sidecar = AppleDouble::decode(bytes);
+    ASSERT_EQ(sidecar.macType(), "TEXT");
+    sidecar.setFinderFlags(0x8000);
+    sidecar.setMacCreator("MACS");
+    const QByteArray written = sidecar.encode();
+    EXPECT_EQ(written.size(), bytes.size());
+    EXPECT_TRUE(written.endsWith(extra));
+    const AppleDouble back = AppleDouble::decode(written);
+    EXPECT_EQ(back.finderFlags(), 0x8000);
+    EXPECT_EQ(back.macType(), "TEXT");
+    EXPECT_EQ(back.macCreator(), "MACS");
 }
 
 // A resource fork laid out by hand: one 'alis' 0 without a name holding "AB",

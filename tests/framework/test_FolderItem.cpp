@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 namespace {
@@ -167,6 +168,72 @@ TEST_F(FolderItemTest, CopyMoveRenameDeleteCarryTheSidecar)
     ASSERT_TRUE(moved.remove());
     EXPECT_FALSE(moved.exists());
     EXPECT_FALSE(sidecarExists(moved));
+}
+
+// Two holders of one item's fork: each change starts from the fork on disk, so
+// neither writes back a stale copy over the other's change.
+TEST_F(FolderItemTest, TwoForksOnOneItemKeepEachOthersChanges)
+{
+    const FolderItem f = folder("SVList").child("Trip");
+    const auto first = f.createResourceFork();
+    const auto second = f.openResourceFork();
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(first->addResource("password", "ShvK", 1500));
+    ASSERT_TRUE(second->addResource("row", "ShvK", 1502));
+    EXPECT_TRUE(second->hasResource("ShvK", 1500));
+    ASSERT_TRUE(first->removeResource("ShvK", 1502));
+    ASSERT_TRUE(second->addResource("alias", "alis", 0));
+
+    const auto reopened = f.openResourceFork();
+    EXPECT_EQ(reopened->getResource("ShvK", 1500), "password");
+    EXPECT_FALSE(reopened->hasResource("ShvK", 1502));
+    EXPECT_EQ(reopened->getResource("alis", 0), "alias");
+}
+
+// A sidecar whose item was deleted by another program ("._Trip" without "Trip")
+// holds an old password record and the alias flag: a new "Trip" starts without them.
+TEST_F(FolderItemTest, ANewItemNeverInheritsALeftoverSidecar)
+{
+    const FolderItem list = folder("SVList");
+    const FolderItem source = folder("Source").child("Trip");
+    ASSERT_TRUE(source.writeAll("plain"));
+    const struct {
+        const char* what;
+        std::function<bool(FolderItem&)> make;
+    } cases[] = {
+        {"empty file", [](FolderItem& f) { return f.createEmptyFile(); }},
+        {"folder", [](FolderItem& f) { return f.createAsFolder(); }},
+        {"text file", [](FolderItem& f) { return f.createTextFile() != nullptr; }},
+        {"fork made first", [](FolderItem& f) { return f.createResourceFork() != nullptr; }},
+        {"copy", [&](FolderItem&) { return source.copyTo(list); }},
+        {"rename", [&](FolderItem&) {
+             FolderItem other = list.child("Other");
+             return other.writeAll("x") && other.rename("Trip");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderItem trip = fileWithSidecar(list, "Trip");
+        ASSERT_TRUE(trip.setFinderFlags(0x8000));
+        ASSERT_TRUE(QFile::remove(trip.posixPath())); // the item alone goes, as another program deletes it
+        ASSERT_TRUE(c.make(trip));
+        EXPECT_EQ(trip.finderFlags(), 0);
+        EXPECT_EQ(trip.macType(), "");
+        const auto fork = trip.openResourceFork();
+        EXPECT_TRUE(!fork || !fork->hasResource("ShvK", 1500));
+        ASSERT_TRUE(trip.remove());
+    }
+}
+
+TEST_F(FolderItemTest, SidecarNamesNeverBecomeItems)
+{
+    const FolderItem list = folder("SVList");
+    FolderItem trip = fileWithSidecar(list, "Trip");
+    EXPECT_FALSE(list.child("._Other").createEmptyFile());
+    EXPECT_FALSE(list.child("._Other").createAsFolder());
+    EXPECT_FALSE(trip.rename("._Other"));
+    EXPECT_FALSE(trip.copyTo(list.child("._Copy")));
+    EXPECT_EQ(list.count(), 1);
 }
 
 TEST_F(FolderItemTest, FolderCopyTakesContentsAndRemoveTakesAll)
