@@ -1,6 +1,7 @@
 #include "core/App.h"
 
 #include "artwork/Artwork.h"
+#include "core/AppExceptions.h"
 
 namespace {
 class App* theApp = nullptr;
@@ -33,6 +34,9 @@ bool App::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (RuntimeException& e) {
         UnhandledException(e);
+        return false;
+    } catch (const std::exception& e) {
+        AppExceptions::reportStandardException(e);
         return false;
     }
 }

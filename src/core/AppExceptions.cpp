@@ -17,6 +17,22 @@ void AppExceptions::setMainWindowCloser(std::function<void()> closer)
     mainWindowCloser = std::move(closer);
 }
 
+void AppExceptions::reportStandardException(const std::exception& e)
+{
+    const QString what = QString::fromLocal8Bit(e.what());
+    const auto report = [&what](RuntimeException& reported) {
+        excetptionTracker::setAppStack(reported, MainModule::CR(1) + what);
+        App()->UnhandledException(reported);
+    };
+    if (dynamic_cast<const std::bad_alloc*>(&e)) {
+        OutOfMemoryException reported(what);
+        report(reported);
+    } else {
+        RuntimeException reported(what);
+        report(reported);
+    }
+}
+
 bool App::UnhandledException(RuntimeException& e)
 {
     using namespace MainModule;
