@@ -2,6 +2,8 @@
 
 #include "artwork/Artwork.h"
 #include "core/AppExceptions.h"
+#include "framework/KeyState.h"
+#include "platform/CapsLockState.h"
 
 namespace {
 class App* theApp = nullptr;
@@ -15,6 +17,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Shelvana"));
     setDesktopFileName(QStringLiteral("shelvana"));
     setWindowIcon(programIcon());
+    KeyState::setCapsLockSource(&CapsLockState::isOn);
 }
 
 App::~App()

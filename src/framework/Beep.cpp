@@ -19,8 +19,7 @@ void Beep::beep()
         hook()();
         return;
     }
-    ca_context* context = eventSoundService();
-    if (!context || ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", nullptr) != CA_SUCCESS)
+    if (!EventSounds::playEvent("bell"))
         QApplication::beep();
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <canberra.h>
+#include <QString>
 
-// The one connection to the desktop's event-sound service (libcanberra) for the
-// whole run, made at the first sound; nullptr when there is none. Sounds and the
-// alert sound both play through it.
-ca_context* eventSoundService();
+// The desktop's event-sound service (libcanberra), one connection for the whole
+// run, made at the first sound. Each call answers whether the service took the
+// sound; without a service nothing plays and the answer is false.
+namespace EventSounds {
+bool playEvent(const char* eventId);                              // a named desktop sound, e.g. "bell"
+bool playFile(const QString& path, const QString& description);   // a sound file
+}

@@ -1,12 +1,11 @@
 #include "framework/KeyState.h"
 
-#include "platform/CapsLockState.h"
-
 #include <QGuiApplication>
 
 namespace {
 std::optional<Qt::KeyboardModifiers> fake;
 std::optional<bool> fakeCapsLock;
+bool (*capsLockSource)() = nullptr;
 
 bool held(Qt::KeyboardModifier key)
 {
@@ -26,7 +25,9 @@ bool KeyState::shiftKey() { return held(Qt::ShiftModifier); }
 
 bool KeyState::capsLockKey()
 {
-    return fakeCapsLock ? *fakeCapsLock : CapsLockState::isOn();
+    if (fakeCapsLock)
+        return *fakeCapsLock;
+    return capsLockSource && capsLockSource();
 }
 
 void KeyState::setFake(std::optional<Qt::KeyboardModifiers> heldNow)
@@ -37,4 +38,9 @@ void KeyState::setFake(std::optional<Qt::KeyboardModifiers> heldNow)
 void KeyState::setFakeCapsLock(std::optional<bool> on)
 {
     fakeCapsLock = on;
+}
+
+void KeyState::setCapsLockSource(bool (*isOn)())
+{
+    capsLockSource = isOn;
 }

@@ -4,8 +4,9 @@
 #include <optional>
 
 // The modifier keys held now, in the Mac's terms: Command is Ctrl, Option is
-// Alt, Control is Meta, Shift is Shift; and whether Caps Lock is on. Tests set
-// the keys they need.
+// Alt, Control is Meta, Shift is Shift; and whether Caps Lock is on. Qt does not
+// tell the caps-lock state: the desktop's answer comes through a source the
+// platform layer installs (none: off). Tests set the keys they need.
 namespace KeyState {
 Qt::KeyboardModifiers modifiers(); // all held now, in Qt's terms
 bool commandKey();
@@ -15,4 +16,5 @@ bool shiftKey();
 bool capsLockKey();
 void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
 void setFakeCapsLock(std::optional<bool> on);             // nullopt reads the keyboard again
+void setCapsLockSource(bool (*isOn)());
 }

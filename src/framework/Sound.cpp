@@ -54,10 +54,7 @@ void Sound::play()
         playHook()(*this);
         return;
     }
-    ca_context* service = eventSoundService();
     const QString path = playableFile();
-    if (!service || path.isEmpty())
-        return;
-    ca_context_play(service, 0, CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
-                    CA_PROP_EVENT_DESCRIPTION, m_name.toUtf8().constData(), nullptr);
+    if (!path.isEmpty())
+        EventSounds::playFile(path, m_name);
 }

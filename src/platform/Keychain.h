@@ -5,7 +5,7 @@
 
 // Generic passwords in the user's keychain, named by service and account. The
 // desktop's keychain is the Secret Service (no plain-text fallback); tests put the
-// in-memory MemoryKeychain in its place.
+// in-memory MemoryKeychain (tests/support) in its place.
 class Keychain {
 public:
     virtual ~Keychain() = default;
