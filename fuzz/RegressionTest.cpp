@@ -1,0 +1,20 @@
+// Replays every input a fuzz target once failed on (corpus/<target>) through the
+// target, in the ordinary test run: a crash, an abort or a failed invariant fails
+// this test.
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+TEST(FuzzRegression, EveryStoredInputRuns)
+{
+    const QFileInfoList inputs = QDir(QStringLiteral(SHV_FUZZ_CORPUS)).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& input : inputs) {
+        SCOPED_TRACE(input.fileName().toStdString());
+        QFile file(input.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())), 0);
+    }
+}
