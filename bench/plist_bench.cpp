@@ -50,7 +50,7 @@ QVariantMap makeDomain(qint64 bytes)
                                   {QStringLiteral("When"), base.addMSecs(qint64(i) * 1001)},
                                   {QStringLiteral("Recent"), QVariantList{i, i + 1, QStringLiteral("x")}},
                                   {QStringLiteral("Blob"), blob}});
-        size += 150 + blob.size();
+        size += 185 + blob.size();
     }
     return domain;
 }

@@ -3,6 +3,8 @@
 #include "platform/Bundle.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
@@ -32,6 +34,15 @@ private:
 
 } // namespace
 
+QString ApplicationChooser::startFolder(const QString& initialFolder)
+{
+    const QString userApplications = QDir::homePath() + QStringLiteral("/Applications");
+    for (const QString& folder : {initialFolder, userApplications})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
 QString ApplicationChooser::choose(const QString& title, const QString& initialFolder,
                                    const QString& creatorCode)
 {
@@ -41,7 +52,7 @@ QString ApplicationChooser::choose(const QString& title, const QString& initialF
     dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setProxyModel(new CreatorFilter(creatorCode));
-    dialog.setDirectory(initialFolder);
+    dialog.setDirectory(startFolder(initialFolder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().first();

@@ -47,10 +47,14 @@ QString desktopEntryValue(const QString& path, const QString& key)
     return {};
 }
 
+bool isSwitchedOff(const QString& path)
+{
+    return desktopEntryValue(path, QStringLiteral("Hidden")) == QLatin1String("true")
+        || desktopEntryValue(path, QStringLiteral("X-GNOME-Autostart-enabled")) == QLatin1String("false");
+}
+
 QString bundleOfEntry(const QString& path)
 {
-    if (desktopEntryValue(path, QStringLiteral("Hidden")) == QLatin1String("true"))
-        return {};
     const QStringList args = LoginItems::execArguments(
         desktopEntryValue(path, QStringLiteral("Exec")));
     if (args.isEmpty())
@@ -99,12 +103,13 @@ LoginItems::LoginItems()
     const QFileInfoList files =
         folder.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
     for (const QFileInfo& file : files)
-        m_entries.append({file.absoluteFilePath(), bundleOfEntry(file.absoluteFilePath())});
+        m_entries.append({file.absoluteFilePath(), bundleOfEntry(file.absoluteFilePath()),
+                          !isSwitchedOff(file.absoluteFilePath())});
 }
 
 QString LoginItems::File(int index) const
 {
-    return index >= 0 && index < Count() ? m_entries[index].bundle : QString();
+    return index >= 0 && index < Count() && m_entries[index].enabled ? m_entries[index].bundle : QString();
 }
 
 bool LoginItems::AddFile(const QString& bundle, bool)
@@ -114,12 +119,21 @@ bool LoginItems::AddFile(const QString& bundle, bool)
     if (program.isEmpty() || !QDir().mkpath(folder))
         return false;
     const QString name = Bundle::displayName(bundle);
-    const QString path = folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
                              .arg(escapedString(name), escapedString(execValue({program})));
+    // A switched-off entry of this bundle is written anew, which switches it on.
+    const QString cleanBundle = QDir::cleanPath(bundle);
+    const auto off = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
+        return !e.enabled && e.bundle == cleanBundle;
+    });
+    const QString path = off != m_entries.end() ? off->file
+                                                : folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
     if (!AtomicFile::write(path, text.toUtf8()))
         return false;
-    m_entries.append({path, QDir::cleanPath(bundle)});
+    if (off != m_entries.end())
+        off->enabled = true;
+    else
+        m_entries.append({path, cleanBundle});
     return true;
 }
 

@@ -6,7 +6,9 @@
 // The user's login items: the XDG autostart entries ($XDG_CONFIG_HOME/autostart,
 // by default ~/.config/autostart). An entry whose Exec names the executable in a
 // bundle's Contents/MacOS is that bundle's login item; membership goes by bundle
-// path. The list is read when it is made.
+// path. An entry the desktop has switched off (Hidden=true or
+// X-GNOME-Autostart-enabled=false) is no login item; adding that bundle again
+// switches its entry back on. The list is read when it is made.
 class LoginItems {
 public:
     LoginItems();
@@ -30,6 +32,7 @@ private:
     struct Entry {
         QString file;
         QString bundle;
+        bool enabled = true;
     };
     QList<Entry> m_entries;
 };

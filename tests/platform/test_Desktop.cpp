@@ -1,7 +1,9 @@
 #include "TestHome.h"
+#include "platform/ApplicationChooser.h"
 #include "platform/Desktop.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 namespace {
@@ -67,3 +69,15 @@ TEST_F(DesktopReveal, WithoutAFileManagerServiceTheEnclosingFolderOpens)
 }
 
 #include "test_Desktop.moc"
+
+class ApplicationChooserStart : public TestHome {};
+
+// /Applications may be missing: the dialog then starts in ~/Applications, or at home.
+TEST_F(ApplicationChooserStart, FallsBackToTheUsersApplicationsThenHome)
+{
+    const QString missing = home() + "/no-such-folder";
+    EXPECT_EQ(ApplicationChooser::startFolder(home()), home());
+    EXPECT_EQ(ApplicationChooser::startFolder(missing), QDir::homePath());
+    const QString user = makeDir("Applications");
+    EXPECT_EQ(ApplicationChooser::startFolder(missing), user);
+}

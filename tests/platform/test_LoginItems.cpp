@@ -69,3 +69,32 @@ TEST_F(LoginItemsTest, BundleWithoutExecutableIsNotAdded)
     EXPECT_FALSE(LoginItems().AddFile(home() + "/Nothing.app", false));
     EXPECT_FALSE(QDir(autostart()).exists() && QDir(autostart()).count() > 2);
 }
+
+// An entry the desktop switched off is no login item; adding the bundle again
+// switches that entry back on rather than adding a second one.
+TEST_F(LoginItemsTest, SwitchedOffEntryCountsAsAbsentAndAddingSwitchesItOn)
+{
+    const QString menu = makeStubBundle(home() + "/Apps", {.name = "Shelvana Menu", .creator = "ShvM"});
+    const struct {
+        const char* what;
+        const char* line;
+    } cases[] = {
+        {"desktop switch", "X-GNOME-Autostart-enabled=false"},
+        {"hidden", "Hidden=true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(autostart()).removeRecursively();
+        writeFile(".config/autostart/menu.desktop",
+                  ("[Desktop Entry]\nType=Application\nExec=\"" + menu + "/Contents/MacOS/Shelvana Menu\"\n" + c.line
+                   + "\n")
+                      .toUtf8());
+        LoginItems items;
+        ASSERT_EQ(items.Count(), 1);
+        EXPECT_EQ(items.File(0), QString());
+        ASSERT_TRUE(items.AddFile(menu, false));
+        LoginItems reread;
+        ASSERT_EQ(reread.Count(), 1);
+        EXPECT_EQ(reread.File(0), menu);
+    }
+}
