@@ -2,6 +2,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/AppExceptions.h"
+#include "core/WarningLog.h"
 #include "framework/KeyState.h"
 #include "platform/CapsLockState.h"
 
@@ -18,6 +19,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral("shelvana"));
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
+    WarningLog::install();
 }
 
 App::~App()

@@ -59,3 +59,16 @@ TEST_F(UnhandledExceptionTest, LogsTheReportWhenLoggingAndCountsLevels)
 }
 
 } // namespace
+
+// A failure nobody sees still says why in "SV Log" while the log is on.
+TEST_F(UnhandledExceptionTest, WarningsReachTheActivityLogWhileItIsOn)
+{
+    MainModule::logFile = FolderItem(makeDir("Shelvana") + "/SV Log");
+    MainModule::logMode = 0;
+    qWarning("not logged while off");
+    MainModule::logMode = 2;
+    qWarning("Preferences x.plist not written: the file is locked");
+    const QString log = QString::fromUtf8(MainModule::logFile.readAll().value_or(""));
+    EXPECT_FALSE(log.contains("not logged while off"));
+    EXPECT_TRUE(log.contains("Warning: Preferences x.plist not written: the file is locked\r")) << log.toStdString();
+}
