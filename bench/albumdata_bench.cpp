@@ -7,6 +7,7 @@
 //   albumdata_bench FILE...         compare on existing files
 //   albumdata_bench --generate FILE IMAGES
 #include "AlbumDataGenerator.h"
+#include "BestOf.h"
 
 #include "framework/FolderItem.h"
 #include "libinfo/MainModuleAlbumData.h"
@@ -28,8 +29,6 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRuns = 3;    // in-process runs; the best time counts
-
 const char* const kPlistlib =
     "import plistlib, sys, time\n"
     "data = open(sys.argv[1], 'rb').read()\n"
@@ -43,19 +42,6 @@ struct Figures {
     double peakMB = 0;
     bool ok = false;
 };
-
-template <typename Work>
-double bestOf(Work work)
-{
-    double best = 1e99;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
 
 // The statistics text's queries: totals by type below every top-level folder, the
 // rolls, the faces and the master album's count, and a value read from each album.

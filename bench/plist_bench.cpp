@@ -3,6 +3,7 @@
 // in one run, and prints each time and its ratio to ours (best of three runs).
 //
 //   plist_bench [MEGABYTES]     default 10
+#include "BestOf.h"
 #include "formats/BinaryPlist.h"
 
 #include <QCoreApplication>
@@ -16,21 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-constexpr int kRuns = 3;
-
-template <typename Work>
-double bestOf(Work work)
-{
-    double best = 1e99;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-    }
-    return best;
-}
 
 // A domain the shape of a photo application's preferences, grown to the size:
 // per entry a dictionary of texts, numbers, a date, a list and a small data blob.
