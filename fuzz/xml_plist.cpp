@@ -1,4 +1,5 @@
-// XML property lists: whatever reads and can be written reads back the same.
+// XML property lists: whatever reads and can be written reads back to what
+// writes the same bytes.
 #include "FuzzInput.h"
 #include "formats/XmlPlist.h"
 
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (value.isValid()) {
         const QByteArray written = XmlPlist::write(value);
         if (!written.isEmpty())
-            require(XmlPlist::read(written) == value);
+            require(XmlPlist::write(XmlPlist::read(written)) == written);
     }
     return 0;
 }
