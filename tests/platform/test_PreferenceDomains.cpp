@@ -19,18 +19,20 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// python3's own plist reader, printing the value of a key as JSON.
-QString readWithPlistlib(const QString& path, const QString& key)
+// python3's own plist reader, giving the values of the keys as JSON, one each
+// (python starts once for all of them).
+QStringList readWithPlistlib(const QString& path, const QStringList& keys)
 {
     QProcess python;
     python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import json,plistlib,sys\n"
-                                 "v=plistlib.load(open(sys.argv[1],'rb'))[sys.argv[2]]\n"
-                                 "print(json.dumps(v,default=str,sort_keys=True))"),
-                  path, key});
-    python.waitForFinished();
-    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+                 QStringList{QStringLiteral("-c"),
+                             QStringLiteral("import json,plistlib,sys\n"
+                                            "d=plistlib.load(open(sys.argv[1],'rb'))\n"
+                                            "for k in sys.argv[2:]: print(json.dumps(d[k],default=str,sort_keys=True))"),
+                             path}
+                     + keys);
+    python.waitForFinished(60000);
+    return QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 class PreferenceDomains : public TestHome {
@@ -83,11 +85,16 @@ TEST_F(PreferenceDomains, ValuesRoundTripInBothFormatsAndKeepTheFileFormat)
         PropertyList::Format written {};
         ASSERT_TRUE(PropertyList::readFile(file(), &written).isValid());
         EXPECT_EQ(written, format); // a new file is binary, an existing one keeps its format
-        for (const ValueCase& c : valueCases) {
+        QStringList keys;
+        for (const ValueCase& c : valueCases)
+            keys << QString::fromLatin1(c.key);
+        const QStringList seenByPlistlib = readWithPlistlib(file(), keys);
+        ASSERT_EQ(seenByPlistlib.size(), valueCases.size());
+        for (qsizetype i = 0; i < valueCases.size(); ++i) {
+            const ValueCase& c = valueCases[i];
             SCOPED_TRACE(c.key);
             EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QString::fromLatin1(c.key), domain), c.value);
-            EXPECT_EQ(readWithPlistlib(file(), QString::fromLatin1(c.key)),
-                      QString::fromUtf8(c.plistlibJson));
+            EXPECT_EQ(seenByPlistlib[i], QString::fromUtf8(c.plistlibJson));
         }
         if (format == PropertyList::Format::XML) {
             EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("Other"), domain), qint64(1));
@@ -238,9 +245,7 @@ TEST_F(PreferenceDomains, ChangingOneKeyKeepsTheOthersExactly)
                   makeDir("Library/Preferences") + "/" + domain + ".plist"});
     ASSERT_TRUE(python.waitForFinished());
     store(QStringLiteral("RootDirectory"), QStringLiteral("/x"));
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("old")), "\"1900-05-06 07:08:09.001000\"");
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("far")), "\"2500-01-01 00:00:00.500000\"");
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("big")), "18446744073709551615");
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("low")), "-9223372036854775808");
-    EXPECT_EQ(readWithPlistlib(file(), QStringLiteral("nul")), "\"a\\u0000b\"");
+    EXPECT_EQ(readWithPlistlib(file(), {"old", "far", "big", "low", "nul"}),
+              QStringList({"\"1900-05-06 07:08:09.001000\"", "\"2500-01-01 00:00:00.500000\"", "18446744073709551615",
+                           "-9223372036854775808", "\"a\\u0000b\""}));
 }
