@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../mainwindow/ListWindowFixture.h"
-#include "platform/MemoryKeychain.h"
+#include "MemoryKeychain.h"
 
 #include <QStringList>
 #include <functional>

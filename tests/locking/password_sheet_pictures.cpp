@@ -16,7 +16,7 @@
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
-#include "platform/MemoryKeychain.h"
+#include "MemoryKeychain.h"
 
 #include <QApplication>
 #include <QDir>
