@@ -55,5 +55,8 @@ int main(int argc, char** argv)
     } catch (RuntimeException& e) {
         app.UnhandledException(e);
         return 1;
+    } catch (const std::exception& e) {
+        AppExceptions::reportStandardException(e);
+        return 1;
     }
 }
