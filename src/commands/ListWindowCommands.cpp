@@ -12,8 +12,6 @@ void ListWindow::UpdateMB_Action() {}
 // Replaced when the button bar and its commands are built.
 void ListWindow::InfoMB_set(bool) {}
 // Replaced when the button bar and its commands are built.
-void ListWindow::InfoMB_Action() {}
-// Replaced when the button bar and its commands are built.
 void ListWindow::LockMB_set(bool) {}
 // Replaced when the button bar and its commands are built.
 void ListWindow::ThumbsMB_set(bool) {}

@@ -5,6 +5,8 @@
 #include "core/MainModuleLog.h"
 #include "core/excetptionTracker.h"
 #include "framework/SpecialFolder.h"
+#include "libinfo/InfoDrawer.h"
+#include "mainwindow/ListBox3.h"
 
 #include <QCoreApplication>
 #include <QTextEdit>
@@ -87,6 +89,7 @@ void initDefaults()
 
         ddw = DataDumpWindow();
         ddwEF = ddw->EditField1;
+        IL = InfoDrawer()->InfoList();
 
         FDShvMApp = menuAppInOwnBundle();
         FDShvMCreatorCode = QStringLiteral("ShvM");

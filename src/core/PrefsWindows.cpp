@@ -1,6 +1,7 @@
 #include "core/PrefsWindows.h"
 
 #include "core/MainModulePrefs.h"
+#include "libinfo/InfoDrawer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowGeometry.h"
@@ -40,6 +41,8 @@ PrefsLimits limits()
 {
     PrefsLimits limits;
     limits.columnCount = ListWindow()->LibraryList()->ColumnCount();
+    limits.drawerMinHeight = InfoDrawer::MinHeight;
+    limits.drawerMaxHeight = InfoDrawer::MaxHeight;
     return limits;
 }
 
@@ -58,6 +61,7 @@ void apply(const PrefsWindowState& state)
     }
     window->thumbNailMode = state.thumbNailMode;
     window->libListRowHeight = state.libListRowHeight;
+    InfoDrawer()->setHeight(state.drawerHeight);
     kept = state;
     settingsLoaded = true;
 }
@@ -81,6 +85,7 @@ PrefsWindowState gather()
     state.infoListScroll = infoList && infoList->isVisible() ? infoList->ScrollPosition() : 0;
     state.thumbNailMode = window->thumbNailMode;
     state.libListRowHeight = window->libListRowHeight;
+    state.drawerHeight = InfoDrawer()->Height();
     return state;
 }
 

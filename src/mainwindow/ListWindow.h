@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "libinfo/PlistValue.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-class AlbumDictionary;
 class CarbonEvents;
 class ListBox3;
 class MetalButton;
@@ -71,7 +71,7 @@ public:
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
-    std::shared_ptr<AlbumDictionary> rootDictionary;
+    PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;
     int LDsubscribedCount = 0;
@@ -384,11 +384,11 @@ public:
     void startupChecks();
 
     // Information tree (libinfo/ListWindowInfo.cpp).
-    void addAlbumItemRow(const AlbumDictionary& album, int id);
+    void addAlbumItemRow(const PlistDictionary& album, int id);
     void updateCounts(const QString& albumType);
     void resetCounts();
     QString buildInfoString(int id);
-    void addAlbumItemRow(const AlbumDictionary& album);
+    void addAlbumItemRow(const PlistDictionary& album);
     void storeInfoListRowData(int selectedRow, int scrollPosition);
     void saveInfoListRowData(bool clear);
 

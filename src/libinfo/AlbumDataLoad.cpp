@@ -1,0 +1,62 @@
+#include "libinfo/AlbumDataLoad.h"
+
+#include "framework/RuntimeException.h"
+#include "libinfo/MainModuleAlbumData.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+QString identity(const FolderItem& file)
+{
+    const QFileInfo info(file.absolutePath());
+    return QStringLiteral("%1\n%2\n%3")
+        .arg(info.absoluteFilePath())
+        .arg(info.size())
+        .arg(info.lastModified().toMSecsSinceEpoch());
+}
+} // namespace
+
+AlbumDataLoad& AlbumDataLoad::instance()
+{
+    static AlbumDataLoad load;
+    return load;
+}
+
+bool AlbumDataLoad::start(const FolderItem& file, Done done)
+{
+    const quint64 generation = ++m_generation;
+    const QString key = identity(file);
+    if (key == m_cachedKey && !m_cached.isNil()) {
+        m_loading = false;
+        done(m_cached);
+        return true;
+    }
+    m_loading = true;
+    QPointer<AlbumDataLoad> self(this);
+    QThreadPool::globalInstance()->start([self, file, key, generation, done] {
+        PlistDictionary root;
+        try {
+            root = MainModule::loadAlbumDataFile(file);
+        } catch (RuntimeException& e) {
+            qWarning("%s: %s", qUtf8Printable(file.absolutePath()), qUtf8Printable(e.message()));
+        }
+        QMetaObject::invokeMethod(self.data(), [self, root, key, generation, done] {
+            if (!self || generation != self->m_generation)
+                return;
+            self->m_loading = false;
+            self->m_cachedKey = root.isNil() ? QString() : key;
+            self->m_cached = root;
+            done(root);
+        }, Qt::QueuedConnection);
+    });
+    return false;
+}
+
+void AlbumDataLoad::cancel()
+{
+    ++m_generation;
+    m_loading = false;
+}

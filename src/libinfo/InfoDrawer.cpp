@@ -1,0 +1,424 @@
+#include "libinfo/InfoDrawer.h"
+
+#include "artwork/Artwork.h"
+#include "core/App.h"
+#include "core/excetptionTracker.h"
+#include "framework/AnchoredArea.h"
+#include "framework/ControlPlacement.h"
+#include "framework/Fonts.h"
+#include "framework/RuntimeException.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <functional>
+
+namespace {
+
+using Anchor = ControlPlacement::Anchor;
+constexpr QSize designSize{525, 178};
+constexpr int gripHeight = 6;
+const QColor bandColour{203, 203, 203};
+const QString notFoundTitle = QStringLiteral("Library Not Found");
+
+// A canvas control: its painting and mouse events go to the owner's handlers.
+class Canvas : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void(QPainter&)> Paint;
+    std::function<bool(int, int)> MouseDown;
+    std::function<void(int, int)> MouseDrag;
+    std::function<void(int, int)> MouseUp;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter g(this);
+        if (Paint)
+            Paint(g);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_taken = MouseDown && MouseDown(e->position().toPoint().x(), e->position().toPoint().y());
+        if (!m_taken)
+            e->ignore();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (m_taken && MouseDrag)
+            MouseDrag(e->position().toPoint().x(), e->position().toPoint().y());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (m_taken && MouseUp)
+            MouseUp(e->position().toPoint().x(), e->position().toPoint().y());
+        m_taken = false;
+    }
+
+private:
+    bool m_taken = false;
+};
+
+// The strip at the drawer's foot that sets its height by dragging.
+class Grip : public QWidget {
+public:
+    explicit Grip(class InfoDrawer* drawer) : QWidget(drawer), m_drawer(drawer)
+    {
+        setCursor(Qt::SizeVerCursor);
+        setFixedHeight(gripHeight);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        m_startY = e->globalPosition().toPoint().y();
+        m_startHeight = m_drawer->Height();
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        m_drawer->setHeight(m_startHeight + e->globalPosition().toPoint().y() - m_startY);
+    }
+
+private:
+    class InfoDrawer* m_drawer;
+    int m_startY = 0;
+    int m_startHeight = 0;
+};
+
+// A frame piece: its backdrop picture, stretched along the edge it draws.
+Canvas* framePiece(AnchoredArea* area, const QString& name, PicturePtr picture, QRect rect, int anchors)
+{
+    auto* canvas = new Canvas(area);
+    canvas->setObjectName(name);
+    canvas->Paint = [canvas, picture](QPainter& g) {
+        if (picture)
+            g.drawImage(canvas->rect(), picture->image());
+    };
+    area->place(canvas, rect, anchors);
+    return canvas;
+}
+
+QPointer<class InfoDrawer> theDrawer;
+
+} // namespace
+
+InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("InfoDrawer"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(inset, 0, inset, 0);
+    column->setSpacing(0);
+    m_area = new AnchoredArea(designSize, this);
+    m_area->setAutoFillBackground(true);
+    QPalette white = m_area->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_area->setPalette(white);
+    column->addWidget(m_area);
+    column->addWidget(new Grip(this));
+    setFixedHeight(m_height + gripHeight);
+    createControls();
+    Open();
+}
+
+void InfoDrawer::createControls()
+{
+    auto* rectangle = new Canvas(m_area);
+    rectangle->setObjectName(QStringLiteral("Rectangle1"));
+    rectangle->Paint = [rectangle](QPainter& g) {
+        const QRect r = rectangle->rect().adjusted(0, 0, -1, -1);
+        g.fillRect(r, Qt::white);
+        g.setPen(QColor(210, 210, 210));
+        g.drawLine(r.topLeft(), r.topRight());
+        g.drawLine(r.topLeft(), r.bottomLeft());
+        g.setPen(QColor(138, 138, 138));
+        g.drawLine(r.bottomLeft(), r.bottomRight());
+        g.drawLine(r.topRight(), r.bottomRight());
+    };
+    const int all = Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom;
+    m_area->place(rectangle, {1, 11, 310, 164}, all);
+    createInfoList();
+
+    auto* band = new Canvas(m_area);
+    band->setObjectName(QStringLiteral("InfoCanvas"));
+    band->Paint = [this](QPainter& g) { InfoCanvas_Paint(g); };
+    const int rightColumn = Anchor::Top | Anchor::Bottom | Anchor::Right;
+    m_area->place(band, {332, 16, 180, 155}, rightColumn);
+
+    framePiece(m_area, QStringLiteral("Canvas1"), UpperLeft(), {323, 11, 9, 11}, Anchor::Top | Anchor::Right);
+    framePiece(m_area, QStringLiteral("Canvas2"), TopPic(), {332, 11, 180, 5}, Anchor::Top | Anchor::Right);
+    framePiece(m_area, QStringLiteral("Canvas3"), UpperRight(), {512, 11, 9, 11}, Anchor::Top | Anchor::Right);
+    framePiece(m_area, QStringLiteral("Canvas4"), LeftPic(), {323, 22, 9, 147}, rightColumn);
+    framePiece(m_area, QStringLiteral("Canvas5"), LowerLeft(), {323, 164, 9, 11}, Anchor::Bottom | Anchor::Right);
+    framePiece(m_area, QStringLiteral("Canvas6"), BottomPic(), {332, 170, 180, 5}, Anchor::Bottom | Anchor::Right);
+    framePiece(m_area, QStringLiteral("Canvas7"), RightPic(), {512, 22, 9, 147}, rightColumn);
+    framePiece(m_area, QStringLiteral("Canvas8"), LowerRight(), {512, 164, 9, 11}, Anchor::Bottom | Anchor::Right);
+
+    auto* title = new QLabel(m_area);
+    title->setObjectName(QStringLiteral("LibVerST"));
+    QFont bold = systemFont(12);
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setTextFormat(Qt::PlainText);
+    m_area->place(title, {636, 24, 180, 20}, Anchor::Top | Anchor::Right);   // holds the title; never seen
+
+    auto* text = new QLabel(m_area);
+    text->setObjectName(QStringLiteral("InfoST"));
+    text->setFont(systemFont(12));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_area->place(text, {334, 49, 178, 120}, rightColumn);
+
+    auto* padlock = new Canvas(m_area);
+    padlock->setObjectName(QStringLiteral("BigLockCanvas"));
+    padlock->Paint = [this](QPainter& g) { BigLockCanvas_Paint(g); };
+    padlock->MouseDown = [this](int x, int y) { return BigLockCanvas_MouseDown(x, y); };
+    padlock->MouseDrag = [this](int x, int y) { BigLockCanvas_MouseDrag(x, y); };
+    padlock->MouseUp = [this](int x, int y) { BigLockCanvas_MouseUp(x, y); };
+    m_area->place(padlock, {397, 107, 50, 50}, Anchor::Bottom | Anchor::Right);
+    padlock->hide();
+}
+
+void InfoDrawer::createInfoList()
+{
+    auto* list = new ListBox3(m_area);
+    list->setObjectName(QStringLiteral("InfoList"));
+    m_area->place(list, {3, 13, 306, 160}, Anchor::Left | Anchor::Top | Anchor::Right | Anchor::Bottom);
+    list->setColumnCount(3);
+    list->setColumnWidths(QStringLiteral("*,0,0"));
+    list->setHasHeading(true);
+    list->setHeading(0, QStringLiteral("Source"));
+    list->setSortedColumn(-1);
+    for (int column = 0; column < 3; ++column)
+        list->setColumnResizable(column, false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFont(systemFont(12));
+    list->setDefaultRowHeight(21);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setAttribute(Qt::WA_MacShowFocusRect, false);
+    list->setToolTip(QStringLiteral("List of Albums in the currently selected Library."));
+    list->disabledMessageColor = Qt::black;
+    list->disabledMessageBold = false;
+
+    list->Open = [this] { InfoList_Open(); };
+    list->KeyDown = [this](const QString& key) { return InfoList_KeyDown(key); };
+    list->DoubleClick = [this] { InfoList_DoubleClick(); };
+    list->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
+        return InfoList_CellTextPaint(g, row, column, x, y);
+    };
+    list->LostFocus = [this] { InfoList_LostFocus(); };
+    list->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return InfoList_CellBackgroundPaint(g, row, column);
+    };
+    list->GotFocus = [this] { InfoList_GotFocus(); };
+    list->MouseDown = [this](int x, int y) { return InfoList_MouseDown(x, y); };
+    list->Change = [this] { InfoList_Change(); };
+    list->CollapseRow = [this](int row) { InfoList_CollapseRow(row); };
+    list->ExpandRow = [this](int row) { InfoList_ExpandRow(row); };
+    list->open();
+}
+
+ListBox3* InfoDrawer::InfoList() const { return findChild<ListBox3*>(QStringLiteral("InfoList")); }
+QLabel* InfoDrawer::InfoST() const { return findChild<QLabel*>(QStringLiteral("InfoST")); }
+QLabel* InfoDrawer::LibVerST() const { return findChild<QLabel*>(QStringLiteral("LibVerST")); }
+QWidget* InfoDrawer::InfoCanvas() const { return findChild<QWidget*>(QStringLiteral("InfoCanvas")); }
+QWidget* InfoDrawer::BigLockCanvas() const { return findChild<QWidget*>(QStringLiteral("BigLockCanvas")); }
+
+int InfoDrawer::Left() const
+{
+    return m_area->mapToGlobal(QPoint(0, 0)).x();
+}
+
+int InfoDrawer::Width() const
+{
+    const QWidget* window = parentWidget() ? parentWidget()->window() : nullptr;
+    return window ? window->width() - 2 * inset : m_area->width();
+}
+
+void InfoDrawer::setHeight(int height)
+{
+    height = std::clamp(height, int(MinHeight), int(MaxHeight));
+    const int change = height - m_height;
+    m_height = height;
+    setFixedHeight(m_height + gripHeight);
+    if (isVisible())
+        growWindow(change);
+}
+
+void InfoDrawer::ShowWithin(QWidget* window)
+{
+    if (isVisible() || !window)
+        return;
+    show();
+    growWindow(height());
+}
+
+void InfoDrawer::Hide()
+{
+    if (!isVisible())
+        return;
+    hide();
+    growWindow(-height());
+}
+
+// The window's own height follows the drawer, so the content above keeps its size.
+void InfoDrawer::growWindow(int by)
+{
+    QWidget* window = this->window();
+    if (window == this)
+        return;
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    window->resize(window->width(), window->height() + by);
+}
+
+void InfoDrawer::Refresh()
+{
+    repaint();
+    for (QWidget* child : findChildren<QWidget*>())
+        child->repaint();
+}
+
+// ---- Title band and padlock button ----
+
+void InfoDrawer::InfoCanvas_Paint(QPainter& g)
+{
+    const QWidget* band = InfoCanvas();
+    g.fillRect(QRect(QPoint(0, 0), band->size()), bandColour);
+    const QLabel* title = LibVerST();
+    g.setPen(theTextColor);
+    g.setFont(title->font());
+    const int x = band->width() / 2 - g.fontMetrics().horizontalAdvance(title->text()) / 2;
+    g.drawText(x, 17, title->text());
+}
+
+void InfoDrawer::BigLockCanvas_Paint(QPainter& g)
+{
+    const PicturePtr& picture = ListWindow()->bigLockPic;
+    if (!picture)
+        return;
+    const QWidget* canvas = BigLockCanvas();
+    g.setRenderHint(QPainter::SmoothPixmapTransform);
+    g.drawImage(QRect(0, 0, canvas->width() - 1, canvas->height() - 1), picture->image());
+}
+
+namespace {
+// Gives the help button the face, with the shared mask of both faces.
+void showHelpFace(const PicturePtr& face)
+{
+    face->drawIntoMask(*HelpButtonMask());
+    ListWindow()->bigLockPic = face;
+}
+
+bool inHitBox(int x, int y)
+{
+    return x > 15 && x < 35 && y > 27 && y < 48;
+}
+} // namespace
+
+bool InfoDrawer::BigLockCanvas_MouseDown(int, int)
+{
+    if (LibVerST()->text() != notFoundTitle)
+        return false;
+    showHelpFace(HelpButtonClicked());
+    Refresh();
+    return true;
+}
+
+void InfoDrawer::BigLockCanvas_MouseDrag(int x, int y)
+{
+    if (LibVerST()->text() != notFoundTitle)
+        return;
+    showHelpFace(inHitBox(x, y) ? HelpButtonClicked() : HelpButton());
+    Refresh();
+}
+
+void InfoDrawer::BigLockCanvas_MouseUp(int, int)
+{
+    if (LibVerST()->text() != notFoundTitle)
+        return;
+    showHelpFace(HelpButton());
+    Refresh();
+    class ListWindow* window = ListWindow();
+    const ListBox3* libraries = window->LibraryList();
+    const int row = libraries->ListIndex();
+    if (row < 0 || row >= libraries->ListCount())
+        return;
+    const FolderItem entry = App()->ListFolder.child(libraries->Cell(row, 0));
+    if (!entry.isNil())
+        window->helpWithMissingLibrary(entry);
+}
+
+// ---- Window events ----
+
+void InfoDrawer::Activate()
+{
+    try {
+        theTextColor = palette().color(QPalette::Active, QPalette::WindowText);
+        QPalette colours = InfoST()->palette();
+        colours.setColor(QPalette::WindowText, theTextColor);
+        InfoST()->setPalette(colours);
+        if (App()->libListHasFocus)
+            ListWindow()->LibraryList()->setFocus();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "InfoDrawer.Activate");
+    }
+}
+
+void InfoDrawer::Deactivate()
+{
+    try {
+        theTextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
+        QPalette colours = InfoST()->palette();
+        colours.setColor(QPalette::WindowText, theTextColor);
+        InfoST()->setPalette(colours);
+        if (App()->libListHasFocus)
+            ListWindow()->LibraryList()->setFocus();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "InfoDrawer.Deactivate");
+    }
+}
+
+void InfoDrawer::Open()
+{
+    try {
+        if (parentWidget())
+            m_area->setPalette(parentWidget()->window()->palette());
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "InfoDrawer.Open");
+    }
+}
+
+// The drawer's colours follow the activation of the window it lies in.
+bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window()) {
+        if (event->type() == QEvent::WindowActivate)
+            Activate();
+        else if (event->type() == QEvent::WindowDeactivate)
+            Deactivate();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+class InfoDrawer* InfoDrawer()
+{
+    if (!theDrawer) {
+        class ListWindow* window = ListWindow();
+        auto* drawer = new class InfoDrawer(window->centralWidget());
+        drawer->hide();
+        if (QLayout* column = window->centralWidget()->layout())
+            column->addWidget(drawer);
+        window->installEventFilter(drawer);
+        theDrawer = drawer;
+    }
+    return theDrawer;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "framework/Picture.h"
+
+#include <QColor>
+#include <QWidget>
+
+class AnchoredArea;
+class ListBox3;
+class QLabel;
+class QPainter;
+
+// The information drawer: a panel along the bottom edge of the main window, inside
+// the same top-level window, inset 40 px at both ends. Showing it grows the window by
+// the drawer's height, hiding it shrinks the window back; a grip at its foot sets the
+// height within MinHeight .. MaxHeight. Its controls are looked up by name at each
+// use; its event handlers are the members named after them.
+class InfoDrawer : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int MinHeight = 184;
+    static constexpr int MaxHeight = 310;
+    static constexpr int inset = 40;
+
+    explicit InfoDrawer(QWidget* parent = nullptr);
+
+    QColor theTextColor{0, 0, 0};
+
+    // Controls.
+    ListBox3* InfoList() const;
+    QLabel* InfoST() const;
+    QLabel* LibVerST() const;
+    QWidget* InfoCanvas() const;
+    QWidget* BigLockCanvas() const;
+
+    // Geometry in the main window's terms: screen left, width and height of the panel.
+    int Left() const;
+    int Width() const;
+    int Height() const { return m_height; }
+    void setHeight(int height);
+    // Shows the panel below the main window's content, growing the window; Hide shrinks it.
+    void ShowWithin(QWidget* window);
+    void Hide();
+    // Repaints the whole drawer at once.
+    void Refresh();
+
+    // Handlers of the tree list (libinfo/InfoDrawerList.cpp).
+    void InfoList_Open();
+    bool InfoList_KeyDown(const QString& key);
+    void InfoList_DoubleClick();
+    bool InfoList_CellTextPaint(QPainter& g, int row, int column, int x, int y);
+    void InfoList_LostFocus();
+    bool InfoList_CellBackgroundPaint(QPainter& g, int row, int column);
+    void InfoList_GotFocus();
+    bool InfoList_MouseDown(int x, int y);
+    void InfoList_Change();
+    void InfoList_CollapseRow(int row);
+    void InfoList_ExpandRow(int row);
+
+    // Title band and padlock button (libinfo/InfoDrawer.cpp).
+    void InfoCanvas_Paint(QPainter& g);
+    void BigLockCanvas_Paint(QPainter& g);
+    bool BigLockCanvas_MouseDown(int x, int y);
+    void BigLockCanvas_MouseUp(int x, int y);
+    void BigLockCanvas_MouseDrag(int x, int y);
+
+    // Window events.
+    void Activate();
+    void Deactivate();
+    void Open();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void createInfoList();
+    void growWindow(int by);
+
+    AnchoredArea* m_area = nullptr;
+    int m_height = MinHeight;
+};
+
+// The one drawer, made hidden inside the main window on the first call.
+class InfoDrawer* InfoDrawer();
