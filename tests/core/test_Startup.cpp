@@ -162,7 +162,7 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
         "false", "false", "true", "false", "true", "2", "0", "1", "-1,1", "2,1",
         "false", "17", "41", "true", "false", "true", "false", "false", "0;0", "",
         "false", "40", "1", "false", "false", "/srv/photos:/media/Pictures", "60,70,500,300",
-        "200, 300", "*", "1", "", "true", "180", "true", "false", "false",
+        "200, 300", "*", "1", "", "true", "250", "true", "false", "false",
         home() + "/Library/Preferences/Shelvana/SVList/Family", "",
     };
     ASSERT_EQ(lines.size(), PrefsFile::LineCount);
