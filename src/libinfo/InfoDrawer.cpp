@@ -248,36 +248,43 @@ void InfoDrawer::setHeight(int height)
     height = std::clamp(height, int(MinHeight), int(MaxHeight));
     const int change = height - m_height;
     m_height = height;
+    const int before = window()->height();
     setFixedHeight(m_height + gripHeight);
     if (isVisible())
-        growWindow(change);
+        setWindowHeight(before + change);
 }
 
 void InfoDrawer::ShowWithin(QWidget* window)
 {
     if (isVisible() || !window)
         return;
+    const int before = window->height();
     show();
-    growWindow(height());
+    setWindowHeight(before + height());
 }
 
 void InfoDrawer::Hide()
 {
     if (!isVisible())
         return;
+    const int before = window()->height();
     hide();
-    growWindow(-height());
+    setWindowHeight(before - height());
 }
 
 // The window's own height follows the drawer, so the content above keeps its size.
-void InfoDrawer::growWindow(int by)
+void InfoDrawer::setWindowHeight(int height)
 {
     QWidget* window = this->window();
     if (window == this)
         return;
-    if (QLayout* layout = window->layout())
-        layout->activate();
-    window->resize(window->width(), window->height() + by);
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (QLayout* layout = widget->layout()) {
+            layout->invalidate();
+            layout->activate();
+        }
+    }
+    window->resize(window->width(), height);
 }
 
 void InfoDrawer::Refresh()

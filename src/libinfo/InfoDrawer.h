@@ -75,7 +75,7 @@ protected:
 private:
     void createControls();
     void createInfoList();
-    void growWindow(int by);
+    void setWindowHeight(int height);
 
     AnchoredArea* m_area = nullptr;
     int m_height = MinHeight;

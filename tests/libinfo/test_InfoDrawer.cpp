@@ -1,0 +1,387 @@
+// The information drawer inside the main window: what it shows for the selected
+// library, its tree and saved positions, the size line and the tree's handlers.
+#include "InfoFixtures.h"
+#include "TestHome.h"
+
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "framework/KeyState.h"
+#include "framework/ResourceFork.h"
+#include "libinfo/AlbumDataLoad.h"
+#include "libinfo/InfoDrawer.h"
+#include "libinfo/Sizer.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+class InfoDrawerTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        delete ListWindow();
+        window = ListWindow();
+        App()->ListFolder = FolderItem(makeDir("SVList"));
+        MainModule::IL = InfoDrawer()->InfoList();
+        window->InfoMB()->value = true;
+    }
+    void TearDown() override
+    {
+        Sizer::stopAll();
+        KeyState::setFake(std::nullopt);
+        delete window;
+        TestHome::TearDown();
+    }
+
+    // A library folder with an album data file (none for an empty xml), its entry and its row.
+    QString addLibrary(const QString& name, const QByteArray& xml, const QString& position = "0;0")
+    {
+        const QString folder = makeDir("Pictures/" + name);
+        if (!xml.isEmpty())
+            writeFile("Pictures/" + name + "/AlbumData.xml", xml);
+        const FolderItem entry = App()->MakeAlias(FolderItem(folder), App()->ListFolder);
+        EXPECT_EQ(entry.name(), name);
+        window->LibraryList()->AddRow(QStringList{name, "3/14/09", "2", {}, "false", {}, position});
+        return folder;
+    }
+    void select(int row)
+    {
+        window->LibraryList()->setListIndex(row);
+        waitForInfo();
+    }
+    void waitForInfo()
+    {
+        const QDeadlineTimer deadline(10000);
+        while (AlbumDataLoad::instance().isLoading() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    // Waits for the size line; empty when none came.
+    QString sizeLine(int waitMs = 5000)
+    {
+        const QDeadlineTimer deadline(waitMs);
+        while (!infoText().contains("Size: ") && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return infoText().contains("Size: ") ? infoText().section("Size: ", 1) : QString();
+    }
+    QString infoText() const { return InfoDrawer()->InfoST()->text(); }
+    QString title() const { return InfoDrawer()->LibVerST()->text(); }
+    ListBox3* tree() const { return InfoDrawer()->InfoList(); }
+    QStringList rows() const
+    {
+        QStringList names;
+        for (int row = 0; row < tree()->ListCount(); ++row)
+            names << tree()->Cell(row, 0) + "=" + tree()->Cell(row, 1);
+        return names;
+    }
+    QString position(int row = 0) const { return window->LibraryList()->Cell(row, 6); }
+
+    class ListWindow* window = nullptr;
+};
+
+const QList<AlbumSpec> v8Albums{{1, "Photos", "Master", -1, 40}, {2, "Trip", "Regular", -1, 3},
+                                {3, "Family", "Folder"}, {4, "Kids", "Regular", 3}, {5, "Smart", "Smart"}};
+
+TEST_F(InfoDrawerTest, LibrariesItCannotDescribeShowWhy)
+{
+    const struct {
+        const char* what;
+        QStringList cells;       // columns 1, 2, 4 of the row
+        bool folderThere;
+        const char* message;     // the tree's message; empty: no refusal
+        const char* title;
+        bool padlock;
+    } cases[] = {
+        {"locked", {"3/14/09", "2", "true"}, true, "Library Locked", "Library Locked", true},
+        {"empty folder", {"3/14/09", "1", "false"}, true, "Empty Folder", "Empty Folder", true},
+        {"gone from disk", {"3/14/09", "2", "false"}, false, "Library Not Found", "Library Not Found", true},
+        {"marked missing", {"n/a", "2", "false"}, false, "Library Not Found", "Library Not Found", true},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        const QString name = QString("Lib %1").arg(c.what);
+        const QString folder = addLibrary(name, libraryXml("8.0", v8Albums));
+        if (!c.folderThere)
+            QDir(folder).removeRecursively();
+        window->LibraryList()->setCell(0, 1, c.cells[0]);
+        window->LibraryList()->setCell(0, 2, c.cells[1]);
+        window->LibraryList()->setCell(0, 4, c.cells[2]);
+        select(0);
+        EXPECT_TRUE(tree()->disabledNow) << c.what;
+        EXPECT_EQ(tree()->disabledMessage[0], c.message) << c.what;
+        EXPECT_EQ(title(), c.title) << c.what;
+        EXPECT_EQ(InfoDrawer()->BigLockCanvas()->isVisibleTo(InfoDrawer()), c.padlock) << c.what;
+        EXPECT_TRUE(window->rootDictionary.isNil()) << c.what;
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+TEST_F(InfoDrawerTest, AnAlbumDataFileThatGivesNoDictionaryLeavesAnEmptyTree)
+{
+    const struct {
+        const char* what;
+        QByteArray xml;
+        bool asFolder;
+    } cases[] = {
+        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 14), false},
+        {"truncated", libraryXml("8.0", v8Albums).left(200), false},
+        {"array root", plist("<array><string>x</string></array>"), false},
+        {"a folder so named", {}, true},
+        {"no file", {}, false},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        const QString name = QString("Lib %1").arg(c.what);
+        addLibrary(name, c.xml);
+        if (c.asFolder)
+            makeDir("Pictures/" + name + "/AlbumData.xml");
+        select(0);
+        EXPECT_FALSE(tree()->disabledNow) << c.what;
+        EXPECT_EQ(tree()->ListCount(), 0) << c.what;
+        EXPECT_EQ(title(), "Library Version: Unknown") << c.what;
+        EXPECT_EQ(infoText(), "") << c.what;
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+TEST_F(InfoDrawerTest, TreeRowsByVersionAndSavedPosition)
+{
+    const QList<AlbumSpec> v5{{1, "Library", "Master"}, {2, "Roll", "Special Roll"}, {3, "Trip", "Regular"}};
+    const QList<AlbumSpec> looping{{1, "Photos", "Master"}, {7, "Loop", "Folder"}, {8, "Back", "Folder", 7},
+                                    {7, "Loop", "Folder", 8}};
+    const QList<AlbumSpec> v2{{0, "Photo Library", ""}, {0, "Last Import", ""}, {0, "Trip", ""}, {0, "Home", ""}};
+    const struct {
+        const char* what;
+        QByteArray xml;
+        QString position;
+        QStringList rows;
+    } cases[] = {
+        {"iPhoto 5: flat", libraryXml("5.0.4", v5), "0;0", {"Library=1", "Roll=2", "Trip=3"}},
+        {"iPhoto 2: numbered rows", libraryXml("2.0", v2), "0;0",
+         {"Photo Library=100", "Last Import=101", "Trip=101", "Home=102"}},
+        {"iPhoto 7: Events only", libraryXml("7.0", v8Albums, 2), "0;0",
+         {"Events=-100", "Photos=1", "Trip=2", "Family=3", "Smart=5"}},
+        {"iPhoto 8: Faces and Places after the first album", libraryXml("8.1.2 (424)", v8Albums, 2), "0;0",
+         {"Events=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2", "Family=3", "Smart=5"}},
+        {"iPhoto 9: open Events and folder", libraryXml("9.1.1 (555)", v8Albums, 2), "0;0;-100,3",
+         {"Events=-100", "Roll 1=-100", "Roll 2=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2",
+          "Family=3", "Kids=4", "Smart=5"}},
+        {"a folder id inside a longer id stays closed", libraryXml("9.0", v8Albums), "0;0;33",
+         {"Events=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2", "Family=3", "Smart=5"}},
+        {"a folder inside itself opens once", libraryXml("6.0", looping), "0;0;7,8",
+         {"Photos=1", "Loop=7", "Back=8", "Loop=7"}},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        addLibrary(c.what, c.xml, c.position);
+        select(0);
+        EXPECT_EQ(rows(), c.rows) << c.what;
+        EXPECT_EQ(tree()->ListIndex(), 0) << c.what;
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+TEST_F(InfoDrawerTest, PositionFollowsTheTreeAndIsKeptInTheEntry)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums, 2), "3;1");
+    addLibrary("Other", libraryXml("9.0", v8Albums), "5;0");
+    select(0);
+    EXPECT_EQ(tree()->ListIndex(), 3);
+    tree()->setExpanded(0, true);   // Events: two rolls below it
+    EXPECT_EQ(position(0).section(';', 2), "-100");
+    tree()->setListIndex(7);        // Family, now below the rolls
+    tree()->setExpanded(7, true);
+    EXPECT_EQ(position(0), QString("7;%1;-100,3").arg(tree()->ScrollPosition()));
+    EXPECT_EQ(window->LibraryList()->Cell(1, 6), "5;0");
+
+    const auto stored = [&](const QString& name) {
+        const std::unique_ptr<ResourceFork> fork = App()->ListFolder.child(name).openResourceFork();
+        return fork ? QString::fromLatin1(fork->getResource("ShvK", 1502)) : QString("no fork");
+    };
+    window->saveInfoListRowData(false);
+    EXPECT_EQ(stored("Nine"), position(0));
+    EXPECT_EQ(stored("Other"), "5;0");
+    // Reselecting the library restores the same rows and selection.
+    select(1);
+    select(0);
+    EXPECT_EQ(tree()->ListIndex(), 7);
+    EXPECT_EQ(tree()->Cell(8, 0), "Kids");
+    // A saved row past the last one selects the first.
+    window->LibraryList()->setCell(1, 6, "99;50");
+    select(1);
+    EXPECT_EQ(tree()->ListIndex(), 0);
+
+    // Without a dictionary (a locked row shown) the positions are still written, and cleared at quit.
+    window->LibraryList()->setCell(1, 4, "true");
+    window->LoadInfo();
+    ASSERT_TRUE(window->rootDictionary.isNil());
+    window->LibraryList()->setCell(0, 6, "2;0");
+    window->saveInfoListRowData(false);
+    EXPECT_EQ(stored("Nine"), "2;0");
+    window->saveInfoListRowData(true);
+    EXPECT_EQ(stored("Nine"), "");
+    EXPECT_EQ(stored("Other"), "");
+}
+
+TEST_F(InfoDrawerTest, NothingIsStoredWithoutASelectedLibrary)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums), "1;0");
+    select(0);
+    window->LibraryList()->disableChange = true;
+    window->LibraryList()->setListIndex(-1);
+    tree()->setListIndex(2);
+    EXPECT_EQ(position(0), "1;0");
+}
+
+TEST_F(InfoDrawerTest, OnlyTheLatestSelectionFillsTheDrawer)
+{
+    addLibrary("Old", libraryXml("5.0", {{1, "Old Photos", "Master"}}));
+    addLibrary("New", libraryXml("8.0", {{1, "New Photos", "Master"}}));
+    window->LibraryList()->setListIndex(0);
+    window->LibraryList()->setListIndex(1);
+    waitForInfo();
+    QApplication::processEvents();
+    EXPECT_EQ(rows(), QStringList({"Events=-100", "New Photos=1", "Faces=-101", "Places=-102"}));
+    EXPECT_EQ(title(), "Library Version: 8.0");
+}
+
+TEST_F(InfoDrawerTest, SizeLineOfTheLibraryOrTheAlbum)
+{
+    // Paths the shell would have changed reach du as they are.
+    const QStringList names{"plain.jpg", "quote\" and 'single'.jpg", "$HOME `id`.jpg", "new\nline.jpg"};
+    QByteArray images = "<key>Master Image List</key><dict>";
+    QByteArray keys;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = writeFile("Pictures/Sized/Originals/" + names[i], QByteArray(5000, 'x'));
+        images += "<key>" + QByteArray::number(i) + "</key><dict><key>ImagePath</key><string>"
+            + path.toUtf8().replace("&", "&amp;").replace("\"", "&quot;") + "</string></dict>";
+        keys += "<string>" + QByteArray::number(i) + "</string>";
+    }
+    images += "<key>9</key><dict><key>ImagePath</key><string>" + home().toUtf8() + "/gone.jpg</string></dict></dict>";
+    const QList<AlbumSpec> albums{{1, "Photos", "Master"},
+                                  {2, "All", "Regular", -1, 4, "<key>KeyList</key><array>" + keys + "</array>"},
+                                  {3, "Broken", "Regular", -1, 1, "<key>KeyList</key><array><string>9</string></array>"},
+                                  {4, "Nothing", "Regular"}};
+    addLibrary("Sized", libraryXml("6.0", albums, 0, images));
+    select(0);
+    const QString whole = sizeLine();
+    EXPECT_TRUE(whole.endsWith(" KB")) << whole.toStdString();
+    tree()->setListIndex(1);
+    const QString album = sizeLine();
+    EXPECT_TRUE(album.endsWith(" KB")) << album.toStdString();
+    tree()->setListIndex(2);
+    EXPECT_EQ(sizeLine(), "(Error)");
+    tree()->setListIndex(3);
+    EXPECT_EQ(sizeLine(300), "");
+    // A measurement whose row is no longer selected writes nothing.
+    tree()->setListIndex(1);
+    tree()->disableChange = true;
+    tree()->setListIndex(0);
+    EXPECT_EQ(sizeLine(1000), "");
+    EXPECT_EQ(infoText().count("Size: "), 0);
+}
+
+TEST_F(InfoDrawerTest, OverviewWithNoLibrarySelected)
+{
+    addLibrary("A", {});
+    addLibrary("B", {});
+    addLibrary("C", {});
+    window->LibraryList()->setCell(1, 3, "02record");
+    window->LibraryList()->setCell(1, 4, "true");
+    window->LibraryList()->setCell(2, 2, "1");
+    window->LoadInfo();
+    EXPECT_EQ(title(), "Overview");
+    EXPECT_EQ(tree()->disabledMessage[0], "No Library Selected");
+    EXPECT_EQ(infoText(), "Total Libraries: 2\nProtected Libraries: 1\nUnprotected Libraries: 1\n"
+                          "Locked Libraries: 1\nUnlocked Libraries: 0\nEmpty Folders: 1");
+    EXPECT_EQ(window->lockedCount(true), 1);
+    EXPECT_EQ(window->lockedCount(false), 0);
+}
+
+TEST_F(InfoDrawerTest, KeysOfTheTree)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums, 2));
+    select(0);
+    class InfoDrawer* drawer = InfoDrawer();
+    const QString left(QChar(28)), right(QChar(29)), up(QChar(30)), down(QChar(31));
+
+    EXPECT_FALSE(drawer->InfoList_KeyDown(right));
+    EXPECT_TRUE(tree()->Expanded(0));
+    EXPECT_FALSE(drawer->InfoList_KeyDown(left));
+    EXPECT_FALSE(tree()->Expanded(0));
+
+    KeyState::setFake(Qt::ControlModifier);
+    drawer->InfoList_KeyDown(down);
+    EXPECT_EQ(tree()->ListIndex(), tree()->ListCount() - 1);
+    drawer->InfoList_KeyDown(up);
+    EXPECT_EQ(tree()->ListIndex(), 0);
+    KeyState::setFake(Qt::NoModifier);
+
+    window->searchString.clear();
+    drawer->InfoList_KeyDown("f");
+    EXPECT_EQ(tree()->Cell(tree()->ListIndex(), 0).toStdString(), "Faces");
+    drawer->InfoList_KeyDown("A");
+    drawer->InfoList_KeyDown("m");   // one search, from the top, ignoring case
+    EXPECT_EQ(tree()->Cell(tree()->ListIndex(), 0).toStdString(), "Family");
+    window->searchString.clear();
+
+    App()->libListHasFocus = false;
+    EXPECT_TRUE(drawer->InfoList_KeyDown(QString(QChar(9))));
+    EXPECT_TRUE(App()->libListHasFocus);
+
+    EXPECT_TRUE(drawer->InfoList_MouseDown(5, 17));   // the heading band
+    EXPECT_TRUE(App()->libListHasFocus);
+    EXPECT_FALSE(drawer->InfoList_MouseDown(5, 18));
+    EXPECT_FALSE(App()->libListHasFocus);
+
+    window->LibraryList()->setListIndex(-1);
+    EXPECT_FALSE(drawer->InfoList_KeyDown(QString(QChar(9))));   // the message shows: keys are the list's
+}
+
+TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)
+{
+    window->show();
+    QApplication::processEvents();
+    const int before = window->height();
+    window->ShowInfo(true);
+    QApplication::processEvents();
+    EXPECT_EQ(window->height(), before + InfoDrawer()->height());
+    EXPECT_EQ(InfoDrawer()->Width(), window->width() - 80);
+    InfoDrawer()->setHeight(500);
+    EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MaxHeight);
+    QApplication::processEvents();
+    EXPECT_EQ(window->height(), before + InfoDrawer()->height());
+    window->ShowInfo(false);
+    QApplication::processEvents();
+    EXPECT_EQ(window->height(), before);
+    InfoDrawer()->setHeight(10);
+    EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MinHeight);
+}
+
+TEST_F(InfoDrawerTest, WholeLibraryRow)
+{
+    const struct {
+        QList<AlbumSpec> albums;
+        int row;
+    } cases[] = {
+        {{}, -1},
+        {{{1, "photos", "Master"}}, 0},
+        {{{2, "Trip", "Regular"}, {1, "Photos", "Master"}, {3, "Library", "Regular"}}, 1},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        addLibrary(QString("L%1").arg(c.row), libraryXml("5.0", c.albums));
+        select(0);
+        EXPECT_EQ(window->masterInfoListRow(), c.row);
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+} // namespace
