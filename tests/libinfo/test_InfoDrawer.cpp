@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
@@ -382,6 +383,54 @@ TEST_F(InfoDrawerTest, WholeLibraryRow)
         EXPECT_EQ(window->masterInfoListRow(), c.row);
         window->LibraryList()->setListIndex(-1);
     }
+}
+
+// Pictures of the drawer under the window, kept under the build folder, for a look.
+TEST_F(InfoDrawerTest, PicturesOfTheDrawer)
+{
+    const QByteArray images = "<key>Master Image List</key><dict><key>1</key><dict><key>ImagePath</key><string>"
+        + writeFile("Pictures/Nine/Originals/a.jpg", QByteArray(9000, 'x')).toUtf8() + "</string></dict></dict>";
+    QList<AlbumSpec> nine = v8Albums;
+    nine[1].extra = "<key>KeyList</key><array><string>1</string></array>";
+    addLibrary("Nine", libraryXml("9.1.1 (555)", nine, 2, images), "0;0;-100,3");
+    addLibrary("Five", libraryXml("5.0.4", {{1, "Library", "Master", -1, 812}, {2, "Roll 12", "Special Roll"},
+                                            {3, "Trip", "Regular", -1, 40}, {4, "Best", "Smart"},
+                                            {5, "Book", "Book"}, {6, "Show", "SlideShow"}}));
+    addLibrary("Locked", libraryXml("8.0", v8Albums));
+    window->LibraryList()->setCell(2, 4, "true");
+    addLibrary("Damaged", QByteArray("<?xml version=\"1.0\"?><plist><dict><key>", 40));
+    QDir(addLibrary("Gone", {})).removeRecursively();
+
+    window->show();
+    window->ShowInfo(true);
+    const QString folder = qEnvironmentVariable("SHV_BUILD_DIR") + "/shots";
+    QDir().mkpath(folder);
+    const auto shot = [&](const QString& name) {
+        QApplication::processEvents();
+        const QImage image = window->grab().toImage();
+        image.save(folder + "/drawer-" + name + ".png");
+        return image;
+    };
+    const auto band = [&](const QImage& image) {
+        const QWidget* canvas = InfoDrawer()->InfoCanvas();
+        return image.pixelColor(canvas->mapTo(window, QPoint(4, 30)));
+    };
+    select(0);
+    tree()->setListIndex(6);     // Trip, below the open Events, with a size line
+    sizeLine();
+    EXPECT_EQ(band(shot("nine")), QColor(203, 203, 203));
+    select(1);
+    shot("five");
+    select(2);
+    const QImage locked = shot("locked");
+    const QWidget* padlock = InfoDrawer()->BigLockCanvas();
+    EXPECT_NE(locked.pixelColor(padlock->mapTo(window, QPoint(25, 25))), QColor(203, 203, 203));
+    select(3);
+    shot("damaged");
+    select(4);
+    shot("not-found");
+    window->LibraryList()->setListIndex(-1);
+    shot("overview");
 }
 
 } // namespace
