@@ -7,9 +7,11 @@
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
+#include "libinfo/Sizer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,6 +126,8 @@ InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
     column->addWidget(new Grip(this));
     setFixedHeight(m_height + gripHeight);
     createControls();
+    // Quitting stops a size measurement under way.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { Sizer::stopAll(); });
     Open();
 }
 
@@ -369,12 +373,7 @@ void InfoDrawer::BigLockCanvas_MouseUp(int, int)
 void InfoDrawer::Activate()
 {
     try {
-        theTextColor = palette().color(QPalette::Active, QPalette::WindowText);
-        QPalette colours = InfoST()->palette();
-        colours.setColor(QPalette::WindowText, theTextColor);
-        InfoST()->setPalette(colours);
-        if (App()->libListHasFocus)
-            ListWindow()->LibraryList()->setFocus();
+        useTextColour(palette().color(QPalette::Active, QPalette::WindowText));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Activate");
     }
@@ -383,15 +382,21 @@ void InfoDrawer::Activate()
 void InfoDrawer::Deactivate()
 {
     try {
-        theTextColor = palette().color(QPalette::Disabled, QPalette::WindowText);
-        QPalette colours = InfoST()->palette();
-        colours.setColor(QPalette::WindowText, theTextColor);
-        InfoST()->setPalette(colours);
-        if (App()->libListHasFocus)
-            ListWindow()->LibraryList()->setFocus();
+        useTextColour(palette().color(QPalette::Disabled, QPalette::WindowText));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Deactivate");
     }
+}
+
+// The texts take the colour of the activation state; the title band reads it at its next paint.
+void InfoDrawer::useTextColour(const QColor& colour)
+{
+    theTextColor = colour;
+    QPalette colours = InfoST()->palette();
+    colours.setColor(QPalette::WindowText, theTextColor);
+    InfoST()->setPalette(colours);
+    if (App()->libListHasFocus)
+        ListWindow()->LibraryList()->setFocus();
 }
 
 void InfoDrawer::Open()

@@ -76,6 +76,7 @@ private:
     void createControls();
     void createInfoList();
     void setWindowHeight(int height);
+    void useTextColour(const QColor& colour);
 
     AnchoredArea* m_area = nullptr;
     int m_height = MinHeight;

@@ -92,6 +92,22 @@ void restorePosition(class ListWindow* window, ListBox3* tree, const InfoPositio
     window->storeInfoListRowData(tree->ListIndex(), tree->ScrollPosition());
 }
 
+void addCounts(class ListWindow* window, const AlbumTypeCounts& counts)
+{
+    window->LDalbumCount += counts.album;
+    window->LDsubscribedCount += counts.subscribed;
+    window->LDpublishedCount += counts.published;
+    window->LDbookCount += counts.book;
+    window->LDfolderCount += counts.folder;
+    window->LDsmartAlbumCount += counts.smartAlbum;
+    window->LDslideShowCount += counts.slideShow;
+    window->LDspecialRollCount += counts.specialRoll;
+    window->LDspecialMonthCount += counts.specialMonth;
+    window->LDselectedEventAlbumCount += counts.selectedEventAlbum;
+    window->LDshelfCount += counts.shelf;
+    window->LDunknownRollCount += counts.unknownRoll;
+}
+
 // Folders opened from the saved position since the tree was built, so that a
 // folder listed inside itself, or an id used twice, opens once.
 QSet<int> openedFolders;
@@ -144,18 +160,7 @@ void ListWindow::updateCounts(const QString& albumType)
     try {
         AlbumTypeCounts one;
         one.add(albumType);
-        LDalbumCount += one.album;
-        LDsubscribedCount += one.subscribed;
-        LDpublishedCount += one.published;
-        LDbookCount += one.book;
-        LDfolderCount += one.folder;
-        LDsmartAlbumCount += one.smartAlbum;
-        LDslideShowCount += one.slideShow;
-        LDspecialRollCount += one.specialRoll;
-        LDspecialMonthCount += one.specialMonth;
-        LDselectedEventAlbumCount += one.selectedEventAlbum;
-        LDshelfCount += one.shelf;
-        LDunknownRollCount += one.unknownRoll;
+        addCounts(this, one);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.updateCounts");
     }
@@ -208,19 +213,7 @@ void ListWindow::loadInfoList()
         LDAppVersion = libraryVersionText(stringForKey(rootDictionary, QStringLiteral("Application Version")));
         LDmajorVer = majorVersionOf(LDAppVersion);
         // Totals count every album once by its type, whatever folders are open.
-        const AlbumTypeCounts totals = AlbumTypeCounts::ofLibrary(rootDictionary, LDmajorVer);
-        LDalbumCount = totals.album;
-        LDsubscribedCount = totals.subscribed;
-        LDpublishedCount = totals.published;
-        LDbookCount = totals.book;
-        LDfolderCount = totals.folder;
-        LDsmartAlbumCount = totals.smartAlbum;
-        LDslideShowCount = totals.slideShow;
-        LDspecialRollCount = totals.specialRoll;
-        LDspecialMonthCount = totals.specialMonth;
-        LDselectedEventAlbumCount = totals.selectedEventAlbum;
-        LDshelfCount = totals.shelf;
-        LDunknownRollCount = totals.unknownRoll;
+        addCounts(this, AlbumTypeCounts::ofLibrary(rootDictionary, LDmajorVer));
 
         tree->disableChange = true;
         if (LDmajorVer >= 7) {
