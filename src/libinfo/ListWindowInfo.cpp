@@ -17,6 +17,7 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QLabel>
+#include <memory>
 
 namespace {
 
@@ -154,7 +155,9 @@ void ListWindow::LoadInfo()
         }
         const FolderItem file = MainModule::libraryChild(folder, QStringLiteral("AlbumData.xml"));
         const QString entryName = libraries->Cell(row, EntryName);
-        const auto fill = [this, entryName](const PlistDictionary& root) {
+        // A fill that comes later from the worker logs its own closing line without a level.
+        auto deferred = std::make_shared<bool>(false);
+        const auto fill = [this, entryName, deferred](const PlistDictionary& root) {
             const ListBox3* list = LibraryList();
             const int selected = list->ListIndex();
             if (!InfoMB()->value || !isInRange(selected, 0, list->ListCount() - 1)
@@ -166,12 +169,14 @@ void ListWindow::LoadInfo()
             loadInfoList();
             autoMode = false;
             RefreshInfo();
-            makeLogEntry(QStringLiteral("Exit LoadInfo -- end of method"), -1);
+            makeLogEntry(QStringLiteral("Exit LoadInfo -- end of method"), *deferred ? 0 : -1);
         };
         if (file.isNil() || !file.exists() || file.isDirectory())
             fill({});
-        else if (!AlbumDataLoad::instance().start(file, fill))
+        else if (!AlbumDataLoad::instance().start(file, fill)) {
+            *deferred = true;
             makeLogEntry(QStringLiteral("Reading the album data.  Exit LoadInfo"), -1);
+        }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.LoadInfo");
     }
