@@ -7,9 +7,11 @@
 #include "mainwindow/ListWindowGeometry.h"
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
+#include "search/LibSearchWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabWidget>
 #include <algorithm>
 
 namespace {
@@ -33,6 +35,33 @@ WindowFrame withinLimits(WindowFrame frame)
     return frame;
 }
 
+// Lines 37 to 40: the search window's frame (its content's size), column widths and page.
+void applySearchWindow(const PrefsWindowState& state)
+{
+    class LibSearchWindow* search = LibSearchWindow();
+    if (state.searchFrame) {
+        search->setGeometry(state.searchFrame->left, state.searchFrame->top, state.searchFrame->width,
+                            state.searchFrame->height + menuHeight(search));
+    }
+    if (!state.resultsColumnWidths.isEmpty())
+        search->ResultsLB->setColumnWidths(state.resultsColumnWidths);
+    if (!state.searchListColumnWidths.isEmpty())
+        search->SearchListLB->setColumnWidths(state.searchListColumnWidths);
+    if (state.searchTab)
+        search->TabPanel1->setCurrentIndex(*state.searchTab);
+}
+
+void gatherSearchWindow(PrefsWindowState& state)
+{
+    class LibSearchWindow* search = LibSearchWindow();
+    const QRect frame = search->geometry();
+    state.searchFrame = WindowFrame{frame.top(), frame.left(), search->centralWidget()->width(),
+                                    search->centralWidget()->height()};
+    state.resultsColumnWidths = search->ResultsLB->ColumnWidths();
+    state.searchListColumnWidths = search->SearchListLB->ColumnWidths();
+    state.searchTab = search->TabPanel1->currentIndex();
+}
+
 } // namespace
 
 namespace PrefsWindows {
@@ -43,6 +72,7 @@ PrefsLimits limits()
     limits.columnCount = ListWindow()->LibraryList()->ColumnCount();
     limits.drawerMinHeight = InfoDrawer::MinHeight;
     limits.drawerMaxHeight = InfoDrawer::MaxHeight;
+    limits.searchTabCount = LibSearchWindow()->TabPanel1->count();
     return limits;
 }
 
@@ -62,6 +92,7 @@ void apply(const PrefsWindowState& state)
     window->thumbNailMode = state.thumbNailMode;
     window->libListRowHeight = state.libListRowHeight;
     InfoDrawer()->setHeight(state.drawerHeight);
+    applySearchWindow(state);
     kept = state;
     settingsLoaded = true;
 }
@@ -86,6 +117,7 @@ PrefsWindowState gather()
     state.thumbNailMode = window->thumbNailMode;
     state.libListRowHeight = window->libListRowHeight;
     state.drawerHeight = InfoDrawer()->Height();
+    gatherSearchWindow(state);
     return state;
 }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowGeometry.h"
+#include "search/LibSearchWindow.h"
 
 ListWindowListener::ListWindowListener(class ListWindow* owner) : CarbonEvents(owner), owner(owner)
 {
@@ -45,10 +46,15 @@ void ListWindow::CarbonEvents1_ApplicationShown()
 }
 
 // Scrolls the library list when the main window is the frontmost visible window
-// and the mouse is over its rows. A positive delta moves toward the first row.
+// and the mouse is over its rows; while the search window is in front, the list of
+// its page on show. A positive delta moves toward the first row.
 // The wheel always counts as handled.
 bool ListWindow::CarbonEvents1_MouseWheelMoved(int, int, int delta)
 {
+    if (auto* search = qobject_cast<class LibSearchWindow*>(MainModule::frontWindow())) {
+        search->scrollByWheel(delta);
+        return true;
+    }
     if (MainModule::frontWindow() != this)
         return true;
     ListBox3* list = LibraryList();

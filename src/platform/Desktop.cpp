@@ -24,6 +24,13 @@ bool revealItem(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
 }
 
+bool openFolder(const QString& path)
+{
+    if (!QFileInfo(path).isDir())
+        return revealItem(path);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
 bool openAddress(const QString& address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);

@@ -9,6 +9,10 @@ namespace Desktop {
 // one, opens the folder that holds it. Answers whether either was done.
 bool revealItem(const QString& path);
 
+// Opens a folder in the file manager; anything else (a file, which the desktop
+// might run) is only revealed. Answers whether either was done.
+bool openFolder(const QString& path);
+
 // Hands an http:, https: or mailto: address to the desktop; any other address is
 // refused (false) and nothing is opened.
 bool openAddress(const QString& address);

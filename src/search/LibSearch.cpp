@@ -1,0 +1,112 @@
+#include "search/LibSearch.h"
+
+#include "search/SearchCandidate.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QStandardPaths>
+#include <QtConcurrent>
+
+LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate::isLibrary)
+{
+    m_judges.setMaxThreadCount(1);
+    connect(&m_shell, &Shell::dataAvailable, this, &LibSearch::Event_DataAvailable);
+    connect(&m_shell, &Shell::completed, this, &LibSearch::Event_Completed);
+}
+
+LibSearch::~LibSearch()
+{
+    Close();
+    m_judges.waitForDone();
+}
+
+QString LibSearch::findProgram()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("find"));
+    return found.isEmpty() ? QStringLiteral("/usr/bin/find") : found;
+}
+
+// -H follows the location itself when it is a link; links below it are not followed.
+QStringList LibSearch::findArguments(const QString& location)
+{
+    return {QStringLiteral("-H"), location, QStringLiteral("-name"), QStringLiteral("AlbumData.xml"),
+            QStringLiteral("-print0")};
+}
+
+void LibSearch::init()
+{
+    returnedLines = 0;
+    foundLibraries = 0;
+    Close();
+}
+
+void LibSearch::Execute(const QString& location)
+{
+    Close();
+    m_searching = true;
+    m_findEnded = false;
+    m_shell.execute(findProgram(), findArguments(location));
+}
+
+void LibSearch::Close()
+{
+    ++m_generation;
+    m_shell.close();
+    m_output.reset();
+    m_pendingPosts = 0;
+    m_searching = false;
+    m_findEnded = false;
+}
+
+void LibSearch::Event_DataAvailable()
+{
+    postData(m_output.take(m_shell.readOutput()));
+}
+
+void LibSearch::Event_Completed()
+{
+    postData(m_output.finish());
+    m_findEnded = true;
+    completeWhenJudged();
+}
+
+void LibSearch::postData(QList<QByteArray> paths)
+{
+    returnedLines = int(paths.size());
+    if (paths.isEmpty())
+        return;
+    ++m_pendingPosts;
+    const quint64 generation = m_generation;
+    auto* watcher = new QFutureWatcher<QStringList>(this);
+    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        deliver(generation, watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths)] {
+        QStringList libraries;
+        for (const QByteArray& path : paths) {
+            const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
+            if (!folder.isEmpty() && judge(folder))
+                libraries.append(folder);
+        }
+        return libraries;
+    }));
+}
+
+void LibSearch::deliver(quint64 generation, const QStringList& libraries)
+{
+    if (generation != m_generation)
+        return;
+    --m_pendingPosts;
+    foundLibraries += int(libraries.size());
+    emit posted(libraries);
+    completeWhenJudged();
+}
+
+void LibSearch::completeWhenJudged()
+{
+    if (!m_findEnded || m_pendingPosts > 0 || !m_searching)
+        return;
+    m_searching = false;
+    emit completed();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "framework/Shell.h"
+#include "search/FindOutput.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QThreadPool>
+#include <functional>
+
+// The search of one location at a time: find runs in the background and every
+// AlbumData.xml it prints names a candidate folder, which the judge decides on a
+// worker thread (one at a time, in output order). Accepted folders reach the main
+// thread in batches (posted), and completed follows the last batch of the location.
+//
+// Close() ends the location at once: find is killed without waiting, and batches
+// still being judged are dropped by their generation number.
+class LibSearch : public QObject {
+    Q_OBJECT
+public:
+    using Judge = std::function<bool(const QString& folder)>;
+
+    explicit LibSearch(QObject* parent = nullptr);
+    ~LibSearch() override;
+
+    int returnedLines = 0;      // paths examined by the last post
+    int foundLibraries = 0;     // libraries accepted in the location being searched
+
+    void setJudge(Judge judge) { m_judge = std::move(judge); }
+    // Resets the counters and drops what a closed location left behind.
+    void init();
+    // Searches one location: its path must be absolute (the caller checks).
+    void Execute(const QString& location);
+    void Close();
+    bool isSearching() const { return m_searching; }
+
+    // find with the arguments a location is searched with.
+    static QString findProgram();
+    static QStringList findArguments(const QString& location);
+
+signals:
+    // One post's libraries, in the order find printed them (possibly none).
+    void posted(const QStringList& libraries);
+    void completed();
+
+private:
+    void Event_DataAvailable();
+    void Event_Completed();
+    void postData(QList<QByteArray> paths);
+    void deliver(quint64 generation, const QStringList& libraries);
+    void completeWhenJudged();
+
+    Shell m_shell;
+    FindOutput m_output;
+    QThreadPool m_judges;
+    Judge m_judge;
+    quint64 m_generation = 0;
+    int m_pendingPosts = 0;
+    bool m_searching = false;
+    bool m_findEnded = false;
+};

@@ -1,0 +1,120 @@
+// The Results page: the found libraries, whether the main list holds them, and
+// adding or revealing them there.
+#include "search/LibSearchWindow.h"
+
+#include "core/MainModuleUtilities.h"
+#include "core/excetptionTracker.h"
+#include "mainwindow/ListBox3.h"
+#include "search/SearchButtons.h"
+#include "search/SearchLibraryList.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+constexpr int pathInset = 5;
+constexpr int inListMinWidth = 50, inListMaxWidth = 100;
+const QColor oddRows(237, 243, 254);
+
+// A folder path as the lists hold it: cleaned, without the trailing "/".
+QString folderPath(const QString& path)
+{
+    return QDir::cleanPath(path);
+}
+
+} // namespace
+
+void LibSearchWindow::ResultsLB_Open()
+{
+    QHeaderView* header = ResultsLB->header();
+    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+        if (column == 1 && (width < inListMinWidth || width > inListMaxWidth))
+            header->resizeSection(1, std::clamp(width, inListMinWidth, inListMaxWidth));
+    });
+}
+
+bool LibSearchWindow::isInResultsList(const QString& path)
+{
+    try {
+        const QString folder = folderPath(path);
+        for (int row = 0; row < ResultsLB->ListCount(); ++row) {
+            if (ResultsLB->Cell(row, 0) == folder)
+                return true;
+        }
+        return false;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.isInResultsList"));
+    }
+}
+
+bool LibSearchWindow::isInLibraryList(const QString& path)
+{
+    try {
+        return SearchLibraryList::instance().entryFolders().contains(folderPath(path));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.isInLibraryList"));
+    }
+}
+
+void LibSearchWindow::addToLibraryList(const QString& path)
+{
+    try {
+        const int row = selectedRow(ResultsLB);
+        if (row < 0)
+            return;
+        if (QFileInfo(path).isDir())
+            SearchLibraryList::instance().addItem(path);
+        ResultsLB->setCell(row, 1, isInLibraryList(path) ? QStringLiteral("Yes") : QStringLiteral("No"));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.addToLibraryList"));
+    }
+}
+
+void LibSearchWindow::revealInLibraryList(const QString& path)
+{
+    try {
+        const int row = int(SearchLibraryList::instance().entryFolders().indexOf(folderPath(path)));
+        if (row >= 0)
+            SearchLibraryList::instance().showRow(row);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.revealInLibraryList"));
+    }
+}
+
+void LibSearchWindow::AddToLibBB_Action()
+{
+    const int row = selectedRow(ResultsLB);
+    if (row >= 0) {
+        if (AddToLibBB->text().compare(SearchButtons::addCaption, Qt::CaseInsensitive) == 0)
+            addToLibraryList(ResultsLB->Cell(row, 0));
+        else if (AddToLibBB->text().compare(SearchButtons::revealCaption, Qt::CaseInsensitive) == 0)
+            revealInLibraryList(ResultsLB->Cell(row, 0));
+    }
+    updateButtons();
+}
+
+bool LibSearchWindow::ResultsLB_CellTextPaint(QPainter& g, int row, int column, int x, int y)
+{
+    if (column != 0)
+        return false;
+    const int width = ResultsLB->columnWidth(0) - pathInset;
+    g.drawText(x, y, MainModule::ellipsisString(ResultsLB->Cell(row, 0), width, false, g.fontMetrics()));
+    return true;
+}
+
+bool LibSearchWindow::ResultsLB_CellBackgroundPaint(QPainter& g, int row, int)
+{
+    const QRect cell = g.clipBoundingRect().toAlignedRect();
+    g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
+    if (ResultsLB->ListIndex() == row)
+        g.fillRect(cell, ResultsLB->palette().brush(QPalette::Highlight));
+    return true;
+}
+
+void LibSearchWindow::ResultsLB_Change()
+{
+    updateButtons();
+}

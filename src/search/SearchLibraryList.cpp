@@ -1,0 +1,55 @@
+#include "search/SearchLibraryList.h"
+
+#include "core/App.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+
+namespace {
+
+class MainWindowList : public SearchLibraryList {
+public:
+    QStringList entryFolders() override
+    {
+        QStringList folders;
+        const ListBox3* list = ListWindow()->LibraryList();
+        for (int row = 0; row < list->ListCount(); ++row) {
+            const FolderItem entry = App()->ListFolder.child(list->Cell(row, 0));
+            const FolderItem folder = entry.isNil() ? FolderItem() : App()->resolveAlias(entry, false);
+            folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
+        }
+        return folders;
+    }
+
+    void addItem(const QString& folder) override { ListWindow()->AddItem(FolderItem(folder), true); }
+
+    void showRow(int row) override
+    {
+        class ListWindow* window = ListWindow();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        window->LibraryList()->setListIndex(row);
+    }
+
+    void revealFolderItem(const QString& path) override { ListWindow()->RevealFolderItem(FolderItem(path)); }
+};
+
+std::unique_ptr<SearchLibraryList>& current()
+{
+    static std::unique_ptr<SearchLibraryList> list;
+    return list;
+}
+
+} // namespace
+
+SearchLibraryList& SearchLibraryList::instance()
+{
+    if (!current())
+        current() = std::make_unique<MainWindowList>();
+    return *current();
+}
+
+void SearchLibraryList::setInstance(std::unique_ptr<SearchLibraryList> list)
+{
+    current() = std::move(list);
+}
