@@ -1,0 +1,85 @@
+#include "SearchFixture.h"
+
+#include "core/MainModulePrefs.h"
+#include "framework/Beep.h"
+#include "framework/MessageBox.h"
+#include "mainwindow/ListBox3.h"
+#include "search/LibSearchWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+
+void SearchFixture::SetUp()
+{
+    TestHome::SetUp();
+    auto recording = std::make_unique<RecordingLibraryList>();
+    library = recording.get();
+    SearchLibraryList::setInstance(std::move(recording));
+    Beep::setHook([this] { ++beeps; });
+    MessageBox::setHook([this](const QString& text) { messages.append(text); });
+    MainModule::searchList.clear();
+    window = LibSearchWindow();
+}
+
+void SearchFixture::TearDown()
+{
+    delete window;
+    SearchLibraryList::setInstance(nullptr);
+    Beep::setHook({});
+    MessageBox::setHook({});
+    MainModule::searchList.clear();
+    TestHome::TearDown();
+}
+
+QString SearchFixture::makeLibrary(const QString& relative, const QString& version)
+{
+    return QFileInfo(writeFile(relative + "/AlbumData.xml",
+                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                               "<key>Application Version</key><string>" + version.toUtf8()
+                                   + "</string></dict></plist>\n"))
+        .path();
+}
+
+bool SearchFixture::waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void SearchFixture::settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+class LibSearchWindow* SearchFixture::windowWith(const QStringList& locations, const QList<int>& ticked)
+{
+    MainModule::searchList = locations.join(':');
+    window->loadSearchList();
+    for (int row : ticked)
+        window->setTicked(row, true);
+    window->updateButtons();
+    return window;
+}
+
+void SearchFixture::searchAndWait()
+{
+    window->SearchPB_Action();
+    ASSERT_TRUE(waitFor([this] { return !window->isSearching(); }));
+}
+
+QStringList SearchFixture::column(int list, int column) const
+{
+    const ListBox3* box = list == 0 ? window->SearchListLB : window->ResultsLB;
+    QStringList cells;
+    for (int row = 0; row < box->ListCount(); ++row)
+        cells.append(box->Cell(row, column));
+    return cells;
+}

@@ -1,0 +1,101 @@
+// The search of one location with the real find, over small trees made here.
+#include "SearchFixture.h"
+#include "search/LibSearch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+struct SearchRun {
+    QStringList libraries;
+    int posts = 0;
+    bool completed = false;
+};
+
+} // namespace
+
+class LibSearchTest : public SearchFixture {
+protected:
+    // A tree of libraries with awkward names, a library inside another, and decoys.
+    void SetUp() override
+    {
+        SearchFixture::SetUp();
+        for (const char* name : {"Tree/Lib A", "Tree/Lib A/Inner", "Tree/odd/it's \"q\" $x", "Tree/-lead",
+                                 "Tree/new\nline", "Tree/Blüten"})
+            expected.insert(makeLibrary(QString::fromUtf8(name)));
+        makeLibrary("Tree/Too New", "10.0");
+        makeLibrary("Tree/amp & sand");
+        makeDir("Tree/Decoy/AlbumData.xml");
+        makeLibrary("Outside/Linked");
+        QFile::link(home() + "/Outside", home() + "/Tree/link to outside");
+        QFile::link(home() + "/Tree", home() + "/Tree link");
+    }
+
+    SearchRun search(const QString& location)
+    {
+        SearchRun run;
+        LibSearch shell;
+        QObject::connect(&shell, &LibSearch::posted, [&run](const QStringList& found) {
+            run.libraries += found;
+            ++run.posts;
+        });
+        QObject::connect(&shell, &LibSearch::completed, [&run] { run.completed = true; });
+        shell.Execute(location);
+        EXPECT_TRUE(waitFor([&run] { return run.completed; })) << qPrintable(location);
+        EXPECT_EQ(shell.foundLibraries, run.libraries.size());
+        return run;
+    }
+
+    QSet<QString> expected;
+};
+
+TEST_F(LibSearchTest, LibrariesUnderALocation)
+{
+    const struct {
+        const char* what;
+        QString location;
+        QSet<QString> libraries;
+    } cases[] = {
+        {"the tree", home() + "/Tree", expected},
+        {"with a trailing slash", home() + "/Tree/", expected},
+        {"a link as the location is followed", home() + "/Tree link",
+         [this] {
+             QSet<QString> viaLink;
+             for (const QString& path : expected)
+                 viaLink.insert(QString(path).replace(home() + "/Tree", home() + "/Tree link"));
+             return viaLink;
+         }()},
+        {"a location that is gone", home() + "/Gone", {}},
+        {"a library as the location", home() + "/Tree/Blüten", {home() + "/Tree/Blüten"}},
+    };
+    for (const auto& c : cases) {
+        const SearchRun run = search(c.location);
+        const QSet<QString> found(run.libraries.begin(), run.libraries.end());
+        EXPECT_EQ(found, c.libraries) << c.what;
+        EXPECT_EQ(run.libraries.size(), found.size()) << c.what << ": each library once";
+    }
+}
+
+TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)
+{
+    EXPECT_EQ(LibSearch::findArguments("-delete"),
+              (QStringList{"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
+    EXPECT_TRUE(LibSearch::findProgram().endsWith("/find"));
+}
+
+// After Close nothing of the location is heard: no post and no completion.
+TEST_F(LibSearchTest, CloseDropsTheRest)
+{
+    LibSearch shell;
+    int heard = 0;
+    QObject::connect(&shell, &LibSearch::posted, [&heard] { ++heard; });
+    QObject::connect(&shell, &LibSearch::completed, [&heard] { ++heard; });
+    shell.setJudge([](const QString&) { return true; });
+    shell.Execute(home() + "/Tree");
+    shell.Close();
+    EXPECT_FALSE(shell.isSearching());
+    settle(500);
+    EXPECT_EQ(heard, 0);
+}

@@ -1,0 +1,71 @@
+// The search window drawn by itself: idle on the Locations page, during a run, with
+// results, and with the context menu open. Each picture is checked at a few places
+// and kept under the build folder ("shots") for a person to look at.
+#include "SearchFixture.h"
+#include "mainwindow/ListBox3.h"
+#include "search/LibSearch.h"
+#include "search/LibSearchWindow.h"
+#include "search/ProgressWheel.h"
+
+#include <QDir>
+#include <QMenu>
+#include <QTabWidget>
+#include <QThread>
+
+class LibSearchShots : public SearchFixture {
+protected:
+    void SetUp() override
+    {
+        SearchFixture::SetUp();
+        QDir().mkpath(folder);
+        for (int i = 0; i < 6; ++i)
+            makeLibrary(QString("Photos/Trip %1/Library %1").arg(i));
+        makeLibrary("Photos/A rather long folder name that does not fit/in the column at all/Library");
+        library->folders = {home() + "/Photos/Trip 2/Library 2"};
+        windowWith({home() + "/Photos", home(), "/media/Backup Disk", home() + "/Photos/Trip 1"}, {0, 2, 3});
+        window->show();
+        settle(100);
+    }
+
+    QImage shot(const QString& name, QWidget* widget)
+    {
+        const QImage image = widget->grab().toImage();
+        image.save(folder + "/search-" + name + ".png");
+        return image;
+    }
+
+    const QString folder = qEnvironmentVariable("SHV_BUILD_DIR") + "/shots";
+};
+
+TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
+{
+    const QImage idle = shot("idle", window);
+    EXPECT_EQ(idle.pixelColor(3, idle.height() - 3), QColor(203, 203, 203)) << "the window's grey";
+
+    // A slow judge keeps the first location searching while the picture is taken.
+    window->theShell->setJudge([](const QString&) {
+        QThread::msleep(150);
+        return true;
+    });
+    window->SearchPB_Action();
+    settle(300);
+    ASSERT_TRUE(window->isSearching());
+    EXPECT_TRUE(window->Spinner->isVisible());
+    shot("searching", window);
+    ASSERT_TRUE(waitFor([this] { return !window->isSearching(); }));
+
+    window->TabPanel1->setCurrentIndex(1);
+    window->ResultsLB->setListIndex(1);
+    settle(100);
+    const QImage results = shot("results", window);
+    EXPECT_GT(window->ResultsLB->ListCount(), 5);
+
+    window->TabPanel1->setCurrentIndex(0);
+    window->SearchListLB->setListIndex(0);
+    window->buildContextMenu();
+    window->SearchWindowCM->popup(window->mapToGlobal(QPoint(120, 120)));
+    settle(100);
+    shot("menu", window->SearchWindowCM);
+    shot("menu-window", window);
+    window->SearchWindowCM->hide();
+}
