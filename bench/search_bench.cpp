@@ -1,0 +1,162 @@
+// Times the search window's run over one ticked location, from Search until it is
+// idle again, against a bare run of find with the same arguments, over a generated
+// tree of 200,000 folders that holds 50 libraries and some decoys. Runs alternate
+// after one warm-up of each; the medians are printed with their ratio, the time to
+// the first result row and the longest stall of the main event loop meanwhile.
+//
+//   search_bench [FOLDERS]        (offscreen; 200000 folders unless given)
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "mainwindow/ListBox3.h"
+#include "search/LibSearch.h"
+#include "search/LibSearchWindow.h"
+#include "search/SearchLibraryList.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int libraryCount = 50;
+constexpr int runs = 5;
+
+// The main list is empty: no result is in it.
+class EmptyList : public SearchLibraryList {
+public:
+    QStringList entryFolders() override { return {}; }
+    void addItem(const QString&) override {}
+    void showRow(int) override {}
+    void revealFolderItem(const QString&) override {}
+};
+
+void writeLibrary(const QString& folder, int version)
+{
+    QDir().mkpath(folder);
+    QFile file(folder + "/AlbumData.xml");
+    if (file.open(QIODevice::WriteOnly))
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>Application Version</key><string>" + QByteArray::number(version)
+                   + ".0</string><key>List of Albums</key><array/></dict></plist>\n");
+}
+
+// Folders at depths 1 to 6 with names of mixed length; libraries and decoys spread
+// evenly through them.
+void generate(const QString& root, int folders)
+{
+    QDir().mkpath(root);
+    QStringList made{root};
+    const QStringList names{"a", "Photos", "2009 Summer", "Ünïcödé", "it's", "x y z", "-dash", "deep folder name"};
+    for (int i = 0; i < folders; ++i) {
+        const QString parent = made.at(std::max<qsizetype>(0, made.size() - 1 - (i * 7919) % std::min<qsizetype>(made.size(), 40)));
+        const QString folder = parent + '/' + names.at(i % names.size()) + QString::number(i);
+        made.append(QDir(root).relativeFilePath(folder).count('/') < 6 ? folder : root + '/' + QString::number(i));
+        std::filesystem::create_directory(made.last().toStdString());
+    }
+    for (int i = 0; i < libraryCount; ++i)
+        writeLibrary(made.at((i + 1) * (made.size() / (libraryCount + 4))) + "/Library " + QString::number(i),
+                     2 + i % 8);
+    writeLibrary(made.at(made.size() / 3) + "/Too New", 10);
+    writeLibrary(made.at(made.size() / 2) + "/Tom & Jerry", 8);
+    QDir().mkpath(made.at(made.size() - 2) + "/Decoy/AlbumData.xml");
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double bareFind(const QString& root)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess find;
+    find.setStandardErrorFile(QProcess::nullDevice());
+    find.start(LibSearch::findProgram(), LibSearch::findArguments(root));
+    find.waitForFinished(-1);
+    find.readAllStandardOutput();
+    return clock.nsecsElapsed() / 1e6;
+}
+
+struct WindowRun {
+    double total = 0, firstRow = -1, longestStall = 0;
+    int rows = 0;
+};
+
+WindowRun windowRun(class LibSearchWindow* window)
+{
+    WindowRun run;
+    QElapsedTimer clock, sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        run.longestStall = std::max(run.longestStall, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    const QMetaObject::Connection first = QObject::connect(window->theShell, &LibSearch::posted,
+                                                           [&](const QStringList& found) {
+        if (run.firstRow < 0 && !found.isEmpty())
+            run.firstRow = clock.nsecsElapsed() / 1e6;
+    });
+    window->setTicked(0, true);
+    clock.start();
+    sinceTick.start();
+    ticker.start();
+    window->SearchPB_Action();
+    while (window->isSearching())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    run.total = clock.nsecsElapsed() / 1e6;
+    QObject::disconnect(first);
+    run.rows = window->ResultsLB->ListCount();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    class App app(argc, argv);
+    const int folders = argc > 1 ? QString(argv[1]).toInt() : 200000;
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/tree";
+    std::printf("generating %d folders ...\n", folders);
+    generate(root, folders);
+    SearchLibraryList::setInstance(std::make_unique<EmptyList>());
+    MainModule::searchList = root;
+    class LibSearchWindow* window = LibSearchWindow();
+    window->loadSearchList();
+
+    bareFind(root);
+    windowRun(window);
+    std::vector<double> findTimes, windowTimes, firstRows, stalls;
+    int rows = 0;
+    for (int i = 0; i < runs; ++i) {
+        findTimes.push_back(bareFind(root));
+        const WindowRun run = windowRun(window);
+        windowTimes.push_back(run.total);
+        firstRows.push_back(run.firstRow);
+        stalls.push_back(run.longestStall);
+        rows = run.rows;
+    }
+    const double findMs = median(findTimes), windowMs = median(windowTimes);
+    std::printf("libraries listed: %d of %d (decoys refused)\n", rows, libraryCount);
+    std::printf("bare find:          %8.1f ms (median of %d)\n", findMs, runs);
+    std::printf("window run:         %8.1f ms (median of %d)\n", windowMs, runs);
+    std::printf("ratio window/find:  %8.2f\n", windowMs / findMs);
+    std::printf("first result row:   %8.1f ms after Search (median)\n", median(firstRows));
+    std::printf("longest loop stall: %8.1f ms (worst of %d runs)\n", *std::max_element(stalls.begin(), stalls.end()),
+                runs);
+    delete window;
+    return rows == libraryCount ? 0 : 1;
+}
