@@ -75,16 +75,47 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double bareFind(const QString& root)
+// The longest gap between the ticks of a 1 ms timer while the loop runs.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        m_ticker.setInterval(1);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            longest = std::max(longest, m_sinceTick.nsecsElapsed() / 1e6);
+            m_sinceTick.restart();
+        });
+        m_sinceTick.start();
+        m_ticker.start();
+    }
+    double longest = 0;
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_sinceTick;
+};
+
+struct FindRun {
+    double total = 0, longestStall = 0;
+};
+
+// find alone, while the event loop runs idle beside it (the stall it shows is the
+// machine's, not the window's).
+FindRun bareFind(const QString& root)
 {
+    FindRun run;
     QElapsedTimer clock;
     clock.start();
+    StallMeter stalls;
     QProcess find;
     find.setStandardErrorFile(QProcess::nullDevice());
     find.start(LibSearch::findProgram(), LibSearch::findArguments(root));
-    find.waitForFinished(-1);
+    while (find.state() != QProcess::NotRunning)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     find.readAllStandardOutput();
-    return clock.nsecsElapsed() / 1e6;
+    run.total = clock.nsecsElapsed() / 1e6;
+    run.longestStall = stalls.longest;
+    return run;
 }
 
 struct WindowRun {
@@ -95,13 +126,7 @@ struct WindowRun {
 WindowRun windowRun(class LibSearchWindow* window)
 {
     WindowRun run;
-    QElapsedTimer clock, sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        run.longestStall = std::max(run.longestStall, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    QElapsedTimer clock;
     const QMetaObject::Connection first = QObject::connect(window->theShell, &LibSearch::posted,
                                                            [&](const QStringList& found) {
         if (run.firstRow < 0 && !found.isEmpty())
@@ -109,12 +134,12 @@ WindowRun windowRun(class LibSearchWindow* window)
     });
     window->setTicked(0, true);
     clock.start();
-    sinceTick.start();
-    ticker.start();
+    StallMeter stalls;
     window->SearchPB_Action();
     while (window->isSearching())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.total = clock.nsecsElapsed() / 1e6;
+    run.longestStall = stalls.longest;
     QObject::disconnect(first);
     run.rows = window->ResultsLB->ListCount();
     return run;
@@ -139,10 +164,12 @@ int main(int argc, char** argv)
 
     bareFind(root);
     windowRun(window);
-    std::vector<double> findTimes, windowTimes, firstRows, stalls;
+    std::vector<double> findTimes, windowTimes, firstRows, stalls, findStalls;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
-        findTimes.push_back(bareFind(root));
+        const FindRun find = bareFind(root);
+        findTimes.push_back(find.total);
+        findStalls.push_back(find.longestStall);
         const WindowRun run = windowRun(window);
         windowTimes.push_back(run.total);
         firstRows.push_back(run.firstRow);
@@ -155,8 +182,9 @@ int main(int argc, char** argv)
     std::printf("window run:         %8.1f ms (median of %d)\n", windowMs, runs);
     std::printf("ratio window/find:  %8.2f\n", windowMs / findMs);
     std::printf("first result row:   %8.1f ms after Search (median)\n", median(firstRows));
-    std::printf("longest loop stall: %8.1f ms (worst of %d runs)\n", *std::max_element(stalls.begin(), stalls.end()),
-                runs);
+    std::printf("longest loop stall: %8.1f ms during the window's runs, %.1f ms during bare find's (worst of %d)\n",
+                *std::max_element(stalls.begin(), stalls.end()),
+                *std::max_element(findStalls.begin(), findStalls.end()), runs);
     delete window;
     return rows == libraryCount ? 0 : 1;
 }

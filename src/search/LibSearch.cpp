@@ -33,6 +33,15 @@ QStringList LibSearch::findArguments(const QString& location)
             QStringLiteral("-print0")};
 }
 
+QStringList LibSearch::command(const QString& location)
+{
+    QStringList command{findProgram()};
+    const QString stdbuf = QStandardPaths::findExecutable(QStringLiteral("stdbuf"));
+    if (!stdbuf.isEmpty())
+        command = QStringList{stdbuf, QStringLiteral("-o0")} + command;
+    return command + findArguments(location);
+}
+
 void LibSearch::init()
 {
     returnedLines = 0;
@@ -45,7 +54,8 @@ void LibSearch::Execute(const QString& location)
     Close();
     m_searching = true;
     m_findEnded = false;
-    m_shell.execute(findProgram(), findArguments(location));
+    const QStringList program = command(location);
+    m_shell.execute(program.first(), program.mid(1));
 }
 
 void LibSearch::Close()

@@ -37,6 +37,9 @@ public:
     // find with the arguments a location is searched with.
     static QString findProgram();
     static QStringList findArguments(const QString& location);
+    // The program and arguments the search runs: find, with its output unbuffered
+    // (through stdbuf when there is one) so that results stream while it walks.
+    static QStringList command(const QString& location);
 
 signals:
     // One post's libraries, in the order find printed them (possibly none).

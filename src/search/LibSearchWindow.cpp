@@ -38,6 +38,7 @@ namespace {
 constexpr QSize designSize(619, 346);
 constexpr QSize leastSize(550, 300);
 const QColor background(203, 203, 203);
+const QColor oddRows(237, 243, 254);
 constexpr int rowHeight = 21;
 constexpr int cmDelayMs = 10;
 
@@ -402,6 +403,16 @@ int LibSearchWindow::selectedRow(const ListBox3* list) const
 {
     const int row = list->ListIndex();
     return row >= 0 && row < list->ListCount() ? row : -1;
+}
+
+// Odd rows light blue, even rows white; the selected row in the highlight colour.
+bool LibSearchWindow::paintStripedRow(QPainter& g, const ListBox3* list, int row)
+{
+    const QRect cell = g.clipBoundingRect().toAlignedRect();
+    g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
+    if (list->ListIndex() == row)
+        g.fillRect(cell, list->palette().brush(QPalette::Highlight));
+    return true;
 }
 
 void LibSearchWindow::scrollByWheel(int delta)

@@ -138,6 +138,8 @@ private:
     void showPage(int page);
     void setRunControlsEnabled(bool enabled);
     void setFoundCell(int row, const QString& text);
+    void tickAll(bool ticked);
+    bool paintStripedRow(QPainter& g, const ListBox3* list, int row);
 
     AnchoredArea* m_content = nullptr;
 };

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int iconSize = 16;     // 0.8 x the row height, the fraction dropped
 constexpr int pathInset = 5;
-const QColor oddRows(237, 243, 254);
 const QString notSearched = QStringLiteral("n/a");
 
 // The folder's icon from the icon theme; a volume's mount point shows a drive.
@@ -171,9 +170,7 @@ void LibSearchWindow::NonePB_Action()
 void LibSearchWindow::doCheckAll()
 {
     try {
-        for (int row = 0; row < SearchListLB->ListCount(); ++row)
-            setTicked(row, true);
-        updateButtons();
+        tickAll(true);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.doCheckAll"));
     }
@@ -182,12 +179,17 @@ void LibSearchWindow::doCheckAll()
 void LibSearchWindow::doClearAll()
 {
     try {
-        for (int row = 0; row < SearchListLB->ListCount(); ++row)
-            setTicked(row, false);
-        updateButtons();
+        tickAll(false);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.doClearAll"));
     }
+}
+
+void LibSearchWindow::tickAll(bool ticked)
+{
+    for (int row = 0; row < SearchListLB->ListCount(); ++row)
+        setTicked(row, ticked);
+    updateButtons();
 }
 
 bool LibSearchWindow::isTicked(int row) const
@@ -224,9 +226,5 @@ bool LibSearchWindow::SearchListLB_CellTextPaint(QPainter& g, int row, int colum
 
 bool LibSearchWindow::SearchListLB_CellBackgroundPaint(QPainter& g, int row, int)
 {
-    const QRect cell = g.clipBoundingRect().toAlignedRect();
-    g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
-    if (SearchListLB->ListIndex() == row)
-        g.fillRect(cell, SearchListLB->palette().brush(QPalette::Highlight));
-    return true;
+    return paintStripedRow(g, SearchListLB, row);
 }

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int pathInset = 5;
 constexpr int inListMinWidth = 50, inListMaxWidth = 100;
-const QColor oddRows(237, 243, 254);
 
 // A folder path as the lists hold it: cleaned, without the trailing "/".
 QString folderPath(const QString& path)
@@ -107,11 +106,7 @@ bool LibSearchWindow::ResultsLB_CellTextPaint(QPainter& g, int row, int column, 
 
 bool LibSearchWindow::ResultsLB_CellBackgroundPaint(QPainter& g, int row, int)
 {
-    const QRect cell = g.clipBoundingRect().toAlignedRect();
-    g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
-    if (ResultsLB->ListIndex() == row)
-        g.fillRect(cell, ResultsLB->palette().brush(QPalette::Highlight));
-    return true;
+    return paintStripedRow(g, ResultsLB, row);
 }
 
 void LibSearchWindow::ResultsLB_Change()

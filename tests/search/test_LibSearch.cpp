@@ -80,9 +80,10 @@ TEST_F(LibSearchTest, LibrariesUnderALocation)
 
 TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)
 {
-    EXPECT_EQ(LibSearch::findArguments("-delete"),
-              (QStringList{"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
-    EXPECT_TRUE(LibSearch::findProgram().endsWith("/find"));
+    const QStringList command = LibSearch::command("-delete");
+    EXPECT_EQ(command.mid(command.size() - 5), (QStringList{"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
+    EXPECT_TRUE(command.first().endsWith("/find") || command.first().endsWith("/stdbuf"));
+    EXPECT_TRUE(command.at(command.size() - 6).endsWith("/find"));
 }
 
 // After Close nothing of the location is heard: no post and no completion.
