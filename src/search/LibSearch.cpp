@@ -10,8 +10,9 @@
 LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate::isLibrary)
 {
     m_judges.setMaxThreadCount(1);
-    connect(&m_shell, &Shell::dataAvailable, this, &LibSearch::Event_DataAvailable);
-    connect(&m_shell, &Shell::completed, this, &LibSearch::Event_Completed);
+    m_shell.setStreamed(true);
+    connect(&m_shell, &Shell::DataAvailable, this, &LibSearch::Event_DataAvailable);
+    connect(&m_shell, &Shell::Completed, this, &LibSearch::Event_Completed);
 }
 
 LibSearch::~LibSearch()
@@ -55,13 +56,14 @@ void LibSearch::Execute(const QString& location)
     m_searching = true;
     m_findEnded = false;
     const QStringList program = command(location);
-    m_shell.execute(program.first(), program.mid(1));
+    m_shell.Execute(program.first(), program.mid(1));
 }
 
 void LibSearch::Close()
 {
     ++m_generation;
-    m_shell.close();
+    m_shell.Close();
+    m_shell.ReadOutput();
     m_output.reset();
     m_pendingPosts = 0;
     m_searching = false;
@@ -70,7 +72,7 @@ void LibSearch::Close()
 
 void LibSearch::Event_DataAvailable()
 {
-    postData(m_output.take(m_shell.readOutput()));
+    postData(m_output.take(m_shell.ReadOutput()));
 }
 
 void LibSearch::Event_Completed()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/Shell.h"
+#include "platform/Shell.h"
 #include "search/FindOutput.h"
 
 #include <QObject>

@@ -11,6 +11,7 @@
 #include "framework/Fonts.h"
 #include "framework/Picture.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindowGeometry.h"
 #include "search/LibSearch.h"
 #include "search/ProgressWheel.h"
 #include "search/SearchButtons.h"
@@ -124,7 +125,7 @@ LibSearchWindow::LibSearchWindow()
     const int menuHeight = menuBar()->sizeHint().height();
     resize(designSize.width(), designSize.height() + menuHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+        move(ListWindowGeometry::centred(screen->availableGeometry(), size()));
     AddMenuHandlers();
     Event_Open();
 }
