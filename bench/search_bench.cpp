@@ -82,17 +82,21 @@ public:
     {
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            longest = std::max(longest, m_sinceTick.nsecsElapsed() / 1e6);
+            const double gap = m_sinceTick.nsecsElapsed() / 1e6;
+            if (gap > longest)
+                longestAt = m_clock.nsecsElapsed() / 1e6;
+            longest = std::max(longest, gap);
             m_sinceTick.restart();
         });
         m_sinceTick.start();
+        m_clock.start();
         m_ticker.start();
     }
-    double longest = 0;
+    double longest = 0, longestAt = 0;
 
 private:
     QTimer m_ticker;
-    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_sinceTick, m_clock;
 };
 
 struct FindRun {
@@ -140,6 +144,7 @@ WindowRun windowRun(class LibSearchWindow* window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.total = clock.nsecsElapsed() / 1e6;
     run.longestStall = stalls.longest;
+    std::fprintf(stderr, "stall %.1f at %.1f of %.1f\n", stalls.longest, stalls.longestAt, run.total);
     QObject::disconnect(first);
     run.rows = window->ResultsLB->ListCount();
     return run;

@@ -55,8 +55,7 @@ void gatherSearchWindow(PrefsWindowState& state)
 {
     class LibSearchWindow* search = LibSearchWindow();
     const QRect frame = search->geometry();
-    state.searchFrame = WindowFrame{frame.top(), frame.left(), search->centralWidget()->width(),
-                                    search->centralWidget()->height()};
+    state.searchFrame = WindowFrame{frame.top(), frame.left(), frame.width(), frame.height() - menuHeight(search)};
     state.resultsColumnWidths = search->ResultsLB->ColumnWidths();
     state.searchListColumnWidths = search->SearchListLB->ColumnWidths();
     state.searchTab = search->TabPanel1->currentIndex();
