@@ -82,21 +82,17 @@ public:
     {
         m_ticker.setInterval(1);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const double gap = m_sinceTick.nsecsElapsed() / 1e6;
-            if (gap > longest)
-                longestAt = m_clock.nsecsElapsed() / 1e6;
-            longest = std::max(longest, gap);
+            longest = std::max(longest, m_sinceTick.nsecsElapsed() / 1e6);
             m_sinceTick.restart();
         });
         m_sinceTick.start();
-        m_clock.start();
         m_ticker.start();
     }
-    double longest = 0, longestAt = 0;
+    double longest = 0;
 
 private:
     QTimer m_ticker;
-    QElapsedTimer m_sinceTick, m_clock;
+    QElapsedTimer m_sinceTick;
 };
 
 struct FindRun {
@@ -144,7 +140,6 @@ WindowRun windowRun(class LibSearchWindow* window)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     run.total = clock.nsecsElapsed() / 1e6;
     run.longestStall = stalls.longest;
-    std::fprintf(stderr, "stall %.1f at %.1f of %.1f\n", stalls.longest, stalls.longestAt, run.total);
     QObject::disconnect(first);
     run.rows = window->ResultsLB->ListCount();
     return run;
