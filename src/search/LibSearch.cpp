@@ -61,7 +61,7 @@ void LibSearch::Execute(const QString& location)
 
 void LibSearch::Close()
 {
-    ++m_generation;
+    ++*m_generation;
     m_shell.Close();
     m_shell.ReadOutput();
     m_output.reset();
@@ -88,15 +88,18 @@ void LibSearch::postData(QList<QByteArray> paths)
     if (paths.isEmpty())
         return;
     ++m_pendingPosts;
-    const quint64 generation = m_generation;
+    const quint64 generation = *m_generation;
     auto* watcher = new QFutureWatcher<QStringList>(this);
     connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         deliver(generation, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths)] {
+    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths),
+                                                     current = m_generation, generation] {
         QStringList libraries;
         for (const QByteArray& path : paths) {
+            if (*current != generation)
+                break;
             const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
             if (!folder.isEmpty() && judge(folder))
                 libraries.append(folder);
@@ -107,7 +110,7 @@ void LibSearch::postData(QList<QByteArray> paths)
 
 void LibSearch::deliver(quint64 generation, const QStringList& libraries)
 {
-    if (generation != m_generation)
+    if (generation != *m_generation)
         return;
     --m_pendingPosts;
     foundLibraries += int(libraries.size());

@@ -6,7 +6,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // The search of one location at a time: find runs in the background and every
 // AlbumData.xml it prints names a candidate folder, which the judge decides on a
@@ -57,7 +59,9 @@ private:
     FindOutput m_output;
     QThreadPool m_judges;
     Judge m_judge;
-    quint64 m_generation = 0;
+    // The generation of the location being searched; the worker stops judging a
+    // batch of an older one.
+    std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);
     int m_pendingPosts = 0;
     bool m_searching = false;
     bool m_findEnded = false;

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -99,4 +101,23 @@ TEST_F(LibSearchTest, CloseDropsTheRest)
     EXPECT_FALSE(shell.isSearching());
     settle(500);
     EXPECT_EQ(heard, 0);
+}
+
+// A stopped location's candidates are not judged any further: closing the window
+// never waits for a whole batch to be read.
+TEST_F(LibSearchTest, CloseStopsTheJudging)
+{
+    std::atomic<int> judged = 0;
+    {
+        LibSearch shell;
+        shell.setJudge([&judged](const QString&) {
+            ++judged;
+            QThread::msleep(100);
+            return true;
+        });
+        shell.Execute(home() + "/Tree");
+        ASSERT_TRUE(waitFor([&judged] { return judged > 0; }));
+        shell.Close();
+    }
+    EXPECT_LE(judged, 2) << "of " << expected.size() + 1 << " candidates";
 }
