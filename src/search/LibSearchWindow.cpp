@@ -12,8 +12,8 @@
 #include "framework/Picture.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindowGeometry.h"
+#include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
-#include "search/ProgressWheel.h"
 #include "search/SearchButtons.h"
 #include "search/SearchList.h"
 #include "search/SearchMenu.h"
@@ -183,8 +183,9 @@ void LibSearchWindow::createLocationsPage()
                                        QStringLiteral("Found"), QString()},
                            QStringLiteral(",60,80,0"));
     m_content->place(SearchListLB, {29, 49, 554, 207}, L | T | R | B);
-    Spinner = new ProgressWheel(m_content);
+    Spinner = new ChasingArrows(m_content);
     m_content->place(Spinner, {474, 70, 16, 16}, 0);
+    Spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     Spinner->hide();
     AddBB = bevelButton(m_content, QStringLiteral("+"), 12, true);
     m_content->place(AddBB, {29, 262, 20, 20}, L | B);

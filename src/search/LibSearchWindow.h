@@ -8,7 +8,7 @@
 class AnchoredArea;
 class LibSearch;
 class ListBox3;
-class ProgressWheel;
+class ChasingArrows;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -41,7 +41,7 @@ public:
     // Controls.
     QTabWidget* TabPanel1 = nullptr;
     ListBox3* SearchListLB = nullptr;
-    ProgressWheel* Spinner = nullptr;
+    ChasingArrows* Spinner = nullptr;
     QToolButton* AddBB = nullptr;
     QToolButton* DeleteBB = nullptr;
     QToolButton* AllPB = nullptr;

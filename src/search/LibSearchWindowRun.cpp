@@ -5,8 +5,8 @@
 #include "core/excetptionTracker.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ListBox3.h"
+#include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
-#include "search/ProgressWheel.h"
 #include "search/SearchList.h"
 #include "search/SearchMenu.h"
 

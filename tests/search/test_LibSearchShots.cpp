@@ -3,9 +3,9 @@
 // and kept under the build folder ("shots") for a person to look at.
 #include "SearchFixture.h"
 #include "mainwindow/ListBox3.h"
+#include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
-#include "search/ProgressWheel.h"
 
 #include <QDir>
 #include <QMenu>

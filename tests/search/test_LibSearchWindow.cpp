@@ -7,9 +7,9 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/ScriptRunner.h"
+#include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
-#include "search/ProgressWheel.h"
 
 #include <QAction>
 #include <QDesktopServices>
