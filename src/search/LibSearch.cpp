@@ -31,15 +31,15 @@ QString LibSearch::findProgram()
 QStringList LibSearch::findArguments(const QString& location)
 {
     return {QStringLiteral("-H"), location, QStringLiteral("-name"), QStringLiteral("AlbumData.xml"),
-            QStringLiteral("-print0")};
+        QStringLiteral("-print0")};
 }
 
 QStringList LibSearch::command(const QString& location)
 {
-    QStringList command{findProgram()};
+    QStringList command {findProgram()};
     const QString stdbuf = QStandardPaths::findExecutable(QStringLiteral("stdbuf"));
     if (!stdbuf.isEmpty())
-        command = QStringList{stdbuf, QStringLiteral("-o0")} + command;
+        command = QStringList {stdbuf, QStringLiteral("-o0")} + command;
     return command + findArguments(location);
 }
 
@@ -94,18 +94,18 @@ void LibSearch::postData(QList<QByteArray> paths)
         watcher->deleteLater();
         deliver(generation, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths),
-                                                     current = m_generation, generation] {
-        QStringList libraries;
-        for (const QByteArray& path : paths) {
-            if (*current != generation)
-                break;
-            const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
-            if (!folder.isEmpty() && judge(folder))
-                libraries.append(folder);
-        }
-        return libraries;
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths), current = m_generation, generation] {
+            QStringList libraries;
+            for (const QByteArray& path : paths) {
+                if (*current != generation)
+                    break;
+                const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
+                if (!folder.isEmpty() && judge(folder))
+                    libraries.append(folder);
+            }
+            return libraries;
+        }));
 }
 
 void LibSearch::deliver(quint64 generation, const QStringList& libraries)

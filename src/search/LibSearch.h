@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QThreadPool>
+
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -25,8 +26,8 @@ public:
     explicit LibSearch(QObject* parent = nullptr);
     ~LibSearch() override;
 
-    int returnedLines = 0;      // paths examined by the last post
-    int foundLibraries = 0;     // libraries accepted in the location being searched
+    int returnedLines = 0;  // paths examined by the last post
+    int foundLibraries = 0; // libraries accepted in the location being searched
 
     void setJudge(Judge judge) { m_judge = std::move(judge); }
     // Resets the counters and drops what a closed location left behind.

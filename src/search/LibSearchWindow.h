@@ -33,8 +33,8 @@ public:
 
     // Fields.
     LibSearch* theShell = nullptr;
-    int searchIndex = 0;                  // 1-based position in indexList of the location searched
-    QString indexList;                    // ticked rows when the run started, joined by ";"
+    int searchIndex = 0; // 1-based position in indexList of the location searched
+    QString indexList;   // ticked rows when the run started, joined by ";"
     int listEntryBeingSearched = -1;
     int spinnerRow = -1;
 

@@ -1,7 +1,5 @@
 // The Locations page: the stored locations, adding, dropping, removing and ticking
 // them, and their painting.
-#include "search/LibSearchWindow.h"
-
 #include "core/App.h"
 #include "core/FileTypes.h"
 #include "core/MainModulePrefs.h"
@@ -12,6 +10,7 @@
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
 #include "platform/Volumes.h"
+#include "search/LibSearchWindow.h"
 #include "search/SearchList.h"
 
 #include <QApplication>
@@ -23,7 +22,7 @@
 
 namespace {
 
-constexpr int iconSize = 16;     // 0.8 x the row height, the fraction dropped
+constexpr int iconSize = 16; // 0.8 x the row height, the fraction dropped
 constexpr int pathInset = 5;
 const QString notSearched = QStringLiteral("n/a");
 
@@ -64,11 +63,11 @@ bool LibSearchWindow::addLocation(const QString& path, bool refuseColon)
 {
     if (refuseColon && !SearchList::canStore(path)) {
         Beep::beep();
-        MessageBox::show(QStringLiteral("The folder \"%1\" cannot be a search location: its path holds a \":\".")
-                             .arg(path));
+        MessageBox::show(
+            QStringLiteral("The folder \"%1\" cannot be a search location: its path holds a \":\".").arg(path));
         return false;
     }
-    SearchListLB->AddRow(QStringList{path, QString(), notSearched, QString()});
+    SearchListLB->AddRow(QStringList {path, QString(), notSearched, QString()});
     const int row = SearchListLB->LastIndex();
     if (QFileInfo(path).isDir())
         SearchListLB->setRowPicture(row, locationPicture(path));
@@ -211,7 +210,7 @@ bool LibSearchWindow::SearchListLB_CellTextPaint(QPainter& g, int row, int colum
         const QRect cell = g.clipBoundingRect().toAlignedRect();
         box.rect = QRect(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
         box.state = (isTicked(row) ? QStyle::State_On : QStyle::State_Off)
-                  | (SearchListLB->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+            | (SearchListLB->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
         SearchListLB->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &g, SearchListLB);
         return true;
     }

@@ -1,9 +1,8 @@
 // The context menu of both lists and the File menu's Finder commands.
-#include "search/LibSearchWindow.h"
-
 #include "core/excetptionTracker.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Desktop.h"
+#include "search/LibSearchWindow.h"
 #include "search/SearchLibraryList.h"
 #include "search/SearchMenu.h"
 
@@ -76,12 +75,8 @@ void LibSearchWindow::SearchWindowCM_Action(const QString& item)
         if (row >= 0 && list == SearchListLB)
             setTicked(row, SearchMenu::commandFor(item) == SearchMenu::Command::Check);
         break;
-    case SearchMenu::Command::CheckAll:
-        doCheckAll();
-        break;
-    case SearchMenu::Command::ClearAll:
-        doClearAll();
-        break;
+    case SearchMenu::Command::CheckAll: doCheckAll(); break;
+    case SearchMenu::Command::ClearAll: doClearAll(); break;
     case SearchMenu::Command::RevealInLibraryList:
         if (row >= 0)
             revealInLibraryList(path);
@@ -90,11 +85,8 @@ void LibSearchWindow::SearchWindowCM_Action(const QString& item)
         if (selectedRow(ResultsLB) >= 0)
             addToLibraryList(ResultsLB->Cell(selectedRow(ResultsLB), 0));
         break;
-    case SearchMenu::Command::Add:
-        doAdd();
-        break;
-    case SearchMenu::Command::None:
-        break;
+    case SearchMenu::Command::Add: doAdd(); break;
+    case SearchMenu::Command::None: break;
     }
     updateButtons();
 }

@@ -1,10 +1,9 @@
 // The Results page: the found libraries, whether the main list holds them, and
 // adding or revealing them there.
-#include "search/LibSearchWindow.h"
-
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "mainwindow/ListBox3.h"
+#include "search/LibSearchWindow.h"
 #include "search/SearchButtons.h"
 #include "search/SearchLibraryList.h"
 

@@ -1,12 +1,11 @@
 // The search run: the ticked locations one after another, each searched by find in
 // the background, with the Found cells, the total, the progress bar and the wheel.
-#include "search/LibSearchWindow.h"
-
 #include "core/excetptionTracker.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ListBox3.h"
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
+#include "search/LibSearchWindow.h"
 #include "search/SearchList.h"
 #include "search/SearchMenu.h"
 
@@ -17,8 +16,8 @@
 
 namespace {
 
-const QString cancelTag =
-    QStringLiteral("Close the Library Search window without saving changes to the list of search locations");
+const QString cancelTag
+    = QStringLiteral("Close the Library Search window without saving changes to the list of search locations");
 const QString stopTag = QStringLiteral("Stop the current search");
 const QString notSearched = QStringLiteral("n/a");
 
@@ -103,14 +102,13 @@ void LibSearchWindow::listLibraries(const QStringList& folders)
             const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
             if (isInResultsList(path))
                 continue;
-            ResultsLB->AddRow(QStringList{folder, isInLibraryList(path) ? QStringLiteral("Yes")
-                                                                         : QStringLiteral("No"),
-                                          QString()});
+            ResultsLB->AddRow(
+                QStringList {folder, isInLibraryList(path) ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())
-            setFoundCell(indexes.at(searchIndex - 1).toInt(),
-                         QStringLiteral("Found: %1").arg(theShell->foundLibraries));
+            setFoundCell(
+                indexes.at(searchIndex - 1).toInt(), QStringLiteral("Found: %1").arg(theShell->foundLibraries));
         totalST->setText(QStringLiteral("Total Found: %1").arg(ResultsLB->ListCount()));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearch.postData"));
@@ -162,9 +160,10 @@ void LibSearchWindow::setSpinnerPosition()
     try {
         spinnerRow = listEntryBeingSearched - SearchListLB->ScrollPosition();
         const bool shown = listEntryBeingSearched >= 0 && listEntryBeingSearched < SearchListLB->ListCount()
-                        && TabPanel1->currentIndex() == SearchMenu::LocationsTab;
-        const QRect cell = shown ? SearchListLB->visualRect(SearchListLB->QTreeView::model()->index(listEntryBeingSearched, 1))
-                                 : QRect();
+            && TabPanel1->currentIndex() == SearchMenu::LocationsTab;
+        const QRect cell = shown
+            ? SearchListLB->visualRect(SearchListLB->QTreeView::model()->index(listEntryBeingSearched, 1))
+            : QRect();
         if (!shown || !cell.intersects(SearchListLB->viewport()->rect())) {
             Spinner->hide();
             return;
@@ -182,7 +181,7 @@ void LibSearchWindow::setSpinnerPosition()
 void LibSearchWindow::setRunControlsEnabled(bool enabled)
 {
     for (QWidget* control : {static_cast<QWidget*>(SearchListLB), static_cast<QWidget*>(ResultsLB),
-                             static_cast<QWidget*>(SearchPB), static_cast<QWidget*>(DonePB)})
+             static_cast<QWidget*>(SearchPB), static_cast<QWidget*>(DonePB)})
         control->setEnabled(enabled);
 }
 

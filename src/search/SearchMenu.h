@@ -11,11 +11,11 @@ enum Tab { LocationsTab = 0, ResultsTab = 1 };
 
 struct Context {
     int tab = LocationsTab;
-    bool selected = false;         // the page's list has a selected row
-    bool ticked = false;           // the selected location is ticked
+    bool selected = false; // the page's list has a selected row
+    bool ticked = false;   // the selected location is ticked
     bool checkAllEnabled = false;
     bool clearAllEnabled = false;
-    QString resultsCaption;        // the results button's caption
+    QString resultsCaption; // the results button's caption
 };
 
 inline const QString separator = QStringLiteral("-");
@@ -24,8 +24,17 @@ inline const QString separator = QStringLiteral("-");
 QStringList items(const Context& context);
 
 enum class Command {
-    None, RevealInFinder, OpenInFinder, RemoveLocation, Check, Clear, CheckAll, ClearAll,
-    RevealInLibraryList, AddToLibraryList, Add
+    None,
+    RevealInFinder,
+    OpenInFinder,
+    RemoveLocation,
+    Check,
+    Clear,
+    CheckAll,
+    ClearAll,
+    RevealInLibraryList,
+    AddToLibraryList,
+    Add
 };
 // The command an item's text names, its letter case ignored.
 Command commandFor(const QString& item);

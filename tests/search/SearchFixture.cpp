@@ -36,9 +36,9 @@ void SearchFixture::TearDown()
 QString SearchFixture::makeLibrary(const QString& relative, const QString& version)
 {
     return QFileInfo(writeFile(relative + "/AlbumData.xml",
-                               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                               "<key>Application Version</key><string>" + version.toUtf8()
-                                   + "</string></dict></plist>\n"))
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                         "<key>Application Version</key><string>"
+                             + version.toUtf8() + "</string></dict></plist>\n"))
         .path();
 }
 

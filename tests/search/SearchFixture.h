@@ -4,6 +4,7 @@
 #include "search/SearchLibraryList.h"
 
 #include <QStringList>
+
 #include <functional>
 
 class LibSearchWindow;
@@ -45,7 +46,7 @@ protected:
     class LibSearchWindow* windowWith(const QStringList& locations, const QList<int>& ticked);
     // Starts a search and waits until it is idle again.
     void searchAndWait();
-    QStringList column(int list, int column) const;   // list 0: locations, 1: results
+    QStringList column(int list, int column) const; // list 0: locations, 1: results
 
     RecordingLibraryList* library = nullptr;
     class LibSearchWindow* window = nullptr;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSet>
 #include <QThread>
+
 #include <atomic>
 
 namespace {
@@ -24,8 +25,8 @@ protected:
     void SetUp() override
     {
         SearchFixture::SetUp();
-        for (const char* name : {"Tree/Lib A", "Tree/Lib A/Inner", "Tree/odd/it's \"q\" $x", "Tree/-lead",
-                                 "Tree/new\nline", "Tree/Blüten"})
+        for (const char* name :
+            {"Tree/Lib A", "Tree/Lib A/Inner", "Tree/odd/it's \"q\" $x", "Tree/-lead", "Tree/new\nline", "Tree/Blüten"})
             expected.insert(makeLibrary(QString::fromUtf8(name)));
         makeLibrary("Tree/Too New", "10.0");
         makeLibrary("Tree/amp & sand");
@@ -63,12 +64,12 @@ TEST_F(LibSearchTest, LibrariesUnderALocation)
         {"the tree", home() + "/Tree", expected},
         {"with a trailing slash", home() + "/Tree/", expected},
         {"a link as the location is followed", home() + "/Tree link",
-         [this] {
-             QSet<QString> viaLink;
-             for (const QString& path : expected)
-                 viaLink.insert(QString(path).replace(home() + "/Tree", home() + "/Tree link"));
-             return viaLink;
-         }()},
+            [this] {
+                QSet<QString> viaLink;
+                for (const QString& path : expected)
+                    viaLink.insert(QString(path).replace(home() + "/Tree", home() + "/Tree link"));
+                return viaLink;
+            }()},
         {"a location that is gone", home() + "/Gone", {}},
         {"a library as the location", home() + "/Tree/Blüten", {home() + "/Tree/Blüten"}},
     };
@@ -83,7 +84,7 @@ TEST_F(LibSearchTest, LibrariesUnderALocation)
 TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)
 {
     const QStringList command = LibSearch::command("-delete");
-    EXPECT_EQ(command.mid(command.size() - 5), (QStringList{"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
+    EXPECT_EQ(command.mid(command.size() - 5), (QStringList {"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
     EXPECT_TRUE(command.first().endsWith("/find") || command.first().endsWith("/stdbuf"));
     EXPECT_TRUE(command.at(command.size() - 6).endsWith("/find"));
 }

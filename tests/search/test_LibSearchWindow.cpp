@@ -48,7 +48,7 @@ QString selectedText(const QMenu* menu)
 
 } // namespace
 
-class LibSearchWindowTest : public SearchFixture {};
+class LibSearchWindowTest : public SearchFixture { };
 
 TEST_F(LibSearchWindowTest, AsMade)
 {
@@ -71,8 +71,11 @@ TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
 {
     windowWith({home() + "/A", home() + "/B"}, {});
     const auto buttons = [this] {
-        return QString("%1%2%3%4").arg(window->AllPB->isEnabled()).arg(window->NonePB->isEnabled())
-            .arg(window->SearchPB->isEnabled()).arg(window->DeleteBB->isEnabled());
+        return QString("%1%2%3%4")
+            .arg(window->AllPB->isEnabled())
+            .arg(window->NonePB->isEnabled())
+            .arg(window->SearchPB->isEnabled())
+            .arg(window->DeleteBB->isEnabled());
     };
     const struct {
         const char* what;
@@ -82,14 +85,21 @@ TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
         {"nothing ticked", [] {}, "1000"},
         {"a click in the Search column", [this] { window->SearchListLB_CellClick(0, 1, 3, 3); }, "1110"},
         {"a click elsewhere is the list's", [this] { EXPECT_FALSE(window->SearchListLB_CellClick(1, 0, 3, 3)); },
-         "1110"},
-        {"row 1 selected and double-clicked", [this] {
-             window->SearchListLB->setListIndex(1);
-             window->SearchListLB_DoubleClick();
-         }, "0111"},
+            "1110"},
+        {"row 1 selected and double-clicked",
+            [this] {
+                window->SearchListLB->setListIndex(1);
+                window->SearchListLB_DoubleClick();
+            },
+            "0111"},
         {"Clear All", [this] { window->doClearAll(); }, "1001"},
         {"Check All", [this] { window->doCheckAll(); }, "0111"},
-        {"a run", [this] { window->CancelPB->setText("Stop"); window->updateButtons(); }, "0000"},
+        {"a run",
+            [this] {
+                window->CancelPB->setText("Stop");
+                window->updateButtons();
+            },
+            "0000"},
     };
     for (const auto& step : steps) {
         step.act();
@@ -101,8 +111,8 @@ TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
 TEST_F(LibSearchWindowTest, LocationsAreStoredOnDoneOnly)
 {
     windowWith({"/srv/photos", "/media/Blüten", "/x/it's"}, {0, 2});
-    EXPECT_EQ(column(0, 0), (QStringList{"/srv/photos", "/media/Blüten", "/x/it's"}));
-    EXPECT_EQ(column(0, 2), (QStringList{"n/a", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 0), (QStringList {"/srv/photos", "/media/Blüten", "/x/it's"}));
+    EXPECT_EQ(column(0, 2), (QStringList {"n/a", "n/a", "n/a"}));
     window->SearchListLB->setListIndex(0);
     window->deleteSelectedRow();
     window->doCancel();
@@ -129,11 +139,11 @@ TEST_F(LibSearchWindowTest, DeleteKeysRemoveTheSelectedRow)
     EXPECT_EQ(window->SearchListLB->ListCount(), 3);
     window->SearchListLB->setListIndex(2);
     EXPECT_TRUE(window->SearchListLB_KeyDown(forwardDelete));
-    EXPECT_EQ(column(0, 0), (QStringList{"/a", "/b"}));
+    EXPECT_EQ(column(0, 0), (QStringList {"/a", "/b"}));
     EXPECT_EQ(window->SearchListLB->ListIndex(), 1) << "the new last row";
     window->SearchListLB->setListIndex(0);
     EXPECT_TRUE(window->SearchListLB_KeyDown(backspace));
-    EXPECT_EQ(column(0, 0), (QStringList{"/b"}));
+    EXPECT_EQ(column(0, 0), (QStringList {"/b"}));
     EXPECT_EQ(window->SearchListLB->ListIndex(), 0);
     EXPECT_FALSE(window->SearchListLB_KeyDown("a"));
 }
@@ -149,9 +159,9 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
     QFile::link(target, home() + "/Drops/link");
     const QString file = writeFile("Drops/photo.jpg", "jpeg");
 
-    window->SearchListLB_DropObject({FolderItem(folder), alias, FolderItem(file), FolderItem(colon),
-                                     FolderItem(home() + "/Drops/link")});
-    EXPECT_EQ(column(0, 0), (QStringList{folder, target, target}));
+    window->SearchListLB_DropObject(
+        {FolderItem(folder), alias, FolderItem(file), FolderItem(colon), FolderItem(home() + "/Drops/link")});
+    EXPECT_EQ(column(0, 0), (QStringList {folder, target, target}));
     EXPECT_EQ(beeps, 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(colon));
@@ -163,7 +173,7 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
         window->doAdd();
     }
     ScriptRunner::setInstance(nullptr);
-    EXPECT_EQ(column(0, 0), (QStringList{folder, target, target, folder})) << "a listed folder comes again";
+    EXPECT_EQ(column(0, 0), (QStringList {folder, target, target, folder})) << "a listed folder comes again";
     EXPECT_EQ(beeps, 2);
     EXPECT_FALSE(window->SearchListLB->RowPicture(0).isNull());
     App()->prefsFolder = FolderItem();
@@ -177,13 +187,13 @@ TEST_F(LibSearchWindowTest, ARunOverSeveralLocations)
     const QString c = makeLibrary("Tree/-lead"), d = makeLibrary("Tree/ünï");
     makeLibrary("Tree/Too New", "10.0");
     library->folders = {"/elsewhere", b};
-    windowWith({home() + "/Tree", home() + "/Tree/odd", home() + "/Gone", "Tree", home() + "/Tree/-lead"},
-               {0, 1, 2, 3, 4});
+    windowWith(
+        {home() + "/Tree", home() + "/Tree/odd", home() + "/Gone", "Tree", home() + "/Tree/-lead"}, {0, 1, 2, 3, 4});
     searchAndWait();
-    EXPECT_EQ(column(0, 2), (QStringList{"Found: 4", "Found: 1", "Found: 0", "n/a", "Found: 1"}));
+    EXPECT_EQ(column(0, 2), (QStringList {"Found: 4", "Found: 1", "Found: 0", "n/a", "Found: 1"}));
     QStringList found = column(1, 0);
     found.sort();
-    QStringList all{a, b, c, d};
+    QStringList all {a, b, c, d};
     all.sort();
     EXPECT_EQ(found, all);
     for (int row = 0; row < window->ResultsLB->ListCount(); ++row)
@@ -203,11 +213,11 @@ TEST_F(LibSearchWindowTest, StopInTheFirstOfSeveralLocations)
     windowWith({home() + "/One", home() + "/Two", home() + "/Three"}, {0, 1, 2});
     window->SearchPB_Action();
     EXPECT_EQ(window->CancelPB->text(), "Stop");
-    EXPECT_EQ(column(0, 2), (QStringList{"Searching...", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 2), (QStringList {"Searching...", "n/a", "n/a"}));
     EXPECT_FALSE(window->DonePB->isEnabled());
     window->CancelPB_Action();
     settle(500);
-    EXPECT_EQ(column(0, 2), (QStringList{"n/a", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 2), (QStringList {"n/a", "n/a", "n/a"}));
     EXPECT_EQ(window->ResultsLB->ListCount(), 0);
     EXPECT_EQ(window->CancelPB->text(), "Cancel");
     EXPECT_TRUE(window->SearchPB->isEnabled());
@@ -231,18 +241,18 @@ TEST_F(LibSearchWindowTest, AddAndRevealResults)
     EXPECT_EQ(window->AddToLibBB->text(), "Add to Library List");
     library->acceptAdds = false;
     window->AddToLibBB_Action();
-    EXPECT_EQ(library->added, QStringList{lib});
+    EXPECT_EQ(library->added, QStringList {lib});
     EXPECT_EQ(window->ResultsLB->Cell(libRow, 1), "No") << "a refused add";
     library->acceptAdds = true;
     window->AddToLibBB_Action();
     EXPECT_EQ(window->ResultsLB->Cell(libRow, 1), "Yes");
     EXPECT_EQ(window->AddToLibBB->text(), "Reveal in Library List");
     window->AddToLibBB_Action();
-    EXPECT_EQ(library->shownRows, QList<int>{3});
+    EXPECT_EQ(library->shownRows, QList<int> {3});
 
     window->ResultsLB->setListIndex(otherRow);
     window->SearchWindowCM_Action("reveal in library list");
-    EXPECT_EQ(library->shownRows, (QList<int>{3, 1})) << "the first of two entries";
+    EXPECT_EQ(library->shownRows, (QList<int> {3, 1})) << "the first of two entries";
     library->folders.clear();
     window->revealInLibraryList(other);
     EXPECT_EQ(library->shownRows.size(), 2) << "an entry deleted meanwhile";
@@ -257,8 +267,8 @@ TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
     window->SearchListLB->setListIndex(0);
     window->buildContextMenu();
     EXPECT_EQ(selectedText(window->SearchWindowCM),
-              "Reveal In Finder | Open In Finder | Remove Search Location | - | Clear | Check All | Clear All"
-              " | - | Add...");
+        "Reveal In Finder | Open In Finder | Remove Search Location | - | Clear | Check All | Clear All"
+        " | - | Add...");
     window->SearchWindowCM_Action("Clear");
     EXPECT_FALSE(window->isTicked(0));
     EXPECT_FALSE(window->NonePB->isEnabled()) << "buttons follow every item";
@@ -270,8 +280,8 @@ TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
     window->SearchListLB->setListIndex(2);
     window->SearchWindowCM_Action("Open In Finder");
     window->_FileRevealInFinder_Action();
-    EXPECT_EQ(desktop.opened, (QStringList{folder, home()})) << "a file is revealed, never opened";
-    EXPECT_EQ(library->revealed, (QStringList{folder, home() + "/Gone"}));
+    EXPECT_EQ(desktop.opened, (QStringList {folder, home()})) << "a file is revealed, never opened";
+    EXPECT_EQ(library->revealed, (QStringList {folder, home() + "/Gone"}));
 
     window->TabPanel1->setCurrentIndex(1);
     window->SearchListLB->setListIndex(0);
@@ -319,7 +329,7 @@ TEST_F(LibSearchWindowTest, EntriesOfTheMainList)
     for (const QString& name : {goneEntry.name(), QString("No Such Entry"), tripEntry.name()})
         rows->AddRow(name);
 
-    EXPECT_EQ(SearchLibraryList::instance().entryFolders(), (QStringList{"", "", trip}));
+    EXPECT_EQ(SearchLibraryList::instance().entryFolders(), (QStringList {"", "", trip}));
     EXPECT_TRUE(window->isInLibraryList(trip + "/"));
     EXPECT_FALSE(window->isInLibraryList(gone + "/"));
     window->revealInLibraryList(trip);

@@ -18,7 +18,7 @@ TEST(SearchList, StoredFormRoundTrip)
         {"two in order", "/srv/photos:/media/Blüten", {"/srv/photos", "/media/Blüten"}, "/srv/photos:/media/Blüten"},
         {"hand-edited empty parts", "::/a::/b:", {"/a", "/b"}, "/a:/b"},
         {"blanks and quotes kept", "/x/it's here:/y/$HOME \"z\"", {"/x/it's here", "/y/$HOME \"z\""},
-         "/x/it's here:/y/$HOME \"z\""},
+            "/x/it's here:/y/$HOME \"z\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SearchList::split(c.stored), c.locations) << c.what;
@@ -53,7 +53,7 @@ TEST(SearchButtons, LocationsByTicksAndSelection)
         const char* what;
         int ticked, rows;
         bool selected;
-        L expected;   // check all, clear all, search, remove
+        L expected; // check all, clear all, search, remove
     } cases[] = {
         {"empty list", 0, 0, false, {true, false, false, false}},
         {"none ticked, one selected", 0, 3, true, {true, false, false, true}},
@@ -82,14 +82,13 @@ TEST(SearchMenu, ItemsByPageAndSelection)
         QStringList items;
     } cases[] = {
         {"locations, nothing selected, only Check All", {0, false, false, true, false, ""},
-         {"Check All", "-", "Add..."}},
+            {"Check All", "-", "Add..."}},
         {"locations, nothing selected, no button", {0, false, false, false, false, ""}, {"Add..."}},
         {"locations, unticked row", {0, true, false, true, true, ""},
-         {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Check", "Check All", "Clear All",
-          "-", "Add..."}},
+            {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Check", "Check All", "Clear All",
+                "-", "Add..."}},
         {"locations, ticked row, all ticked", {0, true, true, false, true, ""},
-         {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Clear", "Clear All", "-",
-          "Add..."}},
+            {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Clear", "Clear All", "-", "Add..."}},
         {"results, a row", {1, true, false, false, false, add}, {"Reveal In Finder", "-", add}},
         {"results, no row", {1, false, false, true, true, add}, {}},
     };
@@ -104,12 +103,18 @@ TEST(SearchMenu, CommandsIgnoreLetterCase)
         const char* item;
         Cmd command;
     } cases[] = {
-        {"Reveal In Finder", Cmd::RevealInFinder},     {"open in finder", Cmd::OpenInFinder},
-        {"Remove Search Location", Cmd::RemoveLocation}, {"Check", Cmd::Check},
-        {"CLEAR", Cmd::Clear},                          {"Check All", Cmd::CheckAll},
-        {"Clear All", Cmd::ClearAll},                   {"Reveal in Library List", Cmd::RevealInLibraryList},
-        {"Add To Library List", Cmd::AddToLibraryList}, {"Add...", Cmd::Add},
-        {"Add", Cmd::None},                             {"", Cmd::None},
+        {"Reveal In Finder", Cmd::RevealInFinder},
+        {"open in finder", Cmd::OpenInFinder},
+        {"Remove Search Location", Cmd::RemoveLocation},
+        {"Check", Cmd::Check},
+        {"CLEAR", Cmd::Clear},
+        {"Check All", Cmd::CheckAll},
+        {"Clear All", Cmd::ClearAll},
+        {"Reveal in Library List", Cmd::RevealInLibraryList},
+        {"Add To Library List", Cmd::AddToLibraryList},
+        {"Add...", Cmd::Add},
+        {"Add", Cmd::None},
+        {"", Cmd::None},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchMenu::commandFor(c.item), c.command) << c.item;
