@@ -13,7 +13,6 @@ void Shell::Execute(const QString& program, const QStringList& arguments)
 {
     stopQuietly();
     m_result.clear();
-    m_output.clear();
     m_errorCode = -1;
     m_process = new QProcess(this);
     m_process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -45,12 +44,6 @@ void Shell::completeAsFailed()
 void Shell::collect()
 {
     const QByteArray bytes = m_process->readAllStandardOutput();
-    if (m_streamed) {
-        m_output.append(bytes);
-        if (!bytes.isEmpty())
-            emit DataAvailable();
-        return;
-    }
     m_result.append(bytes.left(qMax<qint64>(0, resultLimit - m_result.size())));
 }
 

@@ -4,15 +4,12 @@
 #include <QObject>
 #include <QProcess>
 #include <QStringList>
-#include <utility>
 
 // An asynchronous child process: a program and its argument list, never a command
 // line for a shell. Execute returns at once; Completed is emitted on the event loop
 // when the program has ended, and also when it could not be started. The program's
 // standard output is kept up to resultLimit bytes; the rest is read and dropped, so
 // a talkative program never blocks and never grows the memory without bound.
-// Streamed, the output is not kept but handed over as it arrives (DataAvailable,
-// ReadOutput), the last of it before Completed.
 class Shell : public QObject {
     Q_OBJECT
 public:
@@ -24,19 +21,12 @@ public:
     // Starts the program; a run that is still going is ended first, unreported.
     void Execute(const QString& program, const QStringList& arguments);
     bool isRunning() const;
-    // Ends the run at once; nothing more is heard of it.
-    void Close() { stopQuietly(); }
-
-    void setStreamed(bool on) { m_streamed = on; }
-    // The output that arrived since the last call (streamed runs).
-    QByteArray ReadOutput() { return std::exchange(m_output, {}); }
 
     QByteArray Result() const { return m_result; }
     // The exit status; -1 when the program could not be started or did not exit.
     int ErrorCode() const { return m_errorCode; }
 
 signals:
-    void DataAvailable();
     void Completed();
 
 protected:
@@ -50,7 +40,5 @@ private:
 
     QProcess* m_process = nullptr;
     QByteArray m_result;
-    QByteArray m_output;
-    bool m_streamed = false;
     int m_errorCode = -1;
 };

@@ -10,9 +10,8 @@
 LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate::isLibrary)
 {
     m_judges.setMaxThreadCount(1);
-    m_shell.setStreamed(true);
-    connect(&m_shell, &Shell::DataAvailable, this, &LibSearch::Event_DataAvailable);
-    connect(&m_shell, &Shell::Completed, this, &LibSearch::Event_Completed);
+    connect(&m_find, &ChildProcess::outputReady, this, &LibSearch::Event_DataAvailable);
+    connect(&m_find, &ChildProcess::finished, this, &LibSearch::Event_Completed);
 }
 
 LibSearch::~LibSearch()
@@ -56,23 +55,22 @@ void LibSearch::Execute(const QString& location)
     m_searching = true;
     m_findEnded = false;
     const QStringList program = command(location);
-    m_shell.Execute(program.first(), program.mid(1));
+    m_find.start(program.first(), program.mid(1));
 }
 
 void LibSearch::Close()
 {
     ++*m_generation;
-    m_shell.Close();
-    m_shell.ReadOutput();
+    m_find.kill();
     m_output.reset();
     m_pendingPosts = 0;
     m_searching = false;
     m_findEnded = false;
 }
 
-void LibSearch::Event_DataAvailable()
+void LibSearch::Event_DataAvailable(const QByteArray& output)
 {
-    postData(m_output.take(m_shell.ReadOutput()));
+    postData(m_output.take(output));
 }
 
 void LibSearch::Event_Completed()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "framework/ChildProcess.h"
 #include "search/FindOutput.h"
 
 #include <QObject>
@@ -50,13 +50,13 @@ signals:
     void completed();
 
 private:
-    void Event_DataAvailable();
+    void Event_DataAvailable(const QByteArray& output);
     void Event_Completed();
     void postData(QList<QByteArray> paths);
     void deliver(quint64 generation, const QStringList& libraries);
     void completeWhenJudged();
 
-    Shell m_shell;
+    ChildProcess m_find;
     FindOutput m_output;
     QThreadPool m_judges;
     Judge m_judge;
