@@ -1,0 +1,51 @@
+// Stand-ins for the main window's operations that the commands call and whose own
+// files are built by other subsystems. Each one goes away when its subsystem's
+// definition lands; the commands need no change then.
+#include "mainwindow/ListWindow.h"
+
+#include "mainwindow/ListBox3.h"
+
+// Replaced when launching iPhoto, iMovie and iDVD is built.
+void ListWindow::LaunchiPhoto(int) {}
+// Replaced when launching iPhoto, iMovie and iDVD is built.
+void ListWindow::LaunchiMovie(bool) {}
+// Replaced when launching iPhoto, iMovie and iDVD is built.
+void ListWindow::LaunchiDVD(bool) {}
+// Replaced when the library list is built: the rows, less the empty list's placeholder.
+int ListWindow::libraryCount()
+{
+    ListBox3* list = LibraryList();
+    return list->ListCount() == 1 && list->Cell(0, 1).isEmpty() ? 0 : list->ListCount();
+}
+// Replaced when new libraries are built.
+bool ListWindow::makeNewLibrary(const FolderItem&, bool, bool) { return false; }
+// Replaced when deleting, renaming and revealing entries is built.
+void ListWindow::DeleteLibrary(int) {}
+// Replaced when deleting, renaming and revealing entries is built.
+void ListWindow::renameLibrary(int) {}
+// Replaced when deleting, renaming and revealing entries is built.
+void ListWindow::revealInFinder(int) {}
+// Replaced when thumbnails are built.
+void ListWindow::deleteThumbnail(int, bool) {}
+// Replaced when thumbnails are built.
+void ListWindow::setRandomThumbnail(int) {}
+// Replaced when launchers are built.
+void ListWindow::CreateLibraryLauncher(int) {}
+// Replaced when missing libraries are built.
+void ListWindow::helpWithMissingLibrary(const FolderItem&) {}
+// Replaced when album selection is built.
+void ListWindow::showAlbumInIPhoto(int) {}
+// Replaced when the information drawer is built.
+void ListWindow::ShowInfo(bool) {}
+// Replaced when the information drawer is built: no tree, no whole-library row.
+int ListWindow::masterInfoListRow() { return -1; }
+// Replaced when password locking is built: no record decodes, so nothing unlocks.
+QString ListWindow::decodePassword(const QString&) { return {}; }
+// Replaced when password locking is built.
+void ListWindow::deletePassword() {}
+// Replaced when password locking is built.
+void ListWindow::resetPassword() {}
+// Replaced when password locking is built.
+void ListWindow::lockMultipleLibraries(int) {}
+// Replaced when password locking is built.
+int ListWindow::lockedCount(bool) { return 0; }
