@@ -130,8 +130,7 @@ void ListWindow::updateButtons()
             b->doSet(false);
         for (int index = 0; index < 4; ++index)
             ModeButton(index)->doSet(false);
-        if (Menu())
-            Menu()->updateEnabling();
+        Menu()->updateEnabling();
         contentArea()->update();
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.updateButtons");
