@@ -1,5 +1,6 @@
 #include "commands/LaunchRules.h"
 
+#include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/KeyState.h"
 
@@ -22,6 +23,12 @@ LaunchTarget targetFor(bool option, bool control, bool shift, bool apertureFound
     if (control)
         return {LaunchApp::iDVD, true};
     return {LaunchApp::iPhoto, true};
+}
+
+bool apertureFound()
+{
+    MainModule::apertureApp = App()->validateApp(MainModule::apertureApp, MainModule::apertureCreatorCode, false);
+    return MainModule::apertureApp && MainModule::apertureApp.exists();
 }
 
 QString creatorCodeOf(LaunchApp app)

@@ -29,6 +29,10 @@ struct LaunchTarget {
 // Aperture when it is found, else iPhoto; Shift with Option or Control: iPhoto, unnamed.
 LaunchTarget targetFor(bool option, bool control, bool shift, bool apertureFound);
 
+// Validates the stored Aperture location without asking, stores the answer back into
+// apertureApp (nil when none is found) and answers whether Aperture exists.
+bool apertureFound();
+
 QString creatorCodeOf(LaunchApp app);   // the MainModule creator code of the application
 QString applicationName(LaunchApp app); // "iPhoto", "iMovie", ...
 

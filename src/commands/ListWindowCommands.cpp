@@ -180,7 +180,7 @@ void ListWindow::LockMB_set(bool refresh)
     if (!disabled && MainModule::ResetDefault) {
         // The library registered at quit can't be locked while that option is on.
         const FolderItem alias = App()->ListFolder.child(list->Cell(list->ListIndex(), 0));
-        disabled = alias.exists() && alias.absolutePath() == MainModule::registerOnQuitLib;
+        disabled = alias && alias.exists() && alias.absolutePath() == MainModule::registerOnQuitLib;
     }
     LockMB()->disabled = disabled;
     if (refresh)

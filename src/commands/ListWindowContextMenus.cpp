@@ -87,11 +87,8 @@ void ListWindow::buildListCM(int location)
             ContextMenus::LibraryMenuState s;
             s.row = libraryRow(LibraryList(), registerOnQuitIndex);
             s.thumbNailMode = thumbNailMode;
-            if (ContextMenus::libraryMenuAsksForAperture(s.row)) {
-                MainModule::apertureApp =
-                    App()->validateApp(MainModule::apertureApp, MainModule::apertureCreatorCode, false);
-                s.apertureFound = MainModule::apertureApp.exists();
-            }
+            if (ContextMenus::libraryMenuAsksForAperture(s.row))
+                s.apertureFound = apertureFound();
             s.albumDataLoaded = rootDictionary != nullptr;
             s.photoCount = LDphotoCount;
             s.unlockedProtected = lockedCount(false);

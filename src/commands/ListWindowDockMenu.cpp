@@ -41,7 +41,7 @@ void openApplication(LaunchApp app)
     }
     FolderItem& location = locationOf(app);
     location = App()->validateApp(location, code, true);
-    if (location.exists())
+    if (location && location.exists())
         Bundle::launch(location.absolutePath());
     else
         MessageBox::show(applicationName(app) + QStringLiteral(" Not Found."));
@@ -102,10 +102,7 @@ DockMenu::State dockState(class ListWindow* w)
                                            list->Cell(selected, 2) == QLatin1String("1")};
     s.frontApp = [] { return MainModule::GetFrontApp(); };
     s.running = [](LaunchApp app) { return MainModule::isAppRunning(creatorCodeOf(app)); };
-    s.apertureFound = [] {
-        MainModule::apertureApp = App()->validateApp(MainModule::apertureApp, MainModule::apertureCreatorCode, false);
-        return MainModule::apertureApp.exists();
-    };
+    s.apertureFound = apertureFound;
     return s;
 }
 } // namespace

@@ -38,13 +38,6 @@ PicturePtr faceFor(GoFace face)
     return BlueGoButton();
 }
 
-// Validates the stored Aperture location without asking and stores the answer back.
-bool apertureFound()
-{
-    MainModule::apertureApp = App()->validateApp(MainModule::apertureApp, MainModule::apertureCreatorCode, false);
-    return MainModule::apertureApp.exists();
-}
-
 // The main window and the system, as a press of the launch button sees them.
 class WindowLaunchHost : public LaunchHost {
 public:
@@ -72,7 +65,7 @@ public:
             return SpecialFolder::Pictures().child(QStringLiteral("iPhoto Library")).absolutePath();
         const FolderItem entry = App()->ListFolder.child(cell(row, 0));
         const FolderItem library = App()->resolveAlias(entry, false);
-        return library.exists() ? library.absolutePath() : QString();
+        return library && library.exists() ? library.absolutePath() : QString();
     }
     QString currentLibrary(const QString& code) override
     {

@@ -302,8 +302,7 @@ void ListWindow::Event_EnableMenuItems()
                 s.infoKindPhrase = info->Cell(info->ListIndex(), 2);
         }
         s.selectedAlbumPhotoCount = selectedAlbumPhotoCount;
-        MainModule::apertureApp = App()->validateApp(MainModule::apertureApp, MainModule::apertureCreatorCode, false);
-        s.apertureFound = MainModule::apertureApp.exists();
+        s.apertureFound = apertureFound();
         s.keys = LaunchKeys::now();
         const MenuStates states = menuEnabling(s);
         for (auto it = states.begin(); it != states.end(); ++it) {
