@@ -64,6 +64,8 @@ public:
         if (useDefaultLibrary)
             return SpecialFolder::Pictures().child(QStringLiteral("iPhoto Library")).absolutePath();
         const FolderItem entry = App()->ListFolder.child(cell(row, 0));
+        if (!entry || !entry.exists())
+            return {};
         const FolderItem library = App()->resolveAlias(entry, false);
         return library && library.exists() ? library.absolutePath() : QString();
     }
@@ -75,14 +77,14 @@ public:
     void bringToFront(const QString& code) override { MainModule::BringAppToFront(code); }
     Answer ask(const QString& question) override
     {
-        class WarningDlg dialog(w);
+        class WarningDlg dialog;
         dialog.setControls(QStringLiteral("OK,Cancel;Don't Ask This Again"));
         dialog.setDefault(0);
         dialog.setCancel(1);
         dialog.iconMode = 2;
         dialog.fitToMessage(question);
         w->show();
-        dialog.exec();
+        dialog.ShowModal();
         return {dialog.result == 0, dialog.dontAskCB->isChecked()};
     }
     bool quitApp(const QString& code) override { return MainModule::quitApp(code, quitLimit); }

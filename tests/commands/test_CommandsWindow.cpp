@@ -7,13 +7,20 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "core/WarningDlg.h"
+#include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
+#include "StubBundles.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QMenuBar>
+#include <QTextEdit>
+#include <QTimer>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -318,6 +325,14 @@ TEST_F(CommandsWindowTest, EnablingReachesTheMenuBar)
     window->Event_EnableMenuItems();
     EXPECT_TRUE(FileSelect()->isEnabled());
     EXPECT_EQ(FileSelect()->text(), "Register iMovie with Selected Library");
+    QMenuBar* bar = Menu()->createMenuBar(window);
+    for (QAction* menu : bar->actions()) {
+        if (menu->text() == QLatin1String("File") && menu->menu()) {
+            menu->menu()->adjustSize();
+            saveShot(menu->menu()->grab(), QStringLiteral("file-menu-ctrl-alt"));
+        }
+    }
+    delete bar;
 }
 
 TEST_F(CommandsWindowTest, HelpTagsOnAndOff)
@@ -400,4 +415,57 @@ TEST_F(CommandsWindowTest, TrayMenuFromTheWindow)
     menu->actions().at(2)->trigger();
     EXPECT_EQ(record.presses, 1);
     EXPECT_FALSE(window->CarbonEvents1_ProcessCommand(0, 1, 0, 0));
+}
+
+// iPhoto (a stub) runs with a library the program cannot name: the press asks, as
+// for another library, and the answer decides.
+TEST_F(CommandsWindowTest, AlreadyRunningQuestionWithAStub)
+{
+    open({});
+    addRows({QStringLiteral("Trip")});
+    window->LibraryList()->setListIndex(0);
+    MainModule::iPhotoCreatorCode = uniqueCreatorCode();
+    const QString bundle = makeStubBundle(home() + QStringLiteral("/Applications"),
+                                          {QStringLiteral("iPhoto"), MainModule::iPhotoCreatorCode, QStringLiteral("com.example.iphoto")});
+    ASSERT_TRUE(startStub(bundle, {}));
+    int beeps = 0;
+    const auto hook = Beep::setHook([&] { ++beeps; });
+    const struct {
+        const char* what;
+        int button;        // 0 OK, 1 Cancel
+        bool dontAsk;
+        int quitDelayMs;   // < 0 refuses
+        int quitRequests;  // after the press
+        int beeps;
+        int onSelectAfter;
+    } cases[] = {
+        {"Cancel with Don't Ask This Again", 1, true, 0, 0, 0, 2},
+        {"OK, the stub refuses to quit", 0, false, -1, 1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        MainModule::OnSelect = 1;
+        beeps = 0;
+        setStubQuitDelay(bundle, c.quitDelayMs);
+        const int requestsBefore = stubQuitRequests(bundle);
+        QString question;
+        QTimer::singleShot(50, [&] {
+            auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            question = dialog->WarningMsgST->toPlainText();
+            dialog->dontAskCB->setChecked(c.dontAsk);
+            saveShot(dialog->grab(), QStringLiteral("already-running-question"));
+            dialog->PB[c.button]->click();
+        });
+        window->isActiveWindow = true; // the question took the activation away
+        window->SelectMB()->disabled = false;
+        window->SelectMB()->Push(0);
+        EXPECT_EQ(question, "iPhoto is already running.  Would you like to quit iPhoto now and re-launch it with the "
+                            "selected Library?") << c.what;
+        EXPECT_EQ(stubQuitRequests(bundle) - requestsBefore, c.quitRequests) << c.what;
+        EXPECT_EQ(beeps, c.beeps) << c.what;
+        EXPECT_EQ(MainModule::OnSelect, c.onSelectAfter) << c.what;
+        EXPECT_FALSE(window->launchFromCM) << c.what;
+    }
+    Beep::setHook(hook);
+    killStubs(bundle);
 }
