@@ -8,6 +8,8 @@
 #include "platform/TrayIcon.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScreen>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QThread>
@@ -36,6 +38,15 @@ TEST(TrayIcon, ShownWithTheWindowsMenu)
         EXPECT_EQ(menu->actions().first()->text(), "Trip");
         QApplication::processEvents(); // the menu of the last opening goes
     }
+    // A picture of the tray and its open menu, for review.
+    menu->popup(QPoint(120, 40));
+    for (int k = 0; k < 10; ++k) {
+        QApplication::processEvents();
+        QThread::msleep(50);
+    }
+    QDir().mkpath(QStringLiteral(SHV_SHOTS));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS "/tray-xvfb.png"));
+    menu->hide();
     TrayIcon::remove();
     delete window;
 }
