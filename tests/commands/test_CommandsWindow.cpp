@@ -11,6 +11,7 @@
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
+#include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
@@ -468,4 +469,69 @@ TEST_F(CommandsWindowTest, AlreadyRunningQuestionWithAStub)
     }
     Beep::setHook(hook);
     killStubs(bundle);
+}
+
+TEST_F(CommandsWindowTest, BarActions)
+{
+    open(QStringLiteral("Mac OS X 10.4.11"));
+    addRows({QStringLiteral("Trip")});
+    ListBox3* list = window->LibraryList();
+    list->setListIndex(0);
+    showAt({600, 275});
+    window->updateButtons();
+
+    // Thumbnails on and off: row heights, the slider, the disabled face, the tag.
+    window->libListRowHeight = 50;
+    MainModule::pathMode = 0;
+    window->ThumbsMB()->setToolTip(QStringLiteral("Show thumbnails"));
+    window->ThumbsMB()->Push(0);
+    EXPECT_TRUE(window->thumbNailMode);
+    EXPECT_EQ(list->DefaultRowHeight(), 50);
+    EXPECT_TRUE(window->thumbResizer()->isEnabled());
+    EXPECT_EQ(window->ThumbsMB()->upPicDisabled, ThumbsButtonDownDisabled());
+    EXPECT_EQ(window->ThumbsMB()->toolTip(), "Hide thumbnails");
+    window->ThumbsMB()->Push(0);
+    EXPECT_EQ(list->DefaultRowHeight(), 21);
+    EXPECT_FALSE(window->thumbResizer()->isEnabled());
+    EXPECT_EQ(window->ThumbsMB()->toolTip(), "Show thumbnails");
+
+    // Information button: its disabled face follows its state.
+    window->InfoMB()->Push(0);
+    EXPECT_EQ(window->InfoMB()->upPicDisabled, InfoButtonDownDisabled());
+    window->InfoMB()->Push(0);
+    EXPECT_EQ(window->InfoMB()->upPicDisabled, InfoButtonDisabled());
+
+    // Add with Option held creates (through makeNewLibrary) and raises one Change.
+    int changes = 0;
+    list->Change = [&] { ++changes; };
+    KeyState::setFake(Qt::AltModifier);
+    window->AddMB()->Push(0);
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(window->createLibMode || window->autoMode || list->disableChange || window->AddMB()->value);
+
+    // Refresh with the information list focused resets the saved tree position.
+    ListBox3 infoList;
+    infoList.AddRow(QStringLiteral("Photos"));
+    infoList.hasFocus = true;
+    MainModule::IL = &infoList;
+    list->setCell(0, 6, QStringLiteral("4;2"));
+    window->UpdateMB()->Push(0);
+    EXPECT_EQ(list->Cell(0, 6), "0;0");
+    EXPECT_EQ(infoList.ListIndex(), 0);
+    MainModule::IL = nullptr;
+}
+
+TEST_F(CommandsWindowTest, LauncherTimerWaitsForTheButton)
+{
+    open({});
+    recordLaunchPresses();
+    window->launcher()->setMode(2);
+    window->SelectMB()->disabled = true;
+    window->launcher_Action();
+    EXPECT_EQ(record.presses, 0);
+    EXPECT_EQ(window->launcher()->Mode(), 2);
+    window->SelectMB()->disabled = false;
+    window->launcher_Action();
+    EXPECT_EQ(record.presses, 1);
+    EXPECT_EQ(window->launcher()->Mode(), 0);
 }
