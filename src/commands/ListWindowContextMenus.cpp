@@ -14,7 +14,6 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -139,13 +138,7 @@ void ListWindow::ListContentCM_Action(const QString& item)
     } else if (item == QLatin1String("Add An Existing Library To The Library List...")) {
         AddMB()->Push(pushSeconds);
     } else if (item == QLatin1String("Create A New Library...")) {
-        createLibMode = true;
-        const auto done = qScopeGuard([this] {
-            createLibMode = false;
-            AddMB()->doSet(true);
-        });
-        AddMB()->doSet(true);
-        AddMB()->Push(pushSeconds);
+        _FileCreateNew_Action(); // the same command as File > Create A New Library...
     } else if (item == QLatin1String("Select In iPhoto")) {
         showAlbumInIPhoto(MainModule::IL->ListIndex());
     } else if (item == QLatin1String("Hide Thumbnails") || item == QLatin1String("Show Thumbnails")) {
