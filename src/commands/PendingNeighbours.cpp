@@ -20,10 +20,6 @@ int ListWindow::libraryCount()
 // Replaced when new libraries are built.
 bool ListWindow::makeNewLibrary(const FolderItem&, bool, bool) { return false; }
 // Replaced when deleting, renaming and revealing entries is built.
-void ListWindow::DeleteLibrary(int) {}
-// Replaced when deleting, renaming and revealing entries is built.
-void ListWindow::renameLibrary(int) {}
-// Replaced when deleting, renaming and revealing entries is built.
 void ListWindow::revealInFinder(int) {}
 // Replaced when thumbnails are built.
 void ListWindow::deleteThumbnail(int, bool) {}

@@ -401,7 +401,7 @@ TEST_F(CommandsWindowTest, TrayMenuFromTheWindow)
     saveShot(menu->grab(), QStringLiteral("tray-menu"));
 
     recordLaunchPresses();
-    window->SelectMB()->disabled = true;
+    window->isActiveWindow = false; // another application in front: the button is red
     MainModule::OnSelect = 1;
     menu->actions().at(1)->trigger(); // the library named "iPhoto", not the application
     EXPECT_EQ(window->LibraryList()->ListIndex(), 1);
