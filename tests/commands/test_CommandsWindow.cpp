@@ -276,11 +276,27 @@ TEST_F(CommandsWindowTest, PathModeSegments)
         EXPECT_FALSE(window->autoMode);
     }
     saveShot(window->contentArea()->grab(QRect(170, 235, 260, 35)), QStringLiteral("path-mode-path"));
+    // The list's arrow keys step through the segments and wrap (Left 28, Right 29).
+    window->thumbNailMode = false;
+    const struct {
+        int from;
+        char16_t key;
+        int to;
+    } steps[] = {{0, 28, 3}, {3, 29, 0}, {1, 29, 2}};
+    for (const auto& step : steps) {
+        MainModule::pathMode = step.from;
+        window->updateButtons();
+        window->LibraryList_KeyDown(QString(QChar(step.key)));
+        EXPECT_EQ(MainModule::pathMode, step.to) << step.from;
+        EXPECT_TRUE(window->ModeButton(step.to)->value) << step.from;
+        EXPECT_EQ(list->DefaultRowHeight(), step.to > 0 ? 36 : 21) << step.from;
+    }
     // Refused while the list shows its empty-list message: nothing selected, pushes ignored.
     list->disabledNow = true;
     window->updateButtons();
-    window->ModeButton(1)->Push(0);
-    EXPECT_EQ(MainModule::pathMode, 0);
+    const int before = MainModule::pathMode;
+    window->ModeButton((before + 1) % 4)->Push(0);
+    EXPECT_EQ(MainModule::pathMode, before);
     for (int k = 0; k < 4; ++k)
         EXPECT_FALSE(window->ModeButton(k)->value);
     list->disabledNow = false;
