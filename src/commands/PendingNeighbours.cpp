@@ -3,22 +3,10 @@
 // definition lands; the commands need no change then.
 #include "mainwindow/ListWindow.h"
 
-#include "mainwindow/ListBox3.h"
-
-// Replaced when launching iPhoto, iMovie and iDVD is built.
-void ListWindow::LaunchiPhoto(int) {}
 // Replaced when launching iPhoto, iMovie and iDVD is built.
 void ListWindow::LaunchiMovie(bool) {}
 // Replaced when launching iPhoto, iMovie and iDVD is built.
 void ListWindow::LaunchiDVD(bool) {}
-// Replaced when the library list is built: the rows, less the empty list's placeholder.
-int ListWindow::libraryCount()
-{
-    ListBox3* list = LibraryList();
-    return list->ListCount() == 1 && list->Cell(0, 1).isEmpty() ? 0 : list->ListCount();
-}
-// Replaced when new libraries are built.
-bool ListWindow::makeNewLibrary(const FolderItem&, bool, bool) { return false; }
 // Replaced when deleting, renaming and revealing entries is built.
 void ListWindow::revealInFinder(int) {}
 // Replaced when thumbnails are built.
@@ -27,8 +15,6 @@ void ListWindow::deleteThumbnail(int, bool) {}
 void ListWindow::setRandomThumbnail(int) {}
 // Replaced when launchers are built.
 void ListWindow::CreateLibraryLauncher(int) {}
-// Replaced when missing libraries are built.
-void ListWindow::helpWithMissingLibrary(const FolderItem&) {}
 // Replaced when album selection is built.
 void ListWindow::showAlbumInIPhoto(int) {}
 // Replaced when the information drawer is built.
