@@ -11,6 +11,7 @@
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
+#include "framework/SaveDialog.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
@@ -517,11 +518,19 @@ TEST_F(CommandsWindowTest, BarActions)
     window->InfoMB()->Push(0);
     EXPECT_EQ(window->InfoMB()->upPicDisabled, InfoButtonDisabled());
 
-    // Add with Option held creates (through makeNewLibrary) and raises one Change.
+    // Add with Option held creates (through makeNewLibrary, whose Save dialog is
+    // cancelled here) and raises one Change.
     int changes = 0;
+    int asked = 0;
     list->Change = [&] { ++changes; };
+    const auto saveHook = SaveDialog::setHook([&](const SaveDialog::Options&) {
+        ++asked;
+        return FolderItem();
+    });
     KeyState::setFake(Qt::AltModifier);
     window->AddMB()->Push(0);
+    SaveDialog::setHook(saveHook);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(window->createLibMode || window->autoMode || list->disableChange || window->AddMB()->value);
 
