@@ -56,7 +56,7 @@ bool LaunchCommand::unlockSelectedRow()
         return true;
     const QString typed = host.enterPassword();
     const QString record = host.cell(row, 3);
-    if (!record.isEmpty() && (typed.isEmpty() || typed != host.decodePassword(record)))
+    if (!record.isEmpty() && !host.passwordOpens(record, typed))
         return false;
     host.setCell(row, 4, QStringLiteral("False"));
     host.showUnlocked();

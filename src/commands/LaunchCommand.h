@@ -17,7 +17,8 @@ public:
     // The unlock sheet: the typed password when it was right, "" after Cancel,
     // Reset or Delete.
     virtual QString enterPassword() = 0;
-    virtual QString decodePassword(const QString& record) = 0;
+    // Whether the typed text is the password of the record (exact; "" never is).
+    virtual bool passwordOpens(const QString& record, const QString& typed) = 0;
     virtual void showUnlocked() = 0;  // repaint the list and reload the drawer
     virtual bool apertureFound() = 0; // validates apertureApp and stores it back
     virtual bool isAppRunning(const QString& code) = 0;

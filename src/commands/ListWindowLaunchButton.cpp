@@ -12,6 +12,7 @@
 #include "framework/Beep.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
+#include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -51,7 +52,10 @@ public:
     QString cell(int row, int column) override { return w->LibraryList()->Cell(row, column); }
     void setCell(int row, int column, const QString& text) override { w->LibraryList()->setCell(row, column, text); }
     QString enterPassword() override { return w->enterPassword(QString(), false, true); }
-    QString decodePassword(const QString& record) override { return w->decodePassword(record); }
+    bool passwordOpens(const QString& record, const QString& typed) override
+    {
+        return PasswordRecord::verifyPassword(record, typed);
+    }
     void showUnlocked() override
     {
         w->LibraryList()->viewport()->update();

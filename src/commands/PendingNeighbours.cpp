@@ -21,13 +21,3 @@ void ListWindow::showAlbumInIPhoto(int) {}
 void ListWindow::ShowInfo(bool) {}
 // Replaced when the information drawer is built: no tree, no whole-library row.
 int ListWindow::masterInfoListRow() { return -1; }
-// Replaced when password locking is built: no record decodes, so nothing unlocks.
-QString ListWindow::decodePassword(const QString&) { return {}; }
-// Replaced when password locking is built.
-void ListWindow::deletePassword() {}
-// Replaced when password locking is built.
-void ListWindow::resetPassword() {}
-// Replaced when password locking is built.
-void ListWindow::lockMultipleLibraries(int) {}
-// Replaced when password locking is built.
-int ListWindow::lockedCount(bool) { return 0; }

@@ -37,7 +37,10 @@ public:
             row[3].clear();
         return typed;
     }
-    QString decodePassword(const QString& record) override { return record.mid(3); } // "rec" + password
+    bool passwordOpens(const QString& record, const QString& typed) override // "rec" + password
+    {
+        return !typed.isEmpty() && record.mid(3) == typed;
+    }
     void showUnlocked() override { calls << QStringLiteral("unlocked"); }
     bool apertureFound() override { return true; }
     bool isAppRunning(const QString& code) override { return code == running; }
@@ -228,11 +231,12 @@ TEST_F(LaunchCommandTest, LockedRowAsksForItsPassword)
         EXPECT_EQ(calls.contains("launch iPhoto"), c.goesOn) << c.what;
         EXPECT_EQ(host.row[4], c.lockedAfter) << c.what;
     }
-    // A record that decodes to nothing is not opened by an empty answer.
+    // Cancel on a damaged record (one no password opens) keeps the row locked.
     host = FakeHost();
     host.row[3] = QStringLiteral("rec");
     host.row[4] = QStringLiteral("TRUE");
     EXPECT_FALSE(press().contains("launch iPhoto"));
+    EXPECT_EQ(host.row[4], "TRUE");
 }
 
 TEST_F(LaunchCommandTest, FlagsComeBackAfterAFailedLaunch)
