@@ -1,6 +1,8 @@
 // The application's Open event: the whole start-up, in one fixed order.
 #include "core/App.h"
 
+#include "commands/TrayMenu.h"
+
 #include "artwork/Artwork.h"
 #include "core/AppEvents.h"
 #include "core/MainModuleLog.h"
@@ -252,6 +254,7 @@ void App::Open()
         window->updateButtons();
         log(QStringLiteral("Showing List Window."));
         showMainWindow();
+        installTrayMenu();
         if (state.drawerOpen) {
             log(QStringLiteral("Opening Info Panel."));
             window->InfoMB()->Push(0.15);

@@ -7,11 +7,12 @@ QPointer<class ListWindow> theListWindow;
 }
 
 // Fields take their start values from their declarations; then the window takes
-// its properties and builds its controls.
+// its properties, builds its controls and binds its menu handlers.
 ListWindow::ListWindow()
 {
     Layout();
     CreateControls();
+    AddMenuHandlers();
 }
 
 ListWindow::~ListWindow() = default;

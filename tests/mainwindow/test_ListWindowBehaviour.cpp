@@ -9,6 +9,7 @@
 #include "framework/Timer.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
 #include <QApplication>
@@ -119,9 +120,12 @@ TEST_F(ListWindowEvents, PlusAndMinusReachTheWindowFromTheFocusedList)
     slider->Minimum = 36;
     slider->Maximum = 72;
     slider->LineStep = 5;
-    slider->setEnabled(true);
     slider->setValue(50, false);
+    // Thumbnails on in the active window: the selection's button update leaves the slider enabled.
+    window->isActiveWindow = true;
+    window->ThumbsMB()->value = true;
     window->LibraryList()->setListIndex(0);
+    ASSERT_TRUE(slider->isEnabled());
     for (const auto& [text, key, to] : {std::tuple{"+", Qt::Key_Plus, 55}, std::tuple{"-", Qt::Key_Minus, 50}}) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
         QApplication::sendEvent(window->LibraryList(), &press);

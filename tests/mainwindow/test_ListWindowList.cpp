@@ -326,6 +326,7 @@ TEST_F(ListWindowList, ThumbnailsGoOffWhenTheLastLibraryGoes)
     for (bool thumbs : {true, false}) {
         list->DeleteAllRows();
         list->setDisabledNow(false, true, false);
+        window->isActiveWindow = true; // an inactive window's thumbnails button refuses the push
         addRows({"Alpha"});
         list->setListIndex(0);
         window->thumbNailMode = thumbs;

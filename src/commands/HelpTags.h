@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// The help tags of the main window, the information drawer and the search window,
+// in the order they are set: control name and text. Each window applies its own
+// list; with tags off every listed control gets the empty text.
+namespace HelpTags {
+
+using Tags = QList<QPair<QString, QString>>;
+
+// The main window's tags. `infoOpen` and `thumbNailMode` choose the two texts that
+// follow the state. With `on` false the texts are empty and TestButton is listed
+// (between ModeButton(3) and SelectMB) so that it is cleared too. The segments are
+// named "ModeButton(0)" to "ModeButton(3)".
+Tags mainWindow(bool on, bool infoOpen, bool thumbNailMode);
+Tags infoDrawer(bool on);   // InfoList, InfoST
+Tags searchWindow(bool on); // SearchListLB ... totalST
+
+QString infoButtonTag(bool open);
+QString thumbsButtonTag(bool thumbNailMode);
+
+} // namespace HelpTags

@@ -1,0 +1,126 @@
+#include "commands/LaunchCommand.h"
+
+#include "core/MainModulePrefs.h"
+
+namespace {
+enum OnSelectMode { DoNothing = 0, Ask = 1, QuitWithoutAsking = 2 };
+}
+
+LaunchCommand::LaunchCommand(LaunchHost& host, LaunchFields& fields, bool nested)
+    : host(host), fields(fields), nested(nested)
+{
+}
+
+QString LaunchCommand::questionFor(LaunchApp app)
+{
+    if (app == LaunchApp::iPhoto)
+        return QStringLiteral("iPhoto is already running.  Would you like to quit iPhoto now and re-launch it "
+                              "with the selected Library?");
+    const QString name = applicationName(app);
+    return QStringLiteral("%1 is already running.  Quit %1 and re-launch with selected iPhoto Library?").arg(name);
+}
+
+void LaunchCommand::run(const LaunchKeys& eventKeys)
+{
+    // A press of any kind ends the wait of a newly added library for its launch.
+    host.stopLauncherTimer();
+    if (!unlockSelectedRow())
+        return;
+    if (!fields.launchFromCM) {
+        fields.withControl = eventKeys.control;
+        fields.withOption = eventKeys.option;
+        fields.withShift = eventKeys.shift;
+    }
+    const bool shiftAlone = fields.withShift && !fields.withOption && !fields.withControl;
+    const LaunchTarget target =
+        targetFor(fields.withOption, fields.withControl, fields.withShift, shiftAlone && host.apertureFound());
+    const QString code = creatorCodeOf(target.app);
+    if (host.isAppRunning(code) && !eventKeys.command && !handleRunningTarget(target, code))
+        return;
+    if (target.named)
+        host.launch(target.app, fields.useDefaultLibrary);
+    fields.withControl = fields.withOption = fields.withShift = false;
+    if (host.infoListHasFocus() && target.app == LaunchApp::iPhoto && target.named && !eventKeys.command)
+        host.showAlbumInIPhoto();
+    const int row = host.selectedRow();
+    host.refreshList(row >= 0 ? host.cell(row, 0) : QString());
+}
+
+// Step 1: a locked row goes on only with its right password, or once its password
+// was removed in the sheet. Nothing typed never unlocks, even a record that decodes
+// to nothing.
+bool LaunchCommand::unlockSelectedRow()
+{
+    const int row = host.selectedRow();
+    if (row < 0 || !MainModule::bVal(host.cell(row, 4)))
+        return true;
+    const QString typed = host.enterPassword();
+    const QString record = host.cell(row, 3);
+    if (!record.isEmpty() && !host.passwordOpens(record, typed))
+        return false;
+    host.setCell(row, 4, QStringLiteral("False"));
+    host.showUnlocked();
+    return true;
+}
+
+// Step 4: answers true when the launch goes on (the same library is in use), false
+// when the press stops here (nothing to do, refused, or pressed again).
+bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QString& code)
+{
+    const int row = host.selectedRow();
+    const QString wanted = (fields.useDefaultLibrary || row >= 0) ? host.wantedLibrary(fields.useDefaultLibrary, row)
+                                                                  : QString();
+    const QString inUse = host.currentLibrary(code);
+    // An unknown library on either side counts as another library.
+    if (!wanted.isEmpty() && !inUse.isEmpty() && wanted.compare(inUse, Qt::CaseInsensitive) == 0) {
+        host.bringToFront(code);
+        return true;
+    }
+    if (nested) {
+        host.beep();
+        return false;
+    }
+    switch (MainModule::OnSelect) {
+    case Ask: {
+        const LaunchHost::Answer answer = host.ask(questionFor(target.app));
+        if (answer.dontAskAgain)
+            MainModule::OnSelect = QuitWithoutAsking;
+        if (!answer.ok)
+            return false;
+        if (!host.quitApp(code)) {
+            host.beep();
+            return false;
+        }
+        host.showReadyFace();
+        if (target.app != LaunchApp::iPhoto) {
+            const TargetFlags flags = flagsFor(target.app);
+            fields.withOption = flags.option;
+            fields.withControl = flags.control;
+            fields.withShift = flags.shift;
+        }
+        const bool savedFromCM = fields.launchFromCM;
+        fields.launchFromCM = true;
+        struct Restore {
+            LaunchFields& f;
+            bool fromCM;
+            ~Restore()
+            {
+                f.withControl = f.withOption = f.withShift = false;
+                f.launchFromCM = fromCM;
+            }
+        } restore{fields, savedFromCM};
+        host.pressAgain();
+        return false;
+    }
+    case QuitWithoutAsking:
+        if (host.quitApp(code)) {
+            host.showReadyFace();
+            host.pressAgain();
+        } else {
+            host.beep();
+        }
+        return false;
+    default:
+        return false;
+    }
+}

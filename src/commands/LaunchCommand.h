@@ -1,0 +1,74 @@
+#pragma once
+
+#include "commands/LaunchRules.h"
+
+#include <QString>
+
+// What a press of the launch button needs from the window and the system. The main
+// window answers with its list, its methods and the process services; tests answer
+// with recordings.
+class LaunchHost {
+public:
+    virtual ~LaunchHost() = default;
+
+    virtual int selectedRow() = 0; // -1 for none
+    virtual QString cell(int row, int column) = 0;
+    virtual void setCell(int row, int column, const QString& text) = 0;
+    // The unlock sheet: the typed password when it was right, "" after Cancel,
+    // Reset or Delete.
+    virtual QString enterPassword() = 0;
+    // Whether the typed text is the password of the record (exact; "" never is).
+    virtual bool passwordOpens(const QString& record, const QString& typed) = 0;
+    virtual void showUnlocked() = 0;  // repaint the list and reload the drawer
+    virtual bool apertureFound() = 0; // validates apertureApp and stores it back
+    virtual bool isAppRunning(const QString& code) = 0;
+    // Absolute paths; "" when unknown.
+    virtual QString wantedLibrary(bool useDefaultLibrary, int row) = 0;
+    virtual QString currentLibrary(const QString& code) = 0;
+    virtual void bringToFront(const QString& code) = 0;
+    struct Answer {
+        bool ok = false;
+        bool dontAskAgain = false;
+    };
+    virtual Answer ask(const QString& question) = 0;
+    virtual bool quitApp(const QString& code) = 0; // waits up to 5 seconds
+    virtual void beep() = 0;
+    virtual void showReadyFace() = 0;              // green, or blue without colour feedback
+    virtual void pressAgain() = 0;                 // SelectMB.Push(0.15)
+    virtual void launch(LaunchApp app, bool useDefaultLibrary) = 0;
+    virtual bool infoListHasFocus() = 0;
+    virtual void showAlbumInIPhoto() = 0;
+    virtual void refreshList(const QString& select) = 0;
+    virtual void stopLauncherTimer() = 0;
+};
+
+// The window fields that steer a press; the command reads and writes them in place.
+struct LaunchFields {
+    bool& withOption;
+    bool& withControl;
+    bool& withShift;
+    bool& launchFromCM;
+    bool useDefaultLibrary = false;
+};
+
+// One press of the launch button: unlock, choose the target, handle a target that
+// runs with another library as OnSelect says, launch (or register, with Command),
+// select the album, refresh. `nested` is true for the press the command makes itself
+// after quitting the target; a nested press that still finds the target running with
+// another library beeps and stops instead of pressing again.
+class LaunchCommand {
+public:
+    LaunchCommand(LaunchHost& host, LaunchFields& fields, bool nested);
+
+    void run(const LaunchKeys& eventKeys);
+
+    static QString questionFor(LaunchApp app);
+
+private:
+    bool unlockSelectedRow();
+    bool handleRunningTarget(const LaunchTarget& target, const QString& code);
+
+    LaunchHost& host;
+    LaunchFields& fields;
+    bool nested;
+};

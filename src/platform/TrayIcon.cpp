@@ -1,0 +1,53 @@
+#include "platform/TrayIcon.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+namespace {
+QPointer<QSystemTrayIcon> tray;
+QPointer<QMenu> trayMenu;
+}
+
+namespace TrayIcon {
+
+bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> menu, std::function<void()> clicked)
+{
+    if (tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return bool(tray);
+    tray = new QSystemTrayIcon(icon);
+    tray->setToolTip(toolTip);
+    trayMenu = new QMenu;
+    // The menu shows the actions of the menu made for this opening; they go with it
+    // when the next opening replaces it.
+    QObject::connect(trayMenu, &QMenu::aboutToShow, trayMenu, [menu = std::move(menu)] {
+        trayMenu->clear();
+        if (QMenu* built = menu())
+            trayMenu->addActions(built->actions());
+    });
+    QObject::connect(tray, &QSystemTrayIcon::activated, tray, [clicked = std::move(clicked)](auto reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            clicked();
+    });
+    tray->setContextMenu(trayMenu);
+    tray->show();
+    return true;
+}
+
+bool isShown()
+{
+    return tray && tray->isVisible();
+}
+
+QMenu* contextMenu()
+{
+    return tray ? trayMenu.data() : nullptr;
+}
+
+void remove()
+{
+    delete tray;
+    delete trayMenu;
+}
+
+} // namespace TrayIcon

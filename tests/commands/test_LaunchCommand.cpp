@@ -1,0 +1,258 @@
+// A press of the launch button, against a recording host.
+#include "commands/LaunchCommand.h"
+#include "core/MainModulePrefs.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+// A list of one row ("Trip", at /libs/Trip) and one running application at most.
+class FakeHost : public LaunchHost {
+public:
+    QStringList calls;
+    QStringList row{QStringLiteral("Trip"), QStringLiteral("3/14/09"), QStringLiteral("2"), QString(),
+                    QStringLiteral("false"), QString(), QString()};
+    bool hasRow = true;
+    QString running;            // creator code of the running application
+    QString inUse;              // its library
+    bool stillRunning = false;  // it comes back after a quit
+    bool quits = true;
+    Answer answer{true, false};
+    QString typed;              // the unlock sheet's answer
+    bool removesPassword = false;
+    bool throwOnLaunch = false;
+    bool infoFocus = false;
+    LaunchFields* fields = nullptr;
+    LaunchKeys keys;
+
+    int selectedRow() override { return hasRow ? 0 : -1; }
+    QString cell(int, int column) override { return row.value(column); }
+    void setCell(int, int column, const QString& text) override { row[column] = text; }
+    QString enterPassword() override
+    {
+        calls << QStringLiteral("enterPassword");
+        if (removesPassword)
+            row[3].clear();
+        return typed;
+    }
+    bool passwordOpens(const QString& record, const QString& typed) override // "rec" + password
+    {
+        return !typed.isEmpty() && record.mid(3) == typed;
+    }
+    void showUnlocked() override { calls << QStringLiteral("unlocked"); }
+    bool apertureFound() override { return true; }
+    bool isAppRunning(const QString& code) override { return code == running; }
+    QString wantedLibrary(bool useDefault, int) override
+    {
+        return useDefault ? QStringLiteral("/home/Pictures/iPhoto Library") : QStringLiteral("/libs/Trip");
+    }
+    QString currentLibrary(const QString&) override { return inUse; }
+    void bringToFront(const QString& code) override { calls << "front " + code; }
+    Answer ask(const QString& question) override
+    {
+        calls << "ask " + question;
+        return answer;
+    }
+    bool quitApp(const QString& code) override
+    {
+        calls << "quit " + code;
+        if (quits && !stillRunning)
+            running.clear();
+        return quits;
+    }
+    void beep() override { calls << QStringLiteral("beep"); }
+    void showReadyFace() override { calls << QStringLiteral("ready"); }
+    void pressAgain() override
+    {
+        calls << QStringLiteral("press");
+        LaunchCommand(*this, *fields, true).run(keys);
+    }
+    void launch(LaunchApp app, bool useDefault) override
+    {
+        if (throwOnLaunch)
+            throw std::runtime_error("launch failed");
+        calls << QStringLiteral("launch %1%2").arg(applicationName(app), useDefault ? " default" : "");
+    }
+    bool infoListHasFocus() override { return infoFocus; }
+    void showAlbumInIPhoto() override { calls << QStringLiteral("album"); }
+    void refreshList(const QString& select) override { calls << "refresh " + select; }
+    void stopLauncherTimer() override { calls << QStringLiteral("stop timer"); }
+};
+
+class LaunchCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainModule::iPhotoCreatorCode = QStringLiteral("iPho");
+        MainModule::iMovieCreatorCode = QStringLiteral("spls");
+        MainModule::iDVDCreatorCode = QStringLiteral("iDVD");
+        MainModule::iWebCreatorCode = QStringLiteral("iweb");
+        MainModule::apertureCreatorCode = QStringLiteral("fstp");
+        MainModule::OnSelect = 1;
+        host.fields = &fields;
+    }
+
+    QStringList press(const LaunchKeys& keys = {})
+    {
+        host.keys = keys;
+        LaunchCommand(host, fields, false).run(keys);
+        return host.calls;
+    }
+
+    bool withOption = false, withControl = false, withShift = false, launchFromCM = false;
+    LaunchFields fields{withOption, withControl, withShift, launchFromCM};
+    FakeHost host;
+};
+
+const QString iPhotoQuestion = QStringLiteral(
+    "iPhoto is already running.  Would you like to quit iPhoto now and re-launch it with the selected Library?");
+
+} // namespace
+
+TEST_F(LaunchCommandTest, TargetIdleOrWithTheSameLibrary)
+{
+    EXPECT_EQ(press(), (QStringList{"stop timer", "launch iPhoto", "refresh Trip"}));
+    host.calls.clear();
+    host.running = QStringLiteral("spls");
+    host.inUse = QStringLiteral("/LIBS/trip"); // paths compare ignoring letter case
+    EXPECT_EQ(press({false, true, false, false}),
+              (QStringList{"stop timer", "front spls", "launch iMovie", "refresh Trip"}));
+    EXPECT_FALSE(withOption);
+}
+
+TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)
+{
+    const struct {
+        const char* what;
+        int onSelect;
+        LaunchHost::Answer answer;
+        bool quits;
+        QStringList calls;
+        int onSelectAfter;
+    } cases[] = {
+        {"0: nothing", 0, {}, true, {"stop timer"}, 0},
+        {"1, OK", 1, {true, false}, true,
+         {"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"}, 1},
+        {"1, Cancel with Don't Ask This Again", 1, {false, true}, true, {"stop timer", "ask " + iPhotoQuestion}, 2},
+        {"1, OK, quit refused", 1, {true, false}, false, {"stop timer", "ask " + iPhotoQuestion, "quit iPho", "beep"}, 1},
+        {"2: quit without asking", 2, {}, true,
+         {"stop timer", "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"}, 2},
+        {"2, quit refused", 2, {}, false, {"stop timer", "quit iPho", "beep"}, 2},
+    };
+    for (const auto& c : cases) {
+        host = FakeHost();
+        host.fields = &fields;
+        host.running = QStringLiteral("iPho");
+        host.inUse = QStringLiteral("/libs/Other");
+        host.answer = c.answer;
+        host.quits = c.quits;
+        MainModule::OnSelect = c.onSelect;
+        EXPECT_EQ(press(), c.calls) << c.what;
+        EXPECT_EQ(MainModule::OnSelect, c.onSelectAfter) << c.what;
+        EXPECT_FALSE(launchFromCM) << c.what;
+    }
+}
+
+TEST_F(LaunchCommandTest, PressAgainKeepsTheTargetAndStopsWhenTheTargetStays)
+{
+    host.running = QStringLiteral("iweb");
+    host.inUse = QStringLiteral("/libs/Other");
+    const QStringList calls = press({false, true, true, false});
+    EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"launch iWeb", "refresh Trip"}));
+    EXPECT_FALSE(withOption || withControl || withShift || launchFromCM);
+
+    // A target that is back at once: the press made after the quit beeps and stops.
+    host = FakeHost();
+    host.fields = &fields;
+    host.running = QStringLiteral("iPho");
+    host.inUse = QStringLiteral("/libs/Other");
+    host.stillRunning = true;
+    EXPECT_EQ(press(), (QStringList{"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer", "beep"}));
+}
+
+TEST_F(LaunchCommandTest, UnknownLibraryInUseCountsAsAnother)
+{
+    host.running = QStringLiteral("iPho");
+    host.inUse.clear();
+    EXPECT_TRUE(press().contains("ask " + iPhotoQuestion));
+}
+
+TEST_F(LaunchCommandTest, CommandRegistersOnlyWithoutQuestionOrAlbum)
+{
+    host.running = QStringLiteral("iPho");
+    host.inUse = QStringLiteral("/libs/Other");
+    host.infoFocus = true;
+    EXPECT_EQ(press({true, false, false, false}), (QStringList{"stop timer", "launch iPhoto", "refresh Trip"}));
+    host.calls.clear();
+    host.running.clear();
+    EXPECT_EQ(press(), (QStringList{"stop timer", "launch iPhoto", "album", "refresh Trip"}));
+    host.calls.clear();
+    EXPECT_EQ(press({false, true, false, false}), (QStringList{"stop timer", "launch iMovie", "refresh Trip"}));
+}
+
+TEST_F(LaunchCommandTest, ShiftWithOptionLaunchesNothingButRefreshes)
+{
+    EXPECT_EQ(press({false, true, false, true}), (QStringList{"stop timer", "refresh Trip"}));
+}
+
+TEST_F(LaunchCommandTest, DefaultLibraryWithoutARow)
+{
+    host.hasRow = false;
+    fields.useDefaultLibrary = true;
+    host.running = QStringLiteral("iPho");
+    host.inUse = QStringLiteral("/home/Pictures/iPhoto Library");
+    EXPECT_EQ(press(), (QStringList{"stop timer", "front iPho", "launch iPhoto default", "refresh "}));
+}
+
+TEST_F(LaunchCommandTest, LockedRowAsksForItsPassword)
+{
+    const struct {
+        const char* what;
+        QString typed;
+        bool removes;
+        bool goesOn;
+        QString lockedAfter;
+    } cases[] = {
+        {"right password", QStringLiteral("secret"), false, true, QStringLiteral("False")},
+        {"wrong password", QStringLiteral("guess"), false, false, QStringLiteral("true")},
+        {"cancelled", QString(), false, false, QStringLiteral("true")},
+        {"password removed in the sheet", QString(), true, true, QStringLiteral("False")},
+    };
+    for (const auto& c : cases) {
+        host = FakeHost();
+        host.fields = &fields;
+        host.row[3] = QStringLiteral("recsecret");
+        host.row[4] = QStringLiteral("true");
+        host.typed = c.typed;
+        host.removesPassword = c.removes;
+        const QStringList calls = press();
+        EXPECT_EQ(calls.contains("launch iPhoto"), c.goesOn) << c.what;
+        EXPECT_EQ(host.row[4], c.lockedAfter) << c.what;
+    }
+    // Cancel on a damaged record (one no password opens) keeps the row locked.
+    host = FakeHost();
+    host.row[3] = QStringLiteral("rec");
+    host.row[4] = QStringLiteral("TRUE");
+    EXPECT_FALSE(press().contains("launch iPhoto"));
+    EXPECT_EQ(host.row[4], "TRUE");
+}
+
+TEST_F(LaunchCommandTest, FlagsComeBackAfterAFailedLaunch)
+{
+    host.running = QStringLiteral("iweb");
+    host.inUse = QStringLiteral("/libs/Other");
+    host.throwOnLaunch = true;
+    EXPECT_THROW(press({false, true, true, false}), std::runtime_error);
+    EXPECT_FALSE(launchFromCM);
+    EXPECT_FALSE(withOption || withControl);
+}
+
+TEST(LaunchQuestions, TextsPerTarget)
+{
+    EXPECT_EQ(LaunchCommand::questionFor(LaunchApp::Aperture),
+              "Aperture is already running.  Quit Aperture and re-launch with selected iPhoto Library?");
+    EXPECT_EQ(LaunchCommand::questionFor(LaunchApp::iDVD),
+              "iDVD is already running.  Quit iDVD and re-launch with selected iPhoto Library?");
+}
