@@ -419,9 +419,9 @@ bool ListWindow::AddItem(const FolderItem& item, bool refresh)
         if (chosen.isAlias()) {
             // The entry carries the dropped alias file's name, made free in the list
             // folder so that no entry is ever replaced.
-            entry = App()->MakeAlias(App()->resolveAlias(chosen, false));
             const FolderItem named = App()->uniqueFName(chosen.name(), App()->ListFolder);
-            if (!entry.isNil() && !named.isNil() && entry.name() != chosen.name())
+            entry = App()->MakeAlias(App()->resolveAlias(chosen, false));
+            if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
                 entry.rename(named.name());
         } else {
             entry = App()->MakeAlias(chosen);
