@@ -4,9 +4,7 @@
 #include "library/LibraryRows.h"
 
 #include <QList>
-#include <QStringList>
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace LibraryEntries {
@@ -43,7 +41,7 @@ bool remove(const QString& listFolder, const QString& name)
 {
     const FolderItem folder(listFolder);
     const FolderItem entry = folder.child(name);
-    if (entry.isNil() || !entry.exists() || !entry.isAlias() || !entry.remove())
+    if (entry.isNil() || !LibraryRows::isEntry(listFolder, name) || !entry.remove())
         return false;
     for (Companion companion : companions) {
         const FolderItem file = folder.child(companion(name));

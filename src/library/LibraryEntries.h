@@ -13,7 +13,8 @@ namespace LibraryEntries {
 bool isValidName(const QString& name);
 
 // Deletes the entry, then its companions that exist. Nothing is deleted unless
-// the entry is an alias file; false when it was not deleted.
+// the item is an entry of the list (damaged ones included); false when it was
+// not deleted.
 bool remove(const QString& listFolder, const QString& name);
 
 enum class Rename { Done, InvalidName, NameTaken, Failed };

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -16,7 +15,6 @@ namespace LibraryRows {
 namespace {
 
 constexpr quint16 IsAliasFlag = 0x8000;
-constexpr qint64 LargestSidecar = 64 * 1024 * 1024;
 const QByteArray ShvK("ShvK");
 
 bool isCandidateName(const QString& name)
@@ -37,14 +35,6 @@ struct EntryFile {
     ResourceMap resources;
 };
 
-QByteArray readSidecar(const QString& itemPath)
-{
-    QFile file(Sidecar::pathFor(itemPath));
-    if (file.size() > LargestSidecar || !file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 // An alias file is flagged so in its Finder info. An empty file whose sidecar is
 // there but cannot be read is taken for a damaged entry, so that it still shows
 // (as a missing library) instead of vanishing from the list.
@@ -56,15 +46,15 @@ EntryFile readEntry(const QString& path)
         entry.isEntry = entry.isLink = true;
         return entry;
     }
-    const QByteArray bytes = readSidecar(path);
-    if (bytes.isEmpty())
-        return entry;
-    const AppleDouble sidecar = AppleDouble::decode(bytes);
+    const AppleDouble sidecar = Sidecar::read(path);
     const QByteArray fork = sidecar.resourceFork();
-    const bool damaged = fork.isEmpty() && sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
-    entry.isEntry = (sidecar.finderFlags() & IsAliasFlag) || (damaged && info.size() == 0);
-    if (entry.isEntry)
+    if (sidecar.finderFlags() & IsAliasFlag) {
+        entry.isEntry = true;
         entry.resources = ResourceMap::decode(fork);
+    } else {
+        const bool unread = fork.isEmpty() && sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+        entry.isEntry = unread && info.size() == 0 && QFileInfo(Sidecar::pathFor(path)).size() > 0;
+    }
     return entry;
 }
 
@@ -78,11 +68,6 @@ QString resolve(const QString& path, const EntryFile& entry, bool mount)
     const auto* alis = entry.resources.find("alis", 0);
     const auto record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
     return record ? record->resolve(mount) : QString();
-}
-
-bool isEntry(const QString& folder, const QString& name)
-{
-    return isCandidateName(name) && readEntry(folder + u'/' + name).isEntry;
 }
 
 QString resourceText(const ResourceMap& resources, int id)
@@ -195,6 +180,11 @@ private:
 Listing build(const QString& listFolder, const Context& context)
 {
     return Builder(listFolder, context).build();
+}
+
+bool isEntry(const QString& folder, const QString& name)
+{
+    return isCandidateName(name) && readEntry(folder + u'/' + name).isEntry;
 }
 
 int entryCount(const QString& folder)

@@ -53,6 +53,10 @@ struct Listing {
 // a library folder's items are counted only as far as the picture code needs.
 Listing build(const QString& listFolder, const Context& context);
 
+// Whether the item of that name in the folder is an entry: an alias file or a
+// symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).
+bool isEntry(const QString& folder, const QString& name);
+
 // The number of entries in a folder; -1 when it is missing or no folder.
 int entryCount(const QString& folder);
 // Whether a folder holds at least one entry: -1 missing or no folder, else 0 or 1.

@@ -104,10 +104,8 @@ void showStatus(class ListWindow& window, const QString& text)
 
 void refuse(class ListWindow& window, const QString& text)
 {
-    window.WarningST()->setText(text);
     Beep::beep();
-    window.WarningST()->show();
-    window.HideTextTimer()->setMode(1);
+    showStatus(window, text);
 }
 
 // Shows a warning sheet over the main window, fitted to its message, and answers

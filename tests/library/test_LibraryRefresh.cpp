@@ -4,6 +4,7 @@
 #include "core/MainModulePrefs.h"
 #include "framework/Picture.h"
 #include "framework/ResourceFork.h"
+#include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
 
@@ -112,6 +113,7 @@ TEST_F(LibraryRefresh, DamagedEntriesShowAsMissing)
         refresh();
         EXPECT_EQ(cells(0), QStringList{"Broken"}) << c.what;
         EXPECT_EQ(cells(1), QStringList{"n/a"}) << c.what;
+        EXPECT_TRUE(LibraryEntries::remove(listFolder(), "Broken")) << c.what << ": it can be removed";
     }
     // An alias whose record does not read.
     const QString made = entry(library("Lib"), "Lib");
