@@ -416,8 +416,11 @@ bool ListWindow::AddItem(const FolderItem& item, bool refresh)
         FolderItem entry;
         if (chosen.isAlias()) {
             // The entry carries the dropped alias file's name, made free in the list
-            // folder so that no entry is ever replaced.
-            const FolderItem named = App()->uniqueFName(chosen.name(), App()->ListFolder);
+            // folder so that no entry is ever replaced (a name no entry can have,
+            // such as a hidden one, gives way to the library's own).
+            const FolderItem named = LibraryEntries::isValidName(chosen.name())
+                ? App()->uniqueFName(chosen.name(), App()->ListFolder)
+                : FolderItem();
             entry = App()->MakeAlias(App()->resolveAlias(chosen, false));
             if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
                 entry.rename(named.name());

@@ -137,6 +137,9 @@ TEST_F(AddingLibraries, AddItemNamesEntries)
     EXPECT_TRUE(exists("Trip 3"));
     EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Trip"), 3), "02keep") << "the existing entry stays whole";
     EXPECT_EQ(window->selectedLibrary().posixPath(), lib);
+    ASSERT_TRUE(alias.rename(".Hidden"));
+    EXPECT_TRUE(window->AddItem(alias, true));
+    EXPECT_TRUE(exists("Trip 4")) << "a hidden name gives way to the library's";
 
     // An alias whose library is gone is refused silently.
     QDir(lib).removeRecursively();

@@ -192,4 +192,10 @@ TEST_F(LibraryEntriesTest, LockedRowsAskFirst)
     EXPECT_TRUE(exists("Safe"));
     EXPECT_FALSE(window->EditMode);
     EXPECT_EQ(list->Cell(0, 4), "true");
+
+    // An unprotected row starts its rename at once.
+    entry(library("Open"), "Open");
+    refresh("Open");
+    window->renameLibrary(rowNamed("Open"));
+    EXPECT_TRUE(window->EditMode);
 }
