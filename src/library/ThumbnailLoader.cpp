@@ -51,19 +51,20 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
     }
     m_settled.clear();
     auto* watcher = new QFutureWatcher<Decoded>(this);
-    connect(watcher, &QFutureWatcherBase::resultReadyAt, this, [this, watcher](int index) { deliver(watcher, index); });
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher](int begin, int end) {
+        for (int index = begin; index < end; ++index)
+            deliver(watcher, index);
+    });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        if (watcher == m_watcher)
-            emit finished();
+        if (watcher != m_watcher)
+            return;
+        m_loading = false;
+        emit finished();
     });
     m_watcher = watcher;
+    m_loading = true;
     m_future = QtConcurrent::mapped(thumbnails, decodeOne);
     watcher->setFuture(m_future);
-}
-
-bool ThumbnailLoader::isLoading() const
-{
-    return m_watcher && !m_watcher->isFinished();
 }
 
 void ThumbnailLoader::deliver(QFutureWatcher<Decoded>* watcher, int index)

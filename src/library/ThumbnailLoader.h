@@ -24,7 +24,8 @@ public:
     void load(const QList<LibraryRows::Thumbnail>& thumbnails);
     // The code's picture was decided otherwise since the load: its result is dropped.
     void settle(int code) { m_settled.insert(code); }
-    bool isLoading() const;
+    // Until the last result of the latest load has been handed over.
+    bool isLoading() const { return m_loading; }
 
     // The file read as a JPEG picture, scaled down to pictureHeight; a null image
     // when it is no JPEG picture or too large to be a thumbnail.
@@ -46,4 +47,5 @@ private:
     QFutureWatcher<Decoded>* m_watcher = nullptr;
     QFuture<Decoded> m_future;
     QSet<int> m_settled;
+    bool m_loading = false;
 };
