@@ -2,7 +2,6 @@
 
 #include "core/MainModuleUtilities.h"
 #include "framework/FolderItem.h"
-#include "framework/Sidecar.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 // plain classes of this folder; these methods show its results.
 #include "mainwindow/ListWindow.h"
 
+#include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/CompiledScripts.h"
 #include "core/MainModuleLog.h"
@@ -11,7 +12,6 @@
 #include "core/MainModuleUtilities.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
-#include "artwork/Artwork.h"
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
@@ -37,6 +37,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,15 +56,14 @@ const QString ownCreatorCode = QStringLiteral("ShvK");
 const QString thumbnailTypes = QStringLiteral("image/gif;image/jpeg;image/jpeg2000;image/pict;image/png;image/x-tiff;"
                                               "image/x-sgi;image/x-bmp;image/photoshop;image/pdf");
 
-QString listFolderPath()
-{
-    const FolderItem& folder = App()->ListFolder;
-    return folder.isNil() ? QString() : folder.posixPath();
-}
-
 QString pathOf(const FolderItem& item)
 {
     return item.isNil() ? QString() : item.posixPath();
+}
+
+QString listFolderPath()
+{
+    return pathOf(App()->ListFolder);
 }
 
 int rowNamed(ListBox3* list, const QString& name)
