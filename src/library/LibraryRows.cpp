@@ -92,7 +92,7 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
     if (context.keptLocks) {
         // A protected entry the list has not seen under this name (renamed or put
         // there by another program) starts locked: a lock never opens by itself.
-        return context.keptLocks->value(name, QStringLiteral("true"));
+        return context.keptLocks->value(name.toCaseFolded(), QStringLiteral("true"));
     }
     const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;
     return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");
@@ -130,7 +130,7 @@ private:
         cells[AccountCell] = resourceText(entry.resources, 1501);
         if (!cells[PasswordCell].isEmpty())
             cells[LockedCell] = lockedFlag(name, target, m_context);
-        if (!m_context.selectName.isEmpty() && m_context.selectName == name)
+        if (!m_context.selectName.isEmpty() && m_context.selectName.compare(name, Qt::CaseInsensitive) == 0)
             m_result.selectRow = row;
         describeLibrary(cells, name, target);
         m_result.rows.append(cells);

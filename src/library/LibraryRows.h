@@ -26,9 +26,10 @@ struct Context {
     QString registerOnQuitLib;          // an alias file's path; "" while ResetDefault is off
     QString defaultLibrary;
     bool iPhotoRunning = false;
-    // With keepLocks: the locked flag of every row being replaced, by entry name.
+    // With keepLocks: the locked flag of every row being replaced, by its entry name
+    // case-folded (entry names compare ignoring letter case).
     std::optional<QHash<QString, QString>> keptLocks;
-    QString selectName;                 // entry name of the row to select; "" none
+    QString selectName;                 // entry name of the row to select (any case); "" none
 };
 
 // A thumbnail file met by the refresh and the picture code it was given.

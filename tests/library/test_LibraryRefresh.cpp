@@ -181,9 +181,9 @@ TEST_F(LibraryRefresh, LockedFlags)
     } cases[] = {
         {"start: all locked", false, open, std::nullopt, {"true", "", "true"}},
         {"start: iPhoto has one open", true, open, std::nullopt, {"false", "", "true"}},
-        {"kept by name", false, {}, QHash<QString, QString>{{"Open", "false"}, {"Shut", "true"}},
+        {"kept by name", false, {}, QHash<QString, QString>{{"open", "false"}, {"shut", "true"}},
          {"false", "", "true"}},
-        {"a name not seen before starts locked", false, {}, QHash<QString, QString>{{"Other", "false"}},
+        {"a name not seen before starts locked", false, {}, QHash<QString, QString>{{"other", "false"}},
          {"true", "", "true"}},
     };
     for (const auto& c : cases) {
@@ -248,6 +248,7 @@ TEST_F(LibraryRefresh, ReselectAndScroll)
         int selected;
     } cases[] = {
         {"by name", "Lib 20", 20},
+        {"in any letter case", "LIB 21", 21},
         {"no name selects nothing", "", -1},
         {"an unknown name selects nothing", "Lib 99", -1},
     };
