@@ -32,7 +32,10 @@ bool writeLibraryList(const QString& home, const QString& listFolder, const Libr
         QImage picture(380, 285, QImage::Format_RGB32);
         picture.fill(QColor::fromHsv(n * 7 % 360, 120, 200));
         QPainter(&picture).drawEllipse(40 + n % 200, 40, 120, 120);
-        if (!picture.save(listFolder + "/TB_" + entry.name() + ".jpg", "jpeg", 50))
+        // Typed as the program types the thumbnails it writes, which gives each a sidecar.
+        const FolderItem thumbnail(listFolder + "/TB_" + entry.name() + ".jpg");
+        if (!picture.save(thumbnail.posixPath(), "jpeg", 50) || !thumbnail.setMacType("JPEG")
+            || !thumbnail.setMacCreator("prvw"))
             return false;
     }
     return true;
