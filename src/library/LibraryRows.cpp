@@ -24,6 +24,8 @@ bool isCandidateName(const QString& name)
 
 QStringList listing(const QString& folder)
 {
+    if (folder.isEmpty())
+        return {};
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                   QDir::Name);
 }
@@ -189,7 +191,7 @@ bool isEntry(const QString& folder, const QString& name)
 
 int entryCount(const QString& folder)
 {
-    if (!QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return -1;
     const QStringList names = listing(folder);
     return int(std::count_if(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }));
@@ -197,7 +199,7 @@ int entryCount(const QString& folder)
 
 int hasEntries(const QString& folder)
 {
-    if (!QFileInfo(folder).isDir())
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return -1;
     const QStringList names = listing(folder);
     return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }) ? 1 : 0;

@@ -421,11 +421,11 @@ bool ListWindow::AddItem(const FolderItem& item, bool refresh)
             const FolderItem named = LibraryEntries::isValidName(chosen.name())
                 ? App()->uniqueFName(chosen.name(), App()->ListFolder)
                 : FolderItem();
-            entry = App()->MakeAlias(App()->resolveAlias(chosen, false));
+            entry = App()->MakeAlias(App()->resolveAlias(chosen, false), App()->ListFolder);
             if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
                 entry.rename(named.name());
         } else {
-            entry = App()->MakeAlias(chosen);
+            entry = App()->MakeAlias(chosen, App()->ListFolder);
         }
         if (entry.isNil())
             return false;
