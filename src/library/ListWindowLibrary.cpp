@@ -5,6 +5,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/App.h"
+#include "core/AppQuit.h"
 #include "core/CompiledScripts.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
@@ -33,7 +34,6 @@
 #include "platform/Bundle.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QUrl>
@@ -239,7 +239,7 @@ void applyQuitOnSelect(class ListWindow& window)
         window.showMinimized();
         break;
     case QuitProgram:
-        QCoreApplication::quit();
+        quitApplication();
         break;
     default:
         break;
