@@ -5,7 +5,6 @@
 
 #include "artwork/Artwork.h"
 #include "core/App.h"
-#include "core/AppQuit.h"
 #include "core/CompiledScripts.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
@@ -15,7 +14,6 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
-#include "framework/MessageBox.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
@@ -23,21 +21,21 @@
 #include "library/LibraryCheck.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryEssentials.h"
+#include "library/LibraryLaunch.h"
 #include "library/LibraryRows.h"
 #include "library/PictureChooser.h"
 #include "library/RandomThumbnail.h"
+#include "library/RegistrationValues.h"
 #include "library/RunScript.h"
 #include "library/ThumbnailFile.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
-#include "platform/Bundle.h"
 
 #include <QCheckBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QUrl>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -48,7 +46,6 @@ using LibraryRows::PictureCell;
 
 // Waits for another application to quit are bounded by this many microseconds.
 constexpr double QuitLimit = 5000000.0;
-enum QuitOnSelect { StayOpen = 0, HideWindow = 1, Minimise = 2, QuitProgram = 3 };
 enum IconMode { NoteIcon = 1, CautionIcon = 2, StopIcon = 3 };
 enum LaunchMode { RegisterNothing = 0, DefaultLibrary = 1, SelectedLibrary = 2 };
 
@@ -95,17 +92,10 @@ FolderItem libraryOfEntry(const QString& name)
     return App()->resolveAlias(entry, false);
 }
 
-void showStatus(class ListWindow& window, const QString& text)
-{
-    window.WarningST()->setText(text);
-    window.WarningST()->show();
-    window.HideTextTimer()->setMode(1);
-}
-
 void refuse(class ListWindow& window, const QString& text)
 {
     Beep::beep();
-    showStatus(window, text);
+    LibraryLaunch::showStatus(window, text);
 }
 
 // Shows a warning sheet over the main window, fitted to its message, and answers
@@ -224,45 +214,6 @@ QString markedName(const LibraryRows::Listing& listing, int row)
 
 // ---- Launches -----------------------------------------------------------------------
 
-void registerFor(class ListWindow& window, bool useDefault, const QString& code)
-{
-    window.registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), code);
-}
-
-void applyQuitOnSelect(class ListWindow& window)
-{
-    switch (MainModule::QuitOnSelect2) {
-    case HideWindow:
-        window.hide();
-        break;
-    case Minimise:
-        window.showMinimized();
-        break;
-    case QuitProgram:
-        quitApplication();
-        break;
-    default:
-        break;
-    }
-}
-
-// Finds the application (asking the user to locate it when it cannot be found),
-// launches it and applies QuitOnSelect2. False when it was not found.
-bool launchApplication(class ListWindow& window, FolderItem& application, const QString& code, const QString& notFound,
-                       const std::function<void()>& beforeLaunch = {})
-{
-    application = App()->validateApp(application, code, true);
-    if (!App()->validFolder(application)) {
-        MessageBox::show(notFound);
-        return false;
-    }
-    if (beforeLaunch)
-        beforeLaunch();
-    if (Bundle::launch(application.posixPath(), {}, true))
-        applyQuitOnSelect(window);
-    return true;
-}
-
 // The question before a register-only request quits a running iPhoto; false for Cancel.
 bool mayQuitIPhoto(class ListWindow& window)
 {
@@ -295,17 +246,6 @@ void seedSelectedLibrary(class ListWindow& window, int mode)
     const FolderItem library = window.selectedLibrary();
     if (!folder.isEmpty() && App()->validFolder(library))
         LibraryEssentials::seed(LibraryEssentials::location() + u'/' + folder, library.posixPath());
-}
-
-void launchOther(class ListWindow& window, bool useDefault, const QString& code, FolderItem& application,
-                 const QString& notFound)
-{
-    registerFor(window, useDefault, code);
-    if (KeyState::commandKey()) {
-        showStatus(window, QStringLiteral("Library Registered (other apps)."));
-        return;
-    }
-    launchApplication(window, application, code, notFound);
 }
 
 // The point on the screen at which a row's poof plays: its own left offset, the
@@ -513,7 +453,7 @@ void ListWindow::LaunchiPhoto(int mode)
         const bool registerOnly = KeyState::commandKey() && !menuCommandKeyDown;
         const auto registerMode = [this, mode] {
             if (mode == DefaultLibrary || mode == SelectedLibrary)
-                registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
+                LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
         };
         if (registerOnly) {
             if (isAppRunning(iPhotoCreatorCode) && !supressTipRegisterQuit && !mayQuitIPhoto(*this))
@@ -522,12 +462,12 @@ void ListWindow::LaunchiPhoto(int mode)
             // and the registration follows when iPhoto has not quit in time.
             quitApp(iPhotoCreatorCode, QuitLimit);
             registerMode();
-            showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
+            LibraryLaunch::showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
             return;
         }
         registerMode();
-        launchApplication(*this, iPhotoApp, iPhotoCreatorCode, QStringLiteral("iPhoto Not Found."),
-                          [this, mode] { seedSelectedLibrary(*this, mode); });
+        LibraryLaunch::launchApplication(*this, iPhotoApp, iPhotoCreatorCode, QStringLiteral("iPhoto Not Found."),
+                                         [this, mode] { seedSelectedLibrary(*this, mode); });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiPhoto"));
     }
@@ -536,8 +476,8 @@ void ListWindow::LaunchiPhoto(int mode)
 void ListWindow::LaunchiMovie(bool useDefault)
 {
     try {
-        launchOther(*this, useDefault, MainModule::iMovieCreatorCode, MainModule::iMovieApp,
-                    QStringLiteral("iMovie Not Found."));
+        LibraryLaunch::launchOther(*this, useDefault, MainModule::iMovieCreatorCode, MainModule::iMovieApp,
+                                   QStringLiteral("iMovie Not Found."), QStringLiteral("Library Registered (other apps)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiMovie"));
     }
@@ -546,8 +486,8 @@ void ListWindow::LaunchiMovie(bool useDefault)
 void ListWindow::LaunchiDVD(bool useDefault)
 {
     try {
-        launchOther(*this, useDefault, MainModule::iDVDCreatorCode, MainModule::iDVDApp,
-                    QStringLiteral("iDVD Not Found."));
+        LibraryLaunch::launchOther(*this, useDefault, MainModule::iDVDCreatorCode, MainModule::iDVDApp,
+                                   QStringLiteral("iDVD Not Found."), QStringLiteral("Library Registered (other apps)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiDVD"));
     }
@@ -571,17 +511,10 @@ void ListWindow::showAlbumInIPhoto(int)
     }
 }
 
-// The path of the item's file URL (a folder's ends in "/"), with the characters the
-// iLife applications keep escaped in their lists of libraries escaped as well.
 QString ListWindow::percentEncodedPath(const FolderItem& f)
 {
     try {
-        QString path = f.urlPath().mid(int(qstrlen("file://")));
-        const std::pair<const char*, const char*> escapes[] = {
-            {"[", "%5B"}, {"]", "%5D"}, {"&", "%26"}, {"@", "%40"}, {"=", "%3D"}, {"~", "%7E"}, {":", "%3A"}};
-        for (const auto& [from, to] : escapes)
-            path.replace(QLatin1String(from), QLatin1String(to));
-        return path;
+        return RegistrationValues::percentEncodedPath(f);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.percentEncodedPath"));
     }
