@@ -8,6 +8,8 @@
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
 #include "library/ThumbnailLoader.h"
+#include "locking/EnterPasswordDlg.h"
+#include "locking/PasswordSheet.h"
 #include "mainwindow/ListBox3.h"
 #include "StubBundles.h"
 
@@ -15,6 +17,8 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QImage>
 #include <QTextEdit>
 #include <QTimer>
@@ -26,6 +30,16 @@ void LibraryFixture::SetUp()
     App()->prefsFolder = FolderItem(makeDir("Library/Preferences/Shelvana"));
     App()->ListFolder = FolderItem(makeDir("Library/Preferences/Shelvana/SVList"));
     Beep::setHook([this] { ++beeps; });
+    PasswordSheet::setShowHook([this](PasswordSheet& sheet) {
+        ++passwordSheets;
+        auto* unlock = dynamic_cast<EnterPasswordDlg*>(&sheet);
+        if (unlock && !passwordAnswer.isNull()) {
+            unlock->passwordEF->setText(passwordAnswer);
+            sheet.PB.at(EnterPasswordDlg::Unlock)->click();
+        } else {
+            sheet.PB.at(EnterPasswordDlg::Cancel)->click();
+        }
+    });
     MessageBox::setHook([this](const QString& text) { messageBoxes.append(text); });
     using namespace MainModule;
     ConfirmDelete = ResetDefault = saveIPhotoPrefs = false;
@@ -38,6 +52,8 @@ void LibraryFixture::SetUp()
 void LibraryFixture::TearDown()
 {
     Beep::setHook({});
+    PasswordSheet::setShowHook({});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     MessageBox::setHook([](const QString&) {});
     App()->ListFolder = App()->prefsFolder = FolderItem();
     ListWindowFixture::TearDown();

@@ -35,6 +35,11 @@ protected:
     // button; records the sheet's message. Pressing -1 leaves the sheet alone.
     void answerSheet(int button, bool tick = false);
 
+    // Answers each password sheet: the password to type and unlock with, or a null
+    // text to cancel. Until a test sets it, every sheet is cancelled.
+    QString passwordAnswer;
+    int passwordSheets = 0;
+
     int beeps = 0;
     QStringList messageBoxes;
     QString sheetMessage;

@@ -2,7 +2,9 @@
 #include "LibraryFixture.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/Timer.h"
 #include "library/LibraryEntries.h"
+#include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QDir>
@@ -178,24 +180,42 @@ TEST_F(LibraryEntriesTest, DeleteLibrary)
 
 TEST_F(LibraryEntriesTest, LockedRowsAskFirst)
 {
-    // Until the password sheet is built every unlock is cancelled: a locked row
-    // is neither deleted, renamed nor revealed.
-    entry(library("Safe"), "Safe");
-    setResource("Safe", 1500, "02rec");
-    refresh("Safe");
     ListBox3* list = window->LibraryList();
-    ASSERT_EQ(list->Cell(0, 4), "true");
     MainModule::ConfirmDelete = false;
-    window->DeleteLibrary(0);
-    window->renameLibrary(0);
-    window->revealInFinder(0);
-    EXPECT_TRUE(exists("Safe"));
-    EXPECT_FALSE(window->EditMode);
-    EXPECT_EQ(list->Cell(0, 4), "true");
+    const struct {
+        const char* what;
+        const char* answer;     // nullptr: the sheet is cancelled
+        bool unlocked;
+    } cases[] = {
+        {"cancelled", nullptr, false},
+        {"the right password", "secret", true},
+    };
+    for (const auto& c : cases) {
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        entry(library("Safe"), "Safe");
+        setResource("Safe", 1500, PasswordRecord::make("secret").toUtf8());
+        passwordAnswer = c.answer ? QString(c.answer) : QString();
+        passwordSheets = 0;
 
-    // An unprotected row starts its rename at once.
+        refresh("Safe");
+        ASSERT_EQ(list->Cell(0, 4), "true") << c.what;
+        window->renameLibrary(0);
+        EXPECT_EQ(window->EditMode, c.unlocked) << c.what;
+        EXPECT_EQ(list->Cell(0, 4), c.unlocked ? "false" : "true") << c.what;
+        window->EditMode = false;
+        window->EditCellTimer()->setMode(0);
+
+        refresh("Safe", true);
+        window->DeleteLibrary(0);
+        EXPECT_EQ(exists("Safe"), !c.unlocked) << c.what;
+        EXPECT_EQ(passwordSheets, c.unlocked ? 1 : 2) << c.what << ": an unlocked row asks no more";
+    }
+    // An unprotected row starts its rename at once, without a sheet.
+    passwordSheets = 0;
     entry(library("Open"), "Open");
     refresh("Open");
     window->renameLibrary(rowNamed("Open"));
     EXPECT_TRUE(window->EditMode);
+    EXPECT_EQ(passwordSheets, 0);
 }
