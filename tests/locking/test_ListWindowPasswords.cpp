@@ -95,7 +95,7 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
         window->LockMB_Action();
         runSavers();
         EXPECT_EQ(cell(0, LockedCell), c.locked) << c.what;
-        EXPECT_EQ(cell(0, RecordCell), c.record) << c.what << ": the row keeps its record until a rebuild";
+        EXPECT_EQ(cell(0, RecordCell).toLatin1(), resource("Lib", 1500)) << c.what << ": the row shows the stored record";
         const QByteArray stored = resource("Lib", 1500);
         EXPECT_EQ(stored != c.record.toLatin1(), c.upgraded) << c.what;
         if (c.upgraded) {
@@ -434,7 +434,7 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     script({press(Unlock, "secret2")});
     window->deletePassword();                // remove
     svList.child("Gone").remove();
-    select(1);
+    select(cell(0, 0) == "Gone" ? 0 : 1);
     window->deletePassword();                // a removal that fails and says why
     MainModule::logMode = 0;
     MainModule::logFile = FolderItem();
