@@ -93,8 +93,10 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
 {
     if (context.keptLocks) {
         // A protected entry the list has not seen under this name (renamed or put
-        // there by another program) starts locked: a lock never opens by itself.
-        return context.keptLocks->value(name.toCaseFolded(), QStringLiteral("true"));
+        // there by another program), or not seen protected, starts locked: a lock
+        // never opens by itself.
+        const QString kept = context.keptLocks->value(name.toCaseFolded());
+        return kept.isEmpty() ? QStringLiteral("true") : kept;
     }
     const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;
     return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");

@@ -33,7 +33,6 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QUrl>
@@ -265,10 +264,6 @@ QPoint poofPoint(class ListWindow& window, int x, int lift)
 void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLockStates)
 {
     try {
-        // The rows are read back from the entries, so the work started before the
-        // refresh (a password saver writing an entry) has its turn first; the
-        // refresh itself does not yield.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         MainModule::makeLogEntry(QStringLiteral("Enter RefreshList"), 1);
         ListBox3* list = LibraryList();
         const int scroll = list->ScrollPosition();
