@@ -1,27 +1,752 @@
-// The library list: refreshing, adding and thumbnails.
+// The library list: refreshing, adding, launching, deleting and renaming entries,
+// album selection and thumbnails. The logic that needs no window lives in the
+// plain classes of this folder; these methods show its results.
 #include "mainwindow/ListWindow.h"
 
-#include "library/LibraryRegistration.h"
+#include "artwork/Artwork.h"
+#include "core/App.h"
+#include "core/CompiledScripts.h"
+#include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
+#include "core/MainModuleUtilities.h"
+#include "core/WarningDlg.h"
+#include "core/excetptionTracker.h"
+#include "framework/Beep.h"
+#include "framework/KeyState.h"
+#include "framework/Picture.h"
+#include "framework/SpecialFolder.h"
+#include "framework/Timer.h"
+#include "libinfo/MainModuleAlbumData.h"
+#include "library/LibraryCheck.h"
+#include "library/LibraryEntries.h"
+#include "library/LibraryEssentials.h"
+#include "library/LibraryLaunch.h"
+#include "library/LibraryRows.h"
+#include "library/PictureChooser.h"
+#include "library/RandomThumbnail.h"
+#include "library/RegistrationValues.h"
+#include "library/RunScript.h"
+#include "library/ThumbnailFile.h"
+#include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
 
-// Replaced when the library list refresh is built.
-void ListWindow::RefreshList(const QString&, bool, bool) {}
-// Replaced when adding libraries is built.
-bool ListWindow::AddItem(const FolderItem&, bool) { return false; }
-// Replaced when thumbnails are built.
-void ListWindow::setThumbnail(int, const FolderItem&) {}
-// Replaced when deleting and renaming entries are built.
-void ListWindow::DeleteLibrary(int) {}
-// Replaced when deleting and renaming entries are built.
-void ListWindow::renameLibrary(int) {}
-// Replaced when deleting and renaming entries are built.
-void ListWindow::RenameItem(int) {}
-// Replaced when the library list is built: the selected row's library.
+#include <QCheckBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QUrl>
+#include <memory>
+
+namespace {
+
+using LibraryRows::LockedCell;
+using LibraryRows::NameCell;
+using LibraryRows::PictureCell;
+
+// Waits for another application to quit are bounded by this many microseconds.
+constexpr double QuitLimit = 5000000.0;
+enum IconMode { NoteIcon = 1, CautionIcon = 2, StopIcon = 3 };
+enum LaunchMode { RegisterNothing = 0, DefaultLibrary = 1, SelectedLibrary = 2 };
+
+const QString ownCreatorCode = QStringLiteral("ShvK");
+const QString thumbnailTypes = QStringLiteral("image/gif;image/jpeg;image/jpeg2000;image/pict;image/png;image/x-tiff;"
+                                              "image/x-sgi;image/x-bmp;image/photoshop;image/pdf");
+
+QString pathOf(const FolderItem& item)
+{
+    return item.isNil() ? QString() : item.posixPath();
+}
+
+QString listFolderPath()
+{
+    return pathOf(App()->ListFolder);
+}
+
+int rowNamed(ListBox3* list, const QString& name)
+{
+    for (int row = 0; row < list->ListCount(); ++row)
+        if (list->Cell(row, NameCell) == name)
+            return row;
+    return -1;
+}
+
+bool isLocked(ListBox3* list, int row)
+{
+    return MainModule::bVal(list->Cell(row, LockedCell));
+}
+
+// The unlock sheet checks the typed password against the selected row's record
+// itself; it answers "" for every ending other than an unlock.
+bool unlockSelectedRow(class ListWindow& window)
+{
+    return !window.enterPassword(QString(), false, true).isEmpty();
+}
+
+// The library folder an entry of the list leads to; nil when there is none.
+FolderItem libraryOfEntry(const QString& name)
+{
+    const FolderItem entry = App()->ListFolder.isNil() ? FolderItem() : App()->ListFolder.child(name);
+    if (entry.isNil() || !entry.exists() || !entry.isAlias())
+        return {};
+    return App()->resolveAlias(entry, false);
+}
+
+void refuse(class ListWindow& window, const QString& text)
+{
+    Beep::beep();
+    LibraryLaunch::showStatus(window, text);
+}
+
+// Shows a warning sheet over the main window, fitted to its message, and answers
+// the pressed button; the sheet's height is back to where it was afterwards.
+int showSheet(class ListWindow& window, class WarningDlg& sheet, const QString& message, bool withLink = false)
+{
+    const int height = sheet.height();
+    sheet.fitToMessage(message, withLink);
+    MainModule::BringAppToFront(ownCreatorCode);
+    window.show();
+    sheet.ShowModalWithin(&window);
+    sheet.resize(sheet.width(), height);
+    return sheet.result;
+}
+
+// ---- Thumbnails in the window ----------------------------------------------------
+
+ThumbnailLoader* thumbnailLoader(class ListWindow& window);
+
+void placeThumbnail(class ListWindow& window, int code, const QImage& picture)
+{
+    if (code < LibraryRows::FirstThumbnail || code >= int(window.thumbNails.size()))
+        return;
+    ListBox3* list = window.LibraryList();
+    window.thumbNails[code] = picture.isNull() ? nullptr : std::make_shared<Picture>(picture);
+    if (picture.isNull()) {
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, PictureCell) == QString::number(code))
+                list->setCell(row, PictureCell, QString::number(LibraryRows::ProgramPicture));
+    }
+    list->viewport()->update();
+}
+
+ThumbnailLoader* thumbnailLoader(class ListWindow& window)
+{
+    auto* loader = window.findChild<ThumbnailLoader*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!loader) {
+        loader = new ThumbnailLoader(&window);
+        QObject::connect(loader, &ThumbnailLoader::delivered, &window,
+                         [&window](int code, const QImage& picture) { placeThumbnail(window, code, picture); });
+    }
+    return loader;
+}
+
+PicturePtr maskedPicture(PicturePtr picture, const PicturePtr& mask)
+{
+    picture->drawIntoMask(*mask, 0, 0);
+    return picture;
+}
+
+// Slots 0 to 2 hold the built-in pictures, then one slot per thumbnail file met,
+// then one empty slot. The thumbnails' slots stay empty until their pictures come.
+void layOutThumbnails(class ListWindow& window, int thumbnailFiles)
+{
+    window.thumbNails.assign(LibraryRows::FirstThumbnail + thumbnailFiles + 1, nullptr);
+    window.thumbNails[LibraryRows::ProgramPicture] = maskedPicture(ShvIconThumb(), ShvIconThumbMask());
+    window.thumbNails[LibraryRows::EmptyFolderPicture] = maskedPicture(FolderIcon(), FolderIconMask());
+    window.thumbNails[LibraryRows::LibraryPicture] = maskedPicture(iPhoto7LibraryIcon(), iPhoto7LibraryIconMask());
+}
+
+QImage listPicture(const QImage& picture)
+{
+    return picture.height() > ThumbnailLoader::pictureHeight
+        ? picture.scaledToHeight(ThumbnailLoader::pictureHeight, Qt::SmoothTransformation)
+        : picture;
+}
+
+// ---- Refresh ------------------------------------------------------------------------
+
+LibraryRows::Context refreshContext(class ListWindow& window, const QString& selectName, bool mount, bool keepLocks)
+{
+    using namespace MainModule;
+    LibraryRows::Context context;
+    context.mount = mount;
+    context.selectName = selectName;
+    context.iPhotoLibrary = pathOf(window.GetCurrentLibrary(iPhotoCreatorCode));
+    context.iAppsLibrary = pathOf(window.GetCurrentLibrary(iMovieCreatorCode));
+    if (App()->validFolder(apertureApp))
+        context.apertureLibrary = pathOf(window.GetCurrentLibrary(apertureCreatorCode));
+    if (ResetDefault)
+        context.registerOnQuitLib = registerOnQuitLib;
+    context.defaultLibrary = pathOf(window.defaultLibrary);
+    if (keepLocks) {
+        QHash<QString, QString> flags;
+        ListBox3* list = window.LibraryList();
+        for (int row = 0; row < list->ListCount(); ++row)
+            flags.insert(list->Cell(row, NameCell).toCaseFolded(), list->Cell(row, LockedCell));
+        context.keptLocks = flags;
+    } else {
+        context.iPhotoRunning = isAppRunning(iPhotoCreatorCode);
+    }
+    return context;
+}
+
+int defaultRowHeight(const class ListWindow& window)
+{
+    if (window.thumbNailMode)
+        return window.libListRowHeight;
+    return MainModule::pathMode > 0 ? 36 : 21;
+}
+
+void showEmptyList(class ListWindow& window)
+{
+    ListBox3* list = window.LibraryList();
+    if (list->ListCount() == 0)
+        list->AddRow(QStringLiteral(" "));
+    list->setDisabledNow(true, true, true);
+    window.RefreshInfo();
+    MainModule::makeLogEntry(QStringLiteral("No alias files found in ListFolder - Exit RefreshList"), -1);
+}
+
+QString markedName(const LibraryRows::Listing& listing, int row)
+{
+    return row < 0 ? QString() : listing.rows.at(row).at(NameCell);
+}
+
+// ---- Launches -----------------------------------------------------------------------
+
+// The question before a register-only request quits a running iPhoto; false for Cancel.
+bool mayQuitIPhoto(class ListWindow& window)
+{
+    class WarningDlg& sheet = *WarningDlg();
+    sheet.iconMode = CautionIcon;
+    sheet.setControls(QStringLiteral("Cancel,,,iPhoto;Don't Ask This Again"));
+    sheet.setDefault(0);
+    sheet.setCancel(0);
+    const int pressed = showSheet(window, sheet,
+                                  QStringLiteral("iPhoto is running now, and will overwrite the registered Library "
+                                                 "when it quits.  You should only register a new Library when iPhoto "
+                                                 "is not running.  What would you like to do: Quit iPhoto now and "
+                                                 "register the selected Library or Cancel?"));
+    if (sheet.dontAskCB->isChecked())
+        MainModule::supressTipRegisterQuit = true;
+    return pressed != 0;
+}
+
+// An empty folder about to open in iPhoto 8 or 9 gets that version's skeleton.
+// Only the library being launched is seeded: the selected row's, unless iPhoto
+// opens its default library.
+void seedSelectedLibrary(class ListWindow& window, int mode)
+{
+    ListBox3* list = window.LibraryList();
+    const int row = list->ListIndex();
+    if (mode == DefaultLibrary || !MainModule::isInRange(row, 0, list->ListCount() - 1)
+        || list->Cell(row, PictureCell) != QString::number(LibraryRows::EmptyFolderPicture))
+        return;
+    const QString folder = LibraryEssentials::folderFor(MainModule::getCFBundleShortVersionString(MainModule::iPhotoApp));
+    const FolderItem library = window.selectedLibrary();
+    if (!folder.isEmpty() && App()->validFolder(library))
+        LibraryEssentials::seed(LibraryEssentials::location() + u'/' + folder, library.posixPath());
+}
+
+// The point on the screen at which a row's poof plays: its own left offset, the
+// row's middle less half the animation.
+QPoint poofPoint(class ListWindow& window, int x, int lift)
+{
+    ListBox3* list = window.LibraryList();
+    const QPoint origin = list->mapToGlobal(QPoint(0, 0));
+    return {origin.x() + x, origin.y() + list->RowY(list->ListIndex()) - lift + list->DefaultRowHeight() / 2};
+}
+
+} // namespace
+
+// ---- Refresh, selection and reveal --------------------------------------------------
+
+void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLockStates)
+{
+    try {
+        MainModule::makeLogEntry(QStringLiteral("Enter RefreshList"), 1);
+        ListBox3* list = LibraryList();
+        const int scroll = list->ScrollPosition();
+        const int selected = list->ListIndex();
+        defaultLibraryInList = false;
+        const QString folder = listFolderPath();
+        // Only whether there is any entry matters here, so the folder is not counted through.
+        if (LibraryRows::hasEntries(folder) == 0)
+            return showEmptyList(*this);
+        if (list->disabledNow)
+            list->setDisabledNow(false, true, true);
+        const LibraryRows::Context context = refreshContext(*this, selectName, mount, keepLockStates);
+        saveInfoListRowData(false);
+        list->setDefaultRowHeight(defaultRowHeight(*this));
+        regiPhotoIndex = regiAppsIndex = regApertureIndex = registerOnQuitIndex = -1;
+        list->DeleteAllRows();
+        const LibraryRows::Listing listing = LibraryRows::build(folder, context);
+        layOutThumbnails(*this, int(listing.thumbnails.size()));
+        for (const QStringList& cells : listing.rows)
+            list->AddRow(cells);
+        defaultLibraryInList = listing.defaultLibraryListed;
+        if (!selectName.isEmpty()) {
+            list->setListIndex(listing.selectRow);
+            list->setScrollPosition(listing.selectRow == selected ? scroll : std::max(listing.selectRow, 0));
+        }
+        sortingNow = true;
+        list->Sort();
+        sortingNow = false;
+        regiPhotoIndex = rowNamed(list, markedName(listing, listing.iPhotoRow));
+        regiAppsIndex = rowNamed(list, markedName(listing, listing.iAppsRow));
+        regApertureIndex = rowNamed(list, markedName(listing, listing.apertureRow));
+        registerOnQuitIndex = rowNamed(list, markedName(listing, listing.registerOnQuitRow));
+        thumbnailLoader(*this)->load(listing.thumbnails);
+        MainModule::makeLogEntry(QStringLiteral("Exit RefreshList"), -1);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.RefreshList"));
+    }
+}
+
 FolderItem ListWindow::selectedLibrary()
 {
-    return LibraryRegistration::ofLibraryList(*LibraryList()).libraryOfRow(LibraryList()->ListIndex());
+    try {
+        ListBox3* list = LibraryList();
+        const int row = list->ListIndex();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+            return {};
+        return libraryOfEntry(list->Cell(row, NameCell));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.selectedLibrary"));
+    }
 }
-// Replaced when launching iPhoto is built.
-void ListWindow::LaunchiPhoto(int) {}
-// Replaced when adding libraries is built.
-bool ListWindow::analyzeLib(const FolderItem&, bool) { return false; }
+
+void ListWindow::revealInFinder(int row)
+{
+    try {
+        ListBox3* list = LibraryList();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+            return;
+        if (isLocked(list, row) && !unlockSelectedRow(*this))
+            return;
+        const FolderItem library = libraryOfEntry(list->Cell(row, NameCell));
+        if (!library.isNil() && library.exists())
+            RevealFolderItem(library);
+        list->setCell(row, LockedCell, QStringLiteral("false"));
+        list->viewport()->update();
+        LoadInfo();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.revealInFinder"));
+    }
+}
+
+// ---- Adding ----------------------------------------------------------------------------
+
+bool ListWindow::AddItem(const FolderItem& item, bool refresh)
+{
+    try {
+        show();
+        FolderItem chosen = item;
+        if (chosen.isNil()) {
+            const QString url = ASchooseFolderURL({QStringLiteral(
+                "Select an existing Library, OR an EMPTY folder, OR click 'New Folder' to create a new Library.")});
+            if (url.isEmpty())
+                return false;
+            chosen = FolderItem(QUrl(url).path());
+            if (chosen.isNil() || !chosen.exists())
+                return false;
+        }
+        if (!analyzeLib(chosen, true))
+            return false;
+        FolderItem entry;
+        if (chosen.isAlias()) {
+            // The entry carries the dropped alias file's name, made free in the list
+            // folder so that no entry is ever replaced (a name no entry can have,
+            // such as a hidden one, gives way to the library's own).
+            const FolderItem named = LibraryEntries::isValidName(chosen.name())
+                ? App()->uniqueFName(chosen.name(), App()->ListFolder)
+                : FolderItem();
+            entry = App()->MakeAlias(App()->resolveAlias(chosen, false), App()->ListFolder);
+            if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
+                entry.rename(named.name());
+        } else {
+            entry = App()->MakeAlias(chosen, App()->ListFolder);
+        }
+        if (entry.isNil())
+            return false;
+        if (MainModule::saveIPhotoPrefs)
+            saveIPhotoPrefsForLibrary(entry, true);
+        if (refresh) {
+            RefreshList(entry.name(), false, true);
+            LibraryList()->setFocus();
+        }
+        return true;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.addItem"));
+    }
+}
+
+bool ListWindow::analyzeLib(const FolderItem& item, bool beep)
+{
+    try {
+        if (item.isNil())
+            return false;
+        const FolderItem folder = item.isAlias() ? App()->resolveAlias(item, false) : item;
+        if (!App()->validFolder(folder))
+            return false;
+        const QString path = folder.posixPath();
+        const LibraryCheck::Contents contents = LibraryCheck::countItems(path);
+        const LibraryCheck::Verdict verdict = LibraryCheck::judge(
+            path, contents, [&folder] { return App()->libVersion(folder, false); });
+        if (verdict == LibraryCheck::Verdict::Library)
+            return true;
+        if (verdict == LibraryCheck::Verdict::EmptyFolder && MainModule::supressTipEmptyFolder)
+            return true;
+        const bool ampersand = verdict == LibraryCheck::Verdict::Ampersand;
+        if (verdict != LibraryCheck::Verdict::EmptyFolder) {
+            if (beep)
+                Beep::beep();
+            LibraryList()->viewport()->update();
+            if (ampersand ? MainModule::supressTipAmpersands : MainModule::supressTipNonLibrary)
+                return false;
+        }
+        auto sheet = std::make_unique<class WarningDlg>(this);
+        sheet->mainWindowTitle = QStringLiteral("Shelvana Tip");
+        sheet->allowCopy = true;
+        QString message;
+        if (verdict == LibraryCheck::Verdict::EmptyFolder) {
+            sheet->iconMode = NoteIcon;
+            sheet->setControls(QStringLiteral("Add,Cancel;Don't Show This Tip Again"));
+            sheet->setDefault(0);
+            sheet->setCancel(1);
+            message = LibraryCheck::emptyFolderMessage(folder.displayName());
+            LibraryList()->viewport()->update();
+        } else {
+            sheet->iconMode = StopIcon;
+            sheet->setControls(QStringLiteral("OK,,,;Don't Show This Warning Again"));
+            sheet->setDefault(0);
+            sheet->setCancel(0);
+            message = ampersand ? LibraryCheck::ampersandMessage(contents, folder.displayName(), path)
+                                : LibraryCheck::notLibraryMessage(contents, folder.displayName());
+        }
+        if (ampersand) {
+            sheet->URLST->setText(QStringLiteral("Apple Tech Support Article TS1192"));
+            sheet->URLST->show();
+            sheet->theURL = LibraryCheck::ampersandArticle();
+        }
+        const int pressed = showSheet(*this, *sheet, message, ampersand);
+        const bool dontShow = sheet->dontAskCB->isChecked();
+        if (verdict == LibraryCheck::Verdict::EmptyFolder) {
+            MainModule::supressTipEmptyFolder = MainModule::supressTipEmptyFolder || dontShow;
+            return pressed == 0;
+        }
+        bool& suppress = ampersand ? MainModule::supressTipAmpersands : MainModule::supressTipNonLibrary;
+        suppress = suppress || dontShow;
+        return false;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.analyzeLib"));
+    }
+}
+
+// ---- Launches ---------------------------------------------------------------------------
+
+void ListWindow::LaunchiPhoto(int mode)
+{
+    try {
+        using namespace MainModule;
+        WarningDlg()->mainWindowTitle.clear();
+        const bool registerOnly = KeyState::commandKey() && !menuCommandKeyDown;
+        const auto registerMode = [this, mode] {
+            if (mode == DefaultLibrary || mode == SelectedLibrary)
+                LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
+        };
+        if (registerOnly) {
+            if (isAppRunning(iPhotoCreatorCode) && !supressTipRegisterQuit && !mayQuitIPhoto(*this))
+                return;
+            // The request goes out even when iPhoto does not run; the wait is bounded,
+            // and the registration follows when iPhoto has not quit in time.
+            quitApp(iPhotoCreatorCode, QuitLimit);
+            registerMode();
+            LibraryLaunch::showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
+            return;
+        }
+        registerMode();
+        LibraryLaunch::launchApplication(*this, iPhotoApp, iPhotoCreatorCode, QStringLiteral("iPhoto Not Found."),
+                                         [this, mode] { seedSelectedLibrary(*this, mode); });
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiPhoto"));
+    }
+}
+
+void ListWindow::LaunchiMovie(bool useDefault)
+{
+    try {
+        LibraryLaunch::launchOther(*this, useDefault, MainModule::iMovieCreatorCode, MainModule::iMovieApp,
+                                   QStringLiteral("iMovie Not Found."), QStringLiteral("Library Registered (other apps)."));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiMovie"));
+    }
+}
+
+void ListWindow::LaunchiDVD(bool useDefault)
+{
+    try {
+        LibraryLaunch::launchOther(*this, useDefault, MainModule::iDVDCreatorCode, MainModule::iDVDApp,
+                                   QStringLiteral("iDVD Not Found."), QStringLiteral("Library Registered (other apps)."));
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiDVD"));
+    }
+}
+
+// ---- Album selection and paths -------------------------------------------------------
+
+// Without a selected album there is nothing to select, and no thread is started.
+void ListWindow::showAlbumInIPhoto(int)
+{
+    try {
+        ListBox3* tree = MainModule::IL;
+        if (!tree || !MainModule::isInRange(tree->ListIndex(), 0, tree->ListCount() - 1))
+            return;
+        auto* thread = new RunScript(this);
+        thread->whichScript = 1;
+        thread->paramaters.append(tree->Cell(tree->ListIndex(), 0));
+        thread->Run();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.showAlbumInIPhoto"));
+    }
+}
+
+QString ListWindow::percentEncodedPath(const FolderItem& f)
+{
+    try {
+        return RegistrationValues::percentEncodedPath(f);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.percentEncodedPath"));
+    }
+}
+
+// ---- Deleting and renaming --------------------------------------------------------------
+
+void ListWindow::DeleteLibrary(int row)
+{
+    try {
+        ListBox3* list = LibraryList();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+            return;
+        if (isLocked(list, row)) {
+            if (!unlockSelectedRow(*this))
+                return;
+            list->setCell(row, LockedCell, QStringLiteral("False"));
+            list->viewport()->update();
+            LoadInfo();
+        }
+        auto sheet = std::make_unique<class WarningDlg>(this);
+        list->disableChange = true;
+        if (MainModule::ConfirmDelete) {
+            sheet->iconMode = StopIcon;
+            sheet->setDefault(0);
+            sheet->setCancel(0);
+            sheet->setControls(QStringLiteral("Cancel,Delete;Don't Ask This Again"));
+            const int pressed = showSheet(*this, *sheet,
+                                          "Delete the Library \"" + list->Cell(row, NameCell)
+                                              + "\" from the Library List?");
+            if (sheet->dontAskCB->isChecked())
+                MainModule::ConfirmDelete = false;
+            if (pressed == 1)
+                DeleteItem(row, true);
+        } else {
+            DeleteItem(row, true);
+        }
+        defaultLibraryInList = false;
+        list->disableChange = false;
+        list->setListIndex(std::min(row, list->ListCount() - 1));
+        list->doChange();
+        if (list->ListCount() > 0) {
+            RefreshList(list->Cell(list->ListIndex(), NameCell), false, true);
+        } else {
+            RefreshList(QString(), false, false);
+            LoadInfo();
+        }
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.DeleteLibrary"));
+    }
+}
+
+void ListWindow::DeleteItem(int row, bool)
+{
+    try {
+        ListBox3* list = LibraryList();
+        const QPoint poof = poofPoint(*this, list->width() / 2, 32);
+        autoMode = true;
+        if (MainModule::isInRange(row, 0, list->ListCount() - 1)) {
+            const QString name = list->Cell(row, NameCell);
+            if (App()->ListFolder.isNil() || App()->ListFolder.child(name).isNil()) {
+                Beep::beep();
+            } else if (LibraryEntries::remove(listFolderPath(), name)) {
+                list->RemoveRow(row);
+                list->viewport()->update();
+                MainModule::localPoof(poof.x(), poof.y(), 64, true);
+                list->setListIndex(std::min(row, list->ListCount() - 1));
+            }
+        }
+        autoMode = false;
+    } catch (RuntimeException& e) {
+        autoMode = false;
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.DeleteItem"));
+    }
+}
+
+void ListWindow::renameLibrary(int row)
+{
+    try {
+        ListBox3* list = LibraryList();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+            return;
+        if (!isLocked(list, row)) {
+            EditMode = true;
+            list->doChange();
+            list->EditCell(row, NameCell);
+            return;
+        }
+        if (!unlockSelectedRow(*this))
+            return;
+        list->setCell(row, LockedCell, QStringLiteral("false"));
+        LoadInfo();
+        EditMode = true;
+        list->doChange();
+        EditCellTimer()->setMode(2);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.renameLibrary"));
+    }
+}
+
+// The entry renamed is the one whose name the edit began with (SaveLibraryName);
+// the row holds the typed name. A refused name puts the old one back in the row
+// first, so that the refresh keeps the row's locked flag under its own name.
+void ListWindow::RenameItem(int row)
+{
+    try {
+        ListBox3* list = LibraryList();
+        const QString typed = list->Cell(row, NameCell);
+        if (typed.compare(SaveLibraryName, Qt::CaseInsensitive) == 0)
+            return;
+        switch (LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed)) {
+        case LibraryEntries::Rename::Done:
+            libraryName = typed;
+            break;
+        case LibraryEntries::Rename::NameTaken:
+            list->setCell(row, NameCell, SaveLibraryName);
+            refuse(*this, QStringLiteral("Unique Name Required."));
+            break;
+        case LibraryEntries::Rename::InvalidName:
+        case LibraryEntries::Rename::Failed:
+            list->setCell(row, NameCell, SaveLibraryName);
+            refuse(*this, QStringLiteral("Invalid Library Name."));
+            break;
+        }
+        RefreshList(SaveLibraryName, false, true);
+        sortingNow = true;
+        list->Sort();
+        sortingNow = false;
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.RenameItem"));
+    }
+}
+
+// ---- Thumbnails ----------------------------------------------------------------------------
+
+void ListWindow::setThumbnail(int row, const FolderItem& f)
+{
+    try {
+        FolderItem file = App()->resolveAlias(f, false);
+        if (file.isNil()) {
+            show();
+            const QString chosen = PictureChooser::choose(this, QStringLiteral("Select An Image File"),
+                                                          SpecialFolder::Pictures().posixPath(), thumbnailTypes);
+            if (chosen.isEmpty())
+                return;
+            file = FolderItem(chosen);
+        }
+        const QImage source = QImageReader(file.posixPath()).read();
+        if (source.isNull()) {
+            Beep::beep();
+            return;
+        }
+        ListBox3* list = LibraryList();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1) || list->disabledNow)
+            return;
+        const QString name = list->Cell(row, NameCell);
+        const FolderItem thumbnail = App()->ListFolder.child(LibraryRows::thumbnailName(name));
+        if (thumbnail.isNil() || !ThumbnailFile::write(source, thumbnail.posixPath())) {
+            Beep::beep();
+            return;
+        }
+        bool hasOwn = false;
+        int slot = list->Cell(row, PictureCell).toInt(&hasOwn);
+        if (!hasOwn || slot < LibraryRows::FirstThumbnail || slot >= int(thumbNails.size()) - 1) {
+            slot = int(thumbNails.size()) - 1;
+            thumbNails.push_back(nullptr);
+        }
+        thumbNails[slot] = std::make_shared<Picture>(listPicture(source));
+        thumbnailLoader(*this)->settle(slot);
+        if (!thumbNailMode)
+            ThumbsMB()->Push(0);
+        list->setCell(row, PictureCell, QString::number(slot));
+        list->viewport()->update();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.setThumbnail"));
+    }
+}
+
+void ListWindow::setRandomThumbnail(int row)
+{
+    try {
+        const PlistDictionary root = RandomThumbnail::albumDataRoot(*this);
+        if (root.isNil())
+            return;
+        ListBox3* tree = MainModule::IL;
+        const int selected = tree ? tree->ListIndex() : -1;
+        const bool treeRow = tree && MainModule::isInRange(selected, 0, tree->ListCount() - 1);
+        const bool infoRow = tree && MainModule::isInRange(row, 0, tree->ListCount() - 1);
+        const PlistDictionary album = LDmajorVer == 2
+            ? MainModule::albumByName(root, treeRow ? tree->Cell(selected, 0) : QStringLiteral("Photo Library"))
+            : MainModule::albumForAlbumID(root, infoRow ? tree->Cell(row, 1).toInt() : -1);
+        const std::optional<QString> path = RandomThumbnail::photoPath(root, album, RandomThumbnail::draw());
+        if (!path)
+            return;
+        const FolderItem photo = path->isEmpty() ? FolderItem() : FolderItem(*path);
+        if (photo.isNil()) {
+            Beep::beep();
+            return;
+        }
+        setThumbnail(LibraryList()->ListIndex(), photo);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.setRandomThumbnail"));
+    }
+}
+
+// Only a picture code of 3 or more names a slot of the row's own; the shared
+// built-in pictures are never emptied. A row whose library is gone gets the code
+// of a missing library.
+void ListWindow::deleteThumbnail(int row, bool)
+{
+    try {
+        ListBox3* list = LibraryList();
+        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+            return;
+        const QPoint poof = poofPoint(*this, thumbSpace / 2 - 16, 16);
+        bool numeric = false;
+        const int code = list->Cell(row, PictureCell).toInt(&numeric);
+        if (numeric && code >= LibraryRows::FirstThumbnail && code < int(thumbNails.size())) {
+            thumbNails[code] = nullptr;
+            thumbnailLoader(*this)->settle(code);
+        }
+        const QString name = list->Cell(row, NameCell);
+        const FolderItem library = libraryOfEntry(name);
+        list->setCell(row, PictureCell, App()->validFolder(library)
+                                            ? QString::number(LibraryRows::builtInPictureCode(library.posixPath()))
+                                            : QString());
+        const FolderItem file = App()->ListFolder.child(LibraryRows::thumbnailName(name));
+        if (!file.isNil() && file.exists())
+            file.remove();
+        list->viewport()->update();
+        MainModule::localPoof(poof.x(), poof.y(), 32, true);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.deleteThumbnail"));
+    }
+}

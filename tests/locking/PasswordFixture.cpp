@@ -59,8 +59,12 @@ void PasswordFixture::TearDown()
 
 void PasswordFixture::addLibrary(const QString& name, const QString& record, bool locked, const QString& account)
 {
-    const FolderItem entry = svList.child(name);
-    entry.createEmptyFile();
+    // A real entry: the list is rebuilt from its folder after a lock or unlock.
+    if (svList.child(name).exists())
+        svList.child(name).remove();
+    FolderItem entry = App()->MakeAlias(FolderItem(makeDir("Libraries/" + name)), svList);
+    if (entry.name() != name)
+        entry.rename(name);
     if (!record.isEmpty())
         PasswordEntry::write(entry, record, account, nullptr);
     window->LibraryList()->AddRow(QStringList{name, QStringLiteral("3/14/09"), QStringLiteral("2"), record,

@@ -462,7 +462,8 @@ TEST_F(ListWindowList, EditorMarksTheEditAndEscapeRestoresTheName)
 
 TEST_F(ListWindowList, EndOfTheEditRenamesThenSortsAndReselects)
 {
-    addRows({"Alpha", "Beta", "Gamma"});
+    for (const QString& name : QStringList{"Alpha", "Beta", "Gamma"})
+        addLibrary(name, "Libraries/" + name);
     list->setSortedColumn(0);
     list->setColumnSortDirection(0, 1);
     MainModule::librarySortMode = {0, 0};

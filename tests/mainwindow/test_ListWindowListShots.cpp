@@ -164,10 +164,13 @@ TEST_F(ListWindowListShots, AfterADrop)
 {
     show(0, true, 46);
     list->setListIndex(6);
+    MainModule::supressTipEmptyFolder = true;   // the empty folder is added without its tip
     window->LibraryList_DropObject({FolderItem(makeDir("Dropped/New Library")),
                                     FolderItem(writeFile("Dropped/picture.jpg", "x"))});
     const QImage image = shot("list-after-drop");
-    EXPECT_EQ(list->ListIndex(), 6);
+    MainModule::supressTipEmptyFolder = false;
+    ASSERT_GE(list->ListIndex(), 0);
+    EXPECT_EQ(list->Cell(list->ListIndex(), 0), "New Library") << "the list is rebuilt with the new entry selected";
     EXPECT_FALSE(list->disableChange);
     EXPECT_FALSE(image.isNull());
 }

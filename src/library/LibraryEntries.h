@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Removing and renaming library entries in the list folder, with their companion
+// files ("LD_" + name, "TB_" + name + ".jpg", name + ".plist"). The library folder
+// an entry leads to is never touched.
+namespace LibraryEntries {
+
+// Whether a typed text can name an entry: no "/", NUL or control character, not
+// "." or "..", not beginning with "." (hidden names and sidecars are never
+// entries), and short enough that its thumbnail's name fits a file name.
+bool isValidName(const QString& name);
+
+// Deletes the entry, then its companions that exist. Nothing is deleted unless
+// the item is an entry of the list (damaged ones included); false when it was
+// not deleted.
+bool remove(const QString& listFolder, const QString& name);
+
+enum class Rename { Done, InvalidName, NameTaken, Failed };
+
+// Gives the entry oldName the name newName, and its companions with it. A name
+// taken by any item of the folder (in any letter case), or a companion's new name
+// already taken, refuses the change. The entry is renamed first; should a
+// companion then fail, everything goes back to its old name (Failed).
+Rename rename(const QString& listFolder, const QString& oldName, const QString& newName);
+
+} // namespace LibraryEntries

@@ -1,0 +1,232 @@
+#include "library/LibraryRows.h"
+
+#include "framework/ResourceFork.h"
+#include "framework/Sidecar.h"
+#include "platform/AliasRecord.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSet>
+#include <algorithm>
+
+namespace LibraryRows {
+namespace {
+
+constexpr quint16 IsAliasFlag = 0x8000;
+const QByteArray ShvK("ShvK");
+
+bool isCandidateName(const QString& name)
+{
+    return !name.startsWith(u'.');
+}
+
+QStringList listing(const QString& folder)
+{
+    if (folder.isEmpty())
+        return {};
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+// One entry as its file and sidecar tell it, read once.
+struct EntryFile {
+    bool isEntry = false;
+    bool isLink = false;
+    ResourceMap resources;
+};
+
+// An alias file is flagged so in its Finder info. An empty file whose sidecar is
+// there but cannot be read is taken for a damaged entry, so that it still shows
+// (as a missing library) instead of vanishing from the list.
+EntryFile readEntry(const QString& path)
+{
+    EntryFile entry;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        entry.isEntry = entry.isLink = true;
+        return entry;
+    }
+    const AppleDouble sidecar = Sidecar::read(path);
+    const QByteArray fork = sidecar.resourceFork();
+    if (sidecar.finderFlags() & IsAliasFlag) {
+        entry.isEntry = true;
+        entry.resources = ResourceMap::decode(fork);
+    } else {
+        const bool unread = fork.isEmpty() && sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+        entry.isEntry = unread && info.size() == 0 && QFileInfo(Sidecar::pathFor(path)).size() > 0;
+    }
+    return entry;
+}
+
+// The library's path now; "" when it cannot be found.
+QString resolve(const QString& path, const EntryFile& entry, bool mount)
+{
+    if (entry.isLink) {
+        const QFileInfo link(path);
+        return link.exists() ? link.canonicalFilePath() : QString();
+    }
+    const auto* alis = entry.resources.find("alis", 0);
+    const auto record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
+    return record ? record->resolve(mount) : QString();
+}
+
+QString resourceText(const ResourceMap& resources, int id)
+{
+    const auto* found = resources.find(ShvK, qint16(id));
+    return found ? QString::fromUtf8(found->data) : QString();
+}
+
+// Items of a folder up to a limit: sidecars are not items, hidden files are.
+int countItems(const QString& folder, int limit)
+{
+    int count = 0;
+    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (count < limit && items.hasNext())
+        if (!Sidecar::isSidecarName(QFileInfo(items.next()).fileName()))
+            ++count;
+    return count;
+}
+
+QString lockedFlag(const QString& name, const QString& target, const Context& context)
+{
+    if (context.keptLocks) {
+        // A protected entry the list has not seen under this name (renamed or put
+        // there by another program), or not seen protected, starts locked: a lock
+        // never opens by itself.
+        const QString kept = context.keptLocks->value(name.toCaseFolded());
+        return kept.isEmpty() ? QStringLiteral("true") : kept;
+    }
+    const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;
+    return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");
+}
+
+class Builder {
+public:
+    Builder(const QString& folder, const Context& context) : m_folder(folder), m_context(context) {}
+
+    Listing build()
+    {
+        const QStringList names = listing(m_folder);
+        m_names = QSet<QString>(names.begin(), names.end());
+        for (const QString& name : names)
+            if (isCandidateName(name))
+                addEntry(name);
+        return std::move(m_result);
+    }
+
+private:
+    void addEntry(const QString& name)
+    {
+        const QString path = m_folder + u'/' + name;
+        const EntryFile entry = readEntry(path);
+        if (!entry.isEntry)
+            return;
+        const QString target = resolve(path, entry, m_context.mount);
+        const int row = int(m_result.rows.size());
+        QStringList cells(7);
+        cells[NameCell] = name;
+        markRow(row, path, target);
+        const QString position = resourceText(entry.resources, 1502);
+        cells[PositionCell] = position.isEmpty() ? QStringLiteral("0;0") : position;
+        cells[PasswordCell] = resourceText(entry.resources, 1500);
+        cells[AccountCell] = resourceText(entry.resources, 1501);
+        if (!cells[PasswordCell].isEmpty())
+            cells[LockedCell] = lockedFlag(name, target, m_context);
+        if (!m_context.selectName.isEmpty() && m_context.selectName.compare(name, Qt::CaseInsensitive) == 0)
+            m_result.selectRow = row;
+        describeLibrary(cells, name, target);
+        m_result.rows.append(cells);
+    }
+
+    void markRow(int row, const QString& path, const QString& target)
+    {
+        if (!target.isEmpty()) {
+            if (target == m_context.iPhotoLibrary)
+                m_result.iPhotoRow = row;
+            if (target == m_context.iAppsLibrary)
+                m_result.iAppsRow = row;
+            if (target == m_context.apertureLibrary)
+                m_result.apertureRow = row;
+            if (target == m_context.defaultLibrary)
+                m_result.defaultLibraryListed = true;
+        }
+        if (!m_context.registerOnQuitLib.isEmpty() && path == m_context.registerOnQuitLib)
+            m_result.registerOnQuitRow = row;
+    }
+
+    void describeLibrary(QStringList& cells, const QString& name, const QString& target)
+    {
+        const QFileInfo library(target);
+        if (target.isEmpty() || !library.isDir()) {
+            cells[DateCell] = QStringLiteral("n/a");
+            return;
+        }
+        cells[DateCell] = QLocale::system().toString(library.lastModified().date(), QLocale::ShortFormat);
+        if (m_names.contains(thumbnailName(name))) {
+            const int code = FirstThumbnail + int(m_result.thumbnails.size());
+            m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
+            cells[PictureCell] = QString::number(code);
+        } else {
+            cells[PictureCell] = QString::number(builtInPictureCode(target));
+        }
+    }
+
+    QString m_folder;
+    const Context& m_context;
+    QSet<QString> m_names;
+    Listing m_result;
+};
+
+} // namespace
+
+Listing build(const QString& listFolder, const Context& context)
+{
+    return Builder(listFolder, context).build();
+}
+
+bool isEntry(const QString& folder, const QString& name)
+{
+    return isCandidateName(name) && readEntry(folder + u'/' + name).isEntry;
+}
+
+int entryCount(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return -1;
+    const QStringList names = listing(folder);
+    return int(std::count_if(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }));
+}
+
+int hasEntries(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return -1;
+    const QStringList names = listing(folder);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }) ? 1 : 0;
+}
+
+int builtInPictureCode(const QString& libraryFolder)
+{
+    if (countItems(libraryFolder, 3) <= 2)
+        return EmptyFolderPicture;
+    return QFileInfo::exists(libraryFolder + QStringLiteral("/Auto Import")) ? LibraryPicture : ProgramPicture;
+}
+
+QString thumbnailName(const QString& entryName)
+{
+    return QStringLiteral("TB_") + entryName + QStringLiteral(".jpg");
+}
+
+QString savedPrefsName(const QString& entryName)
+{
+    return entryName + QStringLiteral(".plist");
+}
+
+QString legacyName(const QString& entryName)
+{
+    return QStringLiteral("LD_") + entryName;
+}
+
+} // namespace LibraryRows

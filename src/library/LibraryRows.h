@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The library rows as the list folder "SVList" holds them. Each entry is an alias
+// file (or a symbolic link) whose name is the entry name; a row has seven cells:
+//   0 entry name, 1 the library folder's modification date or "n/a", 2 the picture
+//   code, 3 the password record, 4 the locked flag, 5 the keychain account, 6 the
+//   saved information-tree position ("0;0" when none).
+// Sidecars ("._*") and other names beginning with "." are never entries.
+namespace LibraryRows {
+
+enum Cell { NameCell = 0, DateCell, PictureCell, PasswordCell, LockedCell, AccountCell, PositionCell };
+enum BuiltInPicture { ProgramPicture = 0, EmptyFolderPicture = 1, LibraryPicture = 2, FirstThumbnail = 3 };
+
+// What a refresh needs besides the list folder. Paths are POSIX paths; "" is none.
+struct Context {
+    bool mount = false;
+    QString iPhotoLibrary;              // the library each application uses now
+    QString iAppsLibrary;
+    QString apertureLibrary;            // "" also while Aperture is unknown
+    QString registerOnQuitLib;          // an alias file's path; "" while ResetDefault is off
+    QString defaultLibrary;
+    bool iPhotoRunning = false;
+    // With keepLocks: the locked flag of every row being replaced, by its entry name
+    // case-folded (entry names compare ignoring letter case).
+    std::optional<QHash<QString, QString>> keptLocks;
+    QString selectName;                 // entry name of the row to select (any case); "" none
+};
+
+// A thumbnail file met by the refresh and the picture code it was given.
+struct Thumbnail {
+    int code;
+    QString path;
+};
+
+// The rows of one refresh, in the order the folder lists its entries.
+struct Listing {
+    QList<QStringList> rows;
+    int iPhotoRow = -1;
+    int iAppsRow = -1;
+    int apertureRow = -1;
+    int registerOnQuitRow = -1;
+    int selectRow = -1;
+    bool defaultLibraryListed = false;
+    QList<Thumbnail> thumbnails;        // codes 3, 4, ... in the order met
+};
+
+// Builds the rows. Every entry's sidecar is read once; no picture is decoded, and
+// a library folder's items are counted only as far as the picture code needs.
+Listing build(const QString& listFolder, const Context& context);
+
+// Whether the item of that name in the folder is an entry: an alias file or a
+// symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).
+bool isEntry(const QString& folder, const QString& name);
+
+// The number of entries in a folder; -1 when it is missing or no folder.
+int entryCount(const QString& folder);
+// Whether a folder holds at least one entry: -1 missing or no folder, else 0 or 1.
+int hasEntries(const QString& folder);
+
+// The built-in picture code of a library folder without a thumbnail file: the
+// empty-folder picture for two items or fewer (hidden ones count, sidecars do
+// not), the library picture when an "Auto Import" child is there, else the
+// program's picture.
+int builtInPictureCode(const QString& libraryFolder);
+
+// The companion files named after an entry.
+QString thumbnailName(const QString& entryName);   // "TB_" + name + ".jpg"
+QString savedPrefsName(const QString& entryName);  // name + ".plist"
+QString legacyName(const QString& entryName);      // "LD_" + name
+
+} // namespace LibraryRows

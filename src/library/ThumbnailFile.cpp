@@ -1,0 +1,46 @@
+#include "library/ThumbnailFile.h"
+
+#include "core/FileTypes.h"
+#include "core/MainModuleUtilities.h"
+#include "framework/FolderItem.h"
+#include "framework/Picture.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <cmath>
+
+namespace ThumbnailFile {
+
+QSize sizeFor(QSize source)
+{
+    if (source.isEmpty())
+        return {};
+    return {int(std::lround(double(height) * source.width() / source.height())), height};
+}
+
+bool write(const QImage& source, const QString& path)
+{
+    const QSize size = sizeFor(source.size());
+    const QFileInfo before(path);
+    if (size.isEmpty() || size.width() < 1 || !QFileInfo(before.path()).isWritable())
+        return false;
+    Picture thumbnail(size.width(), size.height());
+    {
+        QImage pixels = thumbnail.pixels();
+        QPainter g(&pixels);
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawImage(QRect(QPoint(0, 0), size), source);
+        g.end();
+        thumbnail.setPixels(pixels);
+    }
+    const FolderItem file(path);
+    MainModule::saveAsJPEG(thumbnail, file, quality);
+    const QFileInfo after(path);
+    if (!after.exists() || after.size() == 0)
+        return false;
+    file.setMacType(FileTypes::pImageJpeg.macType);
+    file.setMacCreator(FileTypes::pImageJpeg.macCreator);
+    return true;
+}
+
+} // namespace ThumbnailFile

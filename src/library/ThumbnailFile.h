@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// An entry's thumbnail file: the whole source picture scaled to 285 pixels high
+// (the width keeps the aspect ratio, rounded to a whole number), written as a JPEG.
+namespace ThumbnailFile {
+
+constexpr int height = 285;
+// The JPEG quality on the 0 to 1023 scale of saveAsJPEG ("normal").
+constexpr int quality = 512;
+
+QSize sizeFor(QSize source);
+
+// Writes the thumbnail of source over path, whole; an older file stays as it was
+// when the new one cannot be written. False when nothing was written.
+bool write(const QImage& source, const QString& path);
+
+} // namespace ThumbnailFile

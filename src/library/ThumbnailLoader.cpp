@@ -1,0 +1,77 @@
+#include "library/ThumbnailLoader.h"
+
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QImageReader>
+#include <QtConcurrent>
+
+namespace {
+// A thumbnail is written 285 pixels high; anything far beyond that is no thumbnail.
+constexpr qint64 LargestFile = 32 * 1024 * 1024;
+constexpr int LargestSide = 16384;
+
+ThumbnailLoader::Decoded decodeOne(const LibraryRows::Thumbnail& thumbnail)
+{
+    return {thumbnail.code, ThumbnailLoader::decode(thumbnail.path)};
+}
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ThumbnailLoader::~ThumbnailLoader()
+{
+    m_future.cancel();
+    m_future.waitForFinished();
+}
+
+QImage ThumbnailLoader::decode(const QString& path)
+{
+    if (QFileInfo(path).size() > LargestFile)
+        return {};
+    QImageReader reader(path, "jpeg");
+    reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > LargestSide || size.height() > LargestSide)
+        return {};
+    if (size.height() > pictureHeight)
+        reader.setScaledSize(size.scaled(LargestSide, pictureHeight, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
+{
+    m_future.cancel();
+    if (m_watcher) {
+        m_watcher->disconnect(this);
+        m_watcher->deleteLater();
+        m_watcher = nullptr;
+    }
+    m_settled.clear();
+    auto* watcher = new QFutureWatcher<Decoded>(this);
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher](int begin, int end) {
+        for (int index = begin; index < end; ++index)
+            deliver(watcher, index);
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        if (watcher != m_watcher)
+            return;
+        m_loading = false;
+        emit finished();
+    });
+    m_watcher = watcher;
+    m_loading = true;
+    m_future = QtConcurrent::mapped(thumbnails, decodeOne);
+    watcher->setFuture(m_future);
+}
+
+void ThumbnailLoader::deliver(QFutureWatcher<Decoded>* watcher, int index)
+{
+    if (watcher != m_watcher)
+        return;
+    const Decoded result = watcher->resultAt(index);
+    if (!m_settled.contains(result.code))
+        emit delivered(result.code, result.picture);
+}

@@ -1,0 +1,176 @@
+// Validating a folder before it joins the list, and adding it.
+#include "LibraryFixture.h"
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleUtilities.h"
+#include "library/LibraryCheck.h"
+#include "mainwindow/ListBox3.h"
+#include "platform/ScriptRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUrl>
+
+using AddingLibraries = LibraryFixture;
+
+namespace {
+QByteArray albumData(const char* version)
+{
+    return QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Application Version</key><string>")
+        + version + "</string></dict></plist>";
+}
+
+} // namespace
+
+TEST_F(AddingLibraries, FoldersAndFlags)
+{
+    enum Flag { None, Empty, NonLibrary, Ampersand };
+    const struct {
+        const char* what;
+        QString folder;
+        Flag suppressed;
+        int press;          // the sheet's button; -2: no sheet expected
+        bool tick;
+        bool accepted;
+        int beeps;
+        const char* sheetStart;
+        Flag flagAfter;
+    } cases[] = {
+        {"library 9", "v9", None, -2, false, true, 0, "", None},
+        {"library 3 counts as 4", "v3", None, -2, false, true, 0, "", None},
+        {"Library.cache", "v1", None, -2, false, true, 0, "", None},
+        {"Library.data", "v2", None, -2, false, true, 0, "", None},
+        {"version 10", "v10", None, 0, false, false, 1, "The folder \"v10\" does not appear", None},
+        {"not a library, ticked", "plain", None, 0, true, false, 1, "The folder \"plain\" does not", NonLibrary},
+        {"not a library, suppressed", "plain", NonLibrary, -2, false, false, 1, "", NonLibrary},
+        {"empty: Add", "empty", None, 0, false, true, 0, "The folder \"empty\" is not an iPhoto Library.", None},
+        {"empty: Cancel, ticked", "empty", None, 1, true, false, 0, "The folder", Empty},
+        {"dot names only count as empty", "dots", None, 0, false, true, 0, "The folder \"dots\" is not", None},
+        {"empty, suppressed", "empty", Empty, -2, false, true, 0, "", Empty},
+        {"ampersand", "Fun & Games", None, 0, true, false, 1, "The Library \"Fun & Games\" has ampersand",
+         Ampersand},
+        {"ampersand, suppressed", "Fun & Games", Ampersand, -2, false, false, 1, "", Ampersand},
+        {"a file", "file.txt", None, -2, false, false, 0, "", None},
+    };
+    library("v9"), writeFile("Libraries/v9/AlbumData.xml", albumData("9.1"));
+    library("v3"), writeFile("Libraries/v3/AlbumData.xml", albumData("3.0.1"));
+    library("v10"), writeFile("Libraries/v10/AlbumData.xml", albumData("10.0"));
+    library("v1", {"Library.cache"});
+    library("v2", {"Library.data"});
+    library("plain", {"a.jpg", "b/"});
+    library("empty");
+    library("dots", {".DS_Store", ".hidden/"});
+    library("Fun & Games", {"AlbumData.xml"});
+    writeFile("Libraries/file.txt", "x");
+    for (const auto& c : cases) {
+        using namespace MainModule;
+        supressTipEmptyFolder = c.suppressed == Empty;
+        supressTipNonLibrary = c.suppressed == NonLibrary;
+        supressTipAmpersands = c.suppressed == Ampersand;
+        beeps = sheets = 0;
+        sheetMessage.clear();
+        if (c.press >= 0)
+            answerSheet(c.press, c.tick);
+        EXPECT_EQ(window->analyzeLib(FolderItem(home() + "/Libraries/" + c.folder), true), c.accepted) << c.what;
+        EXPECT_EQ(sheets, c.press >= 0 ? 1 : 0) << c.what;
+        EXPECT_TRUE(sheetMessage.startsWith(QLatin1String(c.sheetStart)) || !*c.sheetStart)
+            << c.what << ": " << qPrintable(sheetMessage);
+        EXPECT_EQ(beeps, c.beeps) << c.what;
+        EXPECT_EQ(supressTipEmptyFolder, c.flagAfter == Empty) << c.what;
+        EXPECT_EQ(supressTipNonLibrary, c.flagAfter == NonLibrary) << c.what;
+        EXPECT_EQ(supressTipAmpersands, c.flagAfter == Ampersand) << c.what;
+    }
+    // The library search asks without beeps.
+    answerSheet(0);
+    EXPECT_FALSE(window->analyzeLib(FolderItem(home() + "/Libraries/plain"), false));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(AddingLibraries, MessagesCountItems)
+{
+    const struct {
+        LibraryCheck::Contents contents;
+        const char* counts;
+    } cases[] = {
+        {{1, 1}, "It contains 1 file and 1 sub-folder."},
+        {{0, 2}, "It contains 0 files and 2 sub-folders."},
+        {{1234, 1234567}, "It contains 1,234 files and 1,234,567 sub-folders."},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(LibraryCheck::notLibraryMessage(c.contents, "X").contains(c.counts)) << c.counts;
+
+    library("mixed", {"a", "b", "c/", ".d", "e/"});
+    const LibraryCheck::Contents counted = LibraryCheck::countItems(home() + "/Libraries/mixed");
+    EXPECT_EQ(counted.files, 2);
+    EXPECT_EQ(counted.folders, 2);
+
+    const QString expected = "The empty folder \"E\" has ampersand (&) characters in its path:  \r\r   /a&b/E\r\r"
+                             "The ampersand character should not be used in the path of an iPhoto Library, as it "
+                             "can cause Library corruption.  \r\r"
+                             "Either rename or relocate this empty folder so that no ampersand characters appear in "
+                             "its path before attempting to use it with iPhoto.  \r\r"
+                             "For more information, see Apple's Tech Support Article TS1192 (formerly Knowledge Base "
+                             "Article 75491).  Click the link below.\r\r";
+    EXPECT_EQ(LibraryCheck::ampersandMessage({}, "E", "/a&b/E"), expected);
+}
+
+TEST_F(AddingLibraries, AddItemNamesEntries)
+{
+    const QString lib = library("Trip", {"AlbumData.xml"});
+    writeFile("Libraries/Trip/AlbumData.xml", albumData("8.0"));
+    EXPECT_TRUE(window->AddItem(FolderItem(lib), true));
+    EXPECT_TRUE(window->AddItem(FolderItem(lib), true));
+    EXPECT_EQ(cells(0), QStringList({"Trip", "Trip 2"}));
+    EXPECT_EQ(window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0), "Trip 2");
+
+    // A dropped alias file gives its own name, never replacing an entry of that name.
+    const QString dropped = makeDir("Drops");
+    FolderItem alias = App()->MakeAlias(FolderItem(lib), FolderItem(dropped));
+    ASSERT_TRUE(alias.rename("Holiday"));
+    setResource("Trip", 1500, "02keep");
+    EXPECT_TRUE(window->AddItem(alias, true));
+    EXPECT_TRUE(window->AddItem(alias, false));
+    EXPECT_EQ(cells(0), QStringList({"Holiday", "Trip", "Trip 2"})) << "without refresh the rows stay";
+    EXPECT_TRUE(exists("Holiday 2"));
+    ASSERT_TRUE(alias.rename("Trip"));
+    EXPECT_TRUE(window->AddItem(alias, true));
+    EXPECT_TRUE(exists("Trip 3"));
+    EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Trip"), 3), "02keep") << "the existing entry stays whole";
+    EXPECT_EQ(window->selectedLibrary().posixPath(), lib);
+    ASSERT_TRUE(alias.rename(".Hidden"));
+    EXPECT_TRUE(window->AddItem(alias, true));
+    EXPECT_TRUE(exists("Trip 4")) << "a hidden name gives way to the library's";
+
+    // An alias whose library is gone is refused silently.
+    QDir(lib).removeRecursively();
+    EXPECT_FALSE(window->AddItem(alias, true));
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(AddingLibraries, AddItemAsksForAFolder)
+{
+    RecordingScriptRunner scripts;
+    ScriptRunner::setInstance(&scripts);
+    const QString lib = library("Chosen Folder");
+    const struct {
+        const char* what;
+        std::optional<QString> answer;
+        bool added;
+    } cases[] = {
+        {"cancelled", QString(), false},
+        {"failed", std::nullopt, false},
+        {"a folder that is gone", QUrl::fromLocalFile(home() + "/nothing/").toString(), false},
+        {"a folder", QUrl::fromLocalFile(lib).toString(QUrl::FullyEncoded) + "/", true},
+    };
+    MainModule::supressTipEmptyFolder = true;
+    for (const auto& c : cases) {
+        scripts.answers["ASchooseFolderURL"] = c.answer;
+        EXPECT_EQ(window->AddItem(FolderItem(), true), c.added) << c.what;
+    }
+    ASSERT_FALSE(scripts.calls.isEmpty());
+    EXPECT_EQ(scripts.calls.first().values,
+              QVariantList{"Select an existing Library, OR an EMPTY folder, OR click 'New Folder' to create a new "
+                           "Library."});
+    EXPECT_EQ(cells(0), QStringList{"Chosen Folder"});
+    ScriptRunner::setInstance(nullptr);
+}

@@ -1,0 +1,221 @@
+// Deleting and renaming entries with their companion files.
+#include "LibraryFixture.h"
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "framework/Timer.h"
+#include "library/LibraryEntries.h"
+#include "locking/PasswordRecord.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+using LibraryEntriesTest = LibraryFixture;
+
+namespace {
+const QStringList companionsOf(const QString& name)
+{
+    return {"LD_" + name, "TB_" + name + ".jpg", name + ".plist"};
+}
+} // namespace
+
+TEST_F(LibraryEntriesTest, NamesThatCannotBeEntries)
+{
+    const struct {
+        const char* what;
+        QString name;
+        bool valid;
+    } cases[] = {
+        {"plain", "Summer 2009", true},
+        {"accents and CJK", QString::fromUtf8("Été 夏"), true},
+        {"slash", "a/b", false},
+        {"NUL", QString("a") + QChar(0) + "b", false},
+        {"dot", ".", false},
+        {"dot dot", "..", false},
+        {"hidden", ".secret", false},
+        {"sidecar name", "._Trip", false},
+        {"carriage return", "a\rb", false},
+        {"tab", "a\tb", false},
+        {"empty", "", false},
+        {"longest", QString(248, 'x'), true},
+        {"too long", QString(249, 'x'), false},
+        {"too long in UTF-8", QString(125, QChar(0xE9)), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LibraryEntries::isValidName(c.name), c.valid) << c.what;
+}
+
+TEST_F(LibraryEntriesTest, RenameCarriesCompanions)
+{
+    const QString lib = library("Lib");
+    const struct {
+        const char* what;
+        QStringList others;     // more items in the list folder
+        const char* newName;
+        LibraryEntries::Rename result;
+    } cases[] = {
+        {"renamed", {}, "New", LibraryEntries::Rename::Done},
+        {"taken", {"Other"}, "Other", LibraryEntries::Rename::NameTaken},
+        {"taken in another case", {"Other"}, "OTHER", LibraryEntries::Rename::NameTaken},
+        {"a companion's new name taken", {"TB_New.jpg"}, "New", LibraryEntries::Rename::NameTaken},
+        {"invalid", {}, "../escape", LibraryEntries::Rename::InvalidName},
+    };
+    for (const auto& c : cases) {
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        entry(lib, "Old");
+        for (const QString& name : companionsOf("Old") + c.others)
+            writeFile("Library/Preferences/Shelvana/SVList/" + name, name.toUtf8());
+        EXPECT_EQ(LibraryEntries::rename(listFolder(), "Old", c.newName), c.result) << c.what;
+        const bool done = c.result == LibraryEntries::Rename::Done;
+        for (const QString& name : QStringList{"Old"} + companionsOf("Old"))
+            EXPECT_EQ(exists(name), !done) << c.what << " " << qPrintable(name);
+        if (done) {
+            for (const QString& name : companionsOf("New"))
+                EXPECT_EQ(QFile(listFolder() + "/" + name).size(), QString(name).replace("New", "Old").size())
+                    << c.what << " " << qPrintable(name);
+            EXPECT_TRUE(FolderItem(listFolder() + "/New").isAlias()) << "the sidecar went along";
+        }
+        EXPECT_FALSE(QFileInfo::exists(home() + "/Library/Preferences/Shelvana/escape"));
+    }
+}
+
+TEST_F(LibraryEntriesTest, RenameItemInTheList)
+{
+    const QString lib = library("Lib", {"a", "b", "c"});
+    entry(lib, "summer");
+    entry(library("Other"), "Other");
+    writeJpeg(listFolder() + "/TB_summer.jpg", {300, 285});
+    setResource("summer", 1500, "02rec");
+    ListBox3* list = window->LibraryList();
+    const struct {
+        const char* what;
+        const char* typed;
+        const char* status;     // "" none
+        QStringList names;
+    } cases[] = {
+        {"case only is unchanged", "Summer", "", {"Other", "Summer"}},
+        {"taken", "other", "Unique Name Required.", {"Other", "summer"}},
+        {"invalid", "a/b", "Invalid Library Name.", {"Other", "summer"}},
+        {"renamed", "Winter", "", {"Other", "Winter"}},
+    };
+    for (const auto& c : cases) {
+        refresh("summer", true);
+        const int row = rowNamed("summer");
+        ASSERT_GE(row, 0) << c.what;
+        list->setCell(row, 4, "false");     // unlocked by its password before the edit
+        window->SaveLibraryName = "summer";
+        window->WarningST()->hide();
+        beeps = 0;
+        list->setCell(row, 0, c.typed);
+        window->RenameItem(row);
+        EXPECT_EQ(!window->WarningST()->isHidden(), *c.status != 0) << c.what;
+        if (*c.status) {
+            EXPECT_EQ(window->WarningST()->text(), c.status) << c.what;
+        }
+        EXPECT_EQ(beeps, *c.status ? 1 : 0) << c.what;
+        EXPECT_EQ(cells(0), c.names) << c.what;
+        const int after = rowNamed(c.names.last());
+        EXPECT_EQ(list->Cell(after, 4), "false") << c.what << ": the row stays unlocked";
+    }
+    EXPECT_EQ(window->libraryName, "Winter");
+    EXPECT_TRUE(exists("TB_Winter.jpg"));
+    EXPECT_EQ(list->Cell(rowNamed("Winter"), 2), "3") << "the thumbnail follows the entry";
+}
+
+TEST_F(LibraryEntriesTest, DeleteLibrary)
+{
+    ListBox3* list = window->LibraryList();
+    const struct {
+        const char* what;
+        bool confirm;
+        int press;
+        bool tick;
+        int row;
+        QStringList left;
+        bool confirmAfter;
+    } cases[] = {
+        {"no question", false, -1, false, 1, {"A", "C"}, false},
+        {"Cancel, ticked", true, 0, true, 1, {"A", "B", "C"}, false},
+        {"Delete", true, 1, false, 2, {"A", "B"}, true},
+        {"outside the list", false, -1, false, 3, {"A", "B", "C"}, false},
+    };
+    for (const auto& c : cases) {
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        for (const QString& name : QStringList{"A", "B", "C"}) {
+            entry(library(name), name);
+            for (const QString& companion : companionsOf(name))
+                writeFile("Library/Preferences/Shelvana/SVList/" + companion, "x");
+        }
+        refresh();
+        MainModule::ConfirmDelete = c.confirm;
+        if (c.press >= 0)
+            answerSheet(c.press, c.tick);
+        sheetMessage.clear();
+        list->setListIndex(std::min(c.row, list->ListCount() - 1));
+        window->DeleteLibrary(c.row);
+        EXPECT_EQ(cells(0), c.left) << c.what;
+        EXPECT_EQ(MainModule::ConfirmDelete, c.confirmAfter) << c.what;
+        if (c.press >= 0) {
+            EXPECT_EQ(sheetMessage, QString("Delete the Library \"%1\" from the Library List?").arg(QChar('A' + c.row)))
+                            << c.what;
+        }
+        for (const QString& name : QStringList{"A", "B", "C"})
+            for (const QString& file : QStringList{name} + companionsOf(name))
+                EXPECT_EQ(exists(file), c.left.contains(name)) << c.what << " " << qPrintable(file);
+    }
+    // The last row goes: the row before it is selected; the only row goes: the placeholder.
+    MainModule::ConfirmDelete = false;
+    list->setListIndex(2);
+    window->DeleteLibrary(2);
+    EXPECT_EQ(list->ListIndex(), 1);
+    window->DeleteLibrary(1);
+    window->DeleteLibrary(0);
+    EXPECT_EQ(cells(0), QStringList{" "});
+    EXPECT_TRUE(list->disabledNow);
+    EXPECT_EQ(list->ListIndex(), -1);
+}
+
+TEST_F(LibraryEntriesTest, LockedRowsAskFirst)
+{
+    ListBox3* list = window->LibraryList();
+    MainModule::ConfirmDelete = false;
+    const struct {
+        const char* what;
+        const char* answer;     // nullptr: the sheet is cancelled
+        bool unlocked;
+    } cases[] = {
+        {"cancelled", nullptr, false},
+        {"the right password", "secret", true},
+    };
+    for (const auto& c : cases) {
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        entry(library("Safe"), "Safe");
+        setResource("Safe", 1500, PasswordRecord::make("secret").toUtf8());
+        passwordAnswer = c.answer ? QString(c.answer) : QString();
+        passwordSheets = 0;
+
+        refresh("Safe");
+        ASSERT_EQ(list->Cell(0, 4), "true") << c.what;
+        window->renameLibrary(0);
+        EXPECT_EQ(window->EditMode, c.unlocked) << c.what;
+        EXPECT_EQ(list->Cell(0, 4), c.unlocked ? "false" : "true") << c.what;
+        window->EditMode = false;
+        window->EditCellTimer()->setMode(0);
+
+        refresh("Safe", true);
+        window->DeleteLibrary(0);
+        EXPECT_EQ(exists("Safe"), !c.unlocked) << c.what;
+        EXPECT_EQ(passwordSheets, c.unlocked ? 1 : 2) << c.what << ": an unlocked row asks no more";
+    }
+    // An unprotected row starts its rename at once, without a sheet.
+    passwordSheets = 0;
+    entry(library("Open"), "Open");
+    refresh("Open");
+    window->renameLibrary(rowNamed("Open"));
+    EXPECT_TRUE(window->EditMode);
+    EXPECT_EQ(passwordSheets, 0);
+}

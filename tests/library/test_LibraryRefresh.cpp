@@ -1,0 +1,282 @@
+// Building the library rows from the list folder.
+#include "LibraryFixture.h"
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "framework/Picture.h"
+#include "framework/ResourceFork.h"
+#include "library/LibraryEntries.h"
+#include "library/LibraryRows.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QScrollBar>
+#include <QFile>
+#include <QLocale>
+
+using LibraryRefresh = LibraryFixture;
+
+namespace {
+QString today()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+} // namespace
+
+TEST_F(LibraryRefresh, RowsAndPictureCodes)
+{
+    entry(library("Empty", {}));
+    entry(library("Two", {".DS_Store", "a"}));
+    entry(library("Imported", {"a", "b", "Auto Import/"}));
+    entry(library("Full", {"a", "b", "c"}));
+    entry(library("Pictured", {"a", "b", "c"}));
+    writeJpeg(listFolder() + "/TB_Pictured.jpg", {570, 285});
+    entry(library("Gone"));
+    QDir(home() + "/Libraries/Gone").removeRecursively();
+    writeFile("Library/Preferences/Shelvana/SVList/notes.txt", "not an entry");
+    writeFile("Library/Preferences/Shelvana/SVList/Full.plist", "<plist/>");
+    refresh();
+
+    const struct {
+        const char* name;
+        const char* date;   // "" for today
+        const char* code;
+    } cases[] = {
+        {"Empty", "", "1"},
+        {"Two", "", "1"},         // a hidden file counts, the sidecar of none
+        {"Imported", "", "2"},
+        {"Full", "", "0"},
+        {"Pictured", "", "3"},
+        {"Gone", "n/a", ""},
+    };
+    EXPECT_EQ(window->LibraryList()->ListCount(), int(std::size(cases)));
+    for (const auto& c : cases) {
+        const int row = rowNamed(c.name);
+        ASSERT_GE(row, 0) << c.name;
+        ListBox3* list = window->LibraryList();
+        EXPECT_EQ(list->Cell(row, 1), *c.date ? QString(c.date) : today()) << c.name;
+        EXPECT_EQ(list->Cell(row, 2), c.code) << c.name;
+        EXPECT_EQ(list->Cell(row, 6), "0;0") << c.name;
+        EXPECT_EQ(list->Cell(row, 4), "") << c.name;   // no password, no flag
+    }
+    ASSERT_EQ(window->thumbNails.size(), 5u);
+    EXPECT_TRUE(window->thumbNails[0] && window->thumbNails[1] && window->thumbNails[2]);
+    ASSERT_TRUE(window->thumbNails[3]);
+    EXPECT_EQ(window->thumbNails[3]->height(), 72);      // decoded for the tallest row
+    EXPECT_FALSE(window->thumbNails[4]);
+}
+
+TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } bad[] = {
+        {"no JPEG data", "not a picture"},
+        {"empty file", {}},
+        {"a PNG under a JPEG name", [] {
+             QImage png(10, 10, QImage::Format_RGB32);
+             png.fill(Qt::red);
+             QByteArray bytes;
+             QBuffer buffer(&bytes);
+             buffer.open(QIODevice::WriteOnly);
+             png.save(&buffer, "png");
+             return bytes;
+         }()},
+    };
+    entry(library("A Bad", {"a", "b", "c"}));
+    entry(library("B Good", {"a", "b", "c"}));
+    writeJpeg(listFolder() + "/TB_B Good.jpg", {285, 285});
+    for (const auto& c : bad) {
+        writeFile("Library/Preferences/Shelvana/SVList/TB_A Bad.jpg", c.bytes);
+        refresh();
+        EXPECT_EQ(cells(2), QStringList({"0", "4"})) << c.what;
+        EXPECT_FALSE(window->thumbNails[3]) << c.what;
+        EXPECT_TRUE(window->thumbNails[4]) << c.what;
+    }
+}
+
+TEST_F(LibraryRefresh, DamagedEntriesShowAsMissing)
+{
+    const struct {
+        const char* what;
+        QByteArray sidecar;
+    } cases[] = {
+        {"sidecar of garbage", QByteArray(200, 'x')},
+        {"truncated sidecar", QByteArray("\x00\x05\x16\x07\x00\x02", 6)},
+    };
+    for (const auto& c : cases) {
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        writeFile("Library/Preferences/Shelvana/SVList/Broken", {});
+        writeFile("Library/Preferences/Shelvana/SVList/._Broken", c.sidecar);
+        refresh();
+        EXPECT_EQ(cells(0), QStringList{"Broken"}) << c.what;
+        EXPECT_EQ(cells(1), QStringList{"n/a"}) << c.what;
+        EXPECT_TRUE(LibraryEntries::remove(listFolder(), "Broken")) << c.what << ": it can be removed";
+    }
+    // An alias whose record does not read.
+    const QString made = entry(library("Lib"), "Lib");
+    App()->ListFolder.child("Lib").createResourceFork()->addResource("garbage", "alis", 0);
+    refresh();
+    EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Lib"), 1), "n/a");
+}
+
+TEST_F(LibraryRefresh, SidecarsAndDotNamesAreNeverEntries)
+{
+    entry(library("Real"));
+    const QString hidden = entry(library("Hidden"), ".Hidden");
+    refresh();
+    EXPECT_EQ(cells(0), QStringList{"Real"});
+    EXPECT_EQ(window->aliasFilesInFolder(App()->ListFolder), 1);
+}
+
+TEST_F(LibraryRefresh, EmptyMissingAndStaleListFolders)
+{
+    ListBox3* list = window->LibraryList();
+    refresh();
+    refresh();
+    EXPECT_EQ(cells(0), QStringList{" "}) << "one placeholder, however often";
+    EXPECT_TRUE(list->disabledNow);
+
+    const QString lib = library("Lib");
+    entry(lib);
+    refresh();
+    EXPECT_FALSE(list->disabledNow);
+    EXPECT_EQ(cells(0), QStringList{"Lib"});
+
+    QFile::remove(listFolder() + "/Lib");
+    QFile::remove(listFolder() + "/._Lib");
+    refresh();
+    EXPECT_EQ(cells(0), QStringList{"Lib"}) << "rows stay behind the message";
+    EXPECT_TRUE(list->disabledNow);
+
+    entry(lib);
+    refresh();
+    QDir(listFolder()).removeRecursively();
+    refresh();
+    EXPECT_EQ(list->ListCount(), 0) << "a missing folder empties the list";
+    EXPECT_FALSE(list->disabledNow);
+    EXPECT_EQ(window->aliasFilesInFolder(App()->ListFolder), -1);
+    EXPECT_EQ(window->aliasFilesInFolder(FolderItem()), -1);
+}
+
+TEST_F(LibraryRefresh, LockedFlags)
+{
+    using LibraryRows::Context;
+    entry(library("Open"));
+    entry(library("Shut"));
+    entry(library("Plain"));
+    setResource("Open", 1500, "02record");
+    setResource("Shut", 1500, "02record");
+    setResource("Shut", 1501, "account");
+    setResource("Shut", 1502, "4;7");
+    const QString open = home() + "/Libraries/Open";
+    const struct {
+        const char* what;
+        bool iPhotoRunning;
+        QString iPhotoLibrary;
+        std::optional<QHash<QString, QString>> kept;
+        QStringList flags;    // Open, Plain, Shut
+    } cases[] = {
+        {"start: all locked", false, open, std::nullopt, {"true", "", "true"}},
+        {"start: iPhoto has one open", true, open, std::nullopt, {"false", "", "true"}},
+        {"kept by name", false, {}, QHash<QString, QString>{{"open", "false"}, {"shut", "true"}},
+         {"false", "", "true"}},
+        {"a name not seen before starts locked", false, {}, QHash<QString, QString>{{"other", "false"}},
+         {"true", "", "true"}},
+    };
+    for (const auto& c : cases) {
+        Context context;
+        context.iPhotoRunning = c.iPhotoRunning;
+        context.iPhotoLibrary = c.iPhotoLibrary;
+        context.keptLocks = c.kept;
+        const LibraryRows::Listing listing = LibraryRows::build(listFolder(), context);
+        QStringList flags;
+        for (const QStringList& row : listing.rows)
+            flags.append(row.at(4));
+        EXPECT_EQ(flags, c.flags) << c.what;
+        EXPECT_EQ(listing.rows.at(2).mid(3), QStringList({"02record", c.flags[2], "account", "4;7"})) << c.what;
+    }
+}
+
+TEST_F(LibraryRefresh, MarkersFollowTheirRowsThroughTheSort)
+{
+    using LibraryRows::Context;
+    const QString a = library("A"), b = library("B");
+    entry(a, "A");
+    entry(b, "B");
+    entry(b, "C");   // a second entry of B: the later one is marked
+    Context context;
+    context.iPhotoLibrary = a;
+    context.iAppsLibrary = b;
+    context.apertureLibrary = a;
+    context.registerOnQuitLib = listFolder() + "/B";
+    context.defaultLibrary = b;
+    const LibraryRows::Listing listing = LibraryRows::build(listFolder(), context);
+    EXPECT_EQ(listing.iPhotoRow, 0);
+    EXPECT_EQ(listing.iAppsRow, 2);
+    EXPECT_EQ(listing.apertureRow, 0);
+    EXPECT_EQ(listing.registerOnQuitRow, 1);
+    EXPECT_TRUE(listing.defaultLibraryListed);
+    context.defaultLibrary = home() + "/Pictures/iPhoto Library";
+    EXPECT_FALSE(LibraryRows::build(listFolder(), context).defaultLibraryListed);
+
+    // In the window: the register-on-quit row only while ResetDefault is on, and
+    // the markers on their own rows after a descending sort.
+    MainModule::registerOnQuitLib = listFolder() + "/B";
+    window->LibraryList()->setSortedColumn(0);
+    window->LibraryList()->setColumnSortDirection(0, -1);
+    for (bool reset : {false, true}) {
+        MainModule::ResetDefault = reset;
+        refresh();
+        EXPECT_EQ(cells(0), QStringList({"C", "B", "A"}));
+        EXPECT_EQ(window->registerOnQuitIndex, reset ? 1 : -1);
+        EXPECT_EQ(window->regiPhotoIndex, -1);  // no application's library is known here
+    }
+}
+
+TEST_F(LibraryRefresh, ReselectAndScroll)
+{
+    for (int n = 0; n < 30; ++n)
+        entry(library(QString("Lib %1").arg(n, 2, 10, QChar('0'))));
+    ListBox3* list = window->LibraryList();
+    showAt({600, 300});
+    const struct {
+        const char* what;
+        const char* name;
+        int selected;
+    } cases[] = {
+        {"by name", "Lib 20", 20},
+        {"in any letter case", "LIB 21", 21},
+        {"no name selects nothing", "", -1},
+        {"an unknown name selects nothing", "Lib 99", -1},
+    };
+    for (const auto& c : cases) {
+        refresh(c.name);
+        EXPECT_EQ(list->ListIndex(), c.selected) << c.what;
+    }
+    refresh("Lib 20");
+    EXPECT_EQ(list->ScrollPosition(), list->verticalScrollBar()->maximum() < 20 ? list->verticalScrollBar()->maximum() : 20)
+        << "a moved selection becomes the top row";
+    list->setScrollPosition(15);
+    refresh("Lib 20");
+    EXPECT_EQ(list->ScrollPosition(), 15) << "the same row keeps the scroll position";
+}
+
+TEST_F(LibraryRefresh, SelectedLibrary)
+{
+    const QString lib = library("Lib");
+    entry(lib);
+    ListBox3* list = window->LibraryList();
+    refresh("Lib");
+    EXPECT_EQ(window->selectedLibrary().posixPath(), lib);
+    list->setListIndex(-1);
+    EXPECT_TRUE(window->selectedLibrary().isNil());
+    QFile::remove(listFolder() + "/Lib");
+    QFile::remove(listFolder() + "/._Lib");
+    refresh();
+    list->setDisabledNow(false, true, false);
+    list->setListIndex(0);
+    EXPECT_TRUE(window->selectedLibrary().isNil()) << "a row whose entry is gone";
+}

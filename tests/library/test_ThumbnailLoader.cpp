@@ -1,0 +1,56 @@
+// Decoding thumbnails away from the main thread.
+#include "StubBundles.h"
+#include "TestHome.h"
+#include "library/ThumbnailLoader.h"
+
+#include <QImage>
+
+namespace {
+
+class ThumbnailLoaderTest : public TestHome {
+protected:
+    QString jpeg(const QString& name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::yellow);
+        const QString path = home() + "/" + name;
+        EXPECT_TRUE(image.save(path, "jpeg"));
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(ThumbnailLoaderTest, DecodesScaledOrNotAtAll)
+{
+    const struct {
+        const char* what;
+        QString path;
+        QSize decoded;      // 0 x 0: no picture
+    } cases[] = {
+        {"thumbnail", jpeg("a.jpg", {570, 285}), {144, 72}},
+        {"small stays", jpeg("b.jpg", {40, 30}), {40, 30}},
+        {"too wide to be a thumbnail", jpeg("c.jpg", {20000, 8}), {0, 0}},
+        {"not a JPEG", writeFile("d.jpg", "GIF89a"), {0, 0}},
+        {"missing", home() + "/none.jpg", {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ThumbnailLoader::decode(c.path).size(), c.decoded) << c.what;
+}
+
+TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
+{
+    ThumbnailLoader loader;
+    QList<std::pair<int, QSize>> delivered;
+    QObject::connect(&loader, &ThumbnailLoader::delivered,
+                     [&](int code, const QImage& picture) { delivered.append({code, picture.size()}); });
+    const QString old = jpeg("old.jpg", {285, 285});
+    const QString now = jpeg("new.jpg", {570, 285});
+    const QString bad = writeFile("bad.jpg", "x");
+    loader.load({{3, old}, {4, old}});
+    loader.load({{3, now}, {4, bad}, {5, now}});
+    loader.settle(5);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    std::sort(delivered.begin(), delivered.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    EXPECT_EQ(delivered, (QList<std::pair<int, QSize>>{{3, {144, 72}}, {4, {0, 0}}}));
+}
