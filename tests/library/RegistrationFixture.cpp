@@ -7,6 +7,7 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
+#include <QDesktopServices>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -99,4 +100,14 @@ void LibraryWindowFixture::addRows(const QStringList& names)
 {
     for (const QString& name : names)
         window->LibraryList()->AddRow(QStringList{name, "3/14/09", "2", {}, "false", {}, {}});
+}
+
+FolderCatcher::FolderCatcher()
+{
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open");
+}
+
+FolderCatcher::~FolderCatcher()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }

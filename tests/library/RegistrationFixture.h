@@ -4,7 +4,9 @@
 #include "framework/FolderItem.h"
 #include "library/LibraryRegistration.h"
 
+#include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <functional>
 #include <utility>
@@ -52,4 +54,16 @@ protected:
 
 private:
     std::function<void(const QString&)> m_oldHook;
+};
+
+// Takes the folders the desktop would open (revealing an item falls back to that).
+class FolderCatcher : public QObject {
+    Q_OBJECT
+public:
+    FolderCatcher();
+    ~FolderCatcher() override;
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
 };

@@ -21,18 +21,6 @@ using namespace MainModule;
 
 namespace {
 
-// Takes the folders the desktop would open.
-class FolderCatcher : public QObject {
-    Q_OBJECT
-public:
-    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 class ListWindowLaunch : public LibraryWindowFixture {
 protected:
     void TearDown() override
@@ -180,4 +168,3 @@ TEST_F(ListWindowLaunch, RevealShowsOnlyItemsThatExist)
 
 } // namespace
 
-#include "test_ListWindowLaunch.moc"

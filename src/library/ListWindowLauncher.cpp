@@ -1,0 +1,59 @@
+// Making a library launcher for a row of the list.
+#include "mainwindow/ListWindow.h"
+
+#include "core/App.h"
+#include "core/excetptionTracker.h"
+#include "framework/Beep.h"
+#include "framework/SaveDialog.h"
+#include "library/LibraryLauncher.h"
+#include "mainwindow/ListBox3.h"
+#include "platform/Bundle.h"
+
+namespace {
+
+constexpr int passwordColumn = 3;
+
+// Where the user wants the launcher; nil when cancelled.
+FolderItem askForLauncher(const QString& entryName, const FolderItem& folder)
+{
+    const FolderItem suggested = App()->uniqueFName(entryName, folder, QStringLiteral("app"));
+    return SaveDialog::show({QStringLiteral("Create a Library Launcher"),
+                             QStringLiteral("Choose a name and location for your new Library Launcher"),
+                             suggested ? suggested.name() : entryName + QStringLiteral(".app"), QStringLiteral("Save"),
+                             folder});
+}
+
+} // namespace
+
+// Every failure gives one beep and leaves nothing behind; a cancelled dialog is silent.
+void ListWindow::CreateLibraryLauncher(int row)
+{
+    try {
+        const ListBox3* list = LibraryList();
+        if (row < 0 || row >= list->ListCount())
+            return Beep::beep();
+        const QString entryName = list->Cell(row, 0);
+        const FolderItem entry = App()->ListFolder ? App()->ListFolder.child(entryName) : FolderItem();
+        LibraryLauncher::Parts parts{LibraryLauncher::launcherTemplate(), entry, {}};
+        if (!entry || !entry.exists() || !entry.isAlias() || !parts.launcherTemplate
+            || !parts.launcherTemplate.exists())
+            return Beep::beep();
+        const FolderItem chosen = askForLauncher(entryName, launcherFolder);
+        if (!chosen)
+            return;
+        launcherFolder = chosen.parent();
+        if (thumbNailMode)
+            parts.picture = list->Cell(row, passwordColumn).isEmpty()
+                ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))
+                : LibraryLauncher::lockedLibraryPicture();
+        const std::optional<LibraryLauncher::Made> made = LibraryLauncher::make(parts, chosen);
+        if (!made)
+            return Beep::beep();
+        // Its first start makes the launcher's icon from the picture; then it quits.
+        if (made->pictured)
+            Bundle::launch(made->launcher.posixPath(), {}, false);
+        RevealFolderItem(made->launcher);
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("ListWindow.CreateLibraryLauncher"));
+    }
+}

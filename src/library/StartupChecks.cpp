@@ -1,0 +1,49 @@
+#include "library/StartupChecks.h"
+
+#include "core/MainModuleUtilities.h"
+#include "library/LibraryRegistration.h"
+#include "mainwindow/ListBox3.h"
+
+#include <QStringList>
+
+namespace StartupChecks {
+
+bool listsLibrary(const ListBox3& list, const FolderItem& library)
+{
+    if (!library)
+        return false;
+    const LibraryRegistration rows = LibraryRegistration::ofLibraryList(list);
+    for (int row = 0; row < list.ListCount(); ++row) {
+        const FolderItem listed = rows.libraryOfRow(row);
+        if (listed && listed.posixPath() == library.posixPath())
+            return true;
+    }
+    return false;
+}
+
+QString welcomeMessage(bool defaultLibraryListed)
+{
+    const QString existing = defaultLibraryListed
+        ? QStringLiteral("Your existing iPhoto Library (the Default Library) has been added to the Library List for "
+                         "you.  You can add additional existing Libraries, if you have them.  You can also create new "
+                         "(empty) Libraries and add them to the Library List.")
+        : QStringLiteral("You can add your existing Libraries, if you have any.  You can also create new (empty) "
+                         "Libraries and add them to the Library List.");
+    const QStringList paragraphs{
+        QStringLiteral("Welcome to Shelvana!"),
+        QStringLiteral("Shelvana allows you to use more than one Photo Library with Apple's iPhoto, and makes it easy "
+                       "to switch between them.  But first, each Library must be added to Shelvana's Library List."),
+        existing,
+        QStringLiteral("To add an existing Library, simply drag it from the Finder and drop it on the Library List."),
+        QStringLiteral("To create a new Library, choose File --> Create A New Library....  From the standard 'Save As' "
+                       "Dialog that appears, enter a name and location for your new Library, then click the 'Create' "
+                       "button.  iPhoto will launch and open your new, empty Library into which you can begin "
+                       "importing your photos."),
+        QStringLiteral("To view and edit one of your Libraries with iPhoto, simply select it from the Library List and "
+                       "click the Launch Button.  iPhoto will launch and open the selected Library."),
+        QStringLiteral("See the Shelvana Manual for more details."),
+    };
+    return paragraphs.join(MainModule::CR(2));
+}
+
+}
