@@ -1,0 +1,262 @@
+// The start-up checks: first launch, the welcome tip, an iPhoto that runs already,
+// the version check and the list's focus.
+#include "RegistrationFixture.h"
+#include "StubBundles.h"
+
+#include "core/App.h"
+#include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
+#include "core/MainModuleUtilities.h"
+#include "core/WarningDlg.h"
+#include "framework/Beep.h"
+#include "library/StartupChecks.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+#include "prefs/AboutWindow.h"
+#include "prefs/VersionCurler.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace MainModule;
+
+namespace {
+
+// What a shown warning sheet held.
+struct Shown {
+    QString text;
+    QStringList buttons;   // the visible ones, by index
+    QString checkbox;
+    int iconMode = 0;
+    QSize size;
+};
+
+class StartupChecksTest : public LibraryWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowFixture::SetUp();
+        iPhotoCreatorCode = uniqueCreatorCode();
+        launchCount = 2;
+        supressTipWelcome = true;
+        OnStartup = 0;
+        checkVersionAtStartup = false;
+        m_oldBeep = Beep::setHook([this] { ++beeps; });
+        m_answerer = new QTimer(window);
+        QObject::connect(m_answerer, &QTimer::timeout, [this] { answerModal(); });
+        m_answerer->start(20);
+    }
+    void TearDown() override
+    {
+        delete m_answerer;
+        if (!iPhoto.isEmpty())
+            killStubs(iPhoto);
+        delete App()->verShell;
+        Beep::setHook(m_oldBeep);
+        launchCount = 0;
+        supressTipWelcome = false;
+        OnStartup = 0;
+        logMode = 0;
+        logFile = FolderItem();
+        tabLevel.clear();
+        LibraryWindowFixture::TearDown();
+    }
+    // Starts a stub iPhoto that answers a quit request after delayMs, or refuses (< 0).
+    void runIPhoto(int delayMs)
+    {
+        if (iPhoto.isEmpty())
+            iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+        setStubQuitDelay(iPhoto, delayMs);
+        if (!isAppRunning(iPhotoCreatorCode)) {
+            ASSERT_TRUE(startStub(iPhoto, {}));
+        }
+    }
+
+    int press = 0;           // the sheet's button to press
+    bool tick = false;       // its checkbox
+    QList<Shown> shown;
+    int aboutShown = 0;
+    int beeps = 0;
+    QString iPhoto;
+
+private:
+    void answerModal()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* about = qobject_cast<class AboutWindow*>(modal)) {
+            ++aboutShown;
+            about->OKPB->click();
+        } else if (auto* dialog = qobject_cast<class WarningDlg*>(modal)) {
+            Shown s{dialog->WarningMsgST->toPlainText(), {}, {}, dialog->iconMode, dialog->size()};
+            for (const WarningDlgPB* button : dialog->PB)
+                s.buttons << (button->isVisible() ? button->text() : QString());
+            s.checkbox = dialog->dontAskCB->isVisible() ? dialog->dontAskCB->text() : QString();
+            shown << s;
+            dialog->dontAskCB->setChecked(tick);
+            dialog->PB[press]->click();
+        }
+    }
+    QTimer* m_answerer = nullptr;
+    std::function<void()> m_oldBeep;
+};
+
+QString shownText(bool listed)
+{
+    return StartupChecks::welcomeMessage(listed).replace("\r", "\n");
+}
+
+TEST_F(StartupChecksTest, FirstLaunchDecidesFromTheRowsAndTheTipSaysSo)
+{
+    const FolderItem defaultLibrary = library("Pictures/iPhoto Library");
+    library("Pictures/Other", "Other");
+    library("Pictures/Same Name", "iPhoto Library");   // an entry of that name elsewhere is not it
+    const struct {
+        const char* what;
+        FolderItem defaultLibrary;
+        QStringList rows;
+        bool listed;          // the tip's third paragraph says the default library is listed
+    } cases[] = {
+        {"no default library", {}, {"Other"}, false},
+        {"listed by a row", defaultLibrary, {"Other", "Default"}, true},
+        {"a row of its name that is another library, none present", {}, {"iPhoto Library"}, false},
+    };
+    library("Pictures/iPhoto Library", "Default");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->LibraryList()->DeleteAllRows();
+        addRows(c.rows);
+        launchCount = 1;
+        supressTipWelcome = false;
+        window->defaultLibrary = c.defaultLibrary;
+        window->defaultLibraryInList = !c.listed;   // whatever painting left there does not decide
+        shown.clear();
+        aboutShown = 0;
+        window->startupChecks();
+        EXPECT_EQ(aboutShown, 1);
+        EXPECT_EQ(window->LibraryList()->ListCount(), c.rows.size()) << "a listed library is not added again";
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].text, shownText(c.listed));
+    }
+}
+
+TEST_F(StartupChecksTest, TheWelcomeTipIsWiderFittedToItsTextAndCanBeTurnedOff)
+{
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked);
+        supressTipWelcome = false;
+        tick = ticked;
+        shown.clear();
+        window->startupChecks();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].buttons, (QStringList{"OK", "", "", ""}));
+        EXPECT_EQ(shown[0].checkbox, "Don't Show This Tip Again");
+        EXPECT_EQ(shown[0].iconMode, 1);
+        EXPECT_EQ(shown[0].size.width(), WarningDlg::baseWidth + 50);
+        EXPECT_GT(shown[0].size.height(), WarningDlg::baseHeight) << "grown with its seven paragraphs";
+        EXPECT_EQ(supressTipWelcome, ticked);
+    }
+    shown.clear();
+    window->startupChecks();
+    EXPECT_TRUE(shown.isEmpty()) << "not shown again";
+}
+
+TEST_F(StartupChecksTest, ARunningIPhotoIsLeftQuitOrAskedAbout)
+{
+    const QString question =
+        "iPhoto is already running.  What would you like to do: Continue, Quit iPhoto now, or quit Shelvana now?";
+    const struct {
+        const char* what;
+        int onStartup;
+        int press;
+        bool tick;
+        int quitDelayMs;       // of the stub; < 0 refuses
+        bool asked;
+        bool quitAsked;        // iPhoto received a quit request
+        int beeps;
+        int onStartupAfter;
+        bool goesOn;           // version check started and focus given
+    } cases[] = {
+        {"ignored", 0, 0, false, 0, false, false, 0, 0, true},
+        {"an unknown setting", 7, 0, false, 0, false, false, 0, 7, true},
+        {"quit without asking", 2, 0, false, 0, false, true, 0, 2, true},
+        {"quit refused", 2, 0, false, -1, false, true, 1, 2, true},
+        {"asked: Continue", 1, 0, false, 0, true, false, 0, 1, true},
+        {"asked: iPhoto, don't ask again", 1, 1, true, 0, true, true, 0, 0, true},
+        {"asked: Shelvana", 1, 3, false, 0, true, false, 0, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runIPhoto(c.quitDelayMs);
+        const int requestsBefore = stubQuitRequests(iPhoto);
+        OnStartup = c.onStartup;
+        press = c.press;
+        tick = c.tick;
+        checkVersionAtStartup = true;
+        delete App()->verShell;
+        window->LibraryList()->hasFocus = false;
+        shown.clear();
+        beeps = 0;
+        window->startupChecks();
+        ASSERT_EQ(shown.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(shown[0].text, question);
+            EXPECT_EQ(shown[0].buttons, (QStringList{"Continue", "iPhoto", "", "Shelvana"}));
+            EXPECT_EQ(shown[0].checkbox, "Don't Ask This Again");
+            EXPECT_EQ(shown[0].iconMode, 2);
+        }
+        EXPECT_EQ(stubQuitRequests(iPhoto) > requestsBefore, c.quitAsked);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(OnStartup, c.onStartupAfter);
+        EXPECT_EQ(!App()->verShell.isNull(), c.goesOn) << "version check";
+        EXPECT_EQ(window->LibraryList()->hasFocus, c.goesOn);
+    }
+}
+
+TEST_F(StartupChecksTest, TheListTakesTheFocusUnlessItShowsItsMessage)
+{
+    for (const bool disabled : {false, true}) {
+        SCOPED_TRACE(disabled);
+        window->LibraryList()->disabledNow = disabled;
+        window->LibraryList()->hasFocus = false;
+        window->startupChecks();
+        EXPECT_EQ(window->LibraryList()->hasFocus, !disabled);
+    }
+}
+
+TEST_F(StartupChecksTest, EachStepIsLogged)
+{
+    const QString log = home() + "/SV Log";
+    logFile = FolderItem(log);
+    logMode = 2;
+    launchCount = 1;
+    supressTipWelcome = false;
+    checkVersionAtStartup = true;
+    runIPhoto(0);
+    OnStartup = 1;
+    window->startupChecks();
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QStringList entries;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\r', Qt::SkipEmptyParts))
+        entries << line.mid(line.indexOf(": ") + 2);
+    EXPECT_EQ(entries, (QStringList{
+                           "Entering startupChecks",
+                           "\tFirst launch.",
+                           "\tChecking for Default Library.",
+                           "\tDisplay About Shelvana Window.",
+                           "\tAbout Shelvana Window closed.",
+                           "\tDisplay Welcome window.",
+                           "\tWelcome window closed.",
+                           "\tiPhoto is already running.",
+                           "\t  Display Warning Dialog.",
+                           "\tChecking to see if this is the most current version of Shelvana.",
+                           "Exiting startupChecks",
+                       }));
+}
+
+} // namespace
