@@ -1,5 +1,6 @@
 // The one quit path: whatever asks for the quit, the clean-up sees the windows as
 // the user left them, then the windows close and the event loop ends.
+#include "ModalCloser.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/AppQuit.h"
@@ -39,6 +40,7 @@ protected:
         Beep::setHook([] {});
         KeyState::setFake(Qt::NoModifier);
         App()->QuittingNow = false;
+        const ModalCloser closer;   // the sheets of a first start
         App()->Open();
     }
     void TearDown() override
@@ -78,7 +80,10 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
     };
     for (const auto& quit : quits) {
         App()->QuittingNow = false;
-        App()->Open();
+        {
+            const ModalCloser closer;   // each start here is a first start
+            App()->Open();
+        }
         makeDir("Library/Preferences/Shelvana/SV Prefs");   // the save fails, so a box shows
         messages.clear();
         mainWindowBehindBox.clear();
@@ -111,7 +116,7 @@ TEST_F(QuitTest, TerminationWithAWarningDialogOpenQuitsAndSavesTheSettings)
     EXPECT_TRUE(callerFinished);
     QFile file(prefsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(PrefsFile::splitLines(file.readAll()).value(22), "1") << "this run's settings were written";
+    EXPECT_EQ(PrefsFile::splitLines(file.readAll()).value(22), "2") << "this run's settings were written (the first start's About window counted it)";
 }
 
 // Only a quit ends the program: with the main window hidden, closing another

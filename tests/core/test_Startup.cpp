@@ -1,5 +1,6 @@
 // The start-up: folders, the logging switch, reading "SV Prefs" or the defaults,
 // and the quit that writes it again.
+#include "ModalCloser.h"
 #include "TestHome.h"
 #include "artwork/Artwork.h"
 #include "artwork/generator/ProgramIcon.h"
@@ -47,6 +48,12 @@ protected:
         KeyState::setFake(std::nullopt);
         TestHome::TearDown();
     }
+    // Starts the program, closing the sheets a first start greets the user with.
+    static void openApp()
+    {
+        const ModalCloser closer;
+        App()->Open();
+    }
     QString prefsPath() const { return home() + "/Library/Preferences/Shelvana/SV Prefs"; }
     QStringList storedLines() const
     {
@@ -60,7 +67,7 @@ protected:
 
 TEST_F(StartupTest, FirstStartMakesItsFoldersAndTakesTheDefaults)
 {
-    App()->Open();
+    openApp();
     EXPECT_TRUE(messages.isEmpty());
     for (const QString& folder : {App()->prefsFolder.posixPath(), App()->ListFolder.posixPath()}) {
         const QFileInfo info(folder);
@@ -80,7 +87,7 @@ TEST_F(StartupTest, FirstStartMakesItsFoldersAndTakesTheDefaults)
 
 TEST_F(StartupTest, FirstStartIsCentredOnTheMainScreen)
 {
-    App()->Open();
+    openApp();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect frame = ListWindow()->geometry();
     EXPECT_LE((frame.center() - area.center()).manhattanLength(), 2)
@@ -108,7 +115,7 @@ TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
         lines[0] = c.stored;
         writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
         App()->QuittingNow = false;
-        App()->Open();
+        openApp();
         EXPECT_EQ(ListWindow()->contentArea()->size(), c.content) << c.stored;
         App()->CancelClose();
         const QStringList frame = storedLines().value(0).split(',');
@@ -128,7 +135,7 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
     bool openReturned = false;
     std::optional<bool> timerSawOpenReturned;
     QTimer::singleShot(0, [&] { timerSawOpenReturned = openReturned; });
-    App()->Open();
+    openApp();
     openReturned = true;
     EXPECT_FALSE(timerSawOpenReturned.has_value()) << "the timer ran inside the start-up";
     QCoreApplication::processEvents();
@@ -139,7 +146,7 @@ TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
 {
     for (int run = 1; run <= 3; ++run) {
         App()->QuittingNow = false;
-        App()->Open();
+        openApp();
         EXPECT_EQ(launchCount, run);
         EXPECT_FALSE(App()->CancelClose());
         EXPECT_TRUE(App()->QuittingNow);
@@ -167,7 +174,7 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
     };
     ASSERT_EQ(lines.size(), PrefsFile::LineCount);
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
-    App()->Open();
+    openApp();
     App()->CancelClose();
 
     const QStringList written = storedLines();
@@ -183,10 +190,10 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
 TEST_F(StartupTest, OlderSystemsTakeTheOlderBackground)
 {
     OSVersion::setVersionString("Mac OS X 10.2.8");
-    App()->Open();
+    openApp();
     EXPECT_EQ(windowBackground, WindowBGJaguar());
     OSVersion::setVersionString("Mac OS X 10.3");
-    App()->Open();
+    openApp();
     EXPECT_EQ(windowBackground, WindowBGPanther());
     OSVersion::setVersionString("");
 }
@@ -219,7 +226,7 @@ TEST_F(StartupTest, MissingFoldersEndTheStart)
         writeFile(c.blocker, "not a folder");
         messages.clear();
         beeps = 0;
-        App()->Open();
+        openApp();
         EXPECT_EQ(messages, QStringList{c.message});
         EXPECT_EQ(beeps, 1);
         App()->CancelClose();
@@ -242,7 +249,7 @@ TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
     };
     for (const auto& [name, bytes] : files) {
         writeFile("Library/Preferences/Shelvana/SV Prefs", bytes);
-        EXPECT_NO_THROW(App()->Open()) << name;
+        EXPECT_NO_THROW(openApp()) << name;
         EXPECT_TRUE(messages.isEmpty()) << name;
         EXPECT_GE(pathMode, 0) << name;
         EXPECT_LE(pathMode, 3) << name;
@@ -256,8 +263,8 @@ TEST_F(StartupTest, UnusablePreferencesFile)
 {
     makeDir("Library/Preferences/Shelvana/SV Prefs");
     KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
-    App()->Open();
-    EXPECT_EQ(launchCount, 1) << "the defaults apply";
+    openApp();
+    EXPECT_EQ(launchCount, 2) << "the defaults apply: a first start, moved on by the About window it shows";
     QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
@@ -275,12 +282,12 @@ TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
 {
     const QString logPath = home() + "/Library/Preferences/Shelvana/SV Log";
     KeyState::setFake(Qt::ControlModifier);
-    App()->Open();
+    openApp();
     EXPECT_EQ(logMode, 0);
     EXPECT_FALSE(QFile::exists(logPath)) << "Command alone keeps no log";
 
     KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
-    App()->Open();
+    openApp();
     EXPECT_EQ(logMode, 2);
     QFile log(logPath);
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
@@ -316,7 +323,7 @@ TEST_F(StartupTest, VersionComesFromTheBundle)
     const QStringList parts = QStringLiteral(SHELVANA_VERSION).split('.');
     const int build = parts[0].toInt() * 100 + parts[1].toInt() * 10 + parts[2].toInt();
     KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
-    App()->Open();
+    openApp();
     Bundle::setOwnBundle({});
     EXPECT_EQ(App()->numericVersion, build);
     QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
@@ -331,19 +338,19 @@ TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
     lines[20] = "true";
     lines[46] = home() + "/Library/Preferences/Shelvana/SVList/Family";
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
-    App()->Open();
+    openApp();
     EXPECT_TRUE(ResetDefault);
     EXPECT_EQ(registerOnQuitLib, lines[46]);
 
     lines[46].clear();
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
-    App()->Open();
+    openApp();
     EXPECT_FALSE(ResetDefault) << "no entry of the default library in the list";
 }
 
 TEST_F(StartupTest, SecondUnhandledExceptionQuitsWithoutWriting)
 {
-    App()->Open();
+    openApp();
     App()->emergencyLevel = 2;
     App()->CancelClose();
     EXPECT_FALSE(QFile::exists(prefsPath()));
