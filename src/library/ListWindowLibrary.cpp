@@ -696,7 +696,8 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
 void ListWindow::setRandomThumbnail(int row)
 {
     try {
-        const PlistDictionary root = RandomThumbnail::albumDataRoot(*this);
+        // The album data the drawer shows; none while it shows no library.
+        const PlistDictionary root = rootDictionary;
         if (root.isNil())
             return;
         ListBox3* tree = MainModule::IL;

@@ -7,12 +7,6 @@
 
 namespace RandomThumbnail {
 
-// Replaced when the information drawer is built: it keeps the album data it shows.
-PlistDictionary albumDataRoot(class ListWindow&)
-{
-    return {};
-}
-
 double draw()
 {
     return QRandomGenerator::global()->generateDouble();

@@ -10,9 +10,6 @@ class ListWindow;
 // A random photo of an album of the library shown in the information drawer.
 namespace RandomThumbnail {
 
-// The root of the drawer's album data; no object while the drawer shows none.
-PlistDictionary albumDataRoot(class ListWindow& window);
-
 // A number from 0 up to, not including, 1.
 double draw();
 

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "framework/RuntimeException.h"
+#include "library/LibraryCheck.h"
 
 #include <QDir>
 
@@ -9,7 +10,6 @@ namespace SearchCandidate {
 
 namespace {
 const QString albumData = QStringLiteral("/AlbumData.xml");
-constexpr int firstVersion = 1, lastVersion = 9;
 } // namespace
 
 QString folderOf(const QString& foundPath)
@@ -20,20 +20,14 @@ QString folderOf(const QString& foundPath)
     return folder.isEmpty() ? QStringLiteral("/") : folder;
 }
 
-// A candidate holds its AlbumData.xml, so it is never empty: the verdict is the
-// ampersand rule and the library version. Replaced when the list's check is
-// built: that check judges the folder and this calls it in its quiet form.
+// A candidate holds its AlbumData.xml, so it is never empty: the list's own check
+// then judges it by the ampersand rule and the library version, without a word.
 bool isLibrary(const QString& folder)
 {
     try {
-        if (folder.indexOf(u'&', 1) >= 0)
-            return false;
-        const FolderItem item(folder);
-        if (!App()->validFolder(item))
-            return false;
-        bool ok = false;
-        const int version = App()->libVersion(item, false).toInt(&ok);
-        return ok && version >= firstVersion && version <= lastVersion;
+        const LibraryCheck::Contents holdsAlbumData{1, 0};
+        const auto version = [&folder] { return App()->libVersion(FolderItem(folder), false); };
+        return LibraryCheck::judge(folder, holdsAlbumData, version) == LibraryCheck::Verdict::Library;
     } catch (const RuntimeException&) {
         return false;
     }
