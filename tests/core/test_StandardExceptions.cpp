@@ -1,5 +1,6 @@
 // Exceptions of the standard library that escape an event: reported like our own,
 // and the quit that follows the report still writes "SV Prefs".
+#include "ModalCloser.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/AppExceptions.h"
@@ -60,7 +61,10 @@ TEST_F(StandardExceptionTest, AreReportedByKindWithTheirText)
 
 TEST_F(StandardExceptionTest, OutOfMemoryInAnEventEndsInTheQuitThatWritesThePreferences)
 {
-    App()->Open();
+    {
+        ModalCloser closer;
+        App()->Open();
+    }
     connectQuitSequence(*App());
     const QString prefs = home() + "/Library/Preferences/Shelvana/SV Prefs";
     QFile::remove(prefs);

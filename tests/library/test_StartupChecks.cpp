@@ -242,8 +242,12 @@ TEST_F(StartupChecksTest, EachStepIsLogged)
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     QStringList entries;
-    for (const QString& line : QString::fromUtf8(file.readAll()).split('\r', Qt::SkipEmptyParts))
-        entries << line.mid(line.indexOf(": ") + 2);
+    // The offscreen platform's own warnings reach the log too; only the steps count here.
+    for (const QString& line : QString::fromUtf8(file.readAll()).split('\r', Qt::SkipEmptyParts)) {
+        const QString entry = line.mid(line.indexOf(": ") + 2);
+        if (!entry.startsWith(QStringLiteral("\tWarning: ")))
+            entries << entry;
+    }
     EXPECT_EQ(entries, (QStringList{
                            "Entering startupChecks",
                            "\tFirst launch.",
