@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QThread>
 #include <QFile>
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -108,13 +109,19 @@ void setStubQuitDelay(const QString& bundle, int delayMs)
 
 void killStubs(const QString& bundle)
 {
+    QStringList killed;
     for (const QString& line : logLines(bundle)) {
         if (line.startsWith(QLatin1String("quit ")))
             continue;
         const qint64 pid = line.section(QLatin1Char('\t'), 0, 0).toLongLong();
-        if (pid > 0)
-            ::kill(pid_t(pid), SIGKILL);
+        if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
+            killed << QStringLiteral("/proc/%1/exe").arg(pid);
     }
+    // Gone only once the process list no longer shows them: a launch right after
+    // would otherwise find the bundle still running and start nothing.
+    waitUntil([&] {
+        return std::none_of(killed.begin(), killed.end(), [](const QString& exe) { return QFile::exists(exe); });
+    });
 }
 
 bool waitUntil(const std::function<bool()>& condition)
