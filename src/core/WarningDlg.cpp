@@ -8,6 +8,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
 #include "framework/ContextualClick.h"
+#include "framework/DisplayText.h"
 #include "framework/Fonts.h"
 #include "framework/ControlPlacement.h"
 #include "mainwindow/ListWindow.h"
@@ -45,11 +46,6 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(role, colour);
     widget->setPalette(palette);
-}
-
-QString plainLines(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
 }
 
 QPointer<class WarningDlg> sharedDialog;
@@ -230,7 +226,7 @@ void WarningDlg::tripleClick(int, int)
 
 void WarningDlg::fitToMessage(const QString& message, bool withLinkLine)
 {
-    const QString text = plainLines(message);
+    const QString text = withLineFeeds(message);
     layoutNow();
     QTextDocument measure;
     measure.setDefaultFont(WarningMsgST->font());

@@ -1,5 +1,7 @@
 #include "framework/MessageBox.h"
 
+#include "framework/DisplayText.h"
+
 #include <QMessageBox>
 #include <utility>
 
@@ -17,9 +19,7 @@ void MessageBox::show(const QString& text)
         hook()(text);
         return;
     }
-    QString shown = text;
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
-    QMessageBox box(QMessageBox::NoIcon, QString(), shown, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), withLineFeeds(text), QMessageBox::Ok);
     box.exec();
 }
 
