@@ -1,12 +1,13 @@
 # Lays out an application bundle (Name.app/Contents/{MacOS,Resources}, PkgInfo,
 # Info.plist) around an executable target, and installs the executable at the same
-# place in the installed bundle (stripped by `cmake --install --strip` and the package).
+# place in the installed bundle (stripped by `cmake --install --strip` and the package)
+# unless NO_INSTALL is given (bundles that only the build uses).
 # The rest of the bundle is installed as a folder (src/app).
 #
 #   shv_bundle(TARGET tgt NAME "Shelvana Menu" CREATOR ShvM
 #              IDENTIFIER org.shelvana.ShelvanaMenu DIR <folder holding the .app>)
 function(shv_bundle)
-  cmake_parse_arguments(B "" "TARGET;NAME;CREATOR;IDENTIFIER;DIR;EXTRA_PLIST" "" ${ARGN})
+  cmake_parse_arguments(B "NO_INSTALL" "TARGET;NAME;CREATOR;IDENTIFIER;DIR;EXTRA_PLIST" "" ${ARGN})
   set(contents "${B_DIR}/${B_NAME}.app/Contents")
   set_target_properties(${B_TARGET} PROPERTIES
     OUTPUT_NAME "${B_NAME}"
@@ -21,6 +22,8 @@ function(shv_bundle)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/Info.plist.in" "${contents}/Info.plist" @ONLY)
   file(WRITE "${contents}/PkgInfo" "APPL${B_CREATOR}")
   file(MAKE_DIRECTORY "${contents}/Resources")
-  file(RELATIVE_PATH in_bundle "${PROJECT_BINARY_DIR}" "${contents}/MacOS")
-  install(TARGETS ${B_TARGET} DESTINATION "${SHV_INSTALL_BUNDLE_DIR}/${in_bundle}")
+  if(NOT B_NO_INSTALL)
+    file(RELATIVE_PATH in_bundle "${PROJECT_BINARY_DIR}" "${contents}/MacOS")
+    install(TARGETS ${B_TARGET} DESTINATION "${SHV_INSTALL_BUNDLE_DIR}/${in_bundle}")
+  endif()
 endfunction()

@@ -1,62 +1,7 @@
 // Shelvana: the main program.
-#include "core/App.h"
-#include "core/AppEvents.h"
-#include "core/AppExceptions.h"
-#include "core/AppQuit.h"
-#include "core/FileTypes.h"
-#include "core/Menu.h"
-#include "mainwindow/ListWindow.h"
-#include "platform/QuitSignals.h"
-#include "platform/SingleInstance.h"
-
-#include <QFileInfo>
-#include <QTimer>
-
-namespace {
-
-// Items named on the command line, as absolute paths.
-QStringList itemsToOpen(const QStringList& arguments)
-{
-    QStringList paths;
-    for (const QString& argument : arguments.mid(1))
-        paths << QFileInfo(argument).absoluteFilePath();
-    return paths;
-}
-
-} // namespace
+#include "core/MainProgram.h"
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    FileTypes::initialize();
-    class App app(argc, argv);
-    const QStringList items = itemsToOpen(app.arguments());
-    SingleInstance instance(QStringLiteral("Shelvana"));
-    if (!instance.start(items))
-        return 0;
-    try {
-        Menu();
-        bindApplicationMenuHandlers(app);
-        ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
-        // The report's own quit follows once the report is read; the window's close
-        // handling would ask for it at once and end the report's box before it shows.
-        AppExceptions::setMainWindowCloser([] { ListWindow()->hide(); });
-        connectQuitSequence(app);
-        connectApplicationEvents(app);
-        QuitSignals::install();
-        QObject::connect(&instance, &SingleInstance::handedOver, &app,
-                         [&app](const QStringList& paths) { openHandedOverItems(app, paths); });
-        QTimer::singleShot(0, &app, [&app, items] {
-            app.Open();
-            openItems(app, items);
-        });
-        return app.exec();
-    } catch (RuntimeException& e) {
-        app.UnhandledException(e);
-        return 1;
-    } catch (const std::exception& e) {
-        AppExceptions::reportStandardException(e);
-        return 1;
-    }
+    return runMainProgram(argc, argv);
 }

@@ -71,8 +71,9 @@ bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QStrin
     const QString wanted = (fields.useDefaultLibrary || row >= 0) ? host.wantedLibrary(fields.useDefaultLibrary, row)
                                                                   : QString();
     const QString inUse = host.currentLibrary(code);
-    // An unknown library on either side counts as another library.
-    if (!wanted.isEmpty() && !inUse.isEmpty() && wanted.compare(inUse, Qt::CaseInsensitive) == 0) {
+    // An unknown library on either side counts as another library. Paths compare
+    // exactly: folders whose names differ only in letter case are two libraries here.
+    if (!wanted.isEmpty() && !inUse.isEmpty() && wanted == inUse) {
         host.bringToFront(code);
         return true;
     }

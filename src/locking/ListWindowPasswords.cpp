@@ -361,9 +361,19 @@ void ListWindow::LockMB_Action()
             list.setCell(row, LockedCell, flagText(true));
         }
     }
-    RefreshList(name, false, true);
     list.viewport()->update();
     updateButtons();
+    // The list is rebuilt from the entries, which the savers started above write at
+    // the next turn of the event loop; posted after them, the rebuild reads what they
+    // wrote (posted events keep their order).
+    QMetaObject::invokeMethod(
+        this,
+        [this, name] {
+            RefreshList(name, false, true);
+            LibraryList()->viewport()->update();
+            updateButtons();
+        },
+        Qt::QueuedConnection);
 }
 
 int ListWindow::lockedCount(bool locked)

@@ -5,7 +5,6 @@
 #include "locking/PasswordEntry.h"
 
 #include <QScopeGuard>
-#include <QTimer>
 
 PasswordSaver::PasswordSaver() = default;
 
@@ -17,10 +16,14 @@ PasswordSaver::~PasswordSaver()
 
 void PasswordSaver::Run()
 {
-    QTimer::singleShot(0, this, [this] {
-        const auto done = qScopeGuard([this] { deleteLater(); });
-        Event_Run();
-    });
+    // Posted, so that work posted after this call sees the entry written.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const auto done = qScopeGuard([this] { deleteLater(); });
+            Event_Run();
+        },
+        Qt::QueuedConnection);
 }
 
 void PasswordSaver::Event_Run()

@@ -116,10 +116,16 @@ TEST_F(LaunchCommandTest, TargetIdleOrWithTheSameLibrary)
     EXPECT_EQ(press(), (QStringList{"stop timer", "launch iPhoto", "refresh Trip"}));
     host.calls.clear();
     host.running = QStringLiteral("spls");
-    host.inUse = QStringLiteral("/LIBS/trip"); // paths compare ignoring letter case
+    host.inUse = QStringLiteral("/libs/Trip");
     EXPECT_EQ(press({false, true, false, false}),
               (QStringList{"stop timer", "front spls", "launch iMovie", "refresh Trip"}));
     EXPECT_FALSE(withOption);
+    // Paths compare exactly: another folder whose name differs only in case is
+    // another library (OnSelect 0 here: nothing happens).
+    host.calls.clear();
+    MainModule::OnSelect = 0;
+    host.inUse = QStringLiteral("/LIBS/trip");
+    EXPECT_EQ(press({false, true, false, false}), QStringList{"stop timer"});
 }
 
 TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)

@@ -7,12 +7,14 @@
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
+#include "StubBundles.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QScrollBar>
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 
 using LibraryRefresh = LibraryFixture;
 
@@ -234,6 +236,50 @@ TEST_F(LibraryRefresh, MarkersFollowTheirRowsThroughTheSort)
         EXPECT_EQ(window->registerOnQuitIndex, reset ? 1 : -1);
         EXPECT_EQ(window->regiPhotoIndex, -1);  // no application's library is known here
     }
+}
+
+// The markers, and the unlocked row of a running iPhoto's library, come from the
+// applications' own domain files as the registration writes them.
+TEST_F(LibraryRefresh, MarkersAndARunningIPhotosLibraryFromTheDomainFiles)
+{
+    using namespace MainModule;
+    const QStringList savedCodes{iPhotoCreatorCode, iMovieCreatorCode, apertureCreatorCode};
+    iPhotoCreatorCode = uniqueCreatorCode();   // no stub of a test beside this one counts
+    iMovieCreatorCode = "spls";
+    apertureCreatorCode = "fstp";
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const auto restore = qScopeGuard([&] {
+        killStubs(iPhoto);
+        iPhotoCreatorCode = savedCodes[0];
+        iMovieCreatorCode = savedCodes[1];
+        apertureCreatorCode = savedCodes[2];
+        apertureApp = FolderItem();
+        ResetDefault = false;
+    });
+    apertureApp = FolderItem(makeStubBundle(home() + "/Applications", {"Aperture", apertureCreatorCode, "com.apple.Aperture"}));
+    makeDir("Pictures");
+    QHash<QString, QString> folders;
+    for (const QString name : {"A", "B", "C", "D"}) {
+        folders.insert(name, library(name));
+        entry(folders.value(name), name);
+        setResource(name, 1500, "02record");
+    }
+    window->registerLibrary(FolderItem(folders.value("A")), iPhotoCreatorCode);
+    window->registerLibrary(FolderItem(folders.value("B")), iMovieCreatorCode);
+    window->registerLibrary(FolderItem(folders.value("C")), apertureCreatorCode);
+    ResetDefault = true;
+    registerOnQuitLib = listFolder() + "/D";
+    ASSERT_TRUE(startStub(iPhoto, {}));
+    refresh();
+    EXPECT_EQ(window->regiPhotoIndex, rowNamed("A"));
+    EXPECT_EQ(window->regiAppsIndex, rowNamed("B"));
+    EXPECT_EQ(window->regApertureIndex, rowNamed("C"));
+    EXPECT_EQ(window->registerOnQuitIndex, rowNamed("D"));
+    EXPECT_EQ(cells(4), QStringList({"false", "true", "true", "true"})) << "only the running iPhoto's library opens";
+
+    killStubs(iPhoto);
+    refresh();
+    EXPECT_EQ(cells(4), QStringList({"true", "true", "true", "true"})) << "iPhoto no longer runs";
 }
 
 TEST_F(LibraryRefresh, ReselectAndScroll)

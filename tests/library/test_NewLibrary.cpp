@@ -8,9 +8,13 @@
 #include "library/RegistrationValues.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QScopeGuard>
+#include <QTimer>
 
 using namespace MainModule;
 
@@ -117,6 +121,57 @@ TEST_F(NewLibrary, AFolderTheListRefusesLaunchesNothing)
     EXPECT_EQ(window->launcher()->Mode(), 0);
     EXPECT_FALSE(supressTipEmptyFolder) << "put back after the add";
     EXPECT_EQ(registered(), "");
+}
+
+// A new library is launched by one press of the launch button: at once when the
+// button takes presses, else by the launcher timer once it does; never both.
+TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
+{
+    const std::function<void()> press = window->SelectMB()->Action;
+    const auto restore = qScopeGuard([this, press, feedback = ColorFeedback] {
+        window->SelectMB()->Action = press;
+        ColorFeedback = feedback;
+    });
+    ColorFeedback = true;   // without it the button is never disabled
+    int presses = 0;
+    window->SelectMB()->Action = [&] {
+        ++presses;
+        press();
+    };
+    const struct {
+        const char* what;
+        bool activeWindow;   // an inactive window's launch button takes no presses
+        int pressesAtOnce;
+        int timerMode;
+    } cases[] = {
+        {"the button takes presses", true, 1, 0},
+        {"the button is disabled", false, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        killStubs(iPhoto);
+        const qsizetype starts = stubLaunches(iPhoto).size();
+        presses = 0;
+        window->isActiveWindow = c.activeWindow;
+        window->setLaunchButtonAppearance();
+        const QString folder = home() + "/Pictures/" + c.what;
+        answer = FolderItem(folder);
+        ASSERT_TRUE(window->makeNewLibrary(FolderItem(), true, false));
+        EXPECT_EQ(presses, c.pressesAtOnce);
+        EXPECT_EQ(window->launcher()->Mode(), c.timerMode);
+
+        // The window becomes active: a waiting timer now presses; nothing presses twice.
+        window->isActiveWindow = true;
+        window->setLaunchButtonAppearance();
+        EXPECT_TRUE(waitUntil([&] { return presses > 0 && stubLaunches(iPhoto).size() > starts; }));
+        QEventLoop settle;   // the timer's period is 200 ms
+        QTimer::singleShot(700, &settle, &QEventLoop::quit);
+        settle.exec();
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(window->launcher()->Mode(), 0);
+        EXPECT_EQ(stubLaunches(iPhoto).size() - starts, 1);
+        EXPECT_EQ(registered(), folder);
+    }
 }
 
 TEST_F(NewLibrary, TheCountLeavesOutThePlaceholderRow)

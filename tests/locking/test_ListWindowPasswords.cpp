@@ -4,8 +4,10 @@
 // rows, the entries' resources and the keychain checked after each.
 #include "PasswordFixture.h"
 
+#include "StubBundles.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
+#include "core/WarningDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordAsking.h"
 #include "locking/PasswordEntry.h"
@@ -14,11 +16,14 @@
 #include "Version1Record.h"
 #include "mainwindow/ListBox3.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -58,10 +63,12 @@ TEST_F(ListWindowPasswordsTest, LockButtonSetsAPasswordOnAnUnprotectedLibrary)
 
     script({press(Unlock, "abc123", true)});
     window->LockMB_Action();
+    EXPECT_TRUE(cell(0, RecordCell).startsWith("02")) << "the row shows the password at once";
+    EXPECT_EQ(cell(0, LockedCell), "true");
     runSavers();
-    // The lock button's own refresh runs before its saver has written the entry;
-    // the next refresh shows the new password.
-    window->RefreshList("Lib", false, true);
+    // The lock button rebuilds the list from the entries once its saver has written
+    // the entry: the rebuilt row (its date now read from the library) has the password.
+    EXPECT_NE(cell(0, 1), "3/14/09") << "the list was rebuilt";
     EXPECT_TRUE(cell(0, RecordCell).startsWith("02"));
     EXPECT_EQ(cell(0, LockedCell), "true");
     const QString account = cell(0, AccountCell);
@@ -98,8 +105,8 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
         window->LockMB_Action();
         runSavers();
         EXPECT_EQ(cell(0, LockedCell), c.locked) << c.what;
-        EXPECT_EQ(cell(0, RecordCell), c.record) << c.what << ": the row keeps its record until a rebuild";
         const QByteArray stored = resource("Lib", 1500);
+        EXPECT_EQ(cell(0, RecordCell), QString::fromLatin1(stored)) << c.what << ": the rebuilt row has the entry's record";
         EXPECT_EQ(stored != c.record.toLatin1(), c.upgraded) << c.what;
         if (c.upgraded) {
             EXPECT_TRUE(stored.startsWith("02")) << c.what;
@@ -146,6 +153,54 @@ TEST_F(ListWindowPasswordsTest, LockButtonLocksAnUnlockedLibrary)
     select(-1);
     window->LockMB_Action();
     EXPECT_EQ(sounds.size(), 1) << "no selected row: nothing happens";
+}
+
+// Locking a library that a running iPhoto has open asks first; "Yes" quits iPhoto.
+TEST_F(ListWindowPasswordsTest, LockButtonOnALibraryInUseByIPhoto)
+{
+    const QString savedCode = MainModule::iPhotoCreatorCode;
+    MainModule::iPhotoCreatorCode = uniqueCreatorCode();
+    MainModule::saveIPhotoPrefs = false;
+    const QString iPhoto =
+        makeStubBundle(home() + "/Applications", {"iPhoto", MainModule::iPhotoCreatorCode, "com.apple.iPhoto"});
+    const struct {
+        const char* what;
+        const char* registered;   // the library iPhoto has open
+        int answer;               // -1: no question expected; 0 Yes, 1 No
+        bool quitAsked;
+        const char* locked;
+    } cases[] = {
+        {"in use, Yes", "Lib", 0, true, "true"},
+        {"in use, No", "Lib", 1, false, "false"},
+        {"iPhoto has another library", "Other", -1, false, "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->LibraryList()->DeleteAllRows();
+        addLibrary("Lib", version1Record("abc123", 1), false);
+        window->registerLibrary(FolderItem(makeDir(QStringLiteral("Libraries/") + c.registered)),
+                                MainModule::iPhotoCreatorCode);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        const int quitsBefore = stubQuitRequests(iPhoto);
+        sounds.clear();
+        select(0);
+        QString question;
+        QTimer::singleShot(0, [&question, answer = c.answer] {
+            auto* dlg = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            question = dlg->WarningMsgST->toPlainText();
+            dlg->PB.at(size_t(std::max(answer, 0)))->click();
+        });
+        window->LockMB_Action();
+        runSavers();
+        EXPECT_EQ(!question.isEmpty(), c.answer >= 0) << qPrintable(question);
+        EXPECT_EQ(stubQuitRequests(iPhoto) > quitsBefore, c.quitAsked);
+        EXPECT_EQ(cell(0, LockedCell), c.locked);
+        EXPECT_EQ(sounds.contains("lockClosingFile"), QString(c.locked) == "true");
+        killStubs(iPhoto);
+    }
+    MainModule::iPhotoCreatorCode = savedCode;
 }
 
 TEST_F(ListWindowPasswordsTest, LockingAllAndLockingMatching)

@@ -107,6 +107,16 @@ void setStubQuitDelay(const QString& bundle, int delayMs)
               delayMs < 0 ? QStringLiteral("refuse") : QString::number(delayMs));
 }
 
+void readAtStart(const QString& bundle, const QString& file)
+{
+    writeText(resources(bundle) + QStringLiteral("/read-at-start"), file);
+}
+
+QString seenAtStart(const QString& bundle)
+{
+    return resources(bundle) + QStringLiteral("/seen-at-start");
+}
+
 void killStubs(const QString& bundle)
 {
     QStringList killed;

@@ -33,6 +33,10 @@ QList<QStringList> stubLaunches(const QString& bundle);
 int stubQuitRequests(const QString& bundle);
 // How its stubs answer a quit request: quit after delayMs, or refuse (delayMs < 0).
 void setStubQuitDelay(const QString& bundle, int delayMs);
+// Makes the bundle's stubs copy `file` when they start, as an application reads its
+// preferences; seenAtStart answers the copy the last start made.
+void readAtStart(const QString& bundle, const QString& file);
+QString seenAtStart(const QString& bundle);
 // Kills every stub the bundle has started (test clean-up).
 void killStubs(const QString& bundle);
 

@@ -1,6 +1,8 @@
 // A stand-in application for tests. Copied into a fake bundle as
 // Contents/MacOS/<executable>, it
-//   - appends "<pid>\t<arg>\t<arg>...\n" to Contents/Resources/launches.log when it starts,
+//   - when it starts, copies the file that Contents/Resources/read-at-start names (as
+//     an application reads its preferences) to Contents/Resources/seen-at-start,
+//   - then appends "<pid>\t<arg>\t<arg>...\n" to Contents/Resources/launches.log,
 //   - appends "quit <pid>\n" there when it is asked to quit (SIGTERM),
 //   - then quits after the delay in Contents/Resources/quit-delay (milliseconds,
 //     0 when the file is missing), or stays when that file reads "refuse".
@@ -32,6 +34,17 @@ void record(const std::string& line)
     std::ofstream(resourcesFolder() + "/launches.log", std::ios::app) << line << '\n';
 }
 
+// The file named in read-at-start, as it is now; nothing when none is named.
+void copyWhatIsReadAtStart()
+{
+    std::ifstream named(resourcesFolder() + "/read-at-start");
+    std::string path;
+    if (!std::getline(named, path) || path.empty())
+        return;
+    std::ifstream source(path, std::ios::binary);
+    std::ofstream(resourcesFolder() + "/seen-at-start", std::ios::binary | std::ios::trunc) << source.rdbuf();
+}
+
 std::string quitBehaviour()
 {
     std::ifstream file(resourcesFolder() + "/quit-delay");
@@ -54,6 +67,7 @@ int main(int argc, char** argv)
     sigaddset(&terms, SIGTERM);
     sigprocmask(SIG_BLOCK, &terms, nullptr);
 
+    copyWhatIsReadAtStart();
     std::ostringstream launch;
     launch << getpid();
     for (int i = 1; i < argc; ++i)

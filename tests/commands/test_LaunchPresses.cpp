@@ -1,0 +1,166 @@
+// Presses of the launch button on a real main window, through the registration into
+// real domain files, with a stub iPhoto in ~/Applications: what the press asks, what
+// it quits and starts, and which library iPhoto's domain names afterwards (read with
+// python3's plistlib), also as the stub read it when it started.
+#include "../library/RegistrationFixture.h"
+#include "StubBundles.h"
+
+#include "core/MainModulePrefs.h"
+#include "core/WarningDlg.h"
+#include "framework/Beep.h"
+#include "framework/Clock.h"
+#include "framework/KeyState.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTimer>
+
+using namespace MainModule;
+
+namespace {
+
+enum Answer { OK = 0, Cancel = 1 };
+
+class LaunchPresses : public LibraryWindowFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryWindowFixture::SetUp();
+        iPhotoCreatorCode = uniqueCreatorCode();   // no stub of a test beside this one is taken for it
+        iPhotoApp = FolderItem();
+        iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+        readAtStart(iPhoto, domainFile("com.apple.iPhoto"));
+        libraries = {{"Lib", library("Libraries/Lib", "Lib").posixPath()},
+                     {"Other", library("Libraries/Other").posixPath()},
+                     {"lib", library("Libraries/lib").posixPath()},
+                     {"default", library("Pictures/iPhoto Library").posixPath()}};
+        m_oldBeep = Beep::setHook([this] { ++beeps; });
+        Clock::setFakeDelay([](double) {});
+        window->isActiveWindow = true;
+    }
+    void TearDown() override
+    {
+        killStubs(iPhoto);
+        Clock::setFakeDelay({});
+        Beep::setHook(m_oldBeep);
+        OnSelect = 1;
+        window->useDefaultLibrary = false;
+        LibraryWindowFixture::TearDown();
+    }
+
+    // Answers the question the press may ask with `button`, and keeps its text.
+    void answerQuestion(int button)
+    {
+        QTimer::singleShot(0, [this, button] {
+            if (auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget())) {
+                question = dialog->WarningMsgST->toPlainText();
+                dialog->PB[size_t(button)]->click();
+            }
+        });
+    }
+
+    QString iPhoto;
+    QHash<QString, QString> libraries;   // by short name
+    QString question;
+    int beeps = 0;
+
+private:
+    std::function<void()> m_oldBeep;
+};
+
+TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)
+{
+    const struct {
+        const char* what;
+        const char* runningWith;   // the library a running iPhoto has; nullptr: not running
+        bool rowSelected;          // "Lib"; otherwise no row, and the default library is asked for
+        int onSelect;
+        int answer;                // to the question, when one comes
+        int quitDelayMs;           // < 0: the stub refuses to quit
+        Qt::KeyboardModifiers keys;
+        bool asked;
+        int quitRequests;
+        bool started;
+        int beeps;
+        const char* registered;    // afterwards, by short name
+        const char* status;
+    } cases[] = {
+        {"not running", nullptr, true, 1, Cancel, 0, Qt::NoModifier, false, 0, true, 0, "Lib", ""},
+        {"running with the same library", "Lib", true, 1, Cancel, 0, Qt::NoModifier, false, 0, false, 0, "Lib", ""},
+        {"another library, OnSelect 0", "Other", true, 0, Cancel, 0, Qt::NoModifier, false, 0, false, 0, "Other", ""},
+        {"another library, OnSelect 1, OK", "Other", true, 1, OK, 0, Qt::NoModifier, true, 1, true, 0, "Lib", ""},
+        {"another library, OnSelect 1, Cancel", "Other", true, 1, Cancel, 0, Qt::NoModifier, true, 0, false, 0, "Other",
+         ""},
+        {"another library, OnSelect 2", "Other", true, 2, Cancel, 0, Qt::NoModifier, false, 1, true, 0, "Lib", ""},
+        {"a folder differing only in case is another", "lib", true, 2, Cancel, 0, Qt::NoModifier, false, 1, true, 0,
+         "Lib", ""},
+        {"another library, the stub refuses to quit", "Other", true, 2, Cancel, -1, Qt::NoModifier, false, 1, false, 1,
+         "Other", ""},
+        {"Command registers only", nullptr, true, 1, Cancel, 0, Qt::ControlModifier, false, 0, false, 0, "Lib",
+         "Library Registered (iPhoto)."},
+        {"no row, the default library", nullptr, false, 1, Cancel, 0, Qt::NoModifier, false, 0, true, 0, "default",
+         ""},
+        {"no row, running with the default library", "default", false, 1, Cancel, 0, Qt::NoModifier, false, 0, false,
+         0, "default", ""},
+    };
+    QList<std::pair<QString, QString>> lookups;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        killStubs(iPhoto);
+        setStubQuitDelay(iPhoto, c.quitDelayMs);
+        QFile::remove(seenAtStart(iPhoto));
+        window->registerLibrary(FolderItem(libraries.value(c.runningWith ? c.runningWith : "Other")),
+                                iPhotoCreatorCode);
+        if (c.runningWith) {
+            ASSERT_TRUE(startStub(iPhoto, {}));
+        }
+        window->RefreshList(c.rowSelected ? "Lib" : "", false, false);
+        if (!c.rowSelected)
+            window->LibraryList()->setListIndex(-1);
+        window->useDefaultLibrary = !c.rowSelected;   // as the default library's menu items press
+        window->SelectMB()->disabled = false;
+        window->WarningST()->hide();
+        OnSelect = c.onSelect;
+        KeyState::setFake(c.keys);
+        beeps = 0;
+        question.clear();
+        const qsizetype launches = stubLaunches(iPhoto).size();
+        const int quits = stubQuitRequests(iPhoto);
+        answerQuestion(c.answer);
+
+        window->SelectMB_Action();
+
+        KeyState::setFake(Qt::NoModifier);
+        if (c.started) {
+            EXPECT_TRUE(waitUntil([&] { return stubLaunches(iPhoto).size() > launches; }));
+        }
+        EXPECT_EQ(!question.isEmpty(), c.asked) << qPrintable(question);
+        EXPECT_EQ(stubQuitRequests(iPhoto) - quits, c.quitRequests);
+        EXPECT_EQ(stubLaunches(iPhoto).size() - launches, c.started ? 1 : 0);
+        EXPECT_EQ(beeps, c.beeps);
+        EXPECT_EQ(window->WarningST()->isHidden() ? QString() : window->WarningST()->text(), c.status);
+        EXPECT_FALSE(window->launchFromCM || window->withOption || window->withControl || window->withShift)
+            << "the press's flags are put back";
+        lookups.append({snapshot(domainFile("com.apple.iPhoto")), "RootDirectory"});
+        if (c.started)
+            lookups.append({snapshot(seenAtStart(iPhoto)), "RootDirectory"});
+    }
+
+    // One python run reads every domain file kept above.
+    const QStringList values = plistlib(lookups);
+    int at = 0;
+    for (const auto& c : cases) {
+        const QString expected = json(libraries.value(c.registered));
+        EXPECT_EQ(values.value(at++), expected) << c.what << ": the domain afterwards";
+        if (c.started) {
+            EXPECT_EQ(values.value(at++), expected) << c.what << ": the domain as iPhoto read it when it started";
+        }
+    }
+}
+
+} // namespace
