@@ -6,6 +6,7 @@
 //
 //   drawer_bench [IMAGES [FILES]]     defaults: 100000 images (about 60 MB), 50000 files
 #include "AlbumDataGenerator.h"
+#include "Median.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -30,12 +31,6 @@
 namespace {
 
 constexpr int kRuns = 3;    // medians of three
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Runs the event loop until done() holds; answers the longest lateness of a 1 ms timer.
 template <typename Done>

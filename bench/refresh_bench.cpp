@@ -5,6 +5,7 @@
 //
 //   refresh_bench [LIBRARIES]
 #include "LibraryListGenerator.h"
+#include "Median.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -76,12 +77,6 @@ RefreshFigures timeRefresh(class ListWindow& window)
     loop.exec();
     figures.thumbnails = timer.nsecsElapsed() / 1e6;
     return figures;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

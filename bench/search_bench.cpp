@@ -5,6 +5,8 @@
 // the first result row and the longest stall of the main event loop meanwhile.
 //
 //   search_bench [FOLDERS]        (offscreen; 200000 folders unless given)
+#include "Median.h"
+
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "mainwindow/ListBox3.h"
@@ -68,12 +70,6 @@ void generate(const QString& root, int folders)
     writeLibrary(made.at(made.size() / 3) + "/Too New", 10);
     writeLibrary(made.at(made.size() / 2) + "/Tom & Jerry", 8);
     QDir().mkpath(made.at(made.size() - 2) + "/Decoy/AlbumData.xml");
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The longest gap between the ticks of a 1 ms timer while the loop runs.

@@ -9,6 +9,7 @@
 //
 //   startup_bench [RUNS] [LIBRARIES]
 #include "LibraryListGenerator.h"
+#include "Median.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -64,12 +65,6 @@ double timeToFirstPaint(const QString& program, const QProcessEnvironment& envir
         process.waitForFinished();
     }
     return ms;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 } // namespace

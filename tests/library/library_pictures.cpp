@@ -1,16 +1,18 @@
 // Not a test: shows the main window's library sheets and dialogs the way its
-// operations bring them up, and the list with the markers of the libraries that
-// iPhoto, the iApps and Aperture use and of the register-on-quit library, and saves
-// a picture of the screen for each into the folder given (run it on a display, e.g.
-// under Xvfb with QT_QPA_PLATFORM=xcb).
+// operations bring them up, the list with the markers of the libraries that iPhoto,
+// the iApps and Aperture use and of the register-on-quit library, and the launch
+// button with iPhoto running and with Aperture's icon, and saves a picture of the
+// screen for each into the folder given (run it on a display, e.g. under Xvfb with
+// QT_QPA_PLATFORM=xcb).
+#include "ScreenPictures.h"
 #include "StubBundles.h"
 #include "TestMain.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
-#include "core/WarningDlg.h"
 #include "framework/Beep.h"
+#include "framework/KeyState.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -18,43 +20,19 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
-#include <QThread>
-#include <QTimer>
-#include <cstdio>
 
 namespace {
 
 QString outFolder;
 
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(30);
-    }
-}
-
 void snap(const QString& name)
 {
-    settle();
-    const QString path = outFolder + "/" + name + ".png";
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    std::printf("%s\n", qPrintable(path));
+    ScreenPictures::snap(outFolder, name);
 }
 
-// The next modal window is pictured, then closed with its first button (a warning
-// dialog) or cancelled.
 void snapNextDialog(const QString& name)
 {
-    QTimer::singleShot(400, [name] {
-        snap(name);
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dlg = dynamic_cast<class WarningDlg*>(modal))
-            dlg->PB.at(0)->click();
-        else if (modal)
-            modal->close();
-    });
+    ScreenPictures::snapNextDialog(outFolder, name);
 }
 
 QString makeFolder(const QString& relative)
@@ -113,6 +91,12 @@ int main(int argc, char** argv)
     window->SelectMB()->doRefresh();
     snap("launch-button-running");
     killStubs(iPhoto);
+    // Shift alone with Aperture found: Aperture's icon.
+    KeyState::setFake(Qt::ShiftModifier);
+    window->setLaunchButtonAppearance();
+    window->SelectMB()->doRefresh();
+    snap("launch-button-aperture");
+    KeyState::setFake(std::nullopt);
 
     ListBox3* list = window->LibraryList();
     snapNextDialog("save-dialog-new-library");

@@ -17,36 +17,22 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "MemoryKeychain.h"
+#include "ScreenPictures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
-#include <QThread>
-#include <QTimer>
-#include <cstdio>
 #include <functional>
 
 namespace {
 
 QString outFolder;
 
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        QThread::msleep(30);
-    }
-}
-
 void snap(const QString& name)
 {
-    settle();
-    const QString path = outFolder + "/" + name + ".png";
-    QGuiApplication::primaryScreen()->grabWindow(0).save(path);
-    std::printf("%s\n", qPrintable(path));
+    ScreenPictures::snap(outFolder, name);
 }
 
 // Each sheet shown gets the next of these before its picture is taken.
@@ -65,17 +51,9 @@ void showSheet(PasswordSheet& sheet)
     sheet.PB.at(1)->click();
 }
 
-// The next warning dialog or message box is pictured, then closed.
 void snapNextDialog(const QString& name)
 {
-    QTimer::singleShot(200, [name] {
-        snap(name);
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* dlg = dynamic_cast<class WarningDlg*>(modal))
-            dlg->PB.at(0)->click();
-        else if (modal)
-            modal->close();
-    });
+    ScreenPictures::snapNextDialog(outFolder, name);
 }
 
 void type(PasswordSheet& sheet, const char* field, const QString& text)
@@ -111,7 +89,7 @@ int main(int argc, char** argv)
     addRow("Family Photos", record, "true", "0003534000001");
     addRow("Holidays 2008", record, "true", "0003534000002");
     addRow("Work", "", "false", "");
-    settle();
+    ScreenPictures::settle();
 
     // The lock button on a locked library: the multi-unlock sheet, then with caps lock.
     list->setListIndex(0);
