@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPrinters.h"
 #include "TestHome.h"
 #include "framework/FolderItem.h"
 #include "library/LibraryRegistration.h"

@@ -2,16 +2,12 @@
 
 #include "../mainwindow/ListWindowFixture.h"
 #include "MemoryKeychain.h"
+#include "QtPrinters.h"
 
 #include <QStringList>
 #include <functional>
-#include <ostream>
 
 class PasswordSheet;
-
-// Readable failures for the texts these tests compare.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* out) { *out << '[' << texts.join(", ").toStdString() << ']'; }
 
 // A main window in a fresh $HOME with an "SVList" folder, an in-memory keychain,
 // and recorders in place of the message box and the sounds. The padlock animation

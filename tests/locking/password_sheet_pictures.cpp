@@ -83,7 +83,12 @@ int main(int argc, char** argv)
     ListBox3* list = window->LibraryList();
     const QString record = PasswordRecord::make("abc123");
     const auto addRow = [&](const QString& name, const QString& rec, const QString& locked, const QString& account) {
-        App()->ListFolder.child(name).createEmptyFile();
+        // Real entries: the lock button rebuilds the list from them.
+        const QString folder = QDir::homePath() + "/Libraries/" + name;
+        QDir().mkpath(folder);
+        const FolderItem entry = App()->MakeAlias(FolderItem(folder), App()->ListFolder);
+        if (!rec.isEmpty())
+            PasswordEntry::write(entry, rec, account, nullptr);
         list->AddRow(QStringList{name, "3/14/09", "2", rec, locked, account, "0;0"});
     };
     addRow("Family Photos", record, "true", "0003534000001");
