@@ -1,15 +1,67 @@
 #include "platform/FileLock.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A folder only this user can enter: made with mode 0700 when missing, refused
+// when it is anything else (another user's, a link, open to others).
+bool isPrivateFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
+        && (info.st_mode & 077) == 0;
+}
+
+QString lockFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
+        ? runtime + QStringLiteral("/shelvana-locks")
+        : QDir::tempPath() + QStringLiteral("/shelvana-locks-") + QString::number(::getuid());
+    return isPrivateFolder(folder) ? folder : QString();
+}
+
+// The file's name in its folder's real path: a lock names the file, not a link to
+// its folder.
+QString canonicalPath(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + u'/' + file.fileName();
+}
+
+} // namespace
+
+QString FileLock::lockPathFor(const QString& path)
+{
+    const QString folder = lockFolder();
+    if (folder.isEmpty())
+        return {};
+    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonicalPath(path)), QCryptographicHash::Sha256);
+    return folder + u'/' + QString::fromLatin1(key.toHex()) + QStringLiteral(".lock");
+}
 
 FileLock::FileLock(const QString& path)
 {
-    const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-    m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const QString lockPath = lockPathFor(path);
+    if (lockPath.isEmpty()) {
+        qWarning("No private folder for the lock of %s", qUtf8Printable(path));
+        return;
+    }
+    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return;
     // Writers hold the lock for one small file write; five seconds is ample.

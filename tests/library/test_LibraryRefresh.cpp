@@ -133,6 +133,18 @@ TEST_F(LibraryRefresh, SidecarsAndDotNamesAreNeverEntries)
     EXPECT_EQ(window->aliasFilesInFolder(App()->ListFolder), 1);
 }
 
+// The files kept beside an entry, and those another program or an earlier build
+// may leave there, are never rows of their own.
+TEST_F(LibraryRefresh, CompanionAndWorkingFilesAreNeverEntries)
+{
+    entry(library("Trip"));
+    for (const char* name : {"Trip.plist", "Trip.plist.lock", "TB_Trip.jpg", "._TB_Trip.jpg", "LD_Trip",
+                             ".shv-Trip.plist.Ab12Cd", ".shv-Ab12Cd"})
+        writeFile(QString("Library/Preferences/Shelvana/SVList/") + name, {});
+    refresh();
+    EXPECT_EQ(cells(0), QStringList{"Trip"});
+}
+
 TEST_F(LibraryRefresh, EmptyMissingAndStaleListFolders)
 {
     ListBox3* list = window->LibraryList();

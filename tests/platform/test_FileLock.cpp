@@ -1,0 +1,117 @@
+// The lock that keeps writers of one file apart.
+#include "TestHome.h"
+#include "platform/FileLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// Whether another holder could take the lock of path now.
+bool isFree(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return taken;
+}
+
+class FileLockTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        TestHome::TearDown();
+    }
+    QString runtime() const { return m_runtime.path(); }
+    QStringList itemsOf(const QString& folder) const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QByteArray m_oldRuntime;
+};
+
+} // namespace
+
+TEST_F(FileLockTest, HeldUntilReleasedAndNothingIsLeftBesideTheFile)
+{
+    const QString path = writeFile("Prefs/Trip.plist", "x");
+    {
+        FileLock lock(path);
+        ASSERT_TRUE(lock.isHeld());
+        EXPECT_FALSE(isFree(path));
+        EXPECT_TRUE(isFree(home() + "/Prefs/Other.plist")) << "another file's lock is apart";
+        EXPECT_EQ(itemsOf(home() + "/Prefs"), QStringList{"Trip.plist"});
+    }
+    EXPECT_TRUE(isFree(path));
+    EXPECT_TRUE(FileLock::lockPathFor(path).startsWith(runtime() + "/shelvana-locks/"));
+    EXPECT_EQ(int(QFileInfo(runtime() + "/shelvana-locks").permissions()) & 0x0077, 0) << "only the user enters";
+}
+
+TEST_F(FileLockTest, EverySpellingOfAPathNamesTheSameLock)
+{
+    const QString path = writeFile("Prefs/Trip.plist", "x");
+    makeDir("Other");
+    ASSERT_TRUE(QFile::link(home() + "/Prefs", home() + "/Linked"));
+    const struct {
+        const char* what;
+        QString path;
+        bool same;
+    } cases[] = {
+        {"through ..", home() + "/Other/../Prefs/Trip.plist", true},
+        {"through .", home() + "/Prefs/./Trip.plist", true},
+        {"doubled slash", home() + "/Prefs//Trip.plist", true},
+        {"through a linked folder", home() + "/Linked/Trip.plist", true},
+        {"relative", QDir::current().relativeFilePath(path), true},
+        {"a file not made yet", home() + "/Prefs/New.plist", false},
+        {"another folder", home() + "/Other/Trip.plist", false},
+        {"other letter case", home() + "/Prefs/trip.plist", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileLock::lockPathFor(c.path) == FileLock::lockPathFor(path), c.same) << c.what;
+}
+
+TEST_F(FileLockTest, WithoutARuntimeFolderAPrivateTemporaryFolderServes)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString lockPath = FileLock::lockPathFor(writeFile("Prefs/Trip.plist", "x"));
+    EXPECT_TRUE(lockPath.startsWith(QDir::tempPath() + "/shelvana-locks-" + QString::number(::getuid()) + "/"))
+        << qPrintable(lockPath);
+    EXPECT_TRUE(FileLock(home() + "/Prefs/Trip.plist").isHeld());
+}
+
+// A lock folder others can enter could be filled with their files: no lock is
+// had, and a writer refuses rather than write unguarded.
+TEST_F(FileLockTest, ALockFolderOpenToOthersIsRefused)
+{
+    const QString folder = runtime() + "/shelvana-locks";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* what;
+        QFile::Permissions permissions;
+    } cases[] = {
+        {"others may enter", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther},
+        {"the group may write", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(folder, c.permissions));
+        EXPECT_EQ(FileLock::lockPathFor(home() + "/Trip.plist"), QString()) << c.what;
+        EXPECT_FALSE(FileLock(home() + "/Trip.plist").isHeld()) << c.what;
+    }
+}
