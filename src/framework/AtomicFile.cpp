@@ -30,12 +30,13 @@ bool syncFolder(const QString& folder)
 }
 
 // Writes what `fill` puts into a temporary sibling of path and renames it into
-// place; `fill` answers false to give up.
+// place; `fill` answers false to give up. The sibling's name is short and leaves
+// the target's out, so that every name that fits a file name can be written.
 template <typename Fill>
 bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* error, Fill fill)
 {
     const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + "/.shv-" + target.fileName() + ".XXXXXX");
+    QTemporaryFile temp(target.absolutePath() + "/.shv-XXXXXX");
     if (!temp.open())
         return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, temp.errorString()));
     if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)

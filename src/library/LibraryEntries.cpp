@@ -10,8 +10,9 @@
 namespace LibraryEntries {
 namespace {
 
-// "TB_" + name + ".jpg" must stay within a file name's 255 bytes.
-constexpr int LongestName = 255 - 7;
+// Every file made for an entry stays within a file name's 255 bytes; the longest
+// is the sidecar of its thumbnail, "._TB_" + name + ".jpg".
+constexpr int LongestName = 255 - 9;
 
 using Companion = QString (*)(const QString&);
 const Companion companions[] = {LibraryRows::legacyName, LibraryRows::thumbnailName, LibraryRows::savedPrefsName};

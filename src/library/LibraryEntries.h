@@ -9,7 +9,8 @@ namespace LibraryEntries {
 
 // Whether a typed text can name an entry: no "/", NUL or control character, not
 // "." or "..", not beginning with "." (hidden names and sidecars are never
-// entries), and short enough that its thumbnail's name fits a file name.
+// entries), and short enough that the name of every file made for the entry
+// (the longest: its thumbnail's sidecar) fits a file name.
 bool isValidName(const QString& name);
 
 // Deletes the entry, then its companions that exist. Nothing is deleted unless

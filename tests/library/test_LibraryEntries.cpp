@@ -3,12 +3,17 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/Timer.h"
+#include "framework/AtomicFile.h"
 #include "library/LibraryEntries.h"
+#include "library/SavedIPhotoPrefs.h"
+#include "library/ThumbnailFile.h"
+#include "platform/PropertyList.h"
 #include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 
 using LibraryEntriesTest = LibraryFixture;
@@ -17,6 +22,11 @@ namespace {
 const QStringList companionsOf(const QString& name)
 {
     return {"LD_" + name, "TB_" + name + ".jpg", name + ".plist"};
+}
+
+QStringList itemsOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 } // namespace
 
@@ -38,12 +48,46 @@ TEST_F(LibraryEntriesTest, NamesThatCannotBeEntries)
         {"carriage return", "a\rb", false},
         {"tab", "a\tb", false},
         {"empty", "", false},
-        {"longest", QString(248, 'x'), true},
-        {"too long", QString(249, 'x'), false},
+        {"longest", QString(246, 'x'), true},
+        {"too long", QString(247, 'x'), false},
         {"too long in UTF-8", QString(125, QChar(0xE9)), false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LibraryEntries::isValidName(c.name), c.valid) << c.what;
+}
+
+// A name of the longest kind still leaves room for every file made for its entry.
+TEST_F(LibraryEntriesTest, TheLongestNameFitsEveryFileOfItsEntry)
+{
+    const QString name(246, 'x');
+    ASSERT_TRUE(LibraryEntries::isValidName(name));
+    entry(library("Lib"), "Old");
+    ASSERT_EQ(LibraryEntries::rename(listFolder(), "Old", name), LibraryEntries::Rename::Done);
+    EXPECT_TRUE(ThumbnailFile::write(QImage(40, 30, QImage::Format_RGB32), listFolder() + "/TB_" + name + ".jpg"));
+    EXPECT_TRUE(AtomicFile::write(listFolder() + "/" + name + ".plist", "x"));
+    EXPECT_EQ(itemsOf(listFolder()),
+              (QStringList{"._TB_" + name + ".jpg", "._" + name, "TB_" + name + ".jpg", name, name + ".plist"}));
+}
+
+// The saved copy of iPhoto's preferences goes with its entry; no lock file is
+// ever left in the list folder or the preferences folder.
+TEST_F(LibraryEntriesTest, TheSavedCopyGoesWithItsEntryAndNoLockFileStays)
+{
+    writeFile("Library/Preferences/com.apple.iPhoto.plist",
+              PropertyList::serialize(QVariantMap{{"RootDirectory", "/old"}}, PropertyList::Format::XML));
+    const QString lib = library("Lib");
+    entry(lib, "Old");
+    SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(App()->ListFolder, "Old"), FolderItem(lib), true);
+    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._Old", "Old", "Old.plist"}));
+
+    ASSERT_EQ(LibraryEntries::rename(listFolder(), "Old", "New"), LibraryEntries::Rename::Done);
+    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._New", "New", "New.plist"}));
+    SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(App()->ListFolder, "New"), FolderItem(lib), true);
+    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._New", "New", "New.plist"})) << "saved again under its new name";
+
+    ASSERT_TRUE(LibraryEntries::remove(listFolder(), "New"));
+    EXPECT_EQ(itemsOf(listFolder()), QStringList{});
+    EXPECT_EQ(itemsOf(home() + "/Library/Preferences").filter(".lock"), QStringList{});
 }
 
 TEST_F(LibraryEntriesTest, RenameCarriesCompanions)
