@@ -2,6 +2,7 @@
 // plistlib reads as the same value; what plistlib writes, we read as the same value.
 // Values are compared through a tagged description both sides make independently
 // (see plistlib_oracle.py).
+#include "Python.h"
 #include "formats/BinaryPlist.h"
 #include "formats/PlistVariant.h"
 #include "formats/XmlPlist.h"
@@ -58,7 +59,7 @@ QJsonValue describe(const QVariant& v)
 QJsonArray plistlib(const QStringList& arguments, const QJsonArray& input)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), QStringList{QStringLiteral(SHV_PLISTLIB_ORACLE)} + arguments);
+    python.start(python3(), QStringList{QStringLiteral(SHV_PLISTLIB_ORACLE)} + arguments);
     python.write(QJsonDocument(input).toJson(QJsonDocument::Compact));
     python.closeWriteChannel();
     python.waitForFinished(120000);

@@ -1,3 +1,4 @@
+#include "Python.h"
 #include "TestHome.h"
 #include "platform/CFPreferencesMBS.h"
 #include "platform/PropertyList.h"
@@ -24,7 +25,7 @@ QByteArray fileBytes(const QString& path)
 QStringList readWithPlistlib(const QString& path, const QStringList& keys)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(python3(),
                  QStringList{QStringLiteral("-c"),
                              QStringLiteral("import json,plistlib,sys\n"
                                             "d=plistlib.load(open(sys.argv[1],'rb'))\n"

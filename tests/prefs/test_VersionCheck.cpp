@@ -2,6 +2,7 @@
 // gets, the indicators, the start-up setting written back, "Yes" opening the home
 // page, the windows working meanwhile, and the report waiting for the About sheet.
 #include "PrefsFixture.h"
+#include "Python.h"
 #include "StubBundles.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -95,7 +96,7 @@ protected:
             writeFile("site/TempImages/cv", reply);
         if (server.state() == QProcess::Running)
             return;
-        server.start("python3", {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site",
+        server.start(python3(), {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site",
                                  "0"});
         static const QRegularExpression serving("port (\\d+)");
         QString announced;
