@@ -184,12 +184,17 @@ SHV_MENU_ITEM(AppleMenuItem, AppleAboutShelvana)
 
 #undef SHV_MENU_ITEM
 
-void disableForSheetInFront()
+void disableForSheetInFront(SheetEditing editing)
 {
     for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
                            static_cast<MenuItem*>(FileQuit()), FileRefresh(), FileSelectViewDefaultiPhotoLibrary(),
                            FileSelect(), ThumbnailsAddAThumbnail(), ThumbnailsDeleteThumbnail(), ThumbnailsRandom(),
                            ThumbnailsShowThumbnails(), PasswordsDeletePassword(), PasswordsLockLibrary(),
-                           PasswordsResetPassword(), EditClear(), EditCut(), EditPaste(), WindowShelvana()})
+                           PasswordsResetPassword(), EditCut(), WindowShelvana()})
         item->setEnabled(false);
+    const bool passwordField = editing == SheetEditing::PasswordField;
+    EditClear()->setEnabled(passwordField);
+    EditPaste()->setEnabled(passwordField);
+    if (passwordField)
+        EditCopy()->setEnabled(false);
 }

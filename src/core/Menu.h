@@ -68,7 +68,12 @@ MenuItem* WIndowDiv1();
 MenuItem* WindowCloseWindow();
 AppleMenuItem* AppleAboutShelvana();
 
+// What a sheet or dialog in front offers of the Edit menu: at most Copy, which
+// the sheet decides on; or, for a password field, Paste and Clear but never Copy
+// or Cut.
+enum class SheetEditing { CopyOnly, PasswordField };
+
 // What a sheet or dialog in front disables: the library commands of the File,
-// Thumbnails and Passwords menus, Preferences, Quit, the Edit items but Copy (each
-// sheet decides on Copy) and the Shelvana item of the Window menu.
-void disableForSheetInFront();
+// Thumbnails and Passwords menus, Preferences, Quit, the Shelvana item of the
+// Window menu and the Edit items it does not offer.
+void disableForSheetInFront(SheetEditing editing = SheetEditing::CopyOnly);

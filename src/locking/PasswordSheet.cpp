@@ -291,15 +291,7 @@ void PasswordSheet::Event_Paint(QPainter& g)
 void PasswordSheet::Event_EnableMenuItems()
 {
     try {
-        for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                               static_cast<MenuItem*>(FileQuit()), FileRefresh(),
-                               FileSelectViewDefaultiPhotoLibrary(), FileSelect(), ThumbnailsAddAThumbnail(),
-                               ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(),
-                               PasswordsDeletePassword(), PasswordsLockLibrary(), PasswordsResetPassword(),
-                               EditCopy(), EditCut(), WindowShelvana()})
-            item->setEnabled(false);
-        EditClear()->setEnabled(true);
-        EditPaste()->setEnabled(true);
+        disableForSheetInFront(SheetEditing::PasswordField);
     } catch (RuntimeException& e) {
         // The new-password sheet's trail keeps its historical spelling.
         const bool newPassword = trail() == QLatin1String("EnterNewPasswordDlg");
@@ -328,8 +320,7 @@ bool PasswordSheet::event(QEvent* event)
 
 void PasswordSheet::keyPressEvent(QKeyEvent* event)
 {
-    const bool commandPeriod = event->key() == Qt::Key_Period && event->modifiers() == Qt::ControlModifier;
-    if (event->key() == Qt::Key_Escape || commandPeriod)
+    if (keyRole(event) == KeyRole::CancelButton)
         PB.at(1)->click();
     else
         event->ignore();

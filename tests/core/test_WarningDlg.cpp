@@ -261,7 +261,8 @@ TEST_F(WarningDlgCopyTest, WithoutAllowCopyNothingIsSelectedAndCopyIsOff)
     dlg->allowCopy = true;
     Menu()->updateEnabling();
     EXPECT_TRUE(EditCopy()->isEnabled());
-    for (MenuItem* off : std::initializer_list<MenuItem*>{FileAdd(), FileQuit(), EditPaste(), WindowShelvana(), ThumbnailsRandom()})
+    for (MenuItem* off : std::initializer_list<MenuItem*>{FileAdd(), FileQuit(), EditPaste(), EditCut(), EditClear(),
+                                                          WindowShelvana(), ThumbnailsRandom()})
         EXPECT_FALSE(off->isEnabled()) << off->name().toStdString();
 }
 
