@@ -424,16 +424,20 @@ void WarningDlg::pushFirst(bool (*flagged)(const WarningDlgPB*))
 // button; other keys go to the caption rule.
 void WarningDlg::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    switch (keyRole(event)) {
+    case KeyRole::DefaultButton:
         pushFirst([](const WarningDlgPB* b) { return b->isDefault(); });
-    } else if (key == Qt::Key_Escape || (key == Qt::Key_Period && modifiers == Qt::ControlModifier)) {
+        break;
+    case KeyRole::CancelButton:
         pushFirst([](const WarningDlgPB* b) { return b->cancel; });
-    } else {
-        const bool plain = !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        Event_KeyDown(plain ? event->text() : QString());
+        break;
+    case KeyRole::Plain:
+        Event_KeyDown(event->text());
         event->ignore();
+        break;
+    case KeyRole::MenuKey:
+        event->ignore();
+        break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
 
@@ -10,6 +11,17 @@ constexpr Qt::WindowFlags sheetFlags = Qt::Dialog | Qt::FramelessWindowHint;
 }
 
 SheetWindow::SheetWindow(QWidget* parent) : QDialog(parent, sheetFlags) {}
+
+SheetWindow::KeyRole SheetWindow::keyRole(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return KeyRole::DefaultButton;
+    if (key == Qt::Key_Escape || (key == Qt::Key_Period && modifiers == Qt::ControlModifier))
+        return KeyRole::CancelButton;
+    return modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier) ? KeyRole::MenuKey : KeyRole::Plain;
+}
 
 void SheetWindow::ShowModal()
 {

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QKeyEvent;
+
 // A sheet: a borderless dialog placed at the top of the window it belongs to, which
 // ends only through its own controls (a close request of the window system and the
 // Escape key do nothing unless a subclass gives them a meaning).
@@ -22,6 +24,12 @@ public slots:
     void reject() override {}
 
 protected:
+    // The part a key plays in a sheet: Return and Enter push the default button,
+    // Escape and Command-period (Control and ".") the cancel button; a key without
+    // Command, Option or Control may be the sheet's own, one with them is a menu's.
+    enum class KeyRole { DefaultButton, CancelButton, Plain, MenuKey };
+    static KeyRole keyRole(const QKeyEvent* event);
+
     // The sheet became the active window; it stopped being it, or was hidden.
     virtual void activated() {}
     virtual void deactivated() {}

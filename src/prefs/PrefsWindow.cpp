@@ -394,18 +394,19 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
 // push OK, Escape and Command-period Cancel, the rest go to Event_KeyDown.
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    switch (keyRole(event)) {
+    case KeyRole::DefaultButton:
         OKPB->click();
         return true;
-    }
-    if (key == Qt::Key_Escape || (key == Qt::Key_Period && modifiers == Qt::ControlModifier)) {
+    case KeyRole::CancelButton:
         CancelPB->click();
         return true;
-    }
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+    case KeyRole::MenuKey:
         return false;
+    case KeyRole::Plain:
+        break;
+    }
+    const int key = event->key();
     static const QHash<int, QChar> moves = {
         {Qt::Key_Left, QChar(28)}, {Qt::Key_Right, QChar(29)}, {Qt::Key_Up, QChar(30)},
         {Qt::Key_Down, QChar(31)}, {Qt::Key_Tab, QChar(9)},
