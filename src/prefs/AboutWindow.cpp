@@ -6,6 +6,7 @@
 #include "core/Menu.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/DisplayText.h"
 #include "framework/Fonts.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
@@ -79,11 +80,6 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& rect, const P
     button->setIconSize(picture->size());
     button->setFocusPolicy(Qt::NoFocus);
     return button;
-}
-
-QString lines(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 } // namespace
@@ -183,8 +179,8 @@ void AboutWindow::buildDonationPanel()
 {
     AddressEF = placed(new QPlainTextEdit(this), "AddressEF", {251, 276, 161, 60});
     AddressEF->setReadOnly(true);
-    AddressEF->setPlainText(lines(QStringLiteral("The Shelvana Project\rDonations Office\r"
-                                                 "PO Box 138\rShelvana Falls 00138")));
+    AddressEF->setPlainText(withLineFeeds(QStringLiteral("The Shelvana Project\rDonations Office\r"
+                                                         "PO Box 138\rShelvana Falls 00138")));
     AddressEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setFocusPolicy(Qt::NoFocus);
