@@ -63,25 +63,21 @@ const Layout metalLayout = {
     {"thumbResizer", -1, {509, 234, 11, 40}, {909, 859, 11, 40}},
 };
 
-void checkLayout(ListWindowFixture* fixture, class ListWindow* w, const Layout& table,
-                 void (ListWindowFixture::*showAt)(QSize))
-{
-    (fixture->*showAt)({600, 275});
-    for (const auto& e : table)
-        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at600x275) << e.name.toStdString() << e.index;
-    (fixture->*showAt)({1000, 900});
-    for (const auto& e : table)
-        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at1000x900) << e.name.toStdString() << e.index;
-    (fixture->*showAt)({600, 275});
-    for (const auto& e : table)
-        EXPECT_EQ(geometryOf(w, e.name, e.index), e.at600x275) << "back: " << e.name.toStdString();
-}
-}
+struct Look {
+    const char* what;
+    const char* version;
+    bool leopard;
+    const Layout* layout;
+};
+
+const Look looks[] = {
+    {"10.5 look", "Mac OS X 10.5", true, &leopardLayout},
+    {"metal look", "Mac OS X 10.4.11", false, &metalLayout},
+};
+} // namespace
 
 class ListWindowLayout : public ListWindowFixture {
-public:
-    using ListWindowFixture::showAt;
-
+protected:
     // Every placed control's geometry, by name and index.
     std::map<std::pair<QString, int>, QRect> currentLayout(const Layout& table)
     {
@@ -92,62 +88,26 @@ public:
     }
 };
 
-TEST_F(ListWindowLayout, LeopardLookFollowsAResize)
+TEST_F(ListWindowLayout, EachLookFollowsAResize)
 {
-    openWindow("Mac OS X 10.5");
-    ASSERT_TRUE(window->leopardLook);
-    checkLayout(this, window, {
-        {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
-        {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
-        {"AddMB", -1, {6, 242, 37, 22}, {6, 867, 37, 22}},
-        {"UpdateMB", -1, {43, 242, 36, 22}, {43, 867, 36, 22}},
-        {"InfoMB", -1, {79, 242, 36, 22}, {79, 867, 36, 22}},
-        {"LockMB", -1, {115, 242, 37, 22}, {115, 867, 37, 22}},
-        {"ThumbsMB", -1, {464, 242, 37, 22}, {864, 867, 37, 22}},
-        {"ModeButton", 0, {180, 240, 60, 25}, {380, 865, 60, 25}},
-        {"ModeButton", 1, {240, 240, 60, 25}, {440, 865, 60, 25}},
-        {"ModeButton", 2, {300, 240, 60, 25}, {500, 865, 60, 25}},
-        {"ModeButton", 3, {360, 240, 60, 25}, {560, 865, 60, 25}},
-        {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
-        {"SelectMB", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
-        {"SelectMBIcon", -1, {532, 232, 50, 40}, {932, 857, 50, 40}},
-        {"thumbResizer", -1, {509, 234, 11, 35}, {909, 859, 11, 35}},
-    }, &ListWindowLayout::showAt);
-}
-
-TEST_F(ListWindowLayout, MetalLookFollowsAResize)
-{
-    openWindow("Mac OS X 10.4.11");
-    ASSERT_FALSE(window->leopardLook);
-    checkLayout(this, window, {
-        {"LibraryList", -1, {2, 2, 596, 225}, {2, 2, 996, 850}},
-        {"WarningST", -1, {2, 228, 597, 20}, {2, 853, 997, 20}},
-        {"AddMB", -1, {2, 242, 33, 25}, {2, 867, 33, 25}},
-        {"UpdateMB", -1, {37, 242, 33, 25}, {37, 867, 33, 25}},
-        {"InfoMB", -1, {72, 242, 33, 25}, {72, 867, 33, 25}},
-        {"LockMB", -1, {107, 242, 33, 25}, {107, 867, 33, 25}},
-        {"ThumbsMB", -1, {470, 242, 33, 25}, {870, 867, 33, 25}},
-        {"ModeButton", 0, {180, 242, 60, 25}, {380, 867, 60, 25}},
-        {"ModeButton", 1, {240, 242, 60, 25}, {440, 867, 60, 25}},
-        {"ModeButton", 2, {300, 242, 60, 25}, {500, 867, 60, 25}},
-        {"ModeButton", 3, {360, 242, 60, 25}, {560, 867, 60, 25}},
-        {"TestButton", -1, {583, 242, 15, 20}, {983, 867, 15, 20}},
-        {"SelectMB", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
-        {"SelectMBIcon", -1, {532, 234, 50, 40}, {932, 859, 50, 40}},
-        {"thumbResizer", -1, {509, 234, 11, 40}, {909, 859, 11, 40}},
-    }, &ListWindowLayout::showAt);
+    for (const Look& look : looks) {
+        openWindow(look.version);
+        ASSERT_EQ(window->leopardLook, look.leopard) << look.what;
+        for (const QSize size : {QSize(600, 275), QSize(1000, 900), QSize(600, 275)}) {
+            showAt(size);
+            for (const auto& e : *look.layout)
+                EXPECT_EQ(geometryOf(window, e.name, e.index), size == QSize(600, 275) ? e.at600x275 : e.at1000x900)
+                    << look.what << " at " << size.width() << "x" << size.height() << ": " << e.name.toStdString()
+                    << e.index;
+        }
+    }
 }
 
 // The start-up sizes the window from the stored frame before it is first shown; the
 // controls must then sit as they do in a window resized while shown.
 TEST_F(ListWindowLayout, SizedWhileHiddenThenShown)
 {
-    const struct {
-        const char* look;
-        const char* version;
-        const Layout* layout;
-    } looks[] = {{"10.5 look", "Mac OS X 10.5", &leopardLayout}, {"metal look", "Mac OS X 10.4.11", &metalLayout}};
-    for (const auto& look : looks) {
+    for (const Look& look : looks) {
         for (const QSize size : {QSize(600, 275), QSize(700, 300), QSize(900, 500), QSize(1000, 900)}) {
             openWindow(look.version);
             showAt(size);
@@ -156,11 +116,12 @@ TEST_F(ListWindowLayout, SizedWhileHiddenThenShown)
             openWindow(look.version);
             window->resize(size);
             showAt(size);
-            EXPECT_EQ(currentLayout(*look.layout), resizedWhileShown) << look.look << " at " << size.width()
+            EXPECT_EQ(currentLayout(*look.layout), resizedWhileShown) << look.what << " at " << size.width()
                                                                       << "x" << size.height();
-            if (size == QSize(1000, 900))
+            if (size == QSize(1000, 900)) {
                 for (const auto& e : *look.layout)
-                    EXPECT_EQ(geometryOf(window, e.name, e.index), e.at1000x900) << look.look << " " << e.name.toStdString();
+                    EXPECT_EQ(geometryOf(window, e.name, e.index), e.at1000x900) << look.what << " " << e.name.toStdString();
+            }
         }
     }
 }
