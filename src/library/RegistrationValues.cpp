@@ -102,14 +102,11 @@ FolderItem defaultLibrary()
     return SpecialFolder::Pictures().child(QStringLiteral("iPhoto Library"));
 }
 
+// The URL path escapes all but letters, digits, "-", ".", "_", "~" and "/"; a
+// registered path has "~" escaped too.
 QString percentEncodedPath(const FolderItem& f)
 {
-    QString path = f.urlPath().mid(int(qstrlen("file://")));
-    const std::pair<const char*, const char*> escapes[] = {
-        {"&", "%26"}, {"@", "%40"}, {"=", "%3D"}, {"~", "%7E"}, {":", "%3A"}};
-    for (const auto& [plain, escaped] : escapes)
-        path.replace(QLatin1String(plain), QLatin1String(escaped));
-    return path;
+    return f.urlPath().mid(int(qstrlen("file://"))).replace(u'~', QLatin1String("%7E"));
 }
 
 QString registerLibraryString(const FolderItem& f, const QString& creatorCode)
