@@ -2,18 +2,7 @@
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
 
-#include <QDir>
-#include <QFile>
-
 using AtomicFileTest = TestHome;
-
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
 
 // The working file beside the target must not make a name that fits too long.
 TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBeside)
@@ -32,9 +21,7 @@ TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBesid
         QString error;
         EXPECT_TRUE(AtomicFile::write(path, "first", &error)) << c.what << ": " << qPrintable(error);
         EXPECT_TRUE(AtomicFile::write(path, "second", &error)) << c.what << ": " << qPrintable(error);
-        EXPECT_EQ(bytesOf(path), "second") << c.what;
-        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{c.name})
-            << c.what;
+        EXPECT_EQ(contentsOf(path), "second") << c.what;
+        EXPECT_EQ(listing(folder), QStringList{c.name}) << c.what;
     }
 }

@@ -23,11 +23,6 @@ const QStringList companionsOf(const QString& name)
 {
     return {"LD_" + name, "TB_" + name + ".jpg", name + ".plist"};
 }
-
-QStringList itemsOf(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
 } // namespace
 
 TEST_F(LibraryEntriesTest, NamesThatCannotBeEntries)
@@ -65,7 +60,7 @@ TEST_F(LibraryEntriesTest, TheLongestNameFitsEveryFileOfItsEntry)
     ASSERT_EQ(LibraryEntries::rename(listFolder(), "Old", name), LibraryEntries::Rename::Done);
     EXPECT_TRUE(ThumbnailFile::write(QImage(40, 30, QImage::Format_RGB32), listFolder() + "/TB_" + name + ".jpg"));
     EXPECT_TRUE(AtomicFile::write(listFolder() + "/" + name + ".plist", "x"));
-    EXPECT_EQ(itemsOf(listFolder()),
+    EXPECT_EQ(listing(listFolder()),
               (QStringList{"._TB_" + name + ".jpg", "._" + name, "TB_" + name + ".jpg", name, name + ".plist"}));
 }
 
@@ -78,16 +73,16 @@ TEST_F(LibraryEntriesTest, TheSavedCopyGoesWithItsEntryAndNoLockFileStays)
     const QString lib = library("Lib");
     entry(lib, "Old");
     SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(App()->ListFolder, "Old"), FolderItem(lib), true);
-    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._Old", "Old", "Old.plist"}));
+    EXPECT_EQ(listing(listFolder()), (QStringList{"._Old", "Old", "Old.plist"}));
 
     ASSERT_EQ(LibraryEntries::rename(listFolder(), "Old", "New"), LibraryEntries::Rename::Done);
-    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._New", "New", "New.plist"}));
+    EXPECT_EQ(listing(listFolder()), (QStringList{"._New", "New", "New.plist"}));
     SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(App()->ListFolder, "New"), FolderItem(lib), true);
-    EXPECT_EQ(itemsOf(listFolder()), (QStringList{"._New", "New", "New.plist"})) << "saved again under its new name";
+    EXPECT_EQ(listing(listFolder()), (QStringList{"._New", "New", "New.plist"})) << "saved again under its new name";
 
     ASSERT_TRUE(LibraryEntries::remove(listFolder(), "New"));
-    EXPECT_EQ(itemsOf(listFolder()), QStringList{});
-    EXPECT_EQ(itemsOf(home() + "/Library/Preferences").filter(".lock"), QStringList{});
+    EXPECT_EQ(listing(listFolder()), QStringList{});
+    EXPECT_EQ(listing(home() + "/Library/Preferences").filter(".lock"), QStringList{});
 }
 
 TEST_F(LibraryEntriesTest, RenameCarriesCompanions)

@@ -49,12 +49,6 @@ protected:
         window->LibraryList()->AddRow(QStringList{"Trip", "3/14/09", "2", password, "false", {}, {}});
         window->LibraryList()->setListIndex(0);
     }
-    // Everything in the folder, hidden items included.
-    static QStringList listing(const QString& folder)
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                      QDir::Name);
-    }
     // Makes a launcher at the path, answering the dialog with it.
     void create(const QString& path)
     {
@@ -111,8 +105,9 @@ TEST_F(LibraryLauncherTest, TheLauncherHoldsTheEntryAndThePictureForItsIcon)
         if (!c.icon.isEmpty())
             expected << "thumbIcon.jpg";
         expected.sort();
-        if (!c.icon.isEmpty())
+        if (!c.icon.isEmpty()) {
             EXPECT_TRUE(waitUntil([&] { return stubLaunches(path).size() == 1; })) << "started once for its icon";
+        }
         QStringList items = listing(resources);
         items.removeAll("launches.log");
         EXPECT_EQ(items, expected);

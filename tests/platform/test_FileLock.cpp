@@ -37,10 +37,6 @@ protected:
         TestHome::TearDown();
     }
     QString runtime() const { return m_runtime.path(); }
-    QStringList itemsOf(const QString& folder) const
-    {
-        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    }
 
 private:
     QTemporaryDir m_runtime;
@@ -57,7 +53,7 @@ TEST_F(FileLockTest, HeldUntilReleasedAndNothingIsLeftBesideTheFile)
         ASSERT_TRUE(lock.isHeld());
         EXPECT_FALSE(isFree(path));
         EXPECT_TRUE(isFree(home() + "/Prefs/Other.plist")) << "another file's lock is apart";
-        EXPECT_EQ(itemsOf(home() + "/Prefs"), QStringList{"Trip.plist"});
+        EXPECT_EQ(listing(home() + "/Prefs"), QStringList{"Trip.plist"});
     }
     EXPECT_TRUE(isFree(path));
     EXPECT_TRUE(FileLock::lockPathFor(path).startsWith(runtime() + "/shelvana-locks/"));

@@ -14,12 +14,6 @@ namespace {
 
 const QString domain = QStringLiteral("com.example.Photos");
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // python3's own plist reader, giving the values of the keys as JSON, one each
 // (python starts once for all of them).
 QStringList readWithPlistlib(const QString& path, const QStringList& keys)
@@ -142,7 +136,7 @@ TEST_F(PreferenceDomains, BadFilesReadAsNoValueAndAreNeverOverwritten)
         CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/x"), domain);
         EXPECT_EQ(CFPreferencesMBS::AppSynchronize(domain), c.writable);
         if (!c.writable) {
-            EXPECT_EQ(fileBytes(path), c.content);
+            EXPECT_EQ(contentsOf(path), c.content);
             EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain).isValid());
         }
     }
@@ -161,14 +155,14 @@ TEST_F(PreferenceDomains, UnreadableFileReadsAsNoValue)
 TEST_F(PreferenceDomains, LockedFileIsReadButAWriteFailsAndLeavesItWhole)
 {
     store(QStringLiteral("RootDirectory"), QStringLiteral("/kept"));
-    const QByteArray before = fileBytes(file());
+    const QByteArray before = contentsOf(file());
     ::chmod(QFile::encodeName(file()).constData(), 0444);
 
     EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
               QStringLiteral("/kept"));
     CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/changed"), domain);
     EXPECT_FALSE(CFPreferencesMBS::AppSynchronize(domain));
-    EXPECT_EQ(fileBytes(file()), before);
+    EXPECT_EQ(contentsOf(file()), before);
     // The failed change is not left pending to surprise a later write.
     EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
               QStringLiteral("/kept"));

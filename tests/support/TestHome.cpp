@@ -26,6 +26,17 @@ QString TestHome::makeDir(const QString& relative) const
     return path;
 }
 
+QStringList TestHome::listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray TestHome::contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString TestHome::writeFile(const QString& relative, const QByteArray& data) const
 {
     const QString path = m_dir.path() + "/" + relative;

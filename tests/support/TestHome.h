@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,11 @@ protected:
     QString makeDir(const QString& relative) const;
     // Writes a file at a path relative to $HOME, making its folders.
     QString writeFile(const QString& relative, const QByteArray& data) const;
+
+    // Everything in a folder, hidden items included, by name.
+    static QStringList listing(const QString& folder);
+    // A file's bytes; empty when it cannot be read.
+    static QByteArray contentsOf(const QString& path);
 
 private:
     QTemporaryDir m_dir;
