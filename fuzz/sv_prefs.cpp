@@ -1,6 +1,8 @@
-// "SV Prefs" as another program (or a damaged disk) may leave it.
+// "SV Prefs" as another program (or a damaged disk) may leave it: the main
+// program's reading of all 48 lines, and the companions' strict split.
 #include "FuzzInput.h"
 #include "core/PrefsFile.h"
+#include "formats/SvPrefsLines.h"
 
 namespace {
 
@@ -14,9 +16,14 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QStringList lines = PrefsFile::splitLines(fuzzBytes(data, size));
+    const QByteArray bytes = fuzzBytes(data, size);
+    const QStringList lines = PrefsFile::splitLines(bytes);
     require(lines.size() == PrefsFile::LineCount);
     const PrefsWindowState state = PrefsFile::read(lines, PrefsLimits(), NoApplications());
     require(PrefsFile::write(state).size() == PrefsFile::LineCount);
+
+    // The companions' lines put back together are the file's text.
+    if (const auto text = SvPrefsLines::decodeStrict(bytes))
+        require(SvPrefsLines::split(*text, SvPrefsLines::LineEnds::CarriageReturn).join(u'\r') == *text);
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "core/PrefsFile.h"
 
 #include "core/MainModulePrefs.h"
+#include "formats/SvPrefsLines.h"
 
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
 using namespace MainModule;
+using SvPrefsLines::Line;
 
 namespace {
 
@@ -95,8 +97,9 @@ void readIMovie(const QString& line, const AppLocator& locator)
 
 QStringList PrefsFile::splitLines(const QByteArray& bytes)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = QString::fromUtf8(bytes).split(lineEnd);
+    // Lenient where the companions are strict: a file edited elsewhere still gives
+    // every value it holds.
+    QStringList lines = SvPrefsLines::split(QString::fromUtf8(bytes), SvPrefsLines::LineEnds::Any);
     if (lines.size() > LineCount)
         lines.resize(LineCount);
     while (lines.size() < LineCount)
@@ -133,8 +136,8 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
                                           + widths.section(u',', 1, 1).trimmed(),
                                       limits.columnCount);
     iPhotoCreatorCode = QStringLiteral("iPho");
-    iPhotoApp = locator.validateApp(locationOf(line(3)), iPhotoCreatorCode);
-    readIMovie(line(4), locator);
+    iPhotoApp = locator.validateApp(locationOf(line(Line::IPhotoApp)), iPhotoCreatorCode);
+    readIMovie(line(Line::IMovieApp), locator);
     state.selectedEntry = line(5);
     pathMode = inRangeOr(integer(6), 0, PathModeCount - 1, 1);
     state.drawerOpen = boolean(7);
@@ -165,7 +168,7 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     state.listScroll = std::max(field(line(29), u';', 0), 0);
     state.infoListScroll = std::max(field(line(29), u';', 1), 0);
     iDVDCreatorCode = QStringLiteral("iDVD");
-    iDVDApp = locator.validateApp(locationOr(line(30), FDiDVDApp), iDVDCreatorCode);
+    iDVDApp = locator.validateApp(locationOr(line(Line::IDVDApp), FDiDVDApp), iDVDCreatorCode);
     state.thumbNailMode = boolean(31);
     state.libListRowHeight = std::clamp(integer(32), minRowHeightFor(pathMode), MaxRowHeight);
     QuitOnSelect2 = line(33).isEmpty() ? (QuitOnSelect ? 3 : 0) : integer(33);
@@ -179,16 +182,16 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     if (!line(40).isEmpty())
         state.searchTab = inRangeOr(integer(40), 0, limits.searchTabCount - 1, 0);
     iWebCreatorCode = QStringLiteral("iweb");
-    iWebApp = locator.validateApp(locationOr(line(41), FDiWebApp), iWebCreatorCode);
+    iWebApp = locator.validateApp(locationOr(line(Line::IWebApp), FDiWebApp), iWebCreatorCode);
     saveIPhotoPrefs = boolean(42);
     state.drawerHeight = inRangeOr(integer(43), limits.drawerMinHeight, limits.drawerMaxHeight,
                                    limits.drawerMinHeight);
     supressTipAmpersands = boolean(44);
     ShvMMode = boolean(45);
     ShvMLogin = boolean(46);
-    registerOnQuitLib = line(47);
+    registerOnQuitLib = line(Line::RegisterOnQuitLib);
     apertureCreatorCode = QStringLiteral("fstp");
-    apertureApp = locator.validateApp(locationOr(line(48), FDapertureApp), apertureCreatorCode);
+    apertureApp = locator.validateApp(locationOr(line(Line::ApertureApp), FDapertureApp), apertureCreatorCode);
     return state;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/SvPrefsLines.h"
 #include "framework/FolderItem.h"
 
 #include <QByteArray>
@@ -52,7 +53,7 @@ public:
 // The companions read some of its lines at any time, so it is always replaced whole.
 class PrefsFile {
 public:
-    static constexpr int LineCount = 48;
+    static constexpr int LineCount = SvPrefsLines::LineCount;
     static constexpr int MinMainWidth = 550;
     static constexpr int MaxRowHeight = 72;
     static constexpr int PathModeCount = 4;
