@@ -3,25 +3,13 @@
 #include "core/excetptionTracker.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
-#include "platform/AliasRecord.h"
+#include "platform/AliasFile.h"
 
-#include <QFileInfo>
 #include <QSet>
 
 namespace {
 
 constexpr quint16 IsAliasFlag = 0x8000;
-
-// The record an alias file holds: its own stored record, or for a symbolic
-// link the record of what the link points at.
-std::optional<AliasRecord> storedRecord(const FolderItem& file)
-{
-    const QFileInfo link(file.posixPath());
-    if (link.isSymLink())
-        return AliasRecord::forTarget(link.symLinkTarget());
-    const auto fork = file.openResourceFork();
-    return fork ? AliasRecord::decode(fork->getResource("alis", 0)) : std::nullopt;
-}
 
 // Makes the alias file of target in folder. createFirst makes the empty data
 // file before the resource fork; otherwise the fork brings the file into being.
@@ -110,13 +98,7 @@ FolderItem App::uniqueFName(const QString& name, const FolderItem& folder, const
 FolderItem App::resolveAlias(const FolderItem& file, bool mount)
 {
     try {
-        if (file.isNil())
-            return {};
-        if (!file.isAlias())
-            return file;
-        const auto record = storedRecord(file);
-        const QString path = record ? record->resolve(mount) : QString();
-        return path.isEmpty() ? FolderItem() : FolderItem(path);
+        return AliasFile::resolve(file, mount);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.resolveAlias");
     }
@@ -125,10 +107,7 @@ FolderItem App::resolveAlias(const FolderItem& file, bool mount)
 QString App::aliasInfo(const FolderItem& file, int index)
 {
     try {
-        if (file.isNil() || !file.isAlias())
-            return {};
-        const auto record = storedRecord(file);
-        return record ? record->info(index) : QString();
+        return AliasFile::info(file, index);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.aliasInfo");
     }

@@ -5,9 +5,8 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <algorithm>
+#include <limits>
 
 namespace MainModule {
 namespace {
@@ -15,27 +14,6 @@ namespace {
 bool sameCode(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// Runs the event loop until the application is gone or the limit has passed.
-bool waitUntilGone(const QString& creatorCode, double limitMicroseconds)
-{
-    QElapsedTimer clock;
-    clock.start();
-    bool gone = !ProcessList::isRunning(creatorCode);
-    if (gone)
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        gone = !ProcessList::isRunning(creatorCode);
-        if (gone || double(clock.nsecsElapsed()) / 1000.0 > limitMicroseconds)
-            loop.quit();
-    });
-    poll.start();
-    loop.exec();
-    return gone;
 }
 
 } // namespace
@@ -85,7 +63,8 @@ bool quitApp(const QString& creatorCode, double limit)
     try {
         if (!sameCode(ASQuitApp({creatorCode}), QStringLiteral("true")))
             return false;
-        return waitUntilGone(creatorCode, limit);
+        return ProcessList::waitUntilGone([&] { return ProcessList::isRunning(creatorCode); },
+                                          int(std::min(limit / 1000.0, double(std::numeric_limits<int>::max()))));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("mm.quitApp(string, double)"));
     }

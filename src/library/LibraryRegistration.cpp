@@ -4,7 +4,7 @@
 #include "core/MainModulePrefs.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "mainwindow/ListBox3.h"
 

@@ -4,7 +4,7 @@
 #include "core/excetptionTracker.h"
 #include "library/AppPreferences.h"
 #include "library/LibraryRegistration.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 
 FolderItem ListWindow::GetCurrentLibrary(const QString& code)
 {

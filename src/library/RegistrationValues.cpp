@@ -1,6 +1,5 @@
 #include "library/RegistrationValues.h"
 
-#include "core/MainModulePrefs.h"
 #include "framework/SpecialFolder.h"
 #include "platform/CFPreferencesMBS.h"
 
@@ -9,11 +8,6 @@
 namespace RegistrationValues {
 
 namespace {
-
-bool sameCode(const QString& code, const QString& setting)
-{
-    return !code.isEmpty() && code.compare(setting, Qt::CaseInsensitive) == 0;
-}
 
 QString withTrailingSlash(QString path)
 {
@@ -74,19 +68,6 @@ Place placeOf(Target target)
 
 } // namespace
 
-Target targetOf(const QString& creatorCode)
-{
-    using namespace MainModule;
-    if (sameCode(creatorCode, iPhotoCreatorCode))
-        return Target::IPhoto;
-    if (sameCode(creatorCode, iMovieCreatorCode) || sameCode(creatorCode, iDVDCreatorCode)
-        || sameCode(creatorCode, iWebCreatorCode))
-        return Target::IApps;
-    if (sameCode(creatorCode, apertureCreatorCode))
-        return Target::Aperture;
-    return Target::None;
-}
-
 QString domainOf(Target target)
 {
     return QLatin1String(placeOf(target).domain);
@@ -109,10 +90,10 @@ QString percentEncodedPath(const FolderItem& f)
     return f.urlPath().mid(int(qstrlen("file://"))).replace(u'~', QLatin1String("%7E"));
 }
 
-QString registerLibraryString(const FolderItem& f, const QString& creatorCode)
+QString registerLibraryString(const FolderItem& f, Target target)
 {
     const bool isFolder = f && f.isDirectory();
-    switch (targetOf(creatorCode)) {
+    switch (target) {
     case Target::IPhoto:
     case Target::Aperture:
         return (isFolder ? f : defaultLibrary()).posixPath();
@@ -159,9 +140,8 @@ FolderItem libraryOfValue(Target target, const QVariant& value)
     return {};
 }
 
-FolderItem currentLibrary(const QString& creatorCode)
+FolderItem currentLibrary(Target target)
 {
-    const Target target = targetOf(creatorCode);
     if (target == Target::None)
         return {};
     const QString domain = domainOf(target);

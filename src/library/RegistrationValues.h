@@ -9,12 +9,12 @@
 //   iPhoto             com.apple.iPhoto   RootDirectory          POSIX path of the folder
 //   iMovie, iDVD, iWeb com.apple.iApps    iPhotoRecentDatabases  [file URL of its AlbumData.xml]
 //   Aperture           com.apple.Aperture LibraryPath            POSIX path of the folder
-// A creator code picks its row by the creator-code settings, ignoring letter case.
+// The main program picks the row by creator code (RegistrationTargets.h); the
+// companions name it. Nothing here needs a window or the main program's state.
 namespace RegistrationValues {
 
 enum class Target { None, IPhoto, IApps, Aperture };
 
-Target targetOf(const QString& creatorCode);
 QString domainOf(Target target);   // "" for None
 QString keyOf(Target target);      // "" for None
 
@@ -25,9 +25,9 @@ FolderItem defaultLibrary();
 // "&", "@", "=", "~" and ":" escaped as well.
 QString percentEncodedPath(const FolderItem& f);
 
-// The value that names f in the domain of the creator code's application; the
-// default library's value when f is no existing folder; "" for an unknown code.
-QString registerLibraryString(const FolderItem& f, const QString& creatorCode);
+// The value that names f in the target's domain; the default library's value when
+// f is no existing folder; "" for None.
+QString registerLibraryString(const FolderItem& f, Target target);
 
 // "~" for the home folder at the front of a path (only at a folder boundary),
 // then "/Auto Import".
@@ -38,8 +38,8 @@ QString autoImportPath(const QString& libraryPath);
 // array whose first item is a file:// URL of a file in the library for the others.
 FolderItem libraryOfValue(Target target, const QVariant& value);
 
-// The library the application uses now, read afresh from its domain; nil when
-// there is none or the creator code names no application.
-FolderItem currentLibrary(const QString& creatorCode);
+// The library the target's application uses now, read afresh from its domain;
+// nil when there is none, or for None.
+FolderItem currentLibrary(Target target);
 
 }

@@ -4,7 +4,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 #include "platform/FileLock.h"
 #include "platform/PropertyList.h"
 

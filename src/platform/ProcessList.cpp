@@ -4,8 +4,11 @@
 #include "platform/WindowSystem.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -115,6 +118,26 @@ QList<RunningProcess> processesOfBundle(const QString& bundle)
 QList<RunningProcess> processesNamed(const QString& name)
 {
     return filtered([](const RunningProcess& p, const QString& n) { return p.name == n; }, name);
+}
+
+bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs)
+{
+    if (!isRunning())
+        return true;
+    QElapsedTimer clock;
+    clock.start();
+    bool gone = false;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        gone = !isRunning();
+        if (gone || clock.elapsed() >= limitMs)
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+    return gone;
 }
 
 bool isRunning(const QString& code)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 // A process of the current user that belongs to an application bundle.
 struct RunningProcess {
@@ -27,6 +28,10 @@ bool isBundleRunning(const QString& bundle);
 // Asks each process to quit (SIGTERM), an ordinary request it may delay or refuse.
 // Answers true when every request was sent, which includes having none to send.
 bool requestQuit(const QList<RunningProcess>& targets);
+
+// Runs the event loop, looking about fifty times a second, until isRunning
+// answers false or limitMs have passed. True when it answered false in time.
+bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs);
 
 // The process owning the active window; pid 0 when there is none or it is no
 // bundle's.

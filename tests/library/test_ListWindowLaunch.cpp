@@ -6,7 +6,7 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 

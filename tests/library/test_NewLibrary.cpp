@@ -5,7 +5,7 @@
 #include "core/MainModulePrefs.h"
 #include "framework/SaveDialog.h"
 #include "framework/Timer.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"

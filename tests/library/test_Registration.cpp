@@ -4,7 +4,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/QuitRegistration.h"
 #include "library/AppPreferences.h"
-#include "library/RegistrationValues.h"
+#include "library/RegistrationTargets.h"
 #include "platform/CFPreferencesMBS.h"
 #include "platform/PropertyList.h"
 

@@ -1,0 +1,48 @@
+#include "companions/core/AppControl.h"
+
+#include "platform/Bundle.h"
+#include "platform/ProcessList.h"
+
+namespace AppControl {
+
+QString displayNameForApp(const QString& bundlePath)
+{
+    return bundlePath.isEmpty() ? QString() : Bundle::displayName(bundlePath);
+}
+
+bool isAppRunning(const QString& name)
+{
+    return !name.isEmpty() && !ProcessList::processesNamed(name).isEmpty();
+}
+
+bool quitNamedApp(const QString& name, QList<qint64>* asked)
+{
+    if (!isAppRunning(name))
+        return true;
+    const QList<RunningProcess> targets = ProcessList::processesNamed(name);
+    if (asked) {
+        for (const RunningProcess& process : targets)
+            asked->append(process.pid);
+    }
+    return ProcessList::requestQuit(targets);
+}
+
+bool quitAndWait(const QString& name, int limitMs, QList<qint64>* asked)
+{
+    if (!quitNamedApp(name, asked))
+        return false;
+    return ProcessList::waitUntilGone([&name] { return isAppRunning(name); }, limitMs);
+}
+
+bool launchAppAtPath(const QString& bundlePath)
+{
+    return !bundlePath.isEmpty() && Bundle::launch(bundlePath);
+}
+
+void activateApp(const QString& bundlePath)
+{
+    if (!bundlePath.isEmpty())
+        ProcessList::bringToFront(bundlePath);
+}
+
+} // namespace AppControl

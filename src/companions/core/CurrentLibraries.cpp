@@ -1,0 +1,55 @@
+#include "companions/core/CurrentLibraries.h"
+
+#include "library/AppPreferences.h"
+#include "library/RegistrationValues.h"
+
+
+using RegistrationValues::Target;
+
+namespace CurrentLibraries {
+
+namespace {
+
+QString current(Target target)
+{
+    const FolderItem library = RegistrationValues::currentLibrary(target);
+    return library ? library.posixPath() : QString();
+}
+
+} // namespace
+
+QString getCurrentiPhotoLibrary()
+{
+    return current(Target::IPhoto);
+}
+
+QString getCurrentiAppsLibrary()
+{
+    return current(Target::IApps);
+}
+
+QString getCurrentApertureLibrary()
+{
+    return current(Target::Aperture);
+}
+
+bool setCurrentiPhotoLibrary(const QString& libraryPath)
+{
+    if (libraryPath.isEmpty())
+        return false;
+    return AppPreferences::setString(RegistrationValues::domainOf(Target::IPhoto),
+                                     RegistrationValues::keyOf(Target::IPhoto),
+                                     RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto));
+}
+
+bool setCurrentiAppsLibrary(const QString& albumDataPath)
+{
+    if (albumDataPath.isEmpty())
+        return false;
+    const FolderItem library = FolderItem(albumDataPath).parent();
+    return AppPreferences::setArray(RegistrationValues::domainOf(Target::IApps),
+                                    RegistrationValues::keyOf(Target::IApps),
+                                    {RegistrationValues::registerLibraryString(library, Target::IApps)});
+}
+
+} // namespace CurrentLibraries

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The library iPhoto, the iApps and Aperture use now, read from and written to
+// their preference domains in the main program's forms (RegistrationValues): each
+// read sees the file as it is on disk, each write is on disk when it answers true.
+// Paths are POSIX paths; "" is none.
+namespace CurrentLibraries {
+
+QString getCurrentiPhotoLibrary();    // RootDirectory of com.apple.iPhoto
+QString getCurrentiAppsLibrary();     // the folder of item 0 of iPhotoRecentDatabases (either file URL form)
+QString getCurrentApertureLibrary();  // LibraryPath of com.apple.Aperture
+
+// False when the domain could not be written; the caller then launches nothing.
+bool setCurrentiPhotoLibrary(const QString& libraryPath);
+// Takes the path of the library's AlbumData.xml.
+bool setCurrentiAppsLibrary(const QString& albumDataPath);
+
+} // namespace CurrentLibraries

@@ -1,0 +1,27 @@
+#include "companions/core/LibraryOpening.h"
+
+#include "companions/core/CurrentLibraries.h"
+#include "companions/core/LibraryAccess.h"
+
+namespace LibraryOpening {
+
+Outcome openInIPhoto(const QString& iPhotoPath, const QString& library)
+{
+    if (!CurrentLibraries::setCurrentiPhotoLibrary(library))
+        return Outcome::NotWritten;
+    return AppControl::launchAppAtPath(iPhotoPath) ? Outcome::Launched : Outcome::NotLaunched;
+}
+
+Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, QList<qint64>* asked,
+                                      int quitLimitMs)
+{
+    const QString name = AppControl::displayNameForApp(iPhotoPath);
+    if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
+        return Outcome::StillRunning;
+    const QString target = resolveAliasForPath(aliasPath);
+    if (target.isEmpty() || target == aliasPath)
+        return Outcome::NotFound;
+    return openInIPhoto(iPhotoPath, target);
+}
+
+} // namespace LibraryOpening
