@@ -124,6 +124,13 @@ void ArtSink::putSound(const char* name, const QByteArray& wav)
     m_written.insert(name);
 }
 
+void ArtSink::putSoundFile(const QString& fileName, const QByteArray& wav)
+{
+    QFile file(prepared(fileName));
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
+        cannotWrite(fileName);
+}
+
 QString ArtSink::prepared(const QString& fileName) const
 {
     const QString path = m_dir + "/" + fileName;

@@ -23,6 +23,8 @@ public:
     // A mask shared by several pictures is written once.
     void putMasked(const char* name, const char* maskName, const QImage& art);
     void putSound(const char* name, const QByteArray& wav);
+    // A sound outside the catalogue, in a subfolder when the name says so.
+    void putSoundFile(const QString& fileName, const QByteArray& wav);
     // Files outside the catalogue (kept as they are, alpha included), in a subfolder
     // when the name says so. The quality is the image writer's (-1: the format's default).
     void putFile(const QString& fileName, const QImage& image, const char* format = "PNG", int quality = -1);

@@ -84,4 +84,12 @@ void synthesiseSounds(ArtSink& out)
         const double u = t < 0.16 ? t : t - 0.16;
         return 0.6 * (tone(t, f) + 0.25 * tone(t, 2 * f)) * attack(u, 0.01) * decay(u, 7);
     }));
+    // The companions' wrong-password buzz: a rasping low square wave, twice.
+    out.putSoundFile("companions/buzzthruloud.wav", wav(0.5, [](double t) {
+        const double u = t < 0.22 ? t : t - 0.26;
+        if (u < 0)
+            return 0.0;
+        const double square = tone(t, 140) > 0 ? 1.0 : -1.0;
+        return 0.8 * (square + 0.3 * tone(t, 420)) * attack(u, 0.005) * std::max(0.0, 1 - u / 0.22);
+    }));
 }

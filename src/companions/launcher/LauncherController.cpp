@@ -1,0 +1,131 @@
+#include "companions/launcher/LauncherController.h"
+
+#include "companions/core/AppControl.h"
+#include "companions/core/CurrentLibraries.h"
+#include "companions/core/LibraryOpening.h"
+#include "companions/launcher/LauncherIcon.h"
+#include "companions/launcher/PasswordWindow.h"
+#include "framework/Sound.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+enum LaunchMode { Started = 0, OpenedFiles = 1 };
+
+QImage pictureAt(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+} // namespace
+
+const QString LauncherController::lockedMessage =
+    QStringLiteral("This Library is locked.  Enter the password below to unlock it.");
+const QString LauncherController::invalidMessage =
+    QStringLiteral("Invalid password.  Enter the correct password below to unlock this Library.");
+
+LauncherController::LauncherController(const LauncherBundle& bundle, QObject* parent)
+    : QObject(parent)
+    , m_bundle(bundle)
+    , m_fullPathToSelectedAlias(bundle.libraryAlias())
+    , m_password(LibraryPassword::read(m_fullPathToSelectedAlias))
+{
+    m_apps.setiAppsFromShelvanasPrefs(ApplicationPaths::Scope::IPhotoOnly);
+}
+
+LauncherController::~LauncherController() = default;
+
+bool LauncherController::openFiles(const QStringList& paths)
+{
+    m_launchMode = OpenedFiles;
+    if (paths.isEmpty())
+        return false;
+    const QImage picture = pictureAt(paths.first());
+    if (picture.isNull()) {
+        qWarning("Could not create icon image from: %s", qUtf8Printable(paths.first()));
+        return false;
+    }
+    LauncherIcon::createICNSFileFromImage(picture, m_bundle);
+    return true;
+}
+
+void LauncherController::applicationDidFinishLaunching()
+{
+    const QString target = resolveAliasForPath(m_fullPathToSelectedAlias);
+    const QImage thumb = pictureAt(m_bundle.thumbIcon());
+    if (!thumb.isNull())
+        return iconRun(thumb);
+    // With no Dock to quit it from, a launcher given only files that are no
+    // pictures would linger unseen.
+    if (m_launchMode != Started)
+        return emit quitRequested();
+
+    const QString name = AppControl::displayNameForApp(m_apps.pathForAppiPhoto);
+    if (AppControl::isAppRunning(name)) {
+        if (!target.isEmpty() && CurrentLibraries::getCurrentiPhotoLibrary() == target) {
+            AppControl::activateApp(m_apps.pathForAppiPhoto);
+            return emit quitRequested();
+        }
+        if (!AppControl::quitAndWait(name))
+            return emit quitRequested();
+    }
+    if (!m_password.isProtected()) {
+        launchiPhotoWithLibrary();
+        return emit quitRequested();
+    }
+    displayPasswordDialog();
+}
+
+void LauncherController::iconRun(const QImage& picture)
+{
+    LauncherIcon::createICNSFileFromImage(picture, m_bundle);
+    QFile::remove(m_bundle.thumbIcon());
+    emit quitRequested();
+}
+
+void LauncherController::launchiPhotoWithLibrary()
+{
+    const QString target = resolveAliasForPath(m_fullPathToSelectedAlias);
+    if (target.isEmpty() || target == m_fullPathToSelectedAlias)
+        return;
+    if (LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target) == LibraryOpening::Outcome::NotWritten)
+        return;
+    AppControl::activateApp(m_apps.pathForAppiPhoto);
+}
+
+void LauncherController::displayPasswordDialog()
+{
+    if (!m_window) {
+        m_window = std::make_unique<PasswordWindow>();
+        connect(m_window.get(), &PasswordWindow::unlockClicked, this, &LauncherController::pwUnlock);
+        connect(m_window.get(), &PasswordWindow::cancelClicked, this, &LauncherController::pwCancel);
+    }
+    m_window->setMessage(lockedMessage);
+    m_window->clearTyped();
+    m_window->present();
+}
+
+void LauncherController::pwUnlock()
+{
+    if (m_password.matches(m_window->typed())) {
+        m_window->clearTyped();
+        m_window->hide();
+        launchiPhotoWithLibrary();
+        return emit quitRequested();
+    }
+    if (const SoundPtr buzz = Sound::fromFile(m_bundle.resource(QStringLiteral("buzzthruloud.wav"))))
+        buzz->play();
+    m_window->setMessage(invalidMessage);
+    m_window->clearTyped();
+}
+
+void LauncherController::pwCancel()
+{
+    m_window->clearTyped();
+    m_window->hide();
+    emit quitRequested();
+}

@@ -1,0 +1,83 @@
+#include "companions/launcher/PasswordWindow.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int windowWidth = 380;
+}
+
+PasswordWindow::PasswordWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_message(new QLabel(this))
+    , m_field(new QLineEdit(this))
+    , m_unlock(new QPushButton(QStringLiteral("Unlock"), this))
+    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+{
+    setWindowTitle(QStringLiteral("Unlock Library"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    m_field->setEchoMode(QLineEdit::Password);
+    m_unlock->setDefault(true);
+    m_unlock->setAutoDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_unlock);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_message);
+    layout->addWidget(m_field);
+    layout->addLayout(buttons);
+    setFixedWidth(windowWidth);
+
+    connect(m_unlock, &QPushButton::clicked, this, &PasswordWindow::unlockClicked);
+    connect(m_field, &QLineEdit::returnPressed, this, &PasswordWindow::unlockClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &PasswordWindow::cancelClicked);
+}
+
+void PasswordWindow::setMessage(const QString& text)
+{
+    m_message->setText(text);
+}
+
+QString PasswordWindow::message() const
+{
+    return m_message->text();
+}
+
+QString PasswordWindow::typed() const
+{
+    return m_field->text();
+}
+
+void PasswordWindow::clearTyped()
+{
+    m_field->clear();
+}
+
+void PasswordWindow::present()
+{
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+    m_field->setFocus();
+}
+
+void PasswordWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    emit cancelClicked();
+}
