@@ -24,8 +24,9 @@ QString CompanionFixture::library(const QString& relative, const QString& entry)
     const FolderItem alias = App()->MakeAlias(FolderItem(folder), FolderItem(listFolder));
     EXPECT_TRUE(alias) << qPrintable(relative);
     FolderItem named = alias;
-    if (alias.name() != entry)
+    if (alias.name() != entry) {
         EXPECT_TRUE(named.rename(entry));
+    }
     return named.posixPath();
 }
 

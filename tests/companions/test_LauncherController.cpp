@@ -1,0 +1,194 @@
+// The launcher's decisions and its password window, in process, with a stub iPhoto.
+#include "CompanionFixture.h"
+#include "StubBundles.h"
+#include "../locking/Version1Record.h"
+#include "companions/core/AppControl.h"
+#include "companions/core/CurrentLibraries.h"
+#include "companions/launcher/LauncherController.h"
+#include "companions/launcher/PasswordWindow.h"
+#include "framework/FolderItem.h"
+#include "framework/Sound.h"
+#include "locking/PasswordRecord.h"
+#include "platform/CFPreferencesMBS.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+namespace {
+
+class LauncherControllerTest : public CompanionFixture {
+protected:
+    void SetUp() override
+    {
+        CompanionFixture::SetUp();
+        name = "iPhoto " + uniqueCreatorCode();
+        iPhoto = makeStubBundle(makeDir("Applications"), {.name = name, .creator = "iPho", .identifier = "com.apple.iPhoto"});
+        libraryPath = makeDir("Pictures/Trip");
+        Sound::setPlayHook([this](const Sound& sound) { played << sound.name(); });
+        setRoot("/old");
+    }
+    void TearDown() override
+    {
+        Sound::setPlayHook({});
+        killStubs(iPhoto);
+        CompanionFixture::TearDown();
+    }
+
+    // A launcher bundle whose "Library" points at the library, with this record.
+    LauncherBundle launcher(const QByteArray& record = {})
+    {
+        const QString resources = makeDir("Launchers/Trip.app/Contents/Resources");
+        QFile::copy(QStringLiteral(SHV_LAUNCHER_RESOURCES "/buzzthruloud.wav"), resources + "/buzzthruloud.wav");
+        FolderItem alias(aliasTo(libraryPath, resources));
+        alias.rename("Library");
+        if (!record.isEmpty())
+            protect(alias.posixPath(), record);
+        return LauncherBundle(home() + "/Launchers/Trip.app");
+    }
+    static void setRoot(const QString& path)
+    {
+        CFPreferencesMBS::SetAppValue("RootDirectory", path, "com.apple.iPhoto");
+        CFPreferencesMBS::AppSynchronize("com.apple.iPhoto");
+    }
+    int launches() const { return int(stubLaunches(iPhoto).size()); }
+
+    QString name, iPhoto, libraryPath;
+    QStringList played;
+};
+
+} // namespace
+
+TEST_F(LauncherControllerTest, PasswordTriesTable)
+{
+    const struct {
+        const char* what;
+        QByteArray record;
+    } records[] = {
+        {"hashed record", PasswordRecord::make("Secret").toLatin1()},
+        {"older record", version1Record("Secret", 2).toLatin1()},
+    };
+    for (const auto& r : records) {
+        SCOPED_TRACE(r.what);
+        QDir(home() + "/Launchers").removeRecursively();
+        killStubs(iPhoto);
+        played.clear();
+        setRoot("/old");
+        LauncherController controller(launcher(r.record));
+        QSignalSpy quit(&controller, &LauncherController::quitRequested);
+        controller.applicationDidFinishLaunching();
+        PasswordWindow* window = controller.passwordWindow();
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), "Unlock Library");
+        EXPECT_EQ(window->message(), LauncherController::lockedMessage);
+        EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_FALSE(window->isModal());
+
+        for (const char* wrong : {"nope", "secret", "Secret ", ""}) {
+            window->passwordField()->setText(wrong);
+            window->unlockButton()->click();
+            EXPECT_EQ(window->message(), LauncherController::invalidMessage) << wrong;
+            EXPECT_EQ(window->typed(), "") << wrong << ": the field is emptied";
+            EXPECT_TRUE(window->isVisible()) << wrong;
+        }
+        EXPECT_EQ(played, QStringList(4, "buzzthruloud"));
+        EXPECT_TRUE(quit.isEmpty());
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
+
+        window->passwordField()->setText("Secret");
+        window->unlockButton()->click();
+        EXPECT_EQ(quit.size(), 1);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath);
+        EXPECT_TRUE(waitUntil([&] { return launches() == 1; }));
+    }
+}
+
+TEST_F(LauncherControllerTest, CancelAndTheCloseBoxChangeNothing)
+{
+    for (bool closeBox : {false, true}) {
+        QDir(home() + "/Launchers").removeRecursively();
+        LauncherController controller(launcher(PasswordRecord::make("Secret").toLatin1()));
+        QSignalSpy quit(&controller, &LauncherController::quitRequested);
+        controller.applicationDidFinishLaunching();
+        ASSERT_TRUE(controller.passwordWindow());
+        controller.passwordWindow()->passwordField()->setText("Secret");
+        if (closeBox)
+            controller.passwordWindow()->close();
+        else
+            controller.passwordWindow()->cancelButton()->click();
+        EXPECT_EQ(quit.size(), 1) << closeBox;
+        EXPECT_FALSE(controller.passwordWindow()->isVisible());
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old") << closeBox;
+        EXPECT_EQ(launches(), 0) << closeBox;
+    }
+}
+
+// What the start-up decision does, by the library's password and iPhoto's state.
+TEST_F(LauncherControllerTest, StartupDecisionTable)
+{
+    const QString other = makeDir("Pictures/Other");
+    const QByteArray hashed = PasswordRecord::make("Secret").toLatin1();
+    const struct {
+        const char* what;
+        QByteArray record;
+        QString runningWith;  // "" iPhoto not running
+        bool passwordWindow;
+        QString rootAfter;    // "" the library
+        int launchesAfter;    // the stub's starts, the test's own included
+    } cases[] = {
+        {"no password, iPhoto not running", {}, "", false, "", 1},
+        {"no password, iPhoto on another library: quit, then launched", {}, other, false, "", 2},
+        {"no password, iPhoto on this library: front only", {}, "this", false, "this", 1},
+        {"protected, iPhoto on this library: no password asked", hashed, "this", false, "this", 1},
+        {"protected, iPhoto on another library: quit before the window", hashed, other, true, other, 1},
+        {"damaged record: the window, which nothing opens", "02garbage", "", true, "/old", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home() + "/Launchers").removeRecursively();
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+        const QString runningWith = c.runningWith == "this" ? libraryPath : c.runningWith;
+        setRoot(runningWith.isEmpty() ? "/old" : runningWith);
+        if (!runningWith.isEmpty()) {
+            ASSERT_TRUE(startStub(iPhoto, {}));
+        }
+        LauncherController controller(launcher(c.record));
+        QSignalSpy quit(&controller, &LauncherController::quitRequested);
+        controller.applicationDidFinishLaunching();
+
+        EXPECT_EQ(controller.passwordWindow() != nullptr, c.passwordWindow);
+        EXPECT_EQ(quit.size(), c.passwordWindow ? 0 : 1);
+        const QString root = c.rootAfter.isEmpty() || c.rootAfter == "this" ? libraryPath : c.rootAfter;
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.runningWith.isEmpty() && c.passwordWindow ? "/old" : root);
+        waitUntil([&] { return launches() >= c.launchesAfter; });
+        EXPECT_EQ(launches(), c.launchesAfter);
+        if (c.passwordWindow && !runningWith.isEmpty()) {
+            EXPECT_FALSE(AppControl::isAppRunning(name)) << "iPhoto was quit before the password was asked";
+        }
+        if (controller.passwordWindow()) {
+            controller.passwordWindow()->passwordField()->setText("Secret");
+            controller.passwordWindow()->unlockButton()->click();
+            EXPECT_EQ(quit.size(), c.record == hashed ? 1 : 0);
+        }
+    }
+}
+
+// The window as it looks when it opens and after a wrong password, for a look by eye.
+TEST_F(LauncherControllerTest, PasswordWindowPictures)
+{
+    LauncherController controller(launcher(PasswordRecord::make("Secret").toLatin1()));
+    controller.applicationDidFinishLaunching();
+    PasswordWindow* window = controller.passwordWindow();
+    ASSERT_TRUE(window);
+    const QString shots = QStringLiteral(SHV_SCREENSHOT_DIR);
+    QDir().mkpath(shots);
+    EXPECT_TRUE(window->grab().save(shots + "/password-window.png"));
+    window->passwordField()->setText("wrong");
+    window->unlockButton()->click();
+    EXPECT_TRUE(window->grab().save(shots + "/password-window-wrong.png"));
+}
