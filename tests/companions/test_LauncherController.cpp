@@ -74,6 +74,7 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
         SCOPED_TRACE(r.what);
         QDir(home() + "/Launchers").removeRecursively();
         killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
         played.clear();
         setRoot("/old");
         LauncherController controller(launcher(r.record));
