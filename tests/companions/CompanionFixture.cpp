@@ -1,8 +1,10 @@
 #include "CompanionFixture.h"
 
+#include "StubBundles.h"
 #include "core/App.h"
 #include "framework/FolderItem.h"
 #include "framework/ResourceFork.h"
+#include "platform/CFPreferencesMBS.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,31 @@ void CompanionFixture::SetUp()
     TestHome::SetUp();
     makeDir("Pictures");
     listFolder = makeDir("Library/Preferences/Shelvana/SVList");
+}
+
+void CompanionFixture::TearDown()
+{
+    if (!iPhoto.isEmpty())
+        killStubs(iPhoto);
+    TestHome::TearDown();
+}
+
+void CompanionFixture::makeIPhoto()
+{
+    iPhotoName = "iPhoto " + uniqueCreatorCode();
+    iPhoto = makeStubBundle(makeDir("Applications"),
+                            {.name = iPhotoName, .creator = "iPho", .identifier = "com.apple.iPhoto"});
+}
+
+int CompanionFixture::iPhotoLaunches() const
+{
+    return int(stubLaunches(iPhoto).size());
+}
+
+void CompanionFixture::setRootDirectory(const QString& path)
+{
+    CFPreferencesMBS::SetAppValue("RootDirectory", path, "com.apple.iPhoto");
+    ASSERT_TRUE(CFPreferencesMBS::AppSynchronize("com.apple.iPhoto"));
 }
 
 void CompanionFixture::writePrefs(const QByteArray& bytes) const

@@ -9,6 +9,7 @@
 class CompanionFixture : public TestHome {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // Writes "SV Prefs" as it stands.
     void writePrefs(const QByteArray& bytes) const;
@@ -19,5 +20,12 @@ protected:
     // Gives the alias file this password record (resource ShvK 1500).
     static void protect(const QString& aliasPath, const QByteArray& record);
 
+    // A stub iPhoto (identifier com.apple.iPhoto) in ~/Applications. Its name is this
+    // test's own, so that tests running side by side never see each other's iPhoto.
+    void makeIPhoto();
+    int iPhotoLaunches() const;
+    static void setRootDirectory(const QString& path);
+
     QString listFolder;
+    QString iPhotoName, iPhoto;
 };

@@ -281,7 +281,7 @@ TEST_F(CompanionCore, CurrentLibrariesReadBothUrlForms)
 TEST_F(CompanionCore, AFailedWriteAnswersFalse)
 {
     const QString library = makeDir("Pictures/Trip");
-    storeValue("com.apple.iPhoto", "RootDirectory", "/old");
+    setRootDirectory("/old");
     QFile::setPermissions(home() + "/Library/Preferences/com.apple.iPhoto.plist", QFile::ReadOwner);
     EXPECT_FALSE(CurrentLibraries::setCurrentiPhotoLibrary(library)) << "a locked domain file is not written";
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
@@ -293,13 +293,9 @@ protected:
     void SetUp() override
     {
         CompanionFixture::SetUp();
-        name = "iPhoto " + uniqueCreatorCode();
-        bundle = makeStubBundle(makeDir("Applications"), {.name = name, .creator = "iPho", .identifier = "com.apple.iPhoto"});
-    }
-    void TearDown() override
-    {
-        killStubs(bundle);
-        CompanionFixture::TearDown();
+        makeIPhoto();
+        name = iPhotoName;
+        bundle = iPhoto;
     }
     QString name, bundle;
 };
@@ -348,7 +344,7 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
         SCOPED_TRACE(c.what);
         killStubs(bundle);
         QFile::remove(bundle + "/Contents/Resources/launches.log");
-        storeValue("com.apple.iPhoto", "RootDirectory", "/old");
+        setRootDirectory("/old");
         setStubQuitDelay(bundle, c.quitDelayMs);
         if (c.running) {
             ASSERT_TRUE(startStub(bundle, {"x"}));
@@ -365,7 +361,7 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
 TEST_F(CompanionApps, AnIPhotoThatRefusesToQuitStopsEverything)
 {
     const QString alias = aliasTo(makeDir("Pictures/Trip"), listFolder);
-    storeValue("com.apple.iPhoto", "RootDirectory", "/old");
+    setRootDirectory("/old");
     setStubQuitDelay(bundle, -1);
     ASSERT_TRUE(startStub(bundle, {"x"}));
     EXPECT_FALSE(AppControl::quitAndWait(name, 300));

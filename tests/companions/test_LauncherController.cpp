@@ -9,7 +9,6 @@
 #include "framework/FolderItem.h"
 #include "framework/Sound.h"
 #include "locking/PasswordRecord.h"
-#include "platform/CFPreferencesMBS.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,16 +23,14 @@ protected:
     void SetUp() override
     {
         CompanionFixture::SetUp();
-        name = "iPhoto " + uniqueCreatorCode();
-        iPhoto = makeStubBundle(makeDir("Applications"), {.name = name, .creator = "iPho", .identifier = "com.apple.iPhoto"});
+        makeIPhoto();
         libraryPath = makeDir("Pictures/Trip");
         Sound::setPlayHook([this](const Sound& sound) { played << sound.name(); });
-        setRoot("/old");
+        setRootDirectory("/old");
     }
     void TearDown() override
     {
         Sound::setPlayHook({});
-        killStubs(iPhoto);
         CompanionFixture::TearDown();
     }
 
@@ -48,14 +45,7 @@ protected:
             protect(alias.posixPath(), record);
         return LauncherBundle(home() + "/Launchers/Trip.app");
     }
-    static void setRoot(const QString& path)
-    {
-        CFPreferencesMBS::SetAppValue("RootDirectory", path, "com.apple.iPhoto");
-        CFPreferencesMBS::AppSynchronize("com.apple.iPhoto");
-    }
-    int launches() const { return int(stubLaunches(iPhoto).size()); }
-
-    QString name, iPhoto, libraryPath;
+    QString libraryPath;
     QStringList played;
 };
 
@@ -76,7 +66,7 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
         killStubs(iPhoto);
         QFile::remove(iPhoto + "/Contents/Resources/launches.log");
         played.clear();
-        setRoot("/old");
+        setRootDirectory("/old");
         LauncherController controller(launcher(r.record));
         QSignalSpy quit(&controller, &LauncherController::quitRequested);
         controller.applicationDidFinishLaunching();
@@ -104,7 +94,7 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
         EXPECT_EQ(quit.size(), 1);
         EXPECT_FALSE(window->isVisible());
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath);
-        EXPECT_TRUE(waitUntil([&] { return launches() == 1; }));
+        EXPECT_TRUE(waitUntil([&] { return iPhotoLaunches() == 1; }));
     }
 }
 
@@ -124,7 +114,7 @@ TEST_F(LauncherControllerTest, CancelAndTheCloseBoxChangeNothing)
         EXPECT_EQ(quit.size(), 1) << closeBox;
         EXPECT_FALSE(controller.passwordWindow()->isVisible());
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old") << closeBox;
-        EXPECT_EQ(launches(), 0) << closeBox;
+        EXPECT_EQ(iPhotoLaunches(), 0) << closeBox;
     }
 }
 
@@ -154,7 +144,7 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
         killStubs(iPhoto);
         QFile::remove(iPhoto + "/Contents/Resources/launches.log");
         const QString runningWith = c.runningWith == "this" ? libraryPath : c.runningWith;
-        setRoot(runningWith.isEmpty() ? "/old" : runningWith);
+        setRootDirectory(runningWith.isEmpty() ? "/old" : runningWith);
         if (!runningWith.isEmpty()) {
             ASSERT_TRUE(startStub(iPhoto, {}));
         }
@@ -166,10 +156,10 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
         EXPECT_EQ(quit.size(), c.passwordWindow ? 0 : 1);
         const QString root = c.rootAfter.isEmpty() || c.rootAfter == "this" ? libraryPath : c.rootAfter;
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.runningWith.isEmpty() && c.passwordWindow ? "/old" : root);
-        waitUntil([&] { return launches() >= c.launchesAfter; });
-        EXPECT_EQ(launches(), c.launchesAfter);
+        waitUntil([&] { return iPhotoLaunches() >= c.launchesAfter; });
+        EXPECT_EQ(iPhotoLaunches(), c.launchesAfter);
         if (c.passwordWindow && !runningWith.isEmpty()) {
-            EXPECT_FALSE(AppControl::isAppRunning(name)) << "iPhoto was quit before the password was asked";
+            EXPECT_FALSE(AppControl::isAppRunning(iPhotoName)) << "iPhoto was quit before the password was asked";
         }
         if (controller.passwordWindow()) {
             controller.passwordWindow()->passwordField()->setText("Secret");

@@ -7,7 +7,6 @@
 #include "core/App.h"
 #include "library/LibraryLauncher.h"
 #include "locking/PasswordRecord.h"
-#include "platform/CFPreferencesMBS.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,20 +23,14 @@ protected:
     void SetUp() override
     {
         CompanionFixture::SetUp();
-        name = "iPhoto " + uniqueCreatorCode();
-        iPhoto = makeStubBundle(makeDir("Applications"), {.name = name, .creator = "iPho", .identifier = "com.apple.iPhoto"});
+        makeIPhoto();
         libraryPath = makeDir("Pictures/Trip");
         entry = library("Pictures/Trip", "Trip");
         picture = home() + "/thumb.jpg";
         QImage thumb(120, 90, QImage::Format_RGB32);
         thumb.fill(QColor(200, 120, 40));
         thumb.save(picture, "JPG");
-        setRoot("/old");
-    }
-    void TearDown() override
-    {
-        killStubs(iPhoto);
-        CompanionFixture::TearDown();
+        setRootDirectory("/old");
     }
 
     // Builds the launcher the way Shelvana does; with a picture, in thumbnail mode.
@@ -68,14 +61,7 @@ protected:
         return QString::fromUtf8(process.readAllStandardError());
     }
 
-    static void setRoot(const QString& path)
-    {
-        CFPreferencesMBS::SetAppValue("RootDirectory", path, "com.apple.iPhoto");
-        CFPreferencesMBS::AppSynchronize("com.apple.iPhoto");
-    }
-    int launches() const { return int(stubLaunches(iPhoto).size()); }
-
-    QString name, iPhoto, libraryPath, entry, picture;
+    QString libraryPath, entry, picture;
 };
 
 QList<QByteArray> elementTypes(const QString& icns)
@@ -104,7 +90,7 @@ TEST_F(LauncherProcess, IconRunThenLaunch)
         SCOPED_TRACE(isProtected ? "protected" : "no password");
         killStubs(iPhoto);
         QFile::remove(iPhoto + "/Contents/Resources/launches.log");
-        setRoot("/old");
+        setRootDirectory("/old");
         if (isProtected)
             protect(entry, PasswordRecord::make("Secret").toLatin1());
         const QString launcher =
@@ -119,13 +105,13 @@ TEST_F(LauncherProcess, IconRunThenLaunch)
         EXPECT_FALSE(QImageReader(resources + "/ShvLauncher.icns", "icns").read().isNull()) << "Qt reads the icon";
         EXPECT_FALSE(QFile::exists(resources + "/thumbIcon.jpg"));
         EXPECT_GT(QFileInfo(launcher).lastModified(), before.addSecs(60)) << "the bundle was touched";
-        EXPECT_EQ(launches(), 0);
+        EXPECT_EQ(iPhotoLaunches(), 0);
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
 
         if (!isProtected) {
             run(launcher);
             EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath);
-            EXPECT_TRUE(waitUntil([&] { return launches() == 1; }));
+            EXPECT_TRUE(waitUntil([&] { return iPhotoLaunches() == 1; }));
         }
     }
 }
@@ -135,11 +121,11 @@ TEST_F(LauncherProcess, SwitchesARunningIPhotoToItsLibrary)
     const QString launcher = makeLauncher();
     setStubQuitDelay(iPhoto, 300);
     ASSERT_TRUE(startStub(iPhoto, {}));
-    setRoot(home() + "/Pictures");
+    setRootDirectory(home() + "/Pictures");
     run(launcher);
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath);
     EXPECT_EQ(stubQuitRequests(iPhoto), 1);
-    EXPECT_TRUE(waitUntil([&] { return launches() == 2 && AppControl::isAppRunning(name); }));
+    EXPECT_TRUE(waitUntil([&] { return iPhotoLaunches() == 2 && AppControl::isAppRunning(iPhotoName); }));
     EXPECT_FALSE(QFile::exists(launcher + "/Contents/Resources/ShvLauncher.icns")) << "list mode makes no icon";
 }
 
@@ -152,12 +138,12 @@ TEST_F(LauncherProcess, DroppedFiles)
     const QString log = run(launcher, {text, picture});
     EXPECT_TRUE(log.contains("Could not create icon image from: " + text)) << qPrintable(log);
     EXPECT_FALSE(QFile::exists(resources + "/ShvLauncher.icns"));
-    EXPECT_EQ(launches(), 0) << "files given: the library is not opened";
+    EXPECT_EQ(iPhotoLaunches(), 0) << "files given: the library is not opened";
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
 
     run(launcher, {picture, text});
     EXPECT_EQ(elementTypes(resources + "/ShvLauncher.icns"), eightElements);
-    EXPECT_EQ(launches(), 0);
+    EXPECT_EQ(iPhotoLaunches(), 0);
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
 }
 
@@ -168,9 +154,9 @@ TEST_F(LauncherProcess, AnIPhotoThatRefusesToQuit)
     const QString launcher = makeLauncher();
     setStubQuitDelay(iPhoto, -1);
     ASSERT_TRUE(startStub(iPhoto, {}));
-    setRoot(home() + "/Pictures");
+    setRootDirectory(home() + "/Pictures");
     run(launcher, {}, AppControl::quitWaitLimitMs + 20'000);
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), home() + "/Pictures");
-    EXPECT_EQ(launches(), 1);
-    EXPECT_TRUE(AppControl::isAppRunning(name));
+    EXPECT_EQ(iPhotoLaunches(), 1);
+    EXPECT_TRUE(AppControl::isAppRunning(iPhotoName));
 }
