@@ -17,9 +17,9 @@ bool isAppRunning(const QString& name)
 
 bool quitNamedApp(const QString& name, QList<qint64>* asked)
 {
-    if (!isAppRunning(name))
+    const QList<RunningProcess> targets = name.isEmpty() ? QList<RunningProcess>() : ProcessList::processesNamed(name);
+    if (targets.isEmpty())
         return true;
-    const QList<RunningProcess> targets = ProcessList::processesNamed(name);
     if (asked) {
         for (const RunningProcess& process : targets)
             asked->append(process.pid);
