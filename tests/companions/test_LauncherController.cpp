@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -77,6 +79,8 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
         EXPECT_EQ(window->message(), LauncherController::lockedMessage);
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(window->isModal());
+        const QPoint off = window->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        EXPECT_LE(off.manhattanLength(), 2) << "centred on the screen";
 
         for (const char* wrong : {"nope", "secret", "Secret ", ""}) {
             window->passwordField()->setText(wrong);

@@ -64,13 +64,13 @@ void PasswordWindow::clearTyped()
 
 void PasswordWindow::present()
 {
-    adjustSize();
+    show();
+    // Placed once shown, when the layout has given the window its final height.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
+        QRect frame(QPoint(), frameGeometry().size());
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    show();
     raise();
     activateWindow();
     m_field->setFocus();
