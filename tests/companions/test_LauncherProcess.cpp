@@ -116,6 +116,21 @@ TEST_F(LauncherProcess, IconRunThenLaunch)
     }
 }
 
+// A protected library's launcher waits in its password window; nothing is opened.
+TEST_F(LauncherProcess, AProtectedLauncherWaitsForItsPassword)
+{
+    protect(entry, PasswordRecord::make("Secret").toLatin1());
+    const QString launcher = makeLauncher();
+    QProcess process;
+    process.start(launcher + "/Contents/MacOS/ShvLauncher");
+    ASSERT_TRUE(process.waitForStarted());
+    EXPECT_FALSE(process.waitForFinished(1500)) << "the launcher stays for its window";
+    EXPECT_EQ(iPhotoLaunches(), 0);
+    EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
+    process.kill();
+    process.waitForFinished();
+}
+
 TEST_F(LauncherProcess, SwitchesARunningIPhotoToItsLibrary)
 {
     const QString launcher = makeLauncher();
