@@ -173,6 +173,22 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
     }
 }
 
+TEST_F(LauncherControllerTest, AThumbnailThatIsNoPictureIsLeftAlone)
+{
+    const LauncherBundle bundle = launcher();
+    QFile thumb(bundle.thumbIcon());
+    ASSERT_TRUE(thumb.open(QIODevice::WriteOnly));
+    thumb.write("not a JPEG");
+    thumb.close();
+    LauncherController controller(bundle);
+    QSignalSpy quit(&controller, &LauncherController::quitRequested);
+    controller.applicationDidFinishLaunching();
+    EXPECT_EQ(quit.size(), 1);
+    EXPECT_TRUE(QFile::exists(bundle.thumbIcon()));
+    EXPECT_FALSE(QFile::exists(bundle.iconFile()));
+    EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath) << "a normal start: the library opens";
+}
+
 // The window as it looks when it opens and after a wrong password, for a look by eye.
 TEST_F(LauncherControllerTest, PasswordWindowPictures)
 {

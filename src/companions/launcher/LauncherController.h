@@ -42,7 +42,6 @@ public:
     void pwCancel();
 
     PasswordWindow* passwordWindow() const { return m_window.get(); }
-    const ApplicationPaths& applications() const { return m_apps; }
 
     static const QString lockedMessage;
     static const QString invalidMessage;
