@@ -8,7 +8,14 @@
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
+
+// Writable memory and what keeps it alive (a byte array, or pages the caller
+// mapped): the document holds owner for as long as it lives.
+struct PlistMemory {
+    char* data = nullptr;
+    qsizetype size = 0;
+    std::shared_ptr<void> owner;
+};
 
 // The storage behind the values of one parsed property list: the file's bytes,
 // with texts decoded in place, and a flat table of nodes (a kind and an 8-byte
@@ -31,14 +38,16 @@ public:
         double real;
     };
 
-    QByteArray bytes;
-    std::vector<NodeKind> kinds;
-    std::vector<Node> nodes;
-    std::vector<quint32> members;
+    PlistMemory bytes;
+    // The three tables lie in one block of memory, sized for the most nodes the bytes can hold.
+    PlistMemory table;
+    Node* nodes = nullptr;
+    quint32* members = nullptr;
+    NodeKind* kinds = nullptr;
 
     std::string_view span(const Node& node) const
     {
-        return {bytes.constData() + node.extent.first, node.extent.length};
+        return {bytes.data + node.extent.first, node.extent.length};
     }
 
     // The scalars of a String, Date or Data node.

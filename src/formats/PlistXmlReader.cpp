@@ -2,6 +2,7 @@
 
 #include "formats/PlistDocument.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -13,11 +14,19 @@ namespace {
 
 using Kind = PlistDocument::NodeKind;
 
-// The node table is reserved for the most nodes the bytes can hold ("<key/>" is the
-// shortest element), so it never moves while it grows; the pages that stay unused
-// cost address space only.
+// The node table is sized once for the most nodes the bytes can hold ("<key/>" is
+// the shortest element), so it never moves while it grows; the pages that stay
+// unused cost address space only.
 constexpr qsizetype kShortestElement = 6;
 constexpr qsizetype kLargestFile = 0xF0000000;
+
+qsizetype mostNodes(qsizetype bytes)
+{
+    return bytes / kShortestElement + 16;
+}
+
+// Per node: its payload, its place among the members of its container, its kind.
+constexpr qsizetype kTableBytesPerNode = sizeof(PlistDocument::Node) + sizeof(quint32) + sizeof(Kind);
 
 bool isSpace(char c)
 {
@@ -158,13 +167,14 @@ bool parseCharacterReference(std::string_view ref, char32_t& cp)
 
 class Parser {
 public:
-    explicit Parser(PlistDocument& doc)
-        : m_doc(doc), m_base(doc.bytes.data()), m_p(m_base), m_end(m_base + doc.bytes.size())
+    Parser(PlistDocument& doc, char* room)
+        : m_doc(doc), m_base(doc.bytes.data), m_p(m_base), m_end(m_base + doc.bytes.size), m_room(room)
     {
-        const size_t mostNodes = size_t(doc.bytes.size() / kShortestElement + 16);
-        m_doc.kinds.reserve(mostNodes);
-        m_doc.nodes.reserve(mostNodes);
-        m_doc.members.reserve(mostNodes);
+        const size_t capacity = size_t(mostNodes(doc.bytes.size));
+        char* table = doc.table.data;
+        m_doc.nodes = reinterpret_cast<PlistDocument::Node*>(table);
+        m_doc.members = reinterpret_cast<quint32*>(table + capacity * sizeof(PlistDocument::Node));
+        m_doc.kinds = reinterpret_cast<Kind*>(table + capacity * (sizeof(PlistDocument::Node) + sizeof(quint32)));
     }
 
     bool run();
@@ -180,9 +190,17 @@ private:
         bool awaitingValue;     // a dictionary that has read a key
     };
 
+    // Compared byte by byte: the words compared are short, and a call to memcmp would
+    // cost more than the comparison.
     bool startsWith(std::string_view s) const
     {
-        return size_t(m_end - m_p) >= s.size() && std::memcmp(m_p, s.data(), s.size()) == 0;
+        if (size_t(m_end - m_p) < s.size())
+            return false;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (m_p[i] != s[i])
+                return false;
+        }
+        return true;
     }
     bool skipPast(std::string_view terminator);
     bool skipMisc(bool prolog);
@@ -202,20 +220,24 @@ private:
         return !m_stack.empty() && m_doc.kinds[m_stack.back().node] == Kind::Dictionary;
     }
 
+    // The table holds a node for every element the bytes can hold, so it never runs out.
     quint32 addNode(Kind kind, quint32 first = 0, quint32 length = 0)
     {
-        PlistDocument::Node node;
+        const quint32 index = m_nodeCount++;
+        PlistDocument::Node& node = m_doc.nodes[index];
         node.extent.first = first;
         node.extent.length = length;
-        m_doc.kinds.push_back(kind);
-        m_doc.nodes.push_back(node);
-        return quint32(m_doc.nodes.size() - 1);
+        m_doc.kinds[index] = kind;
+        return index;
     }
 
     PlistDocument& m_doc;
     char* m_base;
     char* m_p;
     char* m_end;
+    char* m_room;   // where the next decoded text goes; null: in place
+    quint32 m_nodeCount = 0;
+    quint32 m_memberCount = 0;
     std::vector<Frame> m_stack;
     std::vector<quint32> m_pending;     // members of the open containers, innermost last
 };
@@ -236,6 +258,8 @@ bool Parser::skipMisc(bool prolog)
     for (;;) {
         while (m_p < m_end && isSpace(*m_p))
             ++m_p;
+        if (m_end - m_p < 2 || m_p[0] != '<' || (m_p[1] != '!' && m_p[1] != '?'))
+            return true;    // the usual case: the next tag
         bool ok = true;
         if (startsWith("<!--"sv))
             ok = skipPast("-->"sv);
@@ -370,26 +394,31 @@ bool Parser::appendEntity(char*& out)
 bool Parser::readText(quint32& offset, quint32& length)
 {
     char* start = m_p;
-    const size_t rest = size_t(m_end - m_p);
-    char* lt = static_cast<char*>(std::memchr(m_p, '<', rest));
-    if (!lt)
-        return false;
-    const size_t plain = size_t(lt - start);
-    if (lt + 1 < m_end && lt[1] == '/' && !std::memchr(start, '&', plain)
-        && !std::memchr(start, '\r', plain)) {
+    // Most texts are short and plain: one pass finds their end, and they stay as they are.
+    char* stop = start;
+    while (stop < m_end && *stop != '<' && *stop != '&' && *stop != '\r')
+        ++stop;
+    if (m_end - stop > 1 && stop[0] == '<' && stop[1] == '/') {
         offset = quint32(start - m_base);
-        length = quint32(plain);
-        m_p = lt;
+        length = quint32(stop - start);
+        m_p = stop;
         return true;
     }
 
-    char* out = start;
+    // Decoded in place, the plain start is where it belongs already.
+    char* text = start;
+    char* out = stop;
+    if (m_room) {
+        text = m_room;
+        out = std::copy(start, stop, text);
+    }
+    m_p = stop;
     for (;;) {
-        char* stop = m_p;
-        while (stop < m_end && *stop != '<' && *stop != '&')
-            ++stop;
-        appendRun(out, m_p, stop);
-        m_p = stop;
+        char* run = m_p;
+        while (run < m_end && *run != '<' && *run != '&')
+            ++run;
+        appendRun(out, m_p, run);
+        m_p = run;
         if (m_p >= m_end)
             return false;
         if (*m_p == '&') {
@@ -413,8 +442,10 @@ bool Parser::readText(quint32& offset, quint32& length)
             return false;   // an element inside a text
         }
     }
-    offset = quint32(start - m_base);
-    length = quint32(out - start);
+    offset = quint32(text - m_base);
+    length = quint32(out - text);
+    if (m_room)
+        m_room = out;
     return true;
 }
 
@@ -469,10 +500,10 @@ void Parser::close(const Frame& frame)
 {
     PlistDocument::Node& node = m_doc.nodes[frame.node];
     const size_t count = m_pending.size() - frame.firstPending;
-    node.extent.first = quint32(m_doc.members.size());
+    node.extent.first = m_memberCount;
     node.extent.length = quint32(m_doc.kinds[frame.node] == Kind::Dictionary ? count / 2 : count);
-    m_doc.members.insert(m_doc.members.end(), m_pending.begin() + qsizetype(frame.firstPending),
-                         m_pending.end());
+    std::copy(m_pending.begin() + qsizetype(frame.firstPending), m_pending.end(), m_doc.members + m_memberCount);
+    m_memberCount += quint32(count);
     m_pending.resize(frame.firstPending);
 }
 
@@ -553,16 +584,36 @@ bool Parser::run()
 
 namespace PlistXmlReader {
 
+qsizetype tableSize(qsizetype bytes)
+{
+    return mostNodes(bytes) * kTableBytesPerNode;
+}
+
+std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table, char* room)
+{
+    if (bytes.size <= 0 || bytes.size > kLargestFile || table.size < tableSize(bytes.size))
+        return {};
+    // Offsets of texts are 32 bits wide.
+    const quint64 reach = room ? quint64(room - bytes.data) + quint64(bytes.size) : 0;
+    if (room && (room < bytes.data + bytes.size || reach > std::numeric_limits<quint32>::max()))
+        return {};
+    auto doc = std::make_shared<PlistDocument>();
+    doc->bytes = std::move(bytes);
+    doc->table = std::move(table);
+    if (!Parser(*doc, room).run())
+        return {};
+    return doc;
+}
+
 std::shared_ptr<const PlistDocument> parse(QByteArray bytes)
 {
     if (bytes.isEmpty() || bytes.size() > kLargestFile)
         return {};
-    auto doc = std::make_shared<PlistDocument>();
-    doc->bytes = std::move(bytes);
-    doc->bytes.data();  // detach now, so texts can be decoded in place
-    if (!Parser(*doc).run())
-        return {};
-    return doc;
+    auto text = std::make_shared<QByteArray>(std::move(bytes));
+    char* data = text->data();  // detached now, so texts can be decoded in place
+    const qsizetype size = tableSize(text->size());
+    std::shared_ptr<char[]> table(new char[size_t(size)]);
+    return parse(PlistMemory{data, text->size(), std::move(text)}, PlistMemory{table.get(), size, table});
 }
 
 }

@@ -18,4 +18,12 @@ namespace PlistXmlReader {
 // (also when they hold a value of an unknown or malformed kind anywhere).
 std::shared_ptr<const PlistDocument> parse(QByteArray bytes);
 
+// The same over memory the caller provides: the bytes, and room for the node table
+// of at least tableSize(bytes.size) bytes. Texts that need decoding are decoded into
+// room, when given: memory of at least bytes.size bytes after the bytes, all of it
+// within 4 GiB of their start, kept alive by the bytes' owner; without room, in place.
+// Null also when the table is smaller or room lies elsewhere.
+std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table, char* room = nullptr);
+qsizetype tableSize(qsizetype bytes);
+
 }

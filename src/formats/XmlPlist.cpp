@@ -42,7 +42,7 @@ QVariant toVariant(const PlistDocument& doc, quint32 node, int depth)
     }
     if (depth >= PlistVariant::MaxDepth)
         return {};
-    const quint32* members = doc.members.data() + n.extent.first;
+    const quint32* members = doc.members + n.extent.first;
     if (doc.kinds[node] == PlistDocument::Array) {
         QVariantList list;
         list.reserve(n.extent.length);

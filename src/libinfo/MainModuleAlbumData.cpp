@@ -1,9 +1,11 @@
 #include "libinfo/MainModuleAlbumData.h"
 
 #include "core/excetptionTracker.h"
+#include "framework/MappedMemory.h"
 #include "framework/RuntimeException.h"
 #include "formats/PlistXmlReader.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -99,6 +101,23 @@ int countInFolder(const PlistArray& albums, qint64 folder, const QString& albumT
     return count;
 }
 
+// The file is mapped, not copied: on large files the copy and its page faults would
+// cost as much as the parse. Texts are decoded into the room after the file, since
+// writing into the file's pages would copy them. Null for no well-formed property list.
+std::shared_ptr<const PlistDocument> parseMapped(const QString& path)
+{
+    const bool roomWithinReach = QFileInfo(path).size() <= std::numeric_limits<quint32>::max() / 2;
+    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach);
+    const std::shared_ptr<MappedMemory> table
+        = bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
+    if (!table)
+        return {};
+    auto doc = PlistXmlReader::parse({bytes->data(), qsizetype(bytes->size()), bytes},
+                                     {table->data(), qsizetype(table->size()), table},
+                                     bytes->room());
+    return bytes->damaged() ? nullptr : doc;
+}
+
 } // namespace
 
 namespace MainModule {
@@ -108,10 +127,7 @@ PlistDictionary loadAlbumDataFile(const FolderItem& file)
     try {
         if (file.isNil())
             return {};
-        std::optional<QByteArray> bytes = file.readAll();
-        if (!bytes)
-            return {};
-        const PlistValue root = PlistValue::rootOf(PlistXmlReader::parse(std::move(*bytes)));
+        const PlistValue root = PlistValue::rootOf(parseMapped(file.absolutePath()));
         return root.is(PlistKind::Dictionary) ? root.toDictionary() : PlistDictionary();
     } catch (const std::bad_alloc&) {
         return {};      // a file too large to hold is no album dictionary either

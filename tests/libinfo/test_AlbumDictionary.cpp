@@ -5,6 +5,7 @@
 #include "libinfo/MainModuleAlbumData.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace MainModule;
@@ -86,6 +87,16 @@ TEST_F(AlbumDictionary, LoaderAnswersNoObjectForAnythingButADictionaryRoot)
     EXPECT_TRUE(loadAlbumDataFile(FolderItem()).isNil());
     EXPECT_TRUE(loadAlbumDataFile(FolderItem(home() + "/missing.xml")).isNil());
     EXPECT_TRUE(loadAlbumDataFile(FolderItem(makeDir("Folder.xml"))).isNil());
+}
+
+TEST_F(AlbumDictionary, LoadingDecodesTextsWithoutWritingTheFile)
+{
+    const QString path = writeFile("Lib/AlbumData.xml", kLibrary);
+    const PlistDictionary root = loadAlbumDataFile(FolderItem(path));
+    EXPECT_EQ(valueForAlbumKey(root, 1, "AlbumName"), QStringLiteral("Caf\u00E9 & Bar"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kLibrary);
 }
 
 TEST_F(AlbumDictionary, TypedReadersGiveTheValueOrTheFailureValue)

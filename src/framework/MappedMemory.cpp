@@ -1,0 +1,196 @@
+#include "framework/MappedMemory.h"
+
+#include <QFile>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The mapped files that a bus error may hit. The handler reads this table, so it is
+// a fixed array of atomics: no lock, no allocation.
+struct Guard {
+    std::atomic<uintptr_t> begin{0};
+    std::atomic<uintptr_t> end{0};
+    std::atomic<bool> damaged{false};
+};
+constexpr int kGuards = 64;
+std::array<Guard, kGuards> guards;
+struct sigaction previousAction;
+
+size_t pageSize()
+{
+    static const size_t size = size_t(sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+void passOn(int signal, siginfo_t* info, void* context)
+{
+    if (previousAction.sa_flags & SA_SIGINFO) {
+        previousAction.sa_sigaction(signal, info, context);
+    } else if (previousAction.sa_handler != SIG_DFL && previousAction.sa_handler != SIG_IGN) {
+        previousAction.sa_handler(signal);
+    } else {
+        // Back to the default action: the faulting access runs again and ends the process.
+        sigaction(SIGBUS, &previousAction, nullptr);
+    }
+}
+
+// A file cut short under its mapping makes the pages past its end fault with a bus
+// error. They are replaced by zeroed pages, so the access that faulted goes on.
+void onBusError(int signal, siginfo_t* info, void* context)
+{
+    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
+    for (Guard& guard : guards) {
+        const uintptr_t begin = guard.begin.load();
+        const uintptr_t end = guard.end.load();
+        if (begin == 0 || address < begin || address >= end)
+            continue;
+        const uintptr_t page = address & ~(pageSize() - 1);
+        const int savedErrno = errno;
+        mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
+             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        errno = savedErrno;
+        guard.damaged.store(true);
+        return;
+    }
+    passOn(signal, info, context);
+}
+
+void installHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct sigaction action {};
+        action.sa_sigaction = onBusError;
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGBUS, &action, &previousAction);
+    });
+}
+
+int claimGuard(char* data, size_t size)
+{
+    for (int i = 0; i < kGuards; ++i) {
+        uintptr_t free = 0;
+        if (guards[i].begin.compare_exchange_strong(free, 1)) {
+            guards[i].damaged.store(false);
+            guards[i].end.store(reinterpret_cast<uintptr_t>(data) + size);
+            guards[i].begin.store(reinterpret_cast<uintptr_t>(data));
+            return i;
+        }
+    }
+    return -1;
+}
+
+// length bytes of address space (whole pages) that start on a huge-page boundary:
+// a huge page more is asked for, and the ends outside the aligned range are given
+// back. The memory is anonymous and zeroed, with the protection asked for.
+char* alignedRange(size_t length, int protection)
+{
+    const size_t asked = length + kHugePage;
+    void* mapping = mmap(nullptr, asked, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapping);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start)
+        munmap(mapping, aligned - start);
+    const uintptr_t end = aligned + length;
+    if (start + asked > end)
+        munmap(reinterpret_cast<void*>(end), start + asked - end);
+    return reinterpret_cast<char*>(aligned);
+}
+
+size_t wholePages(size_t size, size_t page)
+{
+    return (size + page - 1) & ~(page - 1);
+}
+
+std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return nullptr;
+}
+
+} // namespace
+
+MappedMemory::MappedMemory(char* data, size_t size, char* room, size_t mapped, int guard)
+    : m_data(data), m_size(size), m_room(room), m_mapped(mapped), m_guard(guard)
+{
+}
+
+MappedMemory::~MappedMemory()
+{
+    if (m_guard >= 0) {
+        guards[m_guard].end.store(0);
+        guards[m_guard].begin.store(0);
+    }
+    munmap(m_data, m_mapped);
+}
+
+bool MappedMemory::damaged() const
+{
+    return m_guard >= 0 && guards[m_guard].damaged.load();
+}
+
+std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool withRoom, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat info {};
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const size_t size = regular ? size_t(info.st_size) : 0;
+    const size_t filePages = wholePages(size, pageSize());
+    const size_t mapped = withRoom ? 2 * filePages : filePages;
+    // The file goes on a huge-page boundary, so that the system can map the large
+    // pages of its cache whole: on virtual machines every small page first touched
+    // costs a trap to the host.
+    char* range = size == 0 ? nullptr : alignedRange(mapped, PROT_READ | PROT_WRITE);
+    void* mapping = range == nullptr
+        ? MAP_FAILED
+        : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    const int mapError = errno;
+    ::close(fd);
+    if (!regular)
+        return fail(error, QStringLiteral("%1 is no regular file").arg(path));
+    if (size == 0)
+        return fail(error, QStringLiteral("%1 is empty").arg(path));
+    if (mapping == MAP_FAILED) {
+        if (range)
+            munmap(range, mapped);
+        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(mapError))));
+    }
+    madvise(range, mapped, MADV_HUGEPAGE);
+    installHandler();
+    const int guard = claimGuard(range, size);
+    if (guard < 0) {
+        munmap(range, mapped);
+        return fail(error, QStringLiteral("%1: too many files are mapped at once").arg(path));
+    }
+    // Every page of the file is read in now, in one call rather than one fault a page.
+    madvise(range, filePages, MADV_POPULATE_READ);
+    return std::shared_ptr<MappedMemory>(new MappedMemory(range, size, withRoom ? range + filePages : nullptr, mapped, guard));
+}
+
+std::shared_ptr<MappedMemory> MappedMemory::zeroed(size_t size)
+{
+    const size_t mapped = wholePages(size, kHugePage);
+    char* data = alignedRange(mapped, PROT_READ | PROT_WRITE);
+    if (!data)
+        return nullptr;
+    madvise(data, mapped, MADV_HUGEPAGE);
+    return std::shared_ptr<MappedMemory>(new MappedMemory(data, size, nullptr, mapped, -1));
+}
