@@ -172,7 +172,7 @@ QByteArray Writer::document()
              "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
              "<plist version=\"1.0\">\n<dict>\n";
     key(1, "Application Version");
-    string(1, "8.1.2 (424)");
+    string(1, m_shape.rollsAndFaces ? "8.1.2 (424)" : "5.0.4 (263)");
     key(1, "Archive Path");
     string(1, "/Users/jo/Pictures/iPhoto Library");
     key(1, "List of Albums");
@@ -180,14 +180,16 @@ QByteArray Writer::document()
     masterAlbum();
     albums();
     line(1, "</array>");
-    key(1, "List of Rolls");
-    line(1, "<array>");
-    rolls();
-    line(1, "</array>");
-    key(1, "List of Faces");
-    line(1, "<dict>");
-    faces();
-    line(1, "</dict>");
+    if (m_shape.rollsAndFaces) {
+        key(1, "List of Rolls");
+        line(1, "<array>");
+        rolls();
+        line(1, "</array>");
+        key(1, "List of Faces");
+        line(1, "<dict>");
+        faces();
+        line(1, "</dict>");
+    }
     key(1, "Master Image List");
     line(1, "<dict>");
     images();

@@ -1,9 +1,11 @@
 // Times loading AlbumData.xml into the album dictionary and one pass of the
 // statistics queries, against libplist's XML reader and python3's plistlib on the
 // same files, and prints each one's time and peak memory (maximum resident set of
-// a child process that does only that).
+// a child process that does only that) and the child's whole user and system time.
+// The floor is what no reader can beat: reading the file and scanning it once.
 //
-//   albumdata_bench                 generate 1, 10 and 60 MB files in a temporary folder and compare
+//   albumdata_bench                 generate 1, 10 and 60 MB files and one written before
+//                                   events and faces, in a temporary folder, and compare
 //   albumdata_bench FILE...         compare on existing files
 //   albumdata_bench --generate FILE IMAGES
 #include "AlbumDataGenerator.h"
@@ -20,6 +22,7 @@
 #include <plist/plist.h>
 
 #include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -40,19 +43,30 @@ struct Figures {
     double load = 0;        // seconds
     double queries = 0;     // seconds
     double peakMB = 0;
+    double userSeconds = 0; // the whole child, start-up and every run included
+    double systemSeconds = 0;
     bool ok = false;
 };
 
+template <typename Value>
+int countOf(const Value& value)
+{
+    return value.isNil() ? 0 : value.count();
+}
+
 // The statistics text's queries: totals by type below every top-level folder, the
 // rolls, the faces and the master album's count, and a value read from each album.
+// Libraries written before events and faces have no rolls and no faces.
 int statisticsPass(const PlistDictionary& root)
 {
     using namespace MainModule;
-    int sum = MainModule::CFArrayForKey(root, "List of Rolls").count()
-        + CFDictionaryForKey(root, "List of Faces").count();
+    int sum = countOf(CFArrayForKey(root, "List of Rolls")) + countOf(CFDictionaryForKey(root, "List of Faces"));
     const PlistArray albums = CFArrayForKey(root, "List of Albums");
-    for (int i = 0; i < albums.count(); ++i) {
-        const PlistDictionary album = albums.at(i).toDictionary();
+    for (int i = 0; i < countOf(albums); ++i) {
+        const PlistValue element = albums.at(i);
+        if (!element.is(PlistKind::Dictionary))
+            continue;
+        const PlistDictionary album = element.toDictionary();
         const int id = intForKey(album, "AlbumId");
         sum += valueForAlbumKey(root, id, "PhotoCount").size();
         if (album.hasKey("Parent") || stringForKey(album, "Album Type").compare("Folder", Qt::CaseInsensitive))
@@ -74,6 +88,26 @@ int childShelvana(const QString& path)
     const double queries = bestOf([&] { sum = statisticsPass(root); });
     std::printf("%.6f %.6f\n", root.isNil() ? -1.0 : load, queries);
     return sum < 0;
+}
+
+// Reads the file and scans it once for the start of every tag.
+int childFloor(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 1;
+    size_t tags = 0;
+    const double load = bestOf([&] {
+        file.seek(0);
+        const QByteArray bytes = file.readAll();
+        tags = 0;
+        const char* end = bytes.constData() + bytes.size();
+        for (const char* p = bytes.constData(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))));
+             ++p)
+            ++tags;
+    });
+    std::printf("%.6f 0\n", tags > 0 ? load : -1.0);
+    return 0;
 }
 
 int childLibplist(const QString& path)
@@ -124,6 +158,8 @@ Figures runChild(std::vector<std::string> args)
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     f.peakMB = usage.ru_maxrss / 1024.0;
+    f.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+    f.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     f.ok = read && WIFEXITED(status) && WEXITSTATUS(status) == 0
         && std::sscanf(line, "%lf %lf", &f.load, &f.queries) == 2 && f.load >= 0;
     return f;
@@ -136,24 +172,29 @@ void compare(const std::string& self, const QString& path)
     const Figures shv = runChild({self, "--child-shelvana", file});
     const Figures lib = runChild({self, "--child-libplist", file});
     const Figures py = runChild({"python3", "-c", kPlistlib, file});
+    const Figures floor = runChild({self, "--child-floor", file});
 
     std::printf("\n%s: %.1f MB\n", file.c_str(), sizeMB);
-    std::printf("  %-22s %10s %10s %12s\n", "", "load s", "peak MB", "peak/file");
+    std::printf("  %-26s %8s %9s %10s %12s\n", "", "load s", "peak MB", "peak/file", "child u/s s");
     auto row = [&](const char* name, const Figures& f) {
         if (f.ok)
-            std::printf("  %-22s %10.3f %10.1f %12.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB);
+            std::printf("  %-26s %8.3f %9.1f %10.2f %6.2f/%.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB,
+                        f.userSeconds, f.systemSeconds);
         else
-            std::printf("  %-22s %10s\n", name, "failed");
+            std::printf("  %-26s %8s\n", name, "failed");
     };
     row("album dictionary", shv);
     row("libplist plist_from_xml", lib);
     row("python3 plistlib", py);
+    row("floor: read + memchr scan", floor);
     if (shv.ok)
         std::printf("  statistics queries: %.4f s\n", shv.queries);
     if (shv.ok && lib.ok)
-        std::printf("  libplist / album dictionary: %.1fx\n", lib.load / shv.load);
+        std::printf("  libplist / album dictionary: %.1fx (target >= 4x)\n", lib.load / shv.load);
     if (shv.ok && py.ok)
         std::printf("  plistlib / album dictionary: %.1fx\n", py.load / shv.load);
+    if (shv.ok && floor.ok)
+        std::printf("  album dictionary / floor: %.1fx\n", shv.load / floor.load);
 }
 
 } // namespace
@@ -166,6 +207,8 @@ int main(int argc, char** argv)
         return childShelvana(args[2]);
     if (args.size() == 3 && args[1] == "--child-libplist")
         return childLibplist(args[2]);
+    if (args.size() == 3 && args[1] == "--child-floor")
+        return childFloor(args[2]);
     if (args.size() == 4 && args[1] == "--generate")
         return writeAlbumData(args[2], {args[3].toInt(), 500, 200}) ? 0 : 1;
 
@@ -176,9 +219,10 @@ int main(int argc, char** argv)
         return 0;
     }
     QTemporaryDir dir;
-    const AlbumDataShape shapes[] = {{1600, 8, 200}, {16000, 80, 200}, {100000, 500, 200}};
+    const AlbumDataShape shapes[] = {{1600, 8, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
     for (const AlbumDataShape& shape : shapes) {
-        const QString path = dir.filePath(QStringLiteral("AlbumData-%1.xml").arg(shape.images));
+        const QString path = dir.filePath(
+            QStringLiteral("AlbumData-%1%2.xml").arg(shape.images).arg(shape.rollsAndFaces ? "" : "-before-faces"));
         if (!writeAlbumData(path, shape)) {
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
             return 1;
