@@ -32,7 +32,15 @@ namespace {
 
 constexpr int kRuns = 3;    // medians of three
 
-// Runs the event loop until done() holds; answers the longest lateness of a 1 ms timer.
+// Runs the event loop, idle between events as the program's is, until done() holds.
+template <typename Done>
+void waitUntil(Done done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The same, with a 1 ms timer running; answers its longest lateness.
 template <typename Done>
 double runUntil(Done done)
 {
@@ -48,8 +56,7 @@ double runUntil(Done done)
         last = now;
     });
     tick.start(1);
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitUntil(done);
     return stall;
 }
 
@@ -122,7 +129,7 @@ int main(int argc, char** argv)
         InfoDrawer()->InfoList()->setListIndex(0);
         timer.restart();
         window->RefreshInfo();
-        runUntil([] { return InfoDrawer()->InfoST()->text().contains("Size: "); });
+        waitUntil([] { return InfoDrawer()->InfoST()->text().contains("Size: "); });
         sizeLine.push_back(seconds(timer));
     }
     std::printf("Library folder of %d files\n  du -sk          %8.3f s\n  size line       %8.3f s   ratio %.2fx "

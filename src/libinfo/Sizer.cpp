@@ -95,8 +95,7 @@ void Sizer::Run()
         return;
     }
     m_du.setEnvironment({QStringLiteral("LC_ALL=C")});
-    if (!m_du.start(QStringLiteral("du"), arguments))
-        deleteLater();
+    m_du.start(QStringLiteral("du"), arguments);
 }
 
 void Sizer::finish(int exitCode)

@@ -58,24 +58,30 @@ Report reportFor(VersionReply::Outcome outcome)
 
 } // namespace
 
-VersionCurler::VersionCurler(QObject* parent) : Shell(parent)
+namespace {
+// The reply is a version number; more than this is no reply.
+constexpr qint64 replyLimit = 64 * 1024;
+}
+
+VersionCurler::VersionCurler(QObject* parent) : ChildProcess(parent)
 {
-    connect(this, &Shell::Completed, this, &VersionCurler::Event_Completed);
+    setOutputLimit(replyLimit);
+    connect(this, &ChildProcess::finished, this, &VersionCurler::Event_Completed);
 }
 
 void VersionCurler::check(const QString& address)
 {
     if (address.isEmpty())
-        completeAsFailed();
+        finishAsFailed();
     else
-        Execute(QStringLiteral("curl"), {QStringLiteral("-f"), QStringLiteral("-m"), QStringLiteral("10"), address});
+        start(QStringLiteral("curl"), {QStringLiteral("-f"), QStringLiteral("-m"), QStringLiteral("10"), address});
 }
 
 void VersionCurler::Event_Completed()
 {
     try {
         showVersionCheckRunning(false);
-        const VersionReply::Outcome outcome = VersionReply::evaluate(ErrorCode(), Result(), App()->numericVersion);
+        const VersionReply::Outcome outcome = VersionReply::evaluate(exitCode(), output(), App()->numericVersion);
         if (!VersionReply::isReported(outcome, verbose))
             return;
         AboutWindow()->hide();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "framework/ChildProcess.h"
 #include "prefs/VersionReply.h"
 
 // The version check's child process: it fetches the reply with curl and, when
 // curl has ended, puts both sheets' check buttons back and reports the outcome.
 // One instance serves every check of the run (App::verShell).
-class VersionCurler : public Shell {
+class VersionCurler : public ChildProcess {
     Q_OBJECT
 public:
     explicit VersionCurler(QObject* parent = nullptr);
