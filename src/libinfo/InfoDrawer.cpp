@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <climits>
 #include <functional>
 
 namespace {
@@ -28,6 +30,10 @@ using Anchor = ControlPlacement::Anchor;
 constexpr QSize designSize{525, 178};
 constexpr int gripHeight = 6;
 const QColor bandColour{203, 203, 203};
+// Places at the design size; InfoST and the padlock keep their distance to the bottom.
+constexpr QRect infoTextPlace{334, 49, 178, 120};
+constexpr QRect padlockPlace{397, 107, 50, 50};
+constexpr int smallestTextSize = 9;
 const QString notFoundTitle = QStringLiteral("Library Not Found");
 
 // A canvas control: its painting and mouse events go to the owner's handlers.
@@ -109,6 +115,20 @@ Canvas* framePiece(AnchoredArea* area, const QString& name, PicturePtr picture, 
 
 QPointer<class InfoDrawer> theDrawer;
 
+// The largest pixel size, from largest down, at which text wrapped at width is at most
+// height high; the smallest size when none is.
+int fittingPixelSize(QFont font, const QString& text, const QSize& room, int largest)
+{
+    for (int size = largest; size > smallestTextSize; --size) {
+        font.setPixelSize(size);
+        const QRect wrapped = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
+                                                              Qt::TextWordWrap, text);
+        if (wrapped.height() <= room.height())
+            return size;
+    }
+    return smallestTextSize;
+}
+
 } // namespace
 
 InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
@@ -178,7 +198,7 @@ void InfoDrawer::createControls()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_area->place(text, {334, 49, 178, 120}, rightColumn);
+    m_area->place(text, infoTextPlace, rightColumn);
 
     auto* padlock = new Canvas(m_area);
     padlock->setObjectName(QStringLiteral("BigLockCanvas"));
@@ -186,7 +206,7 @@ void InfoDrawer::createControls()
     padlock->MouseDown = [this](int x, int y) { return BigLockCanvas_MouseDown(x, y); };
     padlock->MouseDrag = [this](int x, int y) { BigLockCanvas_MouseDrag(x, y); };
     padlock->MouseUp = [this](int x, int y) { BigLockCanvas_MouseUp(x, y); };
-    m_area->place(padlock, {397, 107, 50, 50}, Anchor::Bottom | Anchor::Right);
+    m_area->place(padlock, padlockPlace, Anchor::Bottom | Anchor::Right);
     padlock->hide();
 }
 
@@ -256,6 +276,29 @@ void InfoDrawer::setHeight(int height)
     setFixedHeight(m_height + gripHeight);
     if (isVisible())
         setWindowHeight(before + change);
+    fitText();
+}
+
+void InfoDrawer::showText(const QString& text, Qt::Alignment alignment, int pixelSize)
+{
+    m_textSize = pixelSize;
+    QLabel* label = InfoST();
+    label->setAlignment(alignment | Qt::AlignTop);
+    label->setText(text);
+    fitText();
+}
+
+void InfoDrawer::fitText()
+{
+    QLabel* label = InfoST();
+    QFont font = label->font();
+    int size = m_textSize;
+    if (BigLockCanvas()->isVisibleTo(this)) {
+        const int above = padlockPlace.top() - infoTextPlace.top() + m_height - designSize.height();
+        size = fittingPixelSize(font, label->text(), {infoTextPlace.width(), above}, m_textSize);
+    }
+    font.setPixelSize(size);
+    label->setFont(font);
 }
 
 void InfoDrawer::ShowWithin(QWidget* window)

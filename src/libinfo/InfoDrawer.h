@@ -43,6 +43,9 @@ public:
     void Hide();
     // Repaints the whole drawer at once.
     void Refresh();
+    // Sets InfoST's text at pixelSize, or smaller where it would run under the padlock
+    // or help button (shown before): it then fits above at any height of the drawer.
+    void showText(const QString& text, Qt::Alignment alignment, int pixelSize);
 
     // Handlers of the tree list (libinfo/InfoDrawerList.cpp).
     void InfoList_Open();
@@ -77,9 +80,11 @@ private:
     void createInfoList();
     void setWindowHeight(int height);
     void useTextColour(const QColor& colour);
+    void fitText();
 
     AnchoredArea* m_area = nullptr;
     int m_height = MinHeight;
+    int m_textSize = 12;
 };
 
 // The one drawer, made hidden inside the main window on the first call.

@@ -63,15 +63,6 @@ std::optional<RowState> rowState(class ListWindow* window, const ListBox3* libra
     return std::nullopt;
 }
 
-void setInfoText(QLabel* text, const QString& value, Qt::Alignment alignment, int size)
-{
-    QFont font = text->font();
-    font.setPixelSize(size);
-    text->setFont(font);
-    text->setAlignment(alignment | Qt::AlignTop);
-    text->setText(value);
-}
-
 // The library folder of a row, or no object when it is not there as a folder.
 FolderItem libraryFolder(const ListBox3* libraries, int row)
 {
@@ -204,7 +195,7 @@ void ListWindow::RefreshInfo()
                 empty += libraries->Cell(i, PictureCode) == QLatin1String("1");
             const int total = libraries->disabledNow ? 0 : libraries->ListCount() - empty;
             drawer->LibVerST()->setText(QStringLiteral("Overview"));
-            setInfoText(text, overviewText(total, empty, lockedCount(true), lockedCount(false)), Qt::AlignLeft, 12);
+            drawer->showText(overviewText(total, empty, lockedCount(true), lockedCount(false)), Qt::AlignLeft, 12);
             drawer->InfoCanvas()->update();
             makeLogEntry(QStringLiteral("No Library selected.  Exit RefreshInfo"), -1);
             libraries->setFocus();
@@ -212,10 +203,10 @@ void ListWindow::RefreshInfo()
         }
         if (const std::optional<RowState> state = rowState(this, libraries, row)) {
             drawer->LibVerST()->setText(state->title);
-            setInfoText(text, state->text, Qt::AlignHCenter, state->textSize);
             bigLockPic = state->picture;
             padlock->show();
             padlock->update();
+            drawer->showText(state->text, Qt::AlignHCenter, state->textSize);
             drawer->InfoCanvas()->update();
             makeLogEntry(state->exitLine, -1);
             libraries->setFocus();
@@ -226,7 +217,7 @@ void ListWindow::RefreshInfo()
         const ListBox3* tree = drawer->InfoList();
         const int selected = tree->ListIndex();
         const int id = isInRange(selected, 0, tree->ListCount() - 1) ? tree->Cell(selected, 1).toInt() : 0;
-        setInfoText(text, buildInfoString(id), Qt::AlignLeft, 12);
+        drawer->showText(buildInfoString(id), Qt::AlignLeft, 12);
         auto* sizer = new Sizer(drawer);
         sizer->libraryListIndex = row;
         sizer->infoListIndex = selected;

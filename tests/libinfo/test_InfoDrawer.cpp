@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -121,6 +122,39 @@ TEST_F(InfoDrawerTest, LibrariesItCannotDescribeShowWhy)
         EXPECT_EQ(InfoDrawer()->BigLockCanvas()->isVisibleTo(InfoDrawer()), c.padlock) << c.what;
         EXPECT_TRUE(window->rootDictionary.isNil()) << c.what;
         window->LibraryList()->setListIndex(-1);
+    }
+}
+
+// The text's last line stays above the help button or padlock at every drawer height,
+// at its own size where there is room for it.
+TEST_F(InfoDrawerTest, TextOfAStateWithAButtonEndsAboveTheButton)
+{
+    addLibrary("Locked", libraryXml("8.0", v8Albums));
+    window->LibraryList()->setCell(0, 4, "true");
+    QDir(addLibrary("Gone", {})).removeRecursively();
+    window->show();
+    window->ShowInfo(true);
+    const QLabel* text = InfoDrawer()->InfoST();
+    const QWidget* button = InfoDrawer()->BigLockCanvas();
+    const struct {
+        const char* state;
+        int row;
+        int ownSize;
+    } cases[] = {{"not found", 1, 11}, {"locked", 0, 12}};
+    for (const auto& c : cases) {
+        for (const int height : {int(InfoDrawer::MinHeight), 200, int(InfoDrawer::MaxHeight)}) {
+            InfoDrawer()->setHeight(height);
+            select(c.row);
+            QApplication::processEvents();
+            const QRect wrapped = QFontMetrics(text->font()).boundingRect(
+                QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
+            EXPECT_LE(text->y() + wrapped.height(), button->y()) << c.state << " at " << height;
+            if (height == InfoDrawer::MaxHeight) {
+                EXPECT_EQ(text->font().pixelSize(), c.ownSize) << c.state;
+            }
+        }
+        window->LibraryList()->setListIndex(-1);
+        EXPECT_EQ(text->font().pixelSize(), 12) << "the overview after " << c.state;
     }
 }
 
