@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 namespace {
 QString identity(const FolderItem& file)
 {
@@ -17,6 +19,14 @@ QString identity(const FolderItem& file)
         .arg(info.size())
         .arg(info.lastModified().toMSecsSinceEpoch());
 }
+
+// Gives back a dictionary's memory in a worker when this was its last holder: handing
+// back the pages of a large file takes the system a while.
+void releaseElsewhere(PlistDictionary dictionary)
+{
+    QThreadPool::globalInstance()->start([dictionary = std::move(dictionary)]() mutable { dictionary = {}; });
+}
+
 } // namespace
 
 AlbumDataLoad& AlbumDataLoad::instance()
@@ -48,7 +58,7 @@ bool AlbumDataLoad::start(const FolderItem& file, Done done)
                 return;
             self->m_loading = false;
             self->m_cachedKey = root.isNil() ? QString() : key;
-            self->m_cached = root;
+            releaseElsewhere(std::exchange(self->m_cached, root));
             done(root);
         }, Qt::QueuedConnection);
     });
