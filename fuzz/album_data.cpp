@@ -3,9 +3,33 @@
 #include "formats/PlistXmlReader.h"
 #include "libinfo/MainModuleAlbumData.h"
 
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The way files are read: texts decoded into room after the bytes. It must agree with
+// decoding in place and leave the bytes as they were.
+void parseWithRoom(const QByteArray& input, bool parsedInPlace)
+{
+    const qsizetype size = input.size();
+    std::shared_ptr<char[]> bytes(new char[size_t(2 * size + 1)]);
+    std::copy(input.begin(), input.end(), bytes.get());
+    const qsizetype tableSize = PlistXmlReader::tableSize(size);
+    std::shared_ptr<char[]> table(new char[size_t(tableSize)]);
+    const auto doc = PlistXmlReader::parse({bytes.get(), size, bytes}, {table.get(), tableSize, table},
+                                           bytes.get() + size);
+    require((doc != nullptr) == parsedInPlace);
+    require(std::equal(input.begin(), input.end(), bytes.get()));
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const PlistValue root = PlistValue::rootOf(PlistXmlReader::parse(fuzzBytes(data, size)));
+    const QByteArray input = fuzzBytes(data, size);
+    const PlistValue root = PlistValue::rootOf(PlistXmlReader::parse(input));
+    parseWithRoom(input, !root.isNil());
     if (!root.is(PlistKind::Dictionary))
         return 0;
     const PlistDictionary dict = root.toDictionary();
