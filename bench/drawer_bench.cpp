@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRuns = 3;    // medians of three
+constexpr int kRuns = 5;    // medians of five: a loaded virtual machine varies run to run
 
 // Runs the event loop, idle between events as the program's is, until done() holds.
 template <typename Done>
@@ -124,7 +124,10 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        QProcess::execute("du", {"-sk", library});
+        QProcess duRun;
+        duRun.setStandardOutputFile(QProcess::nullDevice());
+        duRun.start("du", {"-sk", library});
+        duRun.waitForFinished(-1);
         du.push_back(seconds(timer));
         InfoDrawer()->InfoList()->setListIndex(0);
         timer.restart();
