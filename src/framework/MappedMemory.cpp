@@ -25,6 +25,7 @@ struct Guard {
     std::atomic<bool> damaged{false};
 };
 constexpr int kGuards = 64;
+constexpr uintptr_t kClaimed = 1;   // a slot taken whose range is still being written
 std::array<Guard, kGuards> guards;
 struct sigaction previousAction;
 
@@ -54,7 +55,7 @@ void onBusError(int signal, siginfo_t* info, void* context)
     for (Guard& guard : guards) {
         const uintptr_t begin = guard.begin.load();
         const uintptr_t end = guard.end.load();
-        if (begin == 0 || address < begin || address >= end)
+        if (begin <= kClaimed || address < begin || address >= end)
             continue;
         const uintptr_t page = address & ~(pageSize() - 1);
         const int savedErrno = errno;
@@ -83,7 +84,7 @@ int claimGuard(char* data, size_t size)
 {
     for (int i = 0; i < kGuards; ++i) {
         uintptr_t free = 0;
-        if (guards[i].begin.compare_exchange_strong(free, 1)) {
+        if (guards[i].begin.compare_exchange_strong(free, kClaimed)) {
             guards[i].damaged.store(false);
             guards[i].end.store(reinterpret_cast<uintptr_t>(data) + size);
             guards[i].begin.store(reinterpret_cast<uintptr_t>(data));
