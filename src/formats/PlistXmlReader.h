@@ -10,8 +10,9 @@
 // DOCTYPE, comments and processing instructions are passed over; texts may hold
 // the five predefined entities, character references and CDATA sections.
 //
-// Texts are decoded in place inside the given bytes and kept there, so reading a
-// file costs little more memory than the file itself.
+// Texts stay where they are in the given bytes (those that need decoding are decoded
+// in place, or into room the caller gives), so reading a file costs little more
+// memory than the file itself.
 namespace PlistXmlReader {
 
 // The parsed document, or null when the bytes are not a well-formed property list
