@@ -1,8 +1,8 @@
+#include "TestHome.h"
+
 #include "framework/MappedMemory.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,20 +17,6 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    QFile file(dir.filePath(name));
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return file.fileName();
-}
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool allZero(const char* data, size_t size)
 {
     return std::all_of(data, data + size, [](char c) { return c == 0; });
@@ -38,18 +24,18 @@ bool allZero(const char* data, size_t size)
 
 } // namespace
 
-TEST(MappedMemory, FilesThatCannotBeMappedSayWhy)
+using MappedMemoryTest = TestHome;
+
+TEST_F(MappedMemoryTest, FilesThatCannotBeMappedSayWhy)
 {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkdir("folder");
     const struct {
         const char* name;
         QString path;
         const char* because;
     } cases[] = {
-        {"missing", dir.filePath("missing"), "No such file"},
-        {"folder", dir.filePath("folder"), "no regular file"},
-        {"empty", writeFile(dir, "empty", {}), "is empty"},
+        {"missing", home() + "/missing", "No such file"},
+        {"folder", makeDir("folder"), "no regular file"},
+        {"empty", writeFile("empty", {}), "is empty"},
     };
     for (const auto& c : cases) {
         QString error;
@@ -58,12 +44,11 @@ TEST(MappedMemory, FilesThatCannotBeMappedSayWhy)
     }
 }
 
-TEST(MappedMemory, WritesStayInTheCopyAndTheRoomIsZeroed)
+TEST_F(MappedMemoryTest, WritesStayInTheCopyAndTheRoomIsZeroed)
 {
-    QTemporaryDir dir;
     for (const int size : {1, 4096, 4097, 3 << 20}) {
         const QByteArray bytes = pattern(size);
-        const QString path = writeFile(dir, QString::number(size), bytes);
+        const QString path = writeFile(QString::number(size), bytes);
         for (const bool withRoom : {false, true}) {
             const auto mapped = MappedMemory::ofFile(path, withRoom);
             ASSERT_NE(mapped, nullptr) << size;
@@ -78,18 +63,17 @@ TEST(MappedMemory, WritesStayInTheCopyAndTheRoomIsZeroed)
             std::fill(mapped->data(), mapped->data() + size, 'w');
             EXPECT_FALSE(mapped->damaged());
         }
-        EXPECT_EQ(contents(path), bytes) << size;
+        EXPECT_EQ(contentsOf(path), bytes) << size;
     }
 }
 
-TEST(MappedMemory, AFileCutShortReadsAsZerosAndIsDamaged)
+TEST_F(MappedMemoryTest, AFileCutShortReadsAsZerosAndIsDamaged)
 {
-    QTemporaryDir dir;
     const int page = 4096;
-    const QString path = writeFile(dir, "file", pattern(4 * page));
+    const QString path = writeFile("file", pattern(4 * page));
     const auto mapped = MappedMemory::ofFile(path, true);
     ASSERT_NE(mapped, nullptr);
-    const auto other = MappedMemory::ofFile(writeFile(dir, "other", pattern(page)));
+    const auto other = MappedMemory::ofFile(writeFile("other", pattern(page)));
     ASSERT_TRUE(QFile::resize(path, page));
 
     EXPECT_EQ(QByteArray(mapped->data(), page), pattern(page));

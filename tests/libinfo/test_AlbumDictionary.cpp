@@ -5,7 +5,6 @@
 #include "libinfo/MainModuleAlbumData.h"
 
 #include <QDir>
-#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace MainModule;
@@ -94,9 +93,7 @@ TEST_F(AlbumDictionary, LoadingDecodesTextsWithoutWritingTheFile)
     const QString path = writeFile("Lib/AlbumData.xml", kLibrary);
     const PlistDictionary root = loadAlbumDataFile(FolderItem(path));
     EXPECT_EQ(valueForAlbumKey(root, 1, "AlbumName"), QStringLiteral("Caf\u00E9 & Bar"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), kLibrary);
+    EXPECT_EQ(contentsOf(path), kLibrary);
 }
 
 TEST_F(AlbumDictionary, TypedReadersGiveTheValueOrTheFailureValue)
