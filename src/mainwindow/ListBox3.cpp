@@ -625,9 +625,99 @@ void ListBox3::AcceptFileDrop(const QString& type)
     viewport()->setAcceptDrops(true);
 }
 
+void ListBox3::setRowsReorderable(bool on)
+{
+    reorderable = on;
+    model.setRowsDraggable(on);
+    if (on) {
+        setAcceptDrops(true);
+        viewport()->setAcceptDrops(true);
+    }
+}
+
+void ListBox3::MoveRow(int row, int before)
+{
+    model.checkRow(row);
+    if (before < 0 || before > ListCount())
+        throw OutOfBoundsException(QStringLiteral("Move before row %1 of %2").arg(before).arg(ListCount()));
+    QVector<int> order;
+    order.reserve(ListCount());
+    for (int r = 0; r < ListCount(); ++r)
+        if (r != row)
+            order.append(r);
+    order.insert(before > row ? before - 1 : before, row);
+    const int old = ListIndex();
+    model.reorder(order);
+    afterRowsMoved(old);
+}
+
+namespace {
+// A row dragged within a list: the list it came from and the row.
+const QString rowDragFormat = QStringLiteral("application/x-shelvana-list-row");
+} // namespace
+
+std::unique_ptr<QMimeData> ListBox3::rowDragData(int row) const
+{
+    model.checkRow(row);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(rowDragFormat, QByteArray::number(quintptr(this)) + ' ' + QByteArray::number(row));
+    return data;
+}
+
+std::optional<int> ListBox3::draggedRow(const QMimeData* data) const
+{
+    if (!reorderable || !data || !data->hasFormat(rowDragFormat))
+        return std::nullopt;
+    const QList<QByteArray> parts = data->data(rowDragFormat).split(' ');
+    bool ok = parts.size() == 2 && parts[0] == QByteArray::number(quintptr(this));
+    const int row = ok ? parts[1].toInt(&ok) : -1;
+    if (!ok || row < 0 || row >= ListCount())
+        return std::nullopt;
+    return row;
+}
+
+// The gap between rows nearest the point: before the row under it when the point
+// is in that row's upper half, else after it; below the last row, the end.
+int ListBox3::dropGapAt(const QPoint& viewportPoint) const
+{
+    const QModelIndex index = indexAt(viewportPoint);
+    if (!index.isValid())
+        return ListCount();
+    return viewportPoint.y() < visualRect(index).center().y() ? index.row() : index.row() + 1;
+}
+
+void ListBox3::setDropGap(int gap)
+{
+    if (gap == dropGap)
+        return;
+    dropGap = gap;
+    viewport()->update();
+}
+
+void ListBox3::paintDropGap()
+{
+    if (dropGap < 0 || ListCount() == 0)
+        return;
+    const int y = dropGap < ListCount() ? visualRect(model.index(dropGap, 0)).top()
+                                         : visualRect(model.index(ListCount() - 1, 0)).bottom() + 1;
+    QPainter g(viewport());
+    g.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    g.drawLine(0, y, viewport()->width(), y);
+}
+
 void ListBox3::startDrag(Qt::DropActions)
 {
     const int row = ListIndex();
+    if (reorderable && row >= 0) {
+        auto* drag = new QDrag(this);
+        drag->setMimeData(rowDragData(row).release());
+        QRect rowArea = visualRect(model.index(row, 0));
+        rowArea.setRight(viewport()->width());
+        drag->setPixmap(viewport()->grab(rowArea));
+        drag->exec(Qt::MoveAction);
+        setDropGap(-1);
+        return;
+    }
     if (!EnableDrag || row < 0 || !DragRow)
         return;
     auto data = std::make_unique<QMimeData>();
@@ -657,14 +747,32 @@ void ListBox3::dragEnterEvent(QDragEnterEvent* event)
 
 void ListBox3::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!acceptedDrops.isEmpty() && !droppedItems(event->mimeData()).isEmpty())
+    if (draggedRow(event->mimeData())) {
+        setDropGap(dropGapAt(event->position().toPoint()));
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+    } else if (!acceptedDrops.isEmpty() && !droppedItems(event->mimeData()).isEmpty()) {
         event->acceptProposedAction();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void ListBox3::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropGap(-1);
+    event->accept();
 }
 
 void ListBox3::dropEvent(QDropEvent* event)
 {
+    if (const std::optional<int> row = draggedRow(event->mimeData())) {
+        setDropGap(-1);
+        MoveRow(*row, dropGapAt(event->position().toPoint()));
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
     const QList<FolderItem> items = droppedItems(event->mimeData());
     if (items.isEmpty() || acceptedDrops.isEmpty()) {
         event->ignore();
@@ -858,6 +966,7 @@ void ListBox3::paintEvent(QPaintEvent* event)
     if (disabledNow)
         setDefaultRowHeight(height());
     QTreeView::paintEvent(event);
+    paintDropGap();
 }
 
 void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int column)

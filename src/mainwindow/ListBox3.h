@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QTreeView>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 class QMimeData;
@@ -145,6 +147,15 @@ public:
 
     void EditCell(int row, int column);
     bool EnableDrag = false;
+    // Rows that the user drags within the list move to where they are dropped; the
+    // owner opts in (flat lists only). Without it a drag over the rows selects.
+    bool RowsReorderable() const { return reorderable; }
+    void setRowsReorderable(bool on);
+    // Moves a row, with its tags and picture, to stand before the row now at
+    // `before` (ListCount() for the end); a selected row stays selected.
+    void MoveRow(int row, int before);
+    // What a drag of this row within this list carries.
+    std::unique_ptr<QMimeData> rowDragData(int row) const;
     // Declares a dropped kind of item accepted (by its file-type name).
     void AcceptFileDrop(const QString& type);
     // Whether the press being handled asks for a context menu.
@@ -171,6 +182,7 @@ protected:
     void leaveEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
@@ -205,6 +217,10 @@ private:
     void paintDisabledRow(QPainter& painter, const QRect& firstCell) const;
     void paintDisabledMessage(QPainter& g, const QRect& cell) const;
     int compareRows(int row1, int row2, int column);
+    std::optional<int> draggedRow(const QMimeData* data) const;
+    int dropGapAt(const QPoint& viewportPoint) const;
+    void setDropGap(int gap);
+    void paintDropGap();
 
     ListBox3Model model;
     ListBox3Delegate* delegate;
@@ -221,5 +237,7 @@ private:
     QVector<int> columnAlignments;
     QStringList acceptedDrops;
     bool contextualClick = false;
+    bool reorderable = false;
+    int dropGap = -1; // where a row being dragged within the list would go; -1 for none
     std::pair<int, int> editing{-1, -1};
 };

@@ -163,5 +163,6 @@ void ListBox3Model::reorder(const QVector<int>& order)
 
 Qt::ItemFlags ListBox3Model::flags(const QModelIndex& index) const
 {
-    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+    return rowsDraggable ? flags | Qt::ItemIsDragEnabled : flags;
 }

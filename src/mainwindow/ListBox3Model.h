@@ -30,6 +30,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Every cell can take the in-place editor; the list opens it only through EditCell.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Whether the view may start a drag from a row.
+    void setRowsDraggable(bool on) { rowsDraggable = on; }
 
     void setColumns(int count);
     QString heading(int column) const;
@@ -54,6 +56,7 @@ private:
     void fitRow(ListBoxRow& row) const;
 
     int columns = 1;
+    bool rowsDraggable = false;
     QStringList headings;
     QVector<ListBoxRow> rows;
 };

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -425,3 +427,146 @@ TEST(ListBox3Keys, KeysTheOwnerLeavesReachTheWindowUnlessTheyMoveThroughTheRows)
 }
 
 } // namespace
+
+// Moving rows: each case starts from the rows A B C D with `selected` selected.
+TEST(ListBox3Reorder, MoveRowPutsTheRowBeforeTheGapAndKeepsTheSelectionOnIt)
+{
+    const struct {
+        int row, before, selected;
+        QString order;
+        int selectedAfter;
+    } cases[] = {
+        {0, 3, 0, "BCAD", 2}, {0, 4, 1, "BCDA", 0}, {3, 0, 3, "DABC", 0}, {2, 1, 0, "ACBD", 0},
+        {1, 1, 1, "ABCD", 1}, {1, 2, 1, "ABCD", 1}, {2, 0, -1, "CABD", -1},
+    };
+    for (const auto& c : cases) {
+        ListBox3 list;
+        list.setColumnCount(2);
+        for (const char* name : {"A", "B", "C", "D"})
+            list.AddRow(QStringList{QString::fromLatin1(name), QString::fromLatin1(name).toLower()});
+        list.setCellTag(c.row, 1, QStringLiteral("moved"));
+        list.setListIndex(c.selected);
+        int changes = 0;
+        list.Change = [&] { ++changes; };
+        list.MoveRow(c.row, c.before);
+        QString order;
+        for (int r = 0; r < list.ListCount(); ++r)
+            order += list.Cell(r, 0);
+        const QString what = QStringLiteral("move %1 before %2").arg(c.row).arg(c.before);
+        EXPECT_EQ(order, c.order) << qPrintable(what);
+        EXPECT_EQ(list.ListIndex(), c.selectedAfter) << qPrintable(what);
+        EXPECT_EQ(changes, 0) << qPrintable(what) << ": the same row stays selected";
+        const int moved = int(order.indexOf(QStringLiteral("ABCD").at(c.row)));
+        EXPECT_EQ(list.Cell(moved, 1), QStringLiteral("abcd").at(c.row)) << qPrintable(what);
+        EXPECT_EQ(list.CellTag(moved, 1).toString(), QStringLiteral("moved")) << qPrintable(what);
+    }
+    ListBox3 list;
+    list.AddRow(QStringLiteral("only"));
+    for (const auto& [row, before] : {std::pair{1, 0}, std::pair{0, 2}, std::pair{-1, 0}, std::pair{0, -1}})
+        EXPECT_THROW(list.MoveRow(row, before), OutOfBoundsException) << row << " before " << before;
+}
+
+namespace {
+
+// A list whose drag events the test hands over as the viewport would.
+class DropTarget : public ListBox3 {
+public:
+    using ListBox3::dragMoveEvent;
+    using ListBox3::dropEvent;
+};
+
+// A drag over the list's rows at y, dropped there: the action the list accepted
+// the drag with (IgnoreAction when it refused it).
+Qt::DropAction dragOver(DropTarget& list, const QMimeData& data, int y)
+{
+    const QPoint at(20, y);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setAccepted(false);
+    list.dragMoveEvent(&move);
+    const Qt::DropAction accepted = move.isAccepted() ? move.dropAction() : Qt::IgnoreAction;
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    list.dropEvent(&dropped);
+    return accepted;
+}
+
+} // namespace
+
+// A row dragged within a list that allows it lands in the gap under the mouse; a
+// list that has not opted in, or a row from another list, moves nothing.
+TEST(ListBox3Reorder, ARowDroppedWithinTheListMovesThere)
+{
+    auto newList = [](bool reorderable) {
+        auto list = std::make_unique<DropTarget>();
+        list->resize(200, 200);
+        list->setHasHeading(false);
+        list->setDefaultRowHeight(20);
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            list->AddRow(QString::fromLatin1(name));
+        list->setRowsReorderable(reorderable);
+        list->show();
+        QApplication::processEvents();
+        return list;
+    };
+    auto order = [](const ListBox3& list) {
+        QString text;
+        for (int r = 0; r < list.ListCount(); ++r)
+            text += list.Cell(r, 0);
+        return text;
+    };
+    const struct {
+        const char* what;
+        bool reorderable, fromOtherList;
+        int row, y;
+        QString after;
+        bool accepted;
+    } cases[] = {
+        {"upper half of row 3", true, false, 0, 62, "BCADE", true},
+        {"lower half of row 3", true, false, 0, 78, "BCDAE", true},
+        {"below the last row", true, false, 1, 150, "ACDEB", true},
+        {"onto itself", true, false, 2, 45, "ABCDE", true},
+        {"to the top", true, false, 4, 3, "EABCD", true},
+        {"list not opted in", false, false, 0, 78, "ABCDE", false},
+        {"row of another list", true, true, 0, 78, "ABCDE", false},
+    };
+    for (const auto& c : cases) {
+        auto list = newList(c.reorderable);
+        auto other = newList(true);
+        list->setListIndex(c.row);
+        const std::unique_ptr<QMimeData> data = (c.fromOtherList ? *other : *list).rowDragData(c.row);
+        const Qt::DropAction accepted = dragOver(*list, *data, c.y);
+        EXPECT_EQ(order(*list), c.after) << c.what;
+        EXPECT_EQ(accepted, c.accepted ? Qt::MoveAction : Qt::IgnoreAction) << c.what;
+        EXPECT_EQ(list->Cell(list->ListIndex(), 0), QStringLiteral("ABCDE").at(c.row)) << c.what;
+    }
+}
+
+// Dragging the mouse over the rows of a list that has not opted in still selects
+// the row under it; in one that has, the row pressed is dragged and stays selected
+// (offscreen, the drag ends at once).
+TEST(ListBox3Reorder, AMouseDragSelectsUnlessTheRowsMove)
+{
+    for (const bool reorderable : {false, true}) {
+        ListBox3 list;
+        list.resize(200, 200);
+        list.setHasHeading(false);
+        list.setDefaultRowHeight(20);
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            list.AddRow(QString::fromLatin1(name));
+        list.setRowsReorderable(reorderable);
+        list.show();
+        QApplication::processEvents();
+        QWidget* rows = list.viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), rows->mapToGlobal(QPointF(20, 10)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(rows, &press);
+        for (const int y : {30, 50}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(20, y), rows->mapToGlobal(QPointF(20, y)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(rows, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 50), rows->mapToGlobal(QPointF(20, 50)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(rows, &release);
+        EXPECT_EQ(list.ListIndex(), reorderable ? 0 : 2) << "reorderable " << reorderable;
+    }
+}
