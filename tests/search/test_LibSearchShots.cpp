@@ -7,8 +7,11 @@
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTabWidget>
 #include <QThread>
 
@@ -41,6 +44,24 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
 {
     const QImage idle = shot("idle", window);
     EXPECT_EQ(idle.pixelColor(3, idle.height() - 3), QColor(203, 203, 203)) << "the window's grey";
+
+    // The first location dragged over the gap before the last one, not yet dropped:
+    // a line marks where it would go.
+    ListBox3* locations = window->SearchListLB;
+    locations->setListIndex(0);
+    const std::unique_ptr<QMimeData> row = locations->rowDragData(0);
+    const QPoint gap(60, 3 * 21 + 2);
+    QDragEnterEvent enter(gap, Qt::MoveAction, row.get(), Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(gap, Qt::MoveAction, row.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(locations->viewport(), &enter);
+    QCoreApplication::sendEvent(locations->viewport(), &move);
+    settle(50);
+    const QImage dragging = shot("dragging", window);
+    const QPoint line = locations->viewport()->mapTo(window, QPoint(200, 3 * 21));
+    EXPECT_EQ(dragging.pixelColor(line), locations->palette().color(QPalette::Highlight)) << "the gap's line";
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(locations->viewport(), &leave);
+    EXPECT_EQ(window->SearchListLB->Cell(0, 0), home() + "/Photos") << "a drag that leaves moves nothing";
 
     // A slow judge keeps the first location searching while the picture is taken.
     window->theShell->setJudge([](const QString&) {

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -129,6 +131,42 @@ TEST_F(LibSearchWindowTest, LocationsAreStoredOnDoneOnly)
     window->deleteSelectedRow();
     window->DonePB_Action();
     EXPECT_EQ(MainModule::searchList, "");
+}
+
+// A row dragged within either list and dropped in the gap before another row (the
+// events the list receives from a drag): the Locations order, ticks included, is
+// what Done stores.
+TEST_F(LibSearchWindowTest, RowsDraggedToANewPlace)
+{
+    windowWith({"/a", "/b", "/c", "/d"}, {0});
+    window->show();
+    settle(50);
+    const auto drag = [](ListBox3* list, int row, int beforeRow) {
+        list->setListIndex(row);
+        const std::unique_ptr<QMimeData> data = list->rowDragData(row);
+        const QPoint at(40, beforeRow * 21 + 3); // the upper part of the row it goes before
+        QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        for (QEvent* event : std::initializer_list<QEvent*> {&enter, &move, &drop})
+            QCoreApplication::sendEvent(list->viewport(), event);
+    };
+    drag(window->SearchListLB, 0, 3);
+    EXPECT_EQ(column(0, 0), (QStringList {"/b", "/c", "/a", "/d"}));
+    EXPECT_TRUE(window->isTicked(2)) << "the tick goes with its row";
+    EXPECT_EQ(window->SearchListLB->ListIndex(), 2);
+    drag(window->SearchListLB, 3, 0);
+    EXPECT_EQ(column(0, 0), (QStringList {"/d", "/b", "/c", "/a"}));
+    window->DonePB_Action();
+    EXPECT_EQ(MainModule::searchList, "/d:/b:/c:/a");
+
+    for (const char* path : {"/r1", "/r2", "/r3"})
+        window->ResultsLB->AddRow(QStringList {path, "No", QString()});
+    window->show();
+    window->TabPanel1->setCurrentIndex(1);
+    settle(50);
+    drag(window->ResultsLB, 2, 1);
+    EXPECT_EQ(column(1, 0), (QStringList {"/r1", "/r3", "/r2"}));
 }
 
 TEST_F(LibSearchWindowTest, DeleteKeysRemoveTheSelectedRow)
