@@ -1,18 +1,22 @@
 // Times the search window's run over one ticked location, from Search until it is
 // idle again, against a bare run of find with the same arguments, over a generated
-// tree of 200,000 folders that holds 50 libraries and some decoys. Runs alternate
-// after one warm-up of each; the medians are printed with their ratio, the time to
-// the first result row and the longest stall of the main event loop meanwhile.
+// tree of 200,000 folders that holds 50 libraries and some decoys. The window is
+// shown (offscreen, so it paints) and the main list holds ENTRIES libraries, which
+// every found library is checked against. Runs alternate after one warm-up of
+// each; the medians are printed with their ratio, the time to the first result row
+// and the longest stall of the main event loop meanwhile.
 //
-//   search_bench [FOLDERS]        (offscreen; 200000 folders unless given)
+//   search_bench [FOLDERS [ENTRIES]]   (offscreen; 200000 folders, 300 entries unless given)
+#include "LibraryListGenerator.h"
 #include "Median.h"
 
 #include "core/App.h"
+#include "core/FileTypes.h"
 #include "core/MainModulePrefs.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
-#include "search/SearchLibraryList.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,15 +34,6 @@ namespace {
 
 constexpr int libraryCount = 50;
 constexpr int runs = 5;
-
-// The main list is empty: no result is in it.
-class EmptyList : public SearchLibraryList {
-public:
-    QStringList entryFolders() override { return {}; }
-    void addItem(const QString&) override { }
-    void showRow(int) override { }
-    void revealFolderItem(const QString&) override { }
-};
 
 void writeLibrary(const QString& folder, int version)
 {
@@ -125,7 +120,7 @@ WindowRun windowRun(class LibSearchWindow* window)
     WindowRun run;
     QElapsedTimer clock;
     const QMetaObject::Connection first
-        = QObject::connect(window->theShell, &LibSearch::posted, [&](const QStringList& found) {
+        = QObject::connect(window->theShell, &LibSearch::posted, [&](const QList<FoundLibrary>& found) {
               if (run.firstRow < 0 && !found.isEmpty())
                   run.firstRow = clock.nsecsElapsed() / 1e6;
           });
@@ -146,18 +141,29 @@ WindowRun windowRun(class LibSearchWindow* window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir dir(QDir::tempPath() + "/shvbench-XXXXXX");
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    FileTypes::initialize();
     class App app(argc, argv);
     const int folders = argc > 1 ? QString(argv[1]).toInt() : 200000;
-    QTemporaryDir dir;
+    const int entries = argc > 2 ? QString(argv[2]).toInt() : 300;
+    App()->prefsFolder = FolderItem(dir.path() + "/Library/Preferences/Shelvana");
+    App()->ListFolder = App()->prefsFolder.child("SVList");
+    QDir().mkpath(App()->ListFolder.posixPath());
+    if (!writeLibraryList(dir.path(), App()->ListFolder.posixPath(), {.libraries = entries})) {
+        std::fprintf(stderr, "could not generate the library list\n");
+        return 1;
+    }
+    ListWindow()->RefreshList(QString(), false, true);
     const QString root = dir.path() + "/tree";
-    std::printf("generating %d folders ...\n", folders);
+    std::printf("generating %d folders; the main list holds %d entries ...\n", folders,
+        ListWindow()->LibraryList()->ListCount());
     generate(root, folders);
-    SearchLibraryList::setInstance(std::make_unique<EmptyList>());
     MainModule::searchList = root;
     class LibSearchWindow* window = LibSearchWindow();
     window->loadSearchList();
+    window->show();
 
     bareFind(root);
     windowRun(window);

@@ -80,6 +80,37 @@ void LibSearch::Event_Completed()
     completeWhenJudged();
 }
 
+namespace {
+
+// The libraries among one batch of found paths, judged in order until the
+// location's generation moves on.
+QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::Judge& judge,
+    const std::function<QStringList()>& listedFolders, const std::atomic<quint64>& current, quint64 generation)
+{
+    QList<FoundLibrary> libraries;
+    for (const QByteArray& path : paths) {
+        if (current != generation)
+            return libraries;
+        const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
+        if (folder.isEmpty())
+            continue;
+        if (!path.isValidUtf8()) {
+            if (SearchCandidate::holdsAlbumDataFile(path))
+                libraries.append({folder, false, false});
+        } else if (judge(folder)) {
+            libraries.append({folder});
+        }
+    }
+    if (!libraries.isEmpty()) {
+        const QStringList listed = listedFolders();
+        for (FoundLibrary& library : libraries)
+            library.inList = library.reachable && listed.contains(library.folder);
+    }
+    return libraries;
+}
+
+} // namespace
+
 void LibSearch::postData(QList<QByteArray> paths)
 {
     returnedLines = int(paths.size());
@@ -87,26 +118,19 @@ void LibSearch::postData(QList<QByteArray> paths)
         return;
     ++m_pendingPosts;
     const quint64 generation = *m_generation;
-    auto* watcher = new QFutureWatcher<QStringList>(this);
-    connect(watcher, &QFutureWatcher<QStringList>::finished, this, [this, watcher, generation] {
+    auto* watcher = new QFutureWatcher<QList<FoundLibrary>>(this);
+    connect(watcher, &QFutureWatcher<QList<FoundLibrary>>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
         deliver(generation, watcher->result());
     });
-    watcher->setFuture(
-        QtConcurrent::run(&m_judges, [judge = m_judge, paths = std::move(paths), current = m_generation, generation] {
-            QStringList libraries;
-            for (const QByteArray& path : paths) {
-                if (*current != generation)
-                    break;
-                const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
-                if (!folder.isEmpty() && judge(folder))
-                    libraries.append(folder);
-            }
-            return libraries;
+    std::function<QStringList()> listed = m_listed ? m_listed() : [] { return QStringList(); };
+    watcher->setFuture(QtConcurrent::run(&m_judges,
+        [judge = m_judge, listed = std::move(listed), paths = std::move(paths), current = m_generation, generation] {
+            return judgeBatch(paths, judge, listed, *current, generation);
         }));
 }
 
-void LibSearch::deliver(quint64 generation, const QStringList& libraries)
+void LibSearch::deliver(quint64 generation, const QList<FoundLibrary>& libraries)
 {
     if (generation != *m_generation)
         return;

@@ -11,10 +11,20 @@
 #include <functional>
 #include <memory>
 
+// A library the search found.
+struct FoundLibrary {
+    QString folder;
+    bool inList = false; // an entry of the main list leads to the folder
+    // false when the folder's path is not valid UTF-8: its text then holds
+    // replacement characters and names no folder the program can reach.
+    bool reachable = true;
+};
+
 // The search of one location at a time: find runs in the background and every
 // AlbumData.xml it prints names a candidate folder, which the judge decides on a
-// worker thread (one at a time, in output order). Accepted folders reach the main
-// thread in batches (posted), and completed follows the last batch of the location.
+// worker thread (one at a time, in output order); the worker also tells whether the
+// main list holds each library. Accepted folders reach the main thread in batches
+// (posted), and completed follows the last batch of the location.
 //
 // Close() ends the location at once: find is killed without waiting, and batches
 // still being judged are dropped by their generation number.
@@ -22,6 +32,9 @@ class LibSearch : public QObject {
     Q_OBJECT
 public:
     using Judge = std::function<bool(const QString& folder)>;
+    // Taken on the main thread when a batch is posted; the answer it gives, called
+    // on the worker, is the main list's library folders.
+    using ListedFolders = std::function<std::function<QStringList()>()>;
 
     explicit LibSearch(QObject* parent = nullptr);
     ~LibSearch() override;
@@ -30,6 +43,7 @@ public:
     int foundLibraries = 0; // libraries accepted in the location being searched
 
     void setJudge(Judge judge) { m_judge = std::move(judge); }
+    void setListedFolders(ListedFolders listed) { m_listed = std::move(listed); }
     // Resets the counters and drops what a closed location left behind.
     void init();
     // Searches one location: its path must be absolute (the caller checks).
@@ -46,20 +60,21 @@ public:
 
 signals:
     // One post's libraries, in the order find printed them (possibly none).
-    void posted(const QStringList& libraries);
+    void posted(const QList<FoundLibrary>& libraries);
     void completed();
 
 private:
     void Event_DataAvailable(const QByteArray& output);
     void Event_Completed();
     void postData(QList<QByteArray> paths);
-    void deliver(quint64 generation, const QStringList& libraries);
+    void deliver(quint64 generation, const QList<FoundLibrary>& libraries);
     void completeWhenJudged();
 
     ChildProcess m_find;
     FindOutput m_output;
     QThreadPool m_judges;
     Judge m_judge;
+    ListedFolders m_listed;
     // The generation of the location being searched; the worker stops judging a
     // batch of an older one.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

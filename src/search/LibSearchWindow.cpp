@@ -15,6 +15,7 @@
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/SearchButtons.h"
+#include "search/SearchLibraryList.h"
 #include "search/SearchList.h"
 #include "search/SearchMenu.h"
 
@@ -353,6 +354,7 @@ void LibSearchWindow::Event_Open()
         SearchListLB->setColumnAlignment(2, ListBox3::AlignCenter);
         ResultsLB->setColumnAlignment(1, ListBox3::AlignCenter);
         theShell = new LibSearch(this);
+        theShell->setListedFolders([] { return SearchLibraryList::instance().folderSnapshot(); });
         connect(theShell, &LibSearch::posted, this, &LibSearchWindow::listLibraries);
         connect(theShell, &LibSearch::completed, this, &LibSearchWindow::locationCompleted);
         listEntryBeingSearched = -1;

@@ -7,6 +7,7 @@
 
 class AnchoredArea;
 class LibSearch;
+struct FoundLibrary;
 class ListBox3;
 class ChasingArrows;
 class QLabel;
@@ -100,7 +101,7 @@ public:
     void searchNextLocation();
     void doCancel();
     void setSpinnerPosition();
-    void listLibraries(const QStringList& folders);
+    void listLibraries(const QList<FoundLibrary>& libraries);
     void locationCompleted();
 
     // Results (search/LibSearchWindowResults.cpp).
@@ -113,6 +114,9 @@ public:
     bool isInLibraryList(const QString& path);
     void addToLibraryList(const QString& path);
     void revealInLibraryList(const QString& path);
+    // A result whose path is not valid UTF-8 cannot be added or revealed: it is
+    // refused with a beep and a message saying why (true), or left to go on (false).
+    bool refusedAsUnreachable(int row, const QString& action);
 
     // Context menu and Finder commands (search/LibSearchWindowMenu.cpp).
     bool SearchListLB_MouseDown(int x, int y);
@@ -123,6 +127,7 @@ public:
     bool _FileOpenInFinder_Action();
     // Builds the context menu for the page and selection (CMTimer_Action shows it).
     void buildContextMenu();
+    bool isRefusedResult(const ListBox3* list, int row, const QString& action);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

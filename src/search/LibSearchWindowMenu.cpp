@@ -12,6 +12,16 @@
 #include <QTimer>
 #include <QToolButton>
 
+namespace {
+const QString reveal = QStringLiteral("shown");
+} // namespace
+
+// Only a result can be unreachable (its path is not valid UTF-8).
+bool LibSearchWindow::isRefusedResult(const ListBox3* list, int row, const QString& action)
+{
+    return list == ResultsLB && refusedAsUnreachable(row, action);
+}
+
 bool LibSearchWindow::SearchListLB_MouseDown(int, int)
 {
     if (SearchListLB->IsContextualClick())
@@ -59,7 +69,7 @@ void LibSearchWindow::SearchWindowCM_Action(const QString& item)
     const QString path = row >= 0 ? list->Cell(row, 0) : QString();
     switch (SearchMenu::commandFor(item)) {
     case SearchMenu::Command::RevealInFinder:
-        if (row >= 0 && QFileInfo::exists(path))
+        if (row >= 0 && !isRefusedResult(list, row, reveal) && QFileInfo::exists(path))
             SearchLibraryList::instance().revealFolderItem(path);
         break;
     case SearchMenu::Command::OpenInFinder:
@@ -96,7 +106,7 @@ bool LibSearchWindow::_FileRevealInFinder_Action()
     try {
         const ListBox3* list = currentList();
         const int row = selectedRow(list);
-        if (row >= 0)
+        if (row >= 0 && !isRefusedResult(list, row, reveal))
             SearchLibraryList::instance().revealFolderItem(list->Cell(row, 0));
         return true;
     } catch (RuntimeException& e) {

@@ -2,6 +2,8 @@
 // adding or revealing them there.
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
+#include "framework/Beep.h"
+#include "framework/MessageBox.h"
 #include "mainwindow/ListBox3.h"
 #include "search/LibSearchWindow.h"
 #include "search/SearchButtons.h"
@@ -61,7 +63,7 @@ void LibSearchWindow::addToLibraryList(const QString& path)
 {
     try {
         const int row = selectedRow(ResultsLB);
-        if (row < 0)
+        if (row < 0 || refusedAsUnreachable(row, QStringLiteral("added to the list")))
             return;
         if (QFileInfo(path).isDir())
             SearchLibraryList::instance().addItem(path);
@@ -80,6 +82,17 @@ void LibSearchWindow::revealInLibraryList(const QString& path)
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.revealInLibraryList"));
     }
+}
+
+bool LibSearchWindow::refusedAsUnreachable(int row, const QString& action)
+{
+    if (!ResultsLB->RowTag(row).toBool())
+        return false;
+    Beep::beep();
+    MessageBox::show(QStringLiteral("The library \"%1\" cannot be %2: the name of a folder in its path is not "
+                                    "valid UTF-8 text. Rename that folder, then search again.")
+                         .arg(ResultsLB->Cell(row, 0), action));
+    return true;
 }
 
 void LibSearchWindow::AddToLibBB_Action()

@@ -94,16 +94,17 @@ void LibSearchWindow::searchNextLocation()
 }
 
 // One post of the location being searched: each library is listed once, whichever
-// locations it was found under.
-void LibSearchWindow::listLibraries(const QStringList& folders)
+// locations it was found under. A row whose path is not valid UTF-8 is tagged so.
+void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
 {
     try {
-        for (const QString& folder : folders) {
-            const QString path = folder.endsWith(u'/') ? folder : folder + u'/';
-            if (isInResultsList(path))
+        for (const FoundLibrary& library : libraries) {
+            if (isInResultsList(library.folder + u'/'))
                 continue;
-            ResultsLB->AddRow(
-                QStringList {folder, isInLibraryList(path) ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
+            ResultsLB->AddRow(QStringList {
+                library.folder, library.inList ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
+            if (!library.reachable)
+                ResultsLB->setRowTag(ResultsLB->LastIndex(), true);
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())

@@ -8,16 +8,25 @@ namespace {
 
 class MainWindowList : public SearchLibraryList {
 public:
-    QStringList entryFolders() override
+    QStringList entryFolders() override { return folderSnapshot()(); }
+
+    // Resolving reads every entry's alias file, which takes long enough with many
+    // entries that the search does it on its worker thread.
+    std::function<QStringList()> folderSnapshot() override
     {
-        QStringList folders;
+        QStringList names;
         const ListBox3* list = ListWindow()->LibraryList();
-        for (int row = 0; row < list->ListCount(); ++row) {
-            const FolderItem entry = App()->ListFolder.child(list->Cell(row, 0));
-            const FolderItem folder = entry.isNil() ? FolderItem() : App()->resolveAlias(entry, false);
-            folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
-        }
-        return folders;
+        for (int row = 0; row < list->ListCount(); ++row)
+            names.append(list->Cell(row, 0));
+        return [names, listFolder = App()->ListFolder] {
+            QStringList folders;
+            for (const QString& name : names) {
+                const FolderItem entry = listFolder.child(name);
+                const FolderItem folder = entry.isNil() ? FolderItem() : App()->resolveAlias(entry, false);
+                folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
+            }
+            return folders;
+        };
     }
 
     void addItem(const QString& folder) override { ListWindow()->AddItem(FolderItem(folder), true); }
@@ -41,6 +50,11 @@ std::unique_ptr<SearchLibraryList>& current()
 }
 
 } // namespace
+
+std::function<QStringList()> SearchLibraryList::folderSnapshot()
+{
+    return [folders = entryFolders()] { return folders; };
+}
 
 SearchLibraryList& SearchLibraryList::instance()
 {

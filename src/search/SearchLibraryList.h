@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // What the search window does with the main window's library list. The program
@@ -14,6 +15,9 @@ public:
     // The library folder of each row in list order: the POSIX path its entry leads
     // to, found without mounting, or "" when it leads to no existing folder.
     virtual QStringList entryFolders() = 0;
+    // The same folders for another thread: the rows are read now, on the main
+    // thread; the entries are resolved when the answer is called, on any thread.
+    virtual std::function<QStringList()> folderSnapshot();
     // Adds a folder the way the list's own add does (its checks and messages).
     virtual void addItem(const QString& folder) = 0;
     // Brings the main window to the front with this row selected.

@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
+
+#include <filesystem>
+#include <fstream>
 
 void SearchFixture::SetUp()
 {
@@ -25,6 +29,8 @@ void SearchFixture::SetUp()
 
 void SearchFixture::TearDown()
 {
+    for (const QByteArray& folder : rawFolders)
+        std::filesystem::remove_all(folder.toStdString());
     delete window;
     SearchLibraryList::setInstance(nullptr);
     Beep::setHook({});
@@ -40,6 +46,17 @@ QString SearchFixture::makeLibrary(const QString& relative, const QString& versi
                          "<key>Application Version</key><string>"
                              + version.toUtf8() + "</string></dict></plist>\n"))
         .path();
+}
+
+QByteArray SearchFixture::makeRawFolder(const QByteArray& topFolder, const QByteArray& below, bool albumData)
+{
+    const QByteArray top = QFile::encodeName(home()) + '/' + topFolder;
+    rawFolders.append(top);
+    const QByteArray folder = below.isEmpty() ? top : top + '/' + below;
+    std::filesystem::create_directories(folder.toStdString());
+    if (albumData)
+        std::ofstream((folder + "/AlbumData.xml").toStdString()) << "<plist/>";
+    return folder;
 }
 
 bool SearchFixture::waitFor(const std::function<bool()>& done)

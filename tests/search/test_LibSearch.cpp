@@ -13,6 +13,7 @@ namespace {
 
 struct SearchRun {
     QStringList libraries;
+    QList<FoundLibrary> found;
     int posts = 0;
     bool completed = false;
 };
@@ -40,10 +41,13 @@ protected:
     {
         SearchRun run;
         LibSearch shell;
-        QObject::connect(&shell, &LibSearch::posted, [&run](const QStringList& found) {
-            run.libraries += found;
+        QObject::connect(&shell, &LibSearch::posted, [&run](const QList<FoundLibrary>& found) {
+            for (const FoundLibrary& library : found)
+                run.libraries.append(library.folder);
+            run.found += found;
             ++run.posts;
         });
+        shell.setListedFolders([this] { return [listed = listed] { return listed; }; });
         QObject::connect(&shell, &LibSearch::completed, [&run] { run.completed = true; });
         shell.Execute(location);
         EXPECT_TRUE(waitFor([&run] { return run.completed; })) << qPrintable(location);
@@ -52,6 +56,7 @@ protected:
     }
 
     QSet<QString> expected;
+    QStringList listed; // the main list's folders
 };
 
 TEST_F(LibSearchTest, LibrariesUnderALocation)
@@ -79,6 +84,36 @@ TEST_F(LibSearchTest, LibrariesUnderALocation)
         EXPECT_EQ(found, c.libraries) << c.what;
         EXPECT_EQ(run.libraries.size(), found.size()) << c.what << ": each library once";
     }
+}
+
+// Whether the main list holds a library is answered with the library, from the
+// list as it is when find's output comes in.
+TEST_F(LibSearchTest, LibrariesInTheMainListAreMarked)
+{
+    listed = {"/elsewhere", home() + "/Tree/-lead", QString(), home() + "/Tree/Lib A/Inner/"};
+    for (const FoundLibrary& library : search(home() + "/Tree").found) {
+        EXPECT_EQ(library.inList, library.folder == home() + "/Tree/-lead") << qPrintable(library.folder);
+        EXPECT_TRUE(library.reachable);
+    }
+}
+
+// A path that is not valid UTF-8 cannot be named by the program's text paths: a
+// folder holding an AlbumData.xml file there is still reported, marked unreachable,
+// and never as in the main list; the other candidates are judged as usual.
+TEST_F(LibSearchTest, FoldersWhoseNamesAreNotUtf8)
+{
+    const QByteArray bad = makeRawFolder("Raw/Bad \xff\xfe name", "Library", true);
+    makeRawFolder("Raw/Bad \xff\xfe name", "Decoy/AlbumData.xml", false);
+    makeRawFolder("Raw/Bad \xff & amp", "Library", true);
+    const QString valid = makeLibrary("Raw/Valid");
+    listed = {QFile::decodeName(bad), valid};
+
+    const SearchRun run = search(home() + "/Raw");
+    QStringList found;
+    for (const FoundLibrary& library : run.found)
+        found.append(QStringLiteral("%1 %2 %3").arg(library.folder).arg(library.inList).arg(library.reachable));
+    found.sort();
+    EXPECT_EQ(found, (QStringList {QFile::decodeName(bad) + " 0 0", valid + " 1 1"}));
 }
 
 TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)

@@ -296,6 +296,49 @@ TEST_F(LibSearchWindowTest, AddAndRevealResults)
     EXPECT_EQ(library->shownRows.size(), 2) << "an entry deleted meanwhile";
 }
 
+// A found library whose path is not valid UTF-8 is listed, but the program cannot
+// reach it by that text: adding and revealing it are refused with a message, by
+// the button, the context menu and the File menu alike.
+TEST_F(LibSearchWindowTest, AResultWhosePathIsNotUtf8IsRefusedWithAMessage)
+{
+    const QByteArray bad = makeRawFolder("Found/Bad \xff name", "Library", true);
+    const QString good = makeLibrary("Found/Good");
+    windowWith({home() + "/Found"}, {0});
+    searchAndWait();
+    window->TabPanel1->setCurrentIndex(1);
+    const int row = column(1, 0).indexOf(QFile::decodeName(bad));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window->ResultsLB->Cell(row, 1), "No");
+    window->ResultsLB->setListIndex(row);
+    ASSERT_EQ(window->AddToLibBB->text(), "Add to Library List");
+
+    const std::pair<const char*, std::function<void()>> attempts[] = {
+        {"added to the list", [this] { window->AddToLibBB_Action(); }},
+        {"added to the list", [this] { window->SearchWindowCM_Action("Add to Library List"); }},
+        {"shown", [this] { window->SearchWindowCM_Action("Reveal In Finder"); }},
+        {"shown", [this] { window->_FileRevealInFinder_Action(); }},
+    };
+    for (const auto& [action, attempt] : attempts) {
+        messages.clear();
+        const int beepsBefore = beeps;
+        attempt();
+        ASSERT_EQ(messages.size(), 1) << action;
+        EXPECT_TRUE(messages[0].contains(QFile::decodeName(bad))) << action;
+        EXPECT_TRUE(messages[0].contains(QString("cannot be %1").arg(action))) << qPrintable(messages[0]);
+        EXPECT_TRUE(messages[0].contains("not valid UTF-8")) << qPrintable(messages[0]);
+        EXPECT_EQ(beeps, beepsBefore + 1) << action;
+    }
+    EXPECT_TRUE(library->added.isEmpty());
+    EXPECT_TRUE(library->revealed.isEmpty());
+    EXPECT_EQ(window->ResultsLB->Cell(row, 1), "No");
+
+    window->ResultsLB->setListIndex(column(1, 0).indexOf(good));
+    messages.clear();
+    window->AddToLibBB_Action();
+    EXPECT_EQ(library->added, QStringList {good}) << "other results are added as before";
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
 {
     DesktopRecorder desktop;
