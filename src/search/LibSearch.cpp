@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QtConcurrent>
 
+#include <optional>
+
 LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate::isLibrary)
 {
     m_judges.setMaxThreadCount(1);
@@ -61,6 +63,7 @@ void LibSearch::Execute(const QString& location)
 void LibSearch::Close()
 {
     ++*m_generation;
+    m_lastListed.reset();
     m_find.kill();
     m_output.reset();
     m_pendingPosts = 0;
@@ -80,12 +83,27 @@ void LibSearch::Event_Completed()
     completeWhenJudged();
 }
 
+// A snapshot of the main list and, once the worker has needed them, its folders.
+// Only the one worker thread reads and fills `folders`.
+struct LibSearch::Listed {
+    SearchLibraryList::Snapshot snapshot;
+    std::optional<QStringList> folders;
+
+    const QStringList& resolved()
+    {
+        if (!folders)
+            folders = snapshot.folders ? snapshot.folders() : QStringList();
+        return *folders;
+    }
+};
+
 namespace {
 
 // The libraries among one batch of found paths, judged in order until the
 // location's generation moves on.
 QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::Judge& judge,
-    const std::function<QStringList()>& listedFolders, const std::atomic<quint64>& current, quint64 generation)
+    const std::function<const QStringList&()>& listedFolders, const std::atomic<quint64>& current,
+    quint64 generation)
 {
     QList<FoundLibrary> libraries;
     for (const QByteArray& path : paths) {
@@ -102,7 +120,7 @@ QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::
         }
     }
     if (!libraries.isEmpty()) {
-        const QStringList listed = listedFolders();
+        const QStringList& listed = listedFolders();
         for (FoundLibrary& library : libraries)
             library.inList = library.reachable && listed.contains(library.folder);
     }
@@ -123,10 +141,13 @@ void LibSearch::postData(QList<QByteArray> paths)
         watcher->deleteLater();
         deliver(generation, watcher->result());
     });
-    std::function<QStringList()> listed = m_listed ? m_listed() : [] { return QStringList(); };
+    SearchLibraryList::Snapshot now = m_listed ? m_listed() : SearchLibraryList::Snapshot();
+    if (!m_lastListed || m_lastListed->snapshot.rows != now.rows)
+        m_lastListed = std::make_shared<Listed>(Listed {std::move(now), std::nullopt});
     watcher->setFuture(QtConcurrent::run(&m_judges,
-        [judge = m_judge, listed = std::move(listed), paths = std::move(paths), current = m_generation, generation] {
-            return judgeBatch(paths, judge, listed, *current, generation);
+        [judge = m_judge, listed = m_lastListed, paths = std::move(paths), current = m_generation, generation] {
+            return judgeBatch(
+                paths, judge, [&listed]() -> const QStringList& { return listed->resolved(); }, *current, generation);
         }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/ChildProcess.h"
 #include "search/FindOutput.h"
+#include "search/SearchLibraryList.h"
 
 #include <QObject>
 #include <QStringList>
@@ -32,9 +33,9 @@ class LibSearch : public QObject {
     Q_OBJECT
 public:
     using Judge = std::function<bool(const QString& folder)>;
-    // Taken on the main thread when a batch is posted; the answer it gives, called
-    // on the worker, is the main list's library folders.
-    using ListedFolders = std::function<std::function<QStringList()>()>;
+    // The main list, taken on the main thread when a batch is posted and resolved
+    // on the worker; a location resolves it again only when its rows change.
+    using ListedFolders = std::function<SearchLibraryList::Snapshot()>;
 
     explicit LibSearch(QObject* parent = nullptr);
     ~LibSearch() override;
@@ -75,6 +76,8 @@ private:
     QThreadPool m_judges;
     Judge m_judge;
     ListedFolders m_listed;
+    struct Listed;
+    std::shared_ptr<Listed> m_lastListed; // of the location being searched
     // The generation of the location being searched; the worker stops judging a
     // batch of an older one.
     std::shared_ptr<std::atomic<quint64>> m_generation = std::make_shared<std::atomic<quint64>>(0);

@@ -354,7 +354,7 @@ void LibSearchWindow::Event_Open()
         SearchListLB->setColumnAlignment(2, ListBox3::AlignCenter);
         ResultsLB->setColumnAlignment(1, ListBox3::AlignCenter);
         theShell = new LibSearch(this);
-        theShell->setListedFolders([] { return SearchLibraryList::instance().folderSnapshot(); });
+        theShell->setListedFolders([] { return SearchLibraryList::instance().snapshot(); });
         connect(theShell, &LibSearch::posted, this, &LibSearchWindow::listLibraries);
         connect(theShell, &LibSearch::completed, this, &LibSearchWindow::locationCompleted);
         listEntryBeingSearched = -1;

@@ -8,17 +8,17 @@ namespace {
 
 class MainWindowList : public SearchLibraryList {
 public:
-    QStringList entryFolders() override { return folderSnapshot()(); }
+    QStringList entryFolders() override { return snapshot().folders(); }
 
     // Resolving reads every entry's alias file, which takes long enough with many
     // entries that the search does it on its worker thread.
-    std::function<QStringList()> folderSnapshot() override
+    Snapshot snapshot() override
     {
         QStringList names;
         const ListBox3* list = ListWindow()->LibraryList();
         for (int row = 0; row < list->ListCount(); ++row)
             names.append(list->Cell(row, 0));
-        return [names, listFolder = App()->ListFolder] {
+        return {names, [names, listFolder = App()->ListFolder] {
             QStringList folders;
             for (const QString& name : names) {
                 const FolderItem entry = listFolder.child(name);
@@ -26,7 +26,7 @@ public:
                 folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
             }
             return folders;
-        };
+        }};
     }
 
     void addItem(const QString& folder) override { ListWindow()->AddItem(FolderItem(folder), true); }
@@ -51,9 +51,10 @@ std::unique_ptr<SearchLibraryList>& current()
 
 } // namespace
 
-std::function<QStringList()> SearchLibraryList::folderSnapshot()
+SearchLibraryList::Snapshot SearchLibraryList::snapshot()
 {
-    return [folders = entryFolders()] { return folders; };
+    const QStringList folders = entryFolders();
+    return {folders, [folders] { return folders; }};
 }
 
 SearchLibraryList& SearchLibraryList::instance()

@@ -16,8 +16,12 @@ public:
     // to, found without mounting, or "" when it leads to no existing folder.
     virtual QStringList entryFolders() = 0;
     // The same folders for another thread: the rows are read now, on the main
-    // thread; the entries are resolved when the answer is called, on any thread.
-    virtual std::function<QStringList()> folderSnapshot();
+    // thread; their entries are resolved when `folders` is called, on any thread.
+    struct Snapshot {
+        QStringList rows; // what the rows are now (two equal snapshots resolve alike)
+        std::function<QStringList()> folders;
+    };
+    virtual Snapshot snapshot();
     // Adds a folder the way the list's own add does (its checks and messages).
     virtual void addItem(const QString& folder) = 0;
     // Brings the main window to the front with this row selected.

@@ -47,7 +47,7 @@ protected:
             run.found += found;
             ++run.posts;
         });
-        shell.setListedFolders([this] { return [listed = listed] { return listed; }; });
+        shell.setListedFolders([this] { return SearchLibraryList::Snapshot {listed, [listed = listed] { return listed; }}; });
         QObject::connect(&shell, &LibSearch::completed, [&run] { run.completed = true; });
         shell.Execute(location);
         EXPECT_TRUE(waitFor([&run] { return run.completed; })) << qPrintable(location);
