@@ -62,6 +62,7 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(locations->viewport(), &leave);
     EXPECT_EQ(window->SearchListLB->Cell(0, 0), home() + "/Photos") << "a drag that leaves moves nothing";
+    locations->setListIndex(-1);
 
     // A slow judge keeps the first location searching while the picture is taken.
     window->theShell->setJudge([](const QString&) {
