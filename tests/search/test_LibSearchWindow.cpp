@@ -415,6 +415,16 @@ TEST_F(LibSearchWindowTest, EntriesOfTheMainList)
     EXPECT_FALSE(window->isInLibraryList(gone + "/"));
     window->revealInLibraryList(trip);
     EXPECT_EQ(rows->ListIndex(), 2);
+
+    // A run answers In List from the same entries, resolved off the main thread.
+    const QString other = makeLibrary("Pictures/Other");
+    windowWith({home() + "/Pictures"}, {0});
+    searchAndWait();
+    QStringList found;
+    for (int row = 0; row < window->ResultsLB->ListCount(); ++row)
+        found.append(window->ResultsLB->Cell(row, 0) + " " + window->ResultsLB->Cell(row, 1));
+    found.sort();
+    EXPECT_EQ(found, (QStringList {other + " No", trip + " Yes"}));
     rows->DeleteAllRows();
     App()->ListFolder = App()->prefsFolder = FolderItem();
 }
