@@ -1,5 +1,8 @@
 #include "platform/TrayIcon.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -37,6 +40,17 @@ bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> 
 bool isShown()
 {
     return tray && tray->isVisible();
+}
+
+bool usesDBusMenu()
+{
+    // The same test Qt makes when it chooses how to show the tray icon.
+    const QString watcher = QStringLiteral("org.kde.StatusNotifierWatcher");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcher))
+        return false;
+    QDBusInterface properties(watcher, QStringLiteral("/StatusNotifierWatcher"), watcher, bus);
+    return properties.property("IsStatusNotifierHostRegistered").toBool();
 }
 
 QMenu* contextMenu()

@@ -12,6 +12,9 @@ class QMenu;
 namespace TrayIcon {
 bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> menu, std::function<void()> clicked);
 bool isShown();
+// Whether the desktop's tray shows menus itself, over D-Bus (StatusNotifierItem):
+// its items then carry only a text and one icon each, with no fonts or widgets.
+bool usesDBusMenu();
 QMenu* contextMenu(); // the tray's menu while shown, else nullptr
 void remove();
 }

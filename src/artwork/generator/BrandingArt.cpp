@@ -152,6 +152,7 @@ void paintBranding(ArtSink& out)
     out.put("PayPalDonate", badge({64, 28}, "Donate", heart), grey(236));
     out.put("DonateBySnailMail", badge({64, 28}, "By mail", envelope), grey(236));
     out.putMasked("ShelvanaMenuIcon", "ShelvanaMenuIconMask", menuIcon());
+    out.putFile("menu/ShelvanaMenuIcon.png", menuIcon()); // Shelvana Menu's About window
     out.putFile("poof.png", poof());
     out.putFile("Locked-Library.jpg", lockedLibrary(), "JPG", 92);
 }

@@ -71,9 +71,24 @@ void paintMarkers(ArtSink& out)
         tile(p, QRectF(1, 1, 14, 14), colour, glyph);
         return image;
     };
-    out.putMasked("iPhotoIconSmall", "iPhotoIconSmallMask", small(applications[0].colour, photo));
-    out.putMasked("iDVDIconSmall", "iDVDIconSmallMask", small(applications[3].colour, disc));
-    out.putMasked("ApertureIconSmall", "ApertureIconSmallMask", small(applications[5].colour, lens));
+    const QImage iPhotoSmall = small(applications[0].colour, photo);
+    const QImage iDVDSmall = small(applications[3].colour, disc);
+    const QImage apertureSmall = small(applications[5].colour, lens);
+    out.putMasked("iPhotoIconSmall", "iPhotoIconSmallMask", iPhotoSmall);
+    out.putMasked("iDVDIconSmall", "iDVDIconSmallMask", iDVDSmall);
+    out.putMasked("ApertureIconSmall", "ApertureIconSmallMask", apertureSmall);
+    // The same markers in Shelvana Menu's bundle, and as the icon row of its preview.
+    out.putFile("menu/iPhotoIcon16x16a.png", iPhotoSmall);
+    out.putFile("menu/iDVDIcon16x16a.png", iDVDSmall);
+    out.putFile("menu/ApertureIcon16x16.png", apertureSmall);
+    QImage row = canvas(16 * 3 + 4, 16);
+    QPainter rp;
+    begin(rp, row);
+    rp.drawImage(0, 0, iDVDSmall);
+    rp.drawImage(18, 0, apertureSmall);
+    rp.drawImage(36, 0, iPhotoSmall);
+    rp.end();
+    out.putFile("menu/iAppsIcons.png", row);
 
     auto lock = [](bool open) {
         QImage image = canvas(16, 16);
@@ -84,6 +99,8 @@ void paintMarkers(ArtSink& out)
     };
     out.putMasked("LockedPadlock", "LockedPadlockMask", lock(false));
     out.putMasked("UnlockedPadlock", "UnlockedPadlockMask", lock(true));
+    out.putFile("menu/LockedPadlock16x16.png", lock(false));
+    out.putFile("menu/UnlockedPadlock16x16.png", lock(true));
 
     QImage dot = canvas(14, 14);
     QPainter p;
@@ -93,6 +110,11 @@ void paintMarkers(ArtSink& out)
     p.drawEllipse(QRectF(1.75, 1.75, 10.5, 10.5));
     p.end();
     out.putMasked("blueDot", "dotMask", dot);
+    QImage dot16 = canvas(16, 16);
+    begin(p, dot16);
+    p.drawImage(1, 1, dot);
+    p.end();
+    out.putFile("menu/blueDot16x16.png", dot16);
 }
 
 void paintFolder(QPainter& p, const QRectF& r)
@@ -136,6 +158,7 @@ void paintRowPictures(ArtSink& out)
     out.putMasked("ShvIconThumb", "ShvIconThumbMask", make(shelfEmblem, QRectF(4, 4, 64, 64)));
     out.putMasked("FolderIcon", "FolderIconMask", make(paintFolder, QRectF(4, 10, 64, 52)));
     out.putMasked("iPhoto7LibraryIcon", "iPhoto7LibraryIconMask", make(paintPhotoStack, QRectF(2, 6, 68, 60)));
+    out.putFile("menu/iPhoto7LibraryIcon.png", make(paintPhotoStack, QRectF(2, 6, 68, 60)));
 
     QImage big = canvas(72, 72);
     QPainter p;
@@ -143,6 +166,7 @@ void paintRowPictures(ArtSink& out)
     padlock(p, QRectF(14, 32, 44, 36), amber, grey(120));
     p.end();
     out.putMasked("BigLock", "BigLockMask", big);
+    out.putFile("menu/BIgLock64x64.png", big.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // The drawer's help button for a missing library: a dashed outline where the library

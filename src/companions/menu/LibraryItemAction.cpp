@@ -1,0 +1,134 @@
+#include "companions/menu/LibraryItemAction.h"
+
+#include "companions/menu/LibraryMenu.h"
+#include "companions/menu/MenuPictures.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyleOptionMenuItem>
+
+namespace {
+
+constexpr int margin = 6;
+constexpr int leftInset = 20; // where the menu's own items begin their text
+
+// One row of a menu: highlighted while the menu has it active; a click or Return
+// triggers the action and closes the menus, as a plain item does.
+class LibraryRow : public QWidget {
+public:
+    LibraryRow(LibraryItemAction* action, QWidget* parent) : QWidget(parent), m_action(action)
+    {
+        setMouseTracking(true);
+        setFocusPolicy(Qt::StrongFocus);
+        setAttribute(Qt::WA_Hover);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetrics fm(m_action->titleFont());
+        int width = leftInset + fm.horizontalAdvance(m_action->shownTitle()) + 2 * margin;
+        int height = fm.height();
+        if (!m_action->thumbnail().isNull()) {
+            width += m_action->thumbnail().width() + margin;
+            height = std::max(height, m_action->thumbnail().height());
+        }
+        for (const QImage& picture : m_action->pictures()) {
+            width += picture.width();
+            height = std::max(height, picture.height());
+        }
+        return {width, height + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        auto* menu = qobject_cast<QMenu*>(parentWidget());
+        const bool active = m_action->isEnabled() && (underMouse() || (menu && menu->activeAction() == m_action));
+        QStyleOptionMenuItem option;
+        option.initFrom(this);
+        option.rect = rect();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.state = QStyle::State_None;
+        if (m_action->isEnabled())
+            option.state |= QStyle::State_Enabled;
+        if (active)
+            option.state |= QStyle::State_Selected;
+        option.palette = palette();
+        style()->drawControl(QStyle::CE_MenuItem, &option, &p, this); // the highlight, without text
+
+        int x = leftInset;
+        const QImage& thumbnail = m_action->thumbnail();
+        if (!thumbnail.isNull()) {
+            p.drawImage(x, (height() - thumbnail.height()) / 2, thumbnail);
+            x += thumbnail.width() + margin;
+        }
+        p.setFont(m_action->titleFont());
+        const QPalette::ColorGroup group = m_action->isEnabled() ? QPalette::Active : QPalette::Disabled;
+        p.setPen(palette().color(group, active ? QPalette::HighlightedText : QPalette::Text));
+        const QFontMetrics fm(m_action->titleFont());
+        const QString text = m_action->shownTitle();
+        p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += fm.horizontalAdvance(text);
+        for (const QImage& picture : m_action->pictures()) {
+            p.drawImage(x, (height() - picture.height()) / 2, picture);
+            x += picture.width();
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            activate();
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            activate();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+
+private:
+    void activate()
+    {
+        if (!m_action->isEnabled())
+            return;
+        // Close the whole menu first, as a chosen item does, then act.
+        for (QWidget* w = parentWidget(); auto* menu = qobject_cast<QMenu*>(w); w = w->parentWidget())
+            menu->hide();
+        m_action->trigger();
+    }
+
+    LibraryItemAction* m_action;
+};
+
+} // namespace
+
+LibraryItemAction::LibraryItemAction(const LibraryMenu::Item& item, const QFont& font, const QImage& thumbnail,
+                                     const QList<QImage>& pictures, bool drawnRows, QObject* parent)
+    : QWidgetAction(parent)
+    , m_shownTitle(LibraryMenu::shownTitle(item))
+    , m_font(font)
+    , m_drawnRows(drawnRows)
+    , m_thumbnail(thumbnail)
+    , m_pictures(pictures)
+{
+    setText(QString(item.title).replace(QLatin1Char('&'), QLatin1String("&&")));
+    setFont(font);
+    const QImage icon = MenuPictures::composed(thumbnail, pictures);
+    if (!icon.isNull())
+        setIcon(QPixmap::fromImage(icon));
+}
+
+QWidget* LibraryItemAction::createWidget(QWidget* parent)
+{
+    return m_drawnRows ? new LibraryRow(this, parent) : nullptr;
+}

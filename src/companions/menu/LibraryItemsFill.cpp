@@ -1,0 +1,53 @@
+#include "companions/menu/LibraryItemsFill.h"
+
+#include "companions/menu/LibraryItemAction.h"
+#include "companions/menu/MenuPictures.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QMenu>
+
+namespace {
+
+QFont titleFont(LibraryMenu::Style style)
+{
+    QFont font = QApplication::font("QMenu");
+    font.setPixelSize(14);
+    switch (style) {
+    case LibraryMenu::Style::NotFound:
+        font.setFamily(QStringLiteral("Helvetica"));
+        font.setItalic(true);
+        break;
+    case LibraryMenu::Style::DefaultLibrary:
+        font.setBold(true);
+        break;
+    case LibraryMenu::Style::Menu:
+        break;
+    }
+    return font;
+}
+
+} // namespace
+
+QList<QAction*> libraryItemActions(const QList<LibraryMenu::Item>& items, const QString& resources, int rowHeight,
+                                   bool drawnRows, QObject* parent)
+{
+    QMap<LibraryMenu::Picture, QImage> pictures;
+    QList<QAction*> actions;
+    for (const LibraryMenu::Item& item : items) {
+        QList<QImage> small;
+        for (LibraryMenu::Picture picture : item.pictures) {
+            auto found = pictures.find(picture);
+            if (found == pictures.end())
+                found = pictures.insert(picture, MenuPictures::load(resources + '/' + MenuPictures::fileName(picture)));
+            small << *found;
+        }
+        QImage thumbnail;
+        if (!item.thumbnailFile.isEmpty())
+            thumbnail = MenuPictures::framedThumb(MenuPictures::load(item.thumbnailFile, rowHeight), rowHeight);
+        auto* action = new LibraryItemAction(item, titleFont(item.style), thumbnail, small, drawnRows, parent);
+        action->setData(item.tag);
+        actions << action;
+    }
+    return actions;
+}

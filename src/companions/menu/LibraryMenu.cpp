@@ -1,0 +1,96 @@
+#include "companions/menu/LibraryMenu.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace LibraryMenu {
+
+const QString emptyListTitle = QStringLiteral("The Library List Is Empty");
+const QString gap = QStringLiteral("    ");
+
+bool sameLibrary(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a == b;
+}
+
+QString shownTitle(const Item& item)
+{
+    return item.pictures.isEmpty() ? item.title : item.title + gap;
+}
+
+namespace {
+
+// Every path under the folder, relative to it. The walk neither follows symbolic
+// links to folders (so a link loop ends it) nor shows hidden files (sidecars).
+QStringList relativePaths(const QString& folder)
+{
+    QStringList paths;
+    const QDir base(folder);
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << base.relativeFilePath(it.next());
+    return paths;
+}
+
+QString thumbnailFile(const Inputs& in, const QString& relative, bool locked)
+{
+    if (locked)
+        return in.resources + QStringLiteral("/BIgLock64x64.png");
+    const QString own = in.listFolder + QStringLiteral("/TB_") + relative + QStringLiteral(".jpg");
+    if (QFileInfo(own).isFile())
+        return own;
+    return in.resources + QStringLiteral("/iPhoto7LibraryIcon.png");
+}
+
+Item libraryItem(const Inputs& in, const QString& relative, const QString& alias, const QString& target)
+{
+    Item item;
+    item.title = relative;
+    item.alias = alias;
+    if (target.isEmpty()) {
+        item.tag = Unresolved;
+        item.style = Style::NotFound;
+        item.title += QStringLiteral(" (not found)");
+    } else if (target == in.defaultLibrary) {
+        item.style = Style::DefaultLibrary;
+        item.title += QStringLiteral(" (Default Library)");
+    }
+    item.record = in.record(alias);
+    bool locked = false;
+    if (!item.record.isEmpty()) {
+        const bool openInIPhoto = in.iPhotoRunning && sameLibrary(target, in.iPhotoLibrary);
+        item.pictures << (openInIPhoto ? Picture::UnlockedPadlock : Picture::LockedPadlock);
+        locked = !openInIPhoto;
+    }
+    if (sameLibrary(target, in.registerOnQuitLibrary))
+        item.pictures << Picture::RegisterOnQuit;
+    if (sameLibrary(target, in.iAppsLibrary))
+        item.pictures << Picture::IApps;
+    if (sameLibrary(target, in.apertureLibrary))
+        item.pictures << Picture::Aperture;
+    if (sameLibrary(target, in.iPhotoLibrary))
+        item.pictures << Picture::IPhoto;
+    if (in.showThumbnails)
+        item.thumbnailFile = thumbnailFile(in, relative, locked);
+    return item;
+}
+
+} // namespace
+
+QList<Item> build(const Inputs& in)
+{
+    QList<Item> items;
+    for (const QString& relative : relativePaths(in.listFolder)) {
+        const QString alias = in.listFolder + QLatin1Char('/') + relative;
+        const QString target = in.resolve(alias);
+        if (target == alias)
+            continue;
+        items << libraryItem(in, relative, alias, target);
+    }
+    if (items.isEmpty())
+        items << Item{emptyListTitle, Unresolved, Style::NotFound, {}, {}, {}, {}};
+    return items;
+}
+
+} // namespace LibraryMenu

@@ -1,0 +1,52 @@
+#include "companions/menu/MenuAboutWindow.h"
+
+#include "companions/menu/MenuPictures.h"
+#include "companions/menu/WindowPlacement.h"
+#include "platform/Desktop.h"
+#include "prefs/SiteAddresses.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_version(new QLabel(QStringLiteral("Version")))
+    , m_site(new QPushButton(QStringLiteral("Visit the Shelvana Website")))
+{
+    setWindowTitle(QStringLiteral("About Shelvana Menu"));
+    auto* icon = new QLabel;
+    const QImage emblem = MenuPictures::load(resources + QStringLiteral("/ShelvanaMenuIcon.png"));
+    if (!emblem.isNull())
+        icon->setPixmap(QPixmap::fromImage(emblem));
+    auto* name = new QLabel(QStringLiteral("Shelvana Menu"));
+    QFont bold = name->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    name->setFont(bold);
+    auto* blurb = new QLabel(QStringLiteral("Opens the libraries of your Shelvana list from the menu bar."));
+    blurb->setWordWrap(true);
+    auto* layout = new QVBoxLayout(this);
+    for (QLabel* label : {icon, name, m_version, blurb}) {
+        label->setAlignment(Qt::AlignHCenter);
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+    }
+    layout->addWidget(m_site, 0, Qt::AlignHCenter);
+    setFixedWidth(300);
+    connect(m_site, &QPushButton::clicked, this, &MenuAboutWindow::aboutURLClicked);
+}
+
+void MenuAboutWindow::showAboutWindow(const QString& bundleVersion)
+{
+    if (!bundleVersion.isEmpty())
+        m_version->setText(QStringLiteral("Version ") + bundleVersion);
+    showCentredInFront(this);
+}
+
+void MenuAboutWindow::aboutURLClicked()
+{
+    Desktop::openAddress(SiteAddresses::homePage);
+    close();
+}

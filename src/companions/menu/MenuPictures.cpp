@@ -1,0 +1,82 @@
+#include "companions/menu/MenuPictures.h"
+
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+
+namespace MenuPictures {
+
+QString fileName(LibraryMenu::Picture picture)
+{
+    using P = LibraryMenu::Picture;
+    switch (picture) {
+    case P::UnlockedPadlock: return QStringLiteral("UnlockedPadlock16x16.png");
+    case P::LockedPadlock: return QStringLiteral("LockedPadlock16x16.png");
+    case P::RegisterOnQuit: return QStringLiteral("blueDot16x16.png");
+    case P::IApps: return QStringLiteral("iDVDIcon16x16a.png");
+    case P::Aperture: return QStringLiteral("ApertureIcon16x16.png");
+    case P::IPhoto: return QStringLiteral("iPhotoIcon16x16a.png");
+    }
+    return {};
+}
+
+QImage load(const QString& file, int height)
+{
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (height > 0 && size.height() > height)
+        reader.setScaledSize(size.scaled(size.width(), height, Qt::KeepAspectRatio));
+    return reader.read();
+}
+
+QImage framedThumb(const QImage& source, int h)
+{
+    if (source.isNull() || source.height() < 1 || h < 1)
+        return {};
+    const qreal width = h * 1.5;
+    QImage framed(qRound(width), h, QImage::Format_ARGB32_Premultiplied);
+    if (framed.isNull())
+        return {};
+    framed.fill(Qt::transparent);
+    const qreal w = qreal(source.width()) / source.height() * h;
+    const QRectF drawn((width - w) / 2, 0, w, h);
+    QPainter p(&framed);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(drawn, source);
+    p.setPen(QPen(QColor::fromRgbF(0.7, 0.7, 0.7), 1.0));
+    // The 1-point line is centred on the rectangle's edge, as the stroke of a path is.
+    p.drawRect(drawn.adjusted(0.5, 0.5, -0.5, -0.5));
+    return framed;
+}
+
+QImage composed(const QImage& thumbnail, const QList<QImage>& pictures)
+{
+    QList<QImage> parts;
+    if (!thumbnail.isNull())
+        parts << thumbnail;
+    for (const QImage& picture : pictures) {
+        if (!picture.isNull())
+            parts << picture;
+    }
+    if (parts.isEmpty())
+        return {};
+    int width = 0, height = 0;
+    for (const QImage& part : parts) {
+        width += part.width();
+        height = std::max(height, part.height());
+    }
+    constexpr int spacing = 2;
+    width += spacing * int(parts.size() - 1);
+    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    int x = 0;
+    for (const QImage& part : parts) {
+        p.drawImage(x, (height - part.height()) / 2, part);
+        x += part.width() + spacing;
+    }
+    return out;
+}
+
+} // namespace MenuPictures

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "companions/menu/LibraryMenu.h"
+
+#include <QImage>
+#include <QList>
+#include <QString>
+
+// The pictures of Shelvana Menu: files of its bundle's Contents/Resources, loaded
+// by name; a picture that cannot be loaded is a null image and is simply not drawn.
+namespace MenuPictures {
+
+QString fileName(LibraryMenu::Picture picture); // "LockedPadlock16x16.png" …
+// With a height, a taller picture is read at about that height (quicker for JPEG).
+QImage load(const QString& file, int height = 0);
+
+// The source picture scaled to height h, aspect ratio kept, centred on a clear
+// canvas of h × 1.5 by h (a picture wider than 3:2 is cut at both sides), with a
+// 1-point grey (0.7, 0.7, 0.7) frame round the drawn rectangle. Null for a null
+// source or a height below 1.
+QImage framedThumb(const QImage& source, int h);
+
+// One picture for trays whose items carry only text and one icon: the thumbnail
+// (when given), then the small pictures in order, side by side and centred on the
+// height of the tallest.
+QImage composed(const QImage& thumbnail, const QList<QImage>& pictures);
+
+} // namespace MenuPictures

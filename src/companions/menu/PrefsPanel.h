@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QSlider;
+class ThumbSizeView;
+struct ThumbSettings;
+
+// Shelvana Menu's preferences: thumbnails in the menu on or off, their height, and
+// a live picture of the menu. Each change is kept in the settings, written to the
+// user defaults and shown in the preview at once.
+class PrefsPanel : public QWidget {
+    Q_OBJECT
+public:
+    PrefsPanel(ThumbSettings* settings, const QString& resources, QWidget* parent = nullptr);
+
+    // Loads the controls from the settings and brings the panel to the front, centred.
+    void showPrefsPanel();
+
+    QCheckBox* thumbSizeCB() const { return m_checkbox; }
+    QSlider* thumbSizeSlider() const { return m_slider; }
+    ThumbSizeView* thumbSizeImageView() const { return m_preview; }
+
+private:
+    void thumbsCheckboxClicked();
+    void thumbsSliderDragged();
+
+    ThumbSettings* m_settings;
+    QCheckBox* m_checkbox;
+    QSlider* m_slider;
+    ThumbSizeView* m_preview;
+};
