@@ -1,0 +1,304 @@
+#include "companions/menu/ShvMenuController.h"
+
+#include "companions/menu/CoreStandIn.h"
+#include "companions/menu/LibraryItemsFill.h"
+#include "companions/menu/MenuAboutWindow.h"
+#include "companions/menu/MenuDefaults.h"
+#include "companions/menu/PasswordWindow.h"
+#include "companions/menu/PrefsPanel.h"
+#include "framework/Sound.h"
+#include "platform/Bundle.h"
+#include "platform/TrayIcon.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QIcon>
+#include <QTimer>
+
+namespace {
+constexpr int trayRetryMs = 2000;
+
+QString homePath(const QString& relative)
+{
+    return QDir::homePath() + relative;
+}
+} // namespace
+
+ShvMenuController::ShvMenuController(QObject* parent) : QObject(parent)
+{
+    m_menu.setObjectName(QStringLiteral("theMenu"));
+    m_apps.isRunning = [](const QString& name) { return CompanionCore::isAppRunning(name); };
+    connect(&m_terminations, &TerminationWatcher::terminated, this, &ShvMenuController::someAppDidTerminate);
+}
+
+ShvMenuController::~ShvMenuController()
+{
+    delete m_prefsPanel;
+    delete m_aboutWindow;
+}
+
+QString ShvMenuController::resources()
+{
+    const QString own = Bundle::ownBundle();
+    return own.isEmpty() ? QApplication::applicationDirPath() + QStringLiteral("/../Resources")
+                         : own + QStringLiteral("/Contents/Resources");
+}
+
+void ShvMenuController::awakeFromNib()
+{
+    m_settings.currentRowHeight = MenuDefaults::thumbSize();
+    m_settings.showThumbnails = MenuDefaults::showThumbs();
+    // Shelvana Menu lives in Shelvana.app/Contents/Resources.
+    const QString own = Bundle::ownBundle();
+    m_apps.shelvana = own.isEmpty() ? QString() : QDir::cleanPath(own + QStringLiteral("/../../.."));
+    buildFixedItems();
+    menuNeedsUpdate();
+    auto install = [this] {
+        return TrayIcon::install(QIcon(resources() + QStringLiteral("/ShelvanaIcon16x16.png")),
+                                 QStringLiteral("Shelvana Menu"),
+                                 [this] {
+                                     menuNeedsUpdate();
+                                     return &m_menu;
+                                 },
+                                 [] {});
+    };
+    // At login the desktop's tray may come up after this program.
+    if (!install()) {
+        auto* retry = new QTimer(this);
+        connect(retry, &QTimer::timeout, this, [retry, install] {
+            if (install())
+                retry->deleteLater();
+        });
+        retry->start(trayRetryMs);
+    }
+}
+
+void ShvMenuController::buildFixedItems()
+{
+    for (const FixedItems::Item& item : FixedItems::layout()) {
+        if (item.isSeparator()) {
+            m_menu.addSeparator();
+            continue;
+        }
+        QAction* action = m_menu.addAction(item.title);
+        action->setData(item.tag);
+        connect(action, &QAction::triggered, this, [this, item] {
+            switch (item.command) {
+            case FixedItems::Command::About: showAboutWindow(); break;
+            case FixedItems::Command::Preferences: showPrefsPanel(); break;
+            case FixedItems::Command::Quit: QApplication::quit(); break;
+            case FixedItems::Command::None: launchApp(item.tag); break;
+            }
+        });
+    }
+}
+
+FixedItems::Context ShvMenuController::context() const
+{
+    FixedItems::Context c = m_apps;
+    c.pwMode = m_pwMode;
+    return c;
+}
+
+LibraryMenu::Inputs ShvMenuController::menuInputs() const
+{
+    LibraryMenu::Inputs in;
+    in.listFolder = homePath(QStringLiteral("/Library/Preferences/Shelvana/SVList"));
+    in.defaultLibrary = homePath(QStringLiteral("/Pictures/iPhoto Library"));
+    in.resources = resources();
+    in.iPhotoLibrary = CompanionCore::getCurrentiPhotoLibrary();
+    in.iAppsLibrary = CompanionCore::getCurrentiAppsLibrary();
+    in.apertureLibrary = CompanionCore::getCurrentApertureLibrary();
+    in.registerOnQuitLibrary =
+        CompanionCore::resolveAliasForPath(CompanionCore::getReisterOnQuitLibFromShelvanasPrefs());
+    in.iPhotoRunning = CompanionCore::isAppRunning(CompanionCore::displayNameForApp(m_apps.iPhoto));
+    in.showThumbnails = m_settings.showThumbnails;
+    in.resolve = &CompanionCore::resolveAliasForPath;
+    in.record = &CompanionCore::getPasswordForLibraryAtPath;
+    return in;
+}
+
+void ShvMenuController::menuNeedsUpdate()
+{
+    if (m_pwMode) {
+        if (m_pwWindow) {
+            m_pwWindow->raise();
+            m_pwWindow->activateWindow();
+        }
+    } else {
+        rebuildLibraryItems();
+    }
+    validateMenuItems();
+}
+
+void ShvMenuController::rebuildLibraryItems()
+{
+    qDeleteAll(m_libraryActions);
+    m_libraryActions.clear();
+    m_passwordDict.clear();
+    m_aliasPaths.clear();
+    m_titles.clear();
+
+    const CompanionCore::AppPaths paths = CompanionCore::setiAppsFromShelvanasPrefs();
+    m_apps.iPhoto = paths.iPhoto;
+    m_apps.iMovie = paths.iMovie;
+    m_apps.iDVD = paths.iDVD;
+    m_apps.iWeb = paths.iWeb;
+    m_apps.aperture = paths.aperture;
+    watchIPhoto();
+
+    const QList<LibraryMenu::Item> items = LibraryMenu::build(menuInputs());
+    m_libraryActions = libraryItemActions(items, resources(), m_settings.currentRowHeight, !TrayIcon::usesDBusMenu(),
+                                          this);
+    QAction* first = m_menu.actions().value(0);
+    m_menu.insertActions(first, m_libraryActions);
+    for (int k = 0; k < items.size(); ++k) {
+        if (items[k].alias.isEmpty())
+            continue; // the empty-list item
+        m_aliasPaths << items[k].alias;
+        m_titles << items[k].title;
+        if (!items[k].record.isEmpty())
+            m_passwordDict.insert(k, items[k].record);
+        connect(m_libraryActions[k], &QAction::triggered, this, [this, k] { openLibrary(k); });
+    }
+}
+
+void ShvMenuController::validateMenuItems()
+{
+    const FixedItems::Context c = context();
+    for (QAction* action : m_menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const FixedItems::State s = FixedItems::state(action->data().toInt(), c);
+        if (!s.title.isEmpty())
+            action->setText(s.title);
+        action->setEnabled(s.enabled);
+    }
+}
+
+// Terminations of iPhoto are watched by its bundle; a new iPhoto bundle replaces the old.
+void ShvMenuController::watchIPhoto()
+{
+    if (m_apps.iPhoto == m_watchedIPhoto)
+        return;
+    if (!m_watchedIPhoto.isEmpty())
+        m_terminations.unwatch(m_watchedIPhoto);
+    m_watchedIPhoto = m_apps.iPhoto;
+    if (!m_watchedIPhoto.isEmpty())
+        m_terminations.watch(m_watchedIPhoto);
+}
+
+void ShvMenuController::openLibrary(int k)
+{
+    const QString alias = m_aliasPaths.value(k);
+    const QString target = CompanionCore::resolveAliasForPath(alias);
+    if (target.isEmpty() || target == alias)
+        return;
+    const QString name = CompanionCore::displayNameForApp(m_apps.iPhoto);
+    if (CompanionCore::isAppRunning(name) && LibraryMenu::sameLibrary(CompanionCore::getCurrentiPhotoLibrary(), target)) {
+        CompanionCore::activateApp(m_apps.iPhoto);
+        return;
+    }
+    if (!m_passwordDict.contains(k)) {
+        openInIPhoto(alias);
+        return;
+    }
+    askPassword(k, m_titles.value(k));
+}
+
+// Quits iPhoto (waiting until it has gone), registers the library and launches
+// iPhoto. The termination of an iPhoto quit here is not the user's quit: it is not
+// watched, so no restore of the default library follows it.
+bool ShvMenuController::openInIPhoto(const QString& alias)
+{
+    if (!m_watchedIPhoto.isEmpty())
+        m_terminations.unwatch(m_watchedIPhoto);
+    const bool opened = CompanionCore::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias);
+    if (!m_watchedIPhoto.isEmpty())
+        m_terminations.watch(m_watchedIPhoto);
+    return opened;
+}
+
+void ShvMenuController::askPassword(int k, const QString& title)
+{
+    const QString record = m_passwordDict.value(k);
+    const QString alias = m_aliasPaths.value(k);
+    m_pwMode = true;
+    m_previousFront = ProcessList::frontProcess();
+    PasswordWindow window(
+        title, [record](const QString& typed) { return CompanionCore::verifyPassword(record, typed); },
+        [] {
+            if (const SoundPtr buzz = Sound::fromFile(resources() + QStringLiteral("/buzzthruloud.wav")))
+                buzz->play();
+        });
+    m_pwWindow = &window;
+    window.raise();
+    window.activateWindow();
+    const bool unlocked = window.exec() == QDialog::Accepted;
+    m_pwWindow = nullptr;
+    if (unlocked) {
+        openInIPhoto(alias);
+        m_pwMode = false;
+        return;
+    }
+    m_pwMode = false;
+    // Only where the window system tells which application was in front (X11).
+    if (m_previousFront.pid != 0 && m_previousFront.pid != QApplication::applicationPid())
+        ProcessList::bringToFront({m_previousFront});
+}
+
+void ShvMenuController::launchApp(int tag)
+{
+    const FixedItems::Context c = context();
+    const QString name = FixedItems::appName(tag, c);
+    if (!name.isEmpty() && CompanionCore::isAppRunning(name))
+        CompanionCore::quitNamedApp(name);
+    else
+        CompanionCore::launchAppAtPath(FixedItems::bundleOf(tag, c));
+}
+
+void ShvMenuController::someAppDidTerminate(const QString& bundle)
+{
+    if (m_pwMode || bundle != m_watchedIPhoto)
+        return;
+    const QString current = CompanionCore::getCurrentiPhotoLibrary();
+    menuNeedsUpdate();
+    for (const QString& alias : std::as_const(m_aliasPaths)) {
+        if (LibraryMenu::sameLibrary(CompanionCore::resolveAliasForPath(alias), current) &&
+            !CompanionCore::getPasswordForLibraryAtPath(alias).isEmpty()) {
+            const QString library = homePath(QStringLiteral("/Pictures/iPhoto Library"));
+            CompanionCore::setCurrentiPhotoLibrary(library);
+            CompanionCore::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"));
+            return; // further entries of the same library would write the same again
+        }
+    }
+}
+
+PrefsPanel* ShvMenuController::prefsPanel()
+{
+    if (!m_prefsPanel)
+        m_prefsPanel = new PrefsPanel(&m_settings, resources());
+    return m_prefsPanel;
+}
+
+MenuAboutWindow* ShvMenuController::aboutWindow()
+{
+    if (!m_aboutWindow)
+        m_aboutWindow = new MenuAboutWindow(resources());
+    return m_aboutWindow;
+}
+
+void ShvMenuController::showPrefsPanel()
+{
+    prefsPanel()->showPrefsPanel();
+}
+
+void ShvMenuController::showAboutWindow()
+{
+    aboutWindow()->showAboutWindow(Bundle::buildVersion(Bundle::ownBundle()));
+}
+
+PasswordWindow* ShvMenuController::passwordWindow() const
+{
+    return m_pwWindow;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "companions/menu/FixedItems.h"
+#include "companions/menu/LibraryMenu.h"
+#include "companions/menu/ThumbSettings.h"
+#include "platform/ProcessList.h"
+#include "platform/TerminationWatcher.h"
+
+#include <QHash>
+#include <QMenu>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class MenuAboutWindow;
+class PasswordWindow;
+class PrefsPanel;
+
+// Shelvana Menu: the status menu of the listed libraries and the applications,
+// the actions behind its items, and its windows. The menu's library items are
+// rebuilt each time it opens; while the password window is open they are left
+// as they are and only the Shelvana item and the About, Preferences and Quit
+// items can be chosen.
+class ShvMenuController : public QObject {
+    Q_OBJECT
+public:
+    explicit ShvMenuController(QObject* parent = nullptr);
+    ~ShvMenuController() override;
+
+    // Start-up: the settings, the tray icon (when the desktop has a tray, now or
+    // later), the first build of the menu and the watch on iPhoto.
+    void awakeFromNib();
+
+    QMenu* theMenu() { return &m_menu; }
+    // Rebuilds the library items and sets every item's title and enabling; with
+    // the password window open it only brings that window forward and updates the
+    // enabling.
+    void menuNeedsUpdate();
+
+    // What the menu's library items are built from, read now.
+    LibraryMenu::Inputs menuInputs() const;
+
+    // The actions of the items. openLibrary takes the library item's index.
+    void openLibrary(int k);
+    void launchApp(int tag);
+    // iPhoto's bundle has no process left: when its current library is a protected
+    // listed one, iPhoto and the iApps are pointed back at the default library.
+    void someAppDidTerminate(const QString& bundle);
+
+    void showPrefsPanel();
+    void showAboutWindow();
+
+    bool pwMode() const { return m_pwMode; }
+    PasswordWindow* passwordWindow() const; // while open
+    PrefsPanel* prefsPanel();
+    MenuAboutWindow* aboutWindow();
+    const QStringList& aliasPaths() const { return m_aliasPaths; }
+    FixedItems::Context context() const;
+
+    // The menu bundle's Contents/Resources, where its pictures are.
+    static QString resources();
+
+private:
+    void buildFixedItems();
+    void rebuildLibraryItems();
+    void validateMenuItems();
+    void watchIPhoto();
+    bool openInIPhoto(const QString& alias);
+    void askPassword(int k, const QString& title);
+
+    QMenu m_menu;
+    QList<QAction*> m_libraryActions;
+    ThumbSettings m_settings;
+    FixedItems::Context m_apps;
+    QHash<int, QString> m_passwordDict; // library item index → its password record
+    QStringList m_aliasPaths;           // library item index → its alias file
+    QStringList m_titles;               // library item index → its title
+    bool m_pwMode = false;
+    QPointer<PasswordWindow> m_pwWindow;
+    RunningProcess m_previousFront;
+    TerminationWatcher m_terminations;
+    QString m_watchedIPhoto;
+    PrefsPanel* m_prefsPanel = nullptr;
+    MenuAboutWindow* m_aboutWindow = nullptr;
+};

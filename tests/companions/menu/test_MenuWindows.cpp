@@ -1,0 +1,167 @@
+// Shelvana Menu's own settings and windows: the preferences panel with its preview,
+// the password window and the About window. Pictures of each go to build/screenshots/menu.
+#include "TestHome.h"
+#include "companions/menu/MenuAboutWindow.h"
+#include "companions/menu/MenuDefaults.h"
+#include "companions/menu/PasswordWindow.h"
+#include "companions/menu/PrefsPanel.h"
+#include "companions/menu/ShvMenuController.h"
+#include "companions/menu/ThumbSettings.h"
+#include "companions/menu/ThumbSizeView.h"
+#include "platform/CFPreferencesMBS.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString resources()
+{
+    return QStringLiteral(SHV_MENU_RESOURCES);
+}
+
+void shoot(QWidget* w, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(SHV_SHOTS));
+    w->grab().save(QStringLiteral(SHV_SHOTS "/") + name + QStringLiteral(".png"));
+}
+
+QVariant stored(const QString& key)
+{
+    return CFPreferencesMBS::CopyAppValue(key, MenuDefaults::domain());
+}
+
+class MenuWindowsTest : public TestHome {};
+
+TEST_F(MenuWindowsTest, DefaultsAsRegisteredAndAsStored)
+{
+    const struct {
+        const char* what;
+        QVariant thumbSize, showThumbs;
+        int size;
+        bool show;
+    } cases[] = {
+        {"nothing stored", {}, {}, 36, false},
+        {"texts", QString("52"), QString("YES"), 52, true},
+        {"a boolean and a number", 20, true, 20, true},
+        {"no number, no yes", QString("big"), QString("maybe"), MenuDefaults::minimumThumbSize, false},
+        {"too large", QString("100000"), QString("NO"), MenuDefaults::maximumThumbSize, false},
+    };
+    for (const auto& c : cases) {
+        CFPreferencesMBS::SetAppValue("thumbSize", c.thumbSize, MenuDefaults::domain());
+        CFPreferencesMBS::SetAppValue("showThumbs", c.showThumbs, MenuDefaults::domain());
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(MenuDefaults::domain()));
+        EXPECT_EQ(MenuDefaults::thumbSize(), c.size) << c.what;
+        EXPECT_EQ(MenuDefaults::showThumbs(), c.show) << c.what;
+    }
+}
+
+TEST_F(MenuWindowsTest, PanelWritesEachChangeAtOnce)
+{
+    ThumbSettings settings{true, 36};
+    PrefsPanel panel(&settings, resources());
+    panel.showPrefsPanel();
+    EXPECT_TRUE(panel.thumbSizeCB()->isChecked());
+    EXPECT_EQ(panel.thumbSizeSlider()->value(), 36);
+    shoot(&panel, "prefs-thumbnails-on");
+
+    panel.thumbSizeSlider()->setValue(48);
+    EXPECT_EQ(settings.currentRowHeight, 48);
+    EXPECT_EQ(stored("thumbSize"), QVariant(QString("48")));
+    panel.thumbSizeCB()->click();
+    EXPECT_FALSE(settings.showThumbnails);
+    EXPECT_EQ(stored("showThumbs"), QVariant(QString("NO")));
+    shoot(&panel, "prefs-thumbnails-off");
+    panel.thumbSizeCB()->click();
+    EXPECT_EQ(stored("showThumbs"), QVariant(QString("YES")));
+    EXPECT_EQ(MenuDefaults::thumbSize(), 48);
+    EXPECT_TRUE(MenuDefaults::showThumbs());
+}
+
+// The preview draws the sample thumbnails only while thumbnails are on.
+TEST_F(MenuWindowsTest, PreviewFollowsTheSettings)
+{
+    ThumbSettings settings{true, 36};
+    ThumbSizeView view(resources(), [&] { return settings.showThumbnails; }, [&] { return settings.currentRowHeight; });
+    const QImage on = view.grab().toImage();
+    settings.showThumbnails = false;
+    const QImage off = view.grab().toImage();
+    // Where the first thumbnail sits (x 25…79, 27 below the top) in y-down terms.
+    const QRect thumb(25 + 10, 27 + 10, 30, 16);
+    int differing = 0;
+    for (int y = thumb.top(); y <= thumb.bottom(); ++y) {
+        for (int x = thumb.left(); x <= thumb.right(); ++x)
+            differing += on.pixel(x, y) != off.pixel(x, y);
+    }
+    EXPECT_GT(differing, thumb.width() * thumb.height() / 2);
+}
+
+TEST_F(MenuWindowsTest, PasswordWindowTries)
+{
+    int buzzes = 0;
+    PasswordWindow window("Trip", [](const QString& typed) { return typed == "Secret"; }, [&] { ++buzzes; });
+    EXPECT_EQ(window.windowTitle(), "Library Locked: Trip");
+    EXPECT_EQ(window.message(), "This Library is locked.  Enter the password below to unlock it.");
+    window.show();
+    shoot(&window, "password-window");
+    const struct {
+        const char* typed;
+        bool opens;
+    } tries[] = {{"wrong", false}, {"secret", false}, {"", false}, {"Secret", true}};
+    for (const auto& t : tries) {
+        window.passwordField()->setText(t.typed);
+        window.pwUnlock();
+        EXPECT_EQ(window.result() == QDialog::Accepted, t.opens) << t.typed;
+        if (!t.opens) {
+            EXPECT_EQ(window.message(),
+                      "Invalid password.  Enter the correct password below to unlock this Library.")
+                << t.typed;
+            EXPECT_TRUE(window.passwordField()->text().isEmpty()) << t.typed;
+            if (buzzes == 1)
+                shoot(&window, "password-window-wrong");
+        }
+    }
+    EXPECT_EQ(buzzes, 3);
+}
+
+TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
+{
+    EXPECT_FALSE(MenuDefaults::passwordDialogFrame());
+    QRect first;
+    {
+        PasswordWindow window("A", [](const QString&) { return false; }, [] {});
+        first = window.geometry();
+        window.show();
+        window.setGeometry(first.translated(40, 30));
+        window.reject();
+    }
+    const auto saved = MenuDefaults::passwordDialogFrame();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->topLeft(), first.topLeft() + QPoint(40, 30));
+    PasswordWindow again("A", [](const QString&) { return false; }, [] {});
+    EXPECT_EQ(again.geometry(), *saved);
+
+    for (const char* damaged : {"12 x 3 4", "1 2 3", "1 2 0 0"}) {
+        CFPreferencesMBS::SetAppValue("NSWindow Frame passwordDialog", QString(damaged), MenuDefaults::domain());
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(MenuDefaults::domain()));
+        EXPECT_FALSE(MenuDefaults::passwordDialogFrame()) << damaged;
+    }
+}
+
+TEST_F(MenuWindowsTest, AboutWindowShowsTheBundleVersion)
+{
+    MenuAboutWindow about(resources());
+    const QString designed = about.aboutVersionString()->text();
+    about.showAboutWindow("");
+    EXPECT_EQ(about.aboutVersionString()->text(), designed);
+    about.showAboutWindow("1.2");
+    EXPECT_EQ(about.aboutVersionString()->text(), "Version 1.2");
+    shoot(&about, "about-window");
+}
+
+} // namespace
