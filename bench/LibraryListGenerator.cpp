@@ -23,7 +23,7 @@ bool writeLibraryList(const QString& home, const QString& listFolder, const Libr
         const FolderItem entry = App()->MakeAlias(FolderItem(folder), FolderItem(listFolder));
         if (entry.isNil())
             return false;
-        if (n % 5 == 0) {
+        if (n % shape.protectedEvery == 0) {
             const auto fork = entry.createResourceFork();
             fork->addResource("02$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNo", "ShvK", 1500);
             fork->addResource(name.toUtf8(), "ShvK", 1501);

@@ -8,6 +8,7 @@
 // and tree-position resources) and one 285-pixel-high thumbnail per entry.
 struct LibraryListShape {
     int libraries = 500;
+    int protectedEvery = 5; // every n-th entry has a password record
 };
 
 // The list folder must exist; answers false when something could not be made.
