@@ -1,0 +1,265 @@
+// Shelvana Menu's actions with a stub iPhoto in a private home: opening a library
+// (already current, switching, a refusing iPhoto, passwords) and putting the
+// default library back when iPhoto quits.
+#include "StubBundles.h"
+#include "TestHome.h"
+#include "companions/menu/PasswordWindow.h"
+#include "companions/menu/ShvMenuController.h"
+#include "framework/ResourceFork.h"
+#include "locking/PasswordRecord.h"
+#include "platform/Bundle.h"
+#include "platform/CFPreferencesMBS.h"
+#include "platform/ProcessList.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString iPhotoDomain = QStringLiteral("com.apple.iPhoto");
+const QString iAppsDomain = QStringLiteral("com.apple.iApps");
+
+class MenuFlowTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        Bundle::setOwnBundle(QStringLiteral(SHV_MENU_BUNDLE));
+        list = makeDir("Library/Preferences/Shelvana/SVList");
+        defaultLibrary = makeDir("Pictures/iPhoto Library");
+        locked = library("Locked");
+        open = library("Open");
+        other = library("Other");
+        ASSERT_TRUE(ResourceFork(list + "/Locked").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500));
+        // A name of this test process alone: the running test goes by name.
+        iPhoto = makeStubBundle(makeDir("Applications"),
+                                {QStringLiteral("iPhoto%1").arg(QCoreApplication::applicationPid()),
+                                 uniqueCreatorCode(), iPhotoDomain});
+        controller = std::make_unique<ShvMenuController>();
+        controller->awakeFromNib();
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        killStubs(iPhoto);
+        Bundle::setOwnBundle({});
+        TestHome::TearDown();
+    }
+
+    QString library(const QString& name)
+    {
+        const QString folder = makeDir("Libraries/" + name);
+        EXPECT_TRUE(QFile::link(folder, list + "/" + name));
+        return folder;
+    }
+    int indexOf(const QString& name) const
+    {
+        controller->menuNeedsUpdate();
+        return int(controller->aliasPaths().indexOf(list + "/" + name));
+    }
+    static void setRoot(const QString& library)
+    {
+        CFPreferencesMBS::SetAppValue("RootDirectory", library, iPhotoDomain);
+        CFPreferencesMBS::SetAppValue("iPhotoRecentDatabases",
+                                      QVariantList{QUrl::fromLocalFile(library + "/AlbumData.xml").toString()},
+                                      iAppsDomain);
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iPhotoDomain));
+        ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iAppsDomain));
+    }
+    static QString root() { return CFPreferencesMBS::CopyAppValue("RootDirectory", iPhotoDomain).toString(); }
+    static QString iApps()
+    {
+        return CFPreferencesMBS::CopyAppValue("iPhotoRecentDatabases", iAppsDomain).toList().value(0).toString();
+    }
+    bool running() const { return ProcessList::isBundleRunning(iPhoto); }
+    void startIPhoto() { ASSERT_TRUE(startStub(iPhoto, {})); }
+    void quitIPhoto() { ProcessList::requestQuit(ProcessList::processesOfBundle(iPhoto)); }
+    // Lets the termination watch see what happened (it looks twice a second).
+    static void settle()
+    {
+        waitUntil([start = QDeadlineTimer(1500)] { return start.hasExpired(); });
+    }
+    // Runs `act` on the password window once the library's opening shows it.
+    void whilePasswordWindow(const std::function<void(PasswordWindow*)>& act)
+    {
+        QTimer::singleShot(0, [this, act] {
+            ASSERT_TRUE(waitUntil([this] { return controller->passwordWindow() != nullptr; }));
+            act(controller->passwordWindow());
+        });
+    }
+
+    QString list, defaultLibrary, locked, open, other, iPhoto;
+    std::unique_ptr<ShvMenuController> controller;
+};
+
+TEST_F(MenuFlowTest, TheCurrentLibraryOnlyBringsIPhotoForward)
+{
+    for (const QString& name : {QStringLiteral("Open"), QStringLiteral("Locked")}) {
+        setRoot(home() + "/Libraries/" + name);
+        startIPhoto();
+        controller->openLibrary(indexOf(name));
+        EXPECT_EQ(stubQuitRequests(iPhoto), 0) << qPrintable(name);
+        EXPECT_EQ(stubLaunches(iPhoto).size(), 1) << qPrintable(name) << ": no password asked, nothing launched";
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+    }
+}
+
+TEST_F(MenuFlowTest, SwitchingWritesTheLibraryOnlyAfterIPhotoHasGone)
+{
+    setRoot(other);
+    startIPhoto();
+    setStubQuitDelay(iPhoto, 400);
+    QStringList seenWhileRunning;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (running())
+            seenWhileRunning << root();
+    });
+    watch.start(20);
+    controller->openLibrary(indexOf("Open"));
+    watch.stop();
+    EXPECT_EQ(root(), open);
+    EXPECT_EQ(stubQuitRequests(iPhoto), 1);
+    EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
+    EXPECT_FALSE(seenWhileRunning.isEmpty());
+    EXPECT_EQ(seenWhileRunning.filter(open).size(), 0) << "written while the old iPhoto still ran";
+}
+
+TEST_F(MenuFlowTest, StoppedIPhotoIsLaunchedWithTheLibrary)
+{
+    setRoot(other);
+    controller->openLibrary(indexOf("Open"));
+    EXPECT_EQ(root(), open);
+    EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 1; }));
+}
+
+TEST_F(MenuFlowTest, PasswordTries)
+{
+    setRoot(other);
+    startIPhoto();
+    bool onlyFixedItemsEnabled = false;
+    QStringList messages;
+    whilePasswordWindow([&](PasswordWindow* window) {
+        EXPECT_EQ(window->windowTitle(), "Library Locked: Locked");
+        EXPECT_TRUE(controller->pwMode());
+        controller->menuNeedsUpdate();
+        onlyFixedItemsEnabled = true;
+        for (QAction* action : controller->theMenu()->actions()) {
+            const int tag = action->data().toInt();
+            if (!action->isSeparator() && action->isEnabled() != (tag == 1 || tag == 7))
+                onlyFixedItemsEnabled = false;
+        }
+        for (const char* typed : {"wrong", "secret", "Secret"}) {
+            window->passwordField()->setText(typed);
+            window->pwUnlock();
+            messages << (window->isVisible() ? window->message() : QString("closed"));
+        }
+    });
+    controller->openLibrary(indexOf("Locked"));
+    EXPECT_TRUE(onlyFixedItemsEnabled);
+    EXPECT_EQ(messages, (QStringList{PasswordWindow::invalidMessage, PasswordWindow::invalidMessage, "closed"}));
+    EXPECT_FALSE(controller->pwMode());
+    EXPECT_EQ(root(), locked);
+    EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
+}
+
+TEST_F(MenuFlowTest, CancelChangesNothing)
+{
+    setRoot(other);
+    startIPhoto();
+    whilePasswordWindow([](PasswordWindow* window) { window->reject(); });
+    controller->openLibrary(indexOf("Locked"));
+    EXPECT_FALSE(controller->pwMode());
+    EXPECT_EQ(root(), other);
+    EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+}
+
+TEST_F(MenuFlowTest, DefaultLibraryComesBackWhenIPhotoQuitsWithAProtectedOne)
+{
+    const QString defaultAlbumData = QUrl::fromLocalFile(defaultLibrary + "/AlbumData.xml").toString();
+    const struct {
+        const char* what;
+        QString current;
+        bool restored;
+    } cases[] = {
+        {"protected library", locked, true},
+        {"unprotected library", open, false},
+    };
+    for (const auto& c : cases) {
+        setRoot(c.current);
+        startIPhoto();
+        controller->menuNeedsUpdate();
+        settle();
+        quitIPhoto();
+        if (c.restored) {
+            EXPECT_TRUE(waitUntil([] { return !root().isEmpty() && root() == QDir::homePath() + "/Pictures/iPhoto Library"; }))
+                << c.what;
+            EXPECT_EQ(iApps(), defaultAlbumData) << c.what;
+        } else {
+            settle();
+            EXPECT_EQ(root(), c.current) << c.what;
+        }
+    }
+}
+
+TEST_F(MenuFlowTest, NoRestoreWhileTheWindowIsOpenOrForOtherApplications)
+{
+    const QString iDVD = makeStubBundle(home() + "/Applications",
+                                        {QStringLiteral("iDVD%1").arg(QCoreApplication::applicationPid()),
+                                         uniqueCreatorCode(), "com.apple.iDVD"});
+    library("Vault");
+    ASSERT_TRUE(ResourceFork(list + "/Vault").addResource(PasswordRecord::make("Other1").toUtf8(), "ShvK", 1500));
+    setRoot(locked);
+    ASSERT_TRUE(startStub(iDVD, {}));
+    controller->menuNeedsUpdate();
+    settle();
+    ProcessList::requestQuit(ProcessList::processesOfBundle(iDVD));
+    settle();
+    EXPECT_EQ(root(), locked) << "another application quit";
+    killStubs(iDVD);
+
+    startIPhoto();
+    settle();
+    whilePasswordWindow([this](PasswordWindow* window) {
+        quitIPhoto();
+        waitUntil([this] { return !running(); });
+        settle();
+        EXPECT_EQ(root(), locked) << "iPhoto quit while the password window was open";
+        window->reject();
+    });
+    controller->openLibrary(indexOf("Vault"));
+}
+
+// Switching away from a protected library quits iPhoto: that quit is not the user's.
+TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
+{
+    setRoot(locked);
+    startIPhoto();
+    controller->menuNeedsUpdate();
+    settle();
+    controller->openLibrary(indexOf("Open"));
+    settle();
+    EXPECT_EQ(root(), open);
+    EXPECT_EQ(iApps(), QUrl::fromLocalFile(locked + "/AlbumData.xml").toString());
+}
+
+TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
+{
+    setRoot(other);
+    startIPhoto();
+    setStubQuitDelay(iPhoto, -1);
+    controller->openLibrary(indexOf("Open"));
+    EXPECT_EQ(root(), other);
+    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+}
+
+} // namespace
