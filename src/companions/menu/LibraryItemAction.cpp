@@ -13,7 +13,7 @@
 namespace {
 
 constexpr int margin = 6;
-constexpr int leftInset = 20; // where the menu's own items begin their text
+constexpr int leftInset = 28; // where the menu's own items begin their text
 
 // One row of a menu: highlighted while the menu has it active; a click or Return
 // triggers the action and closes the menus, as a plain item does.

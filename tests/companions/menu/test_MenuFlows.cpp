@@ -68,7 +68,7 @@ protected:
     {
         CFPreferencesMBS::SetAppValue("RootDirectory", library, iPhotoDomain);
         CFPreferencesMBS::SetAppValue("iPhotoRecentDatabases",
-                                      QVariantList{QUrl::fromLocalFile(library + "/AlbumData.xml").toString()},
+                                      QVariantList{QUrl::fromLocalFile(library + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
                                       iAppsDomain);
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iPhotoDomain));
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iAppsDomain));

@@ -1,6 +1,7 @@
 // Shelvana Menu in a real tray (run under Xvfb with trayer as the tray host): the
 // icon is shown, and its menu, opened from the tray, lists the libraries with their
 // markers, padlocks and thumbnails. Pictures go to build/screenshots/menu.
+#include "StubBundles.h"
 #include "TestHome.h"
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuDefaults.h"
@@ -79,9 +80,17 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
     QFile::link(defaultLibrary, list + "/iPhoto Library");
     ASSERT_TRUE(ResourceFork(list + "/Family Archive").addResource("02$argon2id$x", "ShvK", 1500));
     ASSERT_TRUE(ResourceFork(list + "/Hawaiian Honeymoon").addResource("02$argon2id$x", "ShvK", 1500));
-    CFPreferencesMBS::SetAppValue("RootDirectory", rockies, "com.apple.iPhoto");
+    // iPhoto runs with the protected Hawaii library; Scotland is registered at Shelvana's quit.
+    const QString iPhoto = makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(),
+                                                                    uniqueCreatorCode(), "com.apple.iPhoto"});
+    ASSERT_TRUE(startStub(iPhoto, {}));
+    QByteArray prefs;
+    for (int line = 1; line <= 48; ++line)
+        prefs += (line == 47 ? (list + "/Summer in Scotland").toUtf8() : QByteArray()) + '\r';
+    writeFile("Library/Preferences/Shelvana/SV Prefs", prefs);
+    CFPreferencesMBS::SetAppValue("RootDirectory", hawaii, "com.apple.iPhoto");
     CFPreferencesMBS::SetAppValue("iPhotoRecentDatabases",
-                                  QVariantList{QUrl::fromLocalFile(rockies + "/AlbumData.xml").toString()},
+                                  QVariantList{QUrl::fromLocalFile(rockies + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
                                   "com.apple.iApps");
     CFPreferencesMBS::SetAppValue("LibraryPath", hawaii, "com.apple.Aperture");
     ASSERT_TRUE(CFPreferencesMBS::AppSynchronize("com.apple.iPhoto"));
@@ -104,7 +113,7 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         }
         titles.sort();
         EXPECT_EQ(titles, (QStringList{"Family Archive    ", "Hawaiian Honeymoon    ", "Old Backup (not found)",
-                                       "Summer in Scotland", "Trips/Jeepin' The Rockies    ",
+                                       "Summer in Scotland    ", "Trips/Jeepin' The Rockies    ",
                                        "iPhoto Library (Default Library)"}));
         QDir().mkpath(QStringLiteral(SHV_SHOTS));
         QGuiApplication::primaryScreen()->grabWindow(0).save(
@@ -113,6 +122,7 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         TrayIcon::remove();
         pause(200);
     }
+    killStubs(iPhoto);
 }
 
 } // namespace
