@@ -7,6 +7,9 @@
 //   menu_bench [LIBRARIES]
 #include "LibraryListGenerator.h"
 
+#include "companions/core/ApplicationPaths.h"
+#include "companions/menu/LibraryItemsFill.h"
+#include "companions/menu/LibraryMenu.h"
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
 #include "core/App.h"
@@ -44,6 +47,32 @@ double opening(ShvMenuController& controller, int& items)
     shown.sizeHint();
     items = int(shown.actions().size());
     return timer.nsecsElapsed() / 1e6;
+}
+
+// The same opening in its parts, to say where the time goes.
+void parts(ShvMenuController& controller, std::vector<double> (&t)[5])
+{
+    QElapsedTimer timer;
+    timer.start();
+    ApplicationPaths paths;
+    paths.setiAppsFromShelvanasPrefs();
+    t[4].push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    const LibraryMenu::Inputs in = controller.menuInputs(ShvMenuController::runningNow());
+    t[0].push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    const QList<LibraryMenu::Item> items = LibraryMenu::build(in);
+    t[1].push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    QObject owner;
+    const QList<QAction*> actions = libraryItemActions(items, ShvMenuController::resources(),
+                                                       MenuDefaults::thumbSize(), true, &owner);
+    t[2].push_back(timer.nsecsElapsed() / 1e6);
+    timer.restart();
+    QMenu shown;
+    shown.addActions(actions);
+    shown.sizeHint();
+    t[3].push_back(timer.nsecsElapsed() / 1e6);
 }
 
 double emptyMenu()
@@ -95,6 +124,13 @@ int main(int argc, char** argv)
         printf("%-34s %10.3f %10.3f\n", "  empty QMenu built meanwhile", *std::min_element(empty.begin(), empty.end()),
                emptyMedian);
         printf("  ratio opening / empty QMenu (medians): %.0f\n", median(times) / emptyMedian);
+        std::vector<double> t[5];
+        for (int k = 0; k < kOpenings; ++k)
+            parts(controller, t);
+        const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records",
+                                "pictures and actions", "rows made and laid out", "applications found by identifier"};
+        for (int k = 0; k < 5; ++k)
+            printf("    %-30s %10.2f\n", names[k], median(t[k]));
     }
     return 0;
 }

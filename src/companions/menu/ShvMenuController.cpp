@@ -27,7 +27,6 @@ QString homePath(const QString& relative)
 ShvMenuController::ShvMenuController(QObject* parent) : QObject(parent)
 {
     m_menu.setObjectName(QStringLiteral("theMenu"));
-    m_apps.isRunning = [](const QString& name) { return CompanionCore::isAppRunning(name); };
     connect(&m_terminations, &TerminationWatcher::terminated, this, &ShvMenuController::someAppDidTerminate);
 }
 
@@ -93,14 +92,23 @@ void ShvMenuController::buildFixedItems()
     }
 }
 
-FixedItems::Context ShvMenuController::context() const
+FixedItems::Context ShvMenuController::context(const RunningTest& isRunning) const
 {
     FixedItems::Context c = m_apps;
     c.pwMode = m_pwMode;
+    c.isRunning = isRunning;
     return c;
 }
 
-LibraryMenu::Inputs ShvMenuController::menuInputs() const
+ShvMenuController::RunningTest ShvMenuController::runningNow()
+{
+    QSet<QString> names;
+    for (const RunningProcess& process : ProcessList::processes())
+        names.insert(process.name);
+    return [names](const QString& name) { return !name.isEmpty() && names.contains(name); };
+}
+
+LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) const
 {
     LibraryMenu::Inputs in;
     in.listFolder = homePath(QStringLiteral("/Library/Preferences/Shelvana/SVList"));
@@ -110,8 +118,8 @@ LibraryMenu::Inputs ShvMenuController::menuInputs() const
     in.iAppsLibrary = CompanionCore::getCurrentiAppsLibrary();
     in.apertureLibrary = CompanionCore::getCurrentApertureLibrary();
     in.registerOnQuitLibrary =
-        CompanionCore::resolveAliasForPath(CompanionCore::getReisterOnQuitLibFromShelvanasPrefs());
-    in.iPhotoRunning = CompanionCore::isAppRunning(CompanionCore::displayNameForApp(m_apps.iPhoto));
+        resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
+    in.iPhotoRunning = isRunning(AppControl::displayNameForApp(m_apps.iPhoto));
     in.showThumbnails = m_settings.showThumbnails;
     in.resolve = &CompanionCore::resolveAliasForPath;
     in.record = &CompanionCore::getPasswordForLibraryAtPath;
@@ -120,18 +128,19 @@ LibraryMenu::Inputs ShvMenuController::menuInputs() const
 
 void ShvMenuController::menuNeedsUpdate()
 {
+    const RunningTest isRunning = runningNow();
     if (m_pwMode) {
         if (m_pwWindow) {
             m_pwWindow->raise();
             m_pwWindow->activateWindow();
         }
     } else {
-        rebuildLibraryItems();
+        rebuildLibraryItems(isRunning);
     }
-    validateMenuItems();
+    validateMenuItems(isRunning);
 }
 
-void ShvMenuController::rebuildLibraryItems()
+void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
 {
     qDeleteAll(m_libraryActions);
     m_libraryActions.clear();
@@ -147,7 +156,7 @@ void ShvMenuController::rebuildLibraryItems()
     m_apps.aperture = paths.aperture;
     watchIPhoto();
 
-    const QList<LibraryMenu::Item> items = LibraryMenu::build(menuInputs());
+    const QList<LibraryMenu::Item> items = LibraryMenu::build(menuInputs(isRunning));
     m_libraryActions = libraryItemActions(items, resources(), m_settings.currentRowHeight, !TrayIcon::usesDBusMenu(),
                                           this);
     QAction* first = m_menu.actions().value(0);
@@ -163,9 +172,9 @@ void ShvMenuController::rebuildLibraryItems()
     }
 }
 
-void ShvMenuController::validateMenuItems()
+void ShvMenuController::validateMenuItems(const RunningTest& isRunning)
 {
-    const FixedItems::Context c = context();
+    const FixedItems::Context c = context(isRunning);
     for (QAction* action : m_menu.actions()) {
         if (action->isSeparator())
             continue;

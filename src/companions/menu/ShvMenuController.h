@@ -37,8 +37,13 @@ public:
     // enabling.
     void menuNeedsUpdate();
 
+    // Whether an application runs, by name: one look at the process list serves a
+    // whole opening of the menu.
+    using RunningTest = std::function<bool(const QString&)>;
+    static RunningTest runningNow();
+
     // What the menu's library items are built from, read now.
-    LibraryMenu::Inputs menuInputs() const;
+    LibraryMenu::Inputs menuInputs(const RunningTest& isRunning) const;
 
     // The actions of the items. openLibrary takes the library item's index.
     void openLibrary(int k);
@@ -55,15 +60,15 @@ public:
     PrefsPanel* prefsPanel();
     MenuAboutWindow* aboutWindow();
     const QStringList& aliasPaths() const { return m_aliasPaths; }
-    FixedItems::Context context() const;
+    FixedItems::Context context(const RunningTest& isRunning = &AppControl::isAppRunning) const;
 
     // The menu bundle's Contents/Resources, where its pictures are.
     static QString resources();
 
 private:
     void buildFixedItems();
-    void rebuildLibraryItems();
-    void validateMenuItems();
+    void rebuildLibraryItems(const RunningTest& isRunning);
+    void validateMenuItems(const RunningTest& isRunning);
     void watchIPhoto();
     bool openInIPhoto(const QString& alias);
     void askPassword(int k, const QString& title);
