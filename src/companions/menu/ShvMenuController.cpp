@@ -4,7 +4,8 @@
 #include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
-#include "companions/menu/PasswordWindow.h"
+#include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "framework/Sound.h"
 #include "platform/Bundle.h"
@@ -130,9 +131,9 @@ void ShvMenuController::menuNeedsUpdate()
 {
     const RunningTest isRunning = runningNow();
     if (m_pwMode) {
-        if (m_pwWindow) {
-            m_pwWindow->raise();
-            m_pwWindow->activateWindow();
+        if (m_pwPrompt) {
+            m_pwPrompt->window()->raise();
+            m_pwPrompt->window()->activateWindow();
         }
     } else {
         rebuildLibraryItems(isRunning);
@@ -234,17 +235,15 @@ void ShvMenuController::askPassword(int k, const QString& title)
     const QString alias = m_aliasPaths.value(k);
     m_pwMode = true;
     m_previousFront = ProcessList::frontProcess();
-    PasswordWindow window(
-        title, [record](const QString& typed) { return CompanionCore::verifyPassword(record, typed); },
+    PasswordPrompt prompt(
+        title, [password](const QString& typed) { return password.matches(typed); },
         [] {
             if (const SoundPtr buzz = Sound::fromFile(resources() + QStringLiteral("/buzzthruloud.wav")))
                 buzz->play();
         });
-    m_pwWindow = &window;
-    window.raise();
-    window.activateWindow();
-    const bool unlocked = window.exec() == QDialog::Accepted;
-    m_pwWindow = nullptr;
+    m_pwPrompt = &prompt;
+    const bool unlocked = prompt.exec();
+    m_pwPrompt = nullptr;
     if (unlocked) {
         openInIPhoto(alias);
         m_pwMode = false;
@@ -307,7 +306,7 @@ void ShvMenuController::showAboutWindow()
     aboutWindow()->showAboutWindow(Bundle::buildVersion(Bundle::ownBundle()));
 }
 
-PasswordWindow* ShvMenuController::passwordWindow() const
+PasswordPrompt* ShvMenuController::passwordPrompt() const
 {
-    return m_pwWindow;
+    return m_pwPrompt;
 }

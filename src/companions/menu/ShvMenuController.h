@@ -13,7 +13,7 @@
 #include <QStringList>
 
 class MenuAboutWindow;
-class PasswordWindow;
+class PasswordPrompt;
 class PrefsPanel;
 
 // Shelvana Menu: the status menu of the listed libraries and the applications,
@@ -56,7 +56,7 @@ public:
     void showAboutWindow();
 
     bool pwMode() const { return m_pwMode; }
-    PasswordWindow* passwordWindow() const; // while open
+    PasswordPrompt* passwordPrompt() const; // while open
     PrefsPanel* prefsPanel();
     MenuAboutWindow* aboutWindow();
     const QStringList& aliasPaths() const { return m_aliasPaths; }
@@ -81,7 +81,7 @@ private:
     QStringList m_aliasPaths;           // library item index → its alias file
     QStringList m_titles;               // library item index → its title
     bool m_pwMode = false;
-    QPointer<PasswordWindow> m_pwWindow;
+    QPointer<PasswordPrompt> m_pwPrompt;
     RunningProcess m_previousFront;
     TerminationWatcher m_terminations;
     QString m_watchedIPhoto;

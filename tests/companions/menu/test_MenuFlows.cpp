@@ -3,7 +3,9 @@
 // default library back when iPhoto quits.
 #include "StubBundles.h"
 #include "TestHome.h"
-#include "companions/menu/PasswordWindow.h"
+#include "companions/core/CurrentLibraries.h"
+#include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/ResourceFork.h"
 #include "locking/PasswordRecord.h"
@@ -86,12 +88,12 @@ protected:
     {
         waitUntil([start = QDeadlineTimer(1500)] { return start.hasExpired(); });
     }
-    // Runs `act` on the password window once the library's opening shows it.
-    void whilePasswordWindow(const std::function<void(PasswordWindow*)>& act)
+    // Runs `act` on the password prompt once the library's opening shows it.
+    void whilePasswordWindow(const std::function<void(PasswordPrompt*)>& act)
     {
         QTimer::singleShot(0, [this, act] {
-            ASSERT_TRUE(waitUntil([this] { return controller->passwordWindow() != nullptr; }));
-            act(controller->passwordWindow());
+            ASSERT_TRUE(waitUntil([this] { return controller->passwordPrompt() != nullptr; }));
+            act(controller->passwordPrompt());
         });
     }
 
@@ -147,8 +149,10 @@ TEST_F(MenuFlowTest, PasswordTries)
     startIPhoto();
     bool onlyFixedItemsEnabled = false;
     QStringList messages;
-    whilePasswordWindow([&](PasswordWindow* window) {
+    whilePasswordWindow([&](PasswordPrompt* prompt) {
+        PasswordWindow* window = prompt->window();
         EXPECT_EQ(window->windowTitle(), "Library Locked: Locked");
+        EXPECT_TRUE(window->isModal());
         EXPECT_TRUE(controller->pwMode());
         controller->menuNeedsUpdate();
         onlyFixedItemsEnabled = true;
@@ -159,13 +163,13 @@ TEST_F(MenuFlowTest, PasswordTries)
         }
         for (const char* typed : {"wrong", "secret", "Secret"}) {
             window->passwordField()->setText(typed);
-            window->pwUnlock();
+            emit window->unlockClicked();
             messages << (window->isVisible() ? window->message() : QString("closed"));
         }
     });
     controller->openLibrary(indexOf("Locked"));
     EXPECT_TRUE(onlyFixedItemsEnabled);
-    EXPECT_EQ(messages, (QStringList{PasswordWindow::invalidMessage, PasswordWindow::invalidMessage, "closed"}));
+    EXPECT_EQ(messages, (QStringList{PasswordPrompt::invalidMessage, PasswordPrompt::invalidMessage, "closed"}));
     EXPECT_FALSE(controller->pwMode());
     EXPECT_EQ(root(), locked);
     EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
@@ -175,7 +179,7 @@ TEST_F(MenuFlowTest, CancelChangesNothing)
 {
     setRoot(other);
     startIPhoto();
-    whilePasswordWindow([](PasswordWindow* window) { window->reject(); });
+    whilePasswordWindow([](PasswordPrompt* prompt) { prompt->window()->close(); });
     controller->openLibrary(indexOf("Locked"));
     EXPECT_FALSE(controller->pwMode());
     EXPECT_EQ(root(), other);
@@ -229,12 +233,12 @@ TEST_F(MenuFlowTest, NoRestoreWhileTheWindowIsOpenOrForOtherApplications)
 
     startIPhoto();
     settle();
-    whilePasswordWindow([this](PasswordWindow* window) {
+    whilePasswordWindow([this](PasswordPrompt* prompt) {
         quitIPhoto();
         waitUntil([this] { return !running(); });
         settle();
         EXPECT_EQ(root(), locked) << "iPhoto quit while the password window was open";
-        window->reject();
+        prompt->pwCancel();
     });
     controller->openLibrary(indexOf("Vault"));
 }

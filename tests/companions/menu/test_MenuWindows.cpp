@@ -3,7 +3,8 @@
 #include "TestHome.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
-#include "companions/menu/PasswordWindow.h"
+#include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "companions/menu/ShvMenuController.h"
 #include "companions/menu/ThumbSettings.h"
@@ -104,47 +105,74 @@ TEST_F(MenuWindowsTest, PreviewFollowsTheSettings)
 TEST_F(MenuWindowsTest, PasswordWindowTries)
 {
     int buzzes = 0;
-    PasswordWindow window("Trip", [](const QString& typed) { return typed == "Secret"; }, [&] { ++buzzes; });
-    EXPECT_EQ(window.windowTitle(), "Library Locked: Trip");
-    EXPECT_EQ(window.message(), "This Library is locked.  Enter the password below to unlock it.");
-    window.show();
-    shoot(&window, "password-window");
+    PasswordPrompt prompt("Trip", [](const QString& typed) { return typed == "Secret"; }, [&] { ++buzzes; });
+    PasswordWindow* window = prompt.window();
     const struct {
         const char* typed;
         bool opens;
     } tries[] = {{"wrong", false}, {"secret", false}, {"", false}, {"Secret", true}};
-    for (const auto& t : tries) {
-        window.passwordField()->setText(t.typed);
-        window.pwUnlock();
-        EXPECT_EQ(window.result() == QDialog::Accepted, t.opens) << t.typed;
-        if (!t.opens) {
-            EXPECT_EQ(window.message(),
-                      "Invalid password.  Enter the correct password below to unlock this Library.")
-                << t.typed;
-            EXPECT_TRUE(window.passwordField()->text().isEmpty()) << t.typed;
-            if (buzzes == 1)
-                shoot(&window, "password-window-wrong");
+    QStringList messages;
+    bool emptied = true;
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(window->windowTitle(), "Library Locked: Trip");
+        EXPECT_EQ(window->message(), "This Library is locked.  Enter the password below to unlock it.");
+        shoot(window, "password-window");
+        for (const auto& t : tries) {
+            window->passwordField()->setText(t.typed);
+            emit window->unlockClicked();
+            messages << (window->isVisible() ? window->message() : QString("unlocked"));
+            emptied = emptied && window->passwordField()->text().isEmpty();
+            if (buzzes == 1 && messages.size() == 1)
+                shoot(window, "password-window-wrong");
         }
-    }
+    });
+    EXPECT_TRUE(prompt.exec());
+    EXPECT_EQ(messages, (QStringList{PasswordPrompt::invalidMessage, PasswordPrompt::invalidMessage,
+                                     PasswordPrompt::invalidMessage, "unlocked"}));
+    EXPECT_TRUE(emptied);
     EXPECT_EQ(buzzes, 3);
+}
+
+TEST_F(MenuWindowsTest, CancelOrCloseBoxGivesUp)
+{
+    for (const bool closeBox : {false, true}) {
+        PasswordPrompt prompt("Trip", [](const QString&) { return true; }, [] {});
+        QTimer::singleShot(0, [&] {
+            prompt.window()->passwordField()->setText("typed");
+            if (closeBox)
+                prompt.window()->close();
+            else
+                emit prompt.window()->cancelClicked();
+        });
+        EXPECT_FALSE(prompt.exec()) << closeBox;
+        EXPECT_TRUE(prompt.window()->passwordField()->text().isEmpty()) << closeBox;
+    }
 }
 
 TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
 {
     EXPECT_FALSE(MenuDefaults::passwordDialogFrame());
-    QRect first;
+    QRect moved;
     {
-        PasswordWindow window("A", [](const QString&) { return false; }, [] {});
-        first = window.geometry();
-        window.show();
-        window.setGeometry(first.translated(40, 30));
-        window.reject();
+        PasswordPrompt prompt("A", [](const QString&) { return false; }, [] {});
+        QTimer::singleShot(0, [&] {
+            moved = prompt.window()->geometry().translated(40, 30);
+            prompt.window()->setGeometry(moved);
+            prompt.pwCancel();
+        });
+        prompt.exec();
     }
     const auto saved = MenuDefaults::passwordDialogFrame();
     ASSERT_TRUE(saved);
-    EXPECT_EQ(saved->topLeft(), first.topLeft() + QPoint(40, 30));
-    PasswordWindow again("A", [](const QString&) { return false; }, [] {});
-    EXPECT_EQ(again.geometry(), *saved);
+    EXPECT_EQ(*saved, moved);
+    PasswordPrompt again("A", [](const QString&) { return false; }, [] {});
+    QRect reopened;
+    QTimer::singleShot(0, [&] {
+        reopened = again.window()->geometry();
+        again.pwCancel();
+    });
+    again.exec();
+    EXPECT_EQ(reopened, *saved);
 
     for (const char* damaged : {"12 x 3 4", "1 2 3", "1 2 0 0"}) {
         CFPreferencesMBS::SetAppValue("NSWindow Frame passwordDialog", QString(damaged), MenuDefaults::domain());
