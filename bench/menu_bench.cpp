@@ -6,6 +6,7 @@
 //
 //   menu_bench [LIBRARIES]
 #include "LibraryListGenerator.h"
+#include "Median.h"
 
 #include "companions/core/ApplicationPaths.h"
 #include "companions/menu/LibraryItemsFill.h"
@@ -28,12 +29,6 @@
 namespace {
 
 constexpr int kOpenings = 15;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // One opening as the tray does it: the menu rebuilt, then its actions put into the
 // menu that is shown, which makes each library row's widget and lays the menu out.

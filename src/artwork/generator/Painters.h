@@ -11,5 +11,6 @@ void paintFrames(ArtSink& out);          // frame pieces, window backgrounds, ro
 void paintPadlocks(ArtSink& out);        // padlock animation and caps-lock sign
 void paintBranding(ArtSink& out);        // About pictures, menu icon, poof, locked-library picture
 void paintProgramIcon(ArtSink& out);     // the program's icon for the desktop, outside the catalogue
+void paintLauncherArt(ArtSink& out);     // the launcher's icon background and rocket, outside the catalogue
 void paintMenuCompanion(ArtSink& out);    // Shelvana Menu's status icon and preview pictures
-void synthesiseSounds(ArtSink& out);
+void synthesiseSounds(ArtSink& out);     // also the companions' wrong-password buzz, outside the catalogue

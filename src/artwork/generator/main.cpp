@@ -23,6 +23,7 @@ int main(int argc, char** argv)
     paintPadlocks(out);
     paintBranding(out);
     paintProgramIcon(out);
+    paintLauncherArt(out);
     paintMenuCompanion(out);
     synthesiseSounds(out);
 

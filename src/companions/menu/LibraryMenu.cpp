@@ -56,9 +56,9 @@ Item libraryItem(const Inputs& in, const QString& relative, const QString& alias
         item.style = Style::DefaultLibrary;
         item.title += QStringLiteral(" (Default Library)");
     }
-    item.record = in.record(alias);
+    item.password = in.password(alias);
     bool locked = false;
-    if (!item.record.isEmpty()) {
+    if (item.password.isProtected()) {
         const bool openInIPhoto = in.iPhotoRunning && sameLibrary(target, in.iPhotoLibrary);
         item.pictures << (openInIPhoto ? Picture::UnlockedPadlock : Picture::LockedPadlock);
         locked = !openInIPhoto;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companions/core/LibraryAccess.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -25,7 +27,7 @@ struct Item {
     Style style = Style::Menu;
     QList<Picture> pictures;   // the gap of four blanks comes before the first
     QString alias;             // the alias file's full path
-    QString record;            // its password record, "" when unprotected
+    LibraryPassword password;  // its record, read once per opening
     QString thumbnailFile;     // the picture file of its thumbnail; "" when thumbnails are off
 };
 
@@ -41,7 +43,7 @@ struct Inputs {
     // The target of an alias file; the path itself for a file that is no alias, ""
     // when it does not resolve.
     std::function<QString(const QString&)> resolve;
-    std::function<QString(const QString&)> record; // "" when unprotected
+    std::function<LibraryPassword(const QString&)> password; // the record of an alias file
 };
 
 // The library items, or the one item "The Library List Is Empty" (tag Unresolved,

@@ -1,6 +1,8 @@
 #include "companions/menu/ShvMenuController.h"
 
-#include "companions/menu/CoreStandIn.h"
+#include "companions/core/AppControl.h"
+#include "companions/core/CurrentLibraries.h"
+#include "companions/core/LibraryOpening.h"
 #include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
@@ -8,6 +10,7 @@
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "framework/Sound.h"
+#include "library/RegistrationValues.h"
 #include "platform/Bundle.h"
 #include "platform/TrayIcon.h"
 
@@ -19,9 +22,9 @@
 namespace {
 constexpr int trayRetryMs = 2000;
 
-QString homePath(const QString& relative)
+QString defaultLibrary()
 {
-    return QDir::homePath() + relative;
+    return RegistrationValues::defaultLibrary().posixPath();
 }
 } // namespace
 
@@ -112,18 +115,18 @@ ShvMenuController::RunningTest ShvMenuController::runningNow()
 LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) const
 {
     LibraryMenu::Inputs in;
-    in.listFolder = homePath(QStringLiteral("/Library/Preferences/Shelvana/SVList"));
-    in.defaultLibrary = homePath(QStringLiteral("/Pictures/iPhoto Library"));
+    in.listFolder = QDir::homePath() + QStringLiteral("/Library/Preferences/Shelvana/SVList");
+    in.defaultLibrary = defaultLibrary();
     in.resources = resources();
-    in.iPhotoLibrary = CompanionCore::getCurrentiPhotoLibrary();
-    in.iAppsLibrary = CompanionCore::getCurrentiAppsLibrary();
-    in.apertureLibrary = CompanionCore::getCurrentApertureLibrary();
+    in.iPhotoLibrary = CurrentLibraries::getCurrentiPhotoLibrary();
+    in.iAppsLibrary = CurrentLibraries::getCurrentiAppsLibrary();
+    in.apertureLibrary = CurrentLibraries::getCurrentApertureLibrary();
     in.registerOnQuitLibrary =
         resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
     in.iPhotoRunning = isRunning(AppControl::displayNameForApp(m_apps.iPhoto));
     in.showThumbnails = m_settings.showThumbnails;
-    in.resolve = &CompanionCore::resolveAliasForPath;
-    in.record = &CompanionCore::getPasswordForLibraryAtPath;
+    in.resolve = &resolveAliasForPath;
+    in.password = &LibraryPassword::read;
     return in;
 }
 
@@ -149,12 +152,13 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
     m_aliasPaths.clear();
     m_titles.clear();
 
-    const CompanionCore::AppPaths paths = CompanionCore::setiAppsFromShelvanasPrefs();
-    m_apps.iPhoto = paths.iPhoto;
-    m_apps.iMovie = paths.iMovie;
-    m_apps.iDVD = paths.iDVD;
-    m_apps.iWeb = paths.iWeb;
-    m_apps.aperture = paths.aperture;
+    ApplicationPaths paths;
+    paths.setiAppsFromShelvanasPrefs();
+    m_apps.iPhoto = paths.pathForAppiPhoto;
+    m_apps.iMovie = paths.pathForAppiMovie;
+    m_apps.iDVD = paths.pathForAppiDVD;
+    m_apps.iWeb = paths.pathForAppiWeb;
+    m_apps.aperture = paths.pathForAppAperture;
     watchIPhoto();
 
     const QList<LibraryMenu::Item> items = LibraryMenu::build(menuInputs(isRunning));
@@ -167,8 +171,8 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
             continue; // the empty-list item
         m_aliasPaths << items[k].alias;
         m_titles << items[k].title;
-        if (!items[k].record.isEmpty())
-            m_passwordDict.insert(k, items[k].record);
+        if (items[k].password.isProtected())
+            m_passwordDict.insert(k, items[k].password);
         connect(m_libraryActions[k], &QAction::triggered, this, [this, k] { openLibrary(k); });
     }
 }
@@ -201,12 +205,12 @@ void ShvMenuController::watchIPhoto()
 void ShvMenuController::openLibrary(int k)
 {
     const QString alias = m_aliasPaths.value(k);
-    const QString target = CompanionCore::resolveAliasForPath(alias);
+    const QString target = resolveAliasForPath(alias);
     if (target.isEmpty() || target == alias)
         return;
-    const QString name = CompanionCore::displayNameForApp(m_apps.iPhoto);
-    if (CompanionCore::isAppRunning(name) && LibraryMenu::sameLibrary(CompanionCore::getCurrentiPhotoLibrary(), target)) {
-        CompanionCore::activateApp(m_apps.iPhoto);
+    const QString name = AppControl::displayNameForApp(m_apps.iPhoto);
+    if (AppControl::isAppRunning(name) && LibraryMenu::sameLibrary(CurrentLibraries::getCurrentiPhotoLibrary(), target)) {
+        AppControl::activateApp(m_apps.iPhoto);
         return;
     }
     if (!m_passwordDict.contains(k)) {
@@ -223,7 +227,8 @@ bool ShvMenuController::openInIPhoto(const QString& alias)
 {
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.unwatch(m_watchedIPhoto);
-    const bool opened = CompanionCore::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias);
+    const bool opened = LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit) ==
+                        LibraryOpening::Outcome::Launched;
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.watch(m_watchedIPhoto);
     return opened;
@@ -231,7 +236,7 @@ bool ShvMenuController::openInIPhoto(const QString& alias)
 
 void ShvMenuController::askPassword(int k, const QString& title)
 {
-    const QString record = m_passwordDict.value(k);
+    const LibraryPassword password = m_passwordDict.value(k);
     const QString alias = m_aliasPaths.value(k);
     m_pwMode = true;
     m_previousFront = ProcessList::frontProcess();
@@ -259,24 +264,24 @@ void ShvMenuController::launchApp(int tag)
 {
     const FixedItems::Context c = context();
     const QString name = FixedItems::appName(tag, c);
-    if (!name.isEmpty() && CompanionCore::isAppRunning(name))
-        CompanionCore::quitNamedApp(name);
+    if (!name.isEmpty() && AppControl::isAppRunning(name))
+        AppControl::quitNamedApp(name);
     else
-        CompanionCore::launchAppAtPath(FixedItems::bundleOf(tag, c));
+        AppControl::launchAppAtPath(FixedItems::bundleOf(tag, c));
 }
 
 void ShvMenuController::someAppDidTerminate(const QString& bundle)
 {
     if (m_pwMode || bundle != m_watchedIPhoto)
         return;
-    const QString current = CompanionCore::getCurrentiPhotoLibrary();
+    const QString current = CurrentLibraries::getCurrentiPhotoLibrary();
     menuNeedsUpdate();
     for (const QString& alias : std::as_const(m_aliasPaths)) {
-        if (LibraryMenu::sameLibrary(CompanionCore::resolveAliasForPath(alias), current) &&
-            !CompanionCore::getPasswordForLibraryAtPath(alias).isEmpty()) {
-            const QString library = homePath(QStringLiteral("/Pictures/iPhoto Library"));
-            CompanionCore::setCurrentiPhotoLibrary(library);
-            CompanionCore::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"));
+        if (LibraryMenu::sameLibrary(resolveAliasForPath(alias), current) &&
+            LibraryPassword::read(alias).isProtected()) {
+            const QString library = defaultLibrary();
+            CurrentLibraries::setCurrentiPhotoLibrary(library);
+            CurrentLibraries::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"));
             return; // further entries of the same library would write the same again
         }
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "companions/core/ApplicationPaths.h"
+#include "companions/core/AppControl.h"
 #include "companions/menu/FixedItems.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/ThumbSettings.h"
@@ -62,6 +64,9 @@ public:
     const QStringList& aliasPaths() const { return m_aliasPaths; }
     FixedItems::Context context(const RunningTest& isRunning = &AppControl::isAppRunning) const;
 
+    // How long an opening waits for iPhoto to quit (tests shorten it).
+    void setQuitWaitLimit(int ms) { m_quitWaitLimit = ms; }
+
     // The menu bundle's Contents/Resources, where its pictures are.
     static QString resources();
 
@@ -77,7 +82,8 @@ private:
     QList<QAction*> m_libraryActions;
     ThumbSettings m_settings;
     FixedItems::Context m_apps;
-    QHash<int, QString> m_passwordDict; // library item index → its password record
+    int m_quitWaitLimit = AppControl::quitWaitLimitMs;
+    QHash<int, LibraryPassword> m_passwordDict; // protected library item index → its password record
     QStringList m_aliasPaths;           // library item index → its alias file
     QStringList m_titles;               // library item index → its title
     bool m_pwMode = false;

@@ -46,6 +46,7 @@ protected:
                                  uniqueCreatorCode(), iPhotoDomain});
         controller = std::make_unique<ShvMenuController>();
         controller->awakeFromNib();
+        controller->setQuitWaitLimit(3000);
     }
     void TearDown() override
     {
@@ -76,10 +77,7 @@ protected:
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iAppsDomain));
     }
     static QString root() { return CFPreferencesMBS::CopyAppValue("RootDirectory", iPhotoDomain).toString(); }
-    static QString iApps()
-    {
-        return CFPreferencesMBS::CopyAppValue("iPhotoRecentDatabases", iAppsDomain).toList().value(0).toString();
-    }
+    static QString iApps() { return CurrentLibraries::getCurrentiAppsLibrary(); }
     bool running() const { return ProcessList::isBundleRunning(iPhoto); }
     void startIPhoto() { ASSERT_TRUE(startStub(iPhoto, {})); }
     void quitIPhoto() { ProcessList::requestQuit(ProcessList::processesOfBundle(iPhoto)); }
@@ -189,7 +187,6 @@ TEST_F(MenuFlowTest, CancelChangesNothing)
 
 TEST_F(MenuFlowTest, DefaultLibraryComesBackWhenIPhotoQuitsWithAProtectedOne)
 {
-    const QString defaultAlbumData = QUrl::fromLocalFile(defaultLibrary + "/AlbumData.xml").toString();
     const struct {
         const char* what;
         QString current;
@@ -205,9 +202,8 @@ TEST_F(MenuFlowTest, DefaultLibraryComesBackWhenIPhotoQuitsWithAProtectedOne)
         settle();
         quitIPhoto();
         if (c.restored) {
-            EXPECT_TRUE(waitUntil([] { return !root().isEmpty() && root() == QDir::homePath() + "/Pictures/iPhoto Library"; }))
-                << c.what;
-            EXPECT_EQ(iApps(), defaultAlbumData) << c.what;
+            EXPECT_TRUE(waitUntil([this] { return root() == defaultLibrary; })) << c.what;
+            EXPECT_EQ(iApps(), defaultLibrary) << c.what;
         } else {
             settle();
             EXPECT_EQ(root(), c.current) << c.what;
@@ -243,17 +239,22 @@ TEST_F(MenuFlowTest, NoRestoreWhileTheWindowIsOpenOrForOtherApplications)
     controller->openLibrary(indexOf("Vault"));
 }
 
-// Switching away from a protected library quits iPhoto: that quit is not the user's.
+// Switching away from a protected library quits iPhoto: that quit is not the user's,
+// and puts nothing back. (Here the chosen library goes while iPhoto quits, so no
+// new iPhoto starts and the old one's end is plain to see.)
 TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
 {
     setRoot(locked);
     startIPhoto();
+    setStubQuitDelay(iPhoto, 300);
     controller->menuNeedsUpdate();
     settle();
+    QTimer::singleShot(100, [this] { QDir(open).removeRecursively(); });
     controller->openLibrary(indexOf("Open"));
+    EXPECT_FALSE(running());
     settle();
-    EXPECT_EQ(root(), open);
-    EXPECT_EQ(iApps(), QUrl::fromLocalFile(locked + "/AlbumData.xml").toString());
+    EXPECT_EQ(root(), locked);
+    EXPECT_EQ(iApps(), locked);
 }
 
 TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
