@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
@@ -99,7 +100,7 @@ void ShvMenuController::buildFixedItems()
 FixedItems::Context ShvMenuController::context(const RunningTest& isRunning) const
 {
     FixedItems::Context c = m_apps;
-    c.pwMode = m_pwMode;
+    c.pwMode = m_pwMode || m_opening;
     c.isRunning = isRunning;
     return c;
 }
@@ -133,7 +134,7 @@ LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) 
 void ShvMenuController::menuNeedsUpdate()
 {
     const RunningTest isRunning = runningNow();
-    if (m_pwMode) {
+    if (m_pwMode || m_opening) {
         if (m_pwPrompt) {
             m_pwPrompt->window()->raise();
             m_pwPrompt->window()->activateWindow();
@@ -222,16 +223,16 @@ void ShvMenuController::openLibrary(int k)
 
 // Quits iPhoto (waiting until it has gone), registers the library and launches
 // iPhoto. The termination of an iPhoto quit here is not the user's quit: it is not
-// watched, so no restore of the default library follows it.
-bool ShvMenuController::openInIPhoto(const QString& alias)
+// watched, so no restore of the default library follows it. While this goes on the
+// menu stays as it is, with only the items that start no other opening enabled.
+void ShvMenuController::openInIPhoto(const QString& alias)
 {
+    const QScopedValueRollback<bool> opening(m_opening, true);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.unwatch(m_watchedIPhoto);
-    const bool opened = LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit) ==
-                        LibraryOpening::Outcome::Launched;
+    LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.watch(m_watchedIPhoto);
-    return opened;
 }
 
 void ShvMenuController::askPassword(int k, const QString& title)

@@ -20,9 +20,9 @@ class PrefsPanel;
 
 // Shelvana Menu: the status menu of the listed libraries and the applications,
 // the actions behind its items, and its windows. The menu's library items are
-// rebuilt each time it opens; while the password window is open they are left
-// as they are and only the Shelvana item and the About, Preferences and Quit
-// items can be chosen.
+// rebuilt each time it opens; while the password window is open, or an opening
+// waits for iPhoto to quit, they are left as they are and only the Shelvana item
+// and the About, Preferences and Quit items can be chosen.
 class ShvMenuController : public QObject {
     Q_OBJECT
 public:
@@ -75,7 +75,7 @@ private:
     void rebuildLibraryItems(const RunningTest& isRunning);
     void validateMenuItems(const RunningTest& isRunning);
     void watchIPhoto();
-    bool openInIPhoto(const QString& alias);
+    void openInIPhoto(const QString& alias);
     void askPassword(int k, const QString& title);
 
     QMenu m_menu;
@@ -87,6 +87,7 @@ private:
     QStringList m_aliasPaths;           // library item index → its alias file
     QStringList m_titles;               // library item index → its title
     bool m_pwMode = false;
+    bool m_opening = false; // an opening waits for iPhoto to quit
     QPointer<PasswordPrompt> m_pwPrompt;
     RunningProcess m_previousFront;
     TerminationWatcher m_terminations;

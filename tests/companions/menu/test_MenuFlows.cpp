@@ -118,14 +118,29 @@ TEST_F(MenuFlowTest, SwitchingWritesTheLibraryOnlyAfterIPhotoHasGone)
     startIPhoto();
     setStubQuitDelay(iPhoto, 400);
     QStringList seenWhileRunning;
+    const int k = indexOf("Open");
+    const QList<QAction*> items = controller->theMenu()->actions();
+    bool menuKeptMeanwhile = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (running())
-            seenWhileRunning << root();
+        if (!running())
+            return;
+        seenWhileRunning << root();
+        if (seenWhileRunning.size() == 1) {
+            // The menu opened while the opening waits: the same items, no second opening.
+            controller->menuNeedsUpdate();
+            menuKeptMeanwhile = controller->theMenu()->actions() == items;
+            for (QAction* action : menuKeptMeanwhile ? items : QList<QAction*>{}) {
+                const int tag = action->data().toInt();
+                if (!action->isSeparator() && action->isEnabled() != (tag == 1 || tag == 7))
+                    menuKeptMeanwhile = false;
+            }
+        }
     });
     watch.start(20);
-    controller->openLibrary(indexOf("Open"));
+    controller->openLibrary(k);
     watch.stop();
+    EXPECT_TRUE(menuKeptMeanwhile);
     EXPECT_EQ(root(), open);
     EXPECT_EQ(stubQuitRequests(iPhoto), 1);
     EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
