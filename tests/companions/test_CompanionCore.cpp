@@ -226,6 +226,21 @@ TEST_F(CompanionCore, RecordsDecideProtectionAndMatching)
     protect(long19, version1Record("Secret-password-19c", 8).toLatin1());
     EXPECT_TRUE(LibraryPassword::read(long19).matches("Secret-password-19c")) << "a record over 199 bytes is read whole";
     EXPECT_FALSE(LibraryPassword::read(home() + "/none").isProtected());
+
+    // The record lives with the entry, so a library that is gone stays protected,
+    // whether its entry is an alias file or a symbolic link.
+    const QString goneLibrary = makeDir("Pictures/Gone");
+    const QString goneAlias = aliasTo(goneLibrary, makeDir("entries/gone"));
+    const QString goneLink = makeDir("entries/gone") + "/Gone link";
+    ASSERT_TRUE(QFile::link(goneLibrary, goneLink));
+    for (const QString& gone : {goneAlias, goneLink})
+        protect(gone, PasswordRecord::make("Secret").toLatin1());
+    ASSERT_TRUE(QDir(goneLibrary).removeRecursively());
+    for (const QString& gone : {goneAlias, goneLink}) {
+        EXPECT_EQ(resolveAliasForPath(gone), QString()) << qPrintable(gone);
+        EXPECT_TRUE(LibraryPassword::read(gone).isProtected()) << qPrintable(gone);
+        EXPECT_TRUE(LibraryPassword::read(gone).matches("Secret")) << qPrintable(gone);
+    }
 }
 
 TEST_F(CompanionCore, ADamagedSidecarKeepsTheLibraryLocked)

@@ -64,7 +64,9 @@ QString resolveAliasForPath(const QString& path)
 LibraryPassword LibraryPassword::read(const QString& aliasPath)
 {
     LibraryPassword password;
-    if (aliasPath.isEmpty() || !QFileInfo::exists(aliasPath))
+    // A link whose library is gone is still an entry, and its record still counts.
+    const QFileInfo entry(aliasPath);
+    if (aliasPath.isEmpty() || !(entry.exists() || entry.isSymLink()))
         return password;
     QByteArray record;
     switch (readRecord(aliasPath, record)) {

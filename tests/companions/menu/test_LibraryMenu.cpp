@@ -119,6 +119,7 @@ TEST_F(LibraryMenuTest, PadlocksAndMarkers)
     entry("Gone", home() + "/Libraries/Gone");
     QDir(home() + "/Libraries/Gone").removeRecursively();
     protect("A");
+    protect("Gone");
     const struct {
         const char* what;
         QString iPhoto, iApps, aperture, registerOnQuit;
@@ -144,10 +145,8 @@ TEST_F(LibraryMenuTest, PadlocksAndMarkers)
         EXPECT_EQ(only("A").pictures, c.a) << c.what;
         EXPECT_EQ(only("B").pictures, c.b) << c.what;
         // A library that is not found is no application's current library, whatever
-        // is current (its padlock depends on whether its record can still be read).
-        QList<P> gone = only("Gone (not found)").pictures;
-        gone.removeAll(P::LockedPadlock);
-        EXPECT_EQ(gone, c.gone) << c.what;
+        // is current; its entry's record still shows it protected.
+        EXPECT_EQ(only("Gone (not found)").pictures, QList<P>{P::LockedPadlock} + c.gone) << c.what;
     }
     EXPECT_TRUE(only("A").password.isProtected());
     EXPECT_FALSE(only("B").password.isProtected());
