@@ -24,9 +24,11 @@ void CompanionFixture::TearDown()
 
 void CompanionFixture::makeIPhoto()
 {
+    // The companions know iPhoto by its identifier and its name; the name and creator
+    // code are this test's own, so that tests beside it never take it for theirs.
     iPhotoName = "iPhoto " + uniqueCreatorCode();
     iPhoto = makeStubBundle(makeDir("Applications"),
-                            {.name = iPhotoName, .creator = "iPho", .identifier = "com.apple.iPhoto"});
+                            {.name = iPhotoName, .creator = uniqueCreatorCode(), .identifier = "com.apple.iPhoto"});
 }
 
 int CompanionFixture::iPhotoLaunches() const

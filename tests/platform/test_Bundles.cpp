@@ -104,7 +104,7 @@ TEST_F(Bundles, LookupGoesOwnBundleResourcesHoldingFolderThenHomeApplications)
 
 TEST_F(Bundles, LaunchStartsTheExecutableWithItsDocuments)
 {
-    const QString bundle = make("Applications", {.name = "iPhoto", .creator = "iPho"});
+    const QString bundle = make("Applications", {.name = "iPhoto", .creator = uniqueCreatorCode()});
     const QStringList documents = {home() + "/Pictures/My Library", "second doc", "$HOME;|x"};
     ASSERT_TRUE(Bundle::launch(bundle, documents));
     ASSERT_TRUE(waitUntil([&] { return !stubLaunches(bundle).isEmpty(); }));
@@ -113,7 +113,7 @@ TEST_F(Bundles, LaunchStartsTheExecutableWithItsDocuments)
 
 TEST_F(Bundles, LaunchOfARunningApplicationWithoutDocumentsStartsNoSecondCopy)
 {
-    const QString bundle = make("Applications", {.name = "iPhoto", .creator = "iPho"});
+    const QString bundle = make("Applications", {.name = "iPhoto", .creator = uniqueCreatorCode()});
     ASSERT_TRUE(Bundle::launch(bundle));
     ASSERT_TRUE(waitUntil([&] { return stubLaunches(bundle).size() == 1; }));
     EXPECT_TRUE(Bundle::launch(bundle));
