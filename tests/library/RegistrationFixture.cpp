@@ -1,5 +1,6 @@
 #include "RegistrationFixture.h"
 
+#include "Python.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/KeyState.h"
@@ -61,7 +62,7 @@ QStringList RegistrationFixture::plistlib(const QList<std::pair<QString, QString
     for (const auto& [file, key] : lookups)
         arguments << file << key;
     QProcess python;
-    python.start(QStringLiteral("python3"), arguments);
+    python.start(python3(), arguments);
     python.waitForFinished();
     return QString::fromUtf8(python.readAllStandardOutput()).split(u'\n');
 }

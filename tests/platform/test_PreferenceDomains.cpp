@@ -230,7 +230,7 @@ TEST_F(PreferenceDomains, AFailedWriteSaysWhyInTheWarningLog)
 TEST_F(PreferenceDomains, ChangingOneKeyKeepsTheOthersExactly)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(python3(),
                  {QStringLiteral("-c"),
                   QStringLiteral("import datetime,plistlib,sys\n"
                                  "d=datetime.datetime\n"

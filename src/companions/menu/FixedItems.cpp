@@ -1,8 +1,7 @@
 #include "companions/menu/FixedItems.h"
 
+#include "companions/core/AppControl.h"
 #include "companions/menu/LibraryMenu.h"
-
-#include <QFileInfo>
 
 namespace FixedItems {
 
@@ -45,7 +44,7 @@ QString appName(int tag, const Context& c)
         return QStringLiteral("Shelvana");
     const QString bundle = bundleOf(tag, c);
     if (!bundle.isEmpty())
-        return QFileInfo(bundle).completeBaseName();
+        return AppControl::displayNameForApp(bundle);
     switch (tag) {
     case IWeb: return QStringLiteral("iWeb");
     case IDVD: return QStringLiteral("iDVD");
