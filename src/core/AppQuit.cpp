@@ -7,6 +7,7 @@
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
+#include "formats/SvPrefsLines.h"
 #include "framework/Beep.h"
 #include "framework/MessageBox.h"
 #include "library/LibraryRegistration.h"
@@ -37,7 +38,7 @@ void logPreferencesAtQuit(const FolderItem& file)
 {
     if (logMode <= 0)
         return;
-    if (const auto bytes = file.readAll())
+    if (const auto bytes = file.readAll(SvPrefsLines::LargestFile))
         makeLogEntry(PrefsFile::dumpText(QStringLiteral("Preferences at Quit:"), *bytes), -1);
 }
 

@@ -12,6 +12,7 @@
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
+#include "formats/SvPrefsLines.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
@@ -117,7 +118,7 @@ PrefsWindowState readPreferences(const FolderItem& file)
 {
     std::optional<QByteArray> bytes;
     if (file.exists()) {
-        bytes = file.readAll();
+        bytes = file.readAll(SvPrefsLines::LargestFile);
         log(QStringLiteral("Reading Preferences file..."));
         log(bytes ? PrefsFile::dumpText(QStringLiteral("Preferences at Launch:"), *bytes)
                   : QStringLiteral("Could not load preferences: PrefsStream = Nil"));

@@ -11,6 +11,8 @@
 namespace SvPrefsLines {
 
 constexpr int LineCount = 48;
+// The main program writes a few kilobytes; a file far larger is no "SV Prefs".
+constexpr qint64 LargestFile = 1024 * 1024;
 
 // The lines the companions read, numbered from 1 as the main program counts.
 enum Line : int {

@@ -1,5 +1,7 @@
 #include "framework/AtomicFile.h"
 
+#include "framework/RegularFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -68,12 +70,15 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
 
 bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
+    const RegularFile opened(from, RegularFile::Links::Follow);
+    QFile source;
+    if (!opened.isOpen())
+        return fail(error, opened.lastError());
+    if (!source.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return fail(error, source.errorString());
     if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
         return fail(error, QStringLiteral("%1 exists already").arg(to));
-    return replaceWith(to, source.permissions(), error, [&](QFile& out) {
+    return replaceWith(to, QFile::permissions(from), error, [&](QFile& out) {
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(1 << 20);
             if (chunk.isEmpty() && source.error() != QFileDevice::NoError)

@@ -10,6 +10,7 @@
 // 0600; a replaced file keeps its mode.
 namespace AtomicFile {
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
-// Copies a file's bytes and mode the same way; the target must not exist yet.
+// Copies a regular file's bytes and mode the same way (anything else is refused,
+// never waited on); the target must not exist yet.
 bool copy(const QString& from, const QString& to, QString* error = nullptr);
 }

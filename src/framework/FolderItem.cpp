@@ -2,6 +2,7 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/BinaryStream.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
@@ -315,9 +316,12 @@ bool FolderItem::updateSidecar(const std::function<void(AppleDouble&)>& change) 
     requireItem();
     if (!exists())
         return fail(QStringLiteral("%1 does not exist").arg(m_path));
-    AppleDouble sidecar = Sidecar::read(m_path);
-    change(sidecar);
-    return Sidecar::write(m_path, sidecar, &m_lastError); // the reason is logged there
+    // A sidecar that could not be read is never replaced: what it holds would be lost.
+    std::optional<AppleDouble> sidecar = Sidecar::load(m_path, &m_lastError);
+    if (!sidecar)
+        return false; // the reason is logged there
+    change(*sidecar);
+    return Sidecar::write(m_path, *sidecar, &m_lastError); // the reason is logged there
 }
 
 // ---- Changes ------------------------------------------------------------------------
@@ -440,9 +444,9 @@ bool FolderItem::remove() const
 
 // ---- Streams -------------------------------------------------------------------------
 
-std::unique_ptr<TextInputStream> FolderItem::openAsTextFile() const
+std::unique_ptr<TextInputStream> FolderItem::openAsTextFile(qint64 cap) const
 {
-    const auto bytes = readAll();
+    const auto bytes = readAll(cap);
     return bytes ? std::make_unique<TextInputStream>(*bytes) : nullptr;
 }
 
@@ -462,9 +466,9 @@ std::unique_ptr<TextOutputStream> FolderItem::appendToTextFile() const
     return std::make_unique<TextOutputStream>(m_path, TextOutputStream::Mode::Append);
 }
 
-std::unique_ptr<BinaryStream> FolderItem::openAsBinaryFile(bool writeable) const
+std::unique_ptr<BinaryStream> FolderItem::openAsBinaryFile(bool writeable, qint64 cap) const
 {
-    const auto bytes = readAll();
+    const auto bytes = readAll(cap);
     if (!bytes || (writeable && !isWriteable()))
         return nullptr;
     return std::make_unique<BinaryStream>(m_path, *bytes, writeable);
@@ -477,15 +481,11 @@ std::unique_ptr<BinaryStream> FolderItem::createBinaryFile() const
     return std::make_unique<BinaryStream>(m_path, QByteArray(), true);
 }
 
-std::optional<QByteArray> FolderItem::readAll() const
+std::optional<QByteArray> FolderItem::readAll(qint64 cap) const
 {
     requireItem();
-    QFile file(m_path);
-    if (isDirectory() || !file.open(QIODevice::ReadOnly)) {
-        m_lastError = file.errorString(); // a read that finds nothing is often the question asked
-        return std::nullopt;
-    }
-    return file.readAll();
+    // A read that finds nothing is often the question asked: the reason is kept, not logged.
+    return RegularFile::read(m_path, cap, RegularFile::Links::Follow, &m_lastError);
 }
 
 bool FolderItem::writeAll(const QByteArray& data) const

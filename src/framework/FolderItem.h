@@ -78,15 +78,17 @@ public:
     bool remove() const;                               // a folder with its contents
     QString lastError() const { return m_lastError; }
 
-    // Streams; each answers nullptr when the item cannot be opened.
-    std::unique_ptr<TextInputStream> openAsTextFile() const;
+    // Streams; each answers nullptr when the item cannot be opened. A file to read
+    // must be a regular file of at most cap bytes.
+    std::unique_ptr<TextInputStream> openAsTextFile(qint64 cap) const;
     std::unique_ptr<TextOutputStream> createTextFile() const;   // written whole on close
     std::unique_ptr<TextOutputStream> appendToTextFile() const; // made when missing
-    std::unique_ptr<BinaryStream> openAsBinaryFile(bool writeable) const;
+    std::unique_ptr<BinaryStream> openAsBinaryFile(bool writeable, qint64 cap) const;
     std::unique_ptr<BinaryStream> createBinaryFile() const;
 
-    // Whole-file helpers; writeAll replaces the file atomically.
-    std::optional<QByteArray> readAll() const;
+    // Whole-file helpers. readAll reads a regular file of at most cap bytes (nullopt,
+    // lastError saying why, for anything else); writeAll replaces the file atomically.
+    std::optional<QByteArray> readAll(qint64 cap) const;
     bool writeAll(const QByteArray& data) const;
 
     // Resource fork (AppleDouble entry 2, Resource Manager layout).

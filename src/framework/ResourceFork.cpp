@@ -50,8 +50,11 @@ bool ResourceFork::removeResource(const QString& type, int id)
 template <typename Change>
 bool ResourceFork::change(Change apply)
 {
-    AppleDouble sidecar = Sidecar::read(m_itemPath);
-    const QByteArray stored = sidecar.resourceFork();
+    // A sidecar that could not be read is never replaced: what it holds would be lost.
+    std::optional<AppleDouble> sidecar = Sidecar::load(m_itemPath, &m_error);
+    if (!sidecar)
+        return false;
+    const QByteArray stored = sidecar->resourceFork();
     std::optional<ResourceMap> current = ResourceMap::read(stored);
     if (!current) {
         m_error = QStringLiteral("the resource fork of %1 is damaged").arg(m_itemPath);
@@ -61,6 +64,6 @@ bool ResourceFork::change(Change apply)
     m_map = std::move(*current);
     if (!apply(m_map))
         return false;
-    sidecar.setResourceFork(m_map.encode());
-    return Sidecar::write(m_itemPath, sidecar, &m_error);
+    sidecar->setResourceFork(m_map.encode());
+    return Sidecar::write(m_itemPath, *sidecar, &m_error);
 }

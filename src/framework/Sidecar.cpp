@@ -1,13 +1,29 @@
 #include "framework/Sidecar.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 
 namespace {
 constexpr qint64 LargestSidecar = 64 * 1024 * 1024;
+
+// Every look at an entry reads its sidecar again; one line per file says why it
+// cannot be read, rather than one per look.
+void warnOnce(const QString& path, const QString& why)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    const QMutexLocker lock(&mutex);
+    if (reported.contains(path))
+        return;
+    reported.insert(path);
+    qWarning("No Finder information for %s: %s", qUtf8Printable(path), qUtf8Printable(why));
 }
+} // namespace
 
 bool Sidecar::isSidecarName(const QString& name)
 {
@@ -20,12 +36,25 @@ QString Sidecar::pathFor(const QString& itemPath)
     return item.path() + "/._" + item.fileName();
 }
 
+std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error)
+{
+    const QString path = pathFor(itemPath);
+    RegularFile file(path, RegularFile::Links::Refuse);
+    if (file.isMissing())
+        return AppleDouble();
+    const std::optional<QByteArray> bytes = file.readAll(LargestSidecar);
+    if (!bytes) {
+        warnOnce(path, file.lastError());
+        if (error)
+            *error = file.lastError();
+        return std::nullopt;
+    }
+    return AppleDouble::decode(*bytes);
+}
+
 AppleDouble Sidecar::read(const QString& itemPath)
 {
-    QFile file(pathFor(itemPath));
-    if (file.size() > LargestSidecar || !file.open(QIODevice::ReadOnly))
-        return {};
-    return AppleDouble::decode(file.readAll());
+    return load(itemPath).value_or(AppleDouble());
 }
 
 bool Sidecar::write(const QString& itemPath, const AppleDouble& sidecar, QString* error)

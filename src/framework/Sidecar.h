@@ -3,13 +3,19 @@
 #include "formats/AppleDouble.h"
 
 #include <QString>
+#include <optional>
 
 // The AppleDouble sidecar "._<name>" that stands beside an item. A name of that
 // form is always a sidecar, never an item of its own.
 namespace Sidecar {
 bool isSidecarName(const QString& name);
 QString pathFor(const QString& itemPath);
-AppleDouble read(const QString& itemPath);        // empty when there is none or it is damaged
+// The sidecar as it is on disk; an empty one when there is none. nullopt, with the
+// reason, when something stands there that cannot be read: no regular file (a link,
+// FIFO, device or folder), or over the size any sidecar has. Such a file is reported
+// to the warning log once per run.
+std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr);
+AppleDouble read(const QString& itemPath);        // empty when there is none, it cannot be read or is damaged
 // Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);
 // Removes the sidecar of an item that does not exist (left behind by a program that

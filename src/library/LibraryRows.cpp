@@ -38,8 +38,9 @@ struct EntryFile {
 };
 
 // An alias file is flagged so in its Finder info. An empty file whose sidecar is
-// there but cannot be read is taken for a damaged entry, so that it still shows
-// (as a missing library) instead of vanishing from the list.
+// a file with bytes that do not decode is taken for a damaged entry, so that it
+// still shows (as a missing library) instead of vanishing from the list. A sidecar
+// that is no regular file holds no Finder info: its item is no entry.
 EntryFile readEntry(const QString& path)
 {
     EntryFile entry;
@@ -48,13 +49,15 @@ EntryFile readEntry(const QString& path)
         entry.isEntry = entry.isLink = true;
         return entry;
     }
-    const AppleDouble sidecar = Sidecar::read(path);
-    const QByteArray fork = sidecar.resourceFork();
-    if (sidecar.finderFlags() & IsAliasFlag) {
+    const std::optional<AppleDouble> sidecar = Sidecar::load(path);
+    if (!sidecar)
+        return entry;
+    const QByteArray fork = sidecar->resourceFork();
+    if (sidecar->finderFlags() & IsAliasFlag) {
         entry.isEntry = true;
         entry.resources = ResourceMap::decode(fork);
     } else {
-        const bool unread = fork.isEmpty() && sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+        const bool unread = fork.isEmpty() && sidecar->finderInfo().count('\0') == AppleDouble::FinderInfoSize;
         entry.isEntry = unread && info.size() == 0 && QFileInfo(Sidecar::pathFor(path)).size() > 0;
     }
     return entry;

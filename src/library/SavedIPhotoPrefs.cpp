@@ -30,8 +30,8 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to)
         return refuse(QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
         return refuse(QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
-    const std::optional<QByteArray> bytes = from.readAll();
-    QString error;
+    const std::optional<QByteArray> bytes = from.readAll(PropertyList::LargestFile);
+    QString error = from.lastError();
     if (!bytes || !AtomicFile::write(to.posixPath(), *bytes, &error))
         return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), error));
     return true;

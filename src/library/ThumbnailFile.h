@@ -11,6 +11,8 @@ namespace ThumbnailFile {
 constexpr int height = 285;
 // The JPEG quality on the 0 to 1023 scale of saveAsJPEG ("normal").
 constexpr int quality = 512;
+// A thumbnail is far smaller; a larger file is no thumbnail and is not read.
+constexpr qint64 largestFile = 32 * 1024 * 1024;
 
 QSize sizeFor(QSize source);
 

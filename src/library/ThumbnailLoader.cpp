@@ -1,13 +1,14 @@
 #include "library/ThumbnailLoader.h"
 
-#include <QFileInfo>
+#include "framework/RegularFile.h"
+#include "library/ThumbnailFile.h"
+
+#include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
 #include <QtConcurrent>
 
 namespace {
-// A thumbnail is written 285 pixels high; anything far beyond that is no thumbnail.
-constexpr qint64 LargestFile = 32 * 1024 * 1024;
 constexpr int LargestSide = 16384;
 
 ThumbnailLoader::Decoded decodeOne(const LibraryRows::Thumbnail& thumbnail)
@@ -29,9 +30,11 @@ ThumbnailLoader::~ThumbnailLoader()
 
 QImage ThumbnailLoader::decode(const QString& path)
 {
-    if (QFileInfo(path).size() > LargestFile)
+    std::optional<QByteArray> bytes = RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
+    if (!bytes)
         return {};
-    QImageReader reader(path, "jpeg");
+    QBuffer file(&*bytes);
+    QImageReader reader(&file, "jpeg");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > LargestSide || size.height() > LargestSide)

@@ -2,8 +2,7 @@
 
 #include "formats/BinaryPlist.h"
 #include "formats/XmlPlist.h"
-
-#include <QFile>
+#include "framework/RegularFile.h"
 
 namespace PropertyList {
 
@@ -23,10 +22,8 @@ QByteArray serialize(const QVariant& value, Format format, QString* error)
 
 QVariant readFile(const QString& path, Format* format)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return parse(file.readAll(), format);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestFile, RegularFile::Links::Follow);
+    return bytes ? parse(*bytes, format) : QVariant();
 }
 
 }

@@ -21,8 +21,11 @@ QVariant parse(const QByteArray& data, Format* format = nullptr);
 // something the format cannot carry.
 QByteArray serialize(const QVariant& value, Format format, QString* error = nullptr);
 
-// Reads a whole file; an invalid QVariant when it is missing, unreadable or no
-// property list.
+// The largest file read as a property list.
+constexpr qint64 LargestFile = 64 * 1024 * 1024;
+
+// Reads a whole file; an invalid QVariant when it is missing, unreadable, no
+// regular file, over LargestFile or no property list.
 QVariant readFile(const QString& path, Format* format = nullptr);
 
 }

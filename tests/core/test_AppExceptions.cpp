@@ -51,7 +51,7 @@ TEST_F(UnhandledExceptionTest, LogsTheReportWhenLoggingAndCountsLevels)
     EXPECT_TRUE(shown.last().endsWith("Type: Unknown exception type (possibly from a plugin)\r"
                                       "Level: 2\r\rStack:"));
     const QString rule = QString(54, u'-');
-    const QString log = QString::fromUtf8(MainModule::logFile.readAll().value_or(""));
+    const QString log = QString::fromUtf8(MainModule::logFile.readAll(1 << 20).value_or(""));
     EXPECT_TRUE(log.endsWith(": \r\r" + rule + "\rRuntime Exception\rType: "
                              "Unknown exception type (possibly from a plugin)\rLevel: 2\r\rStack:\r"
                              + rule + "\r\r\r"))
@@ -68,7 +68,7 @@ TEST_F(UnhandledExceptionTest, WarningsReachTheActivityLogWhileItIsOn)
     qWarning("not logged while off");
     MainModule::logMode = 2;
     qWarning("Preferences x.plist not written: the file is locked");
-    const QString log = QString::fromUtf8(MainModule::logFile.readAll().value_or(""));
+    const QString log = QString::fromUtf8(MainModule::logFile.readAll(1 << 20).value_or(""));
     EXPECT_FALSE(log.contains("not logged while off"));
     EXPECT_TRUE(log.contains("Warning: Preferences x.plist not written: the file is locked\r")) << log.toStdString();
 }

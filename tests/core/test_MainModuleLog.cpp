@@ -25,7 +25,7 @@ protected:
     QStringList entries() const
     {
         QStringList out;
-        const QString text = QString::fromUtf8(MainModule::logFile.readAll().value_or(""));
+        const QString text = QString::fromUtf8(MainModule::logFile.readAll(1 << 20).value_or(""));
         static const QRegularExpression prefix("^[^,\r]+, [^\r]+?: ");
         for (const QString& line : text.split('\r', Qt::SkipEmptyParts)) {
             const auto m = prefix.match(line);
@@ -46,7 +46,7 @@ TEST_F(LogTest, OffLeavesAnOldLogAlone)
     MainModule::logFile.writeAll("old run\r");
     MainModule::makeLogEntry("Enter RefreshList", 1);
     MainModule::makeLogEntry("Exit RefreshList", -1);
-    EXPECT_EQ(MainModule::logFile.readAll(), QByteArray("old run\r"));
+    EXPECT_EQ(MainModule::logFile.readAll(1 << 20), QByteArray("old run\r"));
     EXPECT_EQ(MainModule::tabLevel, "");
 }
 
@@ -63,7 +63,7 @@ TEST_F(LogTest, BlocksIndentTheEntriesBetween)
     EXPECT_EQ(entries(), QStringList({"Application Startup (Enter App.Open)", "\tEnter RefreshList",
                                       "\t\tworking", "\tExit RefreshList", "\ttwo",
                                       "(no prefix)lines", "(Exit App.Close)", "below zero"}));
-    EXPECT_TRUE(MainModule::logFile.readAll()->endsWith('\r'));
+    EXPECT_TRUE(MainModule::logFile.readAll(1 << 20)->endsWith('\r'));
 }
 
 TEST_F(LogTest, UnwritableLogDropsEntriesButKeepsIndentation)

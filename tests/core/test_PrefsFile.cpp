@@ -322,7 +322,7 @@ TEST_F(PrefsFileTest, SaveReplacesTheFileWhole)
 
     writeFile("Library/Preferences/Shelvana/SV Prefs", QByteArray(5000, 'x'));
     ASSERT_TRUE(PrefsFile::save(file, lines));
-    EXPECT_EQ(*file.readAll(), PrefsFile::joinLines(lines));
+    EXPECT_EQ(*file.readAll(1 << 20), PrefsFile::joinLines(lines));
 
     EXPECT_FALSE(PrefsFile::save(FolderItem(home() + "/missing/SV Prefs"), lines));
 }

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +142,54 @@ TEST_F(FolderItemTest, ResourceForkKeepsFinderInfoAndSurvivesDamage)
     }
 }
 
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
+
+// A sidecar name held by something that is no file reads as no Finder info, is
+// reported once, and is never written over: a change fails and says why.
+TEST_F(FolderItemTest, SidecarsThatAreNoFilesAreReadAsNothingAndNeverReplaced)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray&)> make;
+        const char* because;
+    } cases[] = {
+        {"FIFO", [](const QByteArray& path) { return ::mkfifo(path, 0600) == 0; }, "FIFO"},
+        {"link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path) == 0; }, "symbolic link"},
+        {"folder", [](const QByteArray& path) { return ::mkdir(path, 0700) == 0; }, "folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FolderItem f = folder(QString("list-%1").arg(c.because).replace(' ', '-')).child("Trip");
+        ASSERT_TRUE(f.writeAll({}));
+        const QByteArray sidecar = QFile::encodeName(f.parent().posixPath() + "/._Trip");
+        ASSERT_TRUE(c.make(sidecar));
+        struct stat before {};
+        ::lstat(sidecar, &before);
+
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        EXPECT_EQ(f.finderFlags(), 0);
+        EXPECT_EQ(f.macType(), "");
+        EXPECT_EQ(f.openResourceFork(), nullptr);
+        EXPECT_FALSE(f.setMacType("JPEG"));
+        EXPECT_TRUE(f.lastError().contains(QLatin1String(c.because))) << qPrintable(f.lastError());
+        EXPECT_EQ(f.createResourceFork(), nullptr);
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(warnings.filter(QString::fromUtf8(sidecar)).size(), 1) << qPrintable(warnings.join('\n'));
+        struct stat after {};
+        ASSERT_EQ(::lstat(sidecar, &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+    }
+}
+
 TEST_F(FolderItemTest, CopyMoveRenameDeleteCarryTheSidecar)
 {
     const FolderItem list = folder("SVList");
@@ -148,7 +198,7 @@ TEST_F(FolderItemTest, CopyMoveRenameDeleteCarryTheSidecar)
 
     ASSERT_TRUE(f.copyTo(other));
     const FolderItem copy = other.child("Trip");
-    EXPECT_EQ(copy.readAll(), QByteArray("data"));
+    EXPECT_EQ(copy.readAll(100), QByteArray("data"));
     EXPECT_EQ(copy.macType(), "JPEG");
     EXPECT_EQ(copy.openResourceFork()->getResource("ShvK", 1500), "pw");
     EXPECT_FALSE(f.copyTo(other)) << "never overwrites";
@@ -271,7 +321,7 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole)
 
     EXPECT_FALSE(written);
     EXPECT_FALSE(closed);
-    EXPECT_EQ(f.readAll(), QByteArray("old settings"));
+    EXPECT_EQ(f.readAll(100), QByteArray("old settings"));
     EXPECT_EQ(f.parent().count(), 1) << "no temporary file is left behind";
 }
 
@@ -294,10 +344,10 @@ TEST_F(FolderItemTest, TextStreamsHonourCarriageReturns)
     out->setDelimiter("\n");
     out->writeLine("");
     ASSERT_TRUE(out->close());
-    EXPECT_EQ(f.readAll(), QByteArray("one\rtwo\n"));
+    EXPECT_EQ(f.readAll(100), QByteArray("one\rtwo\n"));
 
     f.writeAll("a\rb\nc\r\nd\r\re");
-    auto in = f.openAsTextFile();
+    auto in = f.openAsTextFile(100);
     QStringList lines;
     while (!in->eof())
         lines << in->readLine();
@@ -306,8 +356,8 @@ TEST_F(FolderItemTest, TextStreamsHonourCarriageReturns)
     auto more = f.appendToTextFile();
     more->write("+");
     ASSERT_TRUE(more->close());
-    EXPECT_EQ(f.openAsTextFile()->readAll(), "a\rb\nc\r\nd\r\re+");
-    EXPECT_EQ(f.parent().child("missing").openAsTextFile(), nullptr);
+    EXPECT_EQ(f.openAsTextFile(100)->readAll(), "a\rb\nc\r\nd\r\re+");
+    EXPECT_EQ(f.parent().child("missing").openAsTextFile(100), nullptr);
 }
 
 TEST_F(FolderItemTest, BinaryStreamReadsBigEndianAndWritesWhole)
@@ -317,7 +367,7 @@ TEST_F(FolderItemTest, BinaryStreamReadsBigEndianAndWritesWhole)
     out->writeUInt32(0x00051607);
     out->writeUInt16(2);
     ASSERT_TRUE(out->close());
-    auto in = f.openAsBinaryFile(false);
+    auto in = f.openAsBinaryFile(false, 100);
     EXPECT_EQ(in->readUInt32(), 0x00051607u);
     EXPECT_EQ(in->readUInt16(), 2);
     EXPECT_THROW(in->readUInt8(), OutOfBoundsException);

@@ -112,7 +112,7 @@ TEST_F(LibraryLauncherTest, TheLauncherHoldsTheEntryAndThePictureForItsIcon)
         items.removeAll("launches.log");
         EXPECT_EQ(items, expected);
         if (!c.icon.isEmpty())
-            EXPECT_EQ(FolderItem(resources + "/thumbIcon.jpg").readAll().value_or(""), c.icon);
+            EXPECT_EQ(FolderItem(resources + "/thumbIcon.jpg").readAll(1 << 20).value_or(""), c.icon);
         else
             EXPECT_TRUE(stubLaunches(path).isEmpty()) << "no picture, no start";
         const FolderItem copied(resources + "/Library");

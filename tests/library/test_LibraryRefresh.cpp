@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using LibraryRefresh = LibraryFixture;
 
@@ -122,6 +124,21 @@ TEST_F(LibraryRefresh, DamagedEntriesShowAsMissing)
     App()->ListFolder.child("Lib").createResourceFork()->addResource("garbage", "alis", 0);
     refresh();
     EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Lib"), 1), "n/a");
+}
+
+// A sidecar that is no file holds no Finder info: its item is no entry, and the
+// refresh neither waits on a FIFO nor reads /dev/zero without end.
+TEST_F(LibraryRefresh, SidecarsThatAreNoFilesMakeNoEntries)
+{
+    entry(library("Real"));
+    const QByteArray list = QFile::encodeName(listFolder());
+    for (const char* name : {"Pipe Side", "Zero", "Folder"})
+        writeFile(QString("Library/Preferences/Shelvana/SVList/") + name, {});
+    ASSERT_EQ(::mkfifo(list + "/._Pipe Side", 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", list + "/._Zero"), 0);
+    ASSERT_EQ(::mkdir(list + "/._Folder", 0700), 0);
+    refresh();
+    EXPECT_EQ(cells(0), QStringList{"Real"});
 }
 
 TEST_F(LibraryRefresh, SidecarsAndDotNamesAreNeverEntries)

@@ -290,7 +290,7 @@ protected:
         const QFileInfo link(entry.posixPath());
         if (link.isSymLink())
             return FolderItem(link.symLinkTarget());
-        const auto path = entry.readAll();
+        const auto path = entry.readAll(4096);
         return path && !path->isEmpty() ? FolderItem(QString::fromUtf8(*path)) : FolderItem();
     }};
     int resolutions = 0;

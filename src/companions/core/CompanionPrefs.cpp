@@ -1,17 +1,9 @@
 #include "companions/core/CompanionPrefs.h"
 
+#include "framework/RegularFile.h"
 #include "framework/SpecialFolder.h"
 
-#include <QFile>
-
 namespace CompanionPrefs {
-
-namespace {
-
-// The main program writes a few kilobytes; a file far larger is no "SV Prefs".
-constexpr qint64 largestPrefsFile = 1024 * 1024;
-
-} // namespace
 
 QString prefsFilePath()
 {
@@ -20,10 +12,10 @@ QString prefsFilePath()
 
 QString readPrefsLine(int index)
 {
-    QFile file(prefsFilePath());
-    if (index < 0 || file.size() > largestPrefsFile || !file.open(QIODevice::ReadOnly))
+    if (index < 0)
         return {};
-    const auto text = SvPrefsLines::decodeStrict(file.read(largestPrefsFile));
+    const auto bytes = RegularFile::read(prefsFilePath(), SvPrefsLines::LargestFile, RegularFile::Links::Follow);
+    const auto text = bytes ? SvPrefsLines::decodeStrict(*bytes) : std::nullopt;
     if (!text)
         return {};
     return SvPrefsLines::split(*text, SvPrefsLines::LineEnds::CarriageReturn).value(index);

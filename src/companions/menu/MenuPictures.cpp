@@ -1,5 +1,9 @@
 #include "companions/menu/MenuPictures.h"
 
+#include "framework/RegularFile.h"
+#include "library/ThumbnailFile.h"
+
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <algorithm>
@@ -20,9 +24,13 @@ QString fileName(LibraryMenu::Picture picture)
     return {};
 }
 
-QImage load(const QString& file, int height)
+QImage load(const QString& path, int height)
 {
-    QImageReader reader(file);
+    std::optional<QByteArray> bytes = RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
+    if (!bytes)
+        return {};
+    QBuffer file(&*bytes);
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     if (height > 0 && size.height() > height)

@@ -1,0 +1,115 @@
+#include "framework/RegularFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a FIFO");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("a socket");
+    return QStringLiteral("no regular file");
+}
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+RegularFile::RegularFile(const QString& path, Links links)
+    : m_path(path)
+{
+    // O_NONBLOCK: opening a FIFO with no writer would wait for one.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        const int error = errno;
+        m_missing = error == ENOENT;
+        fail(error == ELOOP && links == Links::Refuse ? QStringLiteral("%1 is a symbolic link").arg(path)
+                                                      : QStringLiteral("%1: %2").arg(path, systemError(error)));
+        return;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        fail(QStringLiteral("%1: %2").arg(path, systemError(errno)));
+        ::close(fd);
+        return;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        fail(QStringLiteral("%1 is %2").arg(path, kindOf(info.st_mode)));
+        ::close(fd);
+        return;
+    }
+    // Reads from here on wait for the disk as any read does.
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    m_fd = fd;
+    m_size = info.st_size;
+}
+
+RegularFile::~RegularFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RegularFile::fail(const QString& why)
+{
+    m_error = why;
+    return false;
+}
+
+std::optional<QByteArray> RegularFile::readAll(qint64 cap)
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    if (m_size > cap) {
+        fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));
+        return std::nullopt;
+    }
+    QByteArray bytes(qsizetype(m_size < cap ? m_size + 1 : cap + 1), Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled <= cap) {
+        if (filled == bytes.size())
+            bytes.resize(qsizetype(std::min(cap + 1, 2 * filled)));
+        const ssize_t got = ::pread(m_fd, bytes.data() + filled, size_t(bytes.size() - filled), off_t(filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            fail(QStringLiteral("%1: %2").arg(m_path, systemError(errno)));
+            return std::nullopt;
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > cap) {
+        fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));
+        return std::nullopt;
+    }
+    bytes.truncate(qsizetype(filled));
+    return bytes;
+}
+
+std::optional<QByteArray> RegularFile::read(const QString& path, qint64 cap, Links links, QString* error)
+{
+    RegularFile file(path, links);
+    std::optional<QByteArray> bytes = file.readAll(cap);
+    if (!bytes && error)
+        *error = file.lastError();
+    return bytes;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// A file opened for reading only when it is a regular file, as its open descriptor
+// says: a FIFO is never waited on, a device never read without end, and a folder
+// or (where links are refused) a symbolic link is turned away, each with the
+// reason. What stands at the path cannot change between the check and the read.
+class RegularFile {
+public:
+    enum class Links { Follow, Refuse };
+
+    RegularFile(const QString& path, Links links);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool isMissing() const { return m_missing; }    // nothing at all stands at the path
+    int descriptor() const { return m_fd; }         // -1 when not open
+    qint64 size() const { return m_size; }          // as the descriptor says
+    QString lastError() const { return m_error; }
+
+    // The whole file. At most cap + 1 bytes are read, so a file that grows while it
+    // is read is still refused once it is over cap.
+    std::optional<QByteArray> readAll(qint64 cap);
+
+    // Opens, reads and closes; the reason of a failure goes to error.
+    static std::optional<QByteArray> read(const QString& path, qint64 cap, Links links, QString* error = nullptr);
+
+private:
+    bool fail(const QString& why);
+
+    QString m_path;
+    int m_fd = -1;
+    bool m_missing = false;
+    qint64 m_size = 0;
+    QString m_error;
+};
