@@ -1,5 +1,9 @@
 #include "commands/HelpTags.h"
 
+#include "framework/RuntimeException.h"
+
+#include <QWidget>
+
 namespace HelpTags {
 
 namespace {
@@ -12,6 +16,16 @@ Tags clearedIfOff(Tags tags, bool on)
     return tags;
 }
 } // namespace
+
+void apply(QWidget& window, const Tags& tags)
+{
+    for (const auto& [name, text] : tags) {
+        QWidget* control = window.findChild<QWidget*>(name);
+        if (!control)
+            throw NilObjectException(QLatin1String(window.metaObject()->className()) + " has no control " + name);
+        control->setToolTip(text);
+    }
+}
 
 QString infoButtonTag(bool open)
 {

@@ -4,9 +4,11 @@
 #include <QPair>
 #include <QString>
 
+class QWidget;
+
 // The help tags of the main window, the information drawer and the search window,
-// in the order they are set: control name and text. Each window applies its own
-// list; with tags off every listed control gets the empty text.
+// in the order they are set: control name and text. With tags off every listed
+// control gets the empty text.
 namespace HelpTags {
 
 using Tags = QList<QPair<QString, QString>>;
@@ -18,6 +20,10 @@ using Tags = QList<QPair<QString, QString>>;
 Tags mainWindow(bool on, bool infoOpen, bool thumbNailMode);
 Tags infoDrawer(bool on);   // InfoList, InfoST
 Tags searchWindow(bool on); // SearchListLB ... totalST
+
+// Gives each control of `window` named in `tags` its text. A control that is not
+// there raises NilObjectException.
+void apply(QWidget& window, const Tags& tags);
 
 QString infoButtonTag(bool open);
 QString thumbsButtonTag(bool thumbNailMode);

@@ -47,18 +47,16 @@ void LaunchCommand::run(const LaunchKeys& eventKeys)
 }
 
 // Step 1: a locked row goes on only with its right password, or once its password
-// was removed in the sheet. Nothing typed never unlocks, even a record that decodes
-// to nothing.
+// was removed in the sheet.
 bool LaunchCommand::unlockSelectedRow()
 {
     const int row = host.selectedRow();
     if (row < 0 || !MainModule::bVal(host.cell(row, 4)))
         return true;
-    const QString typed = host.enterPassword();
-    const QString record = host.cell(row, 3);
-    if (!record.isEmpty() && !host.passwordOpens(record, typed))
+    const int unlocked = host.unlockSelectedRow();
+    if (unlocked < 0)
         return false;
-    host.setCell(row, 4, QStringLiteral("False"));
+    host.setCell(unlocked, 4, QStringLiteral("False"));
     host.showUnlocked();
     return true;
 }
@@ -81,6 +79,11 @@ bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QStrin
         host.beep();
         return false;
     }
+    // The press made again after the quit is to find the library chosen for this one.
+    const bool forRow = !fields.useDefaultLibrary && row >= 0;
+    if (forRow)
+        host.noteSelectedLibrary();
+    const auto stillChosen = [this, forRow] { return !forRow || host.selectNotedLibraryAgain(); };
     switch (MainModule::OnSelect) {
     case Ask: {
         const LaunchHost::Answer answer = host.ask(questionFor(target.app));
@@ -92,6 +95,8 @@ bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QStrin
             host.beep();
             return false;
         }
+        if (!stillChosen())
+            return false;
         host.showReadyFace();
         if (target.app != LaunchApp::iPhoto) {
             const TargetFlags flags = flagsFor(target.app);
@@ -114,11 +119,11 @@ bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QStrin
         return false;
     }
     case QuitWithoutAsking:
-        if (host.quitApp(code)) {
+        if (!host.quitApp(code)) {
+            host.beep();
+        } else if (stillChosen()) {
             host.showReadyFace();
             host.pressAgain();
-        } else {
-            host.beep();
         }
         return false;
     default:

@@ -14,12 +14,16 @@ public:
     virtual int selectedRow() = 0; // -1 for none
     virtual QString cell(int row, int column) = 0;
     virtual void setCell(int row, int column, const QString& text) = 0;
-    // The unlock sheet: the typed password when it was right, "" after Cancel,
-    // Reset or Delete.
-    virtual QString enterPassword() = 0;
-    // Whether the typed text is the password of the record (exact; "" never is).
-    virtual bool passwordOpens(const QString& record, const QString& typed) = 0;
+    // The unlock sheet for the selected row, which is locked: the row that holds the
+    // library afterwards, now usable (its password typed, or removed in the sheet),
+    // or -1 when the press goes no further.
+    virtual int unlockSelectedRow() = 0;
     virtual void showUnlocked() = 0;  // repaint the list and reload the drawer
+    // Notes the selected row's library before a question or a wait, which let the
+    // list be rebuilt; afterwards selects its row again, or answers false (after a
+    // beep) when its entry is gone or leads to another library now.
+    virtual void noteSelectedLibrary() = 0;
+    virtual bool selectNotedLibraryAgain() = 0;
     virtual bool apertureFound() = 0; // validates apertureApp and stores it back
     virtual bool isAppRunning(const QString& code) = 0;
     // Absolute paths; "" when unknown.

@@ -10,9 +10,11 @@
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/KeyState.h"
+#include "libinfo/InfoDrawer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
+#include "search/LibSearchWindow.h"
 
 #include <QPushButton>
 #include <QScopeGuard>
@@ -325,16 +327,11 @@ void ListWindow::TestButton_Action() {}
 void ListWindow::setHelpTags(bool on)
 {
     try {
-        for (const auto& [name, text] : HelpTags::mainWindow(on, InfoMB()->value, thumbNailMode)) {
-            QWidget* control = findChild<QWidget*>(name);
-            if (!control)
-                throw NilObjectException("ListWindow has no control " + name);
-            control->setToolTip(text);
-        }
-        // The drawer's and the search window's own controls are set by those windows
-        // from HelpTags::infoDrawer and HelpTags::searchWindow.
-        if (MainModule::IL)
-            MainModule::IL->setToolTip(HelpTags::infoDrawer(on).first().second);
+        HelpTags::apply(*this, HelpTags::mainWindow(on, InfoMB()->value, thumbNailMode));
+        HelpTags::apply(*InfoDrawer(), HelpTags::infoDrawer(on));
+        // A search window made later (its close box releases it) takes the tags of the
+        // preference when it is built.
+        HelpTags::apply(*LibSearchWindow(), HelpTags::searchWindow(on));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.setHelpTags");
     }

@@ -12,7 +12,8 @@
 #include "framework/Beep.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
-#include "locking/PasswordRecord.h"
+#include "library/ChosenEntry.h"
+#include "locking/PasswordAsking.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QTextEdit>
+#include <optional>
 
 namespace {
 constexpr double pushSeconds = 0.15;
@@ -51,16 +53,14 @@ public:
     }
     QString cell(int row, int column) override { return w->LibraryList()->Cell(row, column); }
     void setCell(int row, int column, const QString& text) override { w->LibraryList()->setCell(row, column, text); }
-    QString enterPassword() override { return w->enterPassword(QString(), false, true); }
-    bool passwordOpens(const QString& record, const QString& typed) override
-    {
-        return PasswordRecord::verifyPassword(record, typed);
-    }
+    int unlockSelectedRow() override { return ::unlockSelectedRow(*w); }
     void showUnlocked() override
     {
         w->LibraryList()->viewport()->update();
         w->LoadInfo();
     }
+    void noteSelectedLibrary() override { noted.emplace(*w->LibraryList(), selectedRow()); }
+    bool selectNotedLibraryAgain() override { return !noted || noted->findAgain(*w->LibraryList()) >= 0; }
     bool apertureFound() override { return ::apertureFound(); }
     bool isAppRunning(const QString& code) override { return MainModule::isAppRunning(code); }
     QString wantedLibrary(bool useDefaultLibrary, int row) override
@@ -115,6 +115,7 @@ public:
 
 private:
     class ListWindow* w;
+    std::optional<ChosenEntry> noted;
 };
 } // namespace
 

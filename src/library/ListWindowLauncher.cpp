@@ -5,6 +5,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/SaveDialog.h"
+#include "library/ChosenEntry.h"
 #include "library/LibraryLauncher.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Bundle.h"
@@ -38,10 +39,14 @@ void ListWindow::CreateLibraryLauncher(int row)
         if (!entry || !entry.exists() || !entry.isAlias() || !parts.launcherTemplate
             || !parts.launcherTemplate.exists())
             return Beep::beep();
+        const ChosenEntry library(*list, row);
         const FolderItem chosen = askForLauncher(entryName, launcherFolder);
         if (!chosen)
             return;
         launcherFolder = chosen.parent();
+        row = library.findAgain(*LibraryList());
+        if (row < 0)
+            return;
         if (thumbNailMode)
             parts.picture = list->Cell(row, passwordColumn).isEmpty()
                 ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))

@@ -18,6 +18,7 @@
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
 #include "libinfo/MainModuleAlbumData.h"
+#include "library/ChosenEntry.h"
 #include "library/LibraryCheck.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryEssentials.h"
@@ -29,6 +30,7 @@
 #include "library/RunScript.h"
 #include "library/ThumbnailFile.h"
 #include "library/ThumbnailLoader.h"
+#include "locking/PasswordAsking.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -37,6 +39,7 @@
 #include <QLabel>
 #include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,13 +77,6 @@ int rowNamed(ListBox3* list, const QString& name)
 bool isLocked(ListBox3* list, int row)
 {
     return MainModule::bVal(list->Cell(row, LockedCell));
-}
-
-// The unlock sheet checks the typed password against the selected row's record
-// itself; it answers "" for every ending other than an unlock.
-bool unlockSelectedRow(class ListWindow& window)
-{
-    return !window.enterPassword(QString(), false, true).isEmpty();
 }
 
 // The library folder an entry of the list leads to; nil when there is none.
@@ -232,20 +228,34 @@ bool mayQuitIPhoto(class ListWindow& window)
     return pressed != 0;
 }
 
-// An empty folder about to open in iPhoto 8 or 9 gets that version's skeleton.
-// Only the library being launched is seeded: the selected row's, unless iPhoto
-// opens its default library.
-void seedSelectedLibrary(class ListWindow& window, int mode)
+// Only the library being launched is seeded: the selected row's when it is an
+// empty folder, unless iPhoto opens its default library. Nil for none.
+FolderItem libraryToSeed(class ListWindow& window, int mode)
 {
     ListBox3* list = window.LibraryList();
     const int row = list->ListIndex();
     if (mode == DefaultLibrary || !MainModule::isInRange(row, 0, list->ListCount() - 1)
         || list->Cell(row, PictureCell) != QString::number(LibraryRows::EmptyFolderPicture))
-        return;
+        return {};
+    return window.selectedLibrary();
+}
+
+// An empty folder about to open in iPhoto 8 or 9 gets that version's skeleton.
+void seedLibrary(const FolderItem& library)
+{
     const QString folder = LibraryEssentials::folderFor(MainModule::getCFBundleShortVersionString(MainModule::iPhotoApp));
-    const FolderItem library = window.selectedLibrary();
     if (!folder.isEmpty() && App()->validFolder(library))
         LibraryEssentials::seed(LibraryEssentials::location() + u'/' + folder, library.posixPath());
+}
+
+// The selected row's library, while a register-only request may wait for iPhoto.
+std::optional<ChosenEntry> chosenForRegistration(class ListWindow& window, int mode)
+{
+    ListBox3* list = window.LibraryList();
+    const int row = list->ListIndex();
+    if (mode != SelectedLibrary || !MainModule::isInRange(row, 0, list->ListCount() - 1))
+        return std::nullopt;
+    return ChosenEntry(*list, row);
 }
 
 // The point on the screen at which a row's poof plays: its own left offset, the
@@ -322,8 +332,11 @@ void ListWindow::revealInFinder(int row)
         ListBox3* list = LibraryList();
         if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
             return;
-        if (isLocked(list, row) && !unlockSelectedRow(*this))
-            return;
+        if (isLocked(list, row)) {
+            row = unlockSelectedRow(*this);
+            if (row < 0)
+                return;
+        }
         const FolderItem library = libraryOfEntry(list->Cell(row, NameCell));
         if (!library.isNil() && library.exists())
             RevealFolderItem(library);
@@ -456,18 +469,23 @@ void ListWindow::LaunchiPhoto(int mode)
                 LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
         };
         if (registerOnly) {
+            const std::optional<ChosenEntry> chosen = chosenForRegistration(*this, mode);
             if (isAppRunning(iPhotoCreatorCode) && !supressTipRegisterQuit && !mayQuitIPhoto(*this))
                 return;
             // The request goes out even when iPhoto does not run; the wait is bounded,
             // and the registration follows when iPhoto has not quit in time.
             quitApp(iPhotoCreatorCode, QuitLimit);
+            if (chosen && chosen->findAgain(*LibraryList()) < 0)
+                return;
             registerMode();
             LibraryLaunch::showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
             return;
         }
         registerMode();
+        // Taken before the application is looked for, which may ask the user to locate it.
+        const FolderItem seeded = libraryToSeed(*this, mode);
         LibraryLaunch::launchApplication(*this, iPhotoApp, iPhotoCreatorCode, QStringLiteral("iPhoto Not Found."),
-                                         [this, mode] { seedSelectedLibrary(*this, mode); });
+                                         [seeded] { seedLibrary(seeded); });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiPhoto"));
     }
@@ -529,14 +547,17 @@ void ListWindow::DeleteLibrary(int row)
         if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
             return;
         if (isLocked(list, row)) {
-            if (!unlockSelectedRow(*this))
+            row = unlockSelectedRow(*this);
+            if (row < 0)
                 return;
             list->setCell(row, LockedCell, QStringLiteral("False"));
             list->viewport()->update();
             LoadInfo();
         }
+        const ChosenEntry chosen(*list, row);
         auto sheet = std::make_unique<class WarningDlg>(this);
         list->disableChange = true;
+        bool confirmed = true;
         if (MainModule::ConfirmDelete) {
             sheet->iconMode = StopIcon;
             sheet->setDefault(0);
@@ -547,13 +568,15 @@ void ListWindow::DeleteLibrary(int row)
                                               + "\" from the Library List?");
             if (sheet->dontAskCB->isChecked())
                 MainModule::ConfirmDelete = false;
-            if (pressed == 1)
-                DeleteItem(row, true);
-        } else {
-            DeleteItem(row, true);
+            confirmed = pressed == 1;
         }
+        row = chosen.findAgain(*list);
+        if (confirmed && row >= 0)
+            DeleteItem(row, true);
         defaultLibraryInList = false;
         list->disableChange = false;
+        if (row < 0)
+            return;
         list->setListIndex(std::min(row, list->ListCount() - 1));
         list->doChange();
         if (list->ListCount() > 0) {
@@ -603,7 +626,8 @@ void ListWindow::renameLibrary(int row)
             list->EditCell(row, NameCell);
             return;
         }
-        if (!unlockSelectedRow(*this))
+        row = unlockSelectedRow(*this);
+        if (row < 0)
             return;
         list->setCell(row, LockedCell, QStringLiteral("false"));
         LoadInfo();
@@ -653,21 +677,26 @@ void ListWindow::RenameItem(int row)
 void ListWindow::setThumbnail(int row, const FolderItem& f)
 {
     try {
+        ListBox3* list = LibraryList();
         FolderItem file = App()->resolveAlias(f, false);
         if (file.isNil()) {
+            std::optional<ChosenEntry> library;
+            if (MainModule::isInRange(row, 0, list->ListCount() - 1) && !list->disabledNow)
+                library.emplace(*list, row);
             show();
             const QString chosen = PictureChooser::choose(this, QStringLiteral("Select An Image File"),
                                                           SpecialFolder::Pictures().posixPath(), thumbnailTypes);
             if (chosen.isEmpty())
                 return;
             file = FolderItem(chosen);
+            if (library)
+                row = library->findAgain(*list);
         }
         const QImage source = QImageReader(file.posixPath()).read();
         if (source.isNull()) {
             Beep::beep();
             return;
         }
-        ListBox3* list = LibraryList();
         if (!MainModule::isInRange(row, 0, list->ListCount() - 1) || list->disabledNow)
             return;
         const QString name = list->Cell(row, NameCell);

@@ -7,6 +7,7 @@
 #include "core/MainModuleProcesses.h"
 #include "core/excetptionTracker.h"
 #include "framework/MessageBox.h"
+#include "library/ChosenEntry.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordEntry.h"
@@ -154,15 +155,19 @@ bool inUseByIPhoto(class ListWindow& window, const QString& name)
 
 // Unlocks every locked row whose record the typed password opens, and gives the
 // "01" rows among them a new record (the selected row's is being saved already).
-// Rows unlocked already need no check.
+// Rows unlocked already need no check. The checks let the event loop run.
 void unlockAllSharing(ListBox3& list, int selected, const QString& typed)
 {
+    const ChosenEntry chosen(list, selected);
     QStringList records;
     for (int row = 0; row < list.ListCount(); ++row) {
         if (row != selected && isLocked(list.Cell(row, LockedCell)))
             records.append(list.Cell(row, RecordCell));
     }
     const QSet<QString> opened = recordsOpenedBy(records, typed);
+    selected = chosen.findAgain(list);
+    if (selected < 0)
+        return;
     list.setCell(selected, LockedCell, flagText(false));
     for (int row = 0; row < list.ListCount(); ++row) {
         const QString record = list.Cell(row, RecordCell);
@@ -188,7 +193,8 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     const int row = list.ListIndex();
     if (!rowInRange(list, row))
         return {};
-    const QString name = list.Cell(row, NameCell);
+    const ChosenEntry chosen(list, row);
+    const QString name = chosen.name();
     const QString account = list.Cell(row, AccountCell);
     const QString record = list.Cell(row, RecordCell);
     const QString message = msg.isEmpty()
@@ -212,7 +218,13 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     dlg->showOverMainWindow();
 
     UnlockAnswer answer;
-    switch (dlg->result) {
+    const int result = dlg->result;
+    if (result != EnterPasswordDlg::Unlock && result != EnterPasswordDlg::Reset && result != EnterPasswordDlg::Delete)
+        return answer;
+    answer.row = chosen.findAgain(list);
+    if (answer.row < 0)
+        return answer;
+    switch (result) {
     case EnterPasswordDlg::Unlock: {
         const QString typed = dlg->typed();
         const QString fresh = PasswordRecord::make(typed);
@@ -232,12 +244,16 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
         answer.outcome = UnlockAnswer::Reset;
         break;
     case EnterPasswordDlg::Delete:
-        answer.outcome = removePassword(list, row) ? UnlockAnswer::Deleted : UnlockAnswer::Cancelled;
-        break;
-    default:
+        answer.outcome = removePassword(list, answer.row) ? UnlockAnswer::Deleted : UnlockAnswer::Cancelled;
         break;
     }
     return answer;
+}
+
+int unlockSelectedRow(class ListWindow& window)
+{
+    const UnlockAnswer answer = askForPassword(window, {}, false, true, false);
+    return answer.usable() ? answer.row : -1;
 }
 
 QString ListWindow::enterPassword(const QString& msg, bool returnEncoded, bool useKeychain)
@@ -289,7 +305,8 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
         const int row = list.ListIndex();
         if (!rowInRange(list, row))
             return {};
-        const QString name = list.Cell(row, NameCell);
+        const ChosenEntry chosen(list, row);
+        const QString name = chosen.name();
         const bool isProtected = !list.Cell(row, RecordCell).isEmpty();
         EnterNewPasswordDlg dlg(this);
         QString message = msg;
@@ -318,13 +335,16 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
         dlg.showOverMainWindow();
         if (dlg.result != EnterNewPasswordDlg::Create)
             return {};
+        const int now = chosen.findAgain(list);
+        if (now < 0)
+            return {};
 
         const QString plain = dlg.typed();
         const QString record = PasswordRecord::make(plain);
         PasswordFingerprints::instance().remember(record, plain);
         if (store) {
-            const PasswordCells before = PasswordCells::of(list, row);
-            PasswordCells{record, flagText(true), account}.writeTo(list, row);
+            const PasswordCells before = PasswordCells::of(list, now);
+            PasswordCells{record, flagText(true), account}.writeTo(list, now);
             PasswordSaver* saver = saverFor(name, record, account);
             saver->KCpw = dlg.keychainCB->isChecked() ? plain : QString();
             saver->entryFailed = [name, before] { restoreRow(name, before); };
@@ -343,22 +363,26 @@ void ListWindow::LockMB_Action()
     const int row = list.ListIndex();
     if (!rowInRange(list, row))
         return;
-    const QString name = list.Cell(row, NameCell);
+    const ChosenEntry chosen(list, row);
+    const QString name = chosen.name();
     if (list.Cell(row, RecordCell).isEmpty()) {
         createPassword({}, true, true);
     } else if (isLocked(list.Cell(row, LockedCell))) {
         const UnlockAnswer answer = askForPassword(*this, {}, false, true, true);
         if (answer.outcome == UnlockAnswer::Unlocked && answer.unlockAll)
-            unlockAllSharing(list, row, answer.text);
+            unlockAllSharing(list, answer.row, answer.text);
         else if (answer.usable())
-            list.setCell(row, LockedCell, flagText(false));
+            list.setCell(answer.row, LockedCell, flagText(false));
     } else {
         const bool inUse = inUseByIPhoto(*this, name);
         if (!inUse || PasswordQuestions::quitIPhotoAndLock()) {
             if (inUse)
                 MainModule::quitApp(MainModule::iPhotoCreatorCode, quitLimit);
-            lockClosingFile()->play();
-            list.setCell(row, LockedCell, flagText(true));
+            const int now = chosen.findAgain(list);
+            if (now >= 0) {
+                lockClosingFile()->play();
+                list.setCell(now, LockedCell, flagText(true));
+            }
         }
     }
     list.viewport()->update();
@@ -435,19 +459,23 @@ void ListWindow::deletePassword()
 {
     try {
         ListBox3& list = *LibraryList();
-        const int row = list.ListIndex();
+        int row = list.ListIndex();
         if (!rowInRange(list, row))
             return;
         bool forgotten = false;
         if (isLocked(list.Cell(row, LockedCell))) {
+            const ChosenEntry chosen(list, row);
             const int result = askCurrentPassword(*this, list, row, true);
             if (result == EnterPasswordDlg::IForgot) {
-                if (!PasswordQuestions::deleteForgottenLibrary(list.Cell(row, NameCell)))
+                if (!PasswordQuestions::deleteForgottenLibrary(chosen.name()))
                     return;
                 forgotten = true;
             } else if (result != EnterPasswordDlg::Unlock) {
                 return;
             }
+            row = chosen.findAgain(list);
+            if (row < 0)
+                return;
         }
         if (!removePassword(list, row))
             return;
@@ -473,8 +501,11 @@ void ListWindow::resetPassword()
         const int row = list.ListIndex();
         if (!rowInRange(list, row))
             return;
-        if (isLocked(list.Cell(row, LockedCell)) && askCurrentPassword(*this, list, row, false) != EnterPasswordDlg::Unlock)
-            return;
+        if (isLocked(list.Cell(row, LockedCell))) {
+            const ChosenEntry chosen(list, row);
+            if (askCurrentPassword(*this, list, row, false) != EnterPasswordDlg::Unlock || chosen.findAgain(list) < 0)
+                return;
+        }
         createPassword(QStringLiteral("To reset the password for this Library, enter the desired new password below "
                                       "and confirm it.")
                            + twoLines + lastSentence,

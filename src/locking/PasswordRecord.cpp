@@ -3,7 +3,9 @@
 #include "locking/SodiumInit_p.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <optional>
 
 namespace {
@@ -16,6 +18,12 @@ const QLatin1String version2("02");
 // guesser, quick enough for the sheets and for unlocking all sharing a password.
 constexpr unsigned long long hashOpsLimit = 2;
 constexpr size_t hashMemLimit = 19u * 1024 * 1024;
+
+// A hash names its own cost, and libsodium pays whatever it names: a record asking
+// for billions of passes would hold a check, and every unlock waiting on it, for
+// good. Only hashes of the kind written above are checked, up to this ceiling.
+constexpr qulonglong maxMemoryKiB = 64 * 1024;
+constexpr qulonglong maxPasses = 4;
 
 // The plain text handed to libsodium, wiped when it goes.
 class SecretBytes {
@@ -97,12 +105,37 @@ bool sameSecret(const QByteArray& a, const QByteArray& b)
     return sodium_memcmp(da.constData(), db.constData(), size_t(da.size())) == 0;
 }
 
+// Argon2id of version 19 on one lane, its memory (KiB) and passes within the ceiling.
+bool isCheckableHash(const QString& hash)
+{
+    static const QRegularExpression form(QStringLiteral("^\\$argon2id\\$v=19\\$m=([0-9]{1,10}),t=([0-9]{1,10}),p=1"
+                                                        "\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+    const QRegularExpressionMatch parts = form.match(hash);
+    return parts.hasMatch() && parts.captured(1).toULongLong() <= maxMemoryKiB
+        && parts.captured(2).toULongLong() <= maxPasses;
+}
+
+// Says once per record that it cannot be read, and nothing of what it holds.
+void reportUnreadable(const QString& record)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> reported;
+    const QByteArray print = digestOf(record.toUtf8());
+    const QMutexLocker lock(&mutex);
+    if (!reported.contains(print)) {
+        reported.insert(print);
+        qWarning("A library's password record could not be read; no password opens it.");
+    }
+}
+
 bool verifyVersion2(const QString& record, const SecretBytes& typed)
 {
-    const QByteArray hash = record.mid(2).toLatin1();
-    if (hash.isEmpty() || hash.size() >= crypto_pwhash_STRBYTES)
+    const QString hash = record.mid(2);
+    if (hash.size() >= int(crypto_pwhash_STRBYTES) || !isCheckableHash(hash)) {
+        reportUnreadable(record);
         return false;
-    return crypto_pwhash_str_verify(hash.constData(), typed.data(), typed.size()) == 0;
+    }
+    return crypto_pwhash_str_verify(hash.toLatin1().constData(), typed.data(), typed.size()) == 0;
 }
 
 bool verifyVersion1(const QString& record, const SecretBytes& typed)

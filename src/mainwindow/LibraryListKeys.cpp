@@ -6,12 +6,18 @@ namespace {
 enum Key : char16_t { Enter = 3, Backspace = 8, Tab = 9, Return = 13, Left = 28, Right = 29, Up = 30, Down = 31,
                       Delete = 127 };
 constexpr int pathModeCount = 4;
+
+// A shortcut's key (Command or Control held) and a control code type nothing.
+bool isTyped(QChar c, const Context& context)
+{
+    return c.isPrint() && !context.commandHeld && !context.controlHeld;
+}
 } // namespace
 
 Action actionFor(const QString& key, const Context& context)
 {
     if (key.size() != 1)
-        return TypeAhead;
+        return PassOn;
     switch (key.front().unicode()) {
     case Backspace:
     case Delete:
@@ -31,7 +37,7 @@ Action actionFor(const QString& key, const Context& context)
     case Right:
         return PathModeRight;
     default:
-        return TypeAhead;
+        return isTyped(key.front(), context) ? TypeAhead : PassOn;
     }
 }
 

@@ -13,19 +13,23 @@ enum Action {
     SelectFirst,    // Command-Up
     SelectLast,     // Command-Down
     FocusInfoList,  // Tab while the drawer's list can take the focus
-    PassOn,         // Tab otherwise: left to the list box
+    PassOn,         // Tab otherwise, and every key that types nothing: left to the list box and the menus
     PathModeLeft,   // Left arrow
     PathModeRight,  // Right arrow
-    TypeAhead,      // every other key, Return and Enter without a row, plain Up and Down
+    TypeAhead,      // a typed character, Return and Enter without a row, plain Up and Down
 };
 
 struct Context {
     bool rowSelected = false;
     bool commandHeld = false;
+    bool controlHeld = false;     // the Mac's Control key (Meta)
     bool infoListUsable = false;  // the drawer is open and its list shows rows
 };
 
-// `key` is one character in the Mac's codes (MacKeys).
+// `key` is one character in the Mac's codes (MacKeys), or "" for a key without
+// text (a modifier alone, a function key). A typed character is a printable one
+// with neither Command nor Control held; any other key that is not one of the
+// list's own types nothing, so it leaves the selection alone.
 Action actionFor(const QString& key, const Context& context);
 
 // The path-mode segment one step left (-1) or right (+1) of `mode`, wrapping 0..3.

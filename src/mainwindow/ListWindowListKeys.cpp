@@ -34,6 +34,7 @@ bool ListWindow::LibraryList_KeyDown(const QString& key)
     LibraryListKeys::Context context;
     context.rowSelected = selected >= 0;
     context.commandHeld = KeyState::commandKey();
+    context.controlHeld = KeyState::controlKey();
     context.infoListUsable = InfoMB()->value && MainModule::IL && !MainModule::IL->disabledNow;
     const LibraryListKeys::Action action = LibraryListKeys::actionFor(key, context);
     switch (action) {

@@ -3,6 +3,7 @@
 #include "search/LibSearchWindow.h"
 
 #include "artwork/Artwork.h"
+#include "commands/HelpTags.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/excetptionTracker.h"
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -131,6 +133,7 @@ LibSearchWindow::LibSearchWindow()
         move(ListWindowGeometry::centred(screen->availableGeometry(), size()));
     AddMenuHandlers();
     Event_Open();
+    HelpTags::apply(*this, HelpTags::searchWindow(MainModule::HelpTags));
 }
 
 LibSearchWindow::~LibSearchWindow() = default;
@@ -147,6 +150,14 @@ void LibSearchWindow::CreateControls()
     createResultsPage();
     createButtons();
     connectLists();
+    // Named as their fields, for the help tags.
+    const std::pair<QWidget*, const char*> named[] = {
+        {SearchListLB, "SearchListLB"}, {AddBB, "AddBB"},           {DeleteBB, "DeleteBB"},
+        {AllPB, "AllPB"},               {NonePB, "NonePB"},         {CancelPB, "CancelPB"},
+        {ResultsLB, "ResultsLB"},       {AddToLibBB, "AddToLibBB"}, {totalST, "totalST"},
+    };
+    for (const auto& [control, name] : named)
+        control->setObjectName(QLatin1String(name));
 
     SearchWindowCM = new QMenu(this);
     connect(

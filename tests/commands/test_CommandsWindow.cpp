@@ -13,16 +13,20 @@
 #include "framework/KeyState.h"
 #include "framework/SaveDialog.h"
 #include "framework/Timer.h"
+#include "libinfo/InfoDrawer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
+#include "search/LibSearchWindow.h"
 #include "StubBundles.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QDir>
 #include <QMenu>
 #include <QPushButton>
@@ -363,10 +367,29 @@ TEST_F(CommandsWindowTest, HelpTagsOnAndOff)
     EXPECT_EQ(window->ModeButton(2)->toolTip(),
               "Include the actual Library folder names, and the Library folders' volume (disk) names in the Library List");
     EXPECT_EQ(window->TestButton()->toolTip(), "left over");
+    EXPECT_EQ(InfoDrawer()->InfoST()->toolTip(), "Additional information for the item selected in the Source List");
+    EXPECT_EQ(LibSearchWindow()->AllPB->toolTip(), "Click to check all search locations in the list");
+    EXPECT_EQ(LibSearchWindow()->totalST->toolTip(), "Total number of Libraries found");
     window->setHelpTags(false);
     for (QWidget* w : {static_cast<QWidget*>(window->AddMB()), static_cast<QWidget*>(window->TestButton()),
-                       window->SelectMBIcon()})
-        EXPECT_TRUE(w->toolTip().isEmpty());
+                       window->SelectMBIcon(), static_cast<QWidget*>(InfoDrawer()->InfoST()),
+                       static_cast<QWidget*>(LibSearchWindow()->AllPB), static_cast<QWidget*>(LibSearchWindow()->totalST)})
+        EXPECT_TRUE(w->toolTip().isEmpty()) << qPrintable(w->objectName());
+}
+
+// The close box releases the search window; the next one is made with the
+// preference's tags.
+TEST_F(CommandsWindowTest, ASearchWindowMadeLaterFollowsTheHelpTagsPreference)
+{
+    open({});
+    const bool saved = MainModule::HelpTags;
+    for (const bool on : {true, false}) {
+        MainModule::HelpTags = on;
+        LibSearchWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(LibSearchWindow()->totalST->toolTip(), on ? "Total number of Libraries found" : "") << on;
+    }
+    MainModule::HelpTags = saved;
 }
 
 TEST_F(CommandsWindowTest, ContextMenusOpenAndAct)

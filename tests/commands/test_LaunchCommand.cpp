@@ -20,8 +20,10 @@ public:
     bool stillRunning = false;  // it comes back after a quit
     bool quits = true;
     Answer answer{true, false};
-    QString typed;              // the unlock sheet's answer
+    int unlockedRow = 0;        // the unlock sheet's answer: the row unlocked, or -1
+    int rowSet = -1;            // the row of the last cell written
     bool removesPassword = false;
+    bool libraryGone = false;   // the selected library goes while a question is up
     bool throwOnLaunch = false;
     bool infoFocus = false;
     LaunchFields* fields = nullptr;
@@ -29,19 +31,28 @@ public:
 
     int selectedRow() override { return hasRow ? 0 : -1; }
     QString cell(int, int column) override { return row.value(column); }
-    void setCell(int, int column, const QString& text) override { row[column] = text; }
-    QString enterPassword() override
+    void setCell(int at, int column, const QString& text) override
     {
-        calls << QStringLiteral("enterPassword");
+        rowSet = at;
+        row[column] = text;
+    }
+    int unlockSelectedRow() override
+    {
+        calls << QStringLiteral("unlock sheet");
         if (removesPassword)
             row[3].clear();
-        return typed;
-    }
-    bool passwordOpens(const QString& record, const QString& typed) override // "rec" + password
-    {
-        return !typed.isEmpty() && record.mid(3) == typed;
+        return unlockedRow;
     }
     void showUnlocked() override { calls << QStringLiteral("unlocked"); }
+    void noteSelectedLibrary() override { noted = true; }
+    bool selectNotedLibraryAgain() override
+    {
+        EXPECT_TRUE(noted);
+        if (libraryGone)
+            calls << QStringLiteral("beep");
+        return !libraryGone;
+    }
+    bool noted = false;
     bool apertureFound() override { return true; }
     bool isAppRunning(const QString& code) override { return code == running; }
     QString wantedLibrary(bool useDefault, int) override
@@ -216,33 +227,61 @@ TEST_F(LaunchCommandTest, LockedRowAsksForItsPassword)
 {
     const struct {
         const char* what;
-        QString typed;
+        int unlockedRow;
         bool removes;
         bool goesOn;
         QString lockedAfter;
     } cases[] = {
-        {"right password", QStringLiteral("secret"), false, true, QStringLiteral("False")},
-        {"wrong password", QStringLiteral("guess"), false, false, QStringLiteral("true")},
-        {"cancelled", QString(), false, false, QStringLiteral("true")},
-        {"password removed in the sheet", QString(), true, true, QStringLiteral("False")},
+        {"right password", 0, false, true, QStringLiteral("False")},
+        {"right password, the row renumbered while the sheet was up", 2, false, true, QStringLiteral("False")},
+        {"cancelled, or the library gone", -1, false, false, QStringLiteral("true")},
+        {"password removed in the sheet", 0, true, true, QStringLiteral("False")},
     };
     for (const auto& c : cases) {
         host = FakeHost();
         host.fields = &fields;
         host.row[3] = QStringLiteral("recsecret");
         host.row[4] = QStringLiteral("true");
-        host.typed = c.typed;
+        host.unlockedRow = c.unlockedRow;
         host.removesPassword = c.removes;
         const QStringList calls = press();
+        EXPECT_TRUE(calls.contains("unlock sheet")) << c.what;
         EXPECT_EQ(calls.contains("launch iPhoto"), c.goesOn) << c.what;
         EXPECT_EQ(host.row[4], c.lockedAfter) << c.what;
+        if (c.goesOn) {
+            EXPECT_EQ(host.rowSet, c.unlockedRow) << c.what << ": the flag goes to the row the sheet's library holds";
+        }
     }
-    // Cancel on a damaged record (one no password opens) keeps the row locked.
+    // An unlocked row asks nothing.
     host = FakeHost();
-    host.row[3] = QStringLiteral("rec");
-    host.row[4] = QStringLiteral("TRUE");
-    EXPECT_FALSE(press().contains("launch iPhoto"));
-    EXPECT_EQ(host.row[4], "TRUE");
+    host.row[3] = QStringLiteral("recsecret");
+    EXPECT_FALSE(press().contains("unlock sheet"));
+}
+
+// While the question is up or the target quits, the list may be rebuilt: the press
+// made again goes ahead only when the chosen library is still listed.
+TEST_F(LaunchCommandTest, ALibraryGoneDuringTheQuestionStopsThePress)
+{
+    for (const int onSelect : {1, 2}) {
+        host = FakeHost();
+        host.fields = &fields;
+        host.running = QStringLiteral("iPho");
+        host.inUse = QStringLiteral("/libs/Other");
+        host.libraryGone = true;
+        MainModule::OnSelect = onSelect;
+        const QStringList calls = press();
+        EXPECT_EQ(calls.mid(calls.size() - 2), (QStringList{"quit iPho", "beep"})) << onSelect;
+        EXPECT_FALSE(calls.contains("press")) << onSelect;
+    }
+    // The default library needs no row.
+    host = FakeHost();
+    host.fields = &fields;
+    host.running = QStringLiteral("iPho");
+    host.inUse = QStringLiteral("/libs/Other");
+    host.libraryGone = true;
+    fields.useDefaultLibrary = true;
+    EXPECT_TRUE(press().contains("press"));
+    EXPECT_FALSE(host.noted);
 }
 
 TEST_F(LaunchCommandTest, FlagsComeBackAfterAFailedLaunch)

@@ -7,7 +7,10 @@
 #include "StubBundles.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
+#include "core/App.h"
 #include "core/WarningDlg.h"
+#include "framework/Beep.h"
+#include "framework/Timer.h"
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordAsking.h"
 #include "locking/PasswordEntry.h"
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -47,6 +51,29 @@ protected:
             EXPECT_TRUE(unlock.passwordEF->text().isEmpty());
             unlock.PB.at(Cancel)->click();
         };
+    }
+    int rowOf(const QString& name) const
+    {
+        for (int row = 0; row < window->LibraryList()->ListCount(); ++row) {
+            if (cell(row, 0) == name)
+                return row;
+        }
+        return -1;
+    }
+    // Changes the list while a sheet is up, then answers the sheet.
+    static Step afterChange(std::function<void()> change, Step answer)
+    {
+        return [change, answer](PasswordSheet& sheet) {
+            change();
+            answer(sheet);
+        };
+    }
+    // An entry named `name` for a library folder of `folder`, as adding one makes it.
+    void makeEntry(const QString& name, const QString& folder)
+    {
+        FolderItem entry = App()->MakeAlias(FolderItem(makeDir("Libraries/" + folder)), svList);
+        if (entry.name() != name)
+            entry.rename(name);
     }
 };
 
@@ -505,4 +532,108 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     for (const QString& secret : {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30),
                                   version1Record("secret1", 1)})
         EXPECT_FALSE(all.contains(secret)) << qPrintable(secret);
+}
+
+// While a sheet is up the list can be rebuilt under it (a library added and the list
+// refreshed, as a second start hands one over): the sheet's buttons act on the library
+// it named, wherever its row went, and one that is gone or replaced under its name
+// gets nothing but a beep.
+TEST_F(ListWindowPasswordsTest, TheSheetsButtonsActOnTheLibraryItNamed)
+{
+    int beeps = 0;
+    Beep::setHook([&beeps] { ++beeps; });
+    const auto unhook = qScopeGuard([] { Beep::setHook({}); });
+    const QString tripAccount = QStringLiteral("0003534000001"), workAccount = QStringLiteral("0003534000002");
+    const auto added = [this] {
+        makeEntry("Archive", "Archive");
+        window->RefreshList("Archive", false, true);
+    };
+    const auto gone = [this] {
+        svList.child("Trip 2009").remove();
+        window->RefreshList("Work", false, true);
+    };
+    const auto replaced = [this] {
+        svList.child("Trip 2009").remove();
+        makeEntry("Trip 2009", "Another Trip");
+        window->RefreshList("Work", false, true);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int button;
+        bool acted;
+    } cases[] = {
+        {"unlock, a library added", added, Unlock, true},
+        {"delete, a library added", added, Delete, true},
+        {"unlock, the entry gone", gone, Unlock, false},
+        {"unlock, the entry leading to another library", replaced, Unlock, false},
+        {"delete, the entry leading to another library", replaced, Delete, false},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        for (const char* name : {"Archive", "Family Photos", "Trip 2009", "Work"}) {
+            if (svList.child(name).exists())
+                svList.child(name).remove();
+        }
+        addLibrary("Family Photos");
+        addLibrary("Trip 2009", PasswordRecord::make("abc123"), true, tripAccount);
+        addLibrary("Work", PasswordRecord::make("other1"), true, workAccount);
+        const QByteArray workRecord = resource("Work", 1500);
+        keychain.addPassword(service, tripAccount, "abc123");
+        keychain.addPassword(service, workAccount, "other1");
+        select(1);
+        beeps = 0;
+        script({afterChange(c.change, press(c.button, "abc123"))});
+        window->LockMB_Action();
+        runSavers();
+
+        EXPECT_EQ(beeps, c.acted ? 0 : 1) << c.what;
+        EXPECT_EQ(cell(rowOf("Work"), LockedCell), "true") << c.what;
+        EXPECT_EQ(resource("Work", 1500), workRecord) << c.what;
+        EXPECT_EQ(keychain.findPassword(service, workAccount), "other1") << c.what;
+        EXPECT_TRUE(resource("Archive", 1500).isEmpty()) << c.what;
+        if (!c.acted) {
+            EXPECT_EQ(keychain.findPassword(service, tripAccount), "abc123") << c.what;
+            EXPECT_TRUE(resource("Trip 2009", 1500).isEmpty()) << c.what << ": nothing written into another entry";
+            continue;
+        }
+        const int trip = rowOf("Trip 2009");
+        EXPECT_EQ(window->LibraryList()->ListIndex(), trip) << c.what << ": the sheet's library selected again";
+        EXPECT_NE(cell(trip, LockedCell), "true") << c.what;
+        if (c.button == Unlock) {
+            EXPECT_TRUE(opens(resource("Trip 2009", 1500), "abc123")) << c.what;
+        } else {
+            EXPECT_TRUE(cell(trip, RecordCell).isEmpty()) << c.what;
+            EXPECT_TRUE(resource("Trip 2009", 1500).isEmpty()) << c.what;
+            EXPECT_FALSE(keychain.findPassword(service, tripAccount)) << c.what;
+        }
+    }
+}
+
+// Delete in the unlock sheet leaves the library without a password: the command
+// that asked goes on with it.
+TEST_F(ListWindowPasswordsTest, DeleteInTheUnlockSheetLetsTheCommandGoOn)
+{
+    const bool confirm = MainModule::ConfirmDelete;
+    const auto restore = qScopeGuard([confirm] { MainModule::ConfirmDelete = confirm; });
+    MainModule::ConfirmDelete = true;
+    addLibrary("Family Photos");
+    addLibrary("Trip 2009", PasswordRecord::make("abc123"), true, "0003534000001");
+    select(1);
+    script({press(Delete, "abc123")});
+    window->renameLibrary(1);
+    EXPECT_TRUE(window->EditMode) << "the rename goes on";
+    EXPECT_EQ(cell(1, LockedCell), "false");
+    EXPECT_TRUE(cell(1, RecordCell).isEmpty());
+    window->EditCellTimer()->setMode(0);
+    window->EditMode = false;
+
+    addLibrary("Work", PasswordRecord::make("other1"), true, "0003534000002");
+    select(2);
+    script({press(Delete, "other1")});
+    answerWarning(1);
+    window->DeleteLibrary(2);
+    EXPECT_FALSE(svList.child("Work").exists()) << "the deletion goes on";
+    EXPECT_EQ(rowOf("Work"), -1);
+    EXPECT_NE(rowOf("Trip 2009"), -1);
 }

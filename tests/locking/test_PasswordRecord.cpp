@@ -5,7 +5,9 @@
 #include "locking/PasswordRecord.h"
 #include "Version1Record.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 TEST(PasswordRecord, ReadsVersion1Records)
 {
@@ -61,6 +63,74 @@ TEST(PasswordRecord, ChecksExactlyAndOnlyWithTheRightPassword)
     };
     for (const auto& c : cases)
         EXPECT_EQ(PasswordRecord::verifyPassword(c.record, c.typed), c.opens) << c.what;
+}
+
+namespace {
+QStringList warnings;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        warnings << text;
+}
+
+// A record of ours with its cost parameters replaced (its hash then fits no password).
+QString withCost(const QString& record, const QString& cost)
+{
+    return QString(record).replace(QRegularExpression(QStringLiteral("m=[0-9]+,t=[0-9]+,p=[0-9]+")), cost);
+}
+
+// An Argon2id record made at the given cost, as another program might write it.
+QString recordAtCost(const char* password, unsigned long long passes, size_t memoryBytes)
+{
+    char hash[crypto_pwhash_STRBYTES];
+    EXPECT_EQ(crypto_pwhash_str_alg(hash, password, strlen(password), passes, memoryBytes,
+                                    crypto_pwhash_ALG_ARGON2ID13),
+              0);
+    return QStringLiteral("02") + QString::fromLatin1(hash);
+}
+} // namespace
+
+// A record asking for more than the ceiling is refused before any hashing: the
+// absurd pass count would otherwise keep the check (and the test) running for good.
+TEST(PasswordRecord, RecordsBeyondTheCostCeilingOpenNothingAndAreReportedOnce)
+{
+    const QString ours = PasswordRecord::make(QStringLiteral("Secret42"));
+    const struct {
+        const char* what;
+        QString record;
+        bool opens;
+    } cases[] = {
+        {"ours", ours, true},
+        {"at the ceiling: 64 MiB, four passes", recordAtCost("Secret42", 4, 64u * 1024 * 1024), true},
+        {"absurd passes", withCost(ours, "m=19456,t=4294967295,p=1"), false},
+        {"five passes", withCost(ours, "m=19456,t=5,p=1"), false},
+        {"memory over 64 MiB", withCost(ours, "m=65537,t=2,p=1"), false},
+        {"absurd memory", withCost(ours, "m=4294967295,t=1,p=1"), false},
+        {"two lanes", withCost(ours, "m=19456,t=2,p=2"), false},
+        {"Argon2i", QString(ours).replace("$argon2id$", "$argon2i$"), false},
+        {"another version", QString(ours).replace("$v=19$", "$v=16$"), false},
+        {"no version", QString(ours).replace("$v=19", ""), false},
+        {"a number too long to read", withCost(ours, "m=19456,t=000000000002,p=1"), false},
+        {"cut after the cost", ours.left(ours.indexOf("p=1") + 3), false},
+        {"over-long", ours + QString(200, QChar('A')), false},
+        {"bytes of no kind", QStringLiteral("02\x01\xff$$$,,=") + QChar(0x263A), false},
+    };
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& c : cases)
+            EXPECT_EQ(PasswordRecord::verifyPassword(c.record, "Secret42"), c.opens) << c.what;
+    }
+    qInstallMessageHandler(before);
+
+    int refused = 0;
+    for (const auto& c : cases) {
+        refused += c.opens ? 0 : 1;
+        for (const QString& warning : warnings)
+            EXPECT_FALSE(warning.contains(c.record.mid(2, 12))) << c.what << ": " << qPrintable(warning);
+    }
+    EXPECT_EQ(warnings.size(), refused) << "each refused record is reported once, whatever the number of checks";
 }
 
 TEST(PasswordRecord, NewRecordsAreHashedAndFitTheCompanions)

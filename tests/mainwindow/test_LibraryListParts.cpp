@@ -119,6 +119,7 @@ TEST(LibraryListKeys, WhatEachKeyDoes)
     const Context none{};
     const Context command{.rowSelected = true, .commandHeld = true};
     const Context drawer{.rowSelected = true, .infoListUsable = true};
+    const Context control{.rowSelected = true, .controlHeld = true};
     struct Case { const char* what; QString key; Context context; Action action; };
     const Case cases[] = {
         {"backspace", QString(QChar(8)), none, DeleteRow},
@@ -136,8 +137,18 @@ TEST(LibraryListKeys, WhatEachKeyDoes)
         {"left arrow", QString(QChar(28)), none, PathModeLeft},
         {"right arrow", QString(QChar(29)), command, PathModeRight},
         {"a letter", "p", selected, TypeAhead},
+        {"a digit", "7", selected, TypeAhead},
+        {"punctuation", "'", selected, TypeAhead},
         {"a space", " ", none, TypeAhead},
-        {"no character", "", selected, TypeAhead},
+        {"a modifier alone, or another key without text", "", selected, PassOn},
+        {"a control code (Ctrl+T)", QString(QChar(20)), selected, PassOn},
+        {"escape", QString(QChar(27)), selected, PassOn},
+        {"home", QString(QChar(1)), selected, PassOn},
+        {"page down", QString(QChar(12)), none, PassOn},
+        {"a letter with Command", "q", command, PassOn},
+        {"a space with Command", " ", command, PassOn},
+        {"a letter with Control", "n", control, PassOn},
+        {"return on a row with Control", QString(QChar(13)), control, ReturnKey},
     };
     for (const Case& c : cases)
         EXPECT_EQ(actionFor(c.key, c.context), c.action) << c.what;

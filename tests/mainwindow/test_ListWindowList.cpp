@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 const QString foundDate = QStringLiteral("3/14/09");
@@ -375,6 +376,45 @@ TEST_F(ListWindowList, KeysActOnTheList)
     EXPECT_TRUE(window->LibraryList_KeyDown(QString(QChar(3))));
     EXPECT_EQ(*launches, 2);
     EXPECT_FALSE(window->LibraryList_KeyDown(QString(QChar(9)))) << "Tab with the drawer closed";
+}
+
+// Real key events through the active window to the focused list, with the modifiers
+// read from the events themselves: only a typed character searches.
+TEST_F(ListWindowList, KeysThatTypeNothingLeaveTheSelection)
+{
+    addRows({"Family Photos", "Holidays", "Trip 2009"});
+    showAt({600, 300});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    list->setFocus();
+    list->setListIndex(2);
+    KeyState::setFake(std::nullopt);
+    QWindow* target = window->windowHandle();
+    for (const Qt::Key modifier : {Qt::Key_Control, Qt::Key_Alt, Qt::Key_Shift, Qt::Key_Meta, Qt::Key_Super_L}) {
+        QTest::keyPress(target, modifier);
+        QTest::keyRelease(target, modifier);
+        EXPECT_EQ(list->ListIndex(), 2) << "pressed and released alone: " << modifier;
+    }
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } chords[] = {
+        {"Ctrl+J", Qt::Key_J, Qt::ControlModifier},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier},
+        {"Meta+F", Qt::Key_F, Qt::MetaModifier},
+        {"Ctrl+Alt+Meta+H", Qt::Key_H, Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier},
+        {"F5", Qt::Key_F5, Qt::NoModifier},
+    };
+    for (const auto& c : chords) {
+        QTest::keyClick(target, c.key, c.modifiers);
+        EXPECT_EQ(list->ListIndex(), 2) << c.what;
+    }
+    EXPECT_TRUE(window->searchString.isEmpty()) << qPrintable(window->searchString);
+
+    QTest::keyClick(target, Qt::Key_H);
+    EXPECT_EQ(list->ListIndex(), 1) << "a plain letter still searches";
 }
 
 TEST_F(ListWindowList, ArrowsStepThePathMode)
