@@ -1,12 +1,12 @@
-// The Exec line of a desktop entry in the autostart folder: read, written and
-// read again to the same arguments.
+// The Exec line of a desktop entry: read, written and read again to the same
+// arguments.
 #include "FuzzInput.h"
-#include "platform/LoginItems.h"
+#include "formats/DesktopEntry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QStringList arguments = LoginItems::execArguments(QString::fromUtf8(fuzzBytes(data, size)));
+    const QStringList arguments = DesktopEntry::execArguments(QString::fromUtf8(fuzzBytes(data, size)));
     if (!arguments.isEmpty())
-        require(LoginItems::execArguments(LoginItems::execValue(arguments)) == arguments);
+        require(DesktopEntry::execArguments(DesktopEntry::execValue(arguments)) == arguments);
     return 0;
 }

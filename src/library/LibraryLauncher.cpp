@@ -1,8 +1,10 @@
 #include "library/LibraryLauncher.h"
 
 #include "platform/Bundle.h"
+#include "platform/BundleEntry.h"
 
 #include <QCoreApplication>
+#include <functional>
 
 namespace LibraryLauncher {
 
@@ -31,22 +33,40 @@ bool placeEntry(const FolderItem& entry, const FolderItem& resources)
     return entry.isAlias() && entry.copyTo(library) && library.exists() && library.isAlias();
 }
 
-// Gives the complete launcher the destination's name. An item there already is
-// moved aside first and removed only once the launcher has its place; if that
-// fails it goes back.
-bool putInPlace(FolderItem built, const FolderItem& destination)
+// Gives the complete launcher the destination's name and makes what goes beside
+// it. An item there already is moved aside first and removed only once both are in
+// place; if either fails, the launcher is removed and the item goes back.
+bool putInPlace(FolderItem built, const FolderItem& destination, const std::function<bool()>& besideIt)
 {
-    if (!destination.exists())
-        return built.rename(destination.name());
-    FolderItem old = destination;
-    if (!old.rename(freshItem(destination.parent(), QStringLiteral("replaced")).name()))
-        return false;
-    if (!built.rename(destination.name())) {
-        old.rename(destination.name());
-        return false;
+    FolderItem old;
+    if (destination.exists()) {
+        old = destination;
+        if (!old.rename(freshItem(destination.parent(), QStringLiteral("replaced")).name()))
+            return false;
     }
-    old.remove();
-    return true;
+    const bool placed = built.rename(destination.name());
+    if (placed && besideIt()) {
+        if (old)
+            old.remove();
+        return true;
+    }
+    if (placed)
+        built.remove();
+    if (old)
+        old.rename(destination.name());
+    return false;
+}
+
+// The desktop entry through which a file manager shows and starts the launcher. A
+// launcher whose path no entry can name has none, which is only warned.
+bool writeEntry(const FolderItem& launcher)
+{
+    const QString bundle = launcher.posixPath();
+    if (!BundleEntry::canName(bundle)) {
+        qWarning("%s gets no desktop entry: its path is not UTF-8", qUtf8Printable(bundle));
+        return true;
+    }
+    return BundleEntry::write(bundle, bundle + QStringLiteral("/Contents/Resources/ShvLauncher.png"));
 }
 
 } // namespace
@@ -69,6 +89,12 @@ std::optional<Made> make(const Parts& parts, const FolderItem& destination)
     if (!folder || !folder.isDirectory() || !parts.launcherTemplate || !parts.launcherTemplate.isDirectory()
         || !parts.entry)
         return std::nullopt;
+    // A desktop entry of the launcher's name goes only with the item it stands for.
+    const FolderItem entry(BundleEntry::pathFor(destination.posixPath()));
+    if (entry.exists() && !destination.exists()) {
+        qWarning("%s is there already", qUtf8Printable(entry.posixPath()));
+        return std::nullopt;
+    }
     const FolderItem building = freshItem(folder, QStringLiteral("building"));
     if (!parts.launcherTemplate.copyTo(building)) {
         if (building.exists())
@@ -79,11 +105,15 @@ std::optional<Made> make(const Parts& parts, const FolderItem& destination)
     Made made;
     made.pictured = parts.picture && parts.picture.exists()
         && parts.picture.copyTo(resources.child(QStringLiteral("thumbIcon.jpg")));
-    if (!placeEntry(parts.entry, resources) || !putInPlace(building, destination)) {
-        building.remove();
+    if (!placeEntry(parts.entry, resources)
+        || !putInPlace(building, destination, [&destination] { return writeEntry(destination); })) {
+        if (building.exists())
+            building.remove();
         return std::nullopt;
     }
     made.launcher = destination;
+    if (entry.exists())
+        made.entry = entry;
     return made;
 }
 

@@ -23,13 +23,16 @@ struct Parts {
 
 struct Made {
     FolderItem launcher;
+    FolderItem entry;        // its desktop entry beside it; nil when its path can have none
     bool pictured = false;   // "thumbIcon.jpg" was placed
 };
 
-// Builds the launcher at destination. It is built under a fresh hidden name in
-// the destination's folder and takes its name only once it is complete; an item
-// already there is replaced only then. On failure everything this call made is
-// removed and nothing else is touched.
+// Builds the launcher at destination, "<Name>.app", with its desktop entry
+// "<Name>.desktop" beside it. It is built under a fresh hidden name in the
+// destination's folder and takes its name only once it is complete; an item
+// already there is replaced only then, together with its entry. An entry there
+// without an item of the launcher's name fails the call. On failure everything this
+// call made is removed and nothing else is touched.
 std::optional<Made> make(const Parts& parts, const FolderItem& destination);
 
 }

@@ -14,10 +14,29 @@ namespace {
 
 constexpr int passwordColumn = 3;
 
+bool isFreeName(const QString& name, const FolderItem& folder, const QString& extension)
+{
+    const FolderItem free = App()->uniqueFName(name, folder, extension);
+    return free && free.name() == name + QLatin1Char('.') + extension;
+}
+
+// The first of "<entry>", "<entry> 2", … that names neither an item "….app" nor
+// a desktop entry "….desktop" in the folder; nil when the folder takes none.
+FolderItem freeLauncherName(const QString& entryName, const FolderItem& folder)
+{
+    const QString bundle = QStringLiteral("app"), entry = QStringLiteral("desktop");
+    if (!App()->uniqueFName(entryName, folder, bundle))
+        return {};
+    QString name = entryName;
+    for (int n = 2; !isFreeName(name, folder, bundle) || !isFreeName(name, folder, entry); ++n)
+        name = entryName + QLatin1Char(' ') + QString::number(n);
+    return folder.child(name + QLatin1Char('.') + bundle);
+}
+
 // Where the user wants the launcher; nil when cancelled.
 FolderItem askForLauncher(const QString& entryName, const FolderItem& folder)
 {
-    const FolderItem suggested = App()->uniqueFName(entryName, folder, QStringLiteral("app"));
+    const FolderItem suggested = freeLauncherName(entryName, folder);
     return SaveDialog::show({QStringLiteral("Create a Library Launcher"),
                              QStringLiteral("Choose a name and location for your new Library Launcher"),
                              suggested ? suggested.name() : entryName + QStringLiteral(".app"), QStringLiteral("Save"),
@@ -57,7 +76,7 @@ void ListWindow::CreateLibraryLauncher(int row)
         // Its first start makes the launcher's icon from the picture; then it quits.
         if (made->pictured)
             Bundle::launch(made->launcher.posixPath(), {}, false);
-        RevealFolderItem(made->launcher);
+        RevealFolderItem(made->entry ? made->entry : made->launcher);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.CreateLibraryLauncher"));
     }

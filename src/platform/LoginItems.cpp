@@ -1,6 +1,7 @@
 #include "platform/LoginItems.h"
 
 #include "framework/AtomicFile.h"
+#include "formats/DesktopEntry.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -10,41 +11,13 @@
 
 namespace {
 
-const QLatin1String reservedCharacters(" \t\n\"'\\><~|&;$*?#()`");
-
 // Reads one key of the [Desktop Entry] group, string escapes undone.
 QString desktopEntryValue(const QString& path, const QString& key)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return {};
-    bool inGroup = false;
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (!inGroup || eq < 0 || line.left(eq).trimmed() != key)
-            continue;
-        const QString raw = line.mid(eq + 1).trimmed();
-        QString value;
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            if (raw[i] != QLatin1Char('\\') || i + 1 == raw.size()) {
-                value += raw[i];
-                continue;
-            }
-            const QChar next = raw[++i];
-            value += next == QLatin1Char('s')   ? QChar(' ')
-                   : next == QLatin1Char('n') ? QChar('\n')
-                   : next == QLatin1Char('t') ? QChar('\t')
-                   : next == QLatin1Char('r') ? QChar('\r')
-                                              : next;
-        }
-        return value;
-    }
-    return {};
+    return DesktopEntry::value(QString::fromUtf8(file.readAll()), key);
 }
 
 bool isSwitchedOff(const QString& path)
@@ -55,8 +28,7 @@ bool isSwitchedOff(const QString& path)
 
 QString bundleOfEntry(const QString& path)
 {
-    const QStringList args = LoginItems::execArguments(
-        desktopEntryValue(path, QStringLiteral("Exec")));
+    const QStringList args = DesktopEntry::execArguments(desktopEntryValue(path, QStringLiteral("Exec")));
     if (args.isEmpty())
         return {};
     const QString bundle = Bundle::bundleOfExecutable(args.first());
@@ -79,20 +51,6 @@ QString entryStem(const QString& name)
         stem += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c
                                                                                           : QChar('-');
     return stem.isEmpty() ? QStringLiteral("login-item") : stem;
-}
-
-// A value as a Desktop Entry string: backslashes and control characters escaped.
-QString escapedString(const QString& value)
-{
-    QString out;
-    for (const QChar c : value) {
-        out += c == QLatin1Char('\\') ? QStringLiteral("\\\\")
-             : c == QLatin1Char('\n') ? QStringLiteral("\\n")
-             : c == QLatin1Char('\t') ? QStringLiteral("\\t")
-             : c == QLatin1Char('\r') ? QStringLiteral("\\r")
-                                      : QString(c);
-    }
-    return out;
 }
 
 } // namespace
@@ -119,8 +77,9 @@ bool LoginItems::AddFile(const QString& bundle, bool)
     if (program.isEmpty() || !QDir().mkpath(folder))
         return false;
     const QString name = Bundle::displayName(bundle);
-    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
-                             .arg(escapedString(name), escapedString(execValue({program})));
+    const QString text =
+        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+            .arg(DesktopEntry::escaped(name), DesktopEntry::escaped(DesktopEntry::execValue({program})));
     // A switched-off entry of this bundle is written anew, which switches it on.
     const QString cleanBundle = QDir::cleanPath(bundle);
     const auto off = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
@@ -151,61 +110,4 @@ QString LoginItems::autostartFolder()
     if (!QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart");
-}
-
-QString LoginItems::execValue(const QStringList& arguments)
-{
-    QStringList quoted;
-    for (QString arg : arguments) {
-        arg.replace(QLatin1Char('%'), QLatin1String("%%"));
-        const bool needsQuotes = arg.isEmpty()
-            || std::any_of(arg.cbegin(), arg.cend(),
-                           [](QChar c) { return reservedCharacters.contains(c); });
-        if (!needsQuotes) {
-            quoted.append(arg);
-            continue;
-        }
-        QString inner;
-        for (const QChar c : arg) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$')
-                || c == QLatin1Char('\\'))
-                inner += QLatin1Char('\\');
-            inner += c;
-        }
-        quoted.append(QLatin1Char('"') + inner + QLatin1Char('"'));
-    }
-    return quoted.join(QLatin1Char(' '));
-}
-
-QStringList LoginItems::execArguments(const QString& value)
-{
-    QStringList args;
-    QString current;
-    bool inArgument = false, inQuotes = false;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (inQuotes) {
-            if (c == QLatin1Char('\\') && i + 1 < value.size())
-                current += value[++i];
-            else if (c == QLatin1Char('"'))
-                inQuotes = false;
-            else
-                current += c;
-        } else if (c == QLatin1Char('"')) {
-            inQuotes = inArgument = true;
-        } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
-            if (inArgument)
-                args.append(current);
-            current.clear();
-            inArgument = false;
-        } else {
-            current += c;
-            inArgument = true;
-        }
-    }
-    if (inArgument)
-        args.append(current);
-    for (QString& arg : args)
-        arg.replace(QLatin1String("%%"), QLatin1String("%"));
-    return args;
 }

@@ -24,10 +24,6 @@ public:
 
     static QString autostartFolder();
 
-    // Exec field values, quoted and read as the Desktop Entry rules say.
-    static QString execValue(const QStringList& arguments);
-    static QStringList execArguments(const QString& value);
-
 private:
     struct Entry {
         QString file;

@@ -59,14 +59,15 @@ bool SingleInstance::start(const QStringList& paths)
         case Claim::Listening:
             return true;
         case Claim::Failed:
-            qWarning("Shelvana: no hand-over socket at %s; running without one", qUtf8Printable(socketPath()));
+            qWarning("%s: no hand-over socket at %s; running without one", qUtf8Printable(m_name),
+                     qUtf8Printable(socketPath()));
             return true;
         case Claim::AnotherRuns:
             QThread::msleep(kRetryMs);   // it listens, but has not taken connections yet
             break;
         }
     }
-    qWarning("Shelvana is running but did not take the items handed to it");
+    qWarning("%s is running but did not take the items handed to it", qUtf8Printable(m_name));
     return false;
 }
 

@@ -5,8 +5,9 @@
 
 class QLocalServer;
 
-// One running Shelvana per user. A second start hands the items it was given to
-// the running one over a local socket that only this user can reach, and ends.
+// One running instance of a program per user, known by its name. A second start
+// hands the items it was given to the running one over a local socket that only
+// this user can reach, and ends.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "platform/TrayIcon.h"
 
+#include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
@@ -56,6 +57,12 @@ bool usesDBusMenu()
 QMenu* contextMenu()
 {
     return tray ? trayMenu.data() : nullptr;
+}
+
+void popUpMenu()
+{
+    if (tray && trayMenu && !trayMenu->isVisible())
+        trayMenu->popup(QCursor::pos());
 }
 
 void remove()

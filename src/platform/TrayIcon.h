@@ -16,5 +16,7 @@ bool isShown();
 // its items then carry only a text and one icon each, with no fonts or widgets.
 bool usesDBusMenu();
 QMenu* contextMenu(); // the tray's menu while shown, else nullptr
+// Opens the tray's menu at the pointer, made afresh; nothing while it is open.
+void popUpMenu();
 void remove();
 }

@@ -333,8 +333,9 @@ TEST_F(CompanionApps, RunningQuitAndLaunchByName)
     EXPECT_FALSE(AppControl::launchAppAtPath(""));
 }
 
-// Opening a library: a running iPhoto is quit first; RootDirectory is written only
-// once it has gone; one that refuses to go leaves everything as it was.
+// Opening a library: a library that is not found leaves iPhoto alone; a running
+// iPhoto is quit first; RootDirectory is written only once it has gone; one that
+// refuses to go leaves everything as it was.
 TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
 {
     const QString library = makeDir("Pictures/Trip");
@@ -352,7 +353,7 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
     } cases[] = {
         {"not running", false, 0, alias, LibraryOpening::Outcome::Launched, library, 1},
         {"running: quit first", true, 300, alias, LibraryOpening::Outcome::Launched, library, 1},
-        {"library gone: iPhoto quit all the same", true, 0, gone, LibraryOpening::Outcome::NotFound, "/old", 0},
+        {"library gone: iPhoto left running", true, 0, gone, LibraryOpening::Outcome::NotFound, "/old", 0},
         {"no alias: its own path", false, 0, library, LibraryOpening::Outcome::NotFound, "/old", 0},
     };
     for (const auto& c : cases) {
@@ -369,7 +370,8 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.rootDirectory);
         waitUntil([&] { return stubLaunches(bundle).size() >= before + c.launches; });
         EXPECT_EQ(stubLaunches(bundle).size(), before + c.launches);
-        EXPECT_EQ(AppControl::isAppRunning(name), c.launches > 0);
+        EXPECT_EQ(AppControl::isAppRunning(name), c.launches > 0 || c.outcome == LibraryOpening::Outcome::NotFound && c.running);
+        EXPECT_EQ(stubQuitRequests(bundle), c.running && c.outcome != LibraryOpening::Outcome::NotFound ? 1 : 0);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -89,6 +90,9 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
             EXPECT_EQ(window->typed(), "") << wrong << ": the field is emptied";
             EXPECT_TRUE(window->isVisible()) << wrong;
         }
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "one size, no maximising";
+        EXPECT_GE(window->height(), window->sizeHint().height()) << "the longer message fits";
+        EXPECT_FALSE(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
         EXPECT_EQ(played, QStringList(4, "buzzthruloud"));
         EXPECT_TRUE(quit.isEmpty());
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
@@ -171,6 +175,74 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
             EXPECT_EQ(quit.size(), c.record == hashed ? 1 : 0);
         }
     }
+}
+
+// A launcher whose library has gone says so and does nothing else: iPhoto is left
+// as it is, no password is asked, nothing is written or launched.
+TEST_F(LauncherControllerTest, ALibraryThatIsNotFound)
+{
+    const QString other = makeDir("Pictures/Other");
+    const QString text = "The Library 'Trip' could not be found.  If it was moved, Re-Link it in Shelvana, then "
+                         "create a new Library Launcher.";
+    for (const bool locked : {false, true}) {
+        for (const bool running : {false, true}) {
+            SCOPED_TRACE(std::string(locked ? "locked" : "no password") + (running ? ", iPhoto on another library" : ""));
+            QDir(home() + "/Launchers").removeRecursively();
+            killStubs(iPhoto);
+            QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+            makeDir("Pictures/Trip");
+            const LauncherBundle bundle = launcher(locked ? PasswordRecord::make("Secret").toLatin1() : QByteArray());
+            QDir(libraryPath).removeRecursively();
+            setRootDirectory(running ? other : "/old");
+            if (running) {
+                ASSERT_TRUE(startStub(iPhoto, {}));
+            }
+
+            LauncherController controller(bundle);
+            QSignalSpy quit(&controller, &LauncherController::quitRequested);
+            controller.applicationDidFinishLaunching();
+            QMessageBox* box = controller.libraryNotFoundWindow();
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(box->isVisible());
+            EXPECT_EQ(box->windowTitle(), "Library Not Found");
+            EXPECT_EQ(box->text(), text);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
+            EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+            EXPECT_EQ(box->buttons().size(), 1);
+            EXPECT_FALSE(controller.passwordWindow()) << "no password asked";
+            EXPECT_TRUE(quit.isEmpty()) << "the window stays until it is closed";
+            EXPECT_EQ(AppControl::isAppRunning(iPhotoName), running);
+            EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+            EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), running ? other : "/old");
+            EXPECT_EQ(iPhotoLaunches(), running ? 1 : 0);
+
+            box->button(QMessageBox::Ok)->click();
+            EXPECT_EQ(quit.size(), 1) << "closing it ends the launcher";
+        }
+    }
+}
+
+// The library goes while the password window is open: the right password then
+// opens nothing and the launcher says why.
+TEST_F(LauncherControllerTest, ALibraryGoneWhileThePasswordIsAsked)
+{
+    LauncherController controller(launcher(PasswordRecord::make("Secret").toLatin1()));
+    QSignalSpy quit(&controller, &LauncherController::quitRequested);
+    controller.applicationDidFinishLaunching();
+    ASSERT_TRUE(controller.passwordWindow());
+    QDir(libraryPath).removeRecursively();
+    ASSERT_TRUE(startStub(iPhoto, {}));
+    controller.passwordWindow()->passwordField()->setText("Secret");
+    controller.passwordWindow()->unlockButton()->click();
+    EXPECT_FALSE(controller.passwordWindow()->isVisible());
+    ASSERT_TRUE(controller.libraryNotFoundWindow());
+    EXPECT_TRUE(controller.libraryNotFoundWindow()->isVisible());
+    EXPECT_TRUE(quit.isEmpty());
+    EXPECT_TRUE(AppControl::isAppRunning(iPhotoName));
+    EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+    EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
+    controller.libraryNotFoundWindow()->close();
+    EXPECT_EQ(quit.size(), 1);
 }
 
 TEST_F(LauncherControllerTest, AThumbnailThatIsNoPictureIsLeftAlone)

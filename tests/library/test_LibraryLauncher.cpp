@@ -161,7 +161,7 @@ TEST_F(LibraryLauncherTest, FailuresBeepAndTouchNothingOfTheUsers)
         EXPECT_EQ(!asked.isEmpty(), c.asked);
         QStringList expected = desktopBefore;
         if (!c.made.isEmpty())
-            expected << QFileInfo(c.made).fileName();
+            expected << QFileInfo(c.made).fileName() << QFileInfo(c.made).completeBaseName() + ".desktop";
         expected.sort();
         EXPECT_EQ(listing(desktop), expected);
     }
@@ -173,26 +173,56 @@ TEST_F(LibraryLauncherTest, ReplacingAnItemHappensOnlyOnceTheLauncherIsComplete)
 {
     tripRow("");
     writeFile("Desktop/Trip.app/keep", "the user's");
+    writeFile("Desktop/Trip.desktop", "the old launcher's entry");
     create(home() + "/Desktop/Trip.app");
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(FolderItem(home() + "/Desktop/Trip.app/Contents/Resources/Library").isAlias());
     EXPECT_FALSE(QFileInfo::exists(home() + "/Desktop/Trip.app/keep"));
-    EXPECT_EQ(listing(home() + "/Desktop"), QStringList{"Trip.app"});
+    EXPECT_TRUE(FolderItem(home() + "/Desktop/Trip.desktop").readAll().value_or("").contains("Trip.app/Contents/MacOS/"))
+        << "the entry is replaced with the launcher";
+    EXPECT_EQ(listing(home() + "/Desktop"), (QStringList{"Trip.app", "Trip.desktop"}));
 
-    // The entry's copy fails (the place of "Library" is taken): the item of the
-    // chosen name stays as it was.
+    // A failure keeps the item of the chosen name and its entry as they were: the
+    // launcher's library entry cannot be copied (its place is taken), or its
+    // desktop entry cannot be written (a folder has that name).
     writeFile("Desktop/Other.app/keep", "the user's");
+    writeFile("Desktop/Other.desktop", "the user's entry");
+    makeDir("Desktop/Folder.desktop/inside");
+    writeFile("Desktop/Folder.app/keep", "the user's");
+    const QStringList before = listing(home() + "/Desktop");
+    create(home() + "/Desktop/Folder.app");
     QDir().mkpath(launcherTemplate + "/Contents/Resources/Library");
     create(home() + "/Desktop/Other.app");
+    EXPECT_EQ(beeps, 2);
+    for (const char* kept : {"Other.app", "Folder.app"})
+        EXPECT_EQ(listing(home() + "/Desktop/" + kept), QStringList{"keep"}) << kept;
+    EXPECT_EQ(FolderItem(home() + "/Desktop/Other.desktop").readAll().value_or(""), "the user's entry");
+    EXPECT_EQ(listing(home() + "/Desktop/Folder.desktop"), QStringList{"inside"});
+    EXPECT_EQ(listing(home() + "/Desktop"), before) << "nothing made is left";
+}
+
+// An entry of the launcher's name without its launcher is another program's: the
+// dialog suggests no name that would take it, and choosing one fails.
+TEST_F(LibraryLauncherTest, AnEntryWithoutItsLauncherIsNotTaken)
+{
+    tripRow("");
+    writeFile("Desktop/Trip.desktop", "someone else's entry");
+    answer = FolderItem();
+    window->CreateLibraryLauncher(0);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].suggestedName, "Trip 2.app");
+
+    create(home() + "/Desktop/Trip.app");
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(listing(home() + "/Desktop/Other.app"), QStringList{"keep"});
-    EXPECT_EQ(listing(home() + "/Desktop"), (QStringList{"Other.app", "Trip.app"}));
+    EXPECT_EQ(FolderItem(home() + "/Desktop/Trip.desktop").readAll().value_or(""), "someone else's entry");
+    EXPECT_EQ(listing(home() + "/Desktop"), QStringList{"Trip.desktop"});
 }
 
 TEST_F(LibraryLauncherTest, TheDialogSuggestsAFreeNameInThePreviousLaunchersFolder)
 {
     tripRow("");
     makeDir("Desktop/Trip.app");
+    writeFile("Desktop/trip 2.DESKTOP", "an entry of another letter case");
     const QString folder = makeDir("Launchers");
     QDir().mkpath(launcherTemplate + "/Contents/Resources/Library");   // the launcher cannot be completed
     create(folder + "/Mine.app");
@@ -202,7 +232,7 @@ TEST_F(LibraryLauncherTest, TheDialogSuggestsAFreeNameInThePreviousLaunchersFold
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].title, "Create a Library Launcher");
     EXPECT_EQ(asked[0].prompt, "Choose a name and location for your new Library Launcher");
-    EXPECT_EQ(asked[0].suggestedName, "Trip 2.app");
+    EXPECT_EQ(asked[0].suggestedName, "Trip 3.app");
     EXPECT_EQ(asked[0].initialFolder.posixPath(), home() + "/Desktop");
     EXPECT_EQ(asked[1].suggestedName, "Trip.app");
     EXPECT_EQ(asked[1].initialFolder.posixPath(), folder) << "also after a failure";

@@ -14,22 +14,6 @@ protected:
 
 } // namespace
 
-TEST(LoginItemsExec, ArgumentsSurviveQuotingAndReading)
-{
-    const QStringList cases[] = {
-        {"/plain/path"},
-        {"/Apps/Shelvana Menu.app/Contents/MacOS/Shelvana Menu"},
-        {"/odd/\"quoted\" $HOME `cmd` back\\slash/x", "100%", "a;b|c"},
-        {"/tab\there", ""},
-    };
-    for (const QStringList& args : cases) {
-        SCOPED_TRACE(args.join(',').toStdString());
-        EXPECT_EQ(LoginItems::execArguments(LoginItems::execValue(args)), args);
-    }
-    EXPECT_EQ(LoginItems::execValue({"/a b/c"}), "\"/a b/c\"");
-    EXPECT_EQ(LoginItems::execValue({"50%"}), "50%%");
-}
-
 TEST_F(LoginItemsTest, AddedItemIsFoundByBundlePathAndRemovedAlone)
 {
     const QString menu = makeStubBundle(home() + "/My Apps", {.name = "Shelvana Menu", .creator = "ShvM"});

@@ -15,12 +15,12 @@ Outcome openInIPhoto(const QString& iPhotoPath, const QString& library)
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, QList<qint64>* asked,
                                       int quitLimitMs)
 {
-    const QString name = AppControl::displayNameForApp(iPhotoPath);
-    if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
-        return Outcome::StillRunning;
     const QString target = resolveAliasForPath(aliasPath);
     if (target.isEmpty() || target == aliasPath)
         return Outcome::NotFound;
+    const QString name = AppControl::displayNameForApp(iPhotoPath);
+    if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
+        return Outcome::StillRunning;
     return openInIPhoto(iPhotoPath, target);
 }
 

@@ -10,7 +10,7 @@ namespace LibraryOpening {
 
 enum class Outcome {
     Launched,       // RootDirectory written, then iPhoto launched
-    NotFound,       // the alias does not resolve (or is no alias): nothing written
+    NotFound,       // the alias does not resolve (or is no alias): nothing quit or written
     StillRunning,   // iPhoto did not quit in time: nothing written, nothing launched
     NotWritten,     // RootDirectory could not be written: nothing launched
     NotLaunched,    // written, but iPhoto could not be started
@@ -19,9 +19,9 @@ enum class Outcome {
 // Makes the library iPhoto's current library and launches iPhoto.
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library);
 
-// A running iPhoto is asked to quit first and waited for (the ids asked go to
-// asked); then the alias is resolved and the library opened. As in the other
-// program's menu, iPhoto is quit before the alias is tested.
+// The alias is resolved first: a library that is not found leaves iPhoto alone.
+// Then a running iPhoto is asked to quit and waited for (the ids asked go to
+// asked), and the library opened.
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath,
                                       QList<qint64>* asked = nullptr,
                                       int quitLimitMs = AppControl::quitWaitLimitMs);

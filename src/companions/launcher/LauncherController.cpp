@@ -5,10 +5,11 @@
 #include "companions/core/LibraryOpening.h"
 #include "companions/launcher/LauncherIcon.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "framework/FolderItem.h"
 #include "framework/Sound.h"
 
-#include <QFile>
 #include <QImageReader>
+#include <QMessageBox>
 
 namespace {
 
@@ -55,7 +56,6 @@ bool LauncherController::openFiles(const QStringList& paths)
 
 void LauncherController::applicationDidFinishLaunching()
 {
-    const QString target = resolveAliasForPath(m_fullPathToSelectedAlias);
     const QImage thumb = pictureAt(m_bundle.thumbIcon());
     if (!thumb.isNull())
         return iconRun(thumb);
@@ -63,10 +63,14 @@ void LauncherController::applicationDidFinishLaunching()
     // pictures would linger unseen.
     if (m_launchMode != Started)
         return emit quitRequested();
+    // A library that moved leaves iPhoto as it is and asks no password.
+    const QString target = libraryTarget();
+    if (target.isEmpty())
+        return showLibraryNotFound();
 
     const QString name = AppControl::displayNameForApp(m_apps.pathForAppiPhoto);
     if (AppControl::isAppRunning(name)) {
-        if (!target.isEmpty() && CurrentLibraries::getCurrentiPhotoLibrary() == target) {
+        if (CurrentLibraries::getCurrentiPhotoLibrary() == target) {
             AppControl::activateApp(m_apps.pathForAppiPhoto);
             return emit quitRequested();
         }
@@ -83,14 +87,41 @@ void LauncherController::applicationDidFinishLaunching()
 void LauncherController::iconRun(const QImage& picture)
 {
     LauncherIcon::createICNSFileFromImage(picture, m_bundle);
-    QFile::remove(m_bundle.thumbIcon());
+    FolderItem(m_bundle.thumbIcon()).remove();
     emit quitRequested();
+}
+
+QString LauncherController::libraryTarget() const
+{
+    const QString target = resolveAliasForPath(m_fullPathToSelectedAlias);
+    return target == m_fullPathToSelectedAlias ? QString() : target;
+}
+
+QString LauncherController::notFoundMessage() const
+{
+    return QStringLiteral("The Library '%1' could not be found.  If it was moved, Re-Link it in Shelvana, then "
+                          "create a new Library Launcher.")
+        .arg(m_bundle.name());
+}
+
+void LauncherController::showLibraryNotFound()
+{
+    qWarning("%s: its library %s could not be found", qUtf8Printable(m_bundle.bundlePath()),
+             qUtf8Printable(m_fullPathToSelectedAlias));
+    m_notFound = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Library Not Found"),
+                                               notFoundMessage(), QMessageBox::Ok);
+    m_notFound->setTextFormat(Qt::PlainText);
+    m_notFound->setWindowFlag(Qt::WindowStaysOnTopHint);
+    connect(m_notFound.get(), &QDialog::finished, this, &LauncherController::quitRequested);
+    m_notFound->show();
+    m_notFound->raise();
+    m_notFound->activateWindow();
 }
 
 void LauncherController::launchiPhotoWithLibrary()
 {
-    const QString target = resolveAliasForPath(m_fullPathToSelectedAlias);
-    if (target.isEmpty() || target == m_fullPathToSelectedAlias)
+    const QString target = libraryTarget();
+    if (target.isEmpty())
         return;
     if (LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target) == LibraryOpening::Outcome::NotWritten)
         return;
@@ -114,6 +145,8 @@ void LauncherController::pwUnlock()
     if (m_password.matches(m_window->typed())) {
         m_window->clearTyped();
         m_window->hide();
+        if (libraryTarget().isEmpty())
+            return showLibraryNotFound();
         launchiPhotoWithLibrary();
         return emit quitRequested();
     }

@@ -9,10 +9,12 @@
 #include <memory>
 
 class PasswordWindow;
+class QMessageBox;
 
 // The launcher: opens its one library in iPhoto, after the library's password when
 // it is protected, and turns a picture into its own icon. Every run ends by asking
-// to quit (quitRequested) except one that waits in the password window.
+// to quit (quitRequested) except one that waits in the password window or the
+// window that says the library was not found.
 class LauncherController : public QObject {
     Q_OBJECT
 public:
@@ -27,7 +29,8 @@ public:
     bool openFiles(const QStringList& paths);
 
     // The start-up decision, in order: the icon run when "thumbIcon.jpg" reads as a
-    // picture; quit after files that were no pictures; iPhoto already on the library
+    // picture; quit after files that were no pictures; the "Library Not Found"
+    // window when the library does not resolve; iPhoto already on the library
     // only comes to the front; iPhoto on another library is quit first (and when it
     // does not go in time nothing else happens); a library without password opens;
     // a protected one shows the password window.
@@ -42,6 +45,9 @@ public:
     void pwCancel();
 
     PasswordWindow* passwordWindow() const { return m_window.get(); }
+    // The window that says the library was not found; closing it ends the run.
+    QMessageBox* libraryNotFoundWindow() const { return m_notFound.get(); }
+    QString notFoundMessage() const;
 
     static const QString lockedMessage;
     static const QString invalidMessage;
@@ -51,6 +57,9 @@ signals:
 
 private:
     void iconRun(const QImage& picture);
+    // The library's folder; "" when its alias does not resolve.
+    QString libraryTarget() const;
+    void showLibraryNotFound();
 
     LauncherBundle m_bundle;
     ApplicationPaths m_apps;
@@ -58,4 +67,5 @@ private:
     LibraryPassword m_password;
     int m_launchMode = 0;
     std::unique_ptr<PasswordWindow> m_window;
+    std::unique_ptr<QMessageBox> m_notFound;
 };

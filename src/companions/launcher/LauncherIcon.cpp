@@ -1,9 +1,12 @@
 #include "companions/launcher/LauncherIcon.h"
 
+#include "framework/AtomicFile.h"
 #include "framework/FolderItem.h"
 #include "platform/IcnsFamily.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace LauncherIcon {
@@ -28,6 +31,19 @@ QList<QByteArray> elementsOf(int size)
         return {"is32", "s8mk"};
     }
     return {};
+}
+
+// Written whole, so that a file manager never reads half a picture.
+bool writePicture(const QImage& picture, const QString& path)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QString error;
+    if (picture.save(&buffer, "PNG") && AtomicFile::write(path, png, &error))
+        return true;
+    qWarning("The icon picture %s could not be written: %s", qUtf8Printable(path), qUtf8Printable(error));
+    return false;
 }
 
 } // namespace
@@ -78,13 +94,18 @@ bool createICNSFileFromImage(const QImage& picture, const LauncherBundle& bundle
 {
     const Layers layers = Layers::of(bundle);
     IcnsFamily family;
+    QImage largest;
     for (int size : sizes) {
         const QImage bitmap = getBitmapImageRepOnBGOfSize(picture, size, layers);
         for (const QByteArray& type : elementsOf(size))
             family.setElement(type, bitmap);
+        if (largest.isNull())
+            largest = bitmap;
     }
-    const bool written = family.write(bundle.iconFile());
+    const bool written = family.write(bundle.iconFile()) && writePicture(largest, bundle.iconPicture());
     touchFileAtPath(bundle.bundlePath());
+    if (QFileInfo::exists(bundle.desktopEntry()))
+        touchFileAtPath(bundle.desktopEntry());
     return written;
 }
 

@@ -30,9 +30,10 @@ QRect pictureRect(int size);
 // over the whole square.
 QImage getBitmapImageRepOnBGOfSize(const QImage& picture, int size, const Layers& layers);
 
-// Writes the bundle's icon file from the picture (the earlier file is replaced
-// only once the new one is on disk) and touches the bundle, so that file managers
-// read its icon again.
+// Writes the bundle's icon file from the picture, and its largest bitmap as the
+// picture the desktop entry shows (each earlier file is replaced only once the new
+// one is on disk); then touches the bundle and its entry, so that file managers
+// read the icon again. A null picture gives the icon of the layers alone.
 bool createICNSFileFromImage(const QImage& picture, const LauncherBundle& bundle);
 
 // Sets the modification time of a file or folder to now.

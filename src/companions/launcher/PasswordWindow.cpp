@@ -14,7 +14,8 @@ constexpr int windowWidth = 380;
 }
 
 PasswordWindow::PasswordWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint)
     , m_message(new QLabel(this))
     , m_field(new QLineEdit(this))
     , m_unlock(new QPushButton(QStringLiteral("Unlock"), this))
@@ -35,7 +36,7 @@ PasswordWindow::PasswordWindow(QWidget* parent)
     layout->addWidget(m_message);
     layout->addWidget(m_field);
     layout->addLayout(buttons);
-    setFixedWidth(windowWidth);
+    fitToMessage();
 
     connect(m_unlock, &QPushButton::clicked, this, &PasswordWindow::unlockClicked);
     connect(m_field, &QLineEdit::returnPressed, this, &PasswordWindow::unlockClicked);
@@ -45,6 +46,14 @@ PasswordWindow::PasswordWindow(QWidget* parent)
 void PasswordWindow::setMessage(const QString& text)
 {
     m_message->setText(text);
+    fitToMessage();
+}
+
+// One size, the window's width and the height the message needs: a window of
+// fixed size has no maximise button, and the user cannot resize it.
+void PasswordWindow::fitToMessage()
+{
+    setFixedSize(windowWidth, heightForWidth(windowWidth));
 }
 
 QString PasswordWindow::message() const

@@ -35,6 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void fitToMessage();
+
     QLabel* m_message;
     QLineEdit* m_field;
     QPushButton* m_unlock;

@@ -1,8 +1,11 @@
 #include "companions/menu/LibraryMenu.h"
 
+#include "companions/menu/LibraryOrder.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace LibraryMenu {
 
@@ -21,8 +24,9 @@ QString shownTitle(const Item& item)
 
 namespace {
 
-// Every path under the folder, relative to it. The walk neither follows symbolic
-// links to folders (so a link loop ends it) nor shows hidden files (sidecars).
+// Every path under the folder, relative to it, in the menu's order. The walk neither
+// follows symbolic links to folders (so a link loop ends it) nor shows hidden files
+// (sidecars).
 QStringList relativePaths(const QString& folder)
 {
     QStringList paths;
@@ -30,6 +34,7 @@ QStringList relativePaths(const QString& folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext())
         paths << base.relativeFilePath(it.next());
+    std::sort(paths.begin(), paths.end(), LibraryOrder::before);
     return paths;
 }
 

@@ -10,7 +10,7 @@
 // each opening from the list folder, the applications' current libraries and the
 // password records. Each alias file found by walking the list folder (subfolders
 // included, symbolic links to folders not followed) is one item titled with its
-// path relative to the folder; files that are no aliases are no items.
+// path relative to the folder, in LibraryOrder; files that are no aliases are no items.
 namespace LibraryMenu {
 
 // Item tags, shared with the fixed items (FixedItems.h).

@@ -57,6 +57,7 @@ void ShvMenuController::awakeFromNib()
     m_apps.shelvana = own.isEmpty() ? QString() : QDir::cleanPath(own + QStringLiteral("/../../.."));
     buildFixedItems();
     menuNeedsUpdate();
+    // A click on the icon opens the same menu as the context click.
     auto install = [this] {
         return TrayIcon::install(QIcon(resources() + QStringLiteral("/ShelvanaIcon16x16.png")),
                                  QStringLiteral("Shelvana Menu"),
@@ -64,7 +65,7 @@ void ShvMenuController::awakeFromNib()
                                      menuNeedsUpdate();
                                      return &m_menu;
                                  },
-                                 [] {});
+                                 &TrayIcon::popUpMenu);
     };
     // At login the desktop's tray may come up after this program.
     if (!install()) {
@@ -309,7 +310,8 @@ void ShvMenuController::showPrefsPanel()
 
 void ShvMenuController::showAboutWindow()
 {
-    aboutWindow()->showAboutWindow(Bundle::buildVersion(Bundle::ownBundle()));
+    const QString own = Bundle::ownBundle();
+    aboutWindow()->showAboutWindow(Bundle::shortVersion(own), Bundle::buildVersion(own));
 }
 
 PasswordPrompt* ShvMenuController::passwordPrompt() const

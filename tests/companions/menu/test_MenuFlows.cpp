@@ -5,6 +5,7 @@
 #include "TestHome.h"
 #include "companions/core/CurrentLibraries.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/ResourceFork.h"
@@ -18,6 +19,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 #include <QUrl>
@@ -188,6 +190,37 @@ TEST_F(MenuFlowTest, PasswordTries)
     EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
 }
 
+// The library goes while its password is asked: iPhoto is left running with its
+// own library, nothing is written or launched.
+TEST_F(MenuFlowTest, ALibraryGoneWhileThePasswordIsAsked)
+{
+    setRoot(other);
+    startIPhoto();
+    whilePasswordWindow([&](PasswordPrompt* prompt) {
+        QDir(locked).removeRecursively();
+        prompt->window()->passwordField()->setText("Secret");
+        emit prompt->window()->unlockClicked();
+    });
+    controller->openLibrary(indexOf("Locked"));
+    EXPECT_FALSE(controller->pwMode());
+    EXPECT_TRUE(running());
+    EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+    EXPECT_EQ(root(), other);
+    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+}
+
+// The About window names the version and the build as Shelvana's own does.
+TEST_F(MenuFlowTest, TheAboutTexts)
+{
+    controller->showAboutWindow();
+    MenuAboutWindow* about = controller->aboutWindow();
+    EXPECT_EQ(about->aboutVersionString()->text(), "Version " SHV_VERSION);
+    EXPECT_EQ(about->aboutVersionString()->text(), "Version " + Bundle::shortVersion(SHV_MAIN_BUNDLE));
+    EXPECT_EQ(about->aboutBuildString()->text(), "Build " + Bundle::buildVersion(SHV_MAIN_BUNDLE));
+    EXPECT_NE(Bundle::buildVersion(SHV_MAIN_BUNDLE), "");
+    about->close();
+}
+
 TEST_F(MenuFlowTest, CancelChangesNothing)
 {
     setRoot(other);
@@ -255,8 +288,8 @@ TEST_F(MenuFlowTest, NoRestoreWhileTheWindowIsOpenOrForOtherApplications)
 }
 
 // Switching away from a protected library quits iPhoto: that quit is not the user's,
-// and puts nothing back. (Here the chosen library goes while iPhoto quits, so no
-// new iPhoto starts and the old one's end is plain to see.)
+// and puts nothing back. (The opening writes iPhoto's library alone, so the iApps
+// library would show a restore.)
 TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
 {
     setRoot(locked);
@@ -264,11 +297,10 @@ TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
     setStubQuitDelay(iPhoto, 300);
     controller->menuNeedsUpdate();
     settle();
-    QTimer::singleShot(100, [this] { QDir(open).removeRecursively(); });
     controller->openLibrary(indexOf("Open"));
-    EXPECT_FALSE(running());
+    EXPECT_EQ(stubQuitRequests(iPhoto), 1);
     settle();
-    EXPECT_EQ(root(), locked);
+    EXPECT_EQ(root(), open);
     EXPECT_EQ(iApps(), locked);
 }
 

@@ -17,8 +17,10 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QCursor>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -31,6 +33,23 @@ void pause(int ms)
         QApplication::processEvents();
         QThread::msleep(20);
     }
+}
+
+// The tray's own window for the icon, which takes the clicks.
+QWidget* trayIconWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->inherits("QSystemTrayIconSys") && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+bool waitForTray()
+{
+    for (int k = 0; k < 50 && !QSystemTrayIcon::isSystemTrayAvailable(); ++k)
+        pause(100);
+    return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 class MenuTrayTest : public TestHome {
@@ -66,9 +85,7 @@ protected:
 
 TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
 {
-    for (int k = 0; k < 50 && !QSystemTrayIcon::isSystemTrayAvailable(); ++k)
-        pause(100);
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!waitForTray())
         GTEST_SKIP() << "no system tray on this display";
 
     const QString hawaii = library("Hawaiian Honeymoon", QColor(40, 150, 200));
@@ -123,6 +140,56 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         pause(200);
     }
     killStubs(iPhoto);
+}
+
+// A click on the icon opens the menu at the pointer, built afresh as at a context
+// click; a double click leaves it open.
+TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
+{
+    if (!waitForTray())
+        GTEST_SKIP() << "no system tray on this display";
+    library("b");
+    library("A");
+    ShvMenuController controller;
+    controller.awakeFromNib();
+    pause(300);
+    QWidget* icon = trayIconWindow();
+    ASSERT_TRUE(icon);
+    QMenu* menu = TrayIcon::contextMenu();
+    ASSERT_TRUE(menu);
+    int openings = 0;
+    QObject::connect(menu, &QMenu::aboutToShow, [&] { ++openings; });
+
+    const QPoint pointer = icon->mapToGlobal(icon->rect().center());
+    QCursor::setPos(pointer);
+    pause(100);
+    QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
+    pause(300);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(openings, 1);
+    // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
+    const QRect placed = menu->geometry();
+    EXPECT_LE(std::abs(placed.left() - pointer.x()), 1);
+    EXPECT_TRUE(std::abs(placed.top() - pointer.y()) <= 1 || std::abs(placed.bottom() + 1 - pointer.y()) <= 1)
+        << "at the pointer";
+    QStringList titles;
+    for (QAction* action : menu->actions()) {
+        if (auto* item = qobject_cast<LibraryItemAction*>(action))
+            titles << item->shownTitle();
+    }
+    EXPECT_EQ(titles, (QStringList{"A", "b"})) << "the library items, in order";
+    QDir().mkpath(QStringLiteral(SHV_SHOTS));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS) + "/tray-menu-left-click.png");
+    menu->hide();
+    pause(200);
+
+    // The second click of a double click reaches the open menu, outside it.
+    openings = 0;
+    QTest::mouseDClick(icon, Qt::LeftButton, {}, icon->rect().center());
+    pause(300);
+    EXPECT_TRUE(menu->isVisible()) << "open after a double click";
+    menu->hide();
+    pause(200);
 }
 
 } // namespace

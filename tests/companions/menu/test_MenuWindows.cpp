@@ -122,8 +122,11 @@ TEST_F(MenuWindowsTest, PasswordWindowTries)
             emit window->unlockClicked();
             messages << (window->isVisible() ? window->message() : QString("unlocked"));
             emptied = emptied && window->passwordField()->text().isEmpty();
-            if (buzzes == 1 && messages.size() == 1)
+            if (buzzes == 1 && messages.size() == 1) {
                 shoot(window, "password-window-wrong");
+                EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "one size, no maximising";
+                EXPECT_FALSE(window->windowFlags() & (Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+            }
         }
     });
     EXPECT_TRUE(prompt.exec());
@@ -183,13 +186,27 @@ TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
 
 TEST_F(MenuWindowsTest, AboutWindowShowsTheBundleVersion)
 {
-    MenuAboutWindow about(resources());
-    const QString designed = about.aboutVersionString()->text();
-    about.showAboutWindow("");
-    EXPECT_EQ(about.aboutVersionString()->text(), designed);
-    about.showAboutWindow("1.2");
-    EXPECT_EQ(about.aboutVersionString()->text(), "Version 1.2");
-    shoot(&about, "about-window");
+    const struct {
+        const char* shortVersion;
+        const char* build;
+        const char* versionLine; // "" the designed text
+        const char* buildLine;   // "" hidden
+    } cases[] = {
+        {"1.3.8", "138", "Version 1.3.8", "Build 138"},
+        {"", "138", "Version 138", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        MenuAboutWindow about(resources());
+        const QString designed = about.aboutVersionString()->text();
+        about.showAboutWindow(c.shortVersion, c.build);
+        EXPECT_EQ(about.aboutVersionString()->text(), *c.versionLine ? QString(c.versionLine) : designed) << c.build;
+        EXPECT_EQ(about.aboutBuildString()->isVisible(), *c.buildLine != 0) << c.build;
+        if (*c.buildLine) {
+            EXPECT_EQ(about.aboutBuildString()->text(), c.buildLine);
+            shoot(&about, "about-window");
+        }
+    }
 }
 
 } // namespace

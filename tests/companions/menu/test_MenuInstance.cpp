@@ -1,0 +1,77 @@
+// Shelvana Menu as a program: one runs per user, and a second start hands what it
+// was given to the running one and ends.
+#include "StubBundles.h"
+#include "TestHome.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuInstanceTest : public TestHome {
+protected:
+    void SetUp() override
+    {
+        TestHome::SetUp();
+        // The hand-over socket lives in the runtime folder: this test's own.
+        const QString runtime = makeDir("runtime");
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment.insert("XDG_RUNTIME_DIR", runtime);
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+    }
+    void TearDown() override
+    {
+        if (first.state() != QProcess::NotRunning) {
+            first.kill();
+            first.waitForFinished();
+        }
+        TestHome::TearDown();
+    }
+    void start(QProcess& process, const QStringList& arguments)
+    {
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home());
+        process.start(QStringLiteral(SHV_MENU_BUNDLE "/Contents/MacOS/Shelvana Menu"), arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcess first;
+    QString log; // the running one's standard error
+};
+
+TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
+{
+    start(first, {});
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(home() + "/runtime/Shelvana Menu.socket"); }));
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+        QStringList logged;
+    } starts[] = {
+        {"files", {"a picture.jpg", "/elsewhere/b"}, {"File to open: " + home() + "/a picture.jpg", "File to open: /elsewhere/b"}},
+        {"nothing to hand over", {}, {}},
+    };
+    for (const auto& s : starts) {
+        SCOPED_TRACE(s.what);
+        QProcess second;
+        start(second, s.arguments);
+        EXPECT_TRUE(second.waitForFinished(10'000)) << "the second start ends";
+        EXPECT_EQ(second.exitCode(), 0);
+        const QByteArray complaints = second.readAllStandardError();
+        EXPECT_TRUE(complaints.isEmpty()) << complaints.constData();
+        waitUntil([&] {
+            log += QString::fromUtf8(first.readAllStandardError());
+            return std::all_of(s.logged.begin(), s.logged.end(), [&](const QString& line) { return log.contains(line); });
+        });
+        for (const QString& line : s.logged)
+            EXPECT_TRUE(log.contains(line + "\n")) << qPrintable(log);
+    }
+    EXPECT_EQ(log.count("File to open: "), 2) << "nothing else is logged";
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+} // namespace
