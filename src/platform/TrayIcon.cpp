@@ -1,17 +1,69 @@
 #include "platform/TrayIcon.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace {
+
 QPointer<QSystemTrayIcon> tray;
 QPointer<QMenu> trayMenu;
+
+// Opens the menu with its corner at the pointer but not under it: a menu under the
+// pointer would take the next click there as the choice of its item.
+void popUpNow()
+{
+    if (!trayMenu || trayMenu->isVisible())
+        return;
+    const QPoint pointer = QCursor::pos();
+    trayMenu->popup(pointer);
+    const QRect placed = trayMenu->geometry();
+    if (placed.contains(pointer))
+        trayMenu->move(placed.x(), placed.top() >= pointer.y() ? pointer.y() + 1 : pointer.y() - placed.height());
 }
+
+// Waits for the button of a click to come up: a menu opened at the press would
+// take the release as the end of a choice.
+class ReleaseWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            QTimer::singleShot(0, &popUpNow);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+QPointer<ReleaseWatch> releaseWatch;
+QElapsedTimer openedByClick;
+
+// The second press of a double click on the icon lands outside the menu its first
+// click opened, which closes it: that menu opens again.
+void reopenAfterDoubleClick()
+{
+    const bool secondPress = openedByClick.isValid()
+        && openedByClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+        && (QGuiApplication::mouseButtons() & Qt::LeftButton) && tray && tray->geometry().contains(QCursor::pos());
+    openedByClick.invalidate();
+    if (secondPress)
+        QTimer::singleShot(0, &TrayIcon::popUpMenu);
+}
+
+} // namespace
 
 namespace TrayIcon {
 
@@ -33,6 +85,7 @@ bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> 
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             clicked();
     });
+    QObject::connect(trayMenu, &QMenu::aboutToHide, trayMenu, &reopenAfterDoubleClick);
     tray->setContextMenu(trayMenu);
     tray->show();
     return true;
@@ -61,8 +114,13 @@ QMenu* contextMenu()
 
 void popUpMenu()
 {
-    if (tray && trayMenu && !trayMenu->isVisible())
-        trayMenu->popup(QCursor::pos());
+    if (!tray || !trayMenu || trayMenu->isVisible() || releaseWatch)
+        return;
+    openedByClick.start();
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        return popUpNow();
+    releaseWatch = new ReleaseWatch(qApp);
+    qApp->installEventFilter(releaseWatch);
 }
 
 void remove()

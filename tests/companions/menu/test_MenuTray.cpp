@@ -17,10 +17,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
-#include <QCursor>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTest>
+#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -43,6 +42,17 @@ QWidget* trayIconWindow()
             return widget;
     }
     return nullptr;
+}
+
+// A real click of the pointer's left button (xdotool), the program's events going on meanwhile.
+void clickAt(const QPoint& at, int clicks)
+{
+    QProcess xdotool;
+    xdotool.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                              QString::number(clicks), "--delay", "100", "1"});
+    while (!xdotool.waitForFinished(20))
+        QApplication::processEvents();
+    pause(400);
 }
 
 bool waitForTray()
@@ -143,7 +153,8 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
 }
 
 // A click on the icon opens the menu at the pointer, built afresh as at a context
-// click; a double click leaves it open.
+// click, once the button is up (the release chooses no item); a double click leaves
+// it open.
 TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
 {
     if (!waitForTray())
@@ -161,10 +172,7 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     QObject::connect(menu, &QMenu::aboutToShow, [&] { ++openings; });
 
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
-    QCursor::setPos(pointer);
-    pause(100);
-    QTest::mouseClick(icon, Qt::LeftButton, {}, icon->rect().center());
-    pause(300);
+    clickAt(pointer, 1);
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(openings, 1);
     // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
@@ -183,11 +191,10 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     menu->hide();
     pause(200);
 
-    // The second click of a double click reaches the open menu, outside it.
-    openings = 0;
-    QTest::mouseDClick(icon, Qt::LeftButton, {}, icon->rect().center());
-    pause(300);
+    // The second click of a double click lands outside the menu the first one opened.
+    clickAt(pointer, 2);
     EXPECT_TRUE(menu->isVisible()) << "open after a double click";
+    EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
     menu->hide();
     pause(200);
 }
