@@ -178,8 +178,8 @@ TEST_F(LibraryLauncherTest, ReplacingAnItemHappensOnlyOnceTheLauncherIsComplete)
     EXPECT_EQ(beeps, 0);
     EXPECT_TRUE(FolderItem(home() + "/Desktop/Trip.app/Contents/Resources/Library").isAlias());
     EXPECT_FALSE(QFileInfo::exists(home() + "/Desktop/Trip.app/keep"));
-    EXPECT_TRUE(FolderItem(home() + "/Desktop/Trip.desktop").readAll().value_or("").contains("Trip.app/Contents/MacOS/"))
-        << "the entry is replaced with the launcher";
+    const QByteArray entryText = FolderItem(home() + "/Desktop/Trip.desktop").readAll(1 << 20).value_or("");
+    EXPECT_TRUE(entryText.contains("Trip.app/Contents/MacOS/")) << "the entry is replaced with the launcher";
     EXPECT_EQ(listing(home() + "/Desktop"), (QStringList{"Trip.app", "Trip.desktop"}));
 
     // A failure keeps the item of the chosen name and its entry as they were: the
@@ -196,7 +196,7 @@ TEST_F(LibraryLauncherTest, ReplacingAnItemHappensOnlyOnceTheLauncherIsComplete)
     EXPECT_EQ(beeps, 2);
     for (const char* kept : {"Other.app", "Folder.app"})
         EXPECT_EQ(listing(home() + "/Desktop/" + kept), QStringList{"keep"}) << kept;
-    EXPECT_EQ(FolderItem(home() + "/Desktop/Other.desktop").readAll().value_or(""), "the user's entry");
+    EXPECT_EQ(FolderItem(home() + "/Desktop/Other.desktop").readAll(1 << 20).value_or(""), "the user's entry");
     EXPECT_EQ(listing(home() + "/Desktop/Folder.desktop"), QStringList{"inside"});
     EXPECT_EQ(listing(home() + "/Desktop"), before) << "nothing made is left";
 }
@@ -214,7 +214,7 @@ TEST_F(LibraryLauncherTest, AnEntryWithoutItsLauncherIsNotTaken)
 
     create(home() + "/Desktop/Trip.app");
     EXPECT_EQ(beeps, 1);
-    EXPECT_EQ(FolderItem(home() + "/Desktop/Trip.desktop").readAll().value_or(""), "someone else's entry");
+    EXPECT_EQ(FolderItem(home() + "/Desktop/Trip.desktop").readAll(1 << 20).value_or(""), "someone else's entry");
     EXPECT_EQ(listing(home() + "/Desktop"), QStringList{"Trip.desktop"});
 }
 
