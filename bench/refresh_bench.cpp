@@ -1,82 +1,119 @@
-// Times the library list's refresh of 500 entries (offscreen): to the filled list,
-// and to the last thumbnail with the longest stall of the event loop meanwhile;
-// and, in the same run, a bare listing of the list folder with a stat of each
-// entry, its sidecar and its library. Prints the times and the ratio.
+// Times the library list's refresh (offscreen) of lists of 100, 500, 2,000 and
+// 10,000 entries over the same libraries: to the filled list, and to the last
+// thumbnail with the longest stall of the event loop meanwhile; and, interleaved in
+// the same run, a bare listing of each list folder that stats every entry and its
+// library and reads every sidecar whole. Prints medians with the CPU time (user +
+// system) beside the wall time, and a line per target: refresh of 500 against the
+// bare listing, and the cost per row at 2,000 against that at 100.
 //
-//   refresh_bench [LIBRARIES]
+//   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "Stopwatch.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
-#include "library/LibraryRows.h"
+#include "framework/Sidecar.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 7;
+const std::vector<int> kSizes = {100, 500, 2000, 10000};
+constexpr int kDefaultRuns = 15;   // some of the bare listings take less than 10 ms
 
-struct RefreshFigures {
-    double filled = 0;      // ms until RefreshList returns with every row
-    double thumbnails = 0;  // ms until the last thumbnail is in place
-    double stall = 0;       // ms, the longest gap between turns of the event loop after the rows
+struct Series {
+    std::vector<double> wall, cpu;
+    void add(const Stopwatch& watch)
+    {
+        wall.push_back(watch.wallMs());
+        cpu.push_back(watch.cpuElapsedMs());
+    }
 };
 
-// Every entry, its sidecar and the library its alias names: one stat each.
-double bareListing(const QString& listFolder, int& found)
+struct SizeFigures {
+    Series filled, thumbnails, bare;
+    std::vector<double> stalls;
+    int rows = 0, found = 0;
+};
+
+// Every entry and the library its name leads to stat'ed, its sidecar read whole.
+int bareListing(const QString& listFolder)
 {
-    QElapsedTimer timer;
-    timer.start();
-    found = 0;
+    int found = 0;
+    const QString libraries = QDir::homePath() + "/Pictures/Libraries/";
     for (const QString& name : QDir(listFolder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (name.startsWith(u'.') || name.startsWith(QLatin1String("TB_")))
             continue;
-        const QFileInfo entry(listFolder + "/" + name);
-        const QFileInfo sidecar(listFolder + "/._" + name);
-        const QFileInfo library(QDir::homePath() + "/Pictures/Libraries/" + name);
-        found += entry.exists() && sidecar.exists() && library.isDir();
+        const QString path = listFolder + "/" + name;
+        QFile sidecar(Sidecar::pathFor(path));
+        const bool read = sidecar.open(QIODevice::ReadOnly) && !sidecar.readAll().isEmpty();
+        found += QFileInfo(path).exists() && read && QFileInfo(libraries + name).isDir();
     }
-    return timer.nsecsElapsed() / 1e6;
+    return found;
 }
 
-RefreshFigures timeRefresh(class ListWindow& window)
+// Runs the event loop until the thumbnails are in place; answers the longest gap
+// between two turns of the loop meanwhile, in ms.
+double waitForThumbnails(ThumbnailLoader* loader)
 {
-    RefreshFigures figures;
-    auto* loader = window.findChild<ThumbnailLoader*>();
+    double stall = 0;
     QElapsedTimer timer;
     timer.start();
-    window.RefreshList(QStringLiteral("Library 250"), false, true);
-    figures.filled = timer.nsecsElapsed() / 1e6;
-    if (!loader)
-        loader = window.findChild<ThumbnailLoader*>();
+    qint64 last = 0;
     QEventLoop loop;
-    qint64 last = timer.nsecsElapsed();
     QTimer ticker;
     ticker.setInterval(0);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = timer.nsecsElapsed();
-        figures.stall = std::max(figures.stall, (now - last) / 1e6);
+        stall = std::max(stall, (now - last) / 1e6);
         last = now;
-        if (!loader->isLoading())
+        if (!loader || !loader->isLoading())
             loop.quit();
     });
     ticker.start();
     loop.exec();
-    figures.thumbnails = timer.nsecsElapsed() / 1e6;
-    return figures;
+    return stall;
+}
+
+void timeRefresh(class ListWindow& window, int size, SizeFigures& figures)
+{
+    const QString select = QStringLiteral("Library %1").arg(size / 2, 3, 10, QLatin1Char('0'));
+    Stopwatch watch;
+    window.RefreshList(select, false, true);
+    figures.filled.add(watch);
+    figures.stalls.push_back(waitForThumbnails(window.findChild<ThumbnailLoader*>()));
+    figures.thumbnails.add(watch);
+    figures.rows = window.LibraryList()->ListCount();
+}
+
+QString listFolderOf(int size)
+{
+    return App()->prefsFolder.child(QStringLiteral("SVList %1").arg(size)).posixPath();
+}
+
+void printRow(const char* what, const Series& series, int rows)
+{
+    printf("  %-34s %9.1f %9.1f %10.1f\n", what, median(series.wall), median(series.cpu),
+           1000 * median(series.wall) / rows);
+}
+
+void printTarget(const char* what, double ratio, double target)
+{
+    printf("target %-46s %6.2fx  (<= %.2fx)  %s\n", what, ratio, target, ratio <= target ? "met" : "missed");
 }
 
 } // namespace
@@ -88,50 +125,69 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();
     class App app(argc, argv);
-    const int libraries = argc > 1 ? QString(argv[1]).toInt() : 500;
+    const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : kDefaultRuns;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.push_back(QString(argv[i]).toInt());
+    if (sizes.empty())
+        sizes = kSizes;
 
     App()->prefsFolder = FolderItem(home.path() + "/Library/Preferences/Shelvana");
-    App()->ListFolder = App()->prefsFolder.child("SVList");
-    QDir().mkpath(App()->ListFolder.posixPath());
-    QElapsedTimer made;
-    made.start();
-    if (!writeLibraryList(home.path(), App()->ListFolder.posixPath(), {.libraries = libraries})) {
-        fprintf(stderr, "could not generate the list\n");
+    const int largest = *std::max_element(sizes.begin(), sizes.end());
+    Stopwatch made;
+    if (!writeLibraries(home.path(), largest)) {
+        fprintf(stderr, "could not make the libraries\n");
         return 1;
     }
-    printf("generated %d libraries, entries and thumbnails in %.1f s\n", libraries, made.elapsed() / 1000.0);
+    printf("made %d libraries in %.1f s\n", largest, made.wallMs() / 1000);
+    for (int size : sizes) {
+        made.restart();
+        App()->ListFolder = FolderItem(listFolderOf(size));
+        QDir().mkpath(listFolderOf(size));
+        if (!writeListEntries(home.path(), listFolderOf(size), {.libraries = size})) {
+            fprintf(stderr, "could not make the list of %d\n", size);
+            return 1;
+        }
+        printf("made %d entries and thumbnails in %.1f s\n", size, made.wallMs() / 1000);
+    }
 
     class ListWindow& window = *ListWindow();
     window.resize(600, 500);
-    std::vector<double> filled, thumbnails, stalls, bare, built;
-    int rows = 0, found = 0;
-    for (int run = 0; run < kRuns; ++run) {
-        const RefreshFigures f = timeRefresh(window);
-        filled.push_back(f.filled);
-        thumbnails.push_back(f.thumbnails);
-        stalls.push_back(f.stall);
-        bare.push_back(bareListing(App()->ListFolder.posixPath(), found));
-        QElapsedTimer building;
-        building.start();
-        LibraryRows::build(App()->ListFolder.posixPath(), {});
-        built.push_back(building.nsecsElapsed() / 1e6);
-        rows = window.LibraryList()->ListCount();
+    std::map<int, SizeFigures> figures;
+    for (int size : sizes) {
+        App()->ListFolder = FolderItem(listFolderOf(size));
+        SizeFigures& f = figures[size];
+        timeRefresh(window, size, f);   // warm-up: the list of the last size goes away here
+        f = {};
+        for (int run = 0; run < runs; ++run) {
+            timeRefresh(window, size, f);
+            Stopwatch bare;
+            f.found = bareListing(listFolderOf(size));
+            f.bare.add(bare);
+        }
     }
-    int pictures = 0;
-    for (const auto& picture : window.thumbNails)
-        pictures += picture != nullptr;
-    printf("rows %d, pictures in place %d (3 built in), bare listing found %d\n", rows, pictures, found);
-    printf("%-40s %10s %10s\n", "", "best ms", "median ms");
-    printf("%-40s %10.1f %10.1f\n", "RefreshList to the filled list", *std::min_element(filled.begin(), filled.end()),
-           median(filled));
-    printf("%-40s %10.1f %10.1f\n", "RefreshList to the last thumbnail",
-           *std::min_element(thumbnails.begin(), thumbnails.end()), median(thumbnails));
-    printf("%-40s %10.1f %10.1f\n", "longest event-loop stall meanwhile", *std::min_element(stalls.begin(), stalls.end()),
-           median(stalls));
-    printf("%-40s %10.1f %10.1f\n", "  of which the rows alone (no window)", *std::min_element(built.begin(), built.end()),
-           median(built));
-    printf("%-40s %10.1f %10.1f\n", "bare listing with stats", *std::min_element(bare.begin(), bare.end()),
-           median(bare));
-    printf("ratio refresh / bare listing (medians): %.1f\n", median(filled) / median(bare));
+
+    printf("medians of %d runs            wall ms    CPU ms  us per row\n", runs);
+    for (int size : sizes) {
+        const SizeFigures& f = figures[size];
+        printf("%d libraries: %d rows, the bare listing found %d\n", size, f.rows, f.found);
+        printRow("RefreshList to the filled list", f.filled, size);
+        printRow("RefreshList to the last thumbnail", f.thumbnails, size);
+        printf("  %-34s %9.1f\n", "longest event-loop stall meanwhile", median(f.stalls));
+        printRow("bare listing", f.bare, size);
+        printf("  %-34s %9.2fx\n", "refresh / bare listing", median(f.filled.wall) / median(f.bare.wall));
+    }
+    if (!figures.count(100) || !figures.count(500) || !figures.count(2000))
+        return 0;
+    const auto perRow = [&](int size, const Series SizeFigures::*series) {
+        return median((figures[size].*series).wall) / size;
+    };
+    printf("growth of the cost per row, 100 to 2,000: refresh %.2fx, bare listing %.2fx\n",
+           perRow(2000, &SizeFigures::filled) / perRow(100, &SizeFigures::filled),
+           perRow(2000, &SizeFigures::bare) / perRow(100, &SizeFigures::bare));
+    printTarget("refresh of 500 / bare listing of 500", median(figures[500].filled.wall) / median(figures[500].bare.wall),
+                3.0);
+    printTarget("refresh per row at 2,000 / at 100",
+                perRow(2000, &SizeFigures::filled) / perRow(100, &SizeFigures::filled), 1.25);
     return 0;
 }

@@ -1,15 +1,19 @@
 // Times the start of the program as a process, to the first paint of its shown
-// window with a list of 200 libraries, and in the same run a bare Qt program to the
-// first paint of its shown window. The home folder is made once: the list's
-// generator makes the libraries, entries and thumbnails, and "SV Prefs" is a second
-// run's (welcome tip, version check and menu companion off). Runs alternate; a
-// warm-up run of each is left out. Prints medians, best times and their ratio.
+// window with lists of 0, 1, 200 and 2,000 libraries (with none, the empty list's
+// disabled message counts as painted), and interleaved with each a bare Qt program
+// to the first paint of its shown window. Each list has a home folder of its own,
+// made once: the list's generator makes the libraries, entries and thumbnails, and
+// "SV Prefs" is a second run's (welcome tip, version check and menu companion off).
+// A warm-up run of each is left out. Prints medians of wall and CPU time (user +
+// system), then the peak memory of both programs at 2,000 libraries, taken once
+// every thumbnail is delivered, and a line per target.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise (under
 // xvfb-run: QT_QPA_PLATFORM=xcb).
 //
-//   startup_bench [RUNS] [LIBRARIES]
+//   startup_bench [RUNS]
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "Stopwatch.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -18,17 +22,26 @@
 #include "core/PrefsWindows.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
 
 constexpr int kTimeoutMs = 60000;
+constexpr int kSizes[] = {0, 1, 200, 2000};
+constexpr int kPeakRuns = 3;
+
+struct Target {
+    int libraries;
+    double ratio;
+};
+constexpr Target kTargets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
+constexpr double kPeakTarget = 3.0;
 
 // "SV Prefs" as a run that is not the first leaves it, with nothing shown or
 // started besides the main window.
@@ -46,79 +59,142 @@ bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry)
     return PrefsFile::save(file, PrefsFile::write(state));
 }
 
-// Milliseconds from the start of the process to its report of the first paint;
-// negative when it gave none.
-double timeToFirstPaint(const QString& program, const QProcessEnvironment& environment)
+// A home folder of its own for a list of that many libraries (over the shared ones).
+bool makeHome(const QString& home, const QString& librariesHome, int libraries)
+{
+    const FolderItem prefsFolder(home + "/Library/Preferences/Shelvana");
+    const QString listFolder = home + "/Library/Preferences/Shelvana/SVList";
+    // A private runtime folder: the program's single-instance socket lives there.
+    return QDir().mkpath(listFolder) && QDir().mkpath(home + "/run")
+        && QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        && writeListEntries(librariesHome, listFolder, {.libraries = libraries})
+        && writeSecondRunPrefs(prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"));
+}
+
+QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_RUNTIME_DIR", home + "/run");
+    environment.insert("SHV_BENCH_ROWS", QString::number(libraries));
+    if (peak)
+        environment.insert("SHV_BENCH_PEAK", "1");
+    return environment;
+}
+
+struct Start {
+    double wall = -1;   // ms to the report of the first paint; negative when none came
+    double cpu = 0;     // ms of CPU the process spent in all
+    long peakKb = 0;    // with a peak report
+};
+
+Start start(const QString& program, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProgram(program);
-    QElapsedTimer timer;
-    timer.start();
+    Start figures;
+    Stopwatch watch(RUSAGE_CHILDREN);
     process.start();
     QByteArray output;
-    while (!output.contains("painted\n") && timer.elapsed() < kTimeoutMs && process.waitForReadyRead(kTimeoutMs))
+    while (!output.contains("painted\n") && watch.wallMs() < kTimeoutMs && process.waitForReadyRead(kTimeoutMs))
         output += process.readAllStandardOutput();
-    const double ms = output.contains("painted\n") ? timer.nsecsElapsed() / 1e6 : -1;
-    if (!process.waitForFinished(5000)) {
+    if (output.contains("painted\n"))
+        figures.wall = watch.wallMs();
+    if (!process.waitForFinished(kTimeoutMs)) {
         process.kill();
         process.waitForFinished();
+        figures.wall = -1;
     }
-    return ms;
+    figures.cpu = watch.cpuElapsedMs();
+    output += process.readAllStandardOutput();
+    const int at = output.indexOf("peak-rss ");
+    if (at >= 0)
+        figures.peakKb = output.mid(at + 9).split('\n').first().toLong();
+    return figures;
+}
+
+struct Series {
+    std::vector<double> wall, cpu;
+};
+
+void printTarget(const QString& what, double ratio, double target)
+{
+    printf("target %-44s %6.2fx  (<= %.1fx)  %s\n", qUtf8Printable(what), ratio, target,
+           ratio <= target ? "met" : "missed");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/shvstartup-XXXXXX");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/.config"));
-    // A private runtime folder: the program's single-instance socket lives there.
-    QDir().mkpath(home.path() + "/run");
-    QFile::setPermissions(home.path() + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path() + "/run"));
+    QTemporaryDir root(QDir::tempPath() + "/shvstartup-XXXXXX");
+    const QString librariesHome = root.path() + "/libraries";
+    qputenv("HOME", QFile::encodeName(librariesHome));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();
     class App app(argc, argv);
     const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : 11;
-    const int libraries = argc > 2 ? QString(argv[2]).toInt() : 200;
 
-    App()->prefsFolder = FolderItem(home.path() + "/Library/Preferences/Shelvana");
-    App()->ListFolder = App()->prefsFolder.child("SVList");
-    QDir().mkpath(App()->ListFolder.posixPath());
-    if (!writeLibraryList(home.path(), App()->ListFolder.posixPath(), {.libraries = libraries})
-        || !writeSecondRunPrefs(App()->prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"))) {
-        fprintf(stderr, "could not make the home folder\n");
+    const int largest = *std::max_element(std::begin(kSizes), std::end(kSizes));
+    if (!writeLibraries(librariesHome, largest)) {
+        fprintf(stderr, "could not make the libraries\n");
         return 1;
+    }
+    std::map<int, QString> homes;
+    for (int size : kSizes) {
+        homes[size] = root.path() + QStringLiteral("/home-%1").arg(size);
+        if (!makeHome(homes[size], librariesHome, size)) {
+            fprintf(stderr, "could not make the home folder of %d libraries\n", size);
+            return 1;
+        }
     }
 
     const QString here = QCoreApplication::applicationDirPath();
     const QString program = here + "/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";
     const QString bare = here + "/bare_window";
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("SHV_BENCH_ROWS", QString::number(libraries));
-
-    std::vector<double> shelvana, plain;
+    std::map<int, Series> shelvana, plain;
     for (int run = -1; run < runs; ++run) {
-        const double a = timeToFirstPaint(program, environment);
-        const double b = timeToFirstPaint(bare, environment);
-        if (a < 0 || b < 0) {
-            fprintf(stderr, "%s gave no first paint\n", a < 0 ? "the program" : "the bare Qt program");
-            return 1;
-        }
-        if (run >= 0) {   // the first run of each only warms the caches
-            shelvana.push_back(a);
-            plain.push_back(b);
+        for (int size : kSizes) {
+            const QProcessEnvironment environment = environmentFor(homes[size], size, false);
+            const Start a = start(program, environment);
+            const Start b = start(bare, environment);
+            if (a.wall < 0 || b.wall < 0) {
+                fprintf(stderr, "%s gave no first paint with %d libraries\n",
+                        a.wall < 0 ? "the program" : "the bare Qt program", size);
+                return 1;
+            }
+            if (run < 0)   // the first run of each only warms the caches
+                continue;
+            shelvana[size].wall.push_back(a.wall);
+            shelvana[size].cpu.push_back(a.cpu);
+            plain[size].wall.push_back(b.wall);
+            plain[size].cpu.push_back(b.cpu);
         }
     }
-    printf("platform %s, %d libraries, %d runs of each\n", qgetenv("QT_QPA_PLATFORM").constData(), libraries, runs);
-    printf("%-44s %10s %10s\n", "to the first paint of the shown window", "best ms", "median ms");
-    printf("%-44s %10.1f %10.1f\n", "Shelvana with its list",
-           *std::min_element(shelvana.begin(), shelvana.end()), median(shelvana));
-    printf("%-44s %10.1f %10.1f\n", "bare Qt program", *std::min_element(plain.begin(), plain.end()), median(plain));
-    printf("ratio Shelvana / bare Qt (medians): %.1f\n", median(shelvana) / median(plain));
-    printf("target 500 ms: %s\n", median(shelvana) <= 500 ? "met" : "missed");
+    std::vector<double> peakShelvana, peakPlain;
+    for (int run = 0; run < kPeakRuns; ++run) {
+        const QProcessEnvironment environment = environmentFor(homes[largest], largest, true);
+        peakShelvana.push_back(start(program, environment).peakKb / 1024.0);
+        peakPlain.push_back(start(bare, environment).peakKb / 1024.0);
+    }
+
+    printf("platform %s, medians of %d runs of each\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
+    printf("%-12s %14s %14s %14s %14s %8s\n", "libraries", "Shelvana ms", "CPU ms", "bare Qt ms", "CPU ms", "ratio");
+    for (int size : kSizes) {
+        const double a = median(shelvana[size].wall), b = median(plain[size].wall);
+        printf("%-12d %14.1f %14.1f %14.1f %14.1f %7.2fx\n", size, a, median(shelvana[size].cpu), b,
+               median(plain[size].cpu), a / b);
+    }
+    printf("peak memory with %d libraries, once every thumbnail is in (median of %d): "
+           "Shelvana %.1f MB, bare window %.1f MB\n",
+           largest, kPeakRuns, median(peakShelvana), median(peakPlain));
+    for (const Target& t : kTargets)
+        printTarget(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries),
+                    median(shelvana[t.libraries].wall) / median(plain[t.libraries].wall), t.ratio);
+    printTarget(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest),
+                median(peakShelvana) / median(peakPlain), kPeakTarget);
     return 0;
 }
