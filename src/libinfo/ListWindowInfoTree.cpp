@@ -15,6 +15,7 @@
 #include "libinfo/InfoRowKinds.h"
 #include "libinfo/InfoStatistics.h"
 #include "libinfo/MainModuleAlbumData.h"
+#include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -324,13 +325,17 @@ void ListWindow::saveInfoListRowData(bool clear)
                 continue;
             const FolderItem entry = App()->ListFolder.isNil() ? FolderItem()
                                                                 : App()->ListFolder.child(libraries->Cell(row, 0));
-            if (entry.isNil() || !entry.exists() || !entry.isAlias())
+            if (entry.isNil())
                 continue;
-            const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
-            if (!fork)
+            // Only a changed position is written; the fork is read again only when it changed.
+            const auto resources = LibraryRows::entryResources(App()->ListFolder.posixPath(), entry.name());
+            if (!resources)
                 continue;
             const QByteArray data = clear ? QByteArray() : position.toLatin1();
-            if (fork->getResource(QStringLiteral("ShvK"), 1502) != data || !fork->hasResource(QStringLiteral("ShvK"), 1502))
+            const ResourceMap::Resource* stored = resources->find("ShvK", 1502);
+            if (stored && stored->data == data)
+                continue;
+            if (const std::unique_ptr<ResourceFork> fork = entry.openResourceFork())
                 fork->addResource(data, QStringLiteral("ShvK"), 1502, QStringLiteral("Info List Row Data"));
         }
     } catch (RuntimeException& e) {

@@ -2,6 +2,7 @@
 
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
+#include "framework/SidecarCache.h"
 #include "platform/AliasRecord.h"
 
 #include <QDir>
@@ -30,6 +31,13 @@ QStringList listing(const QString& folder)
                                   QDir::Name);
 }
 
+// The sidecars of the list folder's entries, read again only when they changed.
+SidecarCache& entrySidecars()
+{
+    static SidecarCache sidecars;
+    return sidecars;
+}
+
 // One entry as its file and sidecar tell it, read once.
 struct EntryFile {
     bool isEntry = false;
@@ -49,16 +57,16 @@ EntryFile readEntry(const QString& path)
         entry.isEntry = entry.isLink = true;
         return entry;
     }
-    const std::optional<AppleDouble> sidecar = Sidecar::load(path);
-    if (!sidecar)
+    const SidecarCache::Entry& sidecar = entrySidecars().read(path);
+    if (!sidecar.readable)
         return entry;
-    const QByteArray fork = sidecar->resourceFork();
-    if (sidecar->finderFlags() & IsAliasFlag) {
+    if (sidecar.sidecar.finderFlags() & IsAliasFlag) {
         entry.isEntry = true;
-        entry.resources = ResourceMap::decode(fork);
+        entry.resources = sidecar.resources;
     } else {
-        const bool unread = fork.isEmpty() && sidecar->finderInfo().count('\0') == AppleDouble::FinderInfoSize;
-        entry.isEntry = unread && info.size() == 0 && QFileInfo(Sidecar::pathFor(path)).size() > 0;
+        const bool unread = sidecar.sidecar.resourceFork().isEmpty()
+            && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+        entry.isEntry = unread && info.size() == 0 && sidecar.size > 0;
     }
     return entry;
 }
@@ -116,6 +124,7 @@ public:
         for (const QString& name : names)
             if (isCandidateName(name))
                 addEntry(name);
+        entrySidecars().dropUnused();
         return std::move(m_result);
     }
 
@@ -166,7 +175,7 @@ private:
             cells[DateCell] = QStringLiteral("n/a");
             return;
         }
-        cells[DateCell] = QLocale::system().toString(library.lastModified().date(), QLocale::ShortFormat);
+        cells[DateCell] = m_locale.toString(library.lastModified().date(), QLocale::ShortFormat);
         if (m_names.contains(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
@@ -179,6 +188,7 @@ private:
     QString m_folder;
     const Context& m_context;
     QSet<QString> m_names;
+    const QLocale m_locale = QLocale::system();
     Listing m_result;
 };
 
@@ -187,6 +197,18 @@ private:
 Listing build(const QString& listFolder, const Context& context)
 {
     return Builder(listFolder, context).build();
+}
+
+std::optional<ResourceMap> entryResources(const QString& folder, const QString& name)
+{
+    const QString path = folder + u'/' + name;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    const SidecarCache::Entry& sidecar = entrySidecars().read(path);
+    if ((!info.isSymLink() && !(sidecar.sidecar.finderFlags() & IsAliasFlag)) || sidecar.sidecar.resourceFork().isEmpty())
+        return std::nullopt;
+    return sidecar.resources;
 }
 
 bool isEntry(const QString& folder, const QString& name)

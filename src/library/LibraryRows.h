@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/ResourceMap.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -50,9 +52,14 @@ struct Listing {
     QList<Thumbnail> thumbnails;        // codes 3, 4, ... in the order met
 };
 
-// Builds the rows. Every entry's sidecar is read once; no picture is decoded, and
+// Builds the rows. Every entry's sidecar is read once, and only again at a later
+// build when it changed (by size, modification time or inode); no picture is decoded, and
 // a library folder's items are counted only as far as the picture code needs.
 Listing build(const QString& listFolder, const Context& context);
+
+// The resources of an entry's alias file as its resource fork holds them now;
+// nullopt when the file is missing, is no alias file, or has no resource fork.
+std::optional<ResourceMap> entryResources(const QString& folder, const QString& name);
 
 // Whether the item of that name in the folder is an entry: an alias file or a
 // symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).

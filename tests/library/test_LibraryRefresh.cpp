@@ -2,6 +2,8 @@
 #include "LibraryFixture.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "formats/AppleDouble.h"
+#include "formats/ResourceMap.h"
 #include "framework/Picture.h"
 #include "framework/ResourceFork.h"
 #include "library/LibraryEntries.h"
@@ -354,4 +356,53 @@ TEST_F(LibraryRefresh, SelectedLibrary)
     list->setDisabledNow(false, true, false);
     list->setListIndex(0);
     EXPECT_TRUE(window->selectedLibrary().isNil()) << "a row whose entry is gone";
+}
+
+// Sidecars read by one refresh are kept for the next; a sidecar changed since is
+// read anew even when only its modification time, or only its inode, tells.
+TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
+{
+    entry(library("Kept"));
+    setResource("Kept", 1501, "account 1");
+    setResource("Kept", 1502, "0;0");   // as the refresh keeps it: no write of its own
+    const QString sidecar = listFolder() + "/._Kept";
+    const QDateTime second = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto setTime = [](const QString& path, const QDateTime& time) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    };
+    // The sidecar's bytes with another account of the same length.
+    const auto withAccount = [&](const QByteArray& account) {
+        QFile file(sidecar);
+        file.open(QIODevice::ReadOnly);
+        AppleDouble bytes = AppleDouble::decode(file.readAll());
+        ResourceMap map = ResourceMap::decode(bytes.resourceFork());
+        map.add({"ShvK", 1501, {}, 0, account});
+        bytes.setResourceFork(map.encode());
+        return bytes.encode();
+    };
+    setTime(sidecar, second);
+    refresh();
+    ASSERT_EQ(cells(5), QStringList{"account 1"});
+
+    // In place: the same inode and size, a second later.
+    {
+        const QByteArray bytes = withAccount("account 2");
+        QFile file(sidecar);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_EQ(file.write(bytes), file.size());
+    }
+    setTime(sidecar, second.addSecs(1));
+    refresh();
+    EXPECT_EQ(cells(5), QStringList{"account 2"}) << "rewritten in place";
+
+    // Replaced: a new inode with the same size and time.
+    const QByteArray bytes = withAccount("account 3");
+    writeFile("Library/Preferences/Shelvana/SVList/new sidecar", bytes);
+    setTime(listFolder() + "/new sidecar", second.addSecs(1));
+    ASSERT_TRUE(QFile::remove(sidecar));
+    ASSERT_TRUE(QFile::rename(listFolder() + "/new sidecar", sidecar));
+    refresh();
+    EXPECT_EQ(cells(5), QStringList{"account 3"}) << "replaced";
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// What tells one state of a file from another without reading it: its size,
+// modification time in nanoseconds and inode, from one stat.
+// A file written anew, replaced or renamed over gets a different stamp.
+struct FileStamp {
+    qint64 size = -1;          // -1: no file there
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+
+    enum class Links { Follow, Own };   // a link's target's stamp, or the link's own
+    static FileStamp of(const QString& path, Links links = Links::Follow);
+    bool exists() const { return size >= 0; }
+    bool operator==(const FileStamp&) const = default;
+};
