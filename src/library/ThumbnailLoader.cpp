@@ -11,9 +11,10 @@
 namespace {
 constexpr int LargestSide = 16384;
 
-ThumbnailLoader::Decoded decodeOne(const LibraryRows::Thumbnail& thumbnail)
+ThumbnailLoader::Decoded decodeOne(const ThumbnailLoader::Job& job)
 {
-    return {thumbnail.code, ThumbnailLoader::decode(thumbnail.path)};
+    const QString& path = job.thumbnail.path;
+    return {job.thumbnail.code, job.known ? *job.known : ThumbnailLoader::decode(path), path, job.stamp};
 }
 } // namespace
 
@@ -53,6 +54,18 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
         m_watcher = nullptr;
     }
     m_settled.clear();
+    QList<Job> jobs;
+    QHash<QString, Known> kept;
+    for (const LibraryRows::Thumbnail& thumbnail : thumbnails) {
+        Job job{thumbnail, FileStamp::of(thumbnail.path), std::nullopt};
+        const auto known = m_known.constFind(thumbnail.path);
+        if (known != m_known.cend() && job.stamp.exists() && known->stamp == job.stamp) {
+            job.known = known->picture;
+            kept.insert(thumbnail.path, *known);
+        }
+        jobs.append(job);
+    }
+    m_known = std::move(kept);
     auto* watcher = new QFutureWatcher<Decoded>(this);
     connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher](int begin, int end) {
         for (int index = begin; index < end; ++index)
@@ -66,7 +79,7 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
     });
     m_watcher = watcher;
     m_loading = true;
-    m_future = QtConcurrent::mapped(thumbnails, decodeOne);
+    m_future = QtConcurrent::mapped(jobs, decodeOne);
     watcher->setFuture(m_future);
 }
 
@@ -75,6 +88,7 @@ void ThumbnailLoader::deliver(QFutureWatcher<Decoded>* watcher, int index)
     if (watcher != m_watcher)
         return;
     const Decoded result = watcher->resultAt(index);
+    m_known.insert(result.path, {result.stamp, result.picture});
     if (!m_settled.contains(result.code))
         emit delivered(result.code, result.picture);
 }

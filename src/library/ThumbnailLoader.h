@@ -1,17 +1,22 @@
 #pragma once
 
+#include "framework/FileStamp.h"
 #include "library/LibraryRows.h"
 
 #include <QFuture>
 #include <QImage>
 #include <QObject>
+#include <QHash>
 #include <QSet>
+#include <optional>
 
 template <typename T> class QFutureWatcher;
 
 // Decodes the thumbnail files a refresh met, away from the main thread, and hands
 // each picture to the main thread as it is ready. A new load drops whatever the
-// previous one had not delivered yet; so does settle() for one code.
+// previous one had not delivered yet; so does settle() for one code. The pictures
+// of the latest load are kept for the next one: a file whose size, modification
+// time and inode are still those it had when it was decoded is not decoded again.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -37,13 +42,25 @@ signals:
     void finished();
 
 public:
+    struct Job {
+        LibraryRows::Thumbnail thumbnail;
+        FileStamp stamp;                 // the file's when the load began
+        std::optional<QImage> known;     // its picture from an earlier load
+    };
     struct Decoded {
         int code = 0;
         QImage picture;
+        QString path;
+        FileStamp stamp;
     };
 
 private:
+    struct Known {
+        FileStamp stamp;
+        QImage picture;
+    };
     void deliver(QFutureWatcher<Decoded>* watcher, int index);
+    QHash<QString, Known> m_known;   // by path
     QFutureWatcher<Decoded>* m_watcher = nullptr;
     QFuture<Decoded> m_future;
     QSet<int> m_settled;

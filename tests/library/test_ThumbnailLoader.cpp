@@ -4,6 +4,7 @@
 #include "library/ThumbnailLoader.h"
 
 #include <QImage>
+#include <QMap>
 
 namespace {
 
@@ -53,4 +54,28 @@ TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     std::sort(delivered.begin(), delivered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     EXPECT_EQ(delivered, (QList<std::pair<int, QSize>>{{3, {144, 72}}, {4, {0, 0}}}));
+}
+
+// A load keeps the pictures of the one before for files that did not change since;
+// a file written anew in between is decoded anew, a bad one still gives no picture.
+TEST_F(ThumbnailLoaderTest, AChangedFileIsDecodedAnew)
+{
+    ThumbnailLoader loader;
+    QMap<int, QSize> delivered;
+    QObject::connect(&loader, &ThumbnailLoader::delivered,
+                     [&](int code, const QImage& picture) { delivered[code] = picture.size(); });
+    const QString kept = jpeg("kept.jpg", {285, 285});
+    const QString changed = jpeg("changed.jpg", {285, 285});
+    const QString spoilt = jpeg("spoilt.jpg", {285, 285});
+    const QList<LibraryRows::Thumbnail> thumbnails{{3, kept}, {4, changed}, {5, spoilt}};
+    loader.load(thumbnails);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    ASSERT_EQ(delivered.value(4), QSize(72, 72));
+
+    jpeg("changed.jpg", {570, 285});
+    writeFile("spoilt.jpg", "not a picture");
+    delivered.clear();
+    loader.load(thumbnails);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    EXPECT_EQ(delivered, (QMap<int, QSize>{{3, {72, 72}}, {4, {144, 72}}, {5, {0, 0}}}));
 }
