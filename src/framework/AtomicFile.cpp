@@ -1,12 +1,13 @@
 #include "framework/AtomicFile.h"
 
 #include "framework/RegularFile.h"
+#include "framework/FileCalls.h"
+#include "framework/Unfinished.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -19,18 +20,6 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-// A rename is on disk only once its folder is: without this, a power loss right
-// after the call could bring back the old file.
-bool syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 // Writes what `fill` puts into a temporary sibling of path and renames it into
 // place; `fill` answers false to give up. The sibling's name is short and leaves
 // the target's out, so that every name that fits a file name can be written.
@@ -41,15 +30,15 @@ bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* er
     QTemporaryFile temp(target.absolutePath() + "/.shv-XXXXXX");
     if (!temp.open())
         return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, temp.errorString()));
+    const Unfinished::Hold building(temp.handle());
     if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
         return fail(error, QStringLiteral("could not write %1").arg(path));
     if (!temp.setPermissions(mode))
         return fail(error, temp.errorString());
-    const QByteArray from = QFile::encodeName(temp.fileName());
-    if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0)
+    if (!FileCalls::rename(temp.fileName(), path))
         return fail(error, QStringLiteral("could not replace %1").arg(path));
     temp.setAutoRemove(false);
-    if (!syncFolder(target.absolutePath()))
+    if (!AtomicFile::syncFolder(target.absolutePath()))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
     return true;
 }
@@ -57,6 +46,16 @@ bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* er
 constexpr QFileDevice::Permissions PrivateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 } // namespace
+
+bool AtomicFile::syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
 
 bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error)
 {

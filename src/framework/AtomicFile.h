@@ -13,4 +13,7 @@ bool write(const QString& path, const QByteArray& data, QString* error = nullptr
 // Copies a regular file's bytes and mode the same way (anything else is refused,
 // never waited on); the target must not exist yet.
 bool copy(const QString& from, const QString& to, QString* error = nullptr);
+// A rename is on disk only once its folder is: without this, a power loss right
+// after the call could bring back the old name.
+bool syncFolder(const QString& folder);
 }

@@ -3,11 +3,13 @@
 #include "framework/AtomicFile.h"
 #include "framework/BinaryStream.h"
 #include "framework/RegularFile.h"
+#include "framework/FileCalls.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
 #include "framework/TextInputStream.h"
 #include "framework/TextOutputStream.h"
+#include "framework/Unfinished.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QUrl>
 
 #include <sys/stat.h>
-#include <cstdio>
 #include <fcntl.h>
 
 namespace {
@@ -33,33 +34,24 @@ bool isValidChildName(const QString& name)
 // Every entry of a folder, sidecars and hidden items included, sorted by name.
 QStringList rawEntries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                      | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return FileCalls::names(folder);
 }
 
 bool pathExists(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-bool renamePath(const QString& from, const QString& to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
 }
 
 bool isDirectoryTree(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
+    return FileCalls::kindOf(path) == FileCalls::Kind::Folder;
 }
 
 bool removePath(const QString& path)
 {
     if (isDirectoryTree(path))
         return QDir(path).removeRecursively();
-    return !pathExists(path) || QFile::remove(path);
+    return !pathExists(path) || FileCalls::unlink(path);
 }
 
 // After an item has moved: its sidecar follows it, and one left at the new place
@@ -68,13 +60,24 @@ void moveSidecar(const QString& from, const QString& to)
 {
     const QString sidecar = Sidecar::pathFor(from);
     if (pathExists(sidecar))
-        renamePath(sidecar, Sidecar::pathFor(to));
-    else
-        QFile::remove(Sidecar::pathFor(to));
+        FileCalls::rename(sidecar, Sidecar::pathFor(to));
+    else if (pathExists(Sidecar::pathFor(to)))
+        FileCalls::unlink(Sidecar::pathFor(to));
+}
+
+bool copyTree(const QString& from, const QString& to, QString* error);
+
+// Copies everything in a folder, sidecars included, into an existing folder.
+bool copyContents(const QString& from, const QString& to, QString* error)
+{
+    for (const QString& name : rawEntries(from))
+        if (!copyTree(from + "/" + name, to + "/" + name, error))
+            return false;
+    return true;
 }
 
 // Copies an item as it stands (a link stays a link; a folder with everything in
-// it, sidecars included) to a path that does not exist yet.
+// it) to a path that does not exist yet.
 bool copyTree(const QString& from, const QString& to, QString* error)
 {
     const QFileInfo info(from);
@@ -82,12 +85,22 @@ bool copyTree(const QString& from, const QString& to, QString* error)
         return QFile::link(info.symLinkTarget(), to);
     if (!isDirectoryTree(from))
         return AtomicFile::copy(from, to, error);
-    if (!QDir().mkdir(to, QFile::permissions(from)))
+    return QDir().mkdir(to, QFile::permissions(from)) && copyContents(from, to, error);
+}
+
+// A folder is built under a working name, locked while it is built, and renamed
+// into place whole.
+bool copyFolder(const QString& from, const QString& to, QString* error)
+{
+    const QString building = QFileInfo(to).path() + "/" + Unfinished::copyFolderName(QFileInfo(to).fileName());
+    removePath(building);
+    if (!QDir().mkdir(building, QFile::permissions(from)))
         return false;
-    for (const QString& name : rawEntries(from))
-        if (!copyTree(from + "/" + name, to + "/" + name, error))
-            return false;
-    return true;
+    const Unfinished::Hold hold(building);
+    if (copyContents(from, building, error) && FileCalls::rename(building, to))
+        return true;
+    removePath(building);
+    return false;
 }
 
 } // namespace
@@ -197,13 +210,13 @@ bool FolderItem::exists() const
 bool FolderItem::isDirectory() const
 {
     requireItem();
-    return QFileInfo(m_path).isDir();
+    return FileCalls::targetKindOf(m_path) == FileCalls::Kind::Folder;
 }
 
 bool FolderItem::isAlias() const
 {
     requireItem();
-    return QFileInfo(m_path).isSymLink() || (finderFlags() & IsAliasFlag);
+    return FileCalls::kindOf(m_path) == FileCalls::Kind::Link || (finderFlags() & IsAliasFlag);
 }
 
 bool FolderItem::isVolume() const
@@ -249,8 +262,7 @@ bool FolderItem::setLocked(bool locked) const
 qint64 FolderItem::length() const
 {
     requireItem();
-    const QFileInfo info(m_path);
-    return info.isFile() ? info.size() : 0;
+    return FileCalls::sizeOf(m_path);
 }
 
 QDateTime FolderItem::creationDate() const
@@ -386,15 +398,10 @@ bool FolderItem::copyTo(const FolderItem& destination) const
     const FolderItem target = placeFor(destination);
     if (target.isNil())
         return false;
-    // A folder is built under a temporary name and appears whole or not at all.
-    const QString building = isDirectoryTree(m_path)
-        ? target.parent().m_path + "/.shv-copy-" + target.name()
-        : target.m_path;
-    removePath(building);
-    if (!copyTree(m_path, building, &m_lastError) || !renamePath(building, target.m_path)) {
-        removePath(building);
+    const bool copied = isDirectoryTree(m_path) ? copyFolder(m_path, target.m_path, &m_lastError)
+                                                : copyTree(m_path, target.m_path, &m_lastError);
+    if (!copied)
         return fail(QStringLiteral("could not copy %1 to %2").arg(m_path, target.m_path));
-    }
     const QString sidecar = Sidecar::pathFor(m_path);
     if (pathExists(sidecar) && !AtomicFile::copy(sidecar, Sidecar::pathFor(target.m_path), &m_lastError))
         return false;
@@ -406,7 +413,7 @@ bool FolderItem::moveTo(const FolderItem& destination) const
     const FolderItem target = placeFor(destination);
     if (target.isNil())
         return false;
-    if (renamePath(m_path, target.m_path)) {
+    if (FileCalls::rename(m_path, target.m_path)) {
         moveSidecar(m_path, target.m_path);
         return true;
     }
@@ -424,10 +431,36 @@ bool FolderItem::rename(const QString& newName)
         return true;
     if (Sidecar::isSidecarName(newName))
         return fail(QStringLiteral("\"%1\" is the name of a sidecar file").arg(newName));
-    if (!exists() || target.exists() || !renamePath(m_path, target.m_path))
+    if (!exists() || target.exists() || !FileCalls::rename(m_path, target.m_path))
         return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
     moveSidecar(m_path, target.m_path);
     m_path = target.m_path;
+    return true;
+}
+
+bool FolderItem::completeRename(const QString& newName)
+{
+    requireItem();
+    const FolderItem target = parent().isNil() ? FolderItem() : parent().child(newName);
+    if (target.isNil() || Sidecar::isSidecarName(newName))
+        return fail(QStringLiteral("\"%1\" is not a valid name").arg(newName));
+    if (exists() && (target.exists() || !FileCalls::rename(m_path, target.m_path)))
+        return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
+    const QString sidecar = Sidecar::pathFor(m_path);
+    if (target.exists() && pathExists(sidecar)
+        && (pathExists(Sidecar::pathFor(target.m_path)) || !FileCalls::rename(sidecar, Sidecar::pathFor(target.m_path))))
+        return fail(QStringLiteral("could not move the sidecar of %1 to %2").arg(m_path, newName));
+    m_path = target.m_path;
+    return true;
+}
+
+bool FolderItem::completeRemove() const
+{
+    requireItem();
+    if (!removePath(m_path))
+        return fail(QStringLiteral("could not delete %1").arg(m_path));
+    if (!removePath(Sidecar::pathFor(m_path)))
+        return fail(QStringLiteral("could not delete the sidecar of %1").arg(m_path));
     return true;
 }
 

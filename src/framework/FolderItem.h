@@ -76,6 +76,13 @@ public:
     bool moveTo(const FolderItem& destination) const;
     bool rename(const QString& newName);               // the handle follows the item
     bool remove() const;                               // a folder with its contents
+    // The same two changes taken up again after a kill may have cut them short,
+    // so that each can be repeated until it is done: the item goes when it is
+    // still here (a rename needs its new name free), then its sidecar when it is
+    // still here (a rename needs the moved item there and no sidecar beside it).
+    // An item already gone counts as done.
+    bool completeRename(const QString& newName);
+    bool completeRemove() const;
     QString lastError() const { return m_lastError; }
 
     // Streams; each answers nullptr when the item cannot be opened. A file to read

@@ -1,5 +1,7 @@
 #include "framework/RegularFile.h"
 
+#include "framework/FileName.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ RegularFile::RegularFile(const QString& path, Links links)
 {
     // O_NONBLOCK: opening a FIFO with no writer would wait for one.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    const int fd = ::open(FileName::encode(path).constData(), flags);
     if (fd < 0) {
         const int error = errno;
         m_missing = error == ENOENT;

@@ -45,6 +45,25 @@ bool ResourceFork::removeResource(const QString& type, int id)
     return change([&](ResourceMap& map) { return map.remove(code(type), qint16(id)); });
 }
 
+bool ResourceFork::addResources(const QString& type, const QList<std::pair<int, QByteArray>>& resources)
+{
+    return change([&](ResourceMap& map) {
+        for (const auto& [id, data] : resources)
+            map.add({code(type), qint16(id), QByteArray(), 0, data});
+        return true;
+    });
+}
+
+bool ResourceFork::removeResources(const QString& type, const QList<int>& ids)
+{
+    return change([&](ResourceMap& map) {
+        bool removed = false;
+        for (const int id : ids)
+            removed = map.remove(code(type), qint16(id)) || removed;
+        return removed;
+    });
+}
+
 // Applies a change to the fork as it is on disk now; apply answers false when
 // there is nothing to change.
 template <typename Change>

@@ -3,7 +3,9 @@
 #include "formats/ResourceMap.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <utility>
 
 // An item's resource fork, kept in its AppleDouble sidecar. Resources are named
 // by a four-character type and a 16-bit id. Every change reads the sidecar afresh,
@@ -22,6 +24,9 @@ public:
 
     bool addResource(const QByteArray& data, const QString& type, int id, const QString& name = {});
     bool removeResource(const QString& type, int id);
+    // Several resources of one type in one write, so a kill leaves all or none.
+    bool addResources(const QString& type, const QList<std::pair<int, QByteArray>>& resources);
+    bool removeResources(const QString& type, const QList<int>& ids);
     void close() {}
     QString lastError() const { return m_error; }
 

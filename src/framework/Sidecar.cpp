@@ -1,12 +1,14 @@
 #include "framework/Sidecar.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
 #include "framework/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSet>
+
 
 namespace {
 constexpr qint64 LargestSidecar = 64 * 1024 * 1024;
@@ -70,7 +72,23 @@ bool Sidecar::write(const QString& itemPath, const AppleDouble& sidecar, QString
 
 void Sidecar::removeLeftover(const QString& itemPath)
 {
-    const QFileInfo item(itemPath);
-    if (!item.exists() && !item.isSymLink())
-        QFile::remove(pathFor(itemPath));
+    if (FileCalls::kindOf(itemPath) == FileCalls::Kind::Missing && FileCalls::kindOf(pathFor(itemPath)) != FileCalls::Kind::Missing)
+        FileCalls::unlink(pathFor(itemPath));
+}
+
+bool Sidecar::moveOrphan(const QString& itemPath, const QString& folder, QString* error)
+{
+    const QString to = folder + "/._" + QFileInfo(itemPath).fileName();
+    QString why;
+    if (FileCalls::kindOf(itemPath) != FileCalls::Kind::Missing)
+        why = QStringLiteral("%1 is there").arg(itemPath);
+    else if (FileCalls::kindOf(to) != FileCalls::Kind::Missing)
+        why = QStringLiteral("%1 exists already").arg(to);
+    else if (!FileCalls::rename(pathFor(itemPath), to))
+        why = QStringLiteral("could not move %1 to %2: %3").arg(pathFor(itemPath), folder, qt_error_string());
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }

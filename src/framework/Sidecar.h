@@ -22,4 +22,7 @@ bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error =
 // deleted the item alone), so that a new item of that name starts without the old
 // one's type, flags and resources. Call it before the new item is made.
 void removeLeftover(const QString& itemPath);
+// Moves the sidecar of an item that does not exist into another folder, under its
+// own name; fails (saying why) when the item is there or the place is taken.
+bool moveOrphan(const QString& itemPath, const QString& folder, QString* error = nullptr);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The file layer's calls on names, by the names' own bytes (see FileName): every
+// rename and unlink made by file objects, sidecars and atomic writes goes through
+// here, so that a test can stop the process between any two of them.
+namespace FileCalls {
+
+bool rename(const QString& from, const QString& to);
+bool unlink(const QString& path);
+
+// Every name in a folder, hidden ones and sidecars included, sorted; none when it
+// cannot be read.
+QStringList names(const QString& folder);
+
+enum class Kind { Missing, File, Folder, Link, Other };
+// What is at a path, a link as a link.
+Kind kindOf(const QString& path);
+// What a path leads to, a link followed.
+Kind targetKindOf(const QString& path);
+qint64 sizeOf(const QString& path);     // 0 unless a file
+
+// Called before each rename and unlink; nullptr removes it.
+using Watcher = std::function<void()>;
+void setWatcher(Watcher watcher);
+
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// File names as the program holds them. A name's bytes are UTF-8 as a rule; a byte
+// that is not part of valid UTF-8 is kept as the one code point U+DC00 + byte
+// (U+DC80 to U+DCFF, which valid UTF-8 never yields), so a name read from a folder
+// turns back into its own bytes, and a file of any name can be found, renamed and
+// deleted. Shown to the user, such a byte reads "\xFF".
+namespace FileName {
+QString decode(const QByteArray& bytes);
+QByteArray encode(const QString& name);
+QString shown(const QString& name);
+}

@@ -1,0 +1,86 @@
+#include "framework/Unfinished.h"
+
+#include "framework/FileCalls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString CopyPrefix = QStringLiteral(".shv-copy-");
+
+int openUnfollowed(const QString& path, int flags)
+{
+    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool lockNow(int fd)
+{
+    return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+// Removes one piece of unfinished work if no builder holds it; links, pipes and
+// the like are never work and stay.
+bool removeUnheld(const QString& path)
+{
+    const int fd = openUnfollowed(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool removed = false;
+    if (::fstat(fd, &info) == 0 && lockNow(fd)) {
+        if (S_ISDIR(info.st_mode))
+            removed = QDir(path).removeRecursively();
+        else if (S_ISREG(info.st_mode))
+            removed = FileCalls::unlink(path);
+    }
+    ::close(fd);
+    return removed;
+}
+
+} // namespace
+
+namespace Unfinished {
+
+bool isWorkName(const QString& name)
+{
+    static const QRegularExpression temporary(QStringLiteral("^\\.shv-[A-Za-z0-9]{6}$"));
+    return temporary.match(name).hasMatch() || (name.startsWith(CopyPrefix) && name.size() > CopyPrefix.size());
+}
+
+QString copyFolderName(const QString& itemName)
+{
+    return CopyPrefix + itemName;
+}
+
+Hold::Hold(int fd) : m_held(fd >= 0 && ::flock(fd, LOCK_EX) == 0) {}
+
+Hold::Hold(const QString& folder) : m_ownFd(openUnfollowed(folder, O_RDONLY | O_DIRECTORY))
+{
+    m_held = m_ownFd >= 0 && ::flock(m_ownFd, LOCK_EX) == 0;
+}
+
+Hold::~Hold()
+{
+    if (m_ownFd >= 0)
+        ::close(m_ownFd);
+}
+
+QStringList sweep(const QString& folder)
+{
+    QStringList removed;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
+    for (const QString& name : names)
+        if (isWorkName(name) && removeUnheld(folder + u'/' + name))
+            removed << name;
+    return removed;
+}
+
+} // namespace Unfinished

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Files and folders still being built: the ".shv-XXXXXX" working file of an
+// atomic write and the ".shv-copy-<name>" folder of a copy. Their builder holds an
+// exclusive flock on them until they are renamed into place, so what a killed
+// builder left can be told from what a live one is building.
+namespace Unfinished {
+
+// Whether a name is one a builder gives its work.
+bool isWorkName(const QString& name);
+QString copyFolderName(const QString& itemName);   // ".shv-copy-" + name
+
+// Holds the builder's lock on an open file or folder for the object's life.
+class Hold {
+public:
+    explicit Hold(int fd);               // a file the caller keeps open
+    explicit Hold(const QString& folder); // opens the folder itself
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+    bool isHeld() const { return m_held; }
+
+private:
+    int m_ownFd = -1;
+    bool m_held = false;
+};
+
+// Removes from a folder the unfinished work no builder holds any more, and answers
+// the names removed; work still locked by a builder stays.
+QStringList sweep(const QString& folder);
+
+}

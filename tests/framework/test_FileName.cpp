@@ -1,0 +1,55 @@
+// File names of any bytes, held as text and shown escaped.
+#include "TestHome.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+#include "framework/FolderItem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using FileNameTest = TestHome;
+
+TEST_F(FileNameTest, EveryNameComesBackToItsBytesAndShowsItsBadBytesEscaped)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"UTF-8", "Été 夏", QString::fromUtf8("Été 夏")},
+        {"two bad bytes", "Bad\xFF\xFEName", "Bad\\xFF\\xFEName"},
+        {"a lone continuation byte", "\x80", "\\x80"},
+        {"a cut sequence", "a\xC3", "a\\xC3"},
+        {"an encoded surrogate", "\xED\xB2\x80", "\\xED\\xB2\\x80"},
+        {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
+        {"a character beyond the BMP", "\xF0\x9F\x92\x80", QString::fromUtf8("\xF0\x9F\x92\x80")},
+        {"backslash text", "Bad\\xFF", "Bad\\xFF"},
+    };
+    for (const auto& c : cases) {
+        const QString name = FileName::decode(c.bytes);
+        EXPECT_EQ(FileName::encode(name), c.bytes) << c.what;
+        EXPECT_EQ(FileName::shown(name), c.shown) << c.what;
+    }
+    EXPECT_NE(FileName::decode("Bad\xFF"), FileName::decode("Bad\\xFF")) << "the text never passes for the byte";
+}
+
+TEST_F(FileNameTest, AFileOfBadBytesIsListedFoundRenamedAndDeleted)
+{
+    const QString folder = makeDir("Folder");
+    const QByteArray bytes = QFile::encodeName(folder) + "/Bad\xFF\xFEName";
+    const int fd = ::open(bytes.constData(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    const QStringList names = FileCalls::names(folder);
+    ASSERT_EQ(names.size(), 1);
+    FolderItem item = FolderItem(folder).child(names.first());
+    EXPECT_TRUE(item.exists());
+    EXPECT_TRUE(item.setFinderFlags(0x8000)) << "its sidecar is written under its own bytes";
+    EXPECT_TRUE(item.isAlias());
+    EXPECT_EQ(FolderItem(folder).count(), 1);
+    ASSERT_TRUE(item.rename("Good"));
+    EXPECT_EQ(listing(folder), (QStringList{"._Good", "Good"}));
+    ASSERT_TRUE(item.rename(names.first()));
+    EXPECT_TRUE(item.remove());
+    EXPECT_TRUE(FileCalls::names(folder).isEmpty());
+}

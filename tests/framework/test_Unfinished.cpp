@@ -1,0 +1,61 @@
+// Sweeping the work killed writers left, never what a live writer builds.
+#include "TestHome.h"
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/Unfinished.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using UnfinishedTest = TestHome;
+
+TEST_F(UnfinishedTest, SweepTakesOnlyUnheldWork)
+{
+    const QString folder = makeDir("Work");
+    writeFile("Work/.shv-Ab12Cd", "stale");
+    writeFile("Work/.shv-Held01", "a writer is still at it");
+    writeFile("Work/.shv-notes.txt", "the user's");
+    writeFile("Work/shv-Ab12Cd", "no leading dot");
+    writeFile("Work/.shv-copy-Lib/a", "stale copy");
+    writeFile("Work/.shv-copy-Busy/a", "copy under way");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/.shv-Pipe01").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(folder + "/elsewhere", folder + "/.shv-Link01"));
+
+    const int held = ::open(QFile::encodeName(folder + "/.shv-Held01").constData(), O_RDONLY);
+    const Unfinished::Hold holdFile(held);
+    const Unfinished::Hold holdFolder(folder + "/.shv-copy-Busy");
+    ASSERT_TRUE(holdFile.isHeld() && holdFolder.isHeld());
+
+    QStringList swept = Unfinished::sweep(folder);
+    swept.sort();
+    EXPECT_EQ(swept, (QStringList{".shv-Ab12Cd", ".shv-copy-Lib"}));
+    EXPECT_EQ(listing(folder), (QStringList{".shv-Held01", ".shv-Link01", ".shv-Pipe01", ".shv-copy-Busy",
+                                            ".shv-notes.txt", "shv-Ab12Cd"}));
+    ::close(held);
+}
+
+// A writer killed before it put its file in place leaves the working file, which
+// the next sweep takes; the file it was replacing stays whole.
+TEST_F(UnfinishedTest, AKilledWriteLeavesWorkTheSweepTakes)
+{
+    const QString folder = makeDir("Work");
+    const QString path = writeFile("Work/prefs", "old");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileCalls::setWatcher([] { ::raise(SIGKILL); });
+        AtomicFile::write(path, "new");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(listing(folder).size(), 2) << "the working file is left";
+    EXPECT_EQ(Unfinished::sweep(folder).size(), 1);
+    EXPECT_EQ(listing(folder), QStringList{"prefs"});
+    EXPECT_EQ(contentsOf(path), "old");
+}
