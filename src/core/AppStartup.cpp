@@ -19,6 +19,7 @@
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
+#include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -226,6 +227,8 @@ void App::Open()
         FDlogFile = prefsFolder.child(QStringLiteral("SV Log"));
         logFile = FDlogFile;
         startLogging();
+        ListRepair::run(ListFolder.posixPath(),
+                        {ListFolder.posixPath(), prefsFolder.posixPath(), SpecialFolder::Preferences().posixPath()});
 
         class ListWindow* window = ListWindow();
         if (logMode > 0)

@@ -1,11 +1,12 @@
 #include "library/LibraryEntries.h"
 
 #include "framework/FolderItem.h"
+#include "library/EntryChange.h"
+#include "library/KeptAside.h"
 #include "library/LibraryRows.h"
 
 #include <QList>
 #include <algorithm>
-#include <utility>
 
 namespace LibraryEntries {
 namespace {
@@ -13,9 +14,6 @@ namespace {
 // Every file made for an entry stays within a file name's 255 bytes; the longest
 // is the sidecar of its thumbnail, "._TB_" + name + ".jpg".
 constexpr int LongestName = 255 - 9;
-
-using Companion = QString (*)(const QString&);
-const Companion companions[] = {LibraryRows::legacyName, LibraryRows::thumbnailName, LibraryRows::savedPrefsName};
 
 bool isControl(QChar c)
 {
@@ -30,6 +28,14 @@ bool isTaken(const FolderItem& folder, const QString& name)
                        [&](const FolderItem& item) { return item.name().toCaseFolded() == folded; });
 }
 
+// A change that could not be taken up keeps its record, for the next start.
+void clearRecord(const QString& listFolder)
+{
+    QString why;
+    if (!EntryChange::clearRecord(listFolder, &why))
+        qWarning("%s", qUtf8Printable(why));
+}
+
 } // namespace
 
 bool isValidName(const QString& name)
@@ -40,49 +46,56 @@ bool isValidName(const QString& name)
 
 bool remove(const QString& listFolder, const QString& name)
 {
-    const FolderItem folder(listFolder);
-    const FolderItem entry = folder.child(name);
-    if (entry.isNil() || !LibraryRows::isEntry(listFolder, name) || !entry.remove())
+    const FolderItem entry = FolderItem(listFolder).child(name);
+    if (entry.isNil() || !LibraryRows::isEntry(listFolder, name))
         return false;
-    for (Companion companion : companions) {
-        const FolderItem file = folder.child(companion(name));
-        if (!file.isNil() && file.exists())
-            file.remove();
+    const EntryChange change = EntryChange::deleting(name);
+    QString why;
+    if (!change.record(listFolder, &why)) {
+        qWarning("%s not deleted: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
+        return false;
     }
-    return true;
+    const bool finished = change.finish(listFolder, &why);
+    if (!finished)
+        qWarning("%s", qUtf8Printable(why));
+    const bool gone = !entry.exists();
+    if (finished || !gone)
+        clearRecord(listFolder);
+    return gone;
 }
 
 Rename rename(const QString& listFolder, const QString& oldName, const QString& newName)
 {
     const FolderItem folder(listFolder);
-    FolderItem entry = folder.child(oldName);
+    const FolderItem entry = folder.child(oldName);
     if (!isValidName(newName) || entry.isNil())
         return Rename::InvalidName;
     if (isTaken(folder, newName))
         return Rename::NameTaken;
-    QList<std::pair<FolderItem, QString>> moves;     // a companion and its new name
-    for (Companion companion : companions) {
-        const FolderItem file = folder.child(companion(oldName));
-        if (file.exists()) {
-            if (isTaken(folder, companion(newName)))
-                return Rename::NameTaken;
-            moves.append({file, companion(newName)});
-        }
-    }
-    if (!entry.rename(newName))
+    const QStringList oldNames = LibraryRows::companionNames(oldName);
+    const QStringList newNames = LibraryRows::companionNames(newName);
+    for (qsizetype i = 0; i < oldNames.size(); ++i)
+        if (folder.child(oldNames[i]).exists() && isTaken(folder, newNames[i]))
+            return Rename::NameTaken;
+    if (!entry.exists())
         return Rename::Failed;
-    QList<std::pair<FolderItem, QString>> done;      // renamed companions and their old names
-    for (auto& [file, name] : moves) {
-        const QString before = file.name();
-        if (!file.rename(name)) {
-            for (auto& [moved, old] : done)
-                moved.rename(old);
-            entry.rename(oldName);
-            return Rename::Failed;
-        }
-        done.append({file, before});
+    KeptAside(listFolder).keepLeftoversOf(newName);
+    const EntryChange change = EntryChange::renaming(oldName, newName);
+    QString why;
+    if (!change.record(listFolder, &why)) {
+        qWarning("%s not renamed: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
+        return Rename::Failed;
     }
-    return Rename::Done;
+    if (change.finish(listFolder, &why)) {
+        clearRecord(listFolder);
+        return Rename::Done;
+    }
+    qWarning("%s", qUtf8Printable(why));
+    if (change.undo(listFolder, &why))
+        clearRecord(listFolder);
+    else
+        qWarning("%s", qUtf8Printable(why));
+    return Rename::Failed;
 }
 
 } // namespace LibraryEntries

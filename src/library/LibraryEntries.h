@@ -13,17 +13,20 @@ namespace LibraryEntries {
 // (the longest: its thumbnail's sidecar) fits a file name.
 bool isValidName(const QString& name);
 
-// Deletes the entry, then its companions that exist. Nothing is deleted unless
-// the item is an entry of the list (damaged ones included); false when it was
-// not deleted.
+// Deletes the entry, then its companions that exist, each file with its sidecar.
+// Nothing is deleted unless the item is an entry of the list (damaged ones
+// included); false when it was not deleted. The change is recorded first, so a
+// start after a kill finishes it.
 bool remove(const QString& listFolder, const QString& name);
 
 enum class Rename { Done, InvalidName, NameTaken, Failed };
 
 // Gives the entry oldName the name newName, and its companions with it. A name
 // taken by any item of the folder (in any letter case), or a companion's new name
-// already taken, refuses the change. The entry is renamed first; should a
-// companion then fail, everything goes back to its old name (Failed).
+// already taken, refuses the change. Sidecars left under the new names by items
+// long gone are kept aside first. The change is recorded, then the companions and
+// the entry are renamed, each with its sidecar; should one fail, everything goes
+// back to its old name (Failed). A start after a kill finishes the change.
 Rename rename(const QString& listFolder, const QString& oldName, const QString& newName);
 
 } // namespace LibraryEntries

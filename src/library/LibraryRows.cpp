@@ -1,5 +1,6 @@
 #include "library/LibraryRows.h"
 
+#include "framework/FileCalls.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
 #include "framework/SidecarCache.h"
@@ -27,8 +28,7 @@ QStringList listing(const QString& folder)
 {
     if (folder.isEmpty())
         return {};
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return FileCalls::names(folder);
 }
 
 // The sidecars of the list folder's entries, read again only when they changed.
@@ -52,8 +52,7 @@ struct EntryFile {
 EntryFile readEntry(const QString& path)
 {
     EntryFile entry;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
+    if (FileCalls::kindOf(path) == FileCalls::Kind::Link) {
         entry.isEntry = entry.isLink = true;
         return entry;
     }
@@ -66,7 +65,8 @@ EntryFile readEntry(const QString& path)
     } else {
         const bool unread = sidecar.sidecar.resourceFork().isEmpty()
             && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
-        entry.isEntry = unread && info.size() == 0 && sidecar.size > 0;
+        entry.isEntry = unread && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
+            && sidecar.size > 0;
     }
     return entry;
 }
@@ -202,11 +202,12 @@ Listing build(const QString& listFolder, const Context& context)
 std::optional<ResourceMap> entryResources(const QString& folder, const QString& name)
 {
     const QString path = folder + u'/' + name;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Missing)
         return std::nullopt;
     const SidecarCache::Entry& sidecar = entrySidecars().read(path);
-    if ((!info.isSymLink() && !(sidecar.sidecar.finderFlags() & IsAliasFlag)) || sidecar.sidecar.resourceFork().isEmpty())
+    const bool link = kind == FileCalls::Kind::Link;
+    if ((!link && !(sidecar.sidecar.finderFlags() & IsAliasFlag)) || sidecar.sidecar.resourceFork().isEmpty())
         return std::nullopt;
     return sidecar.resources;
 }
@@ -252,6 +253,24 @@ QString savedPrefsName(const QString& entryName)
 QString legacyName(const QString& entryName)
 {
     return QStringLiteral("LD_") + entryName;
+}
+
+QStringList companionNames(const QString& entryName)
+{
+    return {legacyName(entryName), thumbnailName(entryName), savedPrefsName(entryName)};
+}
+
+QStringList ownerNames(const QString& fileName)
+{
+    QStringList owners;
+    const auto addOwner = [&](const QString& prefix, const QString& suffix) {
+        if (fileName.size() > prefix.size() + suffix.size() && fileName.startsWith(prefix) && fileName.endsWith(suffix))
+            owners << fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+    };
+    addOwner(QStringLiteral("LD_"), QString());
+    addOwner(QStringLiteral("TB_"), QStringLiteral(".jpg"));
+    addOwner(QString(), QStringLiteral(".plist"));
+    return owners;
 }
 
 } // namespace LibraryRows

@@ -80,5 +80,9 @@ int builtInPictureCode(const QString& libraryFolder);
 QString thumbnailName(const QString& entryName);   // "TB_" + name + ".jpg"
 QString savedPrefsName(const QString& entryName);  // name + ".plist"
 QString legacyName(const QString& entryName);      // "LD_" + name
+// All three, in the order a delete or a rename takes them.
+QStringList companionNames(const QString& entryName);
+// The entry names a file could be a companion of; none for any other name.
+QStringList ownerNames(const QString& fileName);
 
 } // namespace LibraryRows

@@ -13,6 +13,7 @@
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
@@ -20,6 +21,7 @@
 #include "libinfo/MainModuleAlbumData.h"
 #include "library/ChosenEntry.h"
 #include "library/LibraryCheck.h"
+#include "library/KeptAside.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryEssentials.h"
 #include "library/LibraryLaunch.h"
@@ -382,6 +384,7 @@ bool ListWindow::AddItem(const FolderItem& item, bool refresh)
         }
         if (entry.isNil())
             return false;
+        KeptAside(listFolderPath()).keepLeftoversOf(entry.name());
         if (MainModule::saveIPhotoPrefs)
             saveIPhotoPrefsForLibrary(entry, true);
         if (refresh) {
@@ -564,7 +567,7 @@ void ListWindow::DeleteLibrary(int row)
             sheet->setCancel(0);
             sheet->setControls(QStringLiteral("Cancel,Delete;Don't Ask This Again"));
             const int pressed = showSheet(*this, *sheet,
-                                          "Delete the Library \"" + list->Cell(row, NameCell)
+                                          "Delete the Library \"" + FileName::shown(list->Cell(row, NameCell))
                                               + "\" from the Library List?");
             if (sheet->dontAskCB->isChecked())
                 MainModule::ConfirmDelete = false;
@@ -647,7 +650,7 @@ void ListWindow::RenameItem(int row)
     try {
         ListBox3* list = LibraryList();
         const QString typed = list->Cell(row, NameCell);
-        if (typed.compare(SaveLibraryName, Qt::CaseInsensitive) == 0)
+        if (typed.compare(SaveLibraryName, Qt::CaseInsensitive) == 0 || typed == FileName::shown(SaveLibraryName))
             return;
         switch (LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed)) {
         case LibraryEntries::Rename::Done:

@@ -24,8 +24,7 @@ bool PasswordEntry::write(const FolderItem& entry, const QString& record, const 
     const std::unique_ptr<ResourceFork> fork = entry.createResourceFork();
     if (!fork)
         return fail(error, QStringLiteral("The resources of %1 cannot be opened").arg(entry.name()));
-    if (!fork->addResource(record.toLatin1(), resourceType, recordResource)
-        || !fork->addResource(account.toLatin1(), resourceType, accountResource))
+    if (!fork->addResources(resourceType, {{recordResource, record.toLatin1()}, {accountResource, account.toLatin1()}}))
         return fail(error, QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
     fork->close();
     return true;
@@ -38,10 +37,9 @@ bool PasswordEntry::remove(const FolderItem& entry, QString* error)
     const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
     if (!fork)
         return true;
-    for (const int id : {recordResource, accountResource}) {
-        if (fork->hasResource(resourceType, id) && !fork->removeResource(resourceType, id))
-            return fail(error, QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
-    }
+    const bool held = fork->hasResource(resourceType, recordResource) || fork->hasResource(resourceType, accountResource);
+    if (held && !fork->removeResources(resourceType, {recordResource, accountResource}))
+        return fail(error, QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
     fork->close();
     return true;
 }

@@ -16,7 +16,7 @@ constexpr int recordResource = 1500;
 constexpr int accountResource = 1501;
 inline const QString resourceType = QStringLiteral("ShvK");
 
-// Writes the record, then the account. Fails (with the reason) when the entry is
+// Writes the record and the account in one write. Fails (with the reason) when the entry is
 // gone or its resources cannot be written.
 bool write(const FolderItem& entry, const QString& record, const QString& account, QString* error);
 // Removes both resources; an entry without them is done already.

@@ -6,6 +6,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileName.h"
 #include "framework/Picture.h"
 #include "mainwindow/LibraryRowGeometry.h"
 #include "mainwindow/LibraryRowText.h"
@@ -214,7 +215,7 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
         return false;
 
     // The name line, with the default library's mark.
-    QString name = LibraryRowText::withoutLibraryExtension(entry);
+    QString name = LibraryRowText::withoutLibraryExtension(FileName::shown(entry));
     bool bold = false;
     if (!defaultLibrary.isNil() && !target.folder.isNil()
         && target.folder.posixPath() == defaultLibrary.posixPath()) {

@@ -3,6 +3,7 @@
 
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
+#include "framework/FileName.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 
@@ -11,12 +12,21 @@
 namespace {
 constexpr char16_t escapeKey = 27;
 constexpr char16_t enterKey = 3;
+
+QLineEdit* editorOf(ListBox3* list, int row, int column)
+{
+    return qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(row, column)));
+}
 } // namespace
 
+// The edit starts from the name as the row shows it.
 void ListWindow::LibraryList_CellGotFocus(int row, int column)
 {
     SaveLibraryName = LibraryList()->Cell(row, column);
     libraryName = SaveLibraryName;
+    QLineEdit* editor = editorOf(LibraryList(), row, column);
+    if (editor && editor->text() != FileName::shown(SaveLibraryName))
+        editor->setText(FileName::shown(SaveLibraryName));
     EditMode = true;
     Menu()->updateEnabling();
     setLaunchButtonAppearance();
@@ -28,8 +38,8 @@ bool ListWindow::LibraryList_CellKeyDown(int row, int column, const QString& key
         return false;
     ListBox3* list = LibraryList();
     if (key.front() == escapeKey) {
-        if (auto* editor = qobject_cast<QLineEdit*>(list->indexWidget(list->rows().index(row, column))))
-            editor->setText(SaveLibraryName);
+        if (QLineEdit* editor = editorOf(list, row, column))
+            editor->setText(FileName::shown(SaveLibraryName));
     } else if (key.front() == enterKey) {
         list->setFocus();
     }

@@ -4,6 +4,8 @@
 #include "core/MainModulePrefs.h"
 #include "framework/Timer.h"
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "library/LibraryEntries.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "library/ThumbnailFile.h"
@@ -257,4 +259,49 @@ TEST_F(LibraryEntriesTest, LockedRowsAskFirst)
     window->renameLibrary(rowNamed("Open"));
     EXPECT_TRUE(window->EditMode);
     EXPECT_EQ(passwordSheets, 0);
+}
+
+// An entry whose name is not UTF-8 is a row that shows its bad bytes escaped, and
+// is deleted and renamed by its own bytes, with its sidecar and companions; a valid
+// name that reads like the escape is another entry.
+TEST_F(LibraryEntriesTest, NamesThatAreNotUtf8)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* shown;
+    } cases[] = {
+        {"two bad bytes", "Bad\xFF\xFEName", "Bad\\xFF\\xFEName"},
+        {"a lone continuation byte", "\x80", "\\x80"},
+        {"backslash text", "Bad\\xFF", "Bad\\xFF"},
+    };
+    const QString lib = library("Lib");
+    for (const auto& c : cases) {
+        for (const bool rename : {false, true}) {
+            QDir(listFolder()).removeRecursively();
+            QDir().mkpath(listFolder());
+            entry(lib, "Made");
+            setResource("Made", 1501, "account");
+            writeFile("Library/Preferences/Shelvana/SVList/TB_Made.jpg", "thumbnail");
+            const QByteArray folder = QFile::encodeName(listFolder()) + "/";
+            for (const QByteArray& prefix : {QByteArray(), QByteArray("._"), QByteArray("TB_")}) {
+                const QByteArray suffix = prefix == "TB_" ? ".jpg" : "";
+                ASSERT_EQ(::rename(folder + prefix + "Made" + suffix, folder + prefix + c.bytes + suffix), 0);
+            }
+            refresh();
+            const QString name = FileName::decode(c.bytes);
+            ASSERT_EQ(FileCalls::names(listFolder()).size(), 3) << c.what;
+            ASSERT_EQ(cells(0), QStringList{name}) << c.what;
+            EXPECT_EQ(FileName::shown(name), c.shown) << c.what;
+            EXPECT_EQ(cells(5), QStringList{"account"}) << c.what << ": its sidecar is read";
+            if (rename) {
+                ASSERT_EQ(LibraryEntries::rename(listFolder(), name, "Good"), LibraryEntries::Rename::Done) << c.what;
+                EXPECT_EQ(FileCalls::names(listFolder()), (QStringList{"._Good", "Good", "TB_Good.jpg"})) << c.what;
+            } else {
+                MainModule::ConfirmDelete = false;
+                window->DeleteLibrary(0);
+                EXPECT_EQ(FileCalls::names(listFolder()), QStringList()) << c.what;
+            }
+        }
+    }
 }

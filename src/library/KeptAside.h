@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// Where the list folder's strays go: files that belong to no entry are moved, never
+// deleted, into the dated folder "Kept Aside <date> <time>" in the program's
+// folder (made with mode 0700 at the first file kept). Each move, or why it could
+// not be made, goes to the warning log.
+class KeptAside {
+public:
+    explicit KeptAside(const QString& listFolder);
+
+    // Moves the list folder's item of that name with its sidecar, or the sidecar
+    // alone of an item that is not there.
+    bool keep(const QString& name);
+    // The same for a file of the program's folder.
+    bool keepFromProgramFolder(const QString& name);
+    // Keeps what a new entry name would inherit: companions under that name, and
+    // sidecars under it or its companions' names whose items are not there.
+    void keepLeftoversOf(const QString& entryName);
+
+private:
+    bool move(const QString& fromFolder, const QString& name);
+    QString folder();
+    QString m_listFolder;
+    QString m_folder;
+};

@@ -1,0 +1,133 @@
+#include "library/ListRepair.h"
+
+#include "framework/FileCalls.h"
+#include "framework/FolderItem.h"
+#include "framework/RegularFile.h"
+#include "framework/Sidecar.h"
+#include "framework/Unfinished.h"
+#include "library/EntryChange.h"
+#include "library/KeptAside.h"
+#include "library/LibraryRows.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr quint16 IsAliasFlag = 0x8000;
+// A record holds two names of at most 255 bytes, each at most three times as long encoded.
+constexpr qint64 LargestRecord = 4096;
+
+bool isThere(const QString& path)
+{
+    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
+}
+
+void sweep(const QStringList& folders)
+{
+    for (const QString& folder : folders)
+        for (const QString& name : Unfinished::sweep(folder))
+            qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(folder), qUtf8Printable(name));
+}
+
+// Answers false while a recorded change could not be taken: the list then stays
+// as it is for the next start.
+bool takePendingChange(const QString& listFolder, KeptAside& kept)
+{
+    const QString path = EntryChange::recordPath(listFolder);
+    if (!isThere(path))
+        return true;
+    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestRecord, RegularFile::Links::Refuse);
+    const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
+    if (!change) {
+        qWarning("%s is damaged; the list folder is repaired without it", qUtf8Printable(path));
+        kept.keepFromProgramFolder(QFileInfo(path).fileName());
+        return true;
+    }
+    QString why;
+    const bool renameBack = change->kind() == EntryChange::Kind::Rename && !change->canFinish(listFolder);
+    const bool taken = renameBack ? change->undo(listFolder, &why) : change->finish(listFolder, &why);
+    if (taken && EntryChange::clearRecord(listFolder, &why)) {
+        qWarning("%s the %s of \"%s\" cut short", renameBack ? "Took back" : "Finished",
+                 change->kind() == EntryChange::Kind::Rename ? "rename" : "delete", qUtf8Printable(change->name()));
+        return true;
+    }
+    qWarning("Could not take up the change recorded in %s: %s", qUtf8Printable(path), qUtf8Printable(why));
+    return false;
+}
+
+bool hasItemNamed(const QString& folder, const QStringList& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isThere(folder + u'/' + name); });
+}
+
+// An older program renamed the entry before its sidecar: a kill between left the
+// entry's records in a sidecar whose item is gone and the entry an empty file.
+void joinOrphan(const QString& listFolder)
+{
+    QStringList orphans, bare;
+    for (const QString& name : FileCalls::names(listFolder)) {
+        const QString path = listFolder + u'/' + name;
+        if (Sidecar::isSidecarName(name)) {
+            const QString item = listFolder + u'/' + name.mid(2);
+            if (!isThere(item) && (Sidecar::read(item).finderFlags() & IsAliasFlag))
+                orphans << name.mid(2);
+        } else if (!name.startsWith(u'.')) {
+            if (FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
+                && !isThere(Sidecar::pathFor(path))
+                && !hasItemNamed(listFolder, LibraryRows::ownerNames(name)))
+                bare << name;
+        }
+    }
+    if (orphans.size() != 1 || bare.size() != 1)
+        return;
+    const QString from = orphans.first(), to = bare.first();
+    FolderItem entry = FolderItem(listFolder).child(from);
+    if (!entry.completeRename(to)) {
+        qWarning("Could not join the records of \"%s\" to \"%s\": %s", qUtf8Printable(from), qUtf8Printable(to),
+                 qUtf8Printable(entry.lastError()));
+        return;
+    }
+    qWarning("Joined the records of \"%s\" to \"%s\"", qUtf8Printable(from), qUtf8Printable(to));
+    if (hasItemNamed(listFolder, LibraryRows::companionNames(to)))
+        return;
+    const QStringList oldNames = LibraryRows::companionNames(from), newNames = LibraryRows::companionNames(to);
+    for (qsizetype i = 0; i < oldNames.size(); ++i) {
+        FolderItem companion = FolderItem(listFolder).child(oldNames[i]);
+        if (isThere(companion.posixPath()) && !companion.completeRename(newNames[i]))
+            qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]), qUtf8Printable(companion.lastError()));
+    }
+}
+
+void keepStrays(const QString& listFolder, KeptAside& kept)
+{
+    for (const QString& name : FileCalls::names(listFolder)) {
+        const QString path = listFolder + u'/' + name;
+        if (!isThere(path))
+            continue; // went with its item
+        if (Sidecar::isSidecarName(name)) {
+            if (!isThere(listFolder + u'/' + name.mid(2)))
+                kept.keep(name.mid(2));
+            continue;
+        }
+        const QStringList owners = LibraryRows::ownerNames(name);
+        if (!owners.isEmpty() && !LibraryRows::isEntry(listFolder, name) && !hasItemNamed(listFolder, owners))
+            kept.keep(name);
+    }
+}
+
+} // namespace
+
+namespace ListRepair {
+
+void run(const QString& listFolder, const QStringList& sweptFolders)
+{
+    sweep(sweptFolders);
+    KeptAside kept(listFolder);
+    if (!takePendingChange(listFolder, kept))
+        return;
+    joinOrphan(listFolder);
+    keepStrays(listFolder, kept);
+}
+
+} // namespace ListRepair
