@@ -8,6 +8,22 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+namespace {
+
+// A rename only: what cannot be renamed is left where it is, never copied.
+bool moveWithSidecar(const QString& from, const QString& to, QString* why)
+{
+    const QString sidecar = Sidecar::pathFor(from);
+    if (!FileCalls::rename(from, to)
+        || (FileCalls::kindOf(sidecar) != FileCalls::Kind::Missing && !FileCalls::rename(sidecar, Sidecar::pathFor(to)))) {
+        *why = QStringLiteral("could not move it: %1").arg(qt_error_string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 KeptAside::KeptAside(const QString& listFolder) : m_listFolder(listFolder) {}
 
 bool KeptAside::keep(const QString& name)
@@ -41,15 +57,16 @@ bool KeptAside::move(const QString& fromFolder, const QString& name)
     const QString what = fromFolder + u'/' + name;
     const FolderItem item = FolderItem(fromFolder).child(name);
     QString why;
-    if (item.isNil()) {
+    bool moved = false;
+    if (item.isNil())
         why = QStringLiteral("\"%1\" is not a valid name").arg(name);
-    } else if (folder().isEmpty()) {
+    else if (folder().isEmpty())
         why = QStringLiteral("no folder to keep it in");
-    } else if (item.exists() ? !item.moveTo(FolderItem(m_folder)) : !Sidecar::moveOrphan(item.posixPath(), m_folder, &why)) {
-        if (why.isEmpty())
-            why = item.lastError();
-    }
-    if (!why.isEmpty()) {
+    else if (item.exists())
+        moved = moveWithSidecar(item.posixPath(), m_folder + u'/' + name, &why);
+    else
+        moved = Sidecar::moveOrphan(item.posixPath(), m_folder, &why);
+    if (!moved) {
         qWarning("Could not keep aside %s: %s", qUtf8Printable(what), qUtf8Printable(why));
         return false;
     }
