@@ -13,13 +13,11 @@
 //   startup_bench [RUNS]
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "SecondRunPrefs.h"
 #include "Stopwatch.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
-#include "core/MainModulePrefs.h"
-#include "core/PrefsFile.h"
-#include "core/PrefsWindows.h"
 
 #include <QDir>
 #include <QProcess>
@@ -42,22 +40,6 @@ struct Target {
 };
 constexpr Target kTargets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
 constexpr double kPeakTarget = 3.0;
-
-// "SV Prefs" as a run that is not the first leaves it, with nothing shown or
-// started besides the main window.
-bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry)
-{
-    using namespace MainModule;
-    initDefaults();
-    resetPrefs(-1);
-    launchCount = 2;
-    supressTipWelcome = true;
-    checkVersionAtStartup = false;
-    ShvMMode = ShvMLogin = false;
-    PrefsWindowState state = PrefsWindows::defaults();
-    state.selectedEntry = selectedEntry;
-    return PrefsFile::save(file, PrefsFile::write(state));
-}
 
 // A home folder of its own for a list of that many libraries (over the shared ones).
 bool makeHome(const QString& home, const QString& librariesHome, int libraries)

@@ -3,6 +3,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/App.h"
+#include "core/AppQuit.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
@@ -15,7 +16,6 @@
 #include "libinfo/InfoRowKinds.h"
 #include "libinfo/InfoStatistics.h"
 #include "libinfo/MainModuleAlbumData.h"
-#include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -37,6 +37,13 @@ constexpr int eventsId = -100, facesId = -101, placesId = -102;
 bool is(const QString& text, const char* name)
 {
     return text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+}
+
+// An empty stored position reads as "0;0".
+bool samePosition(const QString& one, const QString& other)
+{
+    const auto normal = [](const QString& text) { return text.isEmpty() ? QStringLiteral("0;0") : text; };
+    return normal(one) == normal(other);
 }
 
 // The saved position of the selected library row; "0;0" for none or a damaged one.
@@ -316,27 +323,30 @@ void ListWindow::storeInfoListRowData(int selectedRow, int scrollPosition)
 void ListWindow::saveInfoListRowData(bool clear)
 {
     try {
-        const ListBox3* libraries = LibraryList();
+        // The quit's pass empties the positions; the closing window's deactivation
+        // after it must not write them back.
+        if (!clear && (App()->QuittingNow || quitInProgress()))
+            return;
+        ListBox3* libraries = LibraryList();
         if (!rootDictionary.isNil() && IL)
             storeInfoListRowData(IL->ListIndex(), IL->ScrollPosition());
         for (int row = 0; row < libraries->ListCount(); ++row) {
             const QString position = libraries->Cell(row, positionColumn);
             if (position.isEmpty())
                 continue;
+            // Only a position that differs from the one last read or written for the
+            // entry is written: a quit touches no other entry's file.
+            const QString wanted = clear ? QString() : position;
+            if (samePosition(wanted, libraries->CellTag(row, positionColumn).toString()))
+                continue;
             const FolderItem entry = App()->ListFolder.isNil() ? FolderItem()
                                                                 : App()->ListFolder.child(libraries->Cell(row, 0));
-            if (entry.isNil())
+            if (entry.isNil() || !entry.exists() || !entry.isAlias())
                 continue;
-            // Only a changed position is written; the fork is read again only when it changed.
-            const auto resources = LibraryRows::entryResources(App()->ListFolder.posixPath(), entry.name());
-            if (!resources)
-                continue;
-            const QByteArray data = clear ? QByteArray() : position.toLatin1();
-            const ResourceMap::Resource* stored = resources->find("ShvK", 1502);
-            if (stored && stored->data == data)
-                continue;
-            if (const std::unique_ptr<ResourceFork> fork = entry.openResourceFork())
-                fork->addResource(data, QStringLiteral("ShvK"), 1502, QStringLiteral("Info List Row Data"));
+            const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
+            if (fork && fork->addResource(wanted.toLatin1(), QStringLiteral("ShvK"), 1502,
+                                          QStringLiteral("Info List Row Data")))
+                libraries->setCellTag(row, positionColumn, wanted);
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.saveInfoListRowData");

@@ -199,19 +199,6 @@ Listing build(const QString& listFolder, const Context& context)
     return Builder(listFolder, context).build();
 }
 
-std::optional<ResourceMap> entryResources(const QString& folder, const QString& name)
-{
-    const QString path = folder + u'/' + name;
-    const FileCalls::Kind kind = FileCalls::kindOf(path);
-    if (kind == FileCalls::Kind::Missing)
-        return std::nullopt;
-    const SidecarCache::Entry& sidecar = entrySidecars().read(path);
-    const bool link = kind == FileCalls::Kind::Link;
-    if ((!link && !(sidecar.sidecar.finderFlags() & IsAliasFlag)) || sidecar.sidecar.resourceFork().isEmpty())
-        return std::nullopt;
-    return sidecar.resources;
-}
-
 bool isEntry(const QString& folder, const QString& name)
 {
     return isCandidateName(name) && readEntry(folder + u'/' + name).isEntry;

@@ -57,10 +57,6 @@ struct Listing {
 // a library folder's items are counted only as far as the picture code needs.
 Listing build(const QString& listFolder, const Context& context);
 
-// The resources of an entry's alias file as its resource fork holds them now;
-// nullopt when the file is missing, is no alias file, or has no resource fork.
-std::optional<ResourceMap> entryResources(const QString& folder, const QString& name);
-
 // Whether the item of that name in the folder is an entry: an alias file or a
 // symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).
 bool isEntry(const QString& folder, const QString& name);

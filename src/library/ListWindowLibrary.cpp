@@ -294,8 +294,11 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         list->DeleteAllRows();
         const LibraryRows::Listing listing = LibraryRows::build(folder, context);
         layOutThumbnails(*this, int(listing.thumbnails.size()));
-        for (const QStringList& cells : listing.rows)
+        for (const QStringList& cells : listing.rows) {
             list->AddRow(cells);
+            // The position as stored, so that only a changed one is written back.
+            list->setCellTag(list->LastIndex(), LibraryRows::PositionCell, cells[LibraryRows::PositionCell]);
+        }
         defaultLibraryInList = listing.defaultLibraryListed;
         if (!selectName.isEmpty()) {
             list->setListIndex(listing.selectRow);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/MainModulePrefs.h"
+#include "core/PrefsFile.h"
+#include "core/PrefsWindows.h"
+
+// "SV Prefs" as a run that is not the first leaves it, with nothing shown or
+// started besides the main window.
+inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry)
+{
+    using namespace MainModule;
+    initDefaults();
+    resetPrefs(-1);
+    launchCount = 2;
+    supressTipWelcome = true;
+    checkVersionAtStartup = false;
+    ShvMMode = ShvMLogin = false;
+    PrefsWindowState state = PrefsWindows::defaults();
+    state.selectedEntry = selectedEntry;
+    return PrefsFile::save(file, PrefsFile::write(state));
+}
