@@ -6,7 +6,6 @@
 #include "core/MainModuleLog.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
-#include "framework/MessageBox.h"
 
 namespace {
 std::function<void()> mainWindowCloser;
@@ -48,7 +47,7 @@ bool App::UnhandledException(RuntimeException& e)
     const QString message = "Shelvana encountered an error and must shut down." + CR(2) + report;
     if (mainWindowCloser)
         mainWindowCloser();
-    MessageBox::show(message);
+    showQuitMessage(message);
     quitApplication();
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/AppQuit.h"
 
+#include "core/DamagedPrefs.h"
 #include "core/MainModuleLog.h"
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
@@ -15,6 +16,7 @@
 
 #include <QDialog>
 #include <QKeyEvent>
+#include <QSessionManager>
 #include <QThread>
 #include <QTimer>
 #include <utility>
@@ -40,6 +42,17 @@ void logPreferencesAtQuit(const FolderItem& file)
         return;
     if (const auto bytes = file.readAll(SvPrefsLines::LargestFile))
         makeLogEntry(PrefsFile::dumpText(QStringLiteral("Preferences at Quit:"), *bytes), -1);
+}
+
+// Why the preferences were not written; "" when they were.
+QString savePreferences(const FolderItem& file)
+{
+    const QString refused = DamagedPrefs::writeRefusal();
+    if (!refused.isEmpty())
+        return refused;
+    if (PrefsFile::save(file, PrefsFile::write(PrefsWindows::gather())))
+        return {};
+    return file.lastError();
 }
 
 } // namespace
@@ -70,12 +83,14 @@ bool App::CancelClose()
         const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));
         if (!prefsFile) {
             Beep::beep();
-            MessageBox::show(QStringLiteral("Could Not Find/Create Preferences File."));
+            showQuitMessage(QStringLiteral("Could Not Find/Create Preferences File."),
+                            QStringLiteral("no preferences folder"));
             return false;
         }
         ListWindow()->saveInfoListRowData(true);
-        if (!PrefsFile::save(prefsFile, PrefsFile::write(PrefsWindows::gather())))
-            MessageBox::show(QStringLiteral("Preferences could not be saved."));
+        const QString notSaved = savePreferences(prefsFile);
+        if (!notSaved.isEmpty())
+            showQuitMessage(QStringLiteral("Preferences could not be saved."), notSaved);
         QuittingNow = true;
         LibraryRegistration registrar = windowRegistrar();
         QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar);
@@ -106,6 +121,7 @@ namespace {
 // the event loop it asked for.
 bool sequenceRunning = false;
 bool ranForThisExit = false;
+QString unaskedReason;  // why the quit asked for runs; "" when a user asked for it
 constexpr int retryMs = 50;
 
 // An exception in the clean-up is reported, and the clean-up runs again with the
@@ -141,6 +157,7 @@ void runQuitSequence(class App& app)
         app.UnhandledException(e);
     }
     sequenceRunning = false;
+    unaskedReason.clear();
 }
 
 // A sheet or modal box gets the answer Escape gives it (its cancel button); one
@@ -181,9 +198,25 @@ void quitApplication()
     QCoreApplication::exit(0);
 }
 
+void quitApplicationUnasked(const QString& why)
+{
+    unaskedReason = why;
+    quitApplication();
+}
+
 bool quitInProgress()
 {
     return sequenceRunning;
+}
+
+void showQuitMessage(const QString& message, const QString& why)
+{
+    if (unaskedReason.isEmpty()) {
+        MessageBox::show(message);
+        return;
+    }
+    const QString reason = why.isEmpty() ? unaskedReason : unaskedReason + QStringLiteral("; ") + why;
+    qWarning("%s (%s)", qUtf8Printable(message), qUtf8Printable(reason));
 }
 
 bool App::event(QEvent* e)
@@ -199,6 +232,9 @@ void connectQuitSequence(class App& app)
     app.setQuitOnLastWindowClosed(false);
     // An end of the event loop that did not come through quitApplication still
     // runs the sequence.
+    // The desktop logging out ends the program next: nobody may be there to answer a box.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [](QSessionManager&) { unaskedReason = QStringLiteral("the desktop is logging out"); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] {
         if (!std::exchange(ranForThisExit, false))
             runQuitSequence(app);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class App;
 
 // Every quit of the program comes here: the Quit menu item and its key, closing the
@@ -9,8 +11,14 @@ class App;
 // A request that comes while a sheet or modal box is open ends that box first and
 // runs once the box's caller has finished; no request is dropped.
 void quitApplication();
+// A quit no user asked for (a signal, the desktop logging out): it shows no box,
+// since nobody may be there to answer it.
+void quitApplicationUnasked(const QString& why);
 // True while the quit sequence runs.
 bool quitInProgress();
+// A message of the quit: a box, or in a quit no user asked for, a line in the
+// warning log with the reason for the quit and the message's own.
+void showQuitMessage(const QString& message, const QString& why = {});
 
 // Makes every quit of the application's event loop take that path; a closed
 // window never quits the program by itself.

@@ -5,6 +5,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/AppEvents.h"
+#include "core/DamagedPrefs.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
@@ -12,7 +13,6 @@
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
-#include "formats/SvPrefsLines.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/KeyState.h"
@@ -117,9 +117,9 @@ PrefsWindowState applyDefaults()
 
 PrefsWindowState readPreferences(const FolderItem& file)
 {
-    std::optional<QByteArray> bytes;
-    if (file.exists()) {
-        bytes = file.readAll(SvPrefsLines::LargestFile);
+    const DamagedPrefs::Found found = DamagedPrefs::read(file);
+    const std::optional<QByteArray>& bytes = found.bytes;
+    if (found.exists) {
         log(QStringLiteral("Reading Preferences file..."));
         log(bytes ? PrefsFile::dumpText(QStringLiteral("Preferences at Launch:"), *bytes)
                   : QStringLiteral("Could not load preferences: PrefsStream = Nil"));

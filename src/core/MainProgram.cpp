@@ -45,7 +45,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
         AppExceptions::setMainWindowCloser([] { ListWindow()->hide(); });
         connectQuitSequence(app);
         connectApplicationEvents(app);
-        QuitSignals::install();
+        QuitSignals::install([](const QString& why) { quitApplicationUnasked(why); });
         QObject::connect(&instance, &SingleInstance::handedOver, &app,
                          [&app](const QStringList& paths) { openHandedOverItems(app, paths); });
         if (beforeStart)

@@ -1,7 +1,11 @@
 #pragma once
 
-// A quit request from the system (SIGTERM, SIGINT or SIGHUP) ends the event loop
-// the ordinary way, so that the program's quit clean-up runs as for any quit.
+#include <QString>
+#include <functional>
+
+// A quit request from the system (SIGTERM, SIGINT or SIGHUP) reaches the event loop
+// as a call of quit with the signal's name, so that the program's quit clean-up
+// runs as for any quit, knowing that no user asked for it.
 namespace QuitSignals {
-void install();
+void install(std::function<void(const QString& why)> quit);
 }

@@ -9,6 +9,7 @@
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
+#include "framework/ResourceFork.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/QuitSignals.h"
 
@@ -19,8 +20,17 @@
 #include <QTimer>
 #include <csignal>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
+
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
 
 class QuitTest : public TestHome {
 protected:
@@ -29,7 +39,7 @@ protected:
         TestHome::SetUp();
         static const bool connected = [] {
             connectQuitSequence(*App());
-            QuitSignals::install();
+            QuitSignals::install([](const QString& why) { quitApplicationUnasked(why); });
             return true;
         }();
         (void)connected;
@@ -71,12 +81,13 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
     const struct {
         const char* what;
         std::function<void()> ask;
+        const char* signal;   // the quit no user asked for
     } quits[] = {
-        {"Quit menu item", [] { App()->FileQuit(); }},
-        {"main window closed", [] { ListWindow()->close(); }},
-        {"termination signal", [] { std::raise(SIGTERM); }},
-        {"hang-up signal", [] { std::raise(SIGHUP); }},
-        {"quit request of the desktop", [] { QCoreApplication::quit(); }},
+        {"Quit menu item", [] { App()->FileQuit(); }, nullptr},
+        {"main window closed", [] { ListWindow()->close(); }, nullptr},
+        {"termination signal", [] { std::raise(SIGTERM); }, "SIGTERM"},
+        {"hang-up signal", [] { std::raise(SIGHUP); }, "SIGHUP"},
+        {"quit request of the desktop", [] { QCoreApplication::quit(); }, nullptr},
     };
     for (const auto& quit : quits) {
         App()->QuittingNow = false;
@@ -87,9 +98,19 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
         makeDir("Library/Preferences/Shelvana/SV Prefs");   // the save fails, so a box shows
         messages.clear();
         mainWindowBehindBox.clear();
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
         EXPECT_EQ(runLoop(quit.ask), 0) << quit.what;
-        EXPECT_EQ(messages, QStringList{"Preferences could not be saved."}) << quit.what;
-        EXPECT_EQ(mainWindowBehindBox, QList<bool>{true}) << quit.what;
+        qInstallMessageHandler(previous);
+        if (quit.signal) {
+            EXPECT_EQ(messages, QStringList()) << quit.what << ": nobody may be there to answer a box";
+            EXPECT_EQ(warnings.filter("Preferences could not be saved. (the system asked for the quit ("
+                                      + QString(quit.signal) + "); ").size(), 1)
+                << quit.what << qPrintable(warnings.join('\n'));
+        } else {
+            EXPECT_EQ(messages, QStringList{"Preferences could not be saved."}) << quit.what;
+            EXPECT_EQ(mainWindowBehindBox, QList<bool>{true}) << quit.what;
+        }
         EXPECT_TRUE(App()->QuittingNow) << quit.what;
         EXPECT_FALSE(ListWindow()->isVisible()) << quit.what << ": the windows close after the clean-up";
         QDir(prefsPath()).removeRecursively();
@@ -138,6 +159,54 @@ TEST_F(QuitTest, ClosingOtherWindowsWithTheMainWindowHiddenKeepsRunning)
         500);
     EXPECT_EQ(result, 7);
     EXPECT_FALSE(quitRan);
+}
+
+// A quit no user asked for shows no box, not even the report of an exception in
+// it: the report goes to the log, and the program ends.
+TEST_F(QuitTest, AnExceptionInAQuitNoUserAskedForIsLoggedAndTheProgramEnds)
+{
+    App()->prefsFolder = FolderItem();   // the clean-up meets a nil object and throws
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    EXPECT_EQ(runLoop([] { std::raise(SIGTERM); }), 0);
+    qInstallMessageHandler(previous);
+    App()->emergencyLevel = 0;
+    EXPECT_EQ(messages, QStringList());
+    const QStringList reports = warnings.filter("Shelvana encountered an error and must shut down.");
+    ASSERT_FALSE(reports.isEmpty());
+    for (const QString& report : reports)
+        EXPECT_TRUE(report.contains("NilObjectException") && report.endsWith("(the system asked for the quit (SIGTERM))"))
+            << qPrintable(report);
+}
+
+// A quit writes the positions only where they differ from what the entry holds:
+// an entry with a position stored (here "4;2", left by a run that did not end
+// cleanly) is emptied once, and no other entry's file is touched.
+TEST_F(QuitTest, TheQuitEmptiesOnlyTheStoredPositions)
+{
+    for (const char* name : {"Alpha", "Beta", "Gamma"})
+        App()->MakeAlias(FolderItem(makeDir(QString("Pictures/") + name)), App()->ListFolder);
+    const FolderItem beta = App()->ListFolder.child("Beta");
+    ASSERT_TRUE(beta.createResourceFork()->addResource("4;2", "ShvK", 1502, "Info List Row Data"));
+    App()->QuittingNow = false;
+    {
+        const ModalCloser closer;
+        App()->Open();
+    }
+    const auto inode = [](const QString& name) {
+        struct stat info {};
+        return ::stat(QFile::encodeName(App()->ListFolder.posixPath() + "/._" + name).constData(), &info) == 0
+            ? info.st_ino : ino_t(0);
+    };
+    const ino_t alpha = inode("Alpha"), gamma = inode("Gamma"), betaBefore = inode("Beta");
+    EXPECT_EQ(runLoop([] { App()->FileQuit(); }), 0);
+    EXPECT_EQ(inode("Alpha"), alpha);
+    EXPECT_EQ(inode("Gamma"), gamma);
+    EXPECT_NE(inode("Beta"), betaBefore);
+    EXPECT_EQ(beta.openResourceFork()->getResource("ShvK", 1502), "") << "the closing window wrote nothing back";
+    const ino_t betaAfter = inode("Beta");
+    App()->Deactivate();
+    EXPECT_EQ(inode("Beta"), betaAfter) << "after the quit's pass nothing writes positions";
 }
 
 } // namespace

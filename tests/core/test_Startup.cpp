@@ -26,10 +26,22 @@
 #include <QLabel>
 #include <QDir>
 #include <vector>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <random>
+#include <sys/stat.h>
 
 using namespace MainModule;
 
 namespace {
+
+QStringList warnings;
+
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        warnings << message;
+}
 
 class StartupTest : public TestHome {
 protected:
@@ -261,24 +273,84 @@ TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
     }
 }
 
-// A "SV Prefs" that cannot be read or replaced (here a folder of that name).
-TEST_F(StartupTest, UnusablePreferencesFile)
+// A "SV Prefs" the program cannot take as it stands is kept beside itself before
+// the quit writes the file anew, and the log says why; a short file is no damage.
+TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
 {
-    makeDir("Library/Preferences/Shelvana/SV Prefs");
-    KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
-    openApp();
-    EXPECT_EQ(launchCount, 2) << "the defaults apply: a first start, moved on by the About window it shows";
-    QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains("Reading Preferences file..."));
-    EXPECT_TRUE(text.contains("Could not load preferences: PrefsStream = Nil"));
-    EXPECT_FALSE(text.contains("Preferences file not found."));
+    QByteArray good;
+    for (int i = 0; i < PrefsFile::LineCount; ++i)
+        good += "true\r";
+    QByteArray random(4096, Qt::Uninitialized);
+    std::mt19937 generator(25);
+    for (char& byte : random)
+        byte = char(generator());
+    const auto write = [this](const QByteArray& bytes) {
+        return [this, bytes](const QString&) { writeFile("Library/Preferences/Shelvana/SV Prefs", bytes); };
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString& path)> make;
+        const char* why;    // nullptr: nothing kept aside
+    } cases[] = {
+        {"random bytes", write(random), "no UTF-8"},
+        {"not UTF-8", write(good + "\xff\xfe"), "no UTF-8"},
+        {"2 MB", write(QByteArray(2 << 20, 'x')), "larger than 1048576 bytes"},
+        {"over 48 lines", write(good + "junk\r"), "more than 48"},
+        {"folder", [](const QString& path) { QDir().mkpath(path); }, "is a folder"},
+        {"FIFO", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, "is a FIFO"},
+        {"short", write("20,30,400,300\r4*,1*\r"), nullptr},
+    };
+    const QString folder = home() + "/Library/Preferences/Shelvana";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        c.make(prefsPath());
+        struct stat before {};
+        ::lstat(QFile::encodeName(prefsPath()).constData(), &before);
+        const bool regular = S_ISREG(before.st_mode);   // a FIFO is not opened here: that would wait
+        const QByteArray bytes = regular ? contentsOf(prefsPath()) : QByteArray();
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        App()->QuittingNow = false;
+        openApp();
+        EXPECT_TRUE(ListWindow()->isVisible());
+        App()->CancelClose();
+        qInstallMessageHandler(previous);
 
+        EXPECT_EQ(messages, QStringList());
+        EXPECT_EQ(storedLines().size(), PrefsFile::LineCount) << "the quit wrote the file";
+        const QStringList aside = QDir(folder).entryList({"SV Prefs (unreadable *)"}, QDir::AllEntries | QDir::System);
+        if (!c.why) {
+            EXPECT_EQ(aside, QStringList());
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(QRegularExpression(R"(^SV Prefs \(unreadable \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\)$)")
+                        .match(aside[0]).hasMatch()) << qPrintable(aside[0]);
+        struct stat kept {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder + "/" + aside[0]).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        if (regular)
+            EXPECT_EQ(contentsOf(folder + "/" + aside[0]), bytes);
+        EXPECT_EQ(warnings.filter(c.why).size(), 1) << qPrintable(warnings.join('\n'));
+    }
+}
+
+// A damaged "SV Prefs" that cannot be kept aside (here every name it could take
+// is taken) is not written over; the quit says so.
+TEST_F(StartupTest, PreferencesThatCannotBeKeptAsideAreNotWrittenOver)
+{
+    writeFile("Library/Preferences/Shelvana/SV Prefs", "\xff\xfe not text");
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int second = 0; second < 5; ++second)
+        makeDir("Library/Preferences/Shelvana/SV Prefs (unreadable "
+                + now.addSecs(second).toString("yyyy-MM-dd HH.mm.ss") + ")");
+    openApp();
     EXPECT_FALSE(App()->CancelClose());
     EXPECT_EQ(messages, QStringList{"Preferences could not be saved."});
     EXPECT_TRUE(App()->QuittingNow) << "the quit goes on";
-    EXPECT_TRUE(QFileInfo(prefsPath()).isDir()) << "nothing of the user's is removed";
+    EXPECT_EQ(contentsOf(prefsPath()), "\xff\xfe not text");
 }
 
 TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)

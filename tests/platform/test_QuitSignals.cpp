@@ -9,10 +9,15 @@
 
 TEST(QuitSignals, TerminationRequestQuitsTheEventLoop)
 {
-    QuitSignals::install();
+    QString reason;
+    QuitSignals::install([&reason](const QString& why) {
+        reason = why;
+        QCoreApplication::quit();
+    });
     QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // only if the request got lost
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(aboutToQuit.size(), 1);
+    EXPECT_TRUE(reason.contains("SIGTERM")) << qPrintable(reason);
 }
