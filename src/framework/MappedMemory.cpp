@@ -1,16 +1,14 @@
 #include "framework/MappedMemory.h"
 
-#include <QFile>
+#include "framework/RegularFile.h"
 
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <mutex>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -148,12 +146,17 @@ bool MappedMemory::damaged() const
 
 std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool withRoom, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    struct stat info {};
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    const size_t size = regular ? size_t(info.st_size) : 0;
+    const RegularFile file(path, RegularFile::Links::Follow);
+    if (!file.isOpen())
+        return fail(error, file.lastError());
+    if (file.size() > LargestFile)
+        return fail(error, QStringLiteral("%1 is larger than %2 GB").arg(path).arg(LargestFile >> 30));
+    // A file with holes claims more than it holds: its size says nothing of what it is.
+    const off_t hole = lseek(file.descriptor(), 0, SEEK_HOLE);
+    if (hole >= 0 && hole < off_t(file.size()))
+        return fail(error, QStringLiteral("%1 has a hole before its end").arg(path));
+    const int fd = file.descriptor();
+    const size_t size = size_t(file.size());
     const size_t filePages = wholePages(size, pageSize());
     const size_t mapped = withRoom ? 2 * filePages : filePages;
     // The file goes on a huge-page boundary, so that the system can map the large
@@ -164,9 +167,6 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
         ? MAP_FAILED
         : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
     const int mapError = errno;
-    ::close(fd);
-    if (!regular)
-        return fail(error, QStringLiteral("%1 is no regular file").arg(path));
     if (size == 0)
         return fail(error, QStringLiteral("%1 is empty").arg(path));
     if (mapping == MAP_FAILED) {

@@ -41,25 +41,28 @@ bool AlbumDataLoad::start(const FolderItem& file, Done done)
     const QString key = identity(file);
     if (key == m_cachedKey && !m_cached.isNil()) {
         m_loading = false;
-        done(m_cached);
+        done(m_cached, {});
         return true;
     }
     m_loading = true;
     QPointer<AlbumDataLoad> self(this);
     QThreadPool::globalInstance()->start([self, file, key, generation, done] {
         PlistDictionary root;
+        QString refusal;
         try {
-            root = MainModule::loadAlbumDataFile(file);
+            root = MainModule::loadAlbumDataFile(file, &refusal);
         } catch (RuntimeException& e) {
             qWarning("%s: %s", qUtf8Printable(file.absolutePath()), qUtf8Printable(e.message()));
         }
-        QMetaObject::invokeMethod(self.data(), [self, root, key, generation, done] {
+        if (!refusal.isEmpty())
+            qWarning("Album data not read: %s", qUtf8Printable(refusal));
+        QMetaObject::invokeMethod(self.data(), [self, root, refusal, key, generation, done] {
             if (!self || generation != self->m_generation)
                 return;
             self->m_loading = false;
             self->m_cachedKey = root.isNil() ? QString() : key;
             releaseElsewhere(std::exchange(self->m_cached, root));
-            done(root);
+            done(root, refusal);
         }, Qt::QueuedConnection);
     });
     return false;

@@ -7,13 +7,14 @@
 #include <functional>
 
 // Reads a library's album data file off the main thread and hands the dictionary
-// (no object for a file that gives none) to the main thread. Each start makes the
+// (no object for a file that gives none, with the reason when it was refused) to
+// the main thread. Each start makes the
 // loads before it stale: their results are dropped. A file unchanged since its last
 // read (same path, size and modification time) is not read again.
 class AlbumDataLoad : public QObject {
     Q_OBJECT
 public:
-    using Done = std::function<void(const PlistDictionary& root)>;
+    using Done = std::function<void(const PlistDictionary& root, const QString& refusal)>;
 
     static AlbumDataLoad& instance();
 

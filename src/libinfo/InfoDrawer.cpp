@@ -30,6 +30,7 @@ using Anchor = ControlPlacement::Anchor;
 constexpr QSize designSize{525, 178};
 constexpr int gripHeight = 6;
 const QColor bandColour{203, 203, 203};
+constexpr int titleMargin = 8;  // kept free at each end of the title band
 // Places at the design size; InfoST and the padlock keep their distance to the bottom.
 constexpr QRect infoTextPlace{334, 49, 178, 120};
 constexpr QRect padlockPlace{397, 107, 50, 50};
@@ -350,8 +351,11 @@ void InfoDrawer::InfoCanvas_Paint(QPainter& g)
     const QLabel* title = LibVerST();
     g.setPen(theTextColor);
     g.setFont(title->font());
-    const int x = band->width() / 2 - g.fontMetrics().horizontalAdvance(title->text()) / 2;
-    g.drawText(x, 17, title->text());
+    // A title wider than the band is cut at its end, never pushed out on both sides.
+    const QFontMetrics metrics = g.fontMetrics();
+    const QString text = metrics.elidedText(title->text(), Qt::ElideRight, band->width() - 2 * titleMargin);
+    const int x = band->width() / 2 - metrics.horizontalAdvance(text) / 2;
+    g.drawText(x, 17, text);
 }
 
 void InfoDrawer::BigLockCanvas_Paint(QPainter& g)

@@ -7,6 +7,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
+#include "framework/DisplayText.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/AlbumDataLoad.h"
 #include "libinfo/InfoDrawer.h"
@@ -34,6 +35,15 @@ struct RowState {
     PicturePtr picture;
     QString exitLine;
 };
+
+// The tree of a library whose album data was refused unread says why, with the
+// file named as the library holds it.
+void showRefusedAlbumData(ListBox3* tree, QString refusal, const FolderItem& file)
+{
+    tree->AddRow(QStringLiteral(" "));
+    tree->setDisabledNow(true, true, true);
+    tree->disabledMessage[0] = refusal.replace(file.absolutePath(), file.name());
+}
 
 std::optional<RowState> rowState(class ListWindow* window, const ListBox3* libraries, int row)
 {
@@ -148,7 +158,7 @@ void ListWindow::LoadInfo()
         const QString entryName = libraries->Cell(row, EntryName);
         // A fill that comes later from the worker logs its own closing line without a level.
         auto deferred = std::make_shared<bool>(false);
-        const auto fill = [this, entryName, deferred](const PlistDictionary& root) {
+        const auto fill = [this, entryName, deferred, file](const PlistDictionary& root, const QString& refusal) {
             const ListBox3* list = LibraryList();
             const int selected = list->ListIndex();
             if (!InfoMB()->value || !isInRange(selected, 0, list->ListCount() - 1)
@@ -158,12 +168,14 @@ void ListWindow::LoadInfo()
             }
             rootDictionary = root;
             loadInfoList();
+            if (!refusal.isEmpty())
+                showRefusedAlbumData(InfoDrawer()->InfoList(), refusal, file);
             autoMode = false;
             RefreshInfo();
             makeLogEntry(QStringLiteral("Exit LoadInfo -- end of method"), *deferred ? 0 : -1);
         };
         if (file.isNil() || !file.exists() || file.isDirectory())
-            fill({});
+            fill({}, {});
         else if (!AlbumDataLoad::instance().start(file, fill)) {
             *deferred = true;
             makeLogEntry(QStringLiteral("Reading the album data.  Exit LoadInfo"), -1);
@@ -212,7 +224,7 @@ void ListWindow::RefreshInfo()
             libraries->setFocus();
             return;
         }
-        drawer->LibVerST()->setText(QStringLiteral("Library Version: ") + LDAppVersion);
+        drawer->LibVerST()->setText(QStringLiteral("Library Version: ") + withControlsEscaped(LDAppVersion));
         drawer->InfoCanvas()->update();
         const ListBox3* tree = drawer->InfoList();
         const int selected = tree->ListIndex();

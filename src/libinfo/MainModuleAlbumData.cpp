@@ -104,10 +104,10 @@ int countInFolder(const PlistArray& albums, qint64 folder, const QString& albumT
 // The file is mapped, not copied: on large files the copy and its page faults would
 // cost as much as the parse. Texts are decoded into the room after the file, since
 // writing into the file's pages would copy them. Null for no well-formed property list.
-std::shared_ptr<const PlistDocument> parseMapped(const QString& path)
+std::shared_ptr<const PlistDocument> parseMapped(const QString& path, QString* why)
 {
     const bool roomWithinReach = QFileInfo(path).size() <= std::numeric_limits<quint32>::max() / 2;
-    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach);
+    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach, why);
     const std::shared_ptr<MappedMemory> table
         = bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
     if (!table)
@@ -122,12 +122,12 @@ std::shared_ptr<const PlistDocument> parseMapped(const QString& path)
 
 namespace MainModule {
 
-PlistDictionary loadAlbumDataFile(const FolderItem& file)
+PlistDictionary loadAlbumDataFile(const FolderItem& file, QString* why)
 {
     try {
         if (file.isNil())
             return {};
-        const PlistValue root = PlistValue::rootOf(parseMapped(file.absolutePath()));
+        const PlistValue root = PlistValue::rootOf(parseMapped(file.absolutePath(), why));
         return root.is(PlistKind::Dictionary) ? root.toDictionary() : PlistDictionary();
     } catch (const std::bad_alloc&) {
         return {};      // a file too large to hold is no album dictionary either

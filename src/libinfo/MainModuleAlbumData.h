@@ -15,8 +15,9 @@
 namespace MainModule {
 
 // The root dictionary of the file, or no object when there is no file, it cannot
-// be read, or it holds no property list with a dictionary at its root.
-PlistDictionary loadAlbumDataFile(const FolderItem& file);
+// be read, or it holds no property list with a dictionary at its root. why tells a
+// file that was refused before it was read (too large, holes) or could not be opened.
+PlistDictionary loadAlbumDataFile(const FolderItem& file, QString* why = nullptr);
 
 // Typed readers. stringForKey throws NilObjectException when dict is no object.
 QString stringForKey(const PlistDictionary& dict, const QString& key);          // "" unless a string

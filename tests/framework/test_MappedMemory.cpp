@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,16 +27,23 @@ bool allZero(const char* data, size_t size)
 
 using MappedMemoryTest = TestHome;
 
+// Nothing of these is read: a FIFO would wait for a writer, the sizes of the
+// others say nothing of what they hold.
 TEST_F(MappedMemoryTest, FilesThatCannotBeMappedSayWhy)
 {
+    const QString fifo = home() + "/fifo";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct {
         const char* name;
         QString path;
         const char* because;
     } cases[] = {
         {"missing", home() + "/missing", "No such file"},
-        {"folder", makeDir("folder"), "no regular file"},
+        {"folder", makeDir("folder"), "is a folder"},
+        {"FIFO", fifo, "is a FIFO"},
         {"empty", writeFile("empty", {}), "is empty"},
+        {"over the largest size", writeSparseFile("large", MappedMemory::LargestFile + 1, 0), "larger than 1 GB"},
+        {"a hole before its end", writeSparseFile("holes", 1 << 20, 4096), "has a hole before its end"},
     };
     for (const auto& c : cases) {
         QString error;

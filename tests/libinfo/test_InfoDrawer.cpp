@@ -6,6 +6,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/KeyState.h"
+#include "framework/MappedMemory.h"
 #include "framework/ResourceFork.h"
 #include "libinfo/AlbumDataLoad.h"
 #include "libinfo/InfoDrawer.h"
@@ -182,6 +183,75 @@ TEST_F(InfoDrawerTest, AnAlbumDataFileThatGivesNoDictionaryLeavesAnEmptyTree)
         EXPECT_EQ(tree()->ListCount(), 0) << c.what;
         EXPECT_EQ(title(), "Library Version: Unknown") << c.what;
         EXPECT_EQ(infoText(), "") << c.what;
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+// Album data whose size says nothing of what it holds is not read at all; the
+// tree says why.
+TEST_F(InfoDrawerTest, AlbumDataOverTheLimitOrWithAHoleIsRefusedUnread)
+{
+    const struct {
+        const char* what;
+        qint64 size;
+        int written;
+        const char* shown;
+    } cases[] = {
+        {"over 1 GB", MappedMemory::LargestFile + 1, 0, "AlbumData.xml is larger than 1 GB"},
+        {"a hole before the end", 1 << 20, 4096, "AlbumData.xml has a hole before its end"},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        const QString name = QString("Lib %1").arg(c.what);
+        addLibrary(name, {});
+        writeSparseFile("Pictures/" + name + "/AlbumData.xml", c.size, c.written);
+        select(0);
+        EXPECT_EQ(title(), "Library Version: Unknown") << c.what;
+        EXPECT_TRUE(tree()->disabledNow) << c.what;
+        EXPECT_EQ(tree()->disabledMessage[0], c.shown) << c.what;
+        window->LibraryList()->setListIndex(-1);
+    }
+}
+
+// Any version shows on one line, centred inside the title band: control and
+// direction characters as their codes, a title too wide for the band cut at its end.
+TEST_F(InfoDrawerTest, TitleStaysInsideItsBand)
+{
+    const struct {
+        const char* what;
+        QString version;
+        QString title;
+    } cases[] = {
+        {"plain", "9.1.1", "Library Version: 9.1.1"},
+        {"replacement characters", QStringLiteral("5.0.4 \uFFFD\uFFFD\uFFFD"),
+         QStringLiteral("Library Version: 5.0.4 \uFFFD\uFFFD\uFFFD")},
+        {"direction override", QStringLiteral("5.0\u202E.4"), "Library Version: 5.0\\u202E.4"},
+        {"control character", QStringLiteral("5.0\u0085"), "Library Version: 5.0\\u0085"},
+        {"200 characters", "5." + QString(198, '8'), "Library Version: 5." + QString(198, '8')},
+    };
+    window->show();
+    window->ShowInfo(true);
+    QWidget* band = InfoDrawer()->InfoCanvas();
+    const QString shots = qEnvironmentVariable("SHV_BUILD_DIR") + "/shots";
+    QDir().mkpath(shots);
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        addLibrary(c.what, libraryXml(c.version.toUtf8(), v8Albums));
+        select(0);
+        EXPECT_EQ(title(), c.title) << c.what;
+        const QImage image = band->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qGray(image.pixel(x, y)) < 150) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        window->grab().save(shots + "/drawer-title-" + QString::number(&c - cases) + ".png");
+        ASSERT_GE(right, 0) << c.what << ": the title is drawn";
+        EXPECT_GE(left, 4) << c.what;
+        EXPECT_LE(right, image.width() - 5) << c.what;
+        EXPECT_LE(std::abs(left - (image.width() - 1 - right)), 3) << c.what << ": centred";
         window->LibraryList()->setListIndex(-1);
     }
 }

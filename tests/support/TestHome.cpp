@@ -46,3 +46,12 @@ QString TestHome::writeFile(const QString& relative, const QByteArray& data) con
         file.write(data);
     return path;
 }
+
+QString TestHome::writeSparseFile(const QString& relative, qint64 size, int tail) const
+{
+    const QString path = writeFile(relative, {});
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.resize(size) && file.seek(size - tail))
+        file.write(QByteArray(tail, 'x'));
+    return path;
+}

@@ -17,6 +17,8 @@ protected:
     QString makeDir(const QString& relative) const;
     // Writes a file at a path relative to $HOME, making its folders.
     QString writeFile(const QString& relative, const QByteArray& data) const;
+    // A file of size bytes whose last tail bytes are written ("x"): the rest is a hole.
+    QString writeSparseFile(const QString& relative, qint64 size, int tail) const;
 
     // Everything in a folder, hidden items included, by name.
     static QStringList listing(const QString& folder);
