@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int positionColumn = 6;
+constexpr int settleMs = 1000;
 
 // The home folder of one list size; false when it could not be made.
 bool makeHome(const QString& home, int entries)
@@ -40,8 +41,8 @@ bool makeHome(const QString& home, int entries)
 }
 
 // Starts the program on the home folder, stores a new tree position for the first
-// entry as the window's deactivation does, and answers the milliseconds from the
-// quit request to the end of the event loop.
+// entry as the window's deactivation does, lets the start settle, and answers the
+// milliseconds from the quit request to the end of the event loop.
 double startAndQuit(class App& app, int run)
 {
     app.QuittingNow = false;
@@ -50,7 +51,8 @@ double startAndQuit(class App& app, int run)
     list->setCell(0, positionColumn, QStringLiteral("%1;0").arg(run + 1));
     ListWindow()->saveInfoListRowData(false);
     QElapsedTimer timer;
-    QTimer::singleShot(0, &app, [&timer] {
+    // The start's own events (the window's activation refreshes the list) run first.
+    QTimer::singleShot(settleMs, &app, [&timer] {
         timer.start();
         quitApplication();
     });
