@@ -8,6 +8,7 @@
 #include "platform/AliasFile.h"
 
 #include <QFileInfo>
+#include <optional>
 
 namespace {
 
@@ -16,18 +17,17 @@ constexpr int longestAliasChain = 16;
 // Far above any record the main program writes (under 200 bytes).
 constexpr qsizetype largestRecord = 64 * 1024;
 
+constexpr quint16 isAliasFlag = 0x8000;
+
 enum class RecordRead { None, Record, Unreadable };
 
-RecordRead readRecord(const QString& path, QByteArray& record)
+RecordRead readRecord(const QString& path, const AppleDouble& sidecar, QByteArray& record)
 {
-    const QFileInfo sidecarFile(Sidecar::pathFor(path));
-    if (!sidecarFile.exists() || sidecarFile.size() == 0)
-        return RecordRead::None;
-    const AppleDouble sidecar = Sidecar::read(path);
     const QByteArray fork = sidecar.resourceFork();
     if (fork.isEmpty()) {
         // A sidecar with bytes that reads as holding nothing is a damaged one.
-        const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+        const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize
+            && QFileInfo(Sidecar::pathFor(path)).size() > 0;
         return unread ? RecordRead::Unreadable : RecordRead::None;
     }
     const auto map = ResourceMap::read(fork);
@@ -42,34 +42,62 @@ RecordRead readRecord(const QString& path, QByteArray& record)
     return RecordRead::Record;
 }
 
+// Follows an alias that resolved to item on, while it leads to further aliases.
+QString followChain(FolderItem item, int links)
+{
+    for (int link = 0; link < links; ++link) {
+        if (!item.isAlias())
+            return item.posixPath();
+        item = AliasFile::resolve(item, false);
+        if (!item)
+            return {};
+    }
+    return item.isAlias() ? QString() : item.posixPath();
+}
+
+// The first link of the chain, from the entry's sidecar as read: nullopt for no
+// alias, "" for an alias that does not resolve.
+std::optional<QString> firstTarget(const QFileInfo& entry, const AppleDouble& sidecar)
+{
+    std::optional<AliasRecord> record;
+    if (entry.isSymLink()) {
+        record = AliasRecord::forTarget(entry.symLinkTarget());
+    } else if (!(sidecar.finderFlags() & isAliasFlag)) {
+        return std::nullopt;
+    } else if (entry.exists() && !sidecar.resourceFork().isEmpty()) {
+        const auto* alis = ResourceMap::decode(sidecar.resourceFork()).find("alis", 0);
+        record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
+    }
+    return record ? record->resolve(false) : QString();
+}
+
 } // namespace
 
 QString resolveAliasForPath(const QString& path)
 {
     if (path.isEmpty())
         return {};
-    FolderItem item(path);
+    const FolderItem item(path);
     if (!item.isAlias())
         return path;
-    for (int link = 0; link < longestAliasChain; ++link) {
-        item = AliasFile::resolve(item, false);
-        if (!item)
-            return {};
-        if (!item.isAlias())
-            return item.posixPath();
-    }
-    return {};
+    const FolderItem first = AliasFile::resolve(item, false);
+    return first ? followChain(first, longestAliasChain - 1) : QString();
 }
 
 LibraryPassword LibraryPassword::read(const QString& aliasPath)
 {
-    LibraryPassword password;
     // A link whose library is gone is still an entry, and its record still counts.
     const QFileInfo entry(aliasPath);
     if (aliasPath.isEmpty() || !(entry.exists() || entry.isSymLink()))
-        return password;
+        return {};
+    return fromSidecar(aliasPath, Sidecar::read(aliasPath));
+}
+
+LibraryPassword LibraryPassword::fromSidecar(const QString& aliasPath, const AppleDouble& sidecar)
+{
+    LibraryPassword password;
     QByteArray record;
-    switch (readRecord(aliasPath, record)) {
+    switch (readRecord(aliasPath, sidecar, record)) {
     case RecordRead::None:
         break;
     case RecordRead::Unreadable:
@@ -81,6 +109,23 @@ LibraryPassword LibraryPassword::read(const QString& aliasPath)
         break;
     }
     return password;
+}
+
+LibraryEntryFile LibraryEntryFile::read(const QString& aliasPath)
+{
+    LibraryEntryFile file;
+    if (aliasPath.isEmpty())
+        return file;
+    const QFileInfo entry(aliasPath);
+    const AppleDouble sidecar = Sidecar::read(aliasPath);
+    const std::optional<QString> first = firstTarget(entry, sidecar);
+    if (!first)
+        file.target = aliasPath;
+    else if (!first->isEmpty())
+        file.target = followChain(FolderItem(*first), longestAliasChain - 1);
+    if (entry.exists() || entry.isSymLink())
+        file.password = LibraryPassword::fromSidecar(aliasPath, sidecar);
+    return file;
 }
 
 bool LibraryPassword::matches(const QString& typed) const

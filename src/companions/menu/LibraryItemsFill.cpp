@@ -1,5 +1,6 @@
 #include "companions/menu/LibraryItemsFill.h"
 
+#include "companions/menu/FramedThumbnails.h"
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuPictures.h"
 
@@ -30,8 +31,10 @@ QFont titleFont(LibraryMenu::Style style)
 } // namespace
 
 QList<QAction*> libraryItemActions(const QList<LibraryMenu::Item>& items, const QString& resources, int rowHeight,
-                                   bool drawnRows, QObject* parent)
+                                   bool drawnRows, QObject* parent, FramedThumbnails* thumbnails)
 {
+    FramedThumbnails once;
+    FramedThumbnails& framed = thumbnails ? *thumbnails : once;
     QMap<LibraryMenu::Picture, QImage> pictures;
     QList<QAction*> actions;
     for (const LibraryMenu::Item& item : items) {
@@ -42,12 +45,11 @@ QList<QAction*> libraryItemActions(const QList<LibraryMenu::Item>& items, const 
                 found = pictures.insert(picture, MenuPictures::load(resources + '/' + MenuPictures::fileName(picture)));
             small << *found;
         }
-        QImage thumbnail;
-        if (!item.thumbnailFile.isEmpty())
-            thumbnail = MenuPictures::framedThumb(MenuPictures::load(item.thumbnailFile, rowHeight), rowHeight);
+        const QImage thumbnail = item.thumbnailFile.isEmpty() ? QImage() : framed.framed(item.thumbnailFile, rowHeight);
         auto* action = new LibraryItemAction(item, titleFont(item.style), thumbnail, small, drawnRows, parent);
         action->setData(item.tag);
         actions << action;
     }
+    framed.dropUnused();
     return actions;
 }

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QScopedValueRollback>
+#include <memory>
 #include <QTimer>
 
 namespace {
@@ -127,8 +128,14 @@ LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) 
         resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
     in.iPhotoRunning = isRunning(AppControl::displayNameForApp(m_apps.iPhoto));
     in.showThumbnails = m_settings.showThumbnails;
-    in.resolve = &resolveAliasForPath;
-    in.password = &LibraryPassword::read;
+    // One read of an entry's sidecar answers both questions asked of it.
+    auto entries = std::make_shared<QHash<QString, LibraryEntryFile>>();
+    const auto entry = [entries](const QString& alias) {
+        auto found = entries->constFind(alias);
+        return found != entries->cend() ? *found : *entries->insert(alias, LibraryEntryFile::read(alias));
+    };
+    in.resolve = [entry](const QString& alias) { return entry(alias).target; };
+    in.password = [entry](const QString& alias) { return entry(alias).password; };
     return in;
 }
 
@@ -165,7 +172,7 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
 
     const QList<LibraryMenu::Item> items = LibraryMenu::build(menuInputs(isRunning));
     m_libraryActions = libraryItemActions(items, resources(), m_settings.currentRowHeight, !TrayIcon::usesDBusMenu(),
-                                          this);
+                                          this, &m_thumbnails);
     QAction* first = m_menu.actions().value(0);
     m_menu.insertActions(first, m_libraryActions);
     for (int k = 0; k < items.size(); ++k) {

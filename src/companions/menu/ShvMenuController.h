@@ -3,6 +3,7 @@
 #include "companions/core/ApplicationPaths.h"
 #include "companions/core/AppControl.h"
 #include "companions/menu/FixedItems.h"
+#include "companions/menu/FramedThumbnails.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/ThumbSettings.h"
 #include "platform/ProcessList.h"
@@ -80,6 +81,7 @@ private:
 
     QMenu m_menu;
     QList<QAction*> m_libraryActions;
+    FramedThumbnails m_thumbnails;
     ThumbSettings m_settings;
     FixedItems::Context m_apps;
     int m_quitWaitLimit = AppControl::quitWaitLimitMs;

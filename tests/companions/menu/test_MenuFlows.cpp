@@ -5,7 +5,9 @@
 #include "TestHome.h"
 #include "companions/core/CurrentLibraries.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuAboutWindow.h"
+#include "companions/menu/MenuDefaults.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/ResourceFork.h"
@@ -16,9 +18,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -315,3 +319,75 @@ TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
 }
 
 } // namespace
+
+// The menu keeps its framed thumbnails from one opening to the next, and its
+// entries' records are read once per opening: a thumbnail or record changed in
+// between shows at the next opening.
+TEST_F(MenuFlowTest, AThumbnailOrRecordChangedBetweenOpeningsIsReadAnew)
+{
+    MenuDefaults::setShowThumbs(true);
+    ShvMenuController menu;
+    menu.awakeFromNib();
+    const QString thumbnail = list + "/TB_Open.jpg";
+    const QDateTime when = QDateTime::fromSecsSinceEpoch(1700000000);
+    // An uncompressed picture: every colour gives a file of the same size.
+    const auto write = [when](const QString& path, QColor colour) {
+        QImage picture(60, 40, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(path, "BMP"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    const auto openRow = [&]() -> LibraryItemAction* {
+        menu.menuNeedsUpdate();
+        for (QAction* action : menu.theMenu()->actions()) {
+            auto* row = qobject_cast<LibraryItemAction*>(action);
+            if (row && row->shownTitle().startsWith("Open"))
+                return row;
+        }
+        ADD_FAILURE() << "no row for Open";
+        return nullptr;
+    };
+    const auto centre = [](const LibraryItemAction* row) {
+        const QImage picture = row->thumbnail();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
+    write(thumbnail, Qt::red);
+    LibraryItemAction* row = openRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(centre(row), QColor(Qt::red));
+
+    const struct {
+        const char* what;
+        QColor colour;
+        std::function<void(QColor)> change;
+    } cases[] = {
+        {"written over in place, a second later", Qt::blue,
+         [&](QColor colour) {
+             write(thumbnail, colour);
+             QFile file(thumbnail);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(when.addSecs(1), QFileDevice::FileModificationTime));
+         }},
+        {"replaced by another file of the same size and time", Qt::green,
+         [&](QColor colour) {
+             write(thumbnail + ".new", colour);
+             ASSERT_TRUE(QFile::remove(thumbnail));
+             ASSERT_TRUE(QFile::rename(thumbnail + ".new", thumbnail));
+         }},
+    };
+    for (const auto& c : cases) {
+        c.change(c.colour);
+        row = openRow();
+        ASSERT_TRUE(row) << c.what;
+        EXPECT_EQ(centre(row), c.colour) << c.what;
+    }
+
+    EXPECT_TRUE(openRow()->pictures().isEmpty());
+    ASSERT_TRUE(ResourceFork(list + "/Open").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500));
+    EXPECT_EQ(openRow()->pictures().size(), 1) << "the padlock of the new record";
+    ASSERT_TRUE(ResourceFork(list + "/Open").removeResource("ShvK", 1500));
+    EXPECT_TRUE(openRow()->pictures().isEmpty()) << "the record is gone";
+    MenuDefaults::setShowThumbs(false);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/FileStamp.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+// The framed thumbnails of the menu's rows, kept from one opening to the next. A
+// picture is decoded and framed again only when its file changed (size,
+// modification time or inode, one stat per lookup) or the row height did; what a
+// fresh read would give is what a lookup gives, a file that does not decode
+// included (a null image).
+class FramedThumbnails {
+public:
+    // The picture of file framed for rows of height h (MenuPictures::framedThumb).
+    QImage framed(const QString& file, int h);
+    // Forgets the pictures not asked for since the last call, so that the
+    // thumbnails of removed entries do not stay.
+    void dropUnused();
+
+private:
+    struct Kept {
+        FileStamp stamp;
+        int height = 0;
+        QImage picture;
+        bool used = true;
+    };
+    QHash<QString, Kept> m_kept;
+};
