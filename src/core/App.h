@@ -38,6 +38,7 @@ public:
     void EnableMenuItems();
     bool CancelClose();
     void OpenDocument(const FolderItem& item);
+    void OpenDocuments(const QList<FolderItem>& items);
     void Deactivate();
     void Open();
     bool UnhandledException(RuntimeException& e);

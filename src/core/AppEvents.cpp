@@ -5,12 +5,16 @@
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
+#include "core/FreeNames.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
+
+#include <utility>
 
 void showMainWindow()
 {
@@ -53,16 +57,27 @@ void openItems(class App& app, const QStringList& paths)
 {
     if (!PrefsWindows::loaded())
         return;
+    QList<FolderItem> items;
     for (const QString& path : paths)
-        app.OpenDocument(FolderItem(path));
+        items << FolderItem(path);
+    app.OpenDocuments(items);
 }
 
+namespace {
+QStringList handedOver; // waiting for a modal window to close
+}
+
+// What a second start hands over while a sheet or question is up waits for it to
+// close; whatever came meanwhile is then opened at once.
 void openHandedOverItems(class App& app, const QStringList& paths)
 {
     if (!PrefsWindows::loaded())
         return;
     showMainWindow();
-    openItems(app, paths);
+    const bool waiting = !handedOver.isEmpty();
+    handedOver << paths;
+    if (!waiting)
+        AfterModal::run(&app, [&app] { openItems(app, std::exchange(handedOver, {})); });
 }
 
 // Each activation rebuilds the list, keeping the selected entry and the lock states.
@@ -97,17 +112,41 @@ void App::Deactivate()
 void App::OpenDocument(const FolderItem& item)
 {
     try {
-        if (!item)
-            return;
-        class ListWindow* window = ListWindow();
-        if (item.isVolume())
-            Beep::beep();
-        else if (item.isDirectory())
-            window->AddItem(item, true);
-        else
-            window->setThumbnail(window->LibraryList()->ListIndex(), item);
+        OpenDocuments({item});
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.OpenDocument");
+    }
+}
+
+// Items opened together, each as OpenDocument takes it, with the list rebuilt once
+// for the folders added in a row (before a picture, which goes to the row selected
+// then): it ends as opening them one by one would.
+void App::OpenDocuments(const QList<FolderItem>& items)
+{
+    try {
+        class ListWindow* window = ListWindow();
+        const FreeNames::Batch names(ListFolder);
+        QString added; // the last entry added and not yet shown
+        const auto showAdded = [&] {
+            if (!added.isEmpty())
+                window->showAddedEntry(std::exchange(added, {}));
+        };
+        for (const FolderItem& item : items) {
+            if (!item)
+                continue;
+            if (item.isVolume()) {
+                Beep::beep();
+            } else if (item.isDirectory()) {
+                if (const FolderItem entry = window->addEntry(item); !entry.isNil())
+                    added = entry.name();
+            } else {
+                showAdded();
+                window->setThumbnail(window->LibraryList()->ListIndex(), item);
+            }
+        }
+        showAdded();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, "App.OpenDocuments");
     }
 }
 

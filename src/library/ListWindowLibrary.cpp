@@ -358,46 +358,58 @@ void ListWindow::revealInFinder(int row)
 bool ListWindow::AddItem(const FolderItem& item, bool refresh)
 {
     try {
-        show();
-        FolderItem chosen = item;
-        if (chosen.isNil()) {
-            const QString url = ASchooseFolderURL({QStringLiteral(
-                "Select an existing Library, OR an EMPTY folder, OR click 'New Folder' to create a new Library.")});
-            if (url.isEmpty())
-                return false;
-            chosen = FolderItem(QUrl(url).path());
-            if (chosen.isNil() || !chosen.exists())
-                return false;
-        }
-        if (!analyzeLib(chosen, true))
-            return false;
-        FolderItem entry;
-        if (chosen.isAlias()) {
-            // The entry carries the dropped alias file's name, made free in the list
-            // folder so that no entry is ever replaced (a name no entry can have,
-            // such as a hidden one, gives way to the library's own).
-            const FolderItem named = LibraryEntries::isValidName(chosen.name())
-                ? App()->uniqueFName(chosen.name(), App()->ListFolder)
-                : FolderItem();
-            entry = App()->MakeAlias(App()->resolveAlias(chosen, false), App()->ListFolder);
-            if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
-                entry.rename(named.name());
-        } else {
-            entry = App()->MakeAlias(chosen, App()->ListFolder);
-        }
+        const FolderItem entry = addEntry(item);
         if (entry.isNil())
             return false;
-        KeptAside(listFolderPath()).keepLeftoversOf(entry.name());
-        if (MainModule::saveIPhotoPrefs)
-            saveIPhotoPrefsForLibrary(entry, true);
-        if (refresh) {
-            RefreshList(entry.name(), false, true);
-            LibraryList()->setFocus();
-        }
+        if (refresh)
+            showAddedEntry(entry.name());
         return true;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.addItem"));
     }
+}
+
+FolderItem ListWindow::addEntry(const FolderItem& item)
+{
+    show();
+    FolderItem chosen = item;
+    if (chosen.isNil()) {
+        const QString url = ASchooseFolderURL({QStringLiteral(
+            "Select an existing Library, OR an EMPTY folder, OR click 'New Folder' to create a new Library.")});
+        if (url.isEmpty())
+            return {};
+        chosen = FolderItem(QUrl(url).path());
+        if (chosen.isNil() || !chosen.exists())
+            return {};
+    }
+    if (!analyzeLib(chosen, true))
+        return {};
+    FolderItem entry;
+    if (chosen.isAlias()) {
+        // The entry carries the dropped alias file's name, made free in the list
+        // folder so that no entry is ever replaced (a name no entry can have,
+        // such as a hidden one, gives way to the library's own).
+        const FolderItem named = LibraryEntries::isValidName(chosen.name())
+            ? App()->uniqueFName(chosen.name(), App()->ListFolder)
+            : FolderItem();
+        entry = App()->MakeAlias(App()->resolveAlias(chosen, false), App()->ListFolder);
+        if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
+            entry.rename(named.name());
+    } else {
+        entry = App()->MakeAlias(chosen, App()->ListFolder);
+    }
+    if (entry.isNil())
+        return {};
+    KeptAside(listFolderPath()).keepLeftoversOf(entry.name());
+    if (MainModule::saveIPhotoPrefs)
+        saveIPhotoPrefsForLibrary(entry, true);
+    return entry;
+}
+
+void ListWindow::showAddedEntry(const QString& name)
+{
+    RefreshList(name, false, true);
+    LibraryList()->setFocus();
 }
 
 bool ListWindow::analyzeLib(const FolderItem& item, bool beep)

@@ -177,6 +177,7 @@ public:
 
     // Drops (mainwindow/ListWindowListDrop.cpp).
     void LibraryList_DropObject(const QList<FolderItem>& items);
+    void takeDrop(const QList<FolderItem>& items); // a drop, once no sheet is up
 
     // Button bar (commands/ListWindowCommands.cpp).
     void AddMB_set(bool refresh);
@@ -286,6 +287,10 @@ public:
     // Library entries (library/ListWindowLibrary.cpp).
     void DeleteItem(int row, bool flag);
     bool AddItem(const FolderItem& item, bool refresh);
+    // AddItem's work without its refresh: the entry made, or nil when none was.
+    FolderItem addEntry(const FolderItem& item);
+    // The refresh after adding: the list rebuilt with the entry selected, the focus in the list.
+    void showAddedEntry(const QString& name);
     void LaunchiPhoto(int mode);
     void RenameItem(int row);
 

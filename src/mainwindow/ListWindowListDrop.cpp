@@ -2,14 +2,21 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/FreeNames.h"
+#include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "mainwindow/LibraryDrop.h"
 #include "mainwindow/ListBox3.h"
 
 void ListWindow::LibraryList_DropObject(const QList<FolderItem>& items)
 {
-    if (items.isEmpty())
-        return;
+    if (!items.isEmpty())
+        AfterModal::run(this, [this, items] { takeDrop(items); });
+}
+
+void ListWindow::takeDrop(const QList<FolderItem>& items)
+{
+    const FreeNames::Batch names(App()->ListFolder);
     ListBox3* list = LibraryList();
     list->disableChange = true;
     LibraryDrop::Actions actions;

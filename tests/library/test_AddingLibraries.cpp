@@ -3,6 +3,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
+#include "framework/Beep.h"
 #include "library/LibraryCheck.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
@@ -173,4 +174,80 @@ TEST_F(AddingLibraries, AddItemAsksForAFolder)
                            "Library."});
     EXPECT_EQ(cells(0), QStringList{"Chosen Folder"});
     ScriptRunner::setInstance(nullptr);
+}
+
+namespace {
+
+// What adding leaves behind: the list folder's files, the rows, the selected entry
+// and whether the list has the focus.
+struct ListState {
+    QStringList files, rows;
+    QString selected;
+    bool focus = false;
+    bool operator==(const ListState&) const = default;
+};
+
+void PrintTo(const ListState& s, std::ostream* os)
+{
+    *os << qPrintable(s.files.join('|')) << " / " << qPrintable(s.rows.join('|')) << " / "
+        << qPrintable(s.selected) << (s.focus ? " (focus)" : "");
+}
+
+} // namespace
+
+// Items opened together (a second start's hand-over, the command line) end as
+// opening them one at a time did: folders added in turn with free names found
+// afresh, refusals beeped, a picture going to the row selected by then.
+TEST_F(AddingLibraries, ItemsOpenedTogetherEndAsOneByOne)
+{
+    const QString trip = library("Trip", {"AlbumData.xml"});
+    writeFile("Libraries/Trip/AlbumData.xml", albumData("8.0"));
+    const QString otherTrip = makeDir("Elsewhere/Trip");
+    writeFile("Elsewhere/Trip/AlbumData.xml", albumData("7.0"));
+    const QString notes = library("Notes", {"a.txt"});
+    const QString empty = library("Empty");
+    const FolderItem holiday(makeDir("Drops") + "/Holiday"); // a link: an alias of a folder
+    ASSERT_TRUE(QFile::link(trip, holiday.posixPath()));
+    const QString cover = home() + "/cover.jpg";
+    writeJpeg(cover, {40, 30}, Qt::red);
+    MainModule::supressTipNonLibrary = MainModule::supressTipEmptyFolder = true;
+    const QList<FolderItem> items = {FolderItem(trip), FolderItem("/"), FolderItem(otherTrip), FolderItem(cover),
+                                     FolderItem(notes), holiday, FolderItem(empty), FolderItem(otherTrip)};
+
+    const auto start = [&] {
+        for (const QString& name : QDir(listFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+            QFile::remove(listFolder() + "/" + name);
+        entry(trip, "trip 2");
+        refresh("trip 2");
+        beeps = 0;
+    };
+    const auto state = [&] {
+        refresh(window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0), true);
+        return ListState{QDir(listFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                         cells(0), window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0),
+                         window->LibraryList()->hasFocus};
+    };
+
+    start();
+    window->LibraryList()->clearFocus();
+    for (const FolderItem& item : items) { // each as it used to be opened alone
+        if (item.isVolume())
+            Beep::beep();
+        else if (item.isDirectory())
+            window->AddItem(item, true);
+        else
+            window->setThumbnail(window->LibraryList()->ListIndex(), item);
+    }
+    const ListState oneByOne = state();
+    const int oneByOneBeeps = beeps;
+
+    start();
+    window->LibraryList()->clearFocus();
+    App()->OpenDocuments(items);
+    EXPECT_EQ(state(), oneByOne);
+    EXPECT_EQ(beeps, oneByOneBeeps);
+    EXPECT_EQ(oneByOne.rows, QStringList({"Empty", "Holiday", "Trip", "Trip 3", "Trip 4", "trip 2"}));
+    EXPECT_EQ(oneByOne.selected, "Trip 4") << "a name the alias's entry gave up is free again";
+    EXPECT_TRUE(oneByOne.files.contains("TB_Trip 3.jpg")) << "the picture went to the folder added just before it";
+    EXPECT_TRUE(oneByOne.focus);
 }

@@ -5,9 +5,11 @@
 #include "PasswordFixture.h"
 
 #include "StubBundles.h"
+#include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
-#include "core/App.h"
+#include "core/PrefsWindows.h"
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
 #include "framework/Timer.h"
@@ -636,4 +638,46 @@ TEST_F(ListWindowPasswordsTest, DeleteInTheUnlockSheetLetsTheCommandGoOn)
     EXPECT_FALSE(svList.child("Work").exists()) << "the deletion goes on";
     EXPECT_EQ(rowOf("Work"), -1);
     EXPECT_NE(rowOf("Trip 2009"), -1);
+}
+
+// Folders a second start hands over while the unlock sheet is up wait for it: the
+// rows stay as the sheet found them, the library the sheet named is the one
+// unlocked, and every folder is added once it has closed.
+TEST_F(ListWindowPasswordsTest, FoldersHandedOverWhileTheUnlockSheetIsUpWaitForIt)
+{
+    PrefsWindows::apply(PrefsWindows::defaults());
+    MainModule::supressTipEmptyFolder = true;
+    addLibrary("Mid", PasswordRecord::make("abc123"));
+    addLibrary("Top", PasswordRecord::make("other1"));
+    select(0);
+    QStringList folders;
+    for (int n = 0; n < 300; ++n)
+        folders << makeDir(QStringLiteral("Handed/Lib %1").arg(n, 3, 10, QLatin1Char('0')));
+    QStringList rowsUnderTheSheet;
+    script({[&](PasswordSheet& sheet) {
+        QTimer::singleShot(0, [&] {
+            openHandedOverItems(*App(), folders);
+            for (int row = 0; row < window->LibraryList()->ListCount(); ++row)
+                rowsUnderTheSheet << cell(row, 0);
+            press(Unlock, "abc123")(sheet);
+        });
+        sheet.ShowModalWithin(window);
+    }});
+    window->LockMB_Action();
+    runSavers();
+    EXPECT_EQ(rowsUnderTheSheet, QStringList({"Mid", "Top"}));
+    ASSERT_TRUE(waitUntil([this] { return window->LibraryList()->ListCount() == 302; }));
+    QStringList expected{"Mid", "Top"};
+    for (int n = 0; n < 300; ++n)
+        expected << QStringLiteral("Lib %1").arg(n, 3, 10, QLatin1Char('0'));
+    QStringList rows;
+    for (int row = 0; row < window->LibraryList()->ListCount(); ++row) {
+        rows << cell(row, 0);
+        if (cell(row, 0) == "Mid" || cell(row, 0) == "Top")
+            EXPECT_EQ(cell(row, LockedCell), cell(row, 0) == "Mid" ? "false" : "true") << qPrintable(cell(row, 0));
+    }
+    rows.sort();
+    expected.sort();
+    EXPECT_EQ(rows, expected);
+    PrefsWindows::forget();
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// Work that must not run under a modal window (a sheet or a question): the command
+// that shows one holds on to what it asked about until the window closes, so work
+// that rebuilds what it asked about waits. run() does the work at once when no
+// modal window is up and nothing waits; otherwise the work waits, in the order it
+// came, until the last modal window has closed. Work whose context is gone by then
+// is dropped.
+namespace AfterModal {
+void run(QObject* context, std::function<void()> work);
+}
