@@ -1,17 +1,21 @@
-// Times loading AlbumData.xml into the album dictionary and one pass of the
-// statistics queries, against libplist's XML reader and python3's plistlib on the
-// same files, and prints each one's time and peak memory (maximum resident set of
-// a child process that does only that) and the child's whole user and system time.
-// The floor is what no reader can beat: reading the file and scanning it once.
+// Times loading AlbumData.xml into the album dictionary against libplist's XML
+// reader and a floor no reader can beat (mapping the file as the reader maps it and
+// one memchr pass over it): loads alternating in this process, medians of wall and
+// CPU time. Then, in child processes that do one kind of load each, the peak memory
+// (maximum resident set), python3's plistlib and one pass of the statistics queries.
+// Ends with a line per file: libplist / album dictionary against the target.
 //
-//   albumdata_bench                 generate 1, 10 and 60 MB files and one written before
-//                                   events and faces, in a temporary folder, and compare
+//   albumdata_bench                 generate 1, 5, 10 and 60 MB files (the 10 MB one written
+//                                   before events and faces) in a temporary folder, and compare
 //   albumdata_bench FILE...         compare on existing files
 //   albumdata_bench --generate FILE IMAGES
 #include "AlbumDataGenerator.h"
 #include "BestOf.h"
 
+#include "Median.h"
+
 #include "framework/FolderItem.h"
+#include "framework/MappedMemory.h"
 #include "libinfo/MainModuleAlbumData.h"
 
 #include <QCoreApplication>
@@ -23,6 +27,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <functional>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -90,22 +96,24 @@ int childShelvana(const QString& path)
     return sum < 0;
 }
 
-// Reads the file and scans it once for the start of every tag.
+// Maps the file as the album dictionary's reader does and scans it once for the
+// start of every tag: the tags found, 0 when the file cannot be mapped.
+size_t floorPass(const QString& path)
+{
+    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
+    if (!bytes)
+        return 0;
+    size_t tags = 0;
+    const char* end = bytes->data() + bytes->size();
+    for (const char* p = bytes->data(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
+        ++tags;
+    return tags;
+}
+
 int childFloor(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return 1;
     size_t tags = 0;
-    const double load = bestOf([&] {
-        file.seek(0);
-        const QByteArray bytes = file.readAll();
-        tags = 0;
-        const char* end = bytes.constData() + bytes.size();
-        for (const char* p = bytes.constData(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p))));
-             ++p)
-            ++tags;
-    });
+    const double load = bestOf([&] { tags = floorPass(path); });
     std::printf("%.6f 0\n", tags > 0 ? load : -1.0);
     return 0;
 }
@@ -165,36 +173,120 @@ Figures runChild(std::vector<std::string> args)
     return f;
 }
 
+struct Loads {
+    std::vector<double> wall, cpu; // ms
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One timed load; what it made is given back afterwards, untimed.
+bool timeLoad(Loads& loads, const std::function<bool()>& load, const std::function<void()>& release)
+{
+    const double cpu = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    const bool ok = load();
+    loads.wall.push_back(timer.nsecsElapsed() / 1e6);
+    loads.cpu.push_back(cpuMs() - cpu);
+    release();
+    return ok;
+}
+
+struct Medians {
+    double shv = 0, lib = 0, floor = 0;
+};
+
+// The album dictionary, libplist and the floor loading the file in turn, in this
+// process: at least 15 rounds when a load takes under 10 ms, else 11.
+Medians alternatingLoads(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll(); // libplist reads from memory
+    Loads shv, lib, floor;
+    PlistDictionary root;
+    plist_t plist = nullptr;
+    bool ok = true;
+    const int rounds = bytes.size() < 4 * 1048576 ? 15 : 11;
+    for (int round = 0; round < rounds && ok; ++round) {
+        ok = timeLoad(shv, [&] { return !(root = MainModule::loadAlbumDataFile(FolderItem(path))).isNil(); },
+                      [&] { root = PlistDictionary(); })
+            && timeLoad(lib, [&] { return plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist), plist; },
+                        [&] {
+                            plist_free(plist);
+                            plist = nullptr;
+                        })
+            && timeLoad(floor, [&] { return floorPass(path) > 0; }, [] {});
+    }
+    if (!ok) {
+        std::printf("  a load failed\n");
+        return {};
+    }
+    std::printf("  %d alternating loads each, in this process %12s %10s\n", rounds, "median ms", "CPU ms");
+    const auto row = [](const char* name, const Loads& l) {
+        std::printf("  %-42s %12.2f %10.2f\n", name, median(l.wall), median(l.cpu));
+    };
+    row("album dictionary", shv);
+    row("libplist plist_from_xml (file read before)", lib);
+    row("floor: map + one memchr pass", floor);
+    return {median(shv.wall), median(lib.wall), median(floor.wall)};
+}
+
+struct Target {
+    std::string file;
+    double sizeMB = 0;
+    double ratio = 0;
+};
+std::vector<Target> targets;
+
 void compare(const std::string& self, const QString& path)
 {
     const std::string file = path.toStdString();
     const double sizeMB = QFileInfo(path).size() / 1048576.0;
+    std::printf("\n%s: %.1f MB\n", file.c_str(), sizeMB);
+    const Medians m = alternatingLoads(path);
+    if (m.shv > 0) {
+        std::printf("  libplist / album dictionary: %.1fx (target >= 4x)\n", m.lib / m.shv);
+        std::printf("  album dictionary / floor: %.1fx\n", m.shv / m.floor);
+        targets.push_back({file, sizeMB, m.lib / m.shv});
+    }
+
     const Figures shv = runChild({self, "--child-shelvana", file});
     const Figures lib = runChild({self, "--child-libplist", file});
     const Figures py = runChild({"python3", "-c", kPlistlib, file});
     const Figures floor = runChild({self, "--child-floor", file});
 
-    std::printf("\n%s: %.1f MB\n", file.c_str(), sizeMB);
-    std::printf("  %-26s %8s %9s %10s %12s\n", "", "load s", "peak MB", "peak/file", "child u/s s");
+    std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", kRuns, "", "load s", "peak MB",
+                "peak/file", "child u/s s");
     auto row = [&](const char* name, const Figures& f) {
         if (f.ok)
-            std::printf("  %-26s %8.3f %9.1f %10.2f %6.2f/%.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB,
+            std::printf("  %-36s %8.3f %9.1f %10.2f %6.2f/%.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB,
                         f.userSeconds, f.systemSeconds);
         else
-            std::printf("  %-26s %8s\n", name, "failed");
+            std::printf("  %-36s %8s\n", name, "failed");
     };
     row("album dictionary", shv);
     row("libplist plist_from_xml", lib);
     row("python3 plistlib", py);
-    row("floor: read + memchr scan", floor);
+    row("floor: map + one memchr pass", floor);
     if (shv.ok)
         std::printf("  statistics queries: %.4f s\n", shv.queries);
-    if (shv.ok && lib.ok)
-        std::printf("  libplist / album dictionary: %.1fx (target >= 4x)\n", lib.load / shv.load);
     if (shv.ok && py.ok)
-        std::printf("  plistlib / album dictionary: %.1fx\n", py.load / shv.load);
-    if (shv.ok && floor.ok)
-        std::printf("  album dictionary / floor: %.1fx\n", shv.load / floor.load);
+        std::printf("  plistlib (one run) / album dictionary: %.1fx\n", py.load / shv.load);
+}
+
+void printTargets()
+{
+    std::printf("\n");
+    for (const Target& t : targets)
+        std::printf("target libplist / album dictionary at %5.1f MB: %5.1fx (>= 4x) %s\n", t.sizeMB, t.ratio,
+                    t.ratio >= 4 ? "met" : "missed");
 }
 
 } // namespace
@@ -216,10 +308,11 @@ int main(int argc, char** argv)
     if (args.size() > 1) {
         for (const QString& path : args.mid(1))
             compare(self, path);
+        printTargets();
         return 0;
     }
     QTemporaryDir dir;
-    const AlbumDataShape shapes[] = {{1600, 8, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
+    const AlbumDataShape shapes[] = {{1600, 8, 200}, {8000, 40, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
     for (const AlbumDataShape& shape : shapes) {
         const QString path = dir.filePath(
             QStringLiteral("AlbumData-%1%2.xml").arg(shape.images).arg(shape.rollsAndFaces ? "" : "-before-faces"));
@@ -229,5 +322,6 @@ int main(int argc, char** argv)
         }
         compare(self, path);
     }
+    printTargets();
     return 0;
 }
