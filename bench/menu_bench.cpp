@@ -1,14 +1,17 @@
 // Times an opening of Shelvana Menu's status menu (offscreen): the rebuild of the
 // library items from the list folder, the domains and the processes, and the fill
 // of a shown menu with them, for 200 libraries (a third protected) with thumbnails
-// on and off; and, in the same run, the building of an empty QMenu. Prints the
-// times per opening and the ratios.
+// on and off, the openings alternating; and, in the same run, the building of an
+// empty QMenu. The first opening and openings after a thumbnail changed are printed
+// apart. Prints medians of wall and CPU time, where an opening's time goes, and a
+// line per target.
 //
 //   menu_bench [LIBRARIES]
 #include "LibraryListGenerator.h"
 #include "Median.h"
 
 #include "companions/core/ApplicationPaths.h"
+#include "companions/menu/FramedThumbnails.h"
 #include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/MenuDefaults.h"
@@ -19,33 +22,55 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMenu>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int kOpenings = 15;
+constexpr int kChanged = 7;
+
+struct Times {
+    std::vector<double> wall, cpu; // ms
+};
+
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+void timed(Times& times, const std::function<void()>& work)
+{
+    const double cpu = cpuMs();
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    times.wall.push_back(timer.nsecsElapsed() / 1e6);
+    times.cpu.push_back(cpuMs() - cpu);
+}
 
 // One opening as the tray does it: the menu rebuilt, then its actions put into the
 // menu that is shown, which makes each library row's widget and lays the menu out.
-double opening(ShvMenuController& controller, int& items)
+void opening(ShvMenuController& controller, int& items)
 {
-    QElapsedTimer timer;
-    timer.start();
     controller.menuNeedsUpdate();
     QMenu shown;
     shown.addActions(controller.theMenu()->actions());
     shown.sizeHint();
     items = int(shown.actions().size());
-    return timer.nsecsElapsed() / 1e6;
 }
 
 // The same opening in its parts, to say where the time goes.
-void parts(ShvMenuController& controller, std::vector<double> (&t)[5])
+void parts(ShvMenuController& controller, FramedThumbnails& thumbnails, std::vector<double> (&t)[5])
 {
     QElapsedTimer timer;
     timer.start();
@@ -61,7 +86,7 @@ void parts(ShvMenuController& controller, std::vector<double> (&t)[5])
     timer.restart();
     QObject owner;
     const QList<QAction*> actions = libraryItemActions(items, ShvMenuController::resources(),
-                                                       MenuDefaults::thumbSize(), true, &owner);
+                                                       MenuDefaults::thumbSize(), true, &owner, &thumbnails);
     t[2].push_back(timer.nsecsElapsed() / 1e6);
     timer.restart();
     QMenu shown;
@@ -70,13 +95,30 @@ void parts(ShvMenuController& controller, std::vector<double> (&t)[5])
     t[3].push_back(timer.nsecsElapsed() / 1e6);
 }
 
-double emptyMenu()
+void emptyMenu()
 {
-    QElapsedTimer timer;
-    timer.start();
     QMenu menu;
     menu.sizeHint();
-    return timer.nsecsElapsed() / 1e6;
+}
+
+// A thumbnail written anew: another picture of the same size, as the main program
+// writes one.
+void changeThumbnail(const QString& file, int k)
+{
+    QImage picture(380, 285, QImage::Format_RGB32);
+    picture.fill(QColor::fromHsv(k * 37 % 360, 200, 200));
+    picture.save(file, "jpeg", 50);
+}
+
+void printRow(const char* name, const Times& t)
+{
+    printf("%-40s %10.2f %10.2f %10.2f\n", name, *std::min_element(t.wall.begin(), t.wall.end()), median(t.wall),
+           median(t.cpu));
+}
+
+void printTarget(const char* what, double value, const char* unit, double target)
+{
+    printf("target %-38s %8.2f%s (<= %g%s) %s\n", what, value, unit, target, unit, value <= target ? "met" : "missed");
 }
 
 } // namespace
@@ -101,31 +143,47 @@ int main(int argc, char** argv)
     }
     printf("generated %d libraries, entries and thumbnails in %.1f s\n", libraries, made.elapsed() / 1000.0);
 
-    printf("%-34s %10s %10s %8s\n", "", "best ms", "median ms", "items");
-    double emptyMedian = 0;
-    for (const bool thumbs : {false, true}) {
-        MenuDefaults::setShowThumbs(thumbs);
-        ShvMenuController controller;
-        controller.awakeFromNib();
-        std::vector<double> times, empty;
-        int items = 0;
-        for (int k = 0; k < kOpenings; ++k) {
-            times.push_back(opening(controller, items));
-            empty.push_back(emptyMenu());
-        }
-        emptyMedian = median(empty);
-        printf("%-34s %10.2f %10.2f %8d\n", thumbs ? "opening, thumbnails on" : "opening, thumbnails off",
-               *std::min_element(times.begin(), times.end()), median(times), items);
-        printf("%-34s %10.3f %10.3f\n", "  empty QMenu built meanwhile", *std::min_element(empty.begin(), empty.end()),
-               emptyMedian);
-        printf("  ratio opening / empty QMenu (medians): %.0f\n", median(times) / emptyMedian);
-        std::vector<double> t[5];
-        for (int k = 0; k < kOpenings; ++k)
-            parts(controller, t);
-        const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records",
-                                "pictures and actions", "rows made and laid out", "applications found by identifier"};
-        for (int k = 0; k < 5; ++k)
-            printf("    %-30s %10.2f\n", names[k], median(t[k]));
+    MenuDefaults::setShowThumbs(false);
+    ShvMenuController off;
+    off.awakeFromNib(); // its first build is the program's start, not an opening
+    MenuDefaults::setShowThumbs(true);
+    ShvMenuController on;
+    on.awakeFromNib();
+
+    int items = 0;
+    Times firstOff, firstOn, timesOff, timesOn, empty, changed;
+    timed(firstOff, [&] { opening(off, items); });
+    timed(firstOn, [&] { opening(on, items); });
+    for (int k = 0; k < kOpenings; ++k) {
+        timed(timesOff, [&] { opening(off, items); });
+        timed(timesOn, [&] { opening(on, items); });
+        timed(empty, [] { emptyMenu(); });
     }
+    for (int k = 0; k < kChanged; ++k) {
+        changeThumbnail(listFolder + QStringLiteral("/TB_Library %1.jpg").arg(k + 1, 3, 10, QLatin1Char('0')), k);
+        timed(changed, [&] { opening(on, items); });
+    }
+    printf("%d items; %d openings each, alternating\n", items, kOpenings);
+    printf("%-40s %10s %10s %10s\n", "", "best ms", "median ms", "CPU ms");
+    printRow("opening, thumbnails off", timesOff);
+    printRow("opening, thumbnails on", timesOn);
+    printRow("empty QMenu built meanwhile", empty);
+    printRow("first opening, thumbnails off", firstOff);
+    printRow("first opening, thumbnails on", firstOn);
+    printRow("opening after a thumbnail changed (on)", changed);
+
+    const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records",
+                            "pictures and actions", "rows made and laid out", "applications found by identifier"};
+    for (ShvMenuController* controller : {&off, &on}) {
+        std::vector<double> t[5];
+        FramedThumbnails thumbnails;
+        for (int k = 0; k < kOpenings; ++k)
+            parts(*controller, thumbnails, t);
+        printf("  where an opening goes, thumbnails %s (median ms)\n", controller == &on ? "on" : "off");
+        for (int k = 0; k < 5; ++k)
+            printf("    %-36s %10.2f\n", names[k], median(t[k]));
+    }
+    printTarget("opening with thumbnails on", median(timesOn.wall), " ms", 100);
+    printTarget("thumbnails on / off", median(timesOn.wall) / median(timesOff.wall), "x", 2);
     return 0;
 }

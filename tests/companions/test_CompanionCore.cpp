@@ -253,6 +253,36 @@ TEST_F(CompanionCore, ADamagedSidecarKeepsTheLibraryLocked)
     EXPECT_EQ(resolveAliasForPath(entry), entry) << "no alias flag readable: the path itself";
 }
 
+// The menu reads an entry once for both its target and its record: the same
+// answers as reading each on its own.
+TEST_F(CompanionCore, OneReadOfAnEntryAnswersAsTwo)
+{
+    const QString library = makeDir("Pictures/Trip");
+    const QString gone = makeDir("Pictures/Gone");
+    const QString entries = makeDir("entries");
+    const QString toLibrary = aliasTo(library, entries);
+    const QString toGone = aliasTo(gone, entries);
+    QDir(gone).removeRecursively();
+    const QString chained = aliasTo(toLibrary, makeDir("chain"));
+    const QString link = entries + "/link";
+    QFile::link(library, link);
+    const QString protectedAlias = aliasTo(library, makeDir("protected"));
+    protect(protectedAlias, PasswordRecord::make("Secret").toLatin1());
+    protect(link, PasswordRecord::make("Secret").toLatin1());
+    const QString damaged = writeFile("damaged/Trip", "");
+    writeFile("damaged/._Trip", QByteArray("\x00\x05\x16\x07 not a sidecar", 20));
+    const QString plain = writeFile("plain.txt", "x");
+    for (const QString& path : {toLibrary, toGone, chained, link, protectedAlias, damaged, plain, library,
+                                home() + "/none", QString()}) {
+        const LibraryEntryFile entry = LibraryEntryFile::read(path);
+        EXPECT_EQ(entry.target, resolveAliasForPath(path)) << qPrintable(path);
+        EXPECT_EQ(entry.password.isProtected(), LibraryPassword::read(path).isProtected()) << qPrintable(path);
+        EXPECT_EQ(entry.password.matches("Secret"), LibraryPassword::read(path).matches("Secret")) << qPrintable(path);
+    }
+    EXPECT_EQ(LibraryEntryFile::read(protectedAlias).target, library);
+    EXPECT_TRUE(LibraryEntryFile::read(link).password.matches("Secret"));
+}
+
 TEST_F(CompanionCore, CurrentLibrariesReadBothUrlForms)
 {
     const QString library = makeDir("Pictures/Trip & Fun [1]");

@@ -65,7 +65,8 @@ std::optional<QString> firstTarget(const QFileInfo& entry, const AppleDouble& si
     } else if (!(sidecar.finderFlags() & isAliasFlag)) {
         return std::nullopt;
     } else if (entry.exists() && !sidecar.resourceFork().isEmpty()) {
-        const auto* alis = ResourceMap::decode(sidecar.resourceFork()).find("alis", 0);
+        const ResourceMap fork = ResourceMap::decode(sidecar.resourceFork());
+        const auto* alis = fork.find("alis", 0);
         record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
     }
     return record ? record->resolve(false) : QString();
