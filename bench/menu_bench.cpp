@@ -143,17 +143,16 @@ int main(int argc, char** argv)
     }
     printf("generated %d libraries, entries and thumbnails in %.1f s\n", libraries, made.elapsed() / 1000.0);
 
+    // The start builds the menu once: with thumbnails on, every one is decoded then.
+    Times firstOff, firstOn, timesOff, timesOn, empty, changed;
     MenuDefaults::setShowThumbs(false);
     ShvMenuController off;
-    off.awakeFromNib(); // its first build is the program's start, not an opening
+    timed(firstOff, [&] { off.awakeFromNib(); });
     MenuDefaults::setShowThumbs(true);
     ShvMenuController on;
-    on.awakeFromNib();
+    timed(firstOn, [&] { on.awakeFromNib(); });
 
     int items = 0;
-    Times firstOff, firstOn, timesOff, timesOn, empty, changed;
-    timed(firstOff, [&] { opening(off, items); });
-    timed(firstOn, [&] { opening(on, items); });
     for (int k = 0; k < kOpenings; ++k) {
         timed(timesOff, [&] { opening(off, items); });
         timed(timesOn, [&] { opening(on, items); });
@@ -168,8 +167,8 @@ int main(int argc, char** argv)
     printRow("opening, thumbnails off", timesOff);
     printRow("opening, thumbnails on", timesOn);
     printRow("empty QMenu built meanwhile", empty);
-    printRow("first opening, thumbnails off", firstOff);
-    printRow("first opening, thumbnails on", firstOn);
+    printRow("first build at start, thumbnails off", firstOff);
+    printRow("first build at start, thumbnails on", firstOn);
     printRow("opening after a thumbnail changed (on)", changed);
 
     const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records",

@@ -14,6 +14,10 @@
 namespace {
 
 constexpr size_t kHugePage = size_t(2) << 20;
+// Mappings this large go in huge pages: on virtual machines every small page first
+// touched costs a trap to the host. On smaller ones a huge page's first touch, which
+// may make the system gather free memory for it, costs more than the traps saved.
+constexpr size_t kHugePagesFrom = size_t(16) << 20;
 
 // The mapped files that a bus error may hit. The handler reads this table, so it is
 // a fixed array of atomics: no lock, no allocation.
@@ -92,15 +96,18 @@ int claimGuard(char* data, size_t size)
     return -1;
 }
 
-// length bytes of address space (whole pages) that start on a huge-page boundary:
-// a huge page more is asked for, and the ends outside the aligned range are given
-// back. The memory is anonymous and zeroed, with the protection asked for.
-char* alignedRange(size_t length, int protection)
+// length bytes of address space (whole pages), anonymous and zeroed. A range for
+// huge pages starts on a huge-page boundary: a huge page more is asked for, and the
+// ends outside the aligned range are given back.
+char* anonymousRange(size_t length)
 {
-    const size_t asked = length + kHugePage;
-    void* mapping = mmap(nullptr, asked, protection, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    const bool huge = length >= kHugePagesFrom;
+    const size_t asked = huge ? length + kHugePage : length;
+    void* mapping = mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapping == MAP_FAILED)
         return nullptr;
+    if (!huge)
+        return static_cast<char*>(mapping);
     const auto start = reinterpret_cast<uintptr_t>(mapping);
     const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
     if (aligned > start)
@@ -114,6 +121,12 @@ char* alignedRange(size_t length, int protection)
 size_t wholePages(size_t size, size_t page)
 {
     return (size + page - 1) & ~(page - 1);
+}
+
+void askForHugePages(char* range, size_t length)
+{
+    if (length >= kHugePagesFrom)
+        madvise(range, length, MADV_HUGEPAGE);
 }
 
 std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
@@ -159,10 +172,9 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     const size_t size = size_t(file.size());
     const size_t filePages = wholePages(size, pageSize());
     const size_t mapped = withRoom ? 2 * filePages : filePages;
-    // The file goes on a huge-page boundary, so that the system can map the large
-    // pages of its cache whole: on virtual machines every small page first touched
-    // costs a trap to the host.
-    char* range = size == 0 ? nullptr : alignedRange(mapped, PROT_READ | PROT_WRITE);
+    // A large file goes on a huge-page boundary, so that the system can map the
+    // large pages of its cache whole.
+    char* range = size == 0 ? nullptr : anonymousRange(mapped);
     void* mapping = range == nullptr
         ? MAP_FAILED
         : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
@@ -174,7 +186,7 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
             munmap(range, mapped);
         return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(mapError))));
     }
-    madvise(range, mapped, MADV_HUGEPAGE);
+    askForHugePages(range, mapped);
     installHandler();
     const int guard = claimGuard(range, size);
     if (guard < 0) {
@@ -188,10 +200,10 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
 
 std::shared_ptr<MappedMemory> MappedMemory::zeroed(size_t size)
 {
-    const size_t mapped = wholePages(size, kHugePage);
-    char* data = alignedRange(mapped, PROT_READ | PROT_WRITE);
+    const size_t mapped = size >= kHugePagesFrom ? wholePages(size, kHugePage) : wholePages(size, pageSize());
+    char* data = anonymousRange(mapped);
     if (!data)
         return nullptr;
-    madvise(data, mapped, MADV_HUGEPAGE);
+    askForHugePages(data, mapped);
     return std::shared_ptr<MappedMemory>(new MappedMemory(data, size, nullptr, mapped, -1));
 }

@@ -22,7 +22,7 @@ public:
     // With room, as many zeroed bytes as the file holds follow its last page (at
     // room()), for what is made from the bytes.
     static std::shared_ptr<MappedMemory> ofFile(const QString& path, bool withRoom = false, QString* error = nullptr);
-    // size bytes of zeroed memory, in huge pages where the system gives them. Pages
+    // size bytes of zeroed memory, in huge pages when large and the system gives them. Pages
     // never touched cost address space only. Null when the system refuses.
     static std::shared_ptr<MappedMemory> zeroed(size_t size);
 
