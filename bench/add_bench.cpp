@@ -8,6 +8,7 @@
 //   add_bench [RUNS]
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "Timed.h"
 
 #include "core/App.h"
 #include "core/AppEvents.h"
@@ -28,39 +29,12 @@
 
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kListed = 200;
 constexpr int kAdded = 300;
-
-struct Times {
-    std::vector<double> wall, cpu; // ms
-    void add(double w, double c)
-    {
-        wall.push_back(w);
-        cpu.push_back(c);
-    }
-};
-
-double cpuMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
-        + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
-}
-
-void timed(Times& times, const std::function<void()>& work)
-{
-    const double cpu = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    times.add(timer.nsecsElapsed() / 1e6, cpuMs() - cpu);
-}
 
 QStringList namesIn(const QString& folder)
 {

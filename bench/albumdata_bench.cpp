@@ -13,6 +13,7 @@
 #include "BestOf.h"
 
 #include "Median.h"
+#include "Timed.h"
 
 #include "framework/FolderItem.h"
 #include "framework/MappedMemory.h"
@@ -27,7 +28,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -173,26 +173,11 @@ Figures runChild(std::vector<std::string> args)
     return f;
 }
 
-struct Loads {
-    std::vector<double> wall, cpu; // ms
-};
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 // One timed load; what it made is given back afterwards, untimed.
-bool timeLoad(Loads& loads, const std::function<bool()>& load, const std::function<void()>& release)
+bool timeLoad(Times& loads, const std::function<bool()>& load, const std::function<void()>& release)
 {
-    const double cpu = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
-    const bool ok = load();
-    loads.wall.push_back(timer.nsecsElapsed() / 1e6);
-    loads.cpu.push_back(cpuMs() - cpu);
+    bool ok = false;
+    timed(loads, [&] { ok = load(); });
     release();
     return ok;
 }
@@ -209,7 +194,7 @@ Medians alternatingLoads(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll(); // libplist reads from memory
-    Loads shv, lib, floor;
+    Times shv, lib, floor;
     PlistDictionary root;
     plist_t plist = nullptr;
     bool ok = true;
@@ -229,7 +214,7 @@ Medians alternatingLoads(const QString& path)
         return {};
     }
     std::printf("  %d alternating loads each, in this process %12s %10s\n", rounds, "median ms", "CPU ms");
-    const auto row = [](const char* name, const Loads& l) {
+    const auto row = [](const char* name, const Times& l) {
         std::printf("  %-42s %12.2f %10.2f\n", name, median(l.wall), median(l.cpu));
     };
     row("album dictionary", shv);

@@ -9,6 +9,7 @@
 //   menu_bench [LIBRARIES]
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "Timed.h"
 
 #include "companions/core/ApplicationPaths.h"
 #include "companions/menu/FramedThumbnails.h"
@@ -28,35 +29,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int kOpenings = 15;
 constexpr int kChanged = 7;
-
-struct Times {
-    std::vector<double> wall, cpu; // ms
-};
-
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-void timed(Times& times, const std::function<void()>& work)
-{
-    const double cpu = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    times.wall.push_back(timer.nsecsElapsed() / 1e6);
-    times.cpu.push_back(cpuMs() - cpu);
-}
 
 // One opening as the tray does it: the menu rebuilt, then its actions put into the
 // menu that is shown, which makes each library row's widget and lays the menu out.
