@@ -96,18 +96,26 @@ int childShelvana(const QString& path)
     return sum < 0;
 }
 
-// Maps the file as the album dictionary's reader does and scans it once for the
-// start of every tag: the tags found, 0 when the file cannot be mapped.
-size_t floorPass(const QString& path)
+size_t tagsIn(const char* begin, const char* end)
 {
-    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
-    if (!bytes)
-        return 0;
     size_t tags = 0;
-    const char* end = bytes->data() + bytes->size();
-    for (const char* p = bytes->data(); (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
         ++tags;
     return tags;
+}
+
+// Brings the file in as the album dictionary's reader does (a large one mapped, a
+// small one read into the heap) and scans it once for the start of every tag: the
+// tags found, 0 when the file cannot be had.
+size_t floorPass(const QString& path)
+{
+    if (!MappedMemory::paysFor(QFileInfo(path).size())) {
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        return tagsIn(bytes.constData(), bytes.constData() + bytes.size());
+    }
+    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
+    return bytes ? tagsIn(bytes->data(), bytes->data() + bytes->size()) : 0;
 }
 
 int childFloor(const QString& path)
@@ -219,7 +227,7 @@ Medians alternatingLoads(const QString& path)
     };
     row("album dictionary", shv);
     row("libplist plist_from_xml (file read before)", lib);
-    row("floor: map + one memchr pass", floor);
+    row("floor: map (or read) + one memchr pass", floor);
     return {median(shv.wall), median(lib.wall), median(floor.wall)};
 }
 
@@ -230,7 +238,20 @@ struct Target {
 };
 std::vector<Target> targets;
 
-void compare(const std::string& self, const QString& path)
+struct ChildFigures {
+    Figures shv, lib, py, floor;
+};
+
+// Each kind of load alone in a child process, before this process has loaded
+// anything: a child started later would report this process's own peak as its own.
+ChildFigures childRuns(const std::string& self, const QString& path)
+{
+    const std::string file = path.toStdString();
+    return {runChild({self, "--child-shelvana", file}), runChild({self, "--child-libplist", file}),
+            runChild({"python3", "-c", kPlistlib, file}), runChild({self, "--child-floor", file})};
+}
+
+void compare(const QString& path, const ChildFigures& c)
 {
     const std::string file = path.toStdString();
     const double sizeMB = QFileInfo(path).size() / 1048576.0;
@@ -241,12 +262,6 @@ void compare(const std::string& self, const QString& path)
         std::printf("  album dictionary / floor: %.1fx\n", m.shv / m.floor);
         targets.push_back({file, sizeMB, m.lib / m.shv});
     }
-
-    const Figures shv = runChild({self, "--child-shelvana", file});
-    const Figures lib = runChild({self, "--child-libplist", file});
-    const Figures py = runChild({"python3", "-c", kPlistlib, file});
-    const Figures floor = runChild({self, "--child-floor", file});
-
     std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", kRuns, "", "load s", "peak MB",
                 "peak/file", "child u/s s");
     auto row = [&](const char* name, const Figures& f) {
@@ -256,18 +271,23 @@ void compare(const std::string& self, const QString& path)
         else
             std::printf("  %-36s %8s\n", name, "failed");
     };
-    row("album dictionary", shv);
-    row("libplist plist_from_xml", lib);
-    row("python3 plistlib", py);
-    row("floor: map + one memchr pass", floor);
-    if (shv.ok)
-        std::printf("  statistics queries: %.4f s\n", shv.queries);
-    if (shv.ok && py.ok)
-        std::printf("  plistlib (one run) / album dictionary: %.1fx\n", py.load / shv.load);
+    row("album dictionary", c.shv);
+    row("libplist plist_from_xml", c.lib);
+    row("python3 plistlib", c.py);
+    row("floor: map (or read) + one memchr pass", c.floor);
+    if (c.shv.ok)
+        std::printf("  statistics queries: %.4f s\n", c.shv.queries);
+    if (c.shv.ok && c.py.ok)
+        std::printf("  plistlib (one run) / album dictionary: %.1fx\n", c.py.load / c.shv.load);
 }
 
-void printTargets()
+void compareAll(const std::string& self, const QStringList& paths)
 {
+    std::vector<ChildFigures> children;
+    for (const QString& path : paths)
+        children.push_back(childRuns(self, path));
+    for (int k = 0; k < paths.size(); ++k)
+        compare(paths[k], children[size_t(k)]);
     std::printf("\n");
     for (const Target& t : targets)
         std::printf("target libplist / album dictionary at %5.1f MB: %5.1fx (>= 4x) %s\n", t.sizeMB, t.ratio,
@@ -291,13 +311,12 @@ int main(int argc, char** argv)
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     if (args.size() > 1) {
-        for (const QString& path : args.mid(1))
-            compare(self, path);
-        printTargets();
+        compareAll(self, args.mid(1));
         return 0;
     }
     QTemporaryDir dir;
     const AlbumDataShape shapes[] = {{1600, 8, 200}, {8000, 40, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
+    QStringList paths;
     for (const AlbumDataShape& shape : shapes) {
         const QString path = dir.filePath(
             QStringLiteral("AlbumData-%1%2.xml").arg(shape.images).arg(shape.rollsAndFaces ? "" : "-before-faces"));
@@ -305,8 +324,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
             return 1;
         }
-        compare(self, path);
+        paths << path;
     }
-    printTargets();
+    compareAll(self, paths);
     return 0;
 }

@@ -198,6 +198,11 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     return std::shared_ptr<MappedMemory>(new MappedMemory(range, size, withRoom ? range + filePages : nullptr, mapped, guard));
 }
 
+bool MappedMemory::paysFor(qint64 fileSize)
+{
+    return fileSize >= qint64(kHugePagesFrom);
+}
+
 std::shared_ptr<MappedMemory> MappedMemory::zeroed(size_t size)
 {
     const size_t mapped = size >= kHugePagesFrom ? wholePages(size, kHugePage) : wholePages(size, pageSize());

@@ -22,6 +22,10 @@ public:
     // With room, as many zeroed bytes as the file holds follow its last page (at
     // room()), for what is made from the bytes.
     static std::shared_ptr<MappedMemory> ofFile(const QString& path, bool withRoom = false, QString* error = nullptr);
+    // Whether mapping a file of that size pays: only for large files, where a copy
+    // into the heap and its page faults cost more than the mapping's own setting up
+    // and tearing down.
+    static bool paysFor(qint64 fileSize);
     // size bytes of zeroed memory, in huge pages when large and the system gives them. Pages
     // never touched cost address space only. Null when the system refuses.
     static std::shared_ptr<MappedMemory> zeroed(size_t size);

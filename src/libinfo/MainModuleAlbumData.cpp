@@ -2,6 +2,7 @@
 
 #include "core/excetptionTracker.h"
 #include "framework/MappedMemory.h"
+#include "framework/RegularFile.h"
 #include "framework/RuntimeException.h"
 #include "formats/PlistXmlReader.h"
 
@@ -101,12 +102,21 @@ int countInFolder(const PlistArray& albums, qint64 folder, const QString& albumT
     return count;
 }
 
-// The file is mapped, not copied: on large files the copy and its page faults would
-// cost as much as the parse. Texts are decoded into the room after the file, since
-// writing into the file's pages would copy them. Null for no well-formed property list.
-std::shared_ptr<const PlistDocument> parseMapped(const QString& path, QString* why)
+// A large file is mapped, not copied: the copy and its page faults would cost as
+// much as the parse. Texts are decoded into the room after the file, since writing
+// into the file's pages would copy them. A small one is read into the heap, whose
+// pages are reused from one load to the next. Null for no well-formed property list.
+std::shared_ptr<const PlistDocument> parseFile(const QString& path, QString* why)
 {
-    const bool roomWithinReach = QFileInfo(path).size() <= std::numeric_limits<quint32>::max() / 2;
+    const qint64 size = QFileInfo(path).size();
+    if (!MappedMemory::paysFor(size)) {
+        const std::optional<QByteArray> bytes
+            = RegularFile::read(path, MappedMemory::LargestFile, RegularFile::Links::Follow, why);
+        if (bytes && bytes->isEmpty() && why)
+            *why = QStringLiteral("%1 is empty").arg(path);
+        return bytes ? PlistXmlReader::parse(*bytes) : nullptr;
+    }
+    const bool roomWithinReach = size <= std::numeric_limits<quint32>::max() / 2;
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach, why);
     const std::shared_ptr<MappedMemory> table
         = bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
@@ -127,7 +137,7 @@ PlistDictionary loadAlbumDataFile(const FolderItem& file, QString* why)
     try {
         if (file.isNil())
             return {};
-        const PlistValue root = PlistValue::rootOf(parseMapped(file.absolutePath(), why));
+        const PlistValue root = PlistValue::rootOf(parseFile(file.absolutePath(), why));
         return root.is(PlistKind::Dictionary) ? root.toDictionary() : PlistDictionary();
     } catch (const std::bad_alloc&) {
         return {};      // a file too large to hold is no album dictionary either
