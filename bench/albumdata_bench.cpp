@@ -43,7 +43,23 @@ const char* const kPlistlib =
     "data = open(sys.argv[1], 'rb').read()\n"
     "t = time.perf_counter()\n"
     "plistlib.loads(data)\n"
-    "print('%.6f 0' % (time.perf_counter() - t))\n";
+    "t = time.perf_counter() - t\n"
+    "hwm = [l.split()[1] for l in open('/proc/self/status') if l.startswith('VmHWM:')][0]\n"
+    "print('%.6f 0 %s' % (t, hwm))\n";
+
+// The child's own peak of resident memory in kB (after an exec, what the system
+// reports for the whole process still counts the parent's).
+long peakKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
 
 struct Figures {
     double load = 0;        // seconds
@@ -92,37 +108,37 @@ int childShelvana(const QString& path)
     });
     int sum = 0;
     const double queries = bestOf([&] { sum = statisticsPass(root); });
-    std::printf("%.6f %.6f\n", root.isNil() ? -1.0 : load, queries);
+    std::printf("%.6f %.6f %ld\n", root.isNil() ? -1.0 : load, queries, peakKB());
     return sum < 0;
 }
 
-size_t tagsIn(const char* begin, const char* end)
+// One memchr pass over every byte, for one that no property list holds.
+bool onePass(const char* begin, const char* end)
 {
-    size_t tags = 0;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)))); ++p)
-        ++tags;
-    return tags;
+    return std::memchr(begin, '\0', size_t(end - begin)) == nullptr;
 }
 
 // Brings the file in as the album dictionary's reader does (a large one mapped, a
-// small one read into the heap) and scans it once for the start of every tag: the
-// tags found, 0 when the file cannot be had.
-size_t floorPass(const QString& path)
+// small one read into the heap) and passes over it once; false when the file
+// cannot be had.
+bool floorPass(const QString& path)
 {
     if (!MappedMemory::paysFor(QFileInfo(path).size())) {
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        return tagsIn(bytes.constData(), bytes.constData() + bytes.size());
+        return !bytes.isEmpty() && onePass(bytes.constData(), bytes.constData() + bytes.size());
     }
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
-    return bytes ? tagsIn(bytes->data(), bytes->data() + bytes->size()) : 0;
+    return bytes && onePass(bytes->data(), bytes->data() + bytes->size());
 }
+
+
 
 int childFloor(const QString& path)
 {
-    size_t tags = 0;
-    const double load = bestOf([&] { tags = floorPass(path); });
-    std::printf("%.6f 0\n", tags > 0 ? load : -1.0);
+    bool ok = false;
+    const double load = bestOf([&] { ok = floorPass(path); });
+    std::printf("%.6f 0 %ld\n", ok ? load : -1.0, peakKB());
     return 0;
 }
 
@@ -138,7 +154,7 @@ int childLibplist(const QString& path)
         root = nullptr;
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
     });
-    std::printf("%.6f 0\n", root ? load : -1.0);
+    std::printf("%.6f 0 %ld\n", root ? load : -1.0, peakKB());
     plist_free(root);
     return 0;
 }
@@ -173,11 +189,11 @@ Figures runChild(std::vector<std::string> args)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    f.peakMB = usage.ru_maxrss / 1024.0;
     f.userSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
     f.systemSeconds = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
     f.ok = read && WIFEXITED(status) && WEXITSTATUS(status) == 0
-        && std::sscanf(line, "%lf %lf", &f.load, &f.queries) == 2 && f.load >= 0;
+        && std::sscanf(line, "%lf %lf %lf", &f.load, &f.queries, &f.peakMB) == 3 && f.load >= 0;
+    f.peakMB /= 1024;
     return f;
 }
 
@@ -215,7 +231,7 @@ Medians alternatingLoads(const QString& path)
                             plist_free(plist);
                             plist = nullptr;
                         })
-            && timeLoad(floor, [&] { return floorPass(path) > 0; }, [] {});
+            && timeLoad(floor, [&] { return floorPass(path); }, [] {});
     }
     if (!ok) {
         std::printf("  a load failed\n");
@@ -227,7 +243,7 @@ Medians alternatingLoads(const QString& path)
     };
     row("album dictionary", shv);
     row("libplist plist_from_xml (file read before)", lib);
-    row("floor: map (or read) + one memchr pass", floor);
+    row("floor: map (or read), one memchr pass", floor);
     return {median(shv.wall), median(lib.wall), median(floor.wall)};
 }
 
@@ -274,7 +290,7 @@ void compare(const QString& path, const ChildFigures& c)
     row("album dictionary", c.shv);
     row("libplist plist_from_xml", c.lib);
     row("python3 plistlib", c.py);
-    row("floor: map (or read) + one memchr pass", c.floor);
+    row("floor: map (or read), one memchr pass", c.floor);
     if (c.shv.ok)
         std::printf("  statistics queries: %.4f s\n", c.shv.queries);
     if (c.shv.ok && c.py.ok)
