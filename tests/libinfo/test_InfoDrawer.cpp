@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,6 +212,19 @@ TEST_F(InfoDrawerTest, AlbumDataOverTheLimitOrWithAHoleIsRefusedUnread)
         EXPECT_EQ(tree()->disabledMessage[0], c.shown) << c.what;
         window->LibraryList()->setListIndex(-1);
     }
+}
+
+// Album data that is no regular file is never waited on nor read without end,
+// however small its size says it is.
+TEST_F(InfoDrawerTest, AlbumDataThatIsNoRegularFileIsRefusedUnread)
+{
+    addLibrary("Lib fifo", {});
+    const QString fifo = home() + "/Pictures/Lib fifo/AlbumData.xml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    select(0);
+    EXPECT_EQ(title(), "Library Version: Unknown");
+    EXPECT_TRUE(tree()->disabledNow);
+    EXPECT_EQ(tree()->disabledMessage[0], "AlbumData.xml is a FIFO");
 }
 
 // Any version shows on one line, centred inside the title band: control and
