@@ -1,14 +1,75 @@
-// The Debian package that scripts/package makes and names in SHV_PACKAGE when it runs
-// these tests: its name, control fields and files. Skipped without a package.
+// The Debian package that scripts/package and scripts/test make and name in
+// SHV_PACKAGE when they run these tests: its name, control fields and files.
+// Skipped without a package.
 #include "Command.h"
 #include "artwork/generator/ProgramIcon.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
+
+// What the programs load at run time without linking it: the keychain's
+// secret-service library and the image plugin that writes launcher icons.
+const QStringList loadedAtRunTime = {"libsecret-1-0", "qt6-image-formats-plugins"};
+
+bool isElf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7f" "ELF");
+}
+
+// The shared libraries the programs under `root` name as needed.
+QStringList neededLibraries(const QString& root)
+{
+    QSet<QString> needed;
+    const QRegularExpression entry(R"(\(NEEDED\).*\[(.+)\])");
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+        const QString path = it.next();
+        if (QFileInfo(path).isSymLink() || !isElf(path))
+            continue;
+        const CommandResult dynamic = runCommand("readelf", {"--dynamic", path});
+        for (const QString& line : dynamic.output.split('\n'))
+            if (const QRegularExpressionMatch match = entry.match(line); match.hasMatch())
+                needed.insert(match.captured(1));
+    }
+    return needed.values();
+}
+
+// For each library, the installed packages that hold a file of that name.
+QMap<QString, QStringList> packagesHolding(const QStringList& libraries)
+{
+    QStringList patterns;
+    for (const QString& library : libraries)
+        patterns << "*/" + library;
+    QMap<QString, QStringList> holders;
+    // "package[:arch][, package…]: path" per line; a library no package holds is left out.
+    for (const QString& line : runCommand("dpkg", QStringList{"--search"} + patterns).output.split('\n')) {
+        const qsizetype colon = line.indexOf(": ");
+        if (colon < 0)
+            continue;
+        const QString library = QFileInfo(line.mid(colon + 2).trimmed()).fileName();
+        for (const QString& package : line.left(colon).split(", "))
+            holders[library] << package.section(':', 0, 0).trimmed();
+    }
+    return holders;
+}
+
+// The package names of a Depends field, alternatives included, without versions.
+QSet<QString> dependedOn(const QString& field)
+{
+    QSet<QString> names;
+    for (const QString& item : field.split(QRegularExpression("[,|]"), Qt::SkipEmptyParts))
+        names.insert(item.trimmed().section(' ', 0, 0));
+    return names;
+}
 
 class DebianPackage : public ::testing::Test {
 protected:
@@ -16,7 +77,7 @@ protected:
     {
         package = qEnvironmentVariable("SHV_PACKAGE");
         if (package.isEmpty())
-            GTEST_SKIP() << "no package: scripts/package makes one and runs these tests on it";
+            GTEST_SKIP() << "no package: scripts/package and scripts/test make one and run these tests on it";
         if (!haveTool("dpkg-deb") || !haveTool("dpkg"))
             GTEST_SKIP() << "dpkg-deb is not installed";
         architecture = runCommand("dpkg", {"--print-architecture"}).output.trimmed();
@@ -26,6 +87,14 @@ protected:
     {
         return runCommand("dpkg-deb", {"--field", package, name}).output.trimmed();
     }
+
+    // The package's files, unpacked under a temporary root.
+    bool extract()
+    {
+        return root.isValid() && runCommand("dpkg-deb", {"--extract", package, root.path()}).exitCode == 0;
+    }
+
+    QTemporaryDir root;
 
     QString architecture;
     QString package;
@@ -39,12 +108,34 @@ TEST_F(DebianPackage, ControlFieldsNameItAndItsLibraries)
     EXPECT_EQ(field("Package"), "shelvana");
     EXPECT_EQ(field("Version"), SHV_VERSION);
     EXPECT_EQ(field("Architecture"), architecture);
-    const QStringList depends = field("Depends").split(QRegularExpression(",\\s*"));
-    // Worked out from the programs' libraries, plus what they load at run time.
-    for (const char* library : {"libc6", "libqt6widgets6", "libplist3", "libsecret-1-0"}) {
-        const QRegularExpression named(QString("^%1( |$)").arg(QRegularExpression::escape(library)));
-        EXPECT_FALSE(depends.filter(named).isEmpty()) << library;
+}
+
+// Depends names a package for every library the programs link and for what they
+// load at run time, and nothing else.
+TEST_F(DebianPackage, DependsFollowsWhatTheProgramsLink)
+{
+    if (!haveTool("readelf"))
+        GTEST_SKIP() << "readelf is not installed";
+    ASSERT_TRUE(extract());
+    const QStringList libraries = neededLibraries(root.path());
+    ASSERT_FALSE(libraries.isEmpty());
+    const QMap<QString, QStringList> holders = packagesHolding(libraries);
+    const QSet<QString> depends = dependedOn(field("Depends"));
+
+    QSet<QString> accounted(loadedAtRunTime.begin(), loadedAtRunTime.end());
+    for (const QString& library : libraries) {
+        const QStringList packages = holders.value(library);
+        ASSERT_FALSE(packages.isEmpty()) << library.toStdString() << " is in no installed package";
+        accounted.unite(QSet<QString>(packages.begin(), packages.end()));
+        EXPECT_TRUE(std::any_of(packages.begin(), packages.end(), [&](const QString& p) { return depends.contains(p); }))
+            << library.toStdString() << " (" << packages.join(", ").toStdString() << ") is not depended on";
     }
+    for (const QString& name : loadedAtRunTime)
+        EXPECT_TRUE(depends.contains(name)) << name.toStdString();
+    for (const QString& name : depends)
+        EXPECT_TRUE(accounted.contains(name)) << name.toStdString() << " is depended on but nothing uses it";
+    EXPECT_TRUE(depends.contains("libc6"));
+    EXPECT_TRUE(depends.contains("libqt6widgets6"));
 }
 
 TEST_F(DebianPackage, HoldsTheInstalledTreeAtUsr)
@@ -70,8 +161,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeAtUsr)
 
 TEST_F(DebianPackage, EntryStartsTheInstalledProgramAndProgramsAreStripped)
 {
-    QTemporaryDir root;
-    ASSERT_EQ(runCommand("dpkg-deb", {"--extract", package, root.path()}).exitCode, 0);
+    ASSERT_TRUE(extract());
     QFile entry(root.filePath("usr/share/applications/shelvana.desktop"));
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(entry.readAll()).split('\n');
