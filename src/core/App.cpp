@@ -4,7 +4,9 @@
 #include "core/AppExceptions.h"
 #include "core/WarningLog.h"
 #include "framework/KeyState.h"
+#include "framework/WindowPlacement.h"
 #include "platform/CapsLockState.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 class App* theApp = nullptr;
@@ -19,6 +21,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral("shelvana"));
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
+    WindowPlacement::setFrameSource(&WindowSystem::frameExtents);
     WarningLog::install();
 }
 

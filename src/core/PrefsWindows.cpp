@@ -1,6 +1,7 @@
 #include "core/PrefsWindows.h"
 
 #include "core/MainModulePrefs.h"
+#include "framework/WindowPlacement.h"
 #include "libinfo/InfoDrawer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -40,8 +41,8 @@ void applySearchWindow(const PrefsWindowState& state)
 {
     class LibSearchWindow* search = LibSearchWindow();
     if (state.searchFrame) {
-        search->setGeometry(state.searchFrame->left, state.searchFrame->top, state.searchFrame->width,
-                            state.searchFrame->height + menuHeight(search));
+        WindowPlacement::placeWindow(search, {state.searchFrame->left, state.searchFrame->top},
+                                     {state.searchFrame->width, state.searchFrame->height + menuHeight(search)});
     }
     if (!state.resultsColumnWidths.isEmpty())
         search->ResultsLB->setColumnWidths(state.resultsColumnWidths);
@@ -80,7 +81,7 @@ void apply(const PrefsWindowState& state)
     class ListWindow* window = ListWindow();
     ListBox3* list = window->LibraryList();
     const WindowFrame frame = withinLimits(state.mainFrame);
-    window->setGeometry(frame.left, frame.top, frame.width, frame.height + menuHeight(window));
+    WindowPlacement::placeWindow(window, {frame.left, frame.top}, {frame.width, frame.height + menuHeight(window)});
     list->setColumnWidths(state.columnWidths);
     window->ModeButton(MainModule::pathMode)->Push(0);
     list->setSortedColumn(state.headingIndex);

@@ -1,5 +1,7 @@
 #include "framework/SheetWindow.h"
 
+#include "framework/WindowOrder.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,7 +10,20 @@
 
 namespace {
 constexpr Qt::WindowFlags sheetFlags = Qt::Dialog | Qt::FramelessWindowHint;
+
+// The window a sheet for the whole program goes over: the active one, else the
+// frontmost one shown (a window just shown need not be active yet).
+QWidget* frontWindow(const QWidget* sheet)
+{
+    if (QWidget* active = QApplication::activeWindow(); active && active != sheet)
+        return active;
+    for (QWidget* window : WindowOrder::frontToBack())
+        if (window != sheet && window->isVisible())
+            return window;
+    return nullptr;
 }
+
+} // namespace
 
 SheetWindow::SheetWindow(QWidget* parent) : QDialog(parent, sheetFlags) {}
 
@@ -25,8 +40,7 @@ SheetWindow::KeyRole SheetWindow::keyRole(const QKeyEvent* event)
 
 void SheetWindow::ShowModal()
 {
-    QWidget* active = QApplication::activeWindow();
-    placeOver(active != this ? active : nullptr);
+    placeOver(frontWindow(this));
     setWindowModality(Qt::ApplicationModal);
     exec();
 }

@@ -12,8 +12,8 @@ class SheetWindow : public QDialog {
 public:
     explicit SheetWindow(QWidget* parent = nullptr);
 
-    // Modal for the whole application; placed at the top of the active window when
-    // there is one, else in the middle of the screen. Returns when the sheet hides.
+    // Modal for the whole application; placed at the top of the front window when
+    // one is shown, else in the middle of the screen. Returns when the sheet hides.
     void ShowModal();
     // Modal within parent only, placed at its top. Returns when the sheet hides.
     void ShowModalWithin(QWidget* parent);

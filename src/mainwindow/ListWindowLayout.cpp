@@ -5,20 +5,18 @@
 #include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
+#include "framework/WindowPlacement.h"
 #include "mainwindow/EntryBoundTimer.h"
 #include "mainwindow/ListBox3.h"
-#include "mainwindow/ListWindowGeometry.h"
 #include "mainwindow/ListWindowListener.h"
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QPalette>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,8 +54,7 @@ void ListWindow::Layout()
     setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);  // the content's limits, plus the menu bar
     resize(ListWindowPlacements::designSize());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())   // placement: centred on the main screen
-        move(ListWindowGeometry::centred(screen->availableGeometry(), size()));
+    WindowPlacement::placeCentred(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 

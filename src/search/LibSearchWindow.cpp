@@ -11,8 +11,8 @@
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/Picture.h"
+#include "framework/WindowPlacement.h"
 #include "mainwindow/ListBox3.h"
-#include "mainwindow/ListWindowGeometry.h"
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/SearchButtons.h"
@@ -21,7 +21,6 @@
 #include "search/SearchMenu.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -30,7 +29,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -129,8 +127,7 @@ LibSearchWindow::LibSearchWindow()
 
     const int menuHeight = menuBar()->sizeHint().height();
     resize(designSize.width(), designSize.height() + menuHeight);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(ListWindowGeometry::centred(screen->availableGeometry(), size()));
+    WindowPlacement::placeCentred(this);
     AddMenuHandlers();
     Event_Open();
     HelpTags::apply(*this, HelpTags::searchWindow(MainModule::HelpTags));

@@ -119,8 +119,7 @@ TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
     } cases[] = {
         {"20,30,400,500", {600, 500}},
         {"20,30,550,100", {600, 275}},
-        {"20,30,2000,2000", {1000, 900}},
-        {"40,50,900,500", {900, 500}},
+        {"40,50,700,500", {700, 500}},
     };
     for (const auto& c : cases) {
         QStringList lines(PrefsFile::LineCount);
@@ -133,6 +132,28 @@ TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
         const QStringList frame = storedLines().value(0).split(',');
         ASSERT_EQ(frame.size(), 4) << c.stored;
         EXPECT_EQ(QSize(frame[2].toInt(), frame[3].toInt()), c.content) << c.stored;
+    }
+}
+
+// A stored frame the screen cannot show as it is (larger than the screen, at 0,0,
+// beyond an edge, any numbers) opens with the whole window, frame and all, on the
+// screen, still within the window's limits.
+TEST_F(StartupTest, StoredFrameOpensWhereTheUserCanReachIt)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* stored : {"20,30,2000,2000", "0,0,600,325", "-400,-900,600,325", "9000,5000,700,400",
+                               "99999999999,-99999999999,0,-7"}) {
+        QStringList lines(PrefsFile::LineCount);
+        lines[0] = stored;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        App()->QuittingNow = false;
+        openApp();
+        const QRect frame = ListWindow()->frameGeometry();
+        EXPECT_TRUE(area.contains(frame)) << stored << ": " << frame.x() << "," << frame.y() << " "
+                                          << frame.width() << "x" << frame.height();
+        const QSize content = ListWindow()->contentArea()->size();
+        EXPECT_EQ(content, content.expandedTo({600, 275}).boundedTo({1000, 900})) << stored;
+        App()->CancelClose();
     }
 }
 

@@ -1,12 +1,12 @@
 #include "companions/launcher/PasswordWindow.h"
 
+#include "framework/WindowPlacement.h"
+
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,11 +75,7 @@ void PasswordWindow::present()
 {
     show();
     // Placed once shown, when the layout has given the window its final height.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), frameGeometry().size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    WindowPlacement::placeCentred(this);
     raise();
     activateWindow();
     m_field->setFocus();

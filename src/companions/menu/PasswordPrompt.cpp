@@ -2,6 +2,7 @@
 
 #include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/MenuDefaults.h"
+#include "framework/WindowPlacement.h"
 
 #include <QEventLoop>
 #include <QLineEdit>
@@ -30,7 +31,7 @@ PasswordPrompt::~PasswordPrompt() = default;
 bool PasswordPrompt::exec()
 {
     if (const auto frame = MenuDefaults::passwordDialogFrame()) {
-        m_window->setGeometry(*frame);
+        WindowPlacement::placeWindow(m_window.get(), frame->topLeft(), frame->size());
         m_window->show();
         m_window->raise();
         m_window->activateWindow();

@@ -1,17 +1,13 @@
 #include "companions/menu/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "framework/WindowPlacement.h"
+
 #include <QWidget>
 
 void showCentredInFront(QWidget* window)
 {
     window->adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window->move(frame.topLeft());
-    }
+    WindowPlacement::placeCentred(window);
     window->show();
     window->raise();
     window->activateWindow();

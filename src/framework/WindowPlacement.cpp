@@ -1,0 +1,193 @@
+#include "framework/WindowPlacement.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+// Stored numbers may be anything; the sums are made wide so that none overflows.
+using Wide = qint64;
+
+struct Span {
+    Wide start, length;
+};
+
+Span horizontal(const QRect& r)
+{
+    return {r.left(), r.width()};
+}
+
+Span vertical(const QRect& r)
+{
+    return {r.top(), r.height()};
+}
+
+Wide overlap(Span a, Span b)
+{
+    return std::max<Wide>(0, std::min(a.start + a.length, b.start + b.length) - std::max(a.start, b.start));
+}
+
+// A length between `least` (and 1) and `most`; `least` wins over `most`.
+Wide fitted(Wide wanted, Wide most, Wide least)
+{
+    return std::max({std::min(wanted, most), least, Wide(1)});
+}
+
+// The start of a span of `length` as near `wanted` as `area` allows; at the
+// area's start when the span is longer than the area.
+Wide within(Wide wanted, Wide length, Span area)
+{
+    return std::max(area.start, std::min(wanted, area.start + area.length - length));
+}
+
+// The screen holding most of the frame; `primary` when none holds any of it.
+int screenOf(Span x, Span y, const QList<WindowPlacement::Screen>& screens, int primary)
+{
+    int best = std::clamp(primary, 0, int(screens.size()) - 1);
+    Wide most = 0;
+    for (int i = 0; i < screens.size(); ++i) {
+        const Wide held = overlap(x, horizontal(screens[i].geometry)) * overlap(y, vertical(screens[i].geometry));
+        if (held > most) {
+            most = held;
+            best = i;
+        }
+    }
+    return best;
+}
+
+WindowPlacement::FrameSource frameSource = nullptr;
+QMargins lastSeenFrame;
+
+QMargins frameOf(const QWidget* window)
+{
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+QMargins assumedFrame(QWidget* window)
+{
+    if (window->isVisible())
+        return frameOf(window);
+    if (frameSource)
+        if (const std::optional<QMargins> frame = frameSource(window))
+            return *frame;
+    return lastSeenFrame;
+}
+
+QList<WindowPlacement::Screen> desktopScreens()
+{
+    QList<WindowPlacement::Screen> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    return screens;
+}
+
+int primaryScreen()
+{
+    return std::max(0, int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen())));
+}
+
+void placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
+{
+    window->setGeometry(
+        WindowPlacement::place(at, size, frame, desktopScreens(), primaryScreen(), window->minimumSize()));
+}
+
+const QString frameCheckName = QStringLiteral("frameCheck");
+
+// Places its window again at the first exposure after a placement, when the window
+// manager's frame turned out other than the one assumed.
+class FrameCheck : public QObject {
+public:
+    explicit FrameCheck(QWidget* window) : QObject(window), m_window(window) { setObjectName(frameCheckName); }
+
+    void expect(const QMargins& frame)
+    {
+        m_assumed = frame;
+        m_armed = true;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Expose || !m_armed || watched != m_window->windowHandle()
+            || !m_window->windowHandle()->isExposed() || !m_window->isVisible())
+            return false;
+        m_armed = false;
+        const QMargins frame = frameOf(m_window);
+        lastSeenFrame = frame;
+        if (frame != m_assumed)
+            placeWith(m_window, m_window->geometry().topLeft(), m_window->size(), frame);
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    QMargins m_assumed;
+    bool m_armed = false;
+};
+
+// The frame assumed for a window about to be placed; from then on, the window is
+// placed again if it shows with another.
+QMargins prepared(QWidget* window)
+{
+    window->winId(); // the native window, which the frame source and the check need
+    const QMargins frame = assumedFrame(window);
+    auto* check = static_cast<FrameCheck*>(window->findChild<QObject*>(frameCheckName, Qt::FindDirectChildrenOnly));
+    if (!check) {
+        check = new FrameCheck(window);
+        window->windowHandle()->installEventFilter(check);
+    }
+    check->expect(frame);
+    return frame;
+}
+
+} // namespace
+
+namespace WindowPlacement {
+
+QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary,
+            QSize minimum)
+{
+    const Wide frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
+    if (screens.isEmpty())
+        return {at, QSize(int(fitted(size.width(), size.width(), minimum.width())),
+                          int(fitted(size.height(), size.height(), minimum.height())))};
+    const Span x{Wide(at.x()) - frame.left(), Wide(size.width()) + frameWidth};
+    const Span y{Wide(at.y()) - frame.top(), Wide(size.height()) + frameHeight};
+    const Screen& screen = screens[screenOf(x, y, screens, primary)];
+    const QRect area = screen.available.isEmpty() ? screen.geometry : screen.available;
+    const Wide width = fitted(size.width(), area.width() - frameWidth, minimum.width());
+    const Wide height = fitted(size.height(), area.height() - frameHeight, minimum.height());
+    const Wide left = within(x.start, width + frameWidth, horizontal(area));
+    const Wide top = within(y.start, height + frameHeight, vertical(area));
+    return {int(left + frame.left()), int(top + frame.top()), int(width), int(height)};
+}
+
+void placeWindow(QWidget* window, QPoint at, QSize size)
+{
+    placeWith(window, at, size, prepared(window));
+}
+
+void placeCentred(QWidget* window)
+{
+    const QMargins frame = prepared(window);
+    QPoint at;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect outer = QRect(QPoint(), window->size()).marginsAdded(frame);
+        outer.moveCenter(screen->availableGeometry().center());
+        at = outer.marginsRemoved(frame).topLeft();
+    }
+    placeWith(window, at, window->size(), frame);
+}
+
+void setFrameSource(FrameSource source)
+{
+    frameSource = source;
+}
+
+} // namespace WindowPlacement

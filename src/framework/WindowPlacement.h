@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QMargins>
+#include <QRect>
+#include <optional>
+
+class QWidget;
+
+// Where a top-level window opens so that the user can reach it: its whole frame,
+// title bar included, inside the usable part of one screen.
+namespace WindowPlacement {
+
+struct Screen {
+    QRect geometry;   // the whole screen
+    QRect available;  // without the desktop's panels
+};
+
+// The client area for a window wanted with its client area at `at`, `size` large
+// (as stored, so any numbers), whose
+// window-manager frame adds `frame` around it. It goes on the screen that holds most
+// of its frame, else on screens[primary]. A frame reaching outside that screen's
+// usable area is moved in, keeping its size where it fits and shrunk to the area
+// where it does not, but never below `minimum`. Any numbers give a window at least
+// `minimum` (and 1 x 1) large. Without screens, only the size is made valid.
+QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary,
+            QSize minimum);
+
+// Gives `window` (a top-level widget) the client area place() answers on the
+// desktop's screens, with the window's own minimum size. The frame is the window's own once it has been shown, else the
+// one the installed source reports, else the last one seen. Once the window shows
+// with a frame other than the one assumed, it is placed again.
+void placeWindow(QWidget* window, QPoint at, QSize size);
+
+// Places `window` as placeWindow does, its frame centred on the primary screen's
+// usable area, at its present size.
+void placeCentred(QWidget* window);
+
+// The window manager's frame of a window not shown yet; installed by the platform
+// layer (none: the frame is taken as seen on an earlier window).
+using FrameSource = std::optional<QMargins> (*)(QWidget* window);
+void setFrameSource(FrameSource source);
+
+}
