@@ -10,6 +10,7 @@ constexpr int padlockGap = 5;
 constexpr int iconGap = 2;
 constexpr int thumbInset = 4;
 constexpr int thumbColumnPadding = 6;
+constexpr int textGap = 4; // between the thumbnail column, or the list's left edge, and the text
 } // namespace
 
 int widestThumb(int ownIconWidth, const QList<QSize>& pictures)
@@ -35,7 +36,7 @@ QRect thumbRect(int thumbSpace, int rowHeight, QSize picture)
 
 int textOffset(bool thumbNailMode, int thumbSpace)
 {
-    return thumbNailMode ? thumbSpace + thumbInset : 0;
+    return (thumbNailMode ? thumbSpace : 0) + textGap;
 }
 
 int centredX(int cellWidth, int textWidth)

@@ -23,7 +23,8 @@ int thumbSpace(int widest, int rowHeight);
 // its width kept in proportion, centred in the column.
 QRect thumbRect(int thumbSpace, int rowHeight, QSize picture);
 
-// Where column 0's text starts: after the thumbnail column in thumbnail mode.
+// Where column 0's text starts: a small gap after the thumbnail column in thumbnail
+// mode, else after the list's left edge.
 int textOffset(bool thumbNailMode, int thumbSpace);
 // The x at which text of `textWidth` is centred in a cell.
 int centredX(int cellWidth, int textWidth);

@@ -45,9 +45,11 @@ ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3De
     header()->viewport()->installEventFilter(this);
     sortDirections.resize(model.columnCount());
     columnAlignments.resize(model.columnCount());
+    columnWidthLimits.resize(model.columnCount(), {0, QWIDGETSIZE_MAX});
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { baseChange(); });
     connect(header(), &QHeaderView::sectionClicked, this, [this](int column) { pressHeading(column); });
-    connect(header(), &QHeaderView::sectionResized, this, [this] { widthsChangedByUser(); });
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) { columnResized(column, width); });
     open();
 }
 
@@ -406,6 +408,7 @@ void ListBox3::setColumnCount(int count)
     model.setColumns(count);
     sortDirections.resize(count);
     columnAlignments.resize(count);
+    columnWidthLimits.resize(count, {0, QWIDGETSIZE_MAX});
     if (sortedColumn >= count)
         sortedColumn = -1;
     afterRowsMoved(old);
@@ -430,9 +433,25 @@ void ListBox3::applyColumnWidths()
     for (int c = 0; c < widths.size(); ++c) {
         setColumnHidden(c, widths[c] == 0);
         if (widths[c] > 0)
-            header()->resizeSection(c, widths[c]);
+            header()->resizeSection(c, limitedWidth(c, widths[c]));
     }
     applyingWidths = false;
+}
+
+int ListBox3::limitedWidth(int column, int width) const
+{
+    const auto [minimum, maximum] = columnWidthLimits[column];
+    return std::max(minimum, std::min(width, maximum));
+}
+
+// A shown column dragged past its limits goes back to the nearest width they allow.
+void ListBox3::columnResized(int column, int width)
+{
+    if (!isColumnHidden(column) && limitedWidth(column, width) != width) {
+        header()->resizeSection(column, limitedWidth(column, width));
+        return;
+    }
+    widthsChangedByUser();
 }
 
 // After the user drags a column edge, the widths are kept as the parts of the
@@ -445,6 +464,13 @@ void ListBox3::widthsChangedByUser()
     for (int c = 0; c < ColumnCount(); ++c)
         widths.append(isColumnHidden(c) ? 0 : header()->sectionSize(c));
     columnWidthsText = ColumnWidthText::describe(widths);
+}
+
+void ListBox3::setColumnWidthLimits(int column, int minimum, int maximum)
+{
+    model.checkColumn(column);
+    columnWidthLimits[column] = {minimum, maximum};
+    applyColumnWidths();
 }
 
 void ListBox3::setColumnResizable(int column, bool resizable)

@@ -121,6 +121,9 @@ public:
     QString ColumnWidths() const;
     void setColumnWidths(const QString& widths);
     void setColumnResizable(int column, bool resizable);
+    // The narrowest and widest a shown column gets, whether the user drags its edge
+    // or its widths text asks for less or more.
+    void setColumnWidthLimits(int column, int minimum, int maximum = QWIDGETSIZE_MAX);
     bool HasHeading() const;
     void setHasHeading(bool on);
     QString Heading(int column) const;
@@ -203,7 +206,9 @@ private:
     int descendantCount(int row) const;
     void layoutRows();
     void applyColumnWidths();
+    void columnResized(int column, int width);
     void widthsChangedByUser();
+    int limitedWidth(int column, int width) const;
     void pressHeading(int column);
     QPoint listPoint(const QPoint& viewportPoint) const;
     bool toggleAt(const QPoint& viewportPoint);
@@ -235,6 +240,7 @@ private:
     int sortedColumn = -1;
     QVector<int> sortDirections;
     QVector<int> columnAlignments;
+    QVector<std::pair<int, int>> columnWidthLimits; // minimum, maximum
     QStringList acceptedDrops;
     bool contextualClick = false;
     bool reorderable = false;

@@ -24,6 +24,7 @@ namespace {
 
 constexpr int iconSize = 16; // 0.8 x the row height, the fraction dropped
 constexpr int pathInset = 5;
+constexpr int pathMinWidth = 300, searchMinWidth = 50, foundMinWidth = 50;
 const QString notSearched = QStringLiteral("n/a");
 
 // The folder's icon from the icon theme; a volume's mount point shows a drive.
@@ -41,6 +42,9 @@ QImage locationPicture(const QString& path)
 
 void LibSearchWindow::SearchListLB_Open()
 {
+    SearchListLB->setColumnWidthLimits(0, pathMinWidth);
+    SearchListLB->setColumnWidthLimits(1, searchMinWidth);
+    SearchListLB->setColumnWidthLimits(2, foundMinWidth);
     SearchListLB->AcceptFileDrop(FileTypes::pFolder.name);
     SearchListLB->AcceptFileDrop(FileTypes::pFolderAlias.name);
 }

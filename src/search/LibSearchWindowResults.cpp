@@ -10,7 +10,6 @@
 #include "search/SearchLibraryList.h"
 
 #include <QDir>
-#include <QHeaderView>
 #include <QPainter>
 #include <QToolButton>
 
@@ -29,11 +28,7 @@ QString folderPath(const QString& path)
 
 void LibSearchWindow::ResultsLB_Open()
 {
-    QHeaderView* header = ResultsLB->header();
-    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
-        if (column == 1 && (width < inListMinWidth || width > inListMaxWidth))
-            header->resizeSection(1, std::clamp(width, inListMinWidth, inListMaxWidth));
-    });
+    ResultsLB->setColumnWidthLimits(1, inListMinWidth, inListMaxWidth);
 }
 
 bool LibSearchWindow::isInResultsList(const QString& path)

@@ -76,7 +76,7 @@ TEST(LibraryRowGeometry, IconsAndTheRoomLeftForText)
     }
     EXPECT_EQ(textWidth(300, 106, {}, sizes), 189) << "after a thumbnail column";
     EXPECT_EQ(textOffset(true, 102), 106);
-    EXPECT_EQ(textOffset(false, 102), 0);
+    EXPECT_EQ(textOffset(false, 102), 4) << "names keep off the list's edge without thumbnails";
 }
 
 // ---- Row texts -----------------------------------------------------------------------

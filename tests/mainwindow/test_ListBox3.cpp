@@ -305,6 +305,18 @@ TEST_F(ListBox3Test, ColumnWidthsAreAcceptedAndReported)
     EXPECT_EQ(list.ColumnWidths(), QStringLiteral("4*, 1*, 0, 0"));
 }
 
+TEST_F(ListBox3Test, ColumnWidthLimitsHoldForDragsAndWidthTexts)
+{
+    list.setColumnCount(3);
+    list.setColumnWidths(QStringLiteral("1*,20,0"));
+    list.setColumnWidthLimits(1, 50, 100);
+    EXPECT_EQ(list.columnWidth(1), 50) << "a widths text asking for less";
+    list.header()->resizeSection(1, 400);
+    EXPECT_EQ(list.columnWidth(1), 100) << "dragged wider than the most";
+    list.setColumnWidthLimits(2, 30);
+    EXPECT_TRUE(list.isColumnHidden(2)) << "a hidden column stays hidden";
+}
+
 TEST_F(ListBox3Test, FolderRowsExpandWithTheirChildrenAndCollapse)
 {
     list.DeleteAllRows();

@@ -15,6 +15,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QDropEvent>
@@ -67,6 +68,29 @@ TEST_F(LibSearchWindowTest, AsMade)
     EXPECT_EQ(window->SearchListLB->ColumnCount(), 4);
     EXPECT_EQ(window->ResultsLB->ColumnCount(), 3);
     EXPECT_EQ(window->listEntryBeingSearched, -1);
+}
+
+// A column edge dragged past a limit stops there, in both lists.
+TEST_F(LibSearchWindowTest, ColumnsKeepTheirLeastAndMostWidths)
+{
+    const struct {
+        const char* what;
+        ListBox3* list;
+        int column, dragged, kept;
+    } cases[] = {
+        {"location path", window->SearchListLB, 0, 20, 300},
+        {"search tick", window->SearchListLB, 1, 0, 50},
+        {"found count", window->SearchListLB, 2, 10, 50},
+        {"in-list mark, narrow", window->ResultsLB, 1, 10, 50},
+        {"in-list mark, wide", window->ResultsLB, 1, 300, 100},
+    };
+    window->show(); // the lists get their width
+    for (const auto& c : cases) {
+        c.list->header()->resizeSection(c.column, c.dragged);
+        EXPECT_EQ(c.list->columnWidth(c.column), c.kept) << c.what;
+    }
+    window->SearchListLB->header()->resizeSection(1, 70);
+    EXPECT_EQ(window->SearchListLB->columnWidth(1), 70) << "within the limits";
 }
 
 TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
