@@ -1,8 +1,6 @@
 // ShvLauncher: the per-library launcher template, copied by Shelvana once per library.
 #include "companions/launcher/LauncherController.h"
-#include "framework/WindowPlacement.h"
 #include "platform/Bundle.h"
-#include "platform/WindowSystem.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -14,7 +12,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    WindowPlacement::setFrameSource(&WindowSystem::frameExtents);
     LauncherController controller{LauncherBundle(Bundle::ownBundle())};
     QObject::connect(&controller, &LauncherController::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -4,9 +4,7 @@
 #include "core/AppExceptions.h"
 #include "core/WarningLog.h"
 #include "framework/KeyState.h"
-#include "framework/WindowPlacement.h"
 #include "platform/CapsLockState.h"
-#include "platform/WindowSystem.h"
 
 namespace {
 class App* theApp = nullptr;
@@ -21,7 +19,6 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral("shelvana"));
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
-    WindowPlacement::setFrameSource(&WindowSystem::frameExtents);
     WarningLog::install();
 }
 

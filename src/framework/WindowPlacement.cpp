@@ -3,9 +3,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -59,8 +61,7 @@ int screenOf(Span x, Span y, const QList<WindowPlacement::Screen>& screens, int 
     return best;
 }
 
-WindowPlacement::FrameSource frameSource = nullptr;
-QMargins lastSeenFrame;
+std::optional<QMargins> lastSeenFrame;
 
 QMargins frameOf(const QWidget* window)
 {
@@ -69,14 +70,13 @@ QMargins frameOf(const QWidget* window)
             frame.bottom() - client.bottom()};
 }
 
-QMargins assumedFrame(QWidget* window)
+QMargins assumedFrame(const QWidget* window)
 {
     if (window->isVisible())
         return frameOf(window);
-    if (frameSource)
-        if (const std::optional<QMargins> frame = frameSource(window))
-            return *frame;
-    return lastSeenFrame;
+    if (lastSeenFrame)
+        return *lastSeenFrame;
+    return {0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0};
 }
 
 QList<WindowPlacement::Screen> desktopScreens()
@@ -100,50 +100,59 @@ void placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 
 const QString frameCheckName = QStringLiteral("frameCheck");
 
-// Places its window again at the first exposure after a placement, when the window
-// manager's frame turned out other than the one assumed.
+// Places its window again at its first exposure after a placement, when the window
+// manager's frame turned out other than the one assumed. It watches the window for
+// its showing, and from then the native window for its exposure.
 class FrameCheck : public QObject {
 public:
-    explicit FrameCheck(QWidget* window) : QObject(window), m_window(window) { setObjectName(frameCheckName); }
+    explicit FrameCheck(QWidget* window) : QObject(window), m_window(window)
+    {
+        setObjectName(frameCheckName);
+        window->installEventFilter(this);
+    }
 
-    void expect(const QMargins& frame)
+    void expect(const QMargins& frame, QPoint at, QSize size)
     {
         m_assumed = frame;
+        m_at = at;
+        m_size = size;
         m_armed = true;
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Expose || !m_armed || watched != m_window->windowHandle()
-            || !m_window->windowHandle()->isExposed() || !m_window->isVisible())
+        QWindow* native = m_window->windowHandle();
+        if (watched == m_window && event->type() == QEvent::Show && native && native != m_watchedNative) {
+            native->installEventFilter(this);
+            m_watchedNative = native;
+        }
+        if (watched != native || event->type() != QEvent::Expose || !m_armed || !native->isExposed())
             return false;
         m_armed = false;
         const QMargins frame = frameOf(m_window);
         lastSeenFrame = frame;
         if (frame != m_assumed)
-            placeWith(m_window, m_window->geometry().topLeft(), m_window->size(), frame);
+            placeWith(m_window, m_at, m_size, frame);
         return false;
     }
 
 private:
     QWidget* m_window;
+    QWindow* m_watchedNative = nullptr;
     QMargins m_assumed;
+    QPoint m_at;
+    QSize m_size;
     bool m_armed = false;
 };
 
-// The frame assumed for a window about to be placed; from then on, the window is
-// placed again if it shows with another.
-QMargins prepared(QWidget* window)
+// Places the window for the frame assumed now, and again if it shows with another.
+void placeAndCheck(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
-    window->winId(); // the native window, which the frame source and the check need
-    const QMargins frame = assumedFrame(window);
+    placeWith(window, at, size, frame);
     auto* check = static_cast<FrameCheck*>(window->findChild<QObject*>(frameCheckName, Qt::FindDirectChildrenOnly));
-    if (!check) {
+    if (!check)
         check = new FrameCheck(window);
-        window->windowHandle()->installEventFilter(check);
-    }
-    check->expect(frame);
-    return frame;
+    check->expect(frame, at, size);
 }
 
 } // namespace
@@ -170,24 +179,19 @@ QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& s
 
 void placeWindow(QWidget* window, QPoint at, QSize size)
 {
-    placeWith(window, at, size, prepared(window));
+    placeAndCheck(window, at, size, assumedFrame(window));
 }
 
 void placeCentred(QWidget* window)
 {
-    const QMargins frame = prepared(window);
+    const QMargins frame = assumedFrame(window);
     QPoint at;
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect outer = QRect(QPoint(), window->size()).marginsAdded(frame);
         outer.moveCenter(screen->availableGeometry().center());
         at = outer.marginsRemoved(frame).topLeft();
     }
-    placeWith(window, at, window->size(), frame);
-}
-
-void setFrameSource(FrameSource source)
-{
-    frameSource = source;
+    placeAndCheck(window, at, window->size(), frame);
 }
 
 } // namespace WindowPlacement

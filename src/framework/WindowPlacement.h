@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMargins>
 #include <QRect>
-#include <optional>
 
 class QWidget;
 
@@ -27,18 +26,14 @@ QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& s
             QSize minimum);
 
 // Gives `window` (a top-level widget) the client area place() answers on the
-// desktop's screens, with the window's own minimum size. The frame is the window's own once it has been shown, else the
-// one the installed source reports, else the last one seen. Once the window shows
-// with a frame other than the one assumed, it is placed again.
+// desktop's screens, with the window's own minimum size. The frame is the window's
+// own once it has been shown, else the last one seen on a window of this program,
+// else a title bar as high as the style draws one. Once the window shows with a
+// frame other than the one assumed, it is placed again.
 void placeWindow(QWidget* window, QPoint at, QSize size);
 
 // Places `window` as placeWindow does, its frame centred on the primary screen's
 // usable area, at its present size.
 void placeCentred(QWidget* window);
-
-// The window manager's frame of a window not shown yet; installed by the platform
-// layer (none: the frame is taken as seen on an earlier window).
-using FrameSource = std::optional<QMargins> (*)(QWidget* window);
-void setFrameSource(FrameSource source);
 
 }

@@ -15,6 +15,8 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 
+#include <QLabel>
+
 namespace {
 // A catalogue picture with its mask drawn into it; the catalogue's object is shared,
 // so the mask stays with it for every user.
@@ -58,6 +60,8 @@ void ListWindow::useLeopardLook()
     AddMB()->move(AddMB()->x() + 4, AddMB()->y());
     for (int index = 0; index < 4; ++index)
         ModeButton(index)->move(ModeButton(index)->x(), ModeButton(index)->y() - 2);
+    // The status line rises with the segments, so that its text stays clear of them.
+    WarningST()->move(WarningST()->x(), WarningST()->y() - 2);
     thumbResizer()->resize(thumbResizer()->width(), thumbResizer()->height() - 5);
     SelectMB()->move(SelectMB()->x(), SelectMB()->y() - 2);
     leopardLook = true;

@@ -1,18 +1,12 @@
 #include "platform/WindowSystem.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
-#include <QThread>
 #include <QWidget>
-#include <algorithm>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
 namespace {
-
-// How long a window manager gets to answer a request for a window's frame.
-constexpr int frameExtentsWaitMs = 200;
 
 bool activateOwnWindow()
 {
@@ -100,36 +94,7 @@ public:
         return found;
     }
 
-    // Asks the window manager for the frame it will put around a window not mapped yet.
-    std::optional<QMargins> frameExtents(xcb_window_t window)
-    {
-        if (!supports(m_ewmh._NET_REQUEST_FRAME_EXTENTS))
-            return std::nullopt;
-        xcb_ewmh_request_frame_extents(&m_ewmh, m_screen, window);
-        xcb_flush(m_connection);
-        const QDeadlineTimer deadline(frameExtentsWaitMs);
-        do {
-            xcb_ewmh_get_extents_reply_t extents;
-            if (xcb_ewmh_get_frame_extents_reply(&m_ewmh, xcb_ewmh_get_frame_extents(&m_ewmh, window), &extents,
-                                                 nullptr))
-                return QMargins(int(extents.left), int(extents.top), int(extents.right), int(extents.bottom));
-            QThread::msleep(5);
-        } while (!deadline.hasExpired());
-        return std::nullopt;
-    }
-
 private:
-    bool supports(xcb_atom_t atom)
-    {
-        xcb_ewmh_get_atoms_reply_t supported;
-        if (!xcb_ewmh_get_supported_reply(&m_ewmh, xcb_ewmh_get_supported(&m_ewmh, m_screen), &supported, nullptr))
-            return false;
-        const bool found = std::find(supported.atoms, supported.atoms + supported.atoms_len, atom)
-            != supported.atoms + supported.atoms_len;
-        xcb_ewmh_get_atoms_reply_wipe(&supported);
-        return found;
-    }
-
     xcb_connection_t* m_connection = nullptr;
     xcb_ewmh_connection_t m_ewmh {};
     int m_screen = 0;
@@ -158,14 +123,6 @@ public:
 WindowSystem* fakeInstance = nullptr;
 
 } // namespace
-
-std::optional<QMargins> WindowSystem::frameExtents(QWidget* window)
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    Ewmh ewmh;
-    return ewmh.isOpen() ? ewmh.frameExtents(xcb_window_t(window->winId())) : std::nullopt;
-}
 
 WindowSystem& WindowSystem::instance()
 {

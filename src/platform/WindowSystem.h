@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QMargins>
 #include <QtGlobal>
-#include <optional>
-
-class QWidget;
 
 // Which process owns the active window, and making a process's window active.
 // The desktop's own answers come from X11 (_NET_ACTIVE_WINDOW, _NET_WM_PID).
@@ -16,10 +12,6 @@ public:
     virtual ~WindowSystem() = default;
     virtual qint64 activeProcess() = 0;            // 0 when none is known
     virtual bool activateProcess(qint64 pid) = 0;  // answers whether a window was found
-
-    // The frame the window manager puts around `window`, asked before it is shown;
-    // nullopt without X11 or a window manager that tells.
-    static std::optional<QMargins> frameExtents(QWidget* window);
 
     static WindowSystem& instance();
     static void setInstance(WindowSystem* fake);   // nullptr restores the desktop's

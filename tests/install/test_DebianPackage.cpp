@@ -100,7 +100,7 @@ protected:
     QString package;
 };
 
-TEST_F(DebianPackage, ControlFieldsNameItAndItsLibraries)
+TEST_F(DebianPackage, ControlFieldsNameIt)
 {
     const CommandResult info = runCommand("dpkg-deb", {"--info", package});
     ASSERT_EQ(info.exitCode, 0) << info.errors.toStdString();
