@@ -136,6 +136,20 @@ std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
     return nullptr;
 }
 
+// Why the open file is not to be read at all; empty when it may be.
+QString refusal(const RegularFile& file, const QString& path)
+{
+    if (file.size() > MappedMemory::LargestFile)
+        return QStringLiteral("%1 is larger than %2 GB").arg(path).arg(MappedMemory::LargestFile >> 30);
+    // A file with holes claims more than it holds: its size says nothing of what it is.
+    const off_t hole = lseek(file.descriptor(), 0, SEEK_HOLE);
+    if (hole >= 0 && hole < off_t(file.size()))
+        return QStringLiteral("%1 has a hole before its end").arg(path);
+    if (file.size() == 0)
+        return QStringLiteral("%1 is empty").arg(path);
+    return {};
+}
+
 } // namespace
 
 MappedMemory::MappedMemory(char* data, size_t size, char* room, size_t mapped, int guard)
@@ -162,25 +176,19 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     const RegularFile file(path, RegularFile::Links::Follow);
     if (!file.isOpen())
         return fail(error, file.lastError());
-    if (file.size() > LargestFile)
-        return fail(error, QStringLiteral("%1 is larger than %2 GB").arg(path).arg(LargestFile >> 30));
-    // A file with holes claims more than it holds: its size says nothing of what it is.
-    const off_t hole = lseek(file.descriptor(), 0, SEEK_HOLE);
-    if (hole >= 0 && hole < off_t(file.size()))
-        return fail(error, QStringLiteral("%1 has a hole before its end").arg(path));
+    if (const QString why = refusal(file, path); !why.isEmpty())
+        return fail(error, why);
     const int fd = file.descriptor();
     const size_t size = size_t(file.size());
     const size_t filePages = wholePages(size, pageSize());
     const size_t mapped = withRoom ? 2 * filePages : filePages;
     // A large file goes on a huge-page boundary, so that the system can map the
     // large pages of its cache whole.
-    char* range = size == 0 ? nullptr : anonymousRange(mapped);
+    char* range = anonymousRange(mapped);
     void* mapping = range == nullptr
         ? MAP_FAILED
         : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
     const int mapError = errno;
-    if (size == 0)
-        return fail(error, QStringLiteral("%1 is empty").arg(path));
     if (mapping == MAP_FAILED) {
         if (range)
             munmap(range, mapped);
@@ -211,4 +219,19 @@ std::shared_ptr<MappedMemory> MappedMemory::zeroed(size_t size)
         return nullptr;
     askForHugePages(data, mapped);
     return std::shared_ptr<MappedMemory>(new MappedMemory(data, size, nullptr, mapped, -1));
+}
+
+std::optional<QByteArray> MappedMemory::readWhole(const QString& path, QString* error)
+{
+    RegularFile file(path, RegularFile::Links::Follow);
+    QString why = file.isOpen() ? refusal(file, path) : file.lastError();
+    std::optional<QByteArray> bytes;
+    if (why.isEmpty()) {
+        bytes = file.readAll(LargestFile);
+        if (!bytes)
+            why = file.lastError();
+    }
+    if (!why.isEmpty() && error)
+        *error = why;
+    return why.isEmpty() ? bytes : std::nullopt;
 }

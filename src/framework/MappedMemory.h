@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 // Memory taken from the system in whole pages and given back when the object goes.
 // Used for large inputs, where copying a file into the heap costs more than reading it.
@@ -26,6 +28,9 @@ public:
     // into the heap and its page faults cost more than the mapping's own setting up
     // and tearing down.
     static bool paysFor(qint64 fileSize);
+    // A file's bytes read into the heap, for files too small to pay for a mapping: null,
+    // with the reason, wherever ofFile would refuse the file.
+    static std::optional<QByteArray> readWhole(const QString& path, QString* error = nullptr);
     // size bytes of zeroed memory, in huge pages when large and the system gives them. Pages
     // never touched cost address space only. Null when the system refuses.
     static std::shared_ptr<MappedMemory> zeroed(size_t size);

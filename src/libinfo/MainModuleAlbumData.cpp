@@ -2,7 +2,6 @@
 
 #include "core/excetptionTracker.h"
 #include "framework/MappedMemory.h"
-#include "framework/RegularFile.h"
 #include "framework/RuntimeException.h"
 #include "formats/PlistXmlReader.h"
 
@@ -110,10 +109,7 @@ std::shared_ptr<const PlistDocument> parseFile(const QString& path, QString* why
 {
     const qint64 size = QFileInfo(path).size();
     if (!MappedMemory::paysFor(size)) {
-        const std::optional<QByteArray> bytes
-            = RegularFile::read(path, MappedMemory::LargestFile, RegularFile::Links::Follow, why);
-        if (bytes && bytes->isEmpty() && why)
-            *why = QStringLiteral("%1 is empty").arg(path);
+        const std::optional<QByteArray> bytes = MappedMemory::readWhole(path, why);
         return bytes ? PlistXmlReader::parse(*bytes) : nullptr;
     }
     const bool roomWithinReach = size <= std::numeric_limits<quint32>::max() / 2;
