@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "Stopwatch.h"
 
-#include <ctime>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -12,19 +12,16 @@ struct Times {
     std::vector<double> wall, cpu;
 };
 
-inline double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 inline void timed(Times& times, const std::function<void()>& work)
 {
-    const double cpu = cpuMs();
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch;
     work();
-    times.wall.push_back(timer.nsecsElapsed() / 1e6);
-    times.cpu.push_back(cpuMs() - cpu);
+    times.wall.push_back(stopwatch.wallMs());
+    times.cpu.push_back(stopwatch.cpuElapsedMs());
+}
+
+// The closing line of a benchmark for one target ratio.
+inline void printTarget(const char* what, double ratio, double target)
+{
+    printf("target %-46s %6.2fx  (<= %.2fx)  %s\n", what, ratio, target, ratio <= target ? "met" : "missed");
 }

@@ -77,11 +77,6 @@ void printRow(const char* name, const Times& t)
     printf("%-44s %10.1f %10.1f\n", name, median(t.wall), median(t.cpu));
 }
 
-void printTarget(const char* what, double ratio, double target)
-{
-    printf("target %-36s %6.2fx  (<= %.1fx)  %s\n", what, ratio, target, ratio <= target ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)

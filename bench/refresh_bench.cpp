@@ -9,7 +9,7 @@
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
 #include "LibraryListGenerator.h"
 #include "Median.h"
-#include "Stopwatch.h"
+#include "Timed.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -109,11 +109,6 @@ void printRow(const char* what, const Series& series, int rows)
 {
     printf("  %-34s %9.1f %9.1f %10.1f\n", what, median(series.wall), median(series.cpu),
            1000 * median(series.wall) / rows);
-}
-
-void printTarget(const char* what, double ratio, double target)
-{
-    printf("target %-46s %6.2fx  (<= %.2fx)  %s\n", what, ratio, target, ratio <= target ? "met" : "missed");
 }
 
 } // namespace

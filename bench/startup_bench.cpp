@@ -14,7 +14,7 @@
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "SecondRunPrefs.h"
-#include "Stopwatch.h"
+#include "Timed.h"
 
 #include "core/App.h"
 #include "core/FileTypes.h"
@@ -101,12 +101,6 @@ struct Series {
     std::vector<double> wall, cpu;
 };
 
-void printTarget(const QString& what, double ratio, double target)
-{
-    printf("target %-44s %6.2fx  (<= %.1fx)  %s\n", qUtf8Printable(what), ratio, target,
-           ratio <= target ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,9 +168,9 @@ int main(int argc, char** argv)
            "Shelvana %.1f MB, bare window %.1f MB\n",
            largest, kPeakRuns, median(peakShelvana), median(peakPlain));
     for (const Target& t : kTargets)
-        printTarget(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries),
+        printTarget(qPrintable(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries)),
                     median(shelvana[t.libraries].wall) / median(plain[t.libraries].wall), t.ratio);
-    printTarget(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest),
+    printTarget(qPrintable(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest)),
                 median(peakShelvana) / median(peakPlain), kPeakTarget);
     return 0;
 }
