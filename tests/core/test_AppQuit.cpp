@@ -1,6 +1,7 @@
 // The one quit path: whatever asks for the quit, the clean-up sees the windows as
 // the user left them, then the windows close and the event loop ends.
 #include "ModalCloser.h"
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/AppQuit.h"
@@ -23,14 +24,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QStringList warnings;
-
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-}
 
 class QuitTest : public TestHome {
 protected:

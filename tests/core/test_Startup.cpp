@@ -1,6 +1,7 @@
 // The start-up: folders, the logging switch, reading "SV Prefs" or the defaults,
 // and the quit that writes it again.
 #include "ModalCloser.h"
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "artwork/Artwork.h"
 #include "artwork/generator/ProgramIcon.h"
@@ -34,14 +35,6 @@
 using namespace MainModule;
 
 namespace {
-
-QStringList warnings;
-
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-}
 
 class StartupTest : public TestHome {
 protected:

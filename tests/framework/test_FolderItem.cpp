@@ -1,3 +1,4 @@
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "framework/BinaryStream.h"
 #include "framework/FolderItem.h"
@@ -140,14 +141,6 @@ TEST_F(FolderItemTest, ResourceForkKeepsFinderInfoAndSurvivesDamage)
         ASSERT_TRUE(fresh->addResource("x", "alis", 0));
         EXPECT_EQ(f.openResourceFork()->getResource("alis", 0), "x");
     }
-}
-
-QStringList warnings;
-
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
 }
 
 // A sidecar name held by something that is no file reads as no Finder info, is

@@ -1,4 +1,5 @@
 #include "Python.h"
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "platform/CFPreferencesMBS.h"
 #include "platform/PropertyList.h"
@@ -185,18 +186,6 @@ TEST_F(PreferenceDomains, NewFilesArePrivateAndBadDomainNamesAreRefused)
         EXPECT_FALSE(CFPreferencesMBS::CopyAppValue(QStringLiteral("k"), bad).isValid());
     }
 }
-
-namespace {
-
-QStringList warnings;
-
-void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
-{
-    if (type == QtWarningMsg)
-        warnings << message;
-}
-
-} // namespace
 
 TEST_F(PreferenceDomains, AFailedWriteSaysWhyInTheWarningLog)
 {
