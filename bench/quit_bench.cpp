@@ -2,13 +2,15 @@
 // list of 5,000 library entries and with one of 3; in each run one entry's tree
 // position has changed since it was stored. A quit writes only the entries whose
 // stored position differs, so both lists should quit in about the same time.
-// Prints the medians and their ratio; a warm-up start and quit of each is left out
-// (it empties the positions the list's generator stores).
+// The two lists take turns; the medians (CPU time beside wall time) and their ratio
+// are printed. A warm-up start and quit of each is left out (it empties the
+// positions the list's generator stores).
 //
 //   quit_bench [RUNS] [ENTRIES]
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "SecondRunPrefs.h"
+#include "Timed.h"
 
 #include "core/App.h"
 #include "core/AppQuit.h"
@@ -17,23 +19,27 @@
 #include "mainwindow/ListWindow.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <optional>
 
 namespace {
 
 constexpr int positionColumn = 6;
 constexpr int settleMs = 1000;
 
+struct ListHome {
+    QTemporaryDir dir{QDir::tempPath() + "/shvbench-XXXXXX"};
+    int entries;
+    Times times;
+    int rowsListed = 0;
+};
+
 // The home folder of one list size; false when it could not be made.
 bool makeHome(const QString& home, int entries)
 {
-    qputenv("HOME", QFile::encodeName(home));
     const QString prefs = home + "/Library/Preferences/Shelvana";
     QDir().mkpath(prefs + "/SVList");
     return writeLibraryList(home, prefs + "/SVList", {.libraries = entries})
@@ -41,40 +47,37 @@ bool makeHome(const QString& home, int entries)
 }
 
 // Starts the program on the home folder, stores a new tree position for the first
-// entry as the window's deactivation does, lets the start settle, and answers the
-// milliseconds from the quit request to the end of the event loop.
-double startAndQuit(class App& app, int run)
+// entry as the window's deactivation does, lets the start settle, and times the quit
+// from its request to the end of the event loop; the warm-up run is not kept.
+void startAndQuit(class App& app, ListHome& home, int run)
 {
+    qputenv("HOME", QFile::encodeName(home.dir.path()));
     app.QuittingNow = false;
     app.Open();
     ListBox3* list = ListWindow()->LibraryList();
     list->setCell(0, positionColumn, QStringLiteral("%1;0").arg(run + 1));
     ListWindow()->saveInfoListRowData(false);
-    QElapsedTimer timer;
+    std::optional<Stopwatch> stopwatch;
     // The start's own events (the window's activation refreshes the list) run first.
-    QTimer::singleShot(settleMs, &app, [&timer] {
-        timer.start();
+    QTimer::singleShot(settleMs, &app, [&stopwatch] {
+        stopwatch.emplace();
         quitApplication();
     });
     app.exec();
-    return timer.nsecsElapsed() / 1e6;
+    if (run > 0) {
+        home.times.wall.push_back(stopwatch->wallMs());
+        home.times.cpu.push_back(stopwatch->cpuElapsedMs());
+    }
+    home.rowsListed = list->ListCount();
+    // A new process starts with an empty list; rows left from this run would be taken
+    // for the next start's changes.
+    list->DeleteAllRows();
 }
 
-std::vector<double> timeQuits(class App& app, const QString& home, int entries, int runs)
+void printMedians(const ListHome& home)
 {
-    if (!makeHome(home, entries)) {
-        fprintf(stderr, "could not generate %d entries\n", entries);
-        return {};
-    }
-    std::vector<double> times;
-    for (int run = 0; run <= runs; ++run) {
-        const double ms = startAndQuit(app, run);
-        if (run > 0)
-            times.push_back(ms);
-    }
-    printf("%5d entries, %d rows listed: quit median %.1f ms, best %.1f ms\n", entries,
-           ListWindow()->LibraryList()->ListCount(), median(times), *std::min_element(times.begin(), times.end()));
-    return times;
+    printf("%5d entries, %d rows listed: quit median %.1f ms wall, %.1f ms CPU\n", home.entries, home.rowsListed,
+           median(home.times.wall), median(home.times.cpu));
 }
 
 } // namespace
@@ -85,15 +88,21 @@ int main(int argc, char** argv)
     FileTypes::initialize();
     class App app(argc, argv);
     connectQuitSequence(app);
-    const int runs = argc > 1 ? QString(argv[1]).toInt() : 7;
+    const int runs = argc > 1 ? QString(argv[1]).toInt() : 15;
     const int entries = argc > 2 ? QString(argv[2]).toInt() : 5000;
 
-    QTemporaryDir small(QDir::tempPath() + "/shvbench-XXXXXX");
-    QTemporaryDir large(QDir::tempPath() + "/shvbench-XXXXXX");
-    const std::vector<double> few = timeQuits(app, small.path(), 3, runs);
-    const std::vector<double> many = timeQuits(app, large.path(), entries, runs);
-    if (few.empty() || many.empty())
-        return 1;
-    printf("ratio %d entries / 3 entries (medians): %.2f\n", entries, median(many) / median(few));
+    ListHome few{.entries = 3};
+    ListHome many{.entries = entries};
+    for (ListHome* home : {&few, &many})
+        if (!makeHome(home->dir.path(), home->entries)) {
+            fprintf(stderr, "could not generate %d entries\n", home->entries);
+            return 1;
+        }
+    for (int run = 0; run <= runs; ++run)
+        for (ListHome* home : {&few, &many})
+            startAndQuit(app, *home, run);
+    printMedians(few);
+    printMedians(many);
+    printTarget("quit, many entries / 3 entries", median(many.times.wall) / median(few.times.wall), 1.5);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "core/DamagedPrefs.h"
 #include "core/MainModuleLog.h"
+#include "core/MainModulePrefs.h"
 #include "core/PrefsWindows.h"
 #include "core/QuitRegistration.h"
 #include "core/excetptionTracker.h"
@@ -92,8 +93,12 @@ bool App::CancelClose()
         if (!notSaved.isEmpty())
             showQuitMessage(QStringLiteral("Preferences could not be saved."), notSaved);
         QuittingNow = true;
-        LibraryRegistration registrar = windowRegistrar();
-        QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar);
+        // The rows are gathered only when they can be used: a long list costs the quit
+        // nothing otherwise.
+        if (ResetDefault) {
+            LibraryRegistration registrar = windowRegistrar();
+            QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar);
+        }
         logPreferencesAtQuit(prefsFile);
         makeLogEntry(QStringLiteral("Cleanup Complete.  Application shutting down ") + level
                          + QStringLiteral(" (Exit App.CancelClose)"), -1);

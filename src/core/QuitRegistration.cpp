@@ -67,7 +67,7 @@ void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& l
         return;
     for (const LibraryRowRef& row : rows) {
         const FolderItem entry = listFolder.child(row.entryName);
-        if (!entry || !entry.exists() || entry.absolutePath() != registerOnQuitLib)
+        if (!entry || entry.absolutePath() != registerOnQuitLib || !entry.exists())
             continue;
         const FolderItem library = App()->resolveAlias(entry, false);
         if (!library || !library.exists() || !row.passwordRecord.isEmpty())
