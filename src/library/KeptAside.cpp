@@ -6,6 +6,7 @@
 #include "library/LibraryRows.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -68,10 +69,21 @@ bool KeptAside::move(const QString& fromFolder, const QString& name)
         moved = Sidecar::moveOrphan(item.posixPath(), m_folder, &why);
     if (!moved) {
         qWarning("Could not keep aside %s: %s", qUtf8Printable(what), qUtf8Printable(why));
+        dropIfUnused();
         return false;
     }
+    m_used = true;
     qWarning("Kept aside %s in %s", qUtf8Printable(what), qUtf8Printable(m_folder));
     return true;
+}
+
+// A folder made for a move that could not be made is taken back while it is empty.
+void KeptAside::dropIfUnused()
+{
+    if (m_used || m_folder.isEmpty())
+        return;
+    QDir().rmdir(m_folder);
+    m_folder.clear();
 }
 
 QString KeptAside::folder()

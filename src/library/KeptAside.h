@@ -4,8 +4,9 @@
 
 // Where the list folder's strays go: files that belong to no entry are moved, never
 // deleted, into the dated folder "Kept Aside <date> <time>" in the program's
-// folder (made with mode 0700 at the first file kept). Each move, or why it could
-// not be made, goes to the warning log.
+// folder (made with mode 0700 at the first file kept, taken back while empty when
+// that file could not be moved). Each move, or why it could not be made, goes to
+// the warning log.
 class KeptAside {
 public:
     explicit KeptAside(const QString& listFolder);
@@ -22,6 +23,8 @@ public:
 private:
     bool move(const QString& fromFolder, const QString& name);
     QString folder();
+    void dropIfUnused();
     QString m_listFolder;
     QString m_folder;
+    bool m_used = false;  // something was kept in m_folder
 };

@@ -245,6 +245,7 @@ TEST_F(ListRepairTest, AMoveTheRepairCannotMakeIsLeft)
     repair();
     ::chmod(QFile::encodeName(listFolder()).constData(), 0700);
     EXPECT_TRUE(exists("Gone.plist"));
+    EXPECT_TRUE(listing(shelvana()).filter("Kept Aside ").isEmpty()) << "no empty folder is left for it";
 }
 
 TEST_F(ListRepairTest, RecordsSurviveAnyName)
