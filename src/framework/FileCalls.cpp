@@ -2,6 +2,10 @@
 
 #include "framework/FileName.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -72,6 +76,18 @@ Kind targetKindOf(const QString& path)
 {
     struct stat info {};
     return ::stat(FileName::encode(path).constData(), &info) == 0 ? kindOfMode(info.st_mode) : Kind::Missing;
+}
+
+QString linkTarget(const QString& path)
+{
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    const ssize_t length = ::readlink(FileName::encode(path).constData(), target.data(), target.size());
+    if (length <= 0 || length == target.size())
+        return {};
+    target.truncate(length);
+    const QString decoded = FileName::decode(target);
+    return QDir::isAbsolutePath(decoded) ? QDir::cleanPath(decoded)
+                                         : QDir::cleanPath(QFileInfo(path).path() + u'/' + decoded);
 }
 
 qint64 sizeOf(const QString& path)

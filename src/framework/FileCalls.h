@@ -22,6 +22,9 @@ Kind kindOf(const QString& path);
 // What a path leads to, a link followed.
 Kind targetKindOf(const QString& path);
 qint64 sizeOf(const QString& path);     // 0 unless a file
+// Where a symbolic link points, made absolute against the link's folder; "" when the
+// path is no link.
+QString linkTarget(const QString& path);
 
 // Called before each rename and unlink; nullptr removes it.
 using Watcher = std::function<void()>;

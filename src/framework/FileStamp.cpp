@@ -1,12 +1,13 @@
 #include "framework/FileStamp.h"
 
-#include <QFile>
+#include "framework/FileName.h"
+
 #include <sys/stat.h>
 
 FileStamp FileStamp::of(const QString& path, Links links)
 {
     struct stat info {};
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = FileName::encode(path);
     if ((links == Links::Follow ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
         return {};
     return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,

@@ -1,16 +1,14 @@
 #include "platform/AliasFile.h"
 
+#include "framework/FileCalls.h"
 #include "framework/ResourceFork.h"
-
-#include <QFileInfo>
 
 namespace AliasFile {
 
 std::optional<AliasRecord> storedRecord(const FolderItem& file)
 {
-    const QFileInfo link(file.posixPath());
-    if (link.isSymLink())
-        return AliasRecord::forTarget(link.symLinkTarget());
+    if (FileCalls::kindOf(file.posixPath()) == FileCalls::Kind::Link)
+        return AliasRecord::forTarget(FileCalls::linkTarget(file.posixPath()));
     const auto fork = file.openResourceFork();
     return fork ? AliasRecord::decode(fork->getResource("alis", 0)) : std::nullopt;
 }

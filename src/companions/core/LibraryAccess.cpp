@@ -1,13 +1,13 @@
 #include "companions/core/LibraryAccess.h"
 
 #include "formats/ResourceMap.h"
+#include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordRecord.h"
 #include "platform/AliasFile.h"
 
-#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -27,7 +27,7 @@ RecordRead readRecord(const QString& path, const AppleDouble& sidecar, QByteArra
     if (fork.isEmpty()) {
         // A sidecar with bytes that reads as holding nothing is a damaged one.
         const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize
-            && QFileInfo(Sidecar::pathFor(path)).size() > 0;
+            && FileCalls::sizeOf(Sidecar::pathFor(path)) > 0;
         return unread ? RecordRead::Unreadable : RecordRead::None;
     }
     const auto map = ResourceMap::read(fork);
@@ -57,14 +57,15 @@ QString followChain(FolderItem item, int links)
 
 // The first link of the chain, from the entry's sidecar as read: nullopt for no
 // alias, "" for an alias that does not resolve.
-std::optional<QString> firstTarget(const QFileInfo& entry, const AppleDouble& sidecar)
+std::optional<QString> firstTarget(const QString& entryPath, const AppleDouble& sidecar)
 {
     std::optional<AliasRecord> record;
-    if (entry.isSymLink()) {
-        record = AliasRecord::forTarget(entry.symLinkTarget());
+    const FileCalls::Kind kind = FileCalls::kindOf(entryPath);
+    if (kind == FileCalls::Kind::Link) {
+        record = AliasRecord::forTarget(FileCalls::linkTarget(entryPath));
     } else if (!(sidecar.finderFlags() & isAliasFlag)) {
         return std::nullopt;
-    } else if (entry.exists() && !sidecar.resourceFork().isEmpty()) {
+    } else if (kind != FileCalls::Kind::Missing && !sidecar.resourceFork().isEmpty()) {
         const ResourceMap fork = ResourceMap::decode(sidecar.resourceFork());
         const auto* alis = fork.find("alis", 0);
         record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
@@ -88,8 +89,7 @@ QString resolveAliasForPath(const QString& path)
 LibraryPassword LibraryPassword::read(const QString& aliasPath)
 {
     // A link whose library is gone is still an entry, and its record still counts.
-    const QFileInfo entry(aliasPath);
-    if (aliasPath.isEmpty() || !(entry.exists() || entry.isSymLink()))
+    if (aliasPath.isEmpty() || FileCalls::kindOf(aliasPath) == FileCalls::Kind::Missing)
         return {};
     return fromSidecar(aliasPath, Sidecar::read(aliasPath));
 }
@@ -117,14 +117,13 @@ LibraryEntryFile LibraryEntryFile::read(const QString& aliasPath)
     LibraryEntryFile file;
     if (aliasPath.isEmpty())
         return file;
-    const QFileInfo entry(aliasPath);
     const AppleDouble sidecar = Sidecar::read(aliasPath);
-    const std::optional<QString> first = firstTarget(entry, sidecar);
+    const std::optional<QString> first = firstTarget(aliasPath, sidecar);
     if (!first)
         file.target = aliasPath;
     else if (!first->isEmpty())
         file.target = followChain(FolderItem(*first), longestAliasChain - 1);
-    if (entry.exists() || entry.isSymLink())
+    if (FileCalls::kindOf(aliasPath) != FileCalls::Kind::Missing)
         file.password = LibraryPassword::fromSidecar(aliasPath, sidecar);
     return file;
 }

@@ -2,9 +2,9 @@
 
 #include "companions/menu/LibraryOrder.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+
 #include <algorithm>
 
 namespace LibraryMenu {
@@ -24,16 +24,26 @@ QString shownTitle(const Item& item)
 
 namespace {
 
-// Every path under the folder, relative to it, in the menu's order. The walk neither
-// follows symbolic links to folders (so a link loop ends it) nor shows hidden files
-// (sidecars).
+// Every path under the folder, relative to it, named by its bytes (see FileName). The
+// walk neither follows symbolic links to folders (so a link loop ends it) nor takes
+// hidden files (sidecars).
+void addPaths(const QString& folder, const QString& prefix, QStringList& paths)
+{
+    for (const QString& name : FileCalls::names(folder)) {
+        if (name.startsWith(u'.'))
+            continue;
+        paths << prefix + name;
+        const QString path = folder + u'/' + name;
+        if (FileCalls::kindOf(path) == FileCalls::Kind::Folder)
+            addPaths(path, prefix + name + u'/', paths);
+    }
+}
+
+// Those paths in the menu's order.
 QStringList relativePaths(const QString& folder)
 {
     QStringList paths;
-    const QDir base(folder);
-    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        paths << base.relativeFilePath(it.next());
+    addPaths(folder, QString(), paths);
     std::sort(paths.begin(), paths.end(), LibraryOrder::before);
     return paths;
 }
@@ -43,7 +53,7 @@ QString thumbnailFile(const Inputs& in, const QString& relative, bool locked)
     if (locked)
         return in.resources + QStringLiteral("/BIgLock64x64.png");
     const QString own = in.listFolder + QStringLiteral("/TB_") + relative + QStringLiteral(".jpg");
-    if (QFileInfo(own).isFile())
+    if (FileCalls::targetKindOf(own) == FileCalls::Kind::File)
         return own;
     return in.resources + QStringLiteral("/iPhoto7LibraryIcon.png");
 }
@@ -51,7 +61,7 @@ QString thumbnailFile(const Inputs& in, const QString& relative, bool locked)
 Item libraryItem(const Inputs& in, const QString& relative, const QString& alias, const QString& target)
 {
     Item item;
-    item.title = relative;
+    item.title = FileName::shown(relative);
     item.alias = alias;
     if (target.isEmpty()) {
         item.tag = Unresolved;

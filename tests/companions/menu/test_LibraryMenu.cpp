@@ -2,12 +2,14 @@
 #include "TestHome.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/MenuPictures.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace LibraryMenu;
 
@@ -85,6 +87,35 @@ TEST_F(LibraryMenuTest, ItemsOfTheListFolder)
     EXPECT_EQ(defaultLibrary.tag, ResolvedLibrary);
     EXPECT_EQ(defaultLibrary.style, Style::DefaultLibrary);
     EXPECT_EQ(only("Trips/Hawaii").style, Style::Menu);
+}
+
+// A name that is not UTF-8 is shown with its bad bytes escaped, and its entry and
+// thumbnail are found by the name's own bytes.
+TEST_F(LibraryMenuTest, NamesThatAreNotUtf8)
+{
+    const QString library = makeDir("Libraries/Odd");
+    const QByteArray name = "Bad\xFF\xFEName";
+    const QString decoded = FileName::decode(name);
+    const QByteArray folder = QFile::encodeName(list) + "/";
+    ASSERT_EQ(::symlink(QFile::encodeName(library).constData(), (folder + name).constData()), 0);
+    QFile thumbnail(QString::fromLatin1(folder + "TB_Plain.jpg"));
+    ASSERT_TRUE(thumbnail.open(QIODevice::WriteOnly));
+    thumbnail.close();
+    ASSERT_EQ(::rename((folder + "TB_Plain.jpg").constData(), (folder + "TB_" + name + ".jpg").constData()), 0);
+    in.showThumbnails = true;
+
+    const Item odd = only("Bad\\xFF\\xFEName");
+    EXPECT_EQ(odd.tag, ResolvedLibrary);
+    EXPECT_EQ(odd.alias, list + "/" + decoded);
+    EXPECT_EQ(odd.thumbnailFile, list + "/TB_" + decoded + ".jpg");
+    protect(decoded);
+    EXPECT_TRUE(only("Bad\\xFF\\xFEName").password.isProtected());
+    const LibraryEntryFile read = LibraryEntryFile::read(odd.alias);
+    EXPECT_EQ(read.target, library);
+    EXPECT_TRUE(read.password.isProtected());
+    // The temporary home's clean-up cannot name them.
+    for (const QByteArray& file : {name, "._" + name, "TB_" + name + ".jpg"})
+        ::unlink((folder + file).constData());
 }
 
 TEST_F(LibraryMenuTest, NoLibrariesGiveTheEmptyListItem)
