@@ -1,5 +1,7 @@
 #include "commands/DockMenuModel.h"
 
+#include "framework/FileName.h"
+
 namespace DockMenu {
 
 namespace {
@@ -27,7 +29,7 @@ void libraryGroup(Model& m, const State& s)
         ++m.libCount;
         if (!row.found && !has(s.prefs, UnmountedBit))
             continue;
-        m.items << Item{row.name, row.found, !row.found, {Action::Library, LaunchApp::iPhoto, row.name}};
+        m.items << Item{FileName::shown(row.name), row.found, !row.found, {Action::Library, LaunchApp::iPhoto, row.name}};
     }
 }
 

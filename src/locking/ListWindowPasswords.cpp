@@ -6,6 +6,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "library/ChosenEntry.h"
 #include "locking/EnterNewPasswordDlg.h"
@@ -313,7 +314,7 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
         QString account;
         if (!isProtected) {
             if (message.isEmpty())
-                message = QStringLiteral("The Library '%1' is not currently password protected.").arg(name) + twoLines
+                message = QStringLiteral("The Library '%1' is not currently password protected.").arg(FileName::shown(name)) + twoLines
                     + QStringLiteral("To add password protection to this Library, enter a new password below and "
                                      "confirm it.")
                     + twoLines + lastSentence;
@@ -323,7 +324,7 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
             account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), taken);
         } else {
             if (message.isEmpty())
-                message = QStringLiteral("The Library '%1' is already password protected.").arg(name) + twoLines
+                message = QStringLiteral("The Library '%1' is already password protected.").arg(FileName::shown(name)) + twoLines
                     + QStringLiteral("To replace the exisiting password for this Library, enter a new password below "
                                      "and confirm it.")
                     + twoLines + lastSentence;
@@ -467,7 +468,7 @@ void ListWindow::deletePassword()
             const ChosenEntry chosen(list, row);
             const int result = askCurrentPassword(*this, list, row, true);
             if (result == EnterPasswordDlg::IForgot) {
-                if (!PasswordQuestions::deleteForgottenLibrary(chosen.name()))
+                if (!PasswordQuestions::deleteForgottenLibrary(FileName::shown(chosen.name())))
                     return;
                 forgotten = true;
             } else if (result != EnterPasswordDlg::Unlock) {

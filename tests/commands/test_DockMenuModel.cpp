@@ -1,6 +1,7 @@
 // The tray menu's model over the preference bits, the list and the applications.
 #include "commands/DockMenuModel.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileName.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ TEST(DockMenuModel, ItemsCarryTheirActions)
     Fixture f;
     f.running = {LaunchApp::iWeb};
     const QList<Row> rows{{QStringLiteral("iPhoto"), true}, {QStringLiteral("Default Library"), true},
-                          {QStringLiteral("Fotos ÆØÅ"), false}};
+                          {QStringLiteral("Fotos ÆØÅ"), false}, {FileName::decode("Bad\xFF"), true}};
     const Model m = build(f.state(253 | 2, rows, SelectedRow{true, false}));
     // Library names that read like commands still launch themselves.
     EXPECT_EQ(m.items[0].action, (Action{Action::Library, LaunchApp::iPhoto, QStringLiteral("iPhoto")}));
@@ -100,7 +101,10 @@ TEST(DockMenuModel, ItemsCarryTheirActions)
     EXPECT_EQ(m.items[2].text, QStringLiteral("Fotos ÆØÅ"));
     EXPECT_FALSE(m.items[2].enabled);
     EXPECT_TRUE(m.items[2].italic);
-    EXPECT_EQ(m.items[4].action.kind, Action::DefaultLibrary);
+    // A name that is not UTF-8 shows its bad byte escaped and launches by its own bytes.
+    EXPECT_EQ(m.items[3].text, QStringLiteral("Bad\\xFF"));
+    EXPECT_EQ(m.items[3].action.entryName, FileName::decode("Bad\xFF"));
+    EXPECT_EQ(m.items[5].action.kind, Action::DefaultLibrary);
     EXPECT_EQ(m.items.last().action, (Action{Action::Quit, LaunchApp::iWeb, {}}));
     EXPECT_EQ(f.apertureAsked, 1); // asked even while its bit is off
     EXPECT_EQ(shownText(QStringLiteral("Tom & Jerry")), QStringLiteral("Tom && Jerry"));
