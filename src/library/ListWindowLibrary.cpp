@@ -120,6 +120,8 @@ void placeThumbnail(class ListWindow& window, int code, const QImage& picture)
     ListBox3* list = window.LibraryList();
     window.thumbNails[code] = picture.isNull() ? nullptr : std::make_shared<Picture>(picture);
     if (picture.isNull()) {
+        if (code < int(window.thumbSizes.size()))
+            window.thumbSizes[code] = QSize();
         for (int row = 0; row < list->ListCount(); ++row)
             if (list->Cell(row, PictureCell) == QString::number(code))
                 list->setCell(row, PictureCell, QString::number(LibraryRows::ProgramPicture));
@@ -134,8 +136,31 @@ ThumbnailLoader* thumbnailLoader(class ListWindow& window)
         loader = new ThumbnailLoader(&window);
         QObject::connect(loader, &ThumbnailLoader::delivered, &window,
                          [&window](int code, const QImage& picture) { placeThumbnail(window, code, picture); });
+        QObject::connect(loader, &ThumbnailLoader::sized, &window, [&window](int code, QSize size) {
+            if (code < int(window.thumbSizes.size()))
+                window.thumbSizes[code] = size;
+        });
+        QObject::connect(loader, &ThumbnailLoader::dropped, &window, [&window](int code) {
+            if (code < int(window.thumbNails.size()))
+                window.thumbNails[code] = nullptr;
+        });
+        QObject::connect(&window, &ListWindow::thumbnailShown, loader, &ThumbnailLoader::show);
     }
     return loader;
+}
+
+// The rows the list will show ask for their pictures before they are painted.
+void showThumbnailsInView(class ListWindow& window)
+{
+    ListBox3* list = window.LibraryList();
+    if (!window.thumbNailMode || list->ListCount() == 0)
+        return;
+    const int top = std::max(list->ScrollPosition(), 0);
+    const int rows = list->viewport()->height() / std::max(list->DefaultRowHeight(), 1) + 1;
+    ThumbnailLoader* loader = thumbnailLoader(window);
+    for (int row = top; row < std::min(top + rows, list->ListCount()); ++row)
+        if (!isLocked(list, row))
+            loader->show(list->Cell(row, PictureCell).toInt());
 }
 
 PicturePtr maskedPicture(PicturePtr picture, const PicturePtr& mask)
@@ -149,6 +174,7 @@ PicturePtr maskedPicture(PicturePtr picture, const PicturePtr& mask)
 void layOutThumbnails(class ListWindow& window, int thumbnailFiles)
 {
     window.thumbNails.assign(LibraryRows::FirstThumbnail + thumbnailFiles + 1, nullptr);
+    window.thumbSizes.assign(window.thumbNails.size(), QSize());
     window.thumbNails[LibraryRows::ProgramPicture] = maskedPicture(ShvIconThumb(), ShvIconThumbMask());
     window.thumbNails[LibraryRows::EmptyFolderPicture] = maskedPicture(FolderIcon(), FolderIconMask());
     window.thumbNails[LibraryRows::LibraryPicture] = maskedPicture(iPhoto7LibraryIcon(), iPhoto7LibraryIconMask());
@@ -312,6 +338,7 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         regApertureIndex = rowNamed(list, markedName(listing, listing.apertureRow));
         registerOnQuitIndex = rowNamed(list, markedName(listing, listing.registerOnQuitRow));
         thumbnailLoader(*this)->load(listing.thumbnails);
+        showThumbnailsInView(*this);
         MainModule::makeLogEntry(QStringLiteral("Exit RefreshList"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.RefreshList"));
@@ -782,6 +809,8 @@ void ListWindow::deleteThumbnail(int row, bool)
         const int code = list->Cell(row, PictureCell).toInt(&numeric);
         if (numeric && code >= LibraryRows::FirstThumbnail && code < int(thumbNails.size())) {
             thumbNails[code] = nullptr;
+            if (code < int(thumbSizes.size()))
+                thumbSizes[code] = QSize();
             thumbnailLoader(*this)->settle(code);
         }
         const QString name = list->Cell(row, NameCell);

@@ -11,25 +11,9 @@
 namespace {
 constexpr int LargestSide = 16384;
 
-ThumbnailLoader::Decoded decodeOne(const ThumbnailLoader::Job& job)
-{
-    const QString& path = job.thumbnail.path;
-    return {job.thumbnail.code, job.known ? *job.known : ThumbnailLoader::decode(path), path, job.stamp};
-}
-} // namespace
-
-ThumbnailLoader::ThumbnailLoader(QObject* parent)
-    : QObject(parent)
-{
-}
-
-ThumbnailLoader::~ThumbnailLoader()
-{
-    m_future.cancel();
-    m_future.waitForFinished();
-}
-
-QImage ThumbnailLoader::decode(const QString& path)
+// The size a JPEG file's picture is decoded at for the list, from its header; an
+// invalid size when it gives none a thumbnail can have. With `picture`, decodes it.
+QSize readThumbnail(const QString& path, QImage* picture)
 {
     std::optional<QByteArray> bytes = RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
     if (!bytes)
@@ -40,55 +24,181 @@ QImage ThumbnailLoader::decode(const QString& path)
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > LargestSide || size.height() > LargestSide)
         return {};
-    if (size.height() > pictureHeight)
-        reader.setScaledSize(size.scaled(LargestSide, pictureHeight, Qt::KeepAspectRatio));
-    return reader.read();
+    const QSize shown = size.height() > ThumbnailLoader::pictureHeight
+        ? size.scaled(LargestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
+        : size;
+    if (picture) {
+        if (shown != size)
+            reader.setScaledSize(shown);
+        *picture = reader.read();
+    }
+    return shown;
+}
+
+ThumbnailLoader::Read readHeader(const ThumbnailLoader::Job& job)
+{
+    ThumbnailLoader::Read header{job.code, FileStamp::of(job.path), {}, {}, false};
+    header.cached = header.stamp.exists() && header.stamp == job.known;
+    header.size = header.cached ? job.knownSize : readThumbnail(job.path, nullptr);
+    return header;
+}
+
+ThumbnailLoader::Read decodeFile(const ThumbnailLoader::Job& job)
+{
+    ThumbnailLoader::Read decoded{job.code, FileStamp::of(job.path), {}, {}, false};
+    decoded.size = readThumbnail(job.path, &decoded.picture);
+    return decoded;
+}
+} // namespace
+
+ThumbnailLoader::ThumbnailLoader(QObject* parent)
+    : QObject(parent)
+{
+}
+
+ThumbnailLoader::~ThumbnailLoader()
+{
+    for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
+        watcher->future().cancel();
+    for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
+        watcher->future().waitForFinished();
+}
+
+QImage ThumbnailLoader::decode(const QString& path)
+{
+    QImage picture;
+    readThumbnail(path, &picture);
+    return picture;
+}
+
+bool ThumbnailLoader::isLoading() const
+{
+    return !m_running.isEmpty() || !m_toDecode.isEmpty();
 }
 
 void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
 {
-    m_future.cancel();
-    if (m_watcher) {
-        m_watcher->disconnect(this);
-        m_watcher->deleteLater();
-        m_watcher = nullptr;
-    }
+    ++m_generation;
+    for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
+        watcher->future().cancel();
+    m_toDecode.clear();
     m_settled.clear();
+    m_files.clear();
+    m_codes.clear();
+    QHash<QString, Cached> kept;
     QList<Job> jobs;
-    QHash<QString, Known> kept;
     for (const LibraryRows::Thumbnail& thumbnail : thumbnails) {
-        Job job{thumbnail, FileStamp::of(thumbnail.path), std::nullopt};
-        const auto known = m_known.constFind(thumbnail.path);
-        if (known != m_known.cend() && job.stamp.exists() && known->stamp == job.stamp) {
-            job.known = known->picture;
+        m_files.insert(thumbnail.code, File{thumbnail.path});
+        m_codes.insert(thumbnail.path, thumbnail.code);
+        Job job{thumbnail.code, thumbnail.path, {}, {}};
+        const auto known = m_cache.constFind(thumbnail.path);
+        if (known != m_cache.cend()) {
+            job.known = known->stamp;
+            job.knownSize = known->picture.size();
             kept.insert(thumbnail.path, *known);
         }
         jobs.append(job);
     }
-    m_known = std::move(kept);
-    auto* watcher = new QFutureWatcher<Decoded>(this);
-    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher](int begin, int end) {
-        for (int index = begin; index < end; ++index)
-            deliver(watcher, index);
-    });
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        if (watcher != m_watcher)
-            return;
-        m_loading = false;
-        emit finished();
-    });
-    m_watcher = watcher;
-    m_loading = true;
-    m_future = QtConcurrent::mapped(jobs, decodeOne);
-    watcher->setFuture(m_future);
+    m_cache = std::move(kept);
+    watch(QtConcurrent::mapped(jobs, readHeader), &ThumbnailLoader::takeHeader);
 }
 
-void ThumbnailLoader::deliver(QFutureWatcher<Decoded>* watcher, int index)
+void ThumbnailLoader::show(int code)
 {
-    if (watcher != m_watcher)
+    const auto file = m_files.find(code);
+    if (file == m_files.end() || m_settled.contains(code))
         return;
-    const Decoded result = watcher->resultAt(index);
-    m_known.insert(result.path, {result.stamp, result.picture});
-    if (!m_settled.contains(result.code))
-        emit delivered(result.code, result.picture);
+    if (!file->headerRead) {
+        file->wanted = true;
+        return;
+    }
+    if (!file->size.isValid() || file->decoding)
+        return;
+    const auto cached = m_cache.find(file->path);
+    if (cached != m_cache.end() && cached->stamp == file->stamp) {
+        cached->used = ++m_uses;
+        return;
+    }
+    file->decoding = true;
+    m_toDecode.append(code);
+    // The rows of one paint go to the workers together.
+    if (m_toDecode.size() == 1)
+        QMetaObject::invokeMethod(this, &ThumbnailLoader::decodeWanted, Qt::QueuedConnection);
+}
+
+void ThumbnailLoader::watch(const QFuture<Read>& future, void (ThumbnailLoader::*take)(const Read&))
+{
+    auto* watcher = new QFutureWatcher<Read>(this);
+    const int generation = m_generation;
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, generation, take](int begin, int end) {
+        for (int index = begin; index < end && generation == m_generation; ++index)
+            (this->*take)(watcher->resultAt(index));
+    });
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        m_running.removeOne(watcher);
+        watcher->deleteLater();
+    });
+    m_running.append(watcher);
+    watcher->setFuture(future);
+}
+
+void ThumbnailLoader::takeHeader(const Read& header)
+{
+    File& file = m_files[header.code];
+    file.headerRead = true;
+    file.stamp = header.stamp;
+    file.size = header.size;
+    if (!file.size.isValid())
+        return emitUnlessSettled(header.code, {});
+    emit sized(header.code, file.size);
+    const auto cached = m_cache.constFind(file.path);
+    if (header.cached && cached != m_cache.cend())
+        return emitUnlessSettled(header.code, cached->picture);
+    if (file.wanted)
+        show(header.code);
+}
+
+void ThumbnailLoader::decodeWanted()
+{
+    if (m_toDecode.isEmpty())
+        return;
+    QList<Job> jobs;
+    for (int code : std::as_const(m_toDecode))
+        jobs.append(Job{code, m_files.value(code).path, {}, {}});
+    m_toDecode.clear();
+    watch(QtConcurrent::mapped(jobs, decodeFile), &ThumbnailLoader::takePicture);
+}
+
+void ThumbnailLoader::takePicture(const Read& decoded)
+{
+    File& file = m_files[decoded.code];
+    file.decoding = false;
+    if (decoded.picture.isNull()) {
+        // The header read, the picture did not.
+        file.size = {};
+        return emitUnlessSettled(decoded.code, {});
+    }
+    cache(file.path, {decoded.stamp, decoded.picture, ++m_uses});
+    emitUnlessSettled(decoded.code, decoded.picture);
+}
+
+void ThumbnailLoader::cache(const QString& path, const Cached& picture)
+{
+    m_cache.insert(path, picture);
+    while (m_cache.size() > keptPictures) {
+        auto oldest = m_cache.begin();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it)
+            if (it->used < oldest->used)
+                oldest = it;
+        const int code = m_codes.value(oldest.key(), -1);
+        m_cache.erase(oldest);
+        if (code >= 0 && !m_settled.contains(code))
+            emit dropped(code);
+    }
+}
+
+void ThumbnailLoader::emitUnlessSettled(int code, const QImage& picture)
+{
+    if (!m_settled.contains(code))
+        emit delivered(code, picture);
 }

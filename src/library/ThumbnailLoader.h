@@ -4,65 +4,96 @@
 #include "library/LibraryRows.h"
 
 #include <QFuture>
-#include <QImage>
-#include <QObject>
 #include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
 #include <QSet>
-#include <optional>
 
 template <typename T> class QFutureWatcher;
 
-// Decodes the thumbnail files a refresh met, away from the main thread, and hands
-// each picture to the main thread as it is ready. A new load drops whatever the
-// previous one had not delivered yet; so does settle() for one code. The pictures
-// of the latest load are kept for the next one: a file whose size, modification
-// time and inode are still those it had when it was decoded is not decoded again.
+// The thumbnail files a refresh met, read away from the main thread in two steps.
+// A load reads the header of every file: the size its picture will have, or that
+// it has none. Only the pictures of the rows the list shows are decoded, when a
+// row is shown; the decoded pictures are kept in a cache of at most keptPictures,
+// the least recently shown leaving first. A cached picture is used again while the
+// file's size, modification time and inode are still those it had when decoded.
+// A new load drops whatever the previous one had not delivered yet; so does
+// settle() for one code.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
     // Pictures are decoded no taller than the tallest row the list shows.
     static constexpr int pictureHeight = 72;
+    // Several screens of the shortest thumbnail rows.
+    static constexpr int keptPictures = 256;
 
     explicit ThumbnailLoader(QObject* parent = nullptr);
     ~ThumbnailLoader() override;
 
     void load(const QList<LibraryRows::Thumbnail>& thumbnails);
-    // The code's picture was decided otherwise since the load: its result is dropped.
+    // The list shows the row of this picture code: its picture is wanted.
+    void show(int code);
+    // The code's picture was decided otherwise since the load: its results are dropped.
     void settle(int code) { m_settled.insert(code); }
-    // Until the last result of the latest load has been handed over.
-    bool isLoading() const { return m_loading; }
+    // Until every header of the latest load is read and every wanted picture decoded.
+    bool isLoading() const;
 
     // The file read as a JPEG picture, scaled down to pictureHeight; a null image
     // when it is no JPEG picture or too large to be a thumbnail.
     static QImage decode(const QString& path);
 
 signals:
+    // The header read: the size the code's picture will have.
+    void sized(int code, QSize size);
     // A null picture: the file does not read as a picture.
     void delivered(int code, const QImage& picture);
-    void finished();
+    // The code's picture left the cache.
+    void dropped(int code);
 
 public:
     struct Job {
-        LibraryRows::Thumbnail thumbnail;
-        FileStamp stamp;                 // the file's when the load began
-        std::optional<QImage> known;     // its picture from an earlier load
-    };
-    struct Decoded {
         int code = 0;
-        QImage picture;
         QString path;
+        FileStamp known;     // the file's when its cached picture was decoded, if there is one
+        QSize knownSize;     // that picture's
+    };
+    struct Read {
+        int code = 0;
         FileStamp stamp;
+        QSize size;          // invalid: no picture
+        QImage picture;      // decoded
+        bool cached = false; // the file is as when its cached picture was decoded
     };
 
 private:
-    struct Known {
+    struct File {
+        QString path;
+        FileStamp stamp;
+        QSize size;
+        bool headerRead = false;
+        bool wanted = false;
+        bool decoding = false;
+    };
+    struct Cached {
         FileStamp stamp;
         QImage picture;
+        quint64 used = 0;
     };
-    void deliver(QFutureWatcher<Decoded>* watcher, int index);
-    QHash<QString, Known> m_known;   // by path
-    QFutureWatcher<Decoded>* m_watcher = nullptr;
-    QFuture<Decoded> m_future;
+    // Hands the future's results to `take` as they come, while no newer load began.
+    void watch(const QFuture<Read>& future, void (ThumbnailLoader::*take)(const Read&));
+    void takeHeader(const Read& header);
+    void takePicture(const Read& decoded);
+    void decodeWanted();
+    void cache(const QString& path, const Cached& picture);
+    void emitUnlessSettled(int code, const QImage& picture);
+
+    QHash<int, File> m_files;          // by picture code, of the latest load
+    QHash<QString, int> m_codes;       // by path, of the latest load
+    QHash<QString, Cached> m_cache;    // by path
+    quint64 m_uses = 0;
+    QList<int> m_toDecode;
+    QList<QFutureWatcher<Read>*> m_running;
     QSet<int> m_settled;
-    bool m_loading = false;
+    int m_generation = 0;
 };

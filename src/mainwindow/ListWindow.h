@@ -4,6 +4,7 @@
 #include "libinfo/PlistValue.h"
 
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -58,7 +59,8 @@ public:
     std::array<std::array<PicturePtr, 3>, 6> launchButtonIcon{};  // [application][state]
     bool sortingNow = false;
     int saveIndex = 0;                  // unused
-    std::vector<PicturePtr> thumbNails{nullptr};   // by picture code
+    std::vector<PicturePtr> thumbNails{nullptr};   // by picture code; empty until decoded
+    std::vector<QSize> thumbSizes;                  // by picture code: the size a thumbnail is decoded at
     bool thumbNailMode = false;
     int libListRowHeight = 0;
     int thumbSpace = 0;
@@ -327,6 +329,12 @@ public:
 
     // Row background painting (mainwindow/ListWindowListPaint.cpp).
     int widestThumb();
+
+signals:
+    // A row painted its thumbnail column with the picture of this code.
+    void thumbnailShown(int code);
+
+public:
 
     // Thumbnails (library/ListWindowLibrary.cpp).
     void deleteThumbnail(int row, bool flag);

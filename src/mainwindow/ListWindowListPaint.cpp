@@ -155,6 +155,8 @@ bool ListWindow::LibraryList_CellBackgroundPaint(QPainter& g, int row, int colum
             lines = focusedSeparator;
     }
     if (column == 0 && thumbNailMode) {
+        if (!isLocked(list, row))
+            emit thumbnailShown(list->Cell(row, 2).toInt());
         const PicturePtr picture = rowPicture(*this, list, row);
         const int height = cell.height();
         thumbSpace = LibraryRowGeometry::thumbSpace(widestThumb(), height);
@@ -177,9 +179,12 @@ int ListWindow::widestThumb()
 {
     try {
         QList<QSize> pictures;
-        for (size_t slot = 0; slot + 1 < thumbNails.size(); ++slot)
+        for (size_t slot = 0; slot + 1 < thumbNails.size(); ++slot) {
             if (thumbNails[slot])
                 pictures.append(thumbNails[slot]->size());
+            else if (slot < thumbSizes.size())
+                pictures.append(thumbSizes[slot]);
+        }
         return LibraryRowGeometry::widestThumb(ShvIconThumb()->width(), pictures);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.widestThumb");

@@ -41,6 +41,7 @@ TEST_F(LibraryRefresh, RowsAndPictureCodes)
     QDir(home() + "/Libraries/Gone").removeRecursively();
     writeFile("Library/Preferences/Shelvana/SVList/notes.txt", "not an entry");
     writeFile("Library/Preferences/Shelvana/SVList/Full.plist", "<plist/>");
+    window->thumbNailMode = true;   // pictures are decoded for the rows that show them
     refresh();
 
     const struct {
@@ -93,6 +94,7 @@ TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
     entry(library("A Bad", {"a", "b", "c"}));
     entry(library("B Good", {"a", "b", "c"}));
     writeJpeg(listFolder() + "/TB_B Good.jpg", {285, 285});
+    window->thumbNailMode = true;
     for (const auto& c : bad) {
         writeFile("Library/Preferences/Shelvana/SVList/TB_A Bad.jpg", c.bytes);
         refresh();

@@ -3,8 +3,10 @@
 #include "TestHome.h"
 #include "library/ThumbnailLoader.h"
 
+#include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QSet>
 
 namespace {
 
@@ -49,33 +51,99 @@ TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
     const QString now = jpeg("new.jpg", {570, 285});
     const QString bad = writeFile("bad.jpg", "x");
     loader.load({{3, old}, {4, old}});
+    loader.show(3);
     loader.load({{3, now}, {4, bad}, {5, now}});
+    for (int code : {3, 4, 5})
+        loader.show(code);
     loader.settle(5);
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     std::sort(delivered.begin(), delivered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     EXPECT_EQ(delivered, (QList<std::pair<int, QSize>>{{3, {144, 72}}, {4, {0, 0}}}));
 }
 
-// A load keeps the pictures of the one before for files that did not change since;
-// a file written anew in between is decoded anew, a bad one still gives no picture.
+// A load keeps the pictures of the one before for files that did not change since,
+// handed over with no row shown; a file written anew in between is decoded anew when
+// shown, a bad one still gives no picture.
 TEST_F(ThumbnailLoaderTest, AChangedFileIsDecodedAnew)
 {
     ThumbnailLoader loader;
-    QMap<int, QSize> delivered;
+    QMap<int, QSize> delivered, sized;
     QObject::connect(&loader, &ThumbnailLoader::delivered,
                      [&](int code, const QImage& picture) { delivered[code] = picture.size(); });
+    QObject::connect(&loader, &ThumbnailLoader::sized, [&](int code, QSize size) { sized[code] = size; });
     const QString kept = jpeg("kept.jpg", {285, 285});
     const QString changed = jpeg("changed.jpg", {285, 285});
     const QString spoilt = jpeg("spoilt.jpg", {285, 285});
     const QList<LibraryRows::Thumbnail> thumbnails{{3, kept}, {4, changed}, {5, spoilt}};
     loader.load(thumbnails);
+    for (int code : {3, 4, 5})
+        loader.show(code);
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     ASSERT_EQ(delivered.value(4), QSize(72, 72));
 
     jpeg("changed.jpg", {570, 285});
     writeFile("spoilt.jpg", "not a picture");
     delivered.clear();
+    sized.clear();
     loader.load(thumbnails);
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
-    EXPECT_EQ(delivered, (QMap<int, QSize>{{3, {72, 72}}, {4, {144, 72}}, {5, {0, 0}}}));
+    EXPECT_EQ(sized, (QMap<int, QSize>{{3, {72, 72}}, {4, {144, 72}}}));
+    EXPECT_EQ(delivered, (QMap<int, QSize>{{3, {72, 72}}, {5, {0, 0}}}));
+    loader.show(4);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    EXPECT_EQ(delivered.value(4), QSize(144, 72));
+}
+
+// Only shown rows are decoded; the cache keeps the most recently shown pictures and
+// says which left it. A file that passed its header but does not decode gives none.
+TEST_F(ThumbnailLoaderTest, DecodesShownRowsIntoABoundedCache)
+{
+    ThumbnailLoader loader;
+    QSet<int> held;
+    QList<int> dropped;
+    bool nullDelivered = false;
+    QObject::connect(&loader, &ThumbnailLoader::delivered, [&](int code, const QImage& picture) {
+        if (picture.isNull())
+            nullDelivered = true;
+        else
+            held.insert(code);
+    });
+    QObject::connect(&loader, &ThumbnailLoader::dropped, [&](int code) {
+        held.remove(code);
+        dropped.append(code);
+    });
+    const QString picture = jpeg("p.jpg", {100, 100});
+    const int count = ThumbnailLoader::keptPictures + 40;
+    QList<LibraryRows::Thumbnail> thumbnails;
+    for (int n = 0; n < count; ++n) {
+        const QString path = home() + QStringLiteral("/%1.jpg").arg(n);
+        ASSERT_TRUE(QFile::copy(picture, path));
+        thumbnails.append({3 + n, path});
+    }
+    loader.load(thumbnails);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    EXPECT_TRUE(held.isEmpty()) << "nothing shown, nothing decoded";
+
+    for (int n = 0; n < count; ++n) {
+        loader.show(3 + n);
+        loader.show(3);   // shown all the time: stays
+        ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    }
+    EXPECT_EQ(held.size(), ThumbnailLoader::keptPictures);
+    EXPECT_TRUE(held.contains(3));
+    EXPECT_TRUE(held.contains(3 + count - 1));
+    EXPECT_EQ(dropped.size(), count - ThumbnailLoader::keptPictures);
+    EXPECT_EQ(dropped.first(), 4) << "the least recently shown leaves first";
+    EXPECT_FALSE(nullDelivered);
+
+    // Spoilt after its header was read: given up when shown.
+    writeFile(QStringLiteral("%1.jpg").arg(dropped.first() - 3), "not a picture");
+    QList<int> failed;
+    QObject::connect(&loader, &ThumbnailLoader::delivered, [&](int code, const QImage& picture) {
+        if (picture.isNull())
+            failed.append(code);
+    });
+    loader.show(dropped.first());
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    EXPECT_EQ(failed, QList<int>{dropped.first()});
 }

@@ -7,9 +7,11 @@
 #include "library/RandomThumbnail.h"
 #include "library/RunScript.h"
 #include "library/ThumbnailFile.h"
+#include "library/ThumbnailLoader.h"
 #include "libinfo/MainModuleAlbumData.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
+#include "StubBundles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +127,55 @@ TEST_F(Thumbnails, DeleteGivesTheBuiltInPictureBack)
     window->LibraryList()->setCell(0, 2, "1");
     window->deleteThumbnail(0, true);
     EXPECT_TRUE(window->thumbNails[1]);
+}
+
+// With thumbnails off no picture is decoded, yet the thumbnail column is as wide as
+// the widest thumbnail's header says. With them on, the rows shown get their pictures,
+// and so do rows scrolled into view; a file spoilt after the refresh read its header
+// ends with the program's picture when its row is shown.
+TEST_F(Thumbnails, ShownRowsGetTheirPictures)
+{
+    constexpr int rows = 40;
+    for (int n = 0; n < rows; ++n) {
+        const QString name = QStringLiteral("Lib %1").arg(n, 2, 10, QChar('0'));
+        entry(library(name, {"a", "b", "c"}), name);
+        writeJpeg(listFolder() + "/TB_" + name + ".jpg", n == rows - 1 ? QSize(570, 285) : QSize(285, 285));
+    }
+    refresh();
+    ListBox3* list = window->LibraryList();
+    const auto pictured = [this] {
+        QList<int> codes;
+        for (size_t slot = 3; slot < window->thumbNails.size(); ++slot)
+            if (window->thumbNails[slot])
+                codes.append(int(slot));
+        return codes;
+    };
+    EXPECT_TRUE(pictured().isEmpty());
+    EXPECT_EQ(window->widestThumb(), 144);
+
+    writeFile("Library/Preferences/Shelvana/SVList/TB_Lib 00.jpg", "not a picture");
+    const int spoilt = list->Cell(rowNamed("Lib 00"), 2).toInt();
+    const int last = list->Cell(rowNamed("Lib 39"), 2).toInt();
+    ASSERT_GE(spoilt, 3);
+    window->thumbNailMode = true;
+    window->libListRowHeight = 72;
+    list->setDefaultRowHeight(72);
+    showAt({500, 400});
+    auto* loader = window->findChild<ThumbnailLoader*>();
+    ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
+    QApplication::processEvents();
+    const QList<int> shown = pictured();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), rows / 2);
+    EXPECT_FALSE(shown.contains(last));
+    EXPECT_EQ(list->Cell(rowNamed("Lib 00"), 2), "0");
+    EXPECT_FALSE(window->thumbNails[spoilt]);
+
+    list->setScrollPosition(rows - 1);
+    list->viewport()->grab();
+    ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
+    ASSERT_TRUE(window->thumbNails[last]);
+    EXPECT_EQ(window->thumbNails[last]->size(), QSize(144, 72));
 }
 
 TEST_F(Thumbnails, RandomPick)
