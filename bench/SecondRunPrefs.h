@@ -5,8 +5,9 @@
 #include "core/PrefsWindows.h"
 
 // "SV Prefs" as a run that is not the first leaves it, with nothing shown or
-// started besides the main window.
-inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry)
+// started besides the main window; with `thumbnails`, the list shows them in its
+// tallest rows.
+inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry, bool thumbnails = false)
 {
     using namespace MainModule;
     initDefaults();
@@ -17,5 +18,9 @@ inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedE
     ShvMMode = ShvMLogin = false;
     PrefsWindowState state = PrefsWindows::defaults();
     state.selectedEntry = selectedEntry;
+    if (thumbnails) {
+        state.thumbNailMode = true;
+        state.libListRowHeight = PrefsFile::MaxRowHeight;
+    }
     return PrefsFile::save(file, PrefsFile::write(state));
 }

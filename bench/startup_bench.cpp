@@ -6,7 +6,8 @@
 // "SV Prefs" is a second run's (welcome tip, version check and menu companion off).
 // A warm-up run of each is left out. Prints medians of wall and CPU time (user +
 // system), then the peak memory of both programs at 2,000 libraries, taken once
-// every thumbnail is delivered, and a line per target.
+// every thumbnail is delivered, with thumbnails off (as a second run has them) and
+// shown, and a line per target.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise (under
 // xvfb-run: QT_QPA_PLATFORM=xcb).
 //
@@ -42,7 +43,7 @@ constexpr Target kTargets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
 constexpr double kPeakTarget = 3.0;
 
 // A home folder of its own for a list of that many libraries (over the shared ones).
-bool makeHome(const QString& home, const QString& librariesHome, int libraries)
+bool makeHome(const QString& home, const QString& librariesHome, int libraries, bool thumbnails = false)
 {
     const FolderItem prefsFolder(home + "/Library/Preferences/Shelvana");
     const QString listFolder = home + "/Library/Preferences/Shelvana/SVList";
@@ -50,7 +51,7 @@ bool makeHome(const QString& home, const QString& librariesHome, int libraries)
     return QDir().mkpath(listFolder) && QDir().mkpath(home + "/run")
         && QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
         && writeListEntries(librariesHome, listFolder, {.libraries = libraries})
-        && writeSecondRunPrefs(prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"));
+        && writeSecondRunPrefs(prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"), thumbnails);
 }
 
 QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak)
@@ -127,6 +128,11 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    const QString thumbnailsHome = root.path() + QStringLiteral("/home-%1-thumbnails").arg(largest);
+    if (!makeHome(thumbnailsHome, librariesHome, largest, true)) {
+        fprintf(stderr, "could not make the home folder with thumbnails shown\n");
+        return 1;
+    }
 
     const QString here = QCoreApplication::applicationDirPath();
     const QString program = here + "/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";
@@ -150,10 +156,11 @@ int main(int argc, char** argv)
             plain[size].cpu.push_back(b.cpu);
         }
     }
-    std::vector<double> peakShelvana, peakPlain;
+    std::vector<double> peakShelvana, peakShown, peakPlain;
     for (int run = 0; run < kPeakRuns; ++run) {
         const QProcessEnvironment environment = environmentFor(homes[largest], largest, true);
         peakShelvana.push_back(start(program, environment).peakKb / 1024.0);
+        peakShown.push_back(start(program, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
         peakPlain.push_back(start(bare, environment).peakKb / 1024.0);
     }
 
@@ -165,12 +172,14 @@ int main(int argc, char** argv)
                median(plain[size].cpu), a / b);
     }
     printf("peak memory with %d libraries, once every thumbnail is in (median of %d): "
-           "Shelvana %.1f MB, bare window %.1f MB\n",
-           largest, kPeakRuns, median(peakShelvana), median(peakPlain));
+           "Shelvana %.1f MB, with thumbnails shown %.1f MB, bare window %.1f MB\n",
+           largest, kPeakRuns, median(peakShelvana), median(peakShown), median(peakPlain));
     for (const Target& t : kTargets)
         printTarget(qPrintable(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries)),
                     median(shelvana[t.libraries].wall) / median(plain[t.libraries].wall), t.ratio);
     printTarget(qPrintable(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest)),
                 median(peakShelvana) / median(peakPlain), kPeakTarget);
+    printTarget(qPrintable(QStringLiteral("peak memory, %1 with thumbnails shown / bare").arg(largest)),
+                median(peakShown) / median(peakPlain), kPeakTarget);
     return 0;
 }

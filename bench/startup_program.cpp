@@ -1,8 +1,9 @@
 // The main program as the start-up benchmark runs it: the shipped program's run, with
 // a report of the first paint of the library list once its window is shown with
 // $SHV_BENCH_ROWS rows (with none: once it shows the empty list's disabled message).
-// With $SHV_BENCH_PEAK the run goes on until every thumbnail is delivered, then
-// reports its peak memory.
+// With $SHV_BENCH_PEAK the run goes on until every thumbnail is delivered (each
+// file's header read, the pictures of the rows shown decoded), then reports its
+// peak memory.
 #include "FirstPaint.h"
 
 #include "core/MainProgram.h"
