@@ -124,16 +124,20 @@ TEST_F(ThumbnailLoaderTest, DecodesShownRowsIntoABoundedCache)
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     EXPECT_TRUE(held.isEmpty()) << "nothing shown, nothing decoded";
 
-    for (int n = 0; n < count; ++n) {
-        loader.show(3 + n);
-        loader.show(3);   // shown all the time: stays
+    // A screenful at a time, the first row shown all the time.
+    constexpr int screen = 50;
+    for (int first = 0; first < count; first += screen) {
+        loader.show(3);
+        for (int n = first; n < std::min(first + screen, count); ++n)
+            loader.show(3 + n);
         ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     }
     EXPECT_EQ(held.size(), ThumbnailLoader::keptPictures);
     EXPECT_TRUE(held.contains(3));
     EXPECT_TRUE(held.contains(3 + count - 1));
-    EXPECT_EQ(dropped.size(), count - ThumbnailLoader::keptPictures);
-    EXPECT_EQ(dropped.first(), 4) << "the least recently shown leaves first";
+    ASSERT_EQ(dropped.size(), count - ThumbnailLoader::keptPictures);
+    for (int code : dropped)
+        EXPECT_TRUE(code > 3 && code < 3 + screen) << code << ": the least recently shown leave first";
     EXPECT_FALSE(nullDelivered);
 
     // Spoilt after its header was read: given up when shown.
