@@ -335,7 +335,6 @@ signals:
     void thumbnailShown(int code);
 
 public:
-
     // Thumbnails (library/ListWindowLibrary.cpp).
     void deleteThumbnail(int row, bool flag);
     void setRandomThumbnail(int row);
