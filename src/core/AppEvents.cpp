@@ -9,11 +9,15 @@
 #include "core/excetptionTracker.h"
 #include "framework/AfterModal.h"
 #include "framework/Beep.h"
+#include "library/RefreshInputs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 
+#include <QElapsedTimer>
+
+#include <optional>
 #include <utility>
 
 void showMainWindow()
@@ -65,6 +69,32 @@ void openItems(class App& app, const QStringList& paths)
 
 namespace {
 QStringList handedOver; // waiting for a modal window to close
+
+// What the start's refresh read, for the activation that the start's showing of the
+// window brings. A first activation later than this is the user coming back, and
+// refreshes as any other does.
+constexpr qint64 startActivationMs = 1000;
+struct StartList {
+    RefreshInputs inputs;
+    QElapsedTimer age;
+};
+std::optional<StartList> startList;
+
+// Whether this is the start's activation and nothing the start's refresh read has
+// changed since: a refresh now would build the rows that are there.
+bool showsTheStartsList(class ListWindow* window)
+{
+    if (!startList)
+        return false;
+    const StartList start = *std::exchange(startList, std::nullopt);
+    return start.age.elapsed() < startActivationMs && start.inputs == RefreshInputs::of(*window);
+}
+} // namespace
+
+void noteStartRefresh()
+{
+    startList.emplace(StartList{RefreshInputs::of(*ListWindow()), {}});
+    startList->age.start();
 }
 
 // What a second start hands over while a sheet or question is up waits for it to
@@ -80,16 +110,19 @@ void openHandedOverItems(class App& app, const QStringList& paths)
         AfterModal::run(&app, [&app] { openItems(app, std::exchange(handedOver, {})); });
 }
 
-// Each activation rebuilds the list, keeping the selected entry and the lock states.
+// Each activation rebuilds the list, keeping the selected entry and the lock states;
+// the one that ends the start does only when the start's list may be out of date.
 void App::Activate()
 {
     try {
         class ListWindow* window = ListWindow();
         ListBox3* list = window->LibraryList();
-        list->disableChange = true;
-        const int selected = list->ListIndex();
-        window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);
-        list->disableChange = false;
+        if (!showsTheStartsList(window)) {
+            list->disableChange = true;
+            const int selected = list->ListIndex();
+            window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);
+            list->disableChange = false;
+        }
         window->LoadInfo();
         if (libListHasFocus)
             list->setFocus();

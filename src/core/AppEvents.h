@@ -7,6 +7,9 @@ void showMainWindow();
 
 // The desktop's activation changes reach App::Activate and App::Deactivate.
 void connectApplicationEvents(class App& app);
+// Called right after the start's refresh: the activation that follows the start
+// refreshes only when something that refresh read has changed meanwhile.
+void noteStartRefresh();
 
 // The application's five menu items run its own handlers.
 void bindApplicationMenuHandlers(class App& app);

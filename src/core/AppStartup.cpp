@@ -25,6 +25,7 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 #include "platform/Bundle.h"
+#include "platform/ProcessList.h"
 #include "prefs/AboutWindow.h"
 
 #include <QLabel>
@@ -154,6 +155,7 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     list->disableChange = true;
     log(QStringLiteral("Loading Library List."));
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
+    noteStartRefresh();
     list->disableChange = false;
     restoreScrollPosition(list, state.listScroll);
     if (IL)
@@ -213,6 +215,8 @@ void App::Open()
     // The timed button pushes below wait without letting events in: activation,
     // hand-overs, quit requests and timers run once the start-up is complete.
     const Clock::EventsHeld held;
+    // The steps that ask which applications run share one look at the processes.
+    const ProcessList::Snapshot processes;
     try {
         PrefsWindows::forget();
         prefsFolder = usableFolder(SpecialFolder::Preferences().child(QStringLiteral("Shelvana")));
@@ -236,7 +240,7 @@ void App::Open()
         minRowHeight = 36;
         libListHasFocus = true;
         numericVersion = buildNumber();
-        AboutWindow()->setVersionTexts(Bundle::shortVersion(Bundle::ownBundle()), numericVersion);
+        AboutWindow::giveVersionTexts(Bundle::shortVersion(Bundle::ownBundle()), numericVersion);
         log(QStringLiteral("Text Converter initialized (App.Open)"));
         windowBackground = dOSVersion() >= 10.3 ? WindowBGPanther() : WindowBGJaguar();
         log(QStringLiteral("Background pattern set (App.Open)"));

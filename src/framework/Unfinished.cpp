@@ -51,6 +51,8 @@ namespace Unfinished {
 bool isWorkName(const QString& name)
 {
     static const QRegularExpression temporary(QStringLiteral("^\\.shv-[A-Za-z0-9]{6}$"));
+    if (!name.startsWith(QLatin1String(".shv-")))
+        return false;
     return temporary.match(name).hasMatch() || (name.startsWith(CopyPrefix) && name.size() > CopyPrefix.size());
 }
 
@@ -75,9 +77,8 @@ Hold::~Hold()
 QStringList sweep(const QString& folder)
 {
     QStringList removed;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot);
-    for (const QString& name : names)
+    // The names alone: only work names are looked at further.
+    for (const QString& name : FileCalls::names(folder))
         if (isWorkName(name) && removeUnheld(folder + u'/' + name))
             removed << name;
     return removed;

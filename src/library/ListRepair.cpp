@@ -10,6 +10,7 @@
 #include "library/LibraryRows.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -63,19 +64,24 @@ bool hasItemNamed(const QString& folder, const QStringList& names)
 
 // An older program renamed the entry before its sidecar: a kill between left the
 // entry's records in a sidecar whose item is gone and the entry an empty file.
+// The folder is only looked at here, so its listing tells which names are there.
 void joinOrphan(const QString& listFolder)
 {
     QStringList orphans, bare;
-    for (const QString& name : FileCalls::names(listFolder)) {
+    const QStringList names = FileCalls::names(listFolder);
+    const QSet<QString> present(names.begin(), names.end());
+    const auto anyPresent = [&present](const QStringList& candidates) {
+        return std::any_of(candidates.begin(), candidates.end(), [&](const QString& n) { return present.contains(n); });
+    };
+    for (const QString& name : names) {
         const QString path = listFolder + u'/' + name;
         if (Sidecar::isSidecarName(name)) {
-            const QString item = listFolder + u'/' + name.mid(2);
-            if (!isThere(item) && (Sidecar::read(item).finderFlags() & IsAliasFlag))
-                orphans << name.mid(2);
+            const QString item = name.mid(2);
+            if (!present.contains(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & IsAliasFlag))
+                orphans << item;
         } else if (!name.startsWith(u'.')) {
-            if (FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
-                && !isThere(Sidecar::pathFor(path))
-                && !hasItemNamed(listFolder, LibraryRows::ownerNames(name)))
+            if (!present.contains(QStringLiteral("._") + name) && !anyPresent(LibraryRows::ownerNames(name))
+                && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0)
                 bare << name;
         }
     }
@@ -110,8 +116,9 @@ void keepStrays(const QString& listFolder, KeptAside& kept)
                 kept.keep(name.mid(2));
             continue;
         }
+        // An owner's presence is one stat; only a companion without one has its sidecar read.
         const QStringList owners = LibraryRows::ownerNames(name);
-        if (!owners.isEmpty() && !LibraryRows::isEntry(listFolder, name) && !hasItemNamed(listFolder, owners))
+        if (!owners.isEmpty() && !hasItemNamed(listFolder, owners) && !LibraryRows::isEntry(listFolder, name))
             kept.keep(name);
     }
 }

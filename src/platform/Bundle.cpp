@@ -198,6 +198,7 @@ bool launch(const QString& bundle, const QStringList& documents, bool activate)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    ProcessList::forgetReading();
     return process.startDetached();
 }
 

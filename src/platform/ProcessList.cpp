@@ -3,15 +3,18 @@
 #include "platform/Bundle.h"
 #include "platform/WindowSystem.h"
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QHash>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +62,16 @@ bool ownedByUser(const QString& procDir)
     return ::stat(QFile::encodeName(procDir).constData(), &info) == 0 && info.st_uid == ::getuid();
 }
 
+// The reading of the living snapshot, if it has one, and the thread that may use it.
+struct SnapshotState {
+    QThread* thread = nullptr;
+    std::optional<QList<RunningProcess>> reading;
+    QMetaObject::Connection loopRan;
+};
+std::optional<SnapshotState> snapshot;
+
+QList<RunningProcess> readProcesses();
+
 QList<RunningProcess> filtered(bool (*keep)(const RunningProcess&, const QString&),
                                const QString& wanted)
 {
@@ -70,9 +83,7 @@ QList<RunningProcess> filtered(bool (*keep)(const RunningProcess&, const QString
     return result;
 }
 
-} // namespace
-
-QList<RunningProcess> processes()
+QList<RunningProcess> readProcesses()
 {
     QList<RunningProcess> result;
     QHash<QString, QString> creators; // bundle -> creator code, read once per bundle
@@ -97,6 +108,41 @@ QList<RunningProcess> processes()
         result.append({pid, bundle, creators.value(bundle), Bundle::displayName(bundle)});
     }
     return result;
+}
+
+} // namespace
+
+Snapshot::Snapshot() : m_first(!snapshot)
+{
+    if (!m_first)
+        return;
+    snapshot.emplace();
+    snapshot->thread = QThread::currentThread();
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+        snapshot->loopRan = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &forgetReading);
+}
+
+Snapshot::~Snapshot()
+{
+    if (!m_first)
+        return;
+    QObject::disconnect(snapshot->loopRan);
+    snapshot.reset();
+}
+
+void forgetReading()
+{
+    if (snapshot)
+        snapshot->reading.reset();
+}
+
+QList<RunningProcess> processes()
+{
+    if (!snapshot || snapshot->thread != QThread::currentThread())
+        return readProcesses();
+    if (!snapshot->reading)
+        snapshot->reading = readProcesses();
+    return *snapshot->reading;
 }
 
 QList<RunningProcess> processesOfCreator(const QString& code)
@@ -152,6 +198,7 @@ bool isBundleRunning(const QString& bundle)
 
 bool requestQuit(const QList<RunningProcess>& targets)
 {
+    forgetReading();
     bool allSent = true;
     for (const RunningProcess& p : targets) {
         // A process that has gone meanwhile needs no request.

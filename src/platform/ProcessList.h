@@ -25,6 +25,25 @@ QList<RunningProcess> processesNamed(const QString& name);     // letter case co
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
 
+// While a snapshot lives, questions asked on its thread share one reading of /proc,
+// taken at the first of them: for a run of steps that asks several times over and
+// lets nothing happen between. The next question reads afresh once the program has
+// asked a process to quit or started one, or an event loop has run (a dialog, a wait).
+// A snapshot made while another lives adds nothing.
+class Snapshot {
+public:
+    Snapshot();
+    ~Snapshot();
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+private:
+    bool m_first = false;
+};
+
+// The program started or stopped a process: the next question reads afresh.
+void forgetReading();
+
 // Asks each process to quit (SIGTERM), an ordinary request it may delay or refuse.
 // Answers true when every request was sent, which includes having none to send.
 bool requestQuit(const QList<RunningProcess>& targets);

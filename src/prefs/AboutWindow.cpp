@@ -25,6 +25,9 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr int sheetWidth = 444;
@@ -37,6 +40,7 @@ const QColor addressGrey(241, 241, 241);
 const QString labelFamily = QStringLiteral("Lucida Grande");
 
 QPointer<class AboutWindow> sharedSheet;
+std::optional<std::pair<QString, int>> givenVersion; // short version and build
 
 void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -90,6 +94,8 @@ AboutWindow::AboutWindow() : SheetWindow(nullptr)
     setFixedSize(sheetWidth, sheetHeight);
     setColour(this, QPalette::Window, panelGrey);
     buildControls();
+    if (givenVersion)
+        setVersionTexts(givenVersion->first, givenVersion->second);
     setDonationText();
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
     // Edit > Copy copies what is selected of the address while it shows.
@@ -209,6 +215,13 @@ void AboutWindow::setVersionTexts(const QString& shortVersion, int build)
 {
     VersionST->setText(QStringLiteral("Version ") + shortVersion);
     BuildST->setText(QStringLiteral("Build ") + QString::number(build));
+}
+
+void AboutWindow::giveVersionTexts(const QString& shortVersion, int build)
+{
+    givenVersion.emplace(shortVersion, build);
+    if (sharedSheet)
+        sharedSheet->setVersionTexts(shortVersion, build);
 }
 
 void AboutWindow::setDonationText()

@@ -39,6 +39,9 @@ public:
     // The version texts the start-up gives the sheet: "Version <short version>" and
     // "Build <build number>".
     void setVersionTexts(const QString& shortVersion, int build);
+    // The same texts for a sheet that may not be made yet: it gets them when it is,
+    // so a start that never shows it never builds it.
+    static void giveVersionTexts(const QString& shortVersion, int build);
     void setDonationText();
     // The check button's place while a version check runs.
     void showVersionCheckRunning(bool running);

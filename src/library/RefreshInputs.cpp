@@ -1,0 +1,34 @@
+#include "library/RefreshInputs.h"
+
+#include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "mainwindow/ListWindow.h"
+
+namespace {
+
+QString pathOf(const FolderItem& item)
+{
+    return item.isNil() ? QString() : item.posixPath();
+}
+
+} // namespace
+
+// Reads as the refresh does: the aperture library only while Aperture is at hand,
+// the register-on-quit library only while it is kept.
+RefreshInputs RefreshInputs::of(class ListWindow& window)
+{
+    using namespace MainModule;
+    RefreshInputs inputs;
+    inputs.listFolder = FileStamp::of(pathOf(App()->ListFolder));
+    inputs.iPhotoLibrary = pathOf(window.GetCurrentLibrary(iPhotoCreatorCode));
+    inputs.iAppsLibrary = pathOf(window.GetCurrentLibrary(iMovieCreatorCode));
+    if (App()->validFolder(apertureApp))
+        inputs.apertureLibrary = pathOf(window.GetCurrentLibrary(apertureCreatorCode));
+    inputs.defaultLibrary = pathOf(window.defaultLibrary);
+    if (ResetDefault)
+        inputs.registerOnQuitLib = MainModule::registerOnQuitLib;
+    inputs.thumbNailMode = window.thumbNailMode;
+    inputs.libListRowHeight = window.libListRowHeight;
+    inputs.pathMode = MainModule::pathMode;
+    return inputs;
+}
