@@ -62,17 +62,32 @@ bool hasItemNamed(const QString& folder, const QStringList& names)
     return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isThere(folder + u'/' + name); });
 }
 
+// The names a listing found, for the passes below: nothing else changes the list
+// folder while they run but their own moves, which they take out.
+using Present = QSet<QString>;
+
+Present presentIn(const QStringList& names)
+{
+    return Present(names.begin(), names.end());
+}
+
+bool anyPresent(const Present& present, const QStringList& names)
+{
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return present.contains(name); });
+}
+
+QString sidecarName(const QString& name)
+{
+    return QStringLiteral("._") + name;
+}
+
 // An older program renamed the entry before its sidecar: a kill between left the
 // entry's records in a sidecar whose item is gone and the entry an empty file.
-// The folder is only looked at here, so its listing tells which names are there.
 void joinOrphan(const QString& listFolder)
 {
     QStringList orphans, bare;
     const QStringList names = FileCalls::names(listFolder);
-    const QSet<QString> present(names.begin(), names.end());
-    const auto anyPresent = [&present](const QStringList& candidates) {
-        return std::any_of(candidates.begin(), candidates.end(), [&](const QString& n) { return present.contains(n); });
-    };
+    const Present present = presentIn(names);
     for (const QString& name : names) {
         const QString path = listFolder + u'/' + name;
         if (Sidecar::isSidecarName(name)) {
@@ -80,7 +95,7 @@ void joinOrphan(const QString& listFolder)
             if (!present.contains(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & IsAliasFlag))
                 orphans << item;
         } else if (!name.startsWith(u'.')) {
-            if (!present.contains(QStringLiteral("._") + name) && !anyPresent(LibraryRows::ownerNames(name))
+            if (!present.contains(sidecarName(name)) && !anyPresent(present, LibraryRows::ownerNames(name))
                 && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0)
                 bare << name;
         }
@@ -107,19 +122,27 @@ void joinOrphan(const QString& listFolder)
 
 void keepStrays(const QString& listFolder, KeptAside& kept)
 {
-    for (const QString& name : FileCalls::names(listFolder)) {
-        const QString path = listFolder + u'/' + name;
-        if (!isThere(path))
+    const QStringList names = FileCalls::names(listFolder);
+    Present present = presentIn(names);
+    // An item kept aside takes its sidecar along.
+    const auto keep = [&](const QString& name) {
+        if (kept.keep(name)) {
+            present.remove(name);
+            present.remove(sidecarName(name));
+        }
+    };
+    for (const QString& name : names) {
+        if (!present.contains(name))
             continue; // went with its item
         if (Sidecar::isSidecarName(name)) {
-            if (!isThere(listFolder + u'/' + name.mid(2)))
-                kept.keep(name.mid(2));
+            if (!present.contains(name.mid(2)))
+                keep(name.mid(2));
             continue;
         }
-        // An owner's presence is one stat; only a companion without one has its sidecar read.
+        // Only a companion without an owner has its sidecar read.
         const QStringList owners = LibraryRows::ownerNames(name);
-        if (!owners.isEmpty() && !hasItemNamed(listFolder, owners) && !LibraryRows::isEntry(listFolder, name))
-            kept.keep(name);
+        if (!owners.isEmpty() && !anyPresent(present, owners) && !LibraryRows::isEntry(listFolder, name))
+            keep(name);
     }
 }
 
