@@ -99,7 +99,8 @@ double MainModule::dOSVersion()
     const qsizetype point = version.indexOf(u'.');
     if (point >= 0)
         version = version.left(point + 1) + version.mid(point + 1).remove(u'.');
-    const auto number = QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]*")).match(version);
+    static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]*\\.?[0-9]*"));
+    const auto number = leadingNumber.match(version);
     return number.captured().toDouble();
 }
 
