@@ -15,6 +15,7 @@
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <optional>
@@ -74,6 +75,10 @@ QStringList handedOver; // waiting for a modal window to close
 // window brings. A first activation later than this is the user coming back, and
 // refreshes as any other does.
 constexpr qint64 startActivationMs = 1000;
+// File systems stamp changes by a clock that may step only every few milliseconds
+// (or seconds): a folder changed this shortly before it was read could change again
+// under the same stamp, so its stamp proves nothing.
+constexpr qint64 settledNs = 1000000000;
 struct StartList {
     RefreshInputs inputs;
     QElapsedTimer age;
@@ -93,7 +98,11 @@ bool showsTheStartsList(class ListWindow* window)
 
 void noteStartRefresh()
 {
-    startList.emplace(StartList{RefreshInputs::of(*ListWindow()), {}});
+    startList.reset();
+    const RefreshInputs inputs = RefreshInputs::of(*ListWindow());
+    if (inputs.listFolder.modifiedNs > QDateTime::currentMSecsSinceEpoch() * 1000000 - settledNs)
+        return;
+    startList.emplace(StartList{inputs, {}});
     startList->age.start();
 }
 

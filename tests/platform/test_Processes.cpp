@@ -1,12 +1,17 @@
 #include "FakeWindowSystem.h"
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "platform/ScriptRunner.h"
 #include "platform/TerminationWatcher.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <functional>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +54,42 @@ TEST_F(Processes, ARunningStubIsListedWithItsBundleCodeAndName)
     EXPECT_TRUE(hasOurs(ProcessList::processesNamed("iPhoto")));
     EXPECT_FALSE(hasOurs(ProcessList::processesNamed("iphoto"))); // names keep their letter case
     EXPECT_TRUE(ProcessList::isBundleRunning(bundle));
+}
+
+// One look serves a run of questions; the program's own launch or quit request, or
+// an event loop run, makes the next question look again.
+TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
+{
+    // Another application's launch: its code differs from the one asked about.
+    const QString other = makeStubBundle(home() + "/Applications",
+                                         {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
+    // Started behind the list's back, and waited for without running events.
+    const auto startUnseen = [this] {
+        const qsizetype before = stubLaunches(bundle).size();
+        ASSERT_TRUE(QProcess::startDetached(Bundle::executable(bundle), {}));
+        for (int tries = 0; tries < 500 && stubLaunches(bundle).size() == before; ++tries)
+            QThread::msleep(20);
+        ASSERT_GT(stubLaunches(bundle).size(), before);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }},
+        {"a quit request", [] { ProcessList::requestQuit({}); }},
+        {"an event loop run", [] { QCoreApplication::processEvents(); }},
+    };
+    for (const auto& c : cases) {
+        killStubs(bundle);
+        ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
+        const ProcessList::Snapshot snapshot;
+        EXPECT_FALSE(ProcessList::isRunning(code)) << c.what;
+        startUnseen();
+        EXPECT_FALSE(ProcessList::isRunning(code)) << c.what << ": the first look still answers";
+        c.change();
+        EXPECT_TRUE(ProcessList::isRunning(code)) << c.what;
+    }
+    killStubs(other);
 }
 
 TEST_F(Processes, QuitRequestEndsAWillingStubAndNotARefusingOne)
