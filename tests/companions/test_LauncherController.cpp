@@ -173,6 +173,10 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
             controller.passwordWindow()->passwordField()->setText("Secret");
             controller.passwordWindow()->unlockButton()->click();
             EXPECT_EQ(quit.size(), c.record == hashed ? 1 : 0);
+            // The unlocked library is launched; that launch must land before the next case counts.
+            if (c.record == hashed) {
+                EXPECT_TRUE(waitUntil([&] { return iPhotoLaunches() > c.launchesAfter; }));
+            }
         }
     }
 }
