@@ -13,6 +13,7 @@
 
 #include "core/App.h"
 #include "core/FileTypes.h"
+#include "core/PrefsWindows.h"
 #include "framework/Sidecar.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
         printf("made %d entries and thumbnails in %.1f s\n", size, made.wallMs() / 1000);
     }
 
+    PrefsWindows::apply(PrefsWindows::defaults());   // sorted by name, as at a first start
     class ListWindow& window = *ListWindow();
     window.resize(600, 500);
     std::map<int, SizeFigures> figures;

@@ -24,13 +24,6 @@ bool isCandidateName(const QString& name)
     return !name.startsWith(u'.');
 }
 
-QStringList listing(const QString& folder)
-{
-    if (folder.isEmpty())
-        return {};
-    return FileCalls::names(folder);
-}
-
 // The sidecars of the list folder's entries, read again only when they changed.
 SidecarCache& entrySidecars()
 {
@@ -115,13 +108,15 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
 
 class Builder {
 public:
-    Builder(const QString& folder, const Context& context) : m_folder(folder), m_context(context) {}
+    Builder(const FolderNames& folder, const Context& context)
+        : m_folder(folder.folder), m_listed(folder.names), m_context(context),
+          m_names(folder.names.begin(), folder.names.end())
+    {
+    }
 
     Listing build()
     {
-        const QStringList names = listing(m_folder);
-        m_names = QSet<QString>(names.begin(), names.end());
-        for (const QString& name : names)
+        for (const QString& name : m_listed)
             if (isCandidateName(name))
                 addEntry(name);
         entrySidecars().dropUnused();
@@ -186,17 +181,31 @@ private:
     }
 
     QString m_folder;
+    const QStringList& m_listed;
     const Context& m_context;
-    QSet<QString> m_names;
+    const QSet<QString> m_names;
     const QLocale m_locale = QLocale::system();
     Listing m_result;
 };
 
 } // namespace
 
-Listing build(const QString& listFolder, const Context& context)
+FolderNames namesIn(const QString& folder)
+{
+    FolderNames found{folder, {}, !folder.isEmpty() && QFileInfo(folder).isDir()};
+    if (found.isFolder)
+        found.names = FileCalls::names(folder);
+    return found;
+}
+
+Listing build(const FolderNames& listFolder, const Context& context)
 {
     return Builder(listFolder, context).build();
+}
+
+Listing build(const QString& listFolder, const Context& context)
+{
+    return build(namesIn(listFolder), context);
 }
 
 bool isEntry(const QString& folder, const QString& name)
@@ -206,18 +215,19 @@ bool isEntry(const QString& folder, const QString& name)
 
 int entryCount(const QString& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    const FolderNames found = namesIn(folder);
+    if (!found.isFolder)
         return -1;
-    const QStringList names = listing(folder);
-    return int(std::count_if(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }));
+    return int(std::count_if(found.names.begin(), found.names.end(),
+                             [&](const QString& name) { return isEntry(folder, name); }));
 }
 
-int hasEntries(const QString& folder)
+int hasEntries(const FolderNames& folder)
 {
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+    if (!folder.isFolder)
         return -1;
-    const QStringList names = listing(folder);
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isEntry(folder, name); }) ? 1 : 0;
+    const auto isEntryHere = [&](const QString& name) { return isEntry(folder.folder, name); };
+    return std::any_of(folder.names.begin(), folder.names.end(), isEntryHere) ? 1 : 0;
 }
 
 int builtInPictureCode(const QString& libraryFolder)

@@ -573,8 +573,9 @@ void ListBox3::Sort()
             heads.append(r);
     const int column = sortedColumn;
     const int sign = sortDirections[column] == -1 ? -1 : 1;
-    std::stable_sort(heads.begin(), heads.end(),
-                     [&](int a, int b) { return sign * compareRows(a, b, column) < 0; });
+    const RowOrder ownerOrder = SortOrder ? SortOrder(column) : RowOrder();
+    const RowOrder rowOrder = ownerOrder ? ownerOrder : [&](int a, int b) { return compareRows(a, b, column); };
+    std::stable_sort(heads.begin(), heads.end(), [&](int a, int b) { return sign * rowOrder(a, b) < 0; });
     QVector<int> order;
     order.reserve(ListCount());
     for (int head : heads) {

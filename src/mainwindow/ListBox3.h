@@ -75,6 +75,12 @@ public:
     // Straight from the list: true when the owner set `result` (-1, 0, 1, for
     // ascending order); false leaves the pair to the comparison of the cell texts.
     std::function<bool(int row1, int row2, int column, int& result)> CompareRows;
+    // Straight from the list, once per sort and ahead of CompareRows: the owner's order
+    // of two rows for that sort (-1, 0, 1 for ascending order), for an owner that works
+    // out something per row once instead of at every comparison; none leaves the
+    // rows to CompareRows. The rows do not change while the sort runs.
+    using RowOrder = std::function<int(int row1, int row2)>;
+    std::function<RowOrder(int column)> SortOrder;
 
     // Takes the start values and raises the owner's Open; the window calls it once
     // after setting the list's properties.

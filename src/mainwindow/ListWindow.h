@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -144,7 +145,7 @@ public:
     void _CreateControls0();
 
     // Library list sorting (mainwindow/ListWindowListSort.cpp).
-    bool LibraryList_CompareRows(int row1, int row2, int column, int& result);
+    std::function<int(int row1, int row2)> LibraryList_SortOrder(int column);
 
     // Library list mouse, focus and selection (mainwindow/ListWindowListMouse.cpp).
     bool LibraryList_MouseDown(int x, int y);

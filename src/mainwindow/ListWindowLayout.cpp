@@ -93,9 +93,7 @@ void ListWindow::createLibraryList()
     list->disabledMessageColor = Qt::black;
     list->disabledMessageBold = false;
 
-    list->CompareRows = [this](int a, int b, int column, int& result) {
-        return LibraryList_CompareRows(a, b, column, result);
-    };
+    list->SortOrder = [this](int column) { return LibraryList_SortOrder(column); };
     list->MouseDown = [this](int x, int y) { return LibraryList_MouseDown(x, y); };
     list->LostFocus = [this] { LibraryList_LostFocus(); };
     list->GotFocus = [this] { LibraryList_GotFocus(); };
