@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <dirent.h>
@@ -34,6 +35,32 @@ FileCalls::Kind kindOfMode(mode_t mode)
         return FileCalls::Kind::Link;
     return FileCalls::Kind::Other;
 }
+
+FileCalls::Kind kindOfType(unsigned char type)
+{
+    switch (type) {
+    case DT_REG:
+        return FileCalls::Kind::File;
+    case DT_DIR:
+        return FileCalls::Kind::Folder;
+    case DT_LNK:
+        return FileCalls::Kind::Link;
+    default:
+        return FileCalls::Kind::Other;
+    }
+}
+
+// Hands each item of a folder but "." and ".." to `take`.
+template <class Take> void readFolder(const QString& folder, Take take)
+{
+    DIR* dir = ::opendir(FileName::encode(folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir))
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            take(*entry);
+    ::closedir(dir);
+}
 } // namespace
 
 namespace FileCalls {
@@ -53,16 +80,19 @@ bool unlink(const QString& path)
 QStringList names(const QString& folder)
 {
     QStringList result;
-    DIR* dir = ::opendir(FileName::encode(folder).constData());
-    if (!dir)
-        return result;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            result << FileName::decode(name);
-    }
-    ::closedir(dir);
+    readFolder(folder, [&](const dirent& entry) { result << FileName::decode(entry.d_name); });
     result.sort();
+    return result;
+}
+
+QList<Item> items(const QString& folder)
+{
+    QList<Item> result;
+    readFolder(folder, [&](const dirent& entry) {
+        const QString name = FileName::decode(entry.d_name);
+        result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
+    });
+    std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
     return result;
 }
 

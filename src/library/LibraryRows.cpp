@@ -42,10 +42,10 @@ struct EntryFile {
 // a file with bytes that do not decode is taken for a damaged entry, so that it
 // still shows (as a missing library) instead of vanishing from the list. A sidecar
 // that is no regular file holds no Finder info: its item is no entry.
-EntryFile readEntry(const QString& path)
+EntryFile readEntry(const QString& path, FileCalls::Kind kind)
 {
     EntryFile entry;
-    if (FileCalls::kindOf(path) == FileCalls::Kind::Link) {
+    if (kind == FileCalls::Kind::Link) {
         entry.isEntry = entry.isLink = true;
         return entry;
     }
@@ -62,6 +62,11 @@ EntryFile readEntry(const QString& path)
             && sidecar.size > 0;
     }
     return entry;
+}
+
+bool isEntryItem(const QString& folder, const FileCalls::Item& item)
+{
+    return isCandidateName(item.name) && readEntry(folder + u'/' + item.name, item.kind).isEntry;
 }
 
 // The library's path now; "" when it cannot be found.
@@ -108,26 +113,28 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
 
 class Builder {
 public:
-    Builder(const FolderNames& folder, const Context& context)
-        : m_folder(folder.folder), m_listed(folder.names), m_context(context),
-          m_names(folder.names.begin(), folder.names.end())
+    Builder(const FolderItems& folder, const Context& context)
+        : m_folder(folder.folder), m_listed(folder.items), m_context(context)
     {
+        for (const FileCalls::Item& item : m_listed)
+            m_names.insert(item.name);
     }
 
     Listing build()
     {
-        for (const QString& name : m_listed)
-            if (isCandidateName(name))
-                addEntry(name);
+        for (const FileCalls::Item& item : m_listed)
+            if (isCandidateName(item.name))
+                addEntry(item);
         entrySidecars().dropUnused();
         return std::move(m_result);
     }
 
 private:
-    void addEntry(const QString& name)
+    void addEntry(const FileCalls::Item& item)
     {
+        const QString& name = item.name;
         const QString path = m_folder + u'/' + name;
-        const EntryFile entry = readEntry(path);
+        const EntryFile entry = readEntry(path, item.kind);
         if (!entry.isEntry)
             return;
         const QString target = resolve(path, entry, m_context.mount);
@@ -181,53 +188,53 @@ private:
     }
 
     QString m_folder;
-    const QStringList& m_listed;
+    const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
-    const QSet<QString> m_names;
+    QSet<QString> m_names;
     const QLocale m_locale = QLocale::system();
     Listing m_result;
 };
 
 } // namespace
 
-FolderNames namesIn(const QString& folder)
+FolderItems itemsIn(const QString& folder)
 {
-    FolderNames found{folder, {}, !folder.isEmpty() && QFileInfo(folder).isDir()};
+    FolderItems found{folder, {}, !folder.isEmpty() && QFileInfo(folder).isDir()};
     if (found.isFolder)
-        found.names = FileCalls::names(folder);
+        found.items = FileCalls::items(folder);
     return found;
 }
 
-Listing build(const FolderNames& listFolder, const Context& context)
+Listing build(const FolderItems& listFolder, const Context& context)
 {
     return Builder(listFolder, context).build();
 }
 
 Listing build(const QString& listFolder, const Context& context)
 {
-    return build(namesIn(listFolder), context);
+    return build(itemsIn(listFolder), context);
 }
 
 bool isEntry(const QString& folder, const QString& name)
 {
-    return isCandidateName(name) && readEntry(folder + u'/' + name).isEntry;
+    return isCandidateName(name) && isEntryItem(folder, {name, FileCalls::kindOf(folder + u'/' + name)});
 }
 
 int entryCount(const QString& folder)
 {
-    const FolderNames found = namesIn(folder);
+    const FolderItems found = itemsIn(folder);
     if (!found.isFolder)
         return -1;
-    return int(std::count_if(found.names.begin(), found.names.end(),
-                             [&](const QString& name) { return isEntry(folder, name); }));
+    return int(std::count_if(found.items.begin(), found.items.end(),
+                             [&](const FileCalls::Item& item) { return isEntryItem(folder, item); }));
 }
 
-int hasEntries(const FolderNames& folder)
+int hasEntries(const FolderItems& folder)
 {
     if (!folder.isFolder)
         return -1;
-    const auto isEntryHere = [&](const QString& name) { return isEntry(folder.folder, name); };
-    return std::any_of(folder.names.begin(), folder.names.end(), isEntryHere) ? 1 : 0;
+    const auto isEntryHere = [&](const FileCalls::Item& item) { return isEntryItem(folder.folder, item); };
+    return std::any_of(folder.items.begin(), folder.items.end(), isEntryHere) ? 1 : 0;
 }
 
 int builtInPictureCode(const QString& libraryFolder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/ResourceMap.h"
+#include "framework/FileCalls.h"
 
 #include <QHash>
 #include <QList>
@@ -52,19 +53,19 @@ struct Listing {
     QList<Thumbnail> thumbnails;        // codes 3, 4, ... in the order met
 };
 
-// The names in a list folder as one listing found them, so that a refresh lists
+// The items in a list folder as one listing found them, so that a refresh lists
 // its folder once.
-struct FolderNames {
+struct FolderItems {
     QString folder;
-    QStringList names;      // sorted; none when the folder is missing or no folder
+    QList<FileCalls::Item> items;   // sorted by name; none when the folder is missing or no folder
     bool isFolder = false;
 };
-FolderNames namesIn(const QString& folder);
+FolderItems itemsIn(const QString& folder);
 
 // Builds the rows. Every entry's sidecar is read once, and only again at a later
 // build when it changed (by size, modification time or inode); no picture is decoded, and
 // a library folder's items are counted only as far as the picture code needs.
-Listing build(const FolderNames& listFolder, const Context& context);
+Listing build(const FolderItems& listFolder, const Context& context);
 Listing build(const QString& listFolder, const Context& context);
 
 // Whether the item of that name in the folder is an entry: an alias file or a
@@ -74,7 +75,7 @@ bool isEntry(const QString& folder, const QString& name);
 // The number of entries in a folder; -1 when it is missing or no folder.
 int entryCount(const QString& folder);
 // Whether a folder holds at least one entry: -1 missing or no folder, else 0 or 1.
-int hasEntries(const FolderNames& folder);
+int hasEntries(const FolderItems& folder);
 
 // The built-in picture code of a library folder without a thumbnail file: the
 // empty-folder picture for two items or fewer (hidden ones count, sidecars do

@@ -307,7 +307,7 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         const int scroll = list->ScrollPosition();
         const int selected = list->ListIndex();
         defaultLibraryInList = false;
-        const LibraryRows::FolderNames folder = LibraryRows::namesIn(listFolderPath());
+        const LibraryRows::FolderItems folder = LibraryRows::itemsIn(listFolderPath());
         // Only whether there is any entry matters here, so the folder is not counted through.
         if (LibraryRows::hasEntries(folder) == 0)
             return showEmptyList(*this);

@@ -29,11 +29,12 @@ std::optional<quint64> uintAt(const QVariantMap& dict, const QString& key)
     return value.isValid() ? std::optional<quint64>(quint64(value.toLongLong())) : std::nullopt;
 }
 
-// An item of the kind the record names at path.
+// An item of the kind the record names at path. The kind is asked first: its stat
+// answers whether the item exists too.
 bool isTargetAt(const QString& path, bool isFolder)
 {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && info.isDir() == isFolder;
+    return !path.isEmpty() && info.isDir() == isFolder && info.exists();
 }
 
 QString below(const QString& mountPoint, const QString& relative)

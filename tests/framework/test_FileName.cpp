@@ -5,6 +5,7 @@
 #include "framework/FolderItem.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using FileNameTest = TestHome;
@@ -52,4 +53,27 @@ TEST_F(FileNameTest, AFileOfBadBytesIsListedFoundRenamedAndDeleted)
     ASSERT_TRUE(item.rename(names.first()));
     EXPECT_TRUE(item.remove());
     EXPECT_TRUE(FileCalls::names(folder).isEmpty());
+}
+
+TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
+{
+    const QString folder = makeDir("Folder");
+    const QByteArray at = QFile::encodeName(folder);
+    ::close(::open((at + "/file").constData(), O_CREAT | O_WRONLY, 0600));
+    ::close(::open((at + "/Bad\xFF").constData(), O_CREAT | O_WRONLY, 0600));
+    makeDir("Folder/sub");
+    ASSERT_EQ(::symlink("file", (at + "/link").constData()), 0);
+    ASSERT_EQ(::symlink("gone", (at + "/dangling").constData()), 0);
+    ASSERT_EQ(::symlink("sub", (at + "/folder link").constData()), 0);
+    ASSERT_EQ(::mkfifo((at + "/pipe").constData(), 0600), 0);
+
+    const QList<FileCalls::Item> items = FileCalls::items(folder);
+    QStringList names;
+    for (const FileCalls::Item& item : items) {
+        names << item.name;
+        EXPECT_EQ(item.kind, FileCalls::kindOf(folder + "/" + item.name)) << qPrintable(item.name);
+    }
+    EXPECT_EQ(names, FileCalls::names(folder));
+    EXPECT_EQ(names.size(), 7);
+    EXPECT_TRUE(FileCalls::items(folder + "/none").isEmpty());
 }
