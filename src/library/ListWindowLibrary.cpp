@@ -320,11 +320,10 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         list->DeleteAllRows();
         const LibraryRows::Listing listing = LibraryRows::build(folder, context);
         layOutThumbnails(*this, int(listing.thumbnails.size()));
-        for (const QStringList& cells : listing.rows) {
-            list->AddRow(cells);
-            // The position as stored, so that only a changed one is written back.
-            list->setCellTag(list->LastIndex(), LibraryRows::PositionCell, cells[LibraryRows::PositionCell]);
-        }
+        list->AddRows(listing.rows);
+        // The positions as stored, so that only a changed one is written back.
+        for (int row = 0; row < listing.rows.size(); ++row)
+            list->setCellTag(row, LibraryRows::PositionCell, listing.rows[row][LibraryRows::PositionCell]);
         defaultLibraryInList = listing.defaultLibraryListed;
         if (!selectName.isEmpty()) {
             list->setListIndex(listing.selectRow);

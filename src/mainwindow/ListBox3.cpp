@@ -239,6 +239,23 @@ void ListBox3::AddRow(const QStringList& cells)
     addRow(newRow(cells, false));
 }
 
+void ListBox3::AddRows(const QList<QStringList>& rows)
+{
+    if (!expansions.isEmpty() || rows.isEmpty()) {
+        for (const QStringList& cells : rows)
+            AddRow(cells);
+        return;
+    }
+    QVector<ListBoxRow> added;
+    added.reserve(rows.size());
+    for (const QStringList& cells : rows)
+        added.append(newRow(cells, false));
+    const int old = ListIndex();
+    model.append(std::move(added));
+    lastIndex = ListCount() - 1;
+    afterRowsMoved(old);
+}
+
 void ListBox3::AddFolder(const QString& text)
 {
     addRow(newRow({text}, true));

@@ -97,6 +97,8 @@ public:
     int SelCount() const;
     void AddRow(const QString& text);
     void AddRow(const QStringList& cells);
+    // AddRow for each row in turn, in one insertion outside an expanding folder.
+    void AddRows(const QList<QStringList>& rows);
     void AddFolder(const QString& text);
     void InsertRow(int row, const QString& text, int indent = 0);
     void InsertFolder(int row, const QString& text, int indent = 0);

@@ -89,6 +89,17 @@ void ListBox3Model::insertAt(int r, ListBoxRow row)
     endInsertRows();
 }
 
+void ListBox3Model::append(QVector<ListBoxRow> added)
+{
+    if (added.isEmpty())
+        return;
+    for (ListBoxRow& row : added)
+        fitRow(row);
+    beginInsertRows({}, int(rows.size()), int(rows.size() + added.size()) - 1);
+    rows.append(std::move(added));
+    endInsertRows();
+}
+
 void ListBox3Model::removeAt(int first, int count)
 {
     if (count <= 0)

@@ -39,6 +39,8 @@ public:
 
     const ListBoxRow& row(int r) const;
     void insertAt(int r, ListBoxRow row);
+    // Adds rows after the last one, announced to the view as one insertion.
+    void append(QVector<ListBoxRow> added);
     void removeAt(int first, int count);
     void clear();
     void setCell(int r, int column, const QString& text);

@@ -272,6 +272,63 @@ TEST_F(ListBox3Test, CellsTagsAndPicturesStayWithTheirRow)
     EXPECT_EQ(list.RowPicture(row).pixel(0, 0), picture.pixel(0, 0));
 }
 
+TEST_F(ListBox3Test, AnOwnersRowOrderIsAskedOncePerSortAndElseTheCellsDecide)
+{
+    int asked = 0;
+    list.SortOrder = [&](int column) -> ListBox3::RowOrder {
+        ++asked;
+        if (column != 1)
+            return {};
+        return [&](int a, int b) {
+            const int d = list.Cell(a, 1).toInt() - list.Cell(b, 1).toInt();
+            return d < 0 ? -1 : d > 0 ? 1 : 0;
+        };
+    };
+    list.setListIndex(3);
+    list.setColumnSortDirection(1, -1);
+    list.setSortedColumn(1);
+    list.Sort();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(list.Cell(0, 1), QStringLiteral("29"));
+    EXPECT_EQ(list.Cell(29, 1), QStringLiteral("0"));
+    EXPECT_EQ(list.Cell(list.ListIndex(), 0), QStringLiteral("Row 3"));
+    list.setColumnSortDirection(0, 1);
+    list.setSortedColumn(0);
+    list.Sort();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(list.Cell(2, 0), QStringLiteral("Row 10"));
+}
+
+TEST_F(ListBox3Test, AddRowsEndsAsAddRowForEachRow)
+{
+    list.setListIndex(5);
+    changes.clear();
+    list.AddRows({{"a", "1", "a third cell"}, {"b"}});
+    EXPECT_EQ(list.ListCount(), 32);
+    EXPECT_EQ(list.LastIndex(), 31);
+    EXPECT_EQ(list.Cell(30, 0), QStringLiteral("a"));
+    EXPECT_EQ(list.Cell(30, 1), QStringLiteral("1"));
+    EXPECT_EQ(list.Cell(31, 1), QString());
+    EXPECT_EQ(list.ListIndex(), 5);
+    EXPECT_TRUE(changes.isEmpty());
+    list.setScrollPosition(31);
+    EXPECT_EQ(list.indexAt(QPoint(5, list.visualRect(list.rows().index(31, 0)).center().y())).row(), 31)
+        << "the view knows the added rows";
+
+    list.DeleteAllRows();
+    list.setHierarchical(true);
+    list.AddFolder(QStringLiteral("Trips"));
+    list.ExpandRow = [&](int) { list.AddRows({{"Beach"}, {"Hills"}}); };
+    list.AddRow(QStringLiteral("Last Import"));
+    list.setExpanded(0, true);
+    QStringList names;
+    QList<int> depths;
+    for (int r = 0; r < list.ListCount(); ++r)
+        names << list.Cell(r, 0), depths << list.RowDepth(r);
+    EXPECT_EQ(names, (QStringList{"Trips", "Beach", "Hills", "Last Import"}));
+    EXPECT_EQ(depths, (QList<int>{0, 1, 1, 0}));
+}
+
 TEST_F(ListBox3Test, HeadingPressSortsUnlessTheOwnerTakesIt)
 {
     bool ownerTakes = true;
