@@ -31,6 +31,32 @@ SidecarCache& entrySidecars()
     return sidecars;
 }
 
+// Alias records as decoded at the last build, by their bytes: an entry whose alias
+// did not change is not decoded again. Only the records met by a build are kept.
+class AliasRecords {
+public:
+    std::optional<AliasRecord> decode(const QByteArray& bytes)
+    {
+        const auto last = m_last.constFind(bytes);
+        return *m_met.insert(bytes, last != m_last.cend() ? *last : AliasRecord::decode(bytes));
+    }
+
+    void keepOnlyMet()
+    {
+        m_last = std::move(m_met);
+        m_met.clear();
+    }
+
+private:
+    QHash<QByteArray, std::optional<AliasRecord>> m_last, m_met;
+};
+
+AliasRecords& aliasRecords()
+{
+    static AliasRecords records;
+    return records;
+}
+
 // One entry as its file and sidecar tell it, read once.
 struct EntryFile {
     bool isEntry = false;
@@ -77,7 +103,7 @@ QString resolve(const QString& path, const EntryFile& entry, bool mount)
         return link.exists() ? link.canonicalFilePath() : QString();
     }
     const auto* alis = entry.resources.find("alis", 0);
-    const auto record = alis ? AliasRecord::decode(alis->data) : std::nullopt;
+    const auto record = alis ? aliasRecords().decode(alis->data) : std::nullopt;
     return record ? record->resolve(mount) : QString();
 }
 
@@ -126,6 +152,7 @@ public:
             if (isCandidateName(item.name))
                 addEntry(item);
         entrySidecars().dropUnused();
+        aliasRecords().keepOnlyMet();
         return std::move(m_result);
     }
 

@@ -408,3 +408,20 @@ TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
     refresh();
     EXPECT_EQ(cells(5), QStringList{"account 3"}) << "replaced";
 }
+
+TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
+{
+    const QString full = library("Full", {"a", "b", "c"});
+    const QString empty = library("Empty", {});
+    entry(full, "Trip");
+    entry(full, "Trip too");
+    refresh();
+    ASSERT_EQ(cells(2), (QStringList{"0", "0"}));
+
+    ASSERT_TRUE(QFile::remove(listFolder() + "/Trip"));
+    ASSERT_TRUE(QFile::remove(listFolder() + "/._Trip"));
+    entry(empty, "Trip");
+    refresh();
+    EXPECT_EQ(cells(0), (QStringList{"Trip", "Trip too"}));
+    EXPECT_EQ(cells(2), (QStringList{"1", "0"}));
+}
