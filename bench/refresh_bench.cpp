@@ -4,7 +4,8 @@
 // the same run, a bare listing of each list folder that stats every entry and its
 // library and reads every sidecar whole. Prints medians with the CPU time (user +
 // system) beside the wall time, and a line per target: refresh of 500 against the
-// bare listing, and the cost per row at 2,000 against that at 100.
+// bare listing, and the cost per row at 2,000 against that at 100. The list is sorted
+// by name, as at a first start.
 //
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
 #include "LibraryListGenerator.h"
@@ -35,6 +36,9 @@ namespace {
 
 const std::vector<int> kSizes = {100, 500, 2000, 10000};
 constexpr int kDefaultRuns = 15;   // some of the bare listings take less than 10 ms
+// The sizes take turns in rounds, so that a change of the machine's load meanwhile
+// falls on every size and not on the last one alone.
+constexpr int kRounds = 3;
 
 struct Series {
     std::vector<double> wall, cpu;
@@ -147,20 +151,22 @@ int main(int argc, char** argv)
         printf("made %d entries and thumbnails in %.1f s\n", size, made.wallMs() / 1000);
     }
 
-    PrefsWindows::apply(PrefsWindows::defaults());   // sorted by name, as at a first start
+    PrefsWindows::apply(PrefsWindows::defaults());
     class ListWindow& window = *ListWindow();
     window.resize(600, 500);
     std::map<int, SizeFigures> figures;
-    for (int size : sizes) {
-        App()->ListFolder = FolderItem(listFolderOf(size));
-        SizeFigures& f = figures[size];
-        timeRefresh(window, size, f);   // warm-up: the list of the last size goes away here
-        f = {};
-        for (int run = 0; run < runs; ++run) {
-            timeRefresh(window, size, f);
-            Stopwatch bare;
-            f.found = bareListing(listFolderOf(size));
-            f.bare.add(bare);
+    for (int round = 0; round < kRounds; ++round) {
+        for (int size : sizes) {
+            App()->ListFolder = FolderItem(listFolderOf(size));
+            SizeFigures& f = figures[size];
+            SizeFigures warmUp;
+            timeRefresh(window, size, warmUp);   // the list of the last size goes away here
+            for (int run = round; run < runs; run += kRounds) {
+                timeRefresh(window, size, f);
+                Stopwatch bare;
+                f.found = bareListing(listFolderOf(size));
+                f.bare.add(bare);
+            }
         }
     }
 
