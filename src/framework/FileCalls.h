@@ -25,6 +25,7 @@ struct Item {
 // names() with what each item is, a link as a link; the folder's listing tells it,
 // where the file system keeps it there, so that most items need no stat of their own.
 QList<Item> items(const QString& folder);
+
 // What is at a path, a link as a link.
 Kind kindOf(const QString& path);
 // What a path leads to, a link followed.
