@@ -331,13 +331,17 @@ void ListWindow::saveInfoListRowData(bool clear)
         if (!rootDictionary.isNil() && IL)
             storeInfoListRowData(IL->ListIndex(), IL->ScrollPosition());
         for (int row = 0; row < libraries->ListCount(); ++row) {
+            // Only a position that differs from the one last read or written for the
+            // entry is written: a quit touches no other entry's file. The quit's pass
+            // empties them all, so what was stored tells first.
+            const QString stored = libraries->CellTag(row, positionColumn).toString();
+            if (clear && samePosition(QString(), stored))
+                continue;
             const QString position = libraries->Cell(row, positionColumn);
             if (position.isEmpty())
                 continue;
-            // Only a position that differs from the one last read or written for the
-            // entry is written: a quit touches no other entry's file.
             const QString wanted = clear ? QString() : position;
-            if (samePosition(wanted, libraries->CellTag(row, positionColumn).toString()))
+            if (samePosition(wanted, stored))
                 continue;
             const FolderItem entry = App()->ListFolder.isNil() ? FolderItem()
                                                                 : App()->ListFolder.child(libraries->Cell(row, 0));
