@@ -6,13 +6,13 @@
 // refreshes each way made, and a line per target.
 //
 //   add_bench [RUNS]
+#include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "Timed.h"
 
 #include "core/App.h"
 #include "core/AppEvents.h"
-#include "core/FileTypes.h"
 #include "core/MainModuleLog.h"
 #include "core/PrefsWindows.h"
 #include "framework/AtomicFile.h"
@@ -82,9 +82,7 @@ void printRow(const char* name, const Times& t)
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    FileTypes::initialize();
+    runOffscreenIn(home);
     class App app(argc, argv);
     const int runs = argc > 1 ? QString(argv[1]).toInt() : 7;
 

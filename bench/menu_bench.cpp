@@ -7,6 +7,7 @@
 // line per target.
 //
 //   menu_bench [LIBRARIES]
+#include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "Timed.h"
@@ -18,7 +19,6 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
 #include "core/App.h"
-#include "core/FileTypes.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -104,9 +104,7 @@ void printTarget(const char* what, double value, const char* unit, double target
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    FileTypes::initialize();
+    runOffscreenIn(home);
     class App app(argc, argv);
     Bundle::setOwnBundle(QStringLiteral(SHV_MENU_BUNDLE)); // its pictures
     const int libraries = argc > 1 ? QString(argv[1]).toInt() : 200;

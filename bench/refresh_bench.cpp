@@ -8,12 +8,12 @@
 // by name, as at a first start.
 //
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
+#include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "Timed.h"
 
 #include "core/App.h"
-#include "core/FileTypes.h"
 #include "core/PrefsWindows.h"
 #include "framework/Sidecar.h"
 #include "library/ThumbnailLoader.h"
@@ -121,9 +121,7 @@ void printRow(const char* what, const Series& series, int rows)
 int main(int argc, char** argv)
 {
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    FileTypes::initialize();
+    runOffscreenIn(home);
     class App app(argc, argv);
     const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : kDefaultRuns;
     std::vector<int> sizes;
