@@ -22,7 +22,28 @@ using SvPrefsLines::Line;
 
 namespace {
 
-class CompanionCore : public CompanionFixture {};
+class CompanionCore : public CompanionFixture {
+protected:
+    struct Entries {
+        QString library, toLibrary, toGone, chained, link;
+    };
+    // In the folder: aliases of a library, of one whose folder is gone and (in
+    // "chain") of the first alias, and a symbolic link to the library.
+    Entries entriesIn(const QString& folder)
+    {
+        Entries made;
+        made.library = makeDir("Pictures/Trip");
+        const QString gone = makeDir("Pictures/Gone");
+        const QString entries = makeDir(folder);
+        made.toLibrary = aliasTo(made.library, entries);
+        made.toGone = aliasTo(gone, entries);
+        QDir(gone).removeRecursively();
+        made.chained = aliasTo(made.toLibrary, makeDir("chain"));
+        made.link = entries + "/link";
+        QFile::link(made.library, made.link);
+        return made;
+    }
+};
 
 void storeValue(const QString& domain, const QString& key, const QVariant& value)
 {
@@ -160,16 +181,8 @@ TEST_F(CompanionCore, IMovieTakesTheFirstOfEightTries)
 
 TEST_F(CompanionCore, AliasesResolveToTheirTargets)
 {
-    const QString library = makeDir("Pictures/Trip");
-    const QString gone = makeDir("Pictures/Gone");
+    const auto [library, toLibrary, toGone, chained, link] = entriesIn("aliases");
     const QString plain = writeFile("plain.txt", "x");
-    const QString aliases = makeDir("aliases");
-    const QString toLibrary = aliasTo(library, aliases);
-    const QString toGone = aliasTo(gone, aliases);
-    QDir(gone).removeRecursively();
-    const QString chained = aliasTo(toLibrary, makeDir("chain"));
-    const QString link = aliases + "/link";
-    QFile::link(library, link);
     const struct {
         const char* what;
         QString path, target;
@@ -257,15 +270,7 @@ TEST_F(CompanionCore, ADamagedSidecarKeepsTheLibraryLocked)
 // answers as reading each on its own.
 TEST_F(CompanionCore, OneReadOfAnEntryAnswersAsTwo)
 {
-    const QString library = makeDir("Pictures/Trip");
-    const QString gone = makeDir("Pictures/Gone");
-    const QString entries = makeDir("entries");
-    const QString toLibrary = aliasTo(library, entries);
-    const QString toGone = aliasTo(gone, entries);
-    QDir(gone).removeRecursively();
-    const QString chained = aliasTo(toLibrary, makeDir("chain"));
-    const QString link = entries + "/link";
-    QFile::link(library, link);
+    const auto [library, toLibrary, toGone, chained, link] = entriesIn("entries");
     const QString protectedAlias = aliasTo(library, makeDir("protected"));
     protect(protectedAlias, PasswordRecord::make("Secret").toLatin1());
     protect(link, PasswordRecord::make("Secret").toLatin1());
