@@ -113,15 +113,23 @@ int showSheet(class ListWindow& window, class WarningDlg& sheet, const QString& 
 
 ThumbnailLoader* thumbnailLoader(class ListWindow& window);
 
+// No picture in the slot, and no size to lay the thumbnail column out by.
+void emptyThumbnailSlot(class ListWindow& window, int code)
+{
+    window.thumbNails[code] = nullptr;
+    if (code < int(window.thumbSizes.size()))
+        window.thumbSizes[code] = QSize();
+}
+
 void placeThumbnail(class ListWindow& window, int code, const QImage& picture)
 {
     if (code < LibraryRows::FirstThumbnail || code >= int(window.thumbNails.size()))
         return;
     ListBox3* list = window.LibraryList();
-    window.thumbNails[code] = picture.isNull() ? nullptr : std::make_shared<Picture>(picture);
-    if (picture.isNull()) {
-        if (code < int(window.thumbSizes.size()))
-            window.thumbSizes[code] = QSize();
+    if (!picture.isNull()) {
+        window.thumbNails[code] = std::make_shared<Picture>(picture);
+    } else {
+        emptyThumbnailSlot(window, code);
         for (int row = 0; row < list->ListCount(); ++row)
             if (list->Cell(row, PictureCell) == QString::number(code))
                 list->setCell(row, PictureCell, QString::number(LibraryRows::ProgramPicture));
@@ -807,9 +815,7 @@ void ListWindow::deleteThumbnail(int row, bool)
         bool numeric = false;
         const int code = list->Cell(row, PictureCell).toInt(&numeric);
         if (numeric && code >= LibraryRows::FirstThumbnail && code < int(thumbNails.size())) {
-            thumbNails[code] = nullptr;
-            if (code < int(thumbSizes.size()))
-                thumbSizes[code] = QSize();
+            emptyThumbnailSlot(*this, code);
             thumbnailLoader(*this)->settle(code);
         }
         const QString name = list->Cell(row, NameCell);
