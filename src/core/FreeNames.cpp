@@ -1,5 +1,6 @@
 #include "core/FreeNames.h"
 
+#include "framework/FileCalls.h"
 #include "framework/Sidecar.h"
 
 #include <QHash>
@@ -11,7 +12,7 @@ namespace {
 
 struct Listing {
     QString folder;
-    QSet<QString> listed;                // case-folded
+    std::optional<QSet<QString>> listed; // case-folded; listed at the first name looked for
     QHash<QString, FolderItem> givenOut; // case-folded name → the item it named
 };
 std::unique_ptr<Listing> batchListing;
@@ -19,8 +20,9 @@ std::unique_ptr<Listing> batchListing;
 QSet<QString> listedNames(const FolderItem& folder)
 {
     QSet<QString> names;
-    for (const FolderItem& item : folder.items())
-        names.insert(item.name().toCaseFolded());
+    for (const QString& name : FileCalls::names(folder.posixPath()))
+        if (!Sidecar::isSidecarName(name))
+            names.insert(name.toCaseFolded());
     return names;
 }
 
@@ -31,13 +33,15 @@ FolderItem find(const QString& name, const FolderItem& folder, const std::option
     if (folder.isNil() || !folder.isDirectory() || Sidecar::isSidecarName(name))
         return {};
     Listing* batch = batchListing && batchListing->folder == folder.posixPath() ? batchListing.get() : nullptr;
-    const QSet<QString> listed = batch ? QSet<QString>() : listedNames(folder);
+    if (batch && !batch->listed)
+        batch->listed = listedNames(folder);
+    const QSet<QString>& listed = batch ? *batch->listed : listedNames(folder);
     const auto taken = [&](const QString& candidate) {
         const QString folded = candidate.toCaseFolded();
-        if (!batch)
-            return listed.contains(folded);
-        if (batch->listed.contains(folded))
+        if (listed.contains(folded))
             return true;
+        if (!batch)
+            return false;
         // A name given out in this batch is free again when nothing took it, or
         // what took it was renamed since.
         const auto given = batch->givenOut.constFind(folded);
@@ -57,7 +61,7 @@ Batch::Batch(const FolderItem& folder)
 {
     if (batchListing || folder.isNil() || !folder.isDirectory())
         return;
-    batchListing = std::make_unique<Listing>(Listing{folder.posixPath(), listedNames(folder), {}});
+    batchListing = std::make_unique<Listing>(Listing{folder.posixPath(), std::nullopt, {}});
     m_owns = true;
 }
 

@@ -13,8 +13,9 @@ namespace FreeNames {
 
 FolderItem find(const QString& name, const FolderItem& folder, const std::optional<QString>& extension);
 
-// While one lives, names in its folder are found against one listing of it taken
-// at the start, plus the names given out since: for adding many entries at once.
+// While one lives, names in its folder are found against one listing of it, taken
+// when the first name is looked for, plus the names given out since: for adding
+// many entries at once.
 // The names found are the ones a fresh listing would give, as long as the folder
 // only changes through the names given out.
 class Batch {

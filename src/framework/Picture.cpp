@@ -1,5 +1,7 @@
 #include "framework/Picture.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -33,8 +35,12 @@ Picture::Picture(const QImage& image)
 
 PicturePtr Picture::fromFile(const QString& path)
 {
-    QImage image;
-    if (!image.load(path) || image.isNull())
+    // Read in the format its name gives: guessing the format would first load
+    // every image plugin there is, which costs more than the picture itself.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull())
         return nullptr;
     return std::make_shared<Picture>(image);
 }

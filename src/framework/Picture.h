@@ -22,7 +22,8 @@ public:
     // The alpha channel of a picture with one becomes its mask.
     explicit Picture(const QImage& image);
 
-    // Reads an image file or a Qt resource; nullptr when it does not read as a picture.
+    // Reads an image file or a Qt resource in the format its extension names; nullptr
+    // when it does not read as a picture of that format.
     static PicturePtr fromFile(const QString& path);
 
     int width() const { return m_pixels.width(); }
