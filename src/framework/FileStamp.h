@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+struct stat;
+
 // What tells one state of a file from another without reading it: its size,
 // modification time in nanoseconds and inode, from one stat.
 // A file written anew, replaced or renamed over gets a different stamp.
@@ -13,6 +15,7 @@ struct FileStamp {
 
     enum class Links { Follow, Own };   // a link's target's stamp, or the link's own
     static FileStamp of(const QString& path, Links links = Links::Follow);
+    static FileStamp of(const struct stat& info);
     bool exists() const { return size >= 0; }
     bool operator==(const FileStamp&) const = default;
 };

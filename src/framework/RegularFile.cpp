@@ -57,10 +57,10 @@ RegularFile::RegularFile(const QString& path, Links links)
         ::close(fd);
         return;
     }
-    // Reads from here on wait for the disk as any read does.
-    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK, needed for the open, is left on: a regular file's reads wait for
+    // the disk regardless, which saves a call per file.
     m_fd = fd;
-    m_size = info.st_size;
+    m_stamp = FileStamp::of(info);
 }
 
 RegularFile::~RegularFile()
@@ -79,25 +79,33 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
 {
     if (m_fd < 0)
         return std::nullopt;
-    if (m_size > cap) {
+    if (size() > cap) {
         fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));
         return std::nullopt;
     }
-    QByteArray bytes(qsizetype(m_size < cap ? m_size + 1 : cap + 1), Qt::Uninitialized);
+    QByteArray bytes(qsizetype(size() < cap ? size() + 1 : cap + 1), Qt::Uninitialized);
     qint64 filled = 0;
     while (filled <= cap) {
         if (filled == bytes.size())
             bytes.resize(qsizetype(std::min(cap + 1, 2 * filled)));
-        const ssize_t got = ::pread(m_fd, bytes.data() + filled, size_t(bytes.size() - filled), off_t(filled));
+        const qint64 wanted = bytes.size() - filled;
+        const ssize_t got = ::pread(m_fd, bytes.data() + filled, size_t(wanted), off_t(filled));
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && errno == EAGAIN) {
+            // A file system that does honour O_NONBLOCK: from here on, wait.
+            fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+            continue;
+        }
         if (got < 0) {
             fail(QStringLiteral("%1: %2").arg(m_path, systemError(errno)));
             return std::nullopt;
         }
-        if (got == 0)
-            break;
         filled += got;
+        // A short read that reached the size the descriptor gave is the end: no
+        // further read is needed to learn it.
+        if (got == 0 || (got < wanted && filled >= size()))
+            break;
     }
     if (filled > cap) {
         fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));

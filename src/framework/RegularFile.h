@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/FileStamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -20,7 +22,8 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     bool isMissing() const { return m_missing; }    // nothing at all stands at the path
     int descriptor() const { return m_fd; }         // -1 when not open
-    qint64 size() const { return m_size; }          // as the descriptor says
+    qint64 size() const { return m_stamp.size < 0 ? 0 : m_stamp.size; }   // as the descriptor says
+    FileStamp stamp() const { return m_stamp; }     // the open file's; none when not open
     QString lastError() const { return m_error; }
 
     // The whole file. At most cap + 1 bytes are read, so a file that grows while it
@@ -36,6 +39,6 @@ private:
     QString m_path;
     int m_fd = -1;
     bool m_missing = false;
-    qint64 m_size = 0;
+    FileStamp m_stamp;
     QString m_error;
 };

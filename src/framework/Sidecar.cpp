@@ -38,10 +38,12 @@ QString Sidecar::pathFor(const QString& itemPath)
     return item.path() + "/._" + item.fileName();
 }
 
-std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error)
+std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error, FileStamp* stamp)
 {
     const QString path = pathFor(itemPath);
     RegularFile file(path, RegularFile::Links::Refuse);
+    if (stamp)
+        *stamp = file.stamp();
     if (file.isMissing())
         return AppleDouble();
     const std::optional<QByteArray> bytes = file.readAll(LargestSidecar);

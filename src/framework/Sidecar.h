@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formats/AppleDouble.h"
+#include "framework/FileStamp.h"
 
 #include <QString>
 #include <optional>
@@ -13,8 +14,9 @@ QString pathFor(const QString& itemPath);
 // The sidecar as it is on disk; an empty one when there is none. nullopt, with the
 // reason, when something stands there that cannot be read: no regular file (a link,
 // FIFO, device or folder), or over the size any sidecar has. Such a file is reported
-// to the warning log once per run.
-std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr);
+// to the warning log once per run. With stamp: the stamp of the file read, none when
+// no regular file could be opened.
+std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
 AppleDouble read(const QString& itemPath);        // empty when there is none, it cannot be read or is damaged
 // Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);

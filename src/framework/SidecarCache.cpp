@@ -4,13 +4,17 @@
 
 const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
 {
-    const FileStamp stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
     Kept& kept = m_kept[itemPath];
     kept.used = true;
-    if (kept.stamp == stamp && stamp.exists())
+    // A sidecar read before is stat'ed; one never read is opened straight away and
+    // stamped by its open descriptor.
+    if (kept.stamp.exists() && kept.stamp == FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own))
         return kept.entry;
+    FileStamp stamp;
+    const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath, nullptr, &stamp);
+    if (!sidecar)   // something that is no regular file stands there: stamped as it stands
+        stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
     kept.stamp = stamp;
-    const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath);
     kept.entry.readable = sidecar.has_value();
     kept.entry.sidecar = sidecar.value_or(AppleDouble());
     kept.entry.resources = ResourceMap::decode(kept.entry.sidecar.resourceFork());

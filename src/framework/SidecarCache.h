@@ -8,9 +8,9 @@
 #include <QString>
 
 // Sidecars as last read, for lists that go through every entry's sidecar at each
-// refresh. Every lookup stats the sidecar once and reads it again unless its path,
-// size, modification time and inode are those of the last read: an answer always
-// equals a fresh Sidecar::load. A sidecar that is a link is stamped as the link.
+// refresh. A lookup stats a sidecar read before once, and reads it again unless its
+// path, size, modification time and inode are those of the last read: an answer
+// always equals a fresh Sidecar::load. A sidecar that is a link is stamped as the link.
 class SidecarCache {
 public:
     struct Entry {

@@ -95,16 +95,19 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
     return isCandidateName(item.name) && readEntry(folder + u'/' + item.name, item.kind).isEntry;
 }
 
-// The library's path now; "" when it cannot be found.
-QString resolve(const QString& path, const EntryFile& entry, bool mount)
+// The library's path now, and what its stat found there; "" when it cannot be found.
+QString resolve(const QString& path, const EntryFile& entry, bool mount, QFileInfo* found)
 {
     if (entry.isLink) {
         const QFileInfo link(path);
-        return link.exists() ? link.canonicalFilePath() : QString();
+        if (!link.exists())
+            return {};
+        *found = QFileInfo(link.canonicalFilePath());
+        return found->filePath();
     }
     const auto* alis = entry.resources.find("alis", 0);
     const auto record = alis ? aliasRecords().decode(alis->data) : std::nullopt;
-    return record ? record->resolve(mount) : QString();
+    return record ? record->resolve(mount, found) : QString();
 }
 
 QString resourceText(const ResourceMap& resources, int id)
@@ -164,7 +167,8 @@ private:
         const EntryFile entry = readEntry(path, item.kind);
         if (!entry.isEntry)
             return;
-        const QString target = resolve(path, entry, m_context.mount);
+        QFileInfo library;
+        const QString target = resolve(path, entry, m_context.mount, &library);
         const int row = int(m_result.rows.size());
         QStringList cells(7);
         cells[NameCell] = name;
@@ -177,7 +181,7 @@ private:
             cells[LockedCell] = lockedFlag(name, target, m_context);
         if (!m_context.selectName.isEmpty() && m_context.selectName.compare(name, Qt::CaseInsensitive) == 0)
             m_result.selectRow = row;
-        describeLibrary(cells, name, target);
+        describeLibrary(cells, name, target, library);
         m_result.rows.append(cells);
     }
 
@@ -197,9 +201,8 @@ private:
             m_result.registerOnQuitRow = row;
     }
 
-    void describeLibrary(QStringList& cells, const QString& name, const QString& target)
+    void describeLibrary(QStringList& cells, const QString& name, const QString& target, const QFileInfo& library)
     {
-        const QFileInfo library(target);
         if (target.isEmpty() || !library.isDir()) {
             cells[DateCell] = QStringLiteral("n/a");
             return;

@@ -31,10 +31,14 @@ std::optional<quint64> uintAt(const QVariantMap& dict, const QString& key)
 
 // An item of the kind the record names at path. The kind is asked first: its stat
 // answers whether the item exists too.
-bool isTargetAt(const QString& path, bool isFolder)
+bool isTargetAt(const QString& path, bool isFolder, QFileInfo* found)
 {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.isDir() == isFolder && info.exists();
+    if (path.isEmpty() || info.isDir() != isFolder || !info.exists())
+        return false;
+    if (found)
+        *found = info;
+    return true;
 }
 
 QString below(const QString& mountPoint, const QString& relative)
@@ -108,9 +112,9 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     return record;
 }
 
-QString AliasRecord::resolve(bool mount) const
+QString AliasRecord::resolve(bool mount, QFileInfo* found) const
 {
-    if (isTargetAt(targetPath, isFolder))
+    if (isTargetAt(targetPath, isFolder, found))
         return targetPath;
     if (relativePath.isEmpty() && mountPoint.isEmpty())
         return {};
@@ -119,7 +123,7 @@ QString AliasRecord::resolve(bool mount) const
         volume = Volumes::withUuid(volumeUuid);
     if (!volume)
         volume = Volumes::withName(volumeName);
-    if (volume && isTargetAt(below(volume->mountPoint, relativePath), isFolder))
+    if (volume && isTargetAt(below(volume->mountPoint, relativePath), isFolder, found))
         return below(volume->mountPoint, relativePath);
     return {};
 }
