@@ -3,11 +3,9 @@
 #include "artwork/AssetSlot.h"
 #include "artwork/generator/ProgramIcon.h"
 
-#include <QCoreApplication>
-#include <QIconEngine>
-#include <QPainter>
+#include "framework/DeferredIcon.h"
 
-#include <optional>
+#include <QCoreApplication>
 
 namespace {
 
@@ -33,50 +31,6 @@ AssetSlot<Sound> soundSlots[] = {SHV_ARTWORK(SHV_NO_PICTURE, SHV_SOUND_SLOT)};
 #undef SHV_SOUND_SLOT
 
 AssetSlot<Picture> poofSlot("poofPicture", ":/artwork/poof.png");
-
-// The program's icon tells its sizes without decoding a picture: a start on a platform
-// that shows no window icon, or without a tray, decodes none. The first look at a
-// picture loads every size.
-class ProgramIconEngine : public QIconEngine {
-public:
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        loaded().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().pixmap(size, mode, state);
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return loaded().actualSize(size, mode, state);
-    }
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
-    {
-        if (m_loaded)
-            return m_loaded->availableSizes(mode, state);
-        QList<QSize> sizes;
-        if (mode == QIcon::Normal && state == QIcon::Off)
-            for (int size : programIconSizes)
-                sizes << QSize(size, size);
-        return sizes;
-    }
-    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
-    QString key() const override { return QStringLiteral("ShelvanaProgramIcon"); }
-
-private:
-    const QIcon& loaded()
-    {
-        if (!m_loaded) {
-            m_loaded.emplace();
-            for (int size : programIconSizes)
-                m_loaded->addFile(QStringLiteral(":/artwork/icon/%1.png").arg(size), QSize(size, size));
-        }
-        return *m_loaded;
-    }
-
-    std::optional<QIcon> m_loaded;
-};
 
 // The release runs when the application object is destroyed, the end of the run.
 void registerRelease()
@@ -110,9 +64,22 @@ PicturePtr poofPicture()
     return load(poofSlot);
 }
 
+// The program's icon tells its sizes without decoding a picture: a start on a platform
+// that shows no window icon, or without a tray, decodes none. The first look at a
+// picture loads every size.
 QIcon programIcon()
 {
-    return QIcon(new ProgramIconEngine);
+    QList<QSize> sizes;
+    for (int size : programIconSizes)
+        sizes << QSize(size, size);
+    return deferredIcon(
+        [] {
+            QIcon icon;
+            for (int size : programIconSizes)
+                icon.addPixmap(QPixmap::fromImage(Picture::readImage(QStringLiteral(":/artwork/icon/%1.png").arg(size))));
+            return icon;
+        },
+        sizes);
 }
 
 void releaseArtwork()

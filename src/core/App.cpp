@@ -3,6 +3,7 @@
 #include "artwork/Artwork.h"
 #include "core/AppExceptions.h"
 #include "core/WarningLog.h"
+#include "framework/AppStyle.h"
 #include "framework/KeyState.h"
 #include "platform/CapsLockState.h"
 
@@ -17,6 +18,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     // window to the menu entry, however the program was started.
     setApplicationName(QStringLiteral("Shelvana"));
     setDesktopFileName(QStringLiteral("shelvana"));
+    setStyle(new AppStyle);
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
     WarningLog::install();

@@ -33,13 +33,18 @@ Picture::Picture(const QImage& image)
     }
 }
 
-PicturePtr Picture::fromFile(const QString& path)
+QImage Picture::readImage(const QString& path)
 {
-    // Read in the format its name gives: guessing the format would first load
-    // every image plugin there is, which costs more than the picture itself.
+    // Guessing the format would first load every image plugin there is, which
+    // costs more than the picture itself.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    return reader.read();
+}
+
+PicturePtr Picture::fromFile(const QString& path)
+{
+    const QImage image = readImage(path);
     if (image.isNull())
         return nullptr;
     return std::make_shared<Picture>(image);

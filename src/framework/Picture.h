@@ -22,8 +22,10 @@ public:
     // The alpha channel of a picture with one becomes its mask.
     explicit Picture(const QImage& image);
 
-    // Reads an image file or a Qt resource in the format its extension names; nullptr
-    // when it does not read as a picture of that format.
+    // An image file or a Qt resource read in the format its extension names; a null
+    // image when it does not read as a picture of that format.
+    static QImage readImage(const QString& path);
+    // readImage() as a picture; nullptr when it does not read.
     static PicturePtr fromFile(const QString& path);
 
     int width() const { return m_pixels.width(); }

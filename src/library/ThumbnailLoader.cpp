@@ -20,7 +20,8 @@ QSize readThumbnail(const QString& path, QImage* picture)
         return {};
     QBuffer file(&*bytes);
     QImageReader reader(&file, "jpeg");
-    reader.setDecideFormatFromContent(false);
+    // Only the JPEG plugin: with format guessing, every image plugin would load.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > LargestSide || size.height() > LargestSide)
         return {};

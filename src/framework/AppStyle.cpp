@@ -1,0 +1,14 @@
+#include "framework/AppStyle.h"
+
+#include "framework/DeferredIcon.h"
+
+#include <QPointer>
+
+QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const
+{
+    if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
+        return QProxyStyle::standardIcon(which, option, widget);
+    return deferredIcon([style = QPointer<QStyle>(baseStyle()), which] {
+        return style ? style->standardIcon(which) : QIcon();
+    });
+}

@@ -1,0 +1,55 @@
+#include "framework/DeferredIcon.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <optional>
+
+namespace {
+
+class DeferredIconEngine : public QIconEngine {
+public:
+    DeferredIconEngine(std::function<QIcon()> make, const QList<QSize>& sizes)
+        : m_make(std::move(make)), m_sizes(sizes)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        made().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return made().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        if (m_made)
+            return m_made->availableSizes(mode, state);
+        return mode == QIcon::Normal && state == QIcon::Off ? m_sizes : QList<QSize>();
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    QString key() const override { return QStringLiteral("DeferredIcon"); }
+
+private:
+    const QIcon& made()
+    {
+        if (!m_made)
+            m_made = m_make();
+        return *m_made;
+    }
+
+    std::function<QIcon()> m_make;
+    QList<QSize> m_sizes;
+    std::optional<QIcon> m_made;
+};
+
+} // namespace
+
+QIcon deferredIcon(std::function<QIcon()> make, const QList<QSize>& sizes)
+{
+    return QIcon(new DeferredIconEngine(std::move(make), sizes));
+}
