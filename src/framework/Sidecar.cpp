@@ -38,22 +38,32 @@ QString Sidecar::pathFor(const QString& itemPath)
     return item.path() + "/._" + item.fileName();
 }
 
-std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error, FileStamp* stamp)
+std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)
 {
-    const QString path = pathFor(itemPath);
-    RegularFile file(path, RegularFile::Links::Refuse);
+    RegularFile file(pathFor(itemPath), RegularFile::Links::Refuse);
     if (stamp)
         *stamp = file.stamp();
     if (file.isMissing())
         return AppleDouble();
     const std::optional<QByteArray> bytes = file.readAll(LargestSidecar);
     if (!bytes) {
-        warnOnce(path, file.lastError());
         if (error)
             *error = file.lastError();
         return std::nullopt;
     }
     return AppleDouble::decode(*bytes);
+}
+
+std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error, FileStamp* stamp)
+{
+    QString why;
+    std::optional<AppleDouble> sidecar = loadQuietly(itemPath, &why, stamp);
+    if (!sidecar) {
+        warnOnce(pathFor(itemPath), why);
+        if (error)
+            *error = why;
+    }
+    return sidecar;
 }
 
 AppleDouble Sidecar::read(const QString& itemPath)

@@ -17,6 +17,9 @@ QString pathFor(const QString& itemPath);
 // to the warning log once per run. With stamp: the stamp of the file read, none when
 // no regular file could be opened.
 std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
+// load() without the report to the warning log: for threads other than the main one,
+// whose warnings do not reach the program's log.
+std::optional<AppleDouble> loadQuietly(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
 AppleDouble read(const QString& itemPath);        // empty when there is none, it cannot be read or is damaged
 // Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // Sidecars as last read, for lists that go through every entry's sidecar at each
 // refresh. A lookup stats a sidecar read before once, and reads it again unless its
@@ -21,6 +22,10 @@ public:
     };
 
     const Entry& read(const QString& itemPath);
+    // Reads, on worker threads, the sidecars of the items never read before, so that
+    // their next read() finds them read: for a first look at many items. One that
+    // cannot be read is left to read(), which reports it.
+    void prefetch(const QStringList& itemPaths);
     // Forgets the sidecars not looked up since the last call, which keeps the cache
     // to the items a list still holds.
     void dropUnused();
@@ -30,6 +35,7 @@ private:
         FileStamp stamp;
         Entry entry;
         bool used = true;
+        bool fresh = false;   // read by prefetch() and not looked up since
     };
     QHash<QString, Kept> m_kept;
 };

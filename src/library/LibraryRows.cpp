@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QtConcurrent>
 #include <algorithm>
 
 namespace LibraryRows {
@@ -39,6 +40,20 @@ public:
     {
         const auto last = m_last.constFind(bytes);
         return *m_met.insert(bytes, last != m_last.cend() ? *last : AliasRecord::decode(bytes));
+    }
+
+    // Decodes the records not known yet on worker threads, ahead of their decode().
+    void prefetch(const QList<QByteArray>& records)
+    {
+        QList<QByteArray> unknown;
+        for (const QByteArray& bytes : records)
+            if (!m_last.contains(bytes))
+                unknown << bytes;
+        const QList<std::optional<AliasRecord>> decoded = QtConcurrent::blockingMapped(unknown, &AliasRecord::decode);
+        m_last.reserve(m_last.size() + unknown.size());
+        m_met.reserve(records.size());
+        for (qsizetype i = 0; i < unknown.size(); ++i)
+            m_last.insert(unknown[i], decoded[i]);
     }
 
     void keepOnlyMet()
@@ -149,24 +164,43 @@ public:
             m_names.insert(item.name);
     }
 
+    // The sidecars and alias records a first look meets are read on worker threads
+    // first; the rows are then made in the folder's order.
     Listing build()
     {
-        for (const FileCalls::Item& item : m_listed)
-            if (isCandidateName(item.name))
-                addEntry(item);
+        QList<const FileCalls::Item*> candidates;
+        QStringList sidecarOwners;
+        for (const FileCalls::Item& item : m_listed) {
+            if (!isCandidateName(item.name))
+                continue;
+            candidates << &item;
+            if (item.kind != FileCalls::Kind::Link)
+                sidecarOwners << pathOf(item);
+        }
+        entrySidecars().prefetch(sidecarOwners);
+        QList<EntryFile> entries;
+        QList<QByteArray> records;
+        for (const FileCalls::Item* item : std::as_const(candidates)) {
+            entries << readEntry(pathOf(*item), item->kind);
+            if (const auto* alis = entries.last().resources.find("alis", 0))
+                records << alis->data;
+        }
+        aliasRecords().prefetch(records);
+        for (qsizetype i = 0; i < candidates.size(); ++i)
+            if (entries[i].isEntry)
+                addEntry(*candidates[i], entries[i]);
         entrySidecars().dropUnused();
         aliasRecords().keepOnlyMet();
         return std::move(m_result);
     }
 
 private:
-    void addEntry(const FileCalls::Item& item)
+    QString pathOf(const FileCalls::Item& item) const { return m_folder + u'/' + item.name; }
+
+    void addEntry(const FileCalls::Item& item, const EntryFile& entry)
     {
         const QString& name = item.name;
-        const QString path = m_folder + u'/' + name;
-        const EntryFile entry = readEntry(path, item.kind);
-        if (!entry.isEntry)
-            return;
+        const QString path = pathOf(item);
         QFileInfo library;
         const QString target = resolve(path, entry, m_context.mount, &library);
         const int row = int(m_result.rows.size());
