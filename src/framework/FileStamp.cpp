@@ -16,5 +16,5 @@ FileStamp FileStamp::of(const QString& path, Links links)
 FileStamp FileStamp::of(const struct stat& info)
 {
     return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            quint64(info.st_ino)};
+            quint64(info.st_ino), S_ISDIR(info.st_mode)};
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
+#include <QTimeZone>
 #include <QtConcurrent>
 #include <algorithm>
 
@@ -49,11 +50,11 @@ public:
         for (const QByteArray& bytes : records)
             if (!m_last.contains(bytes))
                 unknown << bytes;
-        const QList<std::optional<AliasRecord>> decoded = QtConcurrent::blockingMapped(unknown, &AliasRecord::decode);
+        QList<std::optional<AliasRecord>> decoded = QtConcurrent::blockingMapped(unknown, &AliasRecord::decode);
         m_last.reserve(m_last.size() + unknown.size());
         m_met.reserve(records.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_last.insert(unknown[i], decoded[i]);
+            m_last.insert(unknown[i], std::move(decoded[i]));
     }
 
     void keepOnlyMet()
@@ -111,14 +112,15 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
 }
 
 // The library's path now, and what its stat found there; "" when it cannot be found.
-QString resolve(const QString& path, const EntryFile& entry, bool mount, QFileInfo* found)
+QString resolve(const QString& path, const EntryFile& entry, bool mount, FileStamp* found)
 {
     if (entry.isLink) {
         const QFileInfo link(path);
         if (!link.exists())
             return {};
-        *found = QFileInfo(link.canonicalFilePath());
-        return found->filePath();
+        const QString target = link.canonicalFilePath();
+        *found = FileStamp::of(target);
+        return target;
     }
     const auto* alis = entry.resources.find("alis", 0);
     const auto record = alis ? aliasRecords().decode(alis->data) : std::nullopt;
@@ -160,6 +162,7 @@ public:
     Builder(const FolderItems& folder, const Context& context)
         : m_folder(folder.folder), m_listed(folder.items), m_context(context)
     {
+        m_names.reserve(m_listed.size());
         for (const FileCalls::Item& item : m_listed)
             m_names.insert(item.name);
     }
@@ -169,39 +172,38 @@ public:
     Listing build()
     {
         QList<const FileCalls::Item*> candidates;
-        QStringList sidecarOwners;
+        QStringList paths, sidecarOwners;
         for (const FileCalls::Item& item : m_listed) {
             if (!isCandidateName(item.name))
                 continue;
             candidates << &item;
+            paths << m_folder + u'/' + item.name;
             if (item.kind != FileCalls::Kind::Link)
-                sidecarOwners << pathOf(item);
+                sidecarOwners << paths.last();
         }
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
         QList<QByteArray> records;
-        for (const FileCalls::Item* item : std::as_const(candidates)) {
-            entries << readEntry(pathOf(*item), item->kind);
+        entries.reserve(candidates.size());
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
+            entries << readEntry(paths[i], candidates[i]->kind);
             if (const auto* alis = entries.last().resources.find("alis", 0))
                 records << alis->data;
         }
         aliasRecords().prefetch(records);
+        m_result.rows.reserve(records.size());
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
-                addEntry(*candidates[i], entries[i]);
+                addEntry(candidates[i]->name, paths[i], entries[i]);
         entrySidecars().dropUnused();
         aliasRecords().keepOnlyMet();
         return std::move(m_result);
     }
 
 private:
-    QString pathOf(const FileCalls::Item& item) const { return m_folder + u'/' + item.name; }
-
-    void addEntry(const FileCalls::Item& item, const EntryFile& entry)
+    void addEntry(const QString& name, const QString& path, const EntryFile& entry)
     {
-        const QString& name = item.name;
-        const QString path = pathOf(item);
-        QFileInfo library;
+        FileStamp library;
         const QString target = resolve(path, entry, m_context.mount, &library);
         const int row = int(m_result.rows.size());
         QStringList cells(7);
@@ -235,13 +237,13 @@ private:
             m_result.registerOnQuitRow = row;
     }
 
-    void describeLibrary(QStringList& cells, const QString& name, const QString& target, const QFileInfo& library)
+    void describeLibrary(QStringList& cells, const QString& name, const QString& target, const FileStamp& library)
     {
-        if (target.isEmpty() || !library.isDir()) {
+        if (target.isEmpty() || !library.isFolder) {
             cells[DateCell] = QStringLiteral("n/a");
             return;
         }
-        cells[DateCell] = m_locale.toString(library.lastModified().date(), QLocale::ShortFormat);
+        cells[DateCell] = m_locale.toString(localDate(library.modifiedNs), QLocale::ShortFormat);
         if (m_names.contains(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
@@ -255,7 +257,17 @@ private:
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
     QSet<QString> m_names;
+    // The day a modification time falls on here, converted through the zone, which
+    // asks the system no more once it has its rules.
+    QDate localDate(qint64 modifiedNs) const
+    {
+        const qint64 ms = modifiedNs / 1000000;
+        return m_zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, m_zone).date()
+                                : QDateTime::fromMSecsSinceEpoch(ms).date();
+    }
+
     const QLocale m_locale = QLocale::system();
+    const QTimeZone m_zone = QTimeZone::systemTimeZone();
     Listing m_result;
 };
 

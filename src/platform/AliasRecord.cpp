@@ -29,15 +29,16 @@ std::optional<quint64> uintAt(const QVariantMap& dict, const QString& key)
     return value.isValid() ? std::optional<quint64>(quint64(value.toLongLong())) : std::nullopt;
 }
 
-// An item of the kind the record names at path. The kind is asked first: its stat
-// answers whether the item exists too.
-bool isTargetAt(const QString& path, bool isFolder, QFileInfo* found)
+// An item of the kind the record names at path, from one stat.
+bool isTargetAt(const QString& path, bool isFolder, FileStamp* found)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || info.isDir() != isFolder || !info.exists())
+    if (path.isEmpty())
+        return false;
+    const FileStamp stamp = FileStamp::of(path);
+    if (!stamp.exists() || stamp.isFolder != isFolder)
         return false;
     if (found)
-        *found = info;
+        *found = stamp;
     return true;
 }
 
@@ -112,7 +113,7 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     return record;
 }
 
-QString AliasRecord::resolve(bool mount, QFileInfo* found) const
+QString AliasRecord::resolve(bool mount, FileStamp* found) const
 {
     if (isTargetAt(targetPath, isFolder, found))
         return targetPath;

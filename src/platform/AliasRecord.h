@@ -1,7 +1,8 @@
 #pragma once
 
+#include "framework/FileStamp.h"
+
 #include <QByteArray>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -31,8 +32,8 @@ struct AliasRecord {
     // counts when an item of the same kind is there; else the same volume (by
     // UUID, then by name) mounted elsewhere, plus the relative path. With mount
     // allowed, a volume that is not mounted is asked for by its UUID first.
-    // With found: the target's file information as the stat that found it read it.
-    QString resolve(bool mount, QFileInfo* found = nullptr) const;
+    // With found: the target's stamp, from the stat that found it.
+    QString resolve(bool mount, FileStamp* found = nullptr) const;
     // -3 zone (none here), -2 server, -1 volume, 0 target, 1.. enclosing folders.
     QString info(int index) const;
 };

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -424,4 +425,27 @@ TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
     refresh();
     EXPECT_EQ(cells(0), (QStringList{"Trip", "Trip too"}));
     EXPECT_EQ(cells(2), (QStringList{"1", "0"}));
+}
+
+// A library's date is the day its last change falls on where the user is: the same
+// instant is the 30th of June in New York and already the 1st of July in Tokyo.
+TEST_F(LibraryRefresh, ALibrarysDateIsItsDayInTheLocalZone)
+{
+    const QString late = library("Late", {"a", "b", "c"});
+    entry(late);
+    const timespec times[] = {{0, UTIME_OMIT},
+                              {QDateTime(QDate(2021, 6, 30), QTime(23, 30), Qt::UTC).toSecsSinceEpoch(), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(late).constData(), times, 0), 0);
+    const QByteArray oldZone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        oldZone.isNull() ? qunsetenv("TZ") : qputenv("TZ", oldZone);
+        tzset();
+    });
+    for (const auto& [zone, day] : {std::pair{"America/New_York", QDate(2021, 6, 30)},
+                                    std::pair{"Asia/Tokyo", QDate(2021, 7, 1)}}) {
+        qputenv("TZ", zone);
+        tzset();
+        refresh();
+        EXPECT_EQ(cells(1), QStringList{QLocale::system().toString(day, QLocale::ShortFormat)}) << zone;
+    }
 }
