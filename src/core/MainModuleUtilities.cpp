@@ -12,7 +12,6 @@
 #include <QFontMetrics>
 #include <QImageWriter>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace {
 
@@ -85,6 +84,22 @@ bool MainModule::isInRange(int value, int low, int high)
 // "Mac OS X 10.4.11" gives 10.411 and "10.5" gives 10.5: the minor version and
 // the fix level are run together behind the point. From 10.10 on that would sort
 // below 10.3, so every such version answers 10.97, above each version compared.
+namespace {
+
+// The digits at the start of a text, with one point among them: "10.46 (Build)" gives "10.46".
+QString leadingNumber(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text[end].isDigit() && text[end] < u'\x80')
+        ++end;
+    if (end < text.size() && text[end] == u'.')
+        for (++end; end < text.size() && text[end].isDigit() && text[end] < u'\x80';)
+            ++end;
+    return text.left(end);
+}
+
+} // namespace
+
 double MainModule::dOSVersion()
 {
     const QString marker = QStringLiteral("Mac OS X ");
@@ -99,9 +114,7 @@ double MainModule::dOSVersion()
     const qsizetype point = version.indexOf(u'.');
     if (point >= 0)
         version = version.left(point + 1) + version.mid(point + 1).remove(u'.');
-    static const QRegularExpression leadingNumber(QStringLiteral("^[0-9]*\\.?[0-9]*"));
-    const auto number = leadingNumber.match(version);
-    return number.captured().toDouble();
+    return leadingNumber(version).toDouble();
 }
 
 QWidget* MainModule::frontWindow()
