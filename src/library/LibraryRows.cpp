@@ -243,7 +243,7 @@ private:
             cells[DateCell] = QStringLiteral("n/a");
             return;
         }
-        cells[DateCell] = m_locale.toString(localDate(library.modifiedNs), QLocale::ShortFormat);
+        cells[DateCell] = dateText(localDate(library.modifiedNs));
         if (m_names.contains(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
@@ -266,7 +266,17 @@ private:
                                 : QDateTime::fromMSecsSinceEpoch(ms).date();
     }
 
+    // Libraries changed on the same day share its text, written once.
+    const QString& dateText(QDate date)
+    {
+        auto text = m_dateTexts.find(date);
+        if (text == m_dateTexts.end())
+            text = m_dateTexts.insert(date, m_locale.toString(date, QLocale::ShortFormat));
+        return *text;
+    }
+
     const QLocale m_locale = QLocale::system();
+    QHash<QDate, QString> m_dateTexts;
     const QTimeZone m_zone = QTimeZone::systemTimeZone();
     Listing m_result;
 };
