@@ -77,11 +77,12 @@ bool unlink(const QString& path)
     return ::unlink(FileName::encode(path).constData()) == 0;
 }
 
-QStringList names(const QString& folder)
+QStringList names(const QString& folder, Order order)
 {
     QStringList result;
     readFolder(folder, [&](const dirent& entry) { result << FileName::decode(entry.d_name); });
-    result.sort();
+    if (order == Order::Sorted)
+        result.sort();
     return result;
 }
 

@@ -12,9 +12,11 @@ namespace FileCalls {
 bool rename(const QString& from, const QString& to);
 bool unlink(const QString& path);
 
-// Every name in a folder, hidden ones and sidecars included, sorted; none when it
+// Every name in a folder, hidden ones and sidecars included, sorted unless asked
+// otherwise (a large folder's sort costs more than its reading); none when it
 // cannot be read.
-QStringList names(const QString& folder);
+enum class Order { Sorted, AsListed };
+QStringList names(const QString& folder, Order order = Order::Sorted);
 
 enum class Kind { Missing, File, Folder, Link, Other };
 

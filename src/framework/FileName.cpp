@@ -41,7 +41,7 @@ int sequenceLength(const uchar* bytes, qsizetype left)
 
 namespace FileName {
 
-QString decode(const QByteArray& bytes)
+QString decode(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString name = utf8(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // File names as the program holds them. A name's bytes are UTF-8 as a rule; a byte
@@ -9,7 +10,7 @@
 // turns back into its own bytes, and a file of any name can be found, renamed and
 // deleted. Shown to the user, such a byte reads "\xFF".
 namespace FileName {
-QString decode(const QByteArray& bytes);
+QString decode(QByteArrayView bytes);
 QByteArray encode(const QString& name);
 QString shown(const QString& name);
 }

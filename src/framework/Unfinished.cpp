@@ -76,11 +76,19 @@ Hold::~Hold()
 
 QStringList sweep(const QString& folder)
 {
+    QStringList names = FileCalls::names(folder);
+    return sweep(folder, names);
+}
+
+QStringList sweep(const QString& folder, QStringList& names)
+{
     QStringList removed;
     // The names alone: only work names are looked at further.
-    for (const QString& name : FileCalls::names(folder))
+    for (const QString& name : std::as_const(names))
         if (isWorkName(name) && removeUnheld(folder + u'/' + name))
             removed << name;
+    for (const QString& name : removed)
+        names.removeOne(name);
     return removed;
 }
 

@@ -31,5 +31,8 @@ private:
 // Removes from a folder the unfinished work no builder holds any more, and answers
 // the names removed; work still locked by a builder stays.
 QStringList sweep(const QString& folder);
+// The same from a listing of the folder the caller already has (FileCalls::names),
+// which keeps it up to date: the names removed are taken out of it.
+QStringList sweep(const QString& folder, QStringList& names);
 
 }

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,17 +25,65 @@ bool isThere(const QString& path)
     return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
 }
 
-void sweep(const QStringList& folders)
+// The names one listing of the list folder found, for the steps below: nothing else
+// changes the folder while they run but their own moves, which they take out or,
+// where they moved more than one item, have the folder listed again for.
+class Listing {
+public:
+    Listing(const QString& folder, QStringList names)
+        : m_folder(folder), m_names(std::move(names)), m_present(m_names.begin(), m_names.end())
+    {
+    }
+
+    const QString& folder() const { return m_folder; }
+    // The names in the folder's own order; sortedNames() where the order shows (what
+    // is moved first, the log): in a large folder the sort costs more than the listing.
+    const QStringList& names() const { return m_names; }
+    const QStringList& sortedNames()
+    {
+        if (!m_sorted)
+            m_names.sort();
+        m_sorted = true;
+        return m_names;
+    }
+    bool has(const QString& name) const { return m_present.contains(name); }
+    bool hasAny(const QStringList& names) const
+    {
+        return std::any_of(names.begin(), names.end(), [&](const QString& name) { return has(name); });
+    }
+    void takeOut(const QString& name) { m_present.remove(name); }
+    void listAgain() { *this = Listing(m_folder, FileCalls::names(m_folder, FileCalls::Order::AsListed)); }
+
+private:
+    QString m_folder;
+    QStringList m_names;
+    QSet<QString> m_present;
+    bool m_sorted = false;
+};
+
+// Each folder is listed once; the list folder's listing, less what was swept from
+// it, is answered for the steps after.
+Listing sweep(const QString& listFolder, const QStringList& folders)
 {
-    for (const QString& folder : folders)
-        for (const QString& name : Unfinished::sweep(folder))
+    std::optional<QStringList> listNames;
+    for (const QString& folder : folders) {
+        QStringList names = FileCalls::names(folder, FileCalls::Order::AsListed);
+        QStringList removed = Unfinished::sweep(folder, names);
+        removed.sort();
+        for (const QString& name : std::as_const(removed))
             qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(folder), qUtf8Printable(name));
+        if (folder == listFolder)
+            listNames = std::move(names);
+    }
+    return Listing(listFolder, listNames ? std::move(*listNames)
+                                         : FileCalls::names(listFolder, FileCalls::Order::AsListed));
 }
 
 // Answers false while a recorded change could not be taken: the list then stays
 // as it is for the next start.
-bool takePendingChange(const QString& listFolder, KeptAside& kept)
+bool takePendingChange(Listing& listing, KeptAside& kept)
 {
+    const QString& listFolder = listing.folder();
     const QString path = EntryChange::recordPath(listFolder);
     if (!isThere(path))
         return true;
@@ -49,6 +98,7 @@ bool takePendingChange(const QString& listFolder, KeptAside& kept)
     const bool renameBack = change->kind() == EntryChange::Kind::Rename && !change->canFinish(listFolder);
     const bool taken = renameBack ? change->undo(listFolder, &why) : change->finish(listFolder, &why);
     if (taken && EntryChange::clearRecord(listFolder, &why)) {
+        listing.listAgain();
         qWarning("%s the %s of \"%s\" cut short", renameBack ? "Took back" : "Finished",
                  change->kind() == EntryChange::Kind::Rename ? "rename" : "delete", qUtf8Printable(change->name()));
         return true;
@@ -62,20 +112,6 @@ bool hasItemNamed(const QString& folder, const QStringList& names)
     return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isThere(folder + u'/' + name); });
 }
 
-// The names a listing found, for the passes below: nothing else changes the list
-// folder while they run but their own moves, which they take out.
-using Present = QSet<QString>;
-
-Present presentIn(const QStringList& names)
-{
-    return Present(names.begin(), names.end());
-}
-
-bool anyPresent(const Present& present, const QStringList& names)
-{
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return present.contains(name); });
-}
-
 QString sidecarName(const QString& name)
 {
     return QStringLiteral("._") + name;
@@ -83,66 +119,72 @@ QString sidecarName(const QString& name)
 
 // An older program renamed the entry before its sidecar: a kill between left the
 // entry's records in a sidecar whose item is gone and the entry an empty file.
-void joinOrphan(const QString& listFolder)
+// Answers whether the records were joined.
+bool joinOrphan(const Listing& listing)
 {
+    const QString& listFolder = listing.folder();
     QStringList orphans, bare;
-    const QStringList names = FileCalls::names(listFolder);
-    const Present present = presentIn(names);
-    for (const QString& name : names) {
-        const QString path = listFolder + u'/' + name;
+    for (const QString& name : listing.names()) {
         if (Sidecar::isSidecarName(name)) {
             const QString item = name.mid(2);
-            if (!present.contains(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & IsAliasFlag))
+            if (!listing.has(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & IsAliasFlag))
                 orphans << item;
-        } else if (!name.startsWith(u'.')) {
-            if (!present.contains(sidecarName(name)) && !anyPresent(present, LibraryRows::ownerNames(name))
-                && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0)
+        } else if (!name.startsWith(u'.') && !listing.has(sidecarName(name))
+                   && !listing.hasAny(LibraryRows::ownerNames(name))) {
+            const QString path = listFolder + u'/' + name;
+            if (FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0)
                 bare << name;
         }
     }
     if (orphans.size() != 1 || bare.size() != 1)
-        return;
+        return false;
     const QString from = orphans.first(), to = bare.first();
     FolderItem entry = FolderItem(listFolder).child(from);
     if (!entry.completeRename(to)) {
         qWarning("Could not join the records of \"%s\" to \"%s\": %s", qUtf8Printable(from), qUtf8Printable(to),
                  qUtf8Printable(entry.lastError()));
-        return;
+        return false;
     }
     qWarning("Joined the records of \"%s\" to \"%s\"", qUtf8Printable(from), qUtf8Printable(to));
     if (hasItemNamed(listFolder, LibraryRows::companionNames(to)))
-        return;
+        return true;
     const QStringList oldNames = LibraryRows::companionNames(from), newNames = LibraryRows::companionNames(to);
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         FolderItem companion = FolderItem(listFolder).child(oldNames[i]);
         if (isThere(companion.posixPath()) && !companion.completeRename(newNames[i]))
             qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]), qUtf8Printable(companion.lastError()));
     }
+    return true;
 }
 
-void keepStrays(const QString& listFolder, KeptAside& kept)
+// Whether a name of the listing goes aside as things stand: a sidecar whose item is
+// not there (the item's name is kept), a companion without an owner.
+bool isStray(const Listing& listing, const QString& name)
 {
-    const QStringList names = FileCalls::names(listFolder);
-    Present present = presentIn(names);
-    // An item kept aside takes its sidecar along.
-    const auto keep = [&](const QString& name) {
-        if (kept.keep(name)) {
-            present.remove(name);
-            present.remove(sidecarName(name));
-        }
-    };
-    for (const QString& name : names) {
-        if (!present.contains(name))
-            continue; // went with its item
-        if (Sidecar::isSidecarName(name)) {
-            if (!present.contains(name.mid(2)))
-                keep(name.mid(2));
+    if (!listing.has(name))
+        return false; // went with its item
+    if (Sidecar::isSidecarName(name))
+        return !listing.has(name.mid(2));
+    // Only a companion without an owner has its sidecar read.
+    const QStringList owners = LibraryRows::ownerNames(name);
+    return !owners.isEmpty() && !listing.hasAny(owners) && !LibraryRows::isEntry(listing.folder(), name);
+}
+
+void keepStrays(Listing& listing, KeptAside& kept)
+{
+    // Most starts find none; only then are the names put in order.
+    const auto stray = [&](const QString& name) { return isStray(listing, name); };
+    if (std::none_of(listing.names().begin(), listing.names().end(), stray))
+        return;
+    for (const QString& name : listing.sortedNames()) {
+        if (!stray(name))
             continue;
+        // An item kept aside takes its sidecar along.
+        const QString item = Sidecar::isSidecarName(name) ? name.mid(2) : name;
+        if (kept.keep(item)) {
+            listing.takeOut(item);
+            listing.takeOut(sidecarName(item));
         }
-        // Only a companion without an owner has its sidecar read.
-        const QStringList owners = LibraryRows::ownerNames(name);
-        if (!owners.isEmpty() && !anyPresent(present, owners) && !LibraryRows::isEntry(listFolder, name))
-            keep(name);
     }
 }
 
@@ -152,12 +194,13 @@ namespace ListRepair {
 
 void run(const QString& listFolder, const QStringList& sweptFolders)
 {
-    sweep(sweptFolders);
+    Listing listing = sweep(listFolder, sweptFolders);
     KeptAside kept(listFolder);
-    if (!takePendingChange(listFolder, kept))
+    if (!takePendingChange(listing, kept))
         return;
-    joinOrphan(listFolder);
-    keepStrays(listFolder, kept);
+    if (joinOrphan(listing))
+        listing.listAgain();
+    keepStrays(listing, kept);
 }
 
 } // namespace ListRepair

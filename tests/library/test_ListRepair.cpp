@@ -1,6 +1,7 @@
 // Renames, deletes and password changes cut short by a kill, and the start-up
 // repair of the list folder.
 #include "LibraryFixture.h"
+#include "RecordedWarnings.h"
 #include "core/App.h"
 #include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
@@ -204,6 +205,43 @@ TEST_F(ListRepairTest, LeftoversOfAnOlderProgramAreJoinedOnlyWhenUnique)
     keptFiles.sort();
     EXPECT_EQ(listing(shelvana() + "/" + kept.first()), keptFiles);
     EXPECT_EQ(QFile::permissions(shelvana() + "/" + kept.first()) & 0x7777, QFileDevice::Permissions(0x7700));
+}
+
+// Each step goes on from what the one before left: a name it swept, moved or joined
+// is neither kept aside nor missed by the steps after, and the log tells only what
+// was done.
+TEST_F(ListRepairTest, EachStepSeesWhatTheOneBeforeLeft)
+{
+    const struct {
+        const char* what;
+        std::function<void()> cutShort;
+        QString now;
+        QString logged;
+    } cases[] = {
+        {"a copy swept",
+         [this] { writeFile("Library/Preferences/Shelvana/SVList/.shv-copy-Lib.plist", "unfinished"); },
+         "Old", "Removed " + listFolder() + "/.shv-copy-Lib.plist, left unfinished by a program that ended"},
+        {"a recorded rename finished",
+         [this] {
+             ASSERT_TRUE(QFile::rename(listFolder() + "/TB_Old.jpg", listFolder() + "/TB_New.jpg"));
+             ASSERT_TRUE(EntryChange::renaming("Old", "New").record(listFolder(), nullptr));
+         },
+         "New", "Finished the rename of \"Old\" cut short"},
+        {"a split rename joined",
+         [this] { ASSERT_TRUE(QFile::rename(listFolder() + "/Old", listFolder() + "/New")); },
+         "New", "Joined the records of \"Old\" to \"New\""},
+    };
+    for (const auto& c : cases) {
+        makeList();
+        c.cutShort();
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        repair();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, QStringList{c.logged}) << c.what;
+        EXPECT_EQ(listing(listFolder()), expectedList(c.now)) << c.what;
+        expectTidy(c.what);
+    }
 }
 
 TEST_F(ListRepairTest, StraysAreKeptAsideAndTheRestLeftAlone)
