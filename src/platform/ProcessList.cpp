@@ -12,8 +12,13 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,45 +26,92 @@
 namespace ProcessList {
 namespace {
 
-QString readExecutableLink(const QString& procDir)
+// A process's folder in /proc: its pid relative to an open /proc, or its whole
+// path beside AT_FDCWD.
+struct ProcessFolder {
+    int parentFd = AT_FDCWD;
+    QByteArray name;
+
+    QByteArray file(const char* entry) const { return name + '/' + entry; }
+};
+
+bool ownedBy(const ProcessFolder& process, uid_t user)
 {
-    QString target = QFile::symLinkTarget(procDir + QStringLiteral("/exe"));
-    const QLatin1String deleted(" (deleted)");
-    if (target.endsWith(deleted))
-        target.chop(deleted.size());
-    return target;
+    struct stat info {};
+    return ::fstatat(process.parentFd, process.name.constData(), &info, 0) == 0 && info.st_uid == user;
 }
 
-QStringList commandLine(const QString& procDir)
+QString executablePath(const ProcessFolder& process)
 {
-    QFile file(procDir + QStringLiteral("/cmdline"));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray target(PATH_MAX, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length =
+            ::readlinkat(process.parentFd, process.file("exe").constData(), target.data(), target.size());
+        if (length < 0)
+            return {};
+        if (length < target.size()) {
+            target.truncate(length);
+            break;
+        }
+        target.resize(target.size() * 2);
+    }
+    const QByteArray deleted(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return target.startsWith('/') ? QFile::decodeName(target) : QString();
+}
+
+// The first two arguments of the process's command line: read only as far as they go.
+QStringList leadingArguments(const ProcessFolder& process)
+{
+    const int fd = ::openat(process.parentFd, process.file("cmdline").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    QByteArray line;
+    char buffer[4096];
+    while (line.count('\0') < 2) {
+        const ssize_t length = ::read(fd, buffer, sizeof buffer);
+        if (length < 0 && errno == EINTR)
+            continue;
+        if (length <= 0)
+            break;
+        line.append(buffer, length);
+    }
+    ::close(fd);
     QStringList args;
-    for (const QByteArray& arg : file.readAll().split('\0'))
+    for (const QByteArray& arg : line.split('\0').mid(0, 2))
         args.append(QFile::decodeName(arg));
     return args;
 }
 
 // The bundle a process belongs to: its executable's, or for an interpreter running
 // a script, the one of its first argument.
-QString bundleOfProcess(const QString& procDir)
+QString bundleOfProcess(const ProcessFolder& process)
 {
-    QString bundle = Bundle::bundleOfExecutable(readExecutableLink(procDir));
+    QString bundle = Bundle::bundleOfExecutable(executablePath(process));
     if (!bundle.isEmpty())
         return bundle;
-    const QStringList args = commandLine(procDir);
-    for (qsizetype i = 0; i < qMin<qsizetype>(args.size(), 2) && bundle.isEmpty(); ++i) {
-        if (args[i].startsWith(QLatin1Char('/')))
-            bundle = Bundle::bundleOfExecutable(args[i]);
+    for (const QString& arg : leadingArguments(process)) {
+        if (arg.startsWith(QLatin1Char('/')))
+            bundle = Bundle::bundleOfExecutable(arg);
+        if (!bundle.isEmpty())
+            break;
     }
     return bundle;
 }
 
-bool ownedByUser(const QString& procDir)
+// The processes' ids, in order, from an open /proc.
+QList<qint64> processIds(DIR* proc)
 {
-    struct stat info {};
-    return ::stat(QFile::encodeName(procDir).constData(), &info) == 0 && info.st_uid == ::getuid();
+    QList<qint64> pids;
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (*end == '\0' && pid > 0 && std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
+            pids.append(pid);
+    }
+    std::sort(pids.begin(), pids.end());
+    return pids;
 }
 
 // The reading of the living snapshot, if it has one, and the thread that may use it.
@@ -86,27 +138,23 @@ QList<RunningProcess> filtered(bool (*keep)(const RunningProcess&, const QString
 QList<RunningProcess> readProcesses()
 {
     QList<RunningProcess> result;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return result;
+    const uid_t user = ::getuid();
     QHash<QString, QString> creators; // bundle -> creator code, read once per bundle
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    QList<qint64> pids;
-    for (const QString& entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (ok && pid > 0)
-            pids.append(pid);
-    }
-    std::sort(pids.begin(), pids.end());
-    for (const qint64 pid : pids) {
-        const QString procDir = QStringLiteral("/proc/%1").arg(pid);
-        if (!ownedByUser(procDir))
+    for (const qint64 pid : processIds(proc)) {
+        const ProcessFolder process{::dirfd(proc), QByteArray::number(pid)};
+        if (!ownedBy(process, user))
             continue;
-        const QString bundle = bundleOfProcess(procDir);
+        const QString bundle = bundleOfProcess(process);
         if (bundle.isEmpty())
             continue;
         if (!creators.contains(bundle))
             creators.insert(bundle, Bundle::creatorCode(bundle));
         result.append({pid, bundle, creators.value(bundle), Bundle::displayName(bundle)});
     }
+    ::closedir(proc);
     return result;
 }
 
@@ -213,8 +261,7 @@ RunningProcess frontProcess()
     const qint64 pid = WindowSystem::instance().activeProcess();
     if (pid <= 0)
         return {};
-    const QString procDir = QStringLiteral("/proc/%1").arg(pid);
-    const QString bundle = bundleOfProcess(procDir);
+    const QString bundle = bundleOfProcess({AT_FDCWD, "/proc/" + QByteArray::number(pid)});
     if (bundle.isEmpty())
         return {};
     return {pid, bundle, Bundle::creatorCode(bundle), Bundle::displayName(bundle)};
