@@ -71,39 +71,63 @@ void openItems(class App& app, const QStringList& paths)
 namespace {
 QStringList handedOver; // waiting for a modal window to close
 
-// What the start's refresh read, for the activation that the start's showing of the
-// window brings. A first activation later than this is the user coming back, and
-// refreshes as any other does.
+// What the start read, for the activation that the start's showing of the window
+// brings: taken once, and only that soon after the start. A first activation later
+// than this is the user coming back, and looks afresh as any other does.
 constexpr qint64 startActivationMs = 1000;
+template <typename T>
+class ForStartActivation {
+public:
+    void keep(const T& value)
+    {
+        m_value = value;
+        m_age.start();
+    }
+    void drop() { m_value.reset(); }
+    std::optional<T> take()
+    {
+        const std::optional<T> value = std::exchange(m_value, std::nullopt);
+        return value && m_age.elapsed() < startActivationMs ? value : std::nullopt;
+    }
+
+private:
+    std::optional<T> m_value;
+    QElapsedTimer m_age;
+};
+ForStartActivation<RefreshInputs> startList;
+ForStartActivation<ProcessList::Reading> startProcesses;
+
 // File systems stamp changes by a clock that may step only every few milliseconds
 // (or seconds): a folder changed this shortly before it was read could change again
 // under the same stamp, so its stamp proves nothing.
 constexpr qint64 settledNs = 1000000000;
-struct StartList {
-    RefreshInputs inputs;
-    QElapsedTimer age;
-};
-std::optional<StartList> startList;
 
 // Whether this is the start's activation and nothing the start's refresh read has
 // changed since: a refresh now would build the rows that are there.
 bool showsTheStartsList(class ListWindow* window)
 {
-    if (!startList)
-        return false;
-    const StartList start = *std::exchange(startList, std::nullopt);
-    return start.age.elapsed() < startActivationMs && start.inputs == RefreshInputs::of(*window);
+    const std::optional<RefreshInputs> start = startList.take();
+    return start && *start == RefreshInputs::of(*window);
 }
 } // namespace
 
 void noteStartRefresh()
 {
-    startList.reset();
+    startList.drop();
     const RefreshInputs inputs = RefreshInputs::of(*ListWindow());
     if (inputs.listFolder.modifiedNs > QDateTime::currentMSecsSinceEpoch() * 1000000 - settledNs)
         return;
-    startList.emplace(StartList{inputs, {}});
-    startList->age.start();
+    startList.keep(inputs);
+}
+
+void noteStartProcesses(const ProcessList::Reading& reading)
+{
+    startProcesses.keep(reading);
+}
+
+ProcessList::Reading startActivationProcesses()
+{
+    return startProcesses.take().value_or(ProcessList::Reading());
 }
 
 // What a second start hands over while a sheet or question is up waits for it to

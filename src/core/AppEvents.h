@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessList.h"
+
 #include <QStringList>
 
 // Makes the main window visible and brings it to the front.
@@ -10,6 +12,13 @@ void connectApplicationEvents(class App& app);
 // Called right after the start's refresh: the activation that follows the start
 // refreshes only when something that refresh read has changed meanwhile.
 void noteStartRefresh();
+// Called as the start ends with its look at the processes: the activation that
+// follows the start asks which applications run from that look, unless the
+// program has launched or asked to quit one since.
+void noteStartProcesses(const ProcessList::Reading& reading);
+// For each activation of the main window: the start's look at the processes when
+// this is the activation that follows the start; no reading otherwise.
+ProcessList::Reading startActivationProcesses();
 
 // The application's five menu items run its own handlers.
 void bindApplicationMenuHandlers(class App& app);

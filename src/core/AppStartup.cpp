@@ -272,6 +272,7 @@ void App::Open()
         checkOSVersion();
         synchronizeMenuCompanion();
         verifyRegisterOnQuitLibrary(window);
+        noteStartProcesses(processes.reading());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Open");

@@ -3,6 +3,7 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/AppQuit.h"
 #include "core/excetptionTracker.h"
 #include "mainwindow/ListBox3.h"
@@ -80,6 +81,7 @@ void ListWindow::keyPressEvent(QKeyEvent* e)
 void ListWindow::Event_Activate()
 {
     try {
+        const ProcessList::Snapshot processes(startActivationProcesses());
         isActiveWindow = true;
         LibraryList()->update();
         if (InfoMB()->value)

@@ -121,6 +121,8 @@ struct SnapshotState {
     QMetaObject::Connection loopRan;
 };
 std::optional<SnapshotState> snapshot;
+// Counts the readings voided: a kept reading is good while the count is the one it was taken at.
+quint64 readingsVoided = 0;
 
 QList<RunningProcess> readProcesses();
 
@@ -170,6 +172,12 @@ Snapshot::Snapshot() : m_first(!snapshot)
         snapshot->loopRan = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &forgetReading);
 }
 
+Snapshot::Snapshot(const Reading& seed) : Snapshot()
+{
+    if (m_first && seed.m_taken == readingsVoided)
+        snapshot->reading = seed.m_processes;
+}
+
 Snapshot::~Snapshot()
 {
     if (!m_first)
@@ -178,8 +186,19 @@ Snapshot::~Snapshot()
     snapshot.reset();
 }
 
+Reading Snapshot::reading() const
+{
+    Reading kept;
+    if (snapshot) {
+        kept.m_processes = snapshot->reading;
+        kept.m_taken = readingsVoided;
+    }
+    return kept;
+}
+
 void forgetReading()
 {
+    ++readingsVoided;
     if (snapshot)
         snapshot->reading.reset();
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // A process of the current user that belongs to an application bundle.
 struct RunningProcess {
@@ -25,6 +26,16 @@ QList<RunningProcess> processesNamed(const QString& name);     // letter case co
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
 
+// One look at /proc kept beyond the snapshot that took it, to seed a later one: the
+// start's look serves the activation that follows the start. The program's own
+// launch or quit request made after it was taken voids it.
+class Reading {
+private:
+    friend class Snapshot;
+    std::optional<QList<RunningProcess>> m_processes; // none: nothing to hand on
+    quint64 m_taken = 0;
+};
+
 // While a snapshot lives, questions asked on its thread share one reading of /proc,
 // taken at the first of them: for a run of steps that asks several times over and
 // lets nothing happen between. The next question reads afresh once the program has
@@ -33,9 +44,14 @@ bool isBundleRunning(const QString& bundle);
 class Snapshot {
 public:
     Snapshot();
+    // Answers from the seed first, unless it is void.
+    explicit Snapshot(const Reading& seed);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
+
+    // What the next question would be answered from; none when it reads afresh.
+    Reading reading() const;
 
 private:
     bool m_first = false;

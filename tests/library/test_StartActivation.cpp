@@ -1,13 +1,19 @@
 // The activation that follows the start: it rebuilds the list only when something
-// the start's refresh read has changed since.
+// the start's refresh read has changed since, and asks which applications run from
+// the start's look at the processes.
 #include "LibraryFixture.h"
+#include "StubBundles.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
+#include "core/MainModuleProcesses.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/Bundle.h"
+#include "platform/ProcessList.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QString>
 #include <functional>
 #include <fcntl.h>
@@ -77,4 +83,44 @@ TEST_F(StartActivation, OnlyTheFirstActivationTakesTheStartsList)
     list->setCell(0, 1, "changed since");
     App()->Activate();
     EXPECT_NE(list->Cell(0, 1), "changed since");
+}
+
+TEST_F(StartActivation, OnlyTheStartsActivationAsksFromTheStartsLookAtTheProcesses)
+{
+    using namespace MainModule;
+    const auto restore = qScopeGuard([code = iPhotoCreatorCode, feedback = ColorFeedback] {
+        iPhotoCreatorCode = code;
+        ColorFeedback = feedback;
+    });
+    iPhotoCreatorCode = uniqueCreatorCode(); // no stub of a test beside this one counts
+    ColorFeedback = true;                    // the button's colour says whether iPhoto runs
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const QString other = makeStubBundle(home() + "/Applications", {"iMovie", "hook", "com.apple.iMovie"});
+    entry(library("First"));
+    refresh("First");
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        bool looksAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }, true},
+        {"a quit request", [] { ProcessList::requestQuit({}); }, true},
+    };
+    for (const auto& c : cases) {
+        killStubs(iPhoto);
+        {
+            const ProcessList::Snapshot start; // as the start holds one
+            ASSERT_FALSE(isAppRunning(iPhotoCreatorCode));
+            noteStartProcesses(start.reading());
+        }
+        ASSERT_TRUE(startStubUnseen(iPhoto));
+        c.between();
+        ListWindow()->Event_Activate();
+        EXPECT_EQ(ListWindow()->iphotoNow, c.looksAgain) << c.what;
+        ListWindow()->Event_Activate();
+        EXPECT_TRUE(ListWindow()->iphotoNow) << c.what << ": a later activation looks again";
+    }
+    killStubs(iPhoto);
+    killStubs(other);
 }

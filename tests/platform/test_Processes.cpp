@@ -6,10 +6,8 @@
 #include "platform/ScriptRunner.h"
 #include "platform/TerminationWatcher.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -63,14 +61,6 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
     // Another application's launch: its code differs from the one asked about.
     const QString other = makeStubBundle(home() + "/Applications",
                                          {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
-    // Started behind the list's back, and waited for without running events.
-    const auto startUnseen = [this] {
-        const qsizetype before = stubLaunches(bundle).size();
-        ASSERT_TRUE(QProcess::startDetached(Bundle::executable(bundle), {}));
-        for (int tries = 0; tries < 500 && stubLaunches(bundle).size() == before; ++tries)
-            QThread::msleep(20);
-        ASSERT_GT(stubLaunches(bundle).size(), before);
-    };
     const struct {
         const char* what;
         std::function<void()> change;
@@ -84,12 +74,49 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
         ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
         const ProcessList::Snapshot snapshot;
         EXPECT_FALSE(ProcessList::isRunning(code)) << c.what;
-        startUnseen();
+        ASSERT_TRUE(startStubUnseen(bundle));
         EXPECT_FALSE(ProcessList::isRunning(code)) << c.what << ": the first look still answers";
         c.change();
         EXPECT_TRUE(ProcessList::isRunning(code)) << c.what;
     }
     killStubs(other);
+}
+
+// A snapshot's look handed on answers a later snapshot's first questions, even with
+// an event loop run between; the program's own launch or quit request voids it.
+TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
+{
+    const QString other = makeStubBundle(home() + "/Applications",
+                                         {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        bool looksAgain;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"an event loop run", [] { QCoreApplication::processEvents(); }, false},
+        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }, true},
+        {"a quit request", [] { ProcessList::requestQuit({}); }, true},
+    };
+    for (const auto& c : cases) {
+        killStubs(bundle);
+        ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
+        ProcessList::Reading handed;
+        {
+            const ProcessList::Snapshot first;
+            EXPECT_FALSE(ProcessList::isRunning(code)) << c.what;
+            handed = first.reading();
+        }
+        ASSERT_TRUE(startStubUnseen(bundle));
+        c.between();
+        const ProcessList::Snapshot later(handed);
+        EXPECT_EQ(ProcessList::isRunning(code), c.looksAgain) << c.what;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ProcessList::isRunning(code)) << c.what << ": then it reads as any snapshot does";
+    }
+    killStubs(other);
+    const ProcessList::Snapshot unseeded(ProcessList::Reading{});
+    EXPECT_TRUE(ProcessList::isRunning(code)) << "no look handed on";
 }
 
 TEST_F(Processes, QuitRequestEndsAWillingStubAndNotARefusingOne)

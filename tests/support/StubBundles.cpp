@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QProcess>
 #include <QThread>
 #include <QFile>
 #include <algorithm>
@@ -91,6 +92,16 @@ bool startStub(const QString& bundle, const QStringList& documents)
     const qsizetype before = stubLaunches(bundle).size();
     return Bundle::launch(bundle, documents)
         && waitUntil([&] { return stubLaunches(bundle).size() > before; });
+}
+
+bool startStubUnseen(const QString& bundle)
+{
+    const qsizetype before = stubLaunches(bundle).size();
+    if (!QProcess::startDetached(Bundle::executable(bundle), {}))
+        return false;
+    for (int tries = 0; tries < 500 && stubLaunches(bundle).size() == before; ++tries)
+        QThread::msleep(20);
+    return stubLaunches(bundle).size() > before;
 }
 
 int stubQuitRequests(const QString& bundle)

@@ -27,6 +27,9 @@ QString makeStubBundle(const QString& folder, const StubBundle& stub);
 // Launches the bundle and waits until its stub has recorded its start: from then
 // on it handles quit requests (before that a quit request would simply kill it).
 bool startStub(const QString& bundle, const QStringList& documents);
+// Starts the bundle's stub behind the program's back (no launch it knows of) and
+// waits for its start without running events.
+bool startStubUnseen(const QString& bundle);
 // Each start of the bundle's stub: its arguments.
 QList<QStringList> stubLaunches(const QString& bundle);
 // How many quit requests the bundle's stubs received.
