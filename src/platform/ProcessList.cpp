@@ -12,11 +12,9 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -105,9 +103,9 @@ QList<qint64> processIds(DIR* proc)
 {
     QList<qint64> pids;
     while (const dirent* entry = ::readdir(proc)) {
-        char* end = nullptr;
-        const long long pid = std::strtoll(entry->d_name, &end, 10);
-        if (*end == '\0' && pid > 0 && std::isdigit(static_cast<unsigned char>(entry->d_name[0])))
+        bool ok = false;
+        const qint64 pid = QByteArrayView(entry->d_name).toLongLong(&ok);
+        if (ok && pid > 0)
             pids.append(pid);
     }
     std::sort(pids.begin(), pids.end());
@@ -121,7 +119,8 @@ struct SnapshotState {
     QMetaObject::Connection loopRan;
 };
 std::optional<SnapshotState> snapshot;
-// Counts the readings voided: a kept reading is good while the count is the one it was taken at.
+// How many times a reading was voided: a kept reading is good while the count is
+// still the one it was taken at.
 quint64 readingsVoided = 0;
 
 QList<RunningProcess> readProcesses();
@@ -143,10 +142,11 @@ QList<RunningProcess> readProcesses()
     DIR* proc = ::opendir("/proc");
     if (!proc)
         return result;
+    const int procFd = ::dirfd(proc);
     const uid_t user = ::getuid();
     QHash<QString, QString> creators; // bundle -> creator code, read once per bundle
     for (const qint64 pid : processIds(proc)) {
-        const ProcessFolder process{::dirfd(proc), QByteArray::number(pid)};
+        const ProcessFolder process{procFd, QByteArray::number(pid)};
         if (!ownedBy(process, user))
             continue;
         const QString bundle = bundleOfProcess(process);
@@ -174,7 +174,7 @@ Snapshot::Snapshot() : m_first(!snapshot)
 
 Snapshot::Snapshot(const Reading& seed) : Snapshot()
 {
-    if (m_first && seed.m_taken == readingsVoided)
+    if (m_first && seed.m_voidedBefore == readingsVoided)
         snapshot->reading = seed.m_processes;
 }
 
@@ -191,7 +191,7 @@ Reading Snapshot::reading() const
     Reading kept;
     if (snapshot) {
         kept.m_processes = snapshot->reading;
-        kept.m_taken = readingsVoided;
+        kept.m_voidedBefore = readingsVoided;
     }
     return kept;
 }

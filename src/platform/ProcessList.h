@@ -33,7 +33,7 @@ class Reading {
 private:
     friend class Snapshot;
     std::optional<QList<RunningProcess>> m_processes; // none: nothing to hand on
-    quint64 m_taken = 0;
+    quint64 m_voidedBefore = 0;
 };
 
 // While a snapshot lives, questions asked on its thread share one reading of /proc,
