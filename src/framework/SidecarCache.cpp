@@ -2,7 +2,8 @@
 
 #include "framework/Sidecar.h"
 
-#include <QtConcurrent>
+#include "framework/ParallelMap.h"
+
 #include <optional>
 
 namespace {
@@ -48,7 +49,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
     for (const QString& path : itemPaths)
         if (!m_kept.contains(path))
             unread << path;
-    const QList<Fetched> fetched = QtConcurrent::blockingMapped(unread, [](const QString& path) {
+    const QList<Fetched> fetched = parallelMapped(unread, [](const QString& path) {
         Fetched result;
         const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(path, nullptr, &result.stamp);
         if (sidecar)

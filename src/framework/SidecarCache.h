@@ -22,9 +22,9 @@ public:
     };
 
     const Entry& read(const QString& itemPath);
-    // Reads, on worker threads, the sidecars of the items never read before, so that
-    // their next read() finds them read: for a first look at many items. One that
-    // cannot be read is left to read(), which reports it.
+    // Reads the sidecars of the items never read before, on worker threads when there
+    // are many, so that their next read() finds them read: for a first look at many
+    // items. One that cannot be read is left to read(), which reports it.
     void prefetch(const QStringList& itemPaths);
     // Forgets the sidecars not looked up since the last call, which keeps the cache
     // to the items a list still holds.

@@ -1,6 +1,7 @@
 #include "library/LibraryRows.h"
 
 #include "framework/FileCalls.h"
+#include "framework/ParallelMap.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
 #include "framework/SidecarCache.h"
@@ -12,7 +13,6 @@
 #include <QLocale>
 #include <QSet>
 #include <QTimeZone>
-#include <QtConcurrent>
 #include <algorithm>
 
 namespace LibraryRows {
@@ -43,14 +43,15 @@ public:
         return *m_met.insert(bytes, last != m_last.cend() ? *last : AliasRecord::decode(bytes));
     }
 
-    // Decodes the records not known yet on worker threads, ahead of their decode().
+    // Decodes the records not known yet ahead of their decode(), on worker threads when
+    // there are many.
     void prefetch(const QList<QByteArray>& records)
     {
         QList<QByteArray> unknown;
         for (const QByteArray& bytes : records)
             if (!m_last.contains(bytes))
                 unknown << bytes;
-        QList<std::optional<AliasRecord>> decoded = QtConcurrent::blockingMapped(unknown, &AliasRecord::decode);
+        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decode);
         m_last.reserve(m_last.size() + unknown.size());
         m_met.reserve(records.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
