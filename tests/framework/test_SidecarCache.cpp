@@ -30,9 +30,9 @@ void expectSame(const SidecarCache::Entry& a, const SidecarCache::Entry& b, cons
 
 } // namespace
 
-// A first look read ahead on worker threads answers as reads one by one do: a
-// sidecar with its flags, none, and a FIFO standing in for one (left to read(),
-// which reports it, and never waited on).
+// A first look read ahead answers as reads one by one do, for a few items and for
+// enough to be read on worker threads: a sidecar with its flags, none, and a FIFO
+// standing in for one (left to read(), which reports it, and never waited on).
 TEST_F(SidecarCacheTest, AFirstLookReadAheadAnswersAsReadsOneByOne)
 {
     const QString withSidecar = writeFile("list/with", {});
@@ -40,12 +40,20 @@ TEST_F(SidecarCacheTest, AFirstLookReadAheadAnswersAsReadsOneByOne)
     const QString without = writeFile("list/without", {});
     const QString fifoOwner = writeFile("list/fifo", {});
     ASSERT_EQ(::mkfifo(QFile::encodeName(Sidecar::pathFor(fifoOwner)).constData(), 0600), 0);
-    const QStringList items{withSidecar, without, fifoOwner};
+    QStringList items{withSidecar, without, fifoOwner};
+    for (int i = 0; i < 100; ++i) {
+        items << writeFile(QStringLiteral("list/item %1").arg(i), {});
+        ASSERT_TRUE(Sidecar::write(items.last(), flagged(quint16(i), QByteArray(i, 'r'))));
+    }
 
-    SidecarCache ahead, oneByOne;
+    for (const qsizetype count : {qsizetype(3), items.size()}) {
+        SidecarCache ahead, oneByOne;
+        ahead.prefetch(items.mid(0, count));
+        for (const QString& item : items)
+            expectSame(ahead.read(item), oneByOne.read(item), qPrintable(item));
+    }
+    SidecarCache ahead;
     ahead.prefetch(items);
-    for (const QString& item : items)
-        expectSame(ahead.read(item), oneByOne.read(item), qPrintable(item));
     EXPECT_EQ(ahead.read(withSidecar).sidecar.finderFlags(), 0x8000);
     EXPECT_FALSE(ahead.read(fifoOwner).readable);
 }
