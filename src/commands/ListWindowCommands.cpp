@@ -328,10 +328,8 @@ void ListWindow::setHelpTags(bool on)
 {
     try {
         HelpTags::apply(*this, HelpTags::mainWindow(on, InfoMB()->value, thumbNailMode));
-        HelpTags::apply(*InfoDrawer(), HelpTags::infoDrawer(on));
-        // A search window made later (its close box releases it) takes the tags of the
-        // preference when it is built.
-        HelpTags::apply(*LibSearchWindow(), HelpTags::searchWindow(on));
+        giveInfoDrawerHelpTags(on);
+        giveLibSearchWindowHelpTags(on);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.setHelpTags");
     }

@@ -5,11 +5,8 @@
 #include "core/MainModuleLog.h"
 #include "core/excetptionTracker.h"
 #include "framework/SpecialFolder.h"
-#include "libinfo/InfoDrawer.h"
-#include "mainwindow/ListBox3.h"
 
 #include <QCoreApplication>
-#include <QTextEdit>
 
 namespace MainModule {
 
@@ -87,10 +84,6 @@ void initDefaults()
         FDapertureApp = inApplications(QStringLiteral("Aperture.app"));
         FDsaveIPhotoPrefs = false;
 
-        ddw = DataDumpWindow();
-        ddwEF = ddw->EditField1;
-        IL = InfoDrawer()->InfoList();
-
         FDShvMApp = menuAppInOwnBundle();
         FDShvMCreatorCode = QStringLiteral("ShvM");
         registerOnQuitLib = FDregisterOnQuitLib;
@@ -98,6 +91,16 @@ void initDefaults()
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.initDefaults");
     }
+}
+
+class DataDumpWindow* ddw()
+{
+    return DataDumpWindow();
+}
+
+QTextEdit* ddwEF()
+{
+    return ddw()->EditField1;
 }
 
 void resetPrefs(int page)

@@ -73,9 +73,11 @@ inline QString iPhotoCreatorCode, iMovieCreatorCode, iDVDCreatorCode, iWebCreato
 inline QString ShvMCreatorCode;
 inline QString FDShvMCreatorCode = QStringLiteral("ShvM");
 
-// The diagnostic window, its text field and the information tree, set once.
-inline QPointer<DataDumpWindow> ddw;
-inline QPointer<QTextEdit> ddwEF;
+// The diagnostic window and its text field, made hidden on first use.
+DataDumpWindow* ddw();
+QTextEdit* ddwEF();
+// The information tree; set when the drawer is made (InfoDrawer()), empty before:
+// a drawer not made yet has an empty tree, neither shown nor focused.
 inline QPointer<ListBox3> IL;
 
 // Fills every factory twin; copies none into its variable except registerOnQuitLib.

@@ -19,6 +19,9 @@ namespace {
 
 PrefsWindowState kept;
 bool settingsLoaded = false;
+// The window has not been built since the settings were read; its part of kept waits for it.
+bool drawerWaiting = false;
+bool searchWindowWaiting = false;
 
 // The stored height is the content's; the menu bar sits above it.
 int menuHeight(const QMainWindow* window)
@@ -37,9 +40,8 @@ WindowFrame withinLimits(WindowFrame frame)
 }
 
 // Lines 37 to 40: the search window's frame (its content's size), column widths and page.
-void applySearchWindow(const PrefsWindowState& state)
+void applySearchWindow(class LibSearchWindow* search, const PrefsWindowState& state)
 {
-    class LibSearchWindow* search = LibSearchWindow();
     if (state.searchFrame) {
         WindowPlacement::placeWindow(search, {state.searchFrame->left, state.searchFrame->top},
                                      {state.searchFrame->width, state.searchFrame->height + menuHeight(search)});
@@ -54,6 +56,8 @@ void applySearchWindow(const PrefsWindowState& state)
 
 void gatherSearchWindow(PrefsWindowState& state)
 {
+    if (searchWindowWaiting)
+        return;
     class LibSearchWindow* search = LibSearchWindow();
     const QRect frame = search->geometry();
     state.searchFrame = WindowFrame{frame.top(), frame.left(), frame.width(), frame.height() - menuHeight(search)};
@@ -72,7 +76,7 @@ PrefsLimits limits()
     limits.columnCount = ListWindow()->LibraryList()->ColumnCount();
     limits.drawerMinHeight = InfoDrawer::MinHeight;
     limits.drawerMaxHeight = InfoDrawer::MaxHeight;
-    limits.searchTabCount = LibSearchWindow()->TabPanel1->count();
+    limits.searchTabCount = LibSearchWindow::TabCount;
     return limits;
 }
 
@@ -91,10 +95,30 @@ void apply(const PrefsWindowState& state)
     }
     window->thumbNailMode = state.thumbNailMode;
     window->libListRowHeight = state.libListRowHeight;
-    InfoDrawer()->setHeight(state.drawerHeight);
-    applySearchWindow(state);
     kept = state;
     settingsLoaded = true;
+    class InfoDrawer* drawer = existingInfoDrawer();
+    drawerWaiting = !drawer;
+    if (drawer)
+        drawer->setHeight(state.drawerHeight);
+    class LibSearchWindow* search = existingLibSearchWindow();
+    searchWindowWaiting = !search;
+    if (search)
+        applySearchWindow(search, state);
+}
+
+void takeWaitingState(class InfoDrawer* drawer)
+{
+    if (drawerWaiting)
+        drawer->setHeight(kept.drawerHeight);
+    drawerWaiting = false;
+}
+
+void takeWaitingState(class LibSearchWindow* search)
+{
+    if (searchWindowWaiting)
+        applySearchWindow(search, kept);
+    searchWindowWaiting = false;
 }
 
 PrefsWindowState gather()
@@ -116,7 +140,8 @@ PrefsWindowState gather()
     state.infoListScroll = infoList && infoList->isVisible() ? infoList->ScrollPosition() : 0;
     state.thumbNailMode = window->thumbNailMode;
     state.libListRowHeight = window->libListRowHeight;
-    state.drawerHeight = InfoDrawer()->Height();
+    if (!drawerWaiting)
+        state.drawerHeight = InfoDrawer()->Height();
     gatherSearchWindow(state);
     return state;
 }
@@ -136,6 +161,7 @@ PrefsWindowState defaults()
     state.headingIndex = 0;
     state.sortDirection0 = 1;
     state.libListRowHeight = MainModule::minRowHeight;
+    state.drawerHeight = InfoDrawer::MinHeight;
     return state;
 }
 
@@ -148,6 +174,7 @@ void forget()
 {
     kept = {};
     settingsLoaded = false;
+    drawerWaiting = searchWindowWaiting = false;
 }
 
 } // namespace PrefsWindows

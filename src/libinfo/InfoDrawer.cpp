@@ -1,7 +1,10 @@
 #include "libinfo/InfoDrawer.h"
 
 #include "artwork/Artwork.h"
+#include "commands/HelpTags.h"
 #include "core/App.h"
+#include "core/MainModulePrefs.h"
+#include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
@@ -23,6 +26,7 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -468,6 +472,24 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+// Help tags given while there was no drawer.
+std::optional<bool> waitingHelpTags;
+
+// A drawer made while the program runs takes what it would have had if made with
+// the window: the settings read at start, the help tags given since and the colours
+// of the window's activation.
+void catchUp(class InfoDrawer* drawer, const class ListWindow* window)
+{
+    PrefsWindows::takeWaitingState(drawer);
+    if (waitingHelpTags)
+        HelpTags::apply(*drawer, HelpTags::infoDrawer(*waitingHelpTags));
+    waitingHelpTags.reset();
+    if (window->isActiveWindow)
+        drawer->Activate();
+}
+} // namespace
+
 class InfoDrawer* InfoDrawer()
 {
     if (!theDrawer) {
@@ -478,6 +500,21 @@ class InfoDrawer* InfoDrawer()
             column->addWidget(drawer);
         window->installEventFilter(drawer);
         theDrawer = drawer;
+        MainModule::IL = drawer->InfoList();
+        catchUp(drawer, window);
     }
     return theDrawer;
+}
+
+class InfoDrawer* existingInfoDrawer()
+{
+    return theDrawer;
+}
+
+void giveInfoDrawerHelpTags(bool on)
+{
+    if (theDrawer)
+        HelpTags::apply(*theDrawer, HelpTags::infoDrawer(on));
+    else
+        waitingHelpTags = on;
 }

@@ -87,5 +87,10 @@ private:
     int m_textSize = 12;
 };
 
-// The one drawer, made hidden inside the main window on the first call.
+// The one drawer, made hidden inside the main window on the first call; it sets
+// MainModule::IL.
 class InfoDrawer* InfoDrawer();
+// The drawer when one exists, without making it.
+class InfoDrawer* existingInfoDrawer();
+// Gives the drawer its help tags: at once when it exists, else when it is made.
+void giveInfoDrawerHelpTags(bool on);

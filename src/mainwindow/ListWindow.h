@@ -304,6 +304,7 @@ public:
     void ShowInfo(bool show);
 
     // Help tags and heading menu (commands/ListWindowCommands.cpp).
+    // Gives the tags to this window, the drawer and the search window (when they are made).
     void setHelpTags(bool on);
     void buildHeaderCM(int column);
 

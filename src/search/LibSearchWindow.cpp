@@ -6,6 +6,7 @@
 #include "commands/HelpTags.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
@@ -34,6 +35,8 @@
 #include <QToolButton>
 
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -49,6 +52,7 @@ constexpr int L = ControlPlacement::Left, T = ControlPlacement::Top, R = Control
               B = ControlPlacement::Bottom;
 
 QPointer<class LibSearchWindow> theWindow;
+std::optional<bool> waitingHelpTags; // given while there was no window
 
 // A frame piece: its picture at its own size, or stretched over the whole canvas.
 class FrameCanvas : public QWidget {
@@ -140,8 +144,10 @@ void LibSearchWindow::CreateControls()
     createFrame();
     TabPanel1 = new QTabWidget(m_content);
     m_content->place(TabPanel1, {20, 16, 578, 275}, L | T | R | B);
-    TabPanel1->addTab(new QWidget, QStringLiteral("Locations"));
-    TabPanel1->addTab(new QWidget, QStringLiteral("Results"));
+    const QString tabTitles[] = {QStringLiteral("Locations"), QStringLiteral("Results")};
+    static_assert(std::size(tabTitles) == TabCount);
+    for (const QString& title : tabTitles)
+        TabPanel1->addTab(new QWidget, title);
     TabPanel1->setFont(systemFont(12));
     createLocationsPage();
     createResultsPage();
@@ -465,12 +471,25 @@ void LibSearchWindow::keyPressEvent(QKeyEvent* event)
 
 class LibSearchWindow* LibSearchWindow()
 {
-    if (!theWindow)
+    if (!theWindow) {
         theWindow = new class LibSearchWindow;
+        if (waitingHelpTags)
+            HelpTags::apply(*theWindow, HelpTags::searchWindow(*waitingHelpTags));
+        waitingHelpTags.reset();
+        PrefsWindows::takeWaitingState(theWindow);
+    }
     return theWindow;
 }
 
 class LibSearchWindow* existingLibSearchWindow()
 {
     return theWindow;
+}
+
+void giveLibSearchWindowHelpTags(bool on)
+{
+    if (theWindow)
+        HelpTags::apply(*theWindow, HelpTags::searchWindow(on));
+    else
+        waitingHelpTags = on;
 }

@@ -29,6 +29,9 @@ class QToolButton;
 class LibSearchWindow : public QMainWindow {
     Q_OBJECT
 public:
+    // The pages of TabPanel1: Locations and Results (SearchMenu::Tab).
+    static constexpr int TabCount = 2;
+
     LibSearchWindow();
     ~LibSearchWindow() override;
 
@@ -153,3 +156,7 @@ private:
 class LibSearchWindow* LibSearchWindow();
 // The search window when one exists, without making it.
 class LibSearchWindow* existingLibSearchWindow();
+// Gives the search window its help tags: at once when it exists, else when it is
+// made. A window made with none given since the last one was released takes the
+// preference's.
+void giveLibSearchWindowHelpTags(bool on);
