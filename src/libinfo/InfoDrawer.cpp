@@ -446,8 +446,6 @@ void InfoDrawer::useTextColour(const QColor& colour)
     QPalette colours = InfoST()->palette();
     colours.setColor(QPalette::WindowText, theTextColor);
     InfoST()->setPalette(colours);
-    if (App()->libListHasFocus)
-        ListWindow()->LibraryList()->setFocus();
 }
 
 void InfoDrawer::Open()

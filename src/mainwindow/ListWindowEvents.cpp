@@ -21,6 +21,11 @@
 
 bool ListWindow::event(QEvent* e)
 {
+    // At each activation change the library list takes the focus back when it had it,
+    // before the handlers below: its focus handling still sees the window as it was.
+    const bool activation = e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate;
+    if (activation && App()->libListHasFocus)
+        LibraryList()->setFocus();
     if (e->type() == QEvent::WindowActivate)
         Event_Activate();
     else if (e->type() == QEvent::WindowDeactivate)
