@@ -12,9 +12,12 @@
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
+#include "libinfo/InfoDrawer.h"
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
+#include "search/LibSearchWindow.h"
 #include "platform/Bundle.h"
 #include "platform/OSVersion.h"
 
@@ -214,6 +217,64 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
         lines[line - 1] = written[line - 1].startsWith("/Applications/") ? written[line - 1] : "?";
     for (int i = 0; i < PrefsFile::LineCount; ++i)
         EXPECT_EQ(written[i], lines[i]) << "line " << i + 1;
+}
+
+// The drawer and the search window are made when first used, not at start. Their
+// saved state waits: a quit before then writes it back as read, and a window made
+// after the start shows it, as one made at start would have.
+TEST_F(StartupTest, DrawerAndSearchWindowTakeTheirSavedStateWhenFirstUsed)
+{
+    QStringList lines(PrefsFile::LineCount);
+    lines[4] = "Trip";            // selected entry
+    lines[6] = "false";           // drawer closed
+    lines[13] = "true";           // help tags
+    lines[22] = "5";              // not a first start: no About window
+    lines[25] = "true";           // no welcome tip
+    lines[34] = "false";          // no version check
+    lines[36] = "60,70,600,320";  // search window frame
+    lines[37] = "200, 300";       // results columns
+    lines[38] = "*";              // locations columns
+    lines[39] = "1";              // the Results page
+    lines[42] = "250";            // drawer height
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    // An empty list's message is drawn in the drawer too: the list holds a library.
+    App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
+    const auto expectSavedStateWritten = [&](const char* when) {
+        App()->CancelClose();
+        const QStringList written = storedLines();
+        for (int line : {37, 38, 39, 40, 43})
+            EXPECT_EQ(written.value(line - 1), lines[line - 1]) << when << ", line " << line;
+    };
+
+    openApp();
+    EXPECT_EQ(existingInfoDrawer(), nullptr);
+    EXPECT_EQ(existingLibSearchWindow(), nullptr);
+    EXPECT_EQ(IL, nullptr);
+    expectSavedStateWritten("windows never made");
+
+    App()->QuittingNow = false;
+    openApp();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ListWindow()->isActiveWindow);
+    ListWindow()->InfoMB()->Push(0);
+    class InfoDrawer* drawer = existingInfoDrawer();
+    ASSERT_NE(drawer, nullptr);
+    EXPECT_TRUE(drawer->isVisible());
+    EXPECT_EQ(drawer->Height(), 250);
+    EXPECT_EQ(IL, drawer->InfoList());
+    EXPECT_EQ(drawer->InfoST()->toolTip(), "Additional information for the item selected in the Source List");
+
+    ListWindow()->_FileSearchForLibraries_Action();
+    class LibSearchWindow* search = existingLibSearchWindow();
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->isVisible());
+    const QRect frame = search->geometry();
+    EXPECT_EQ(frame.topLeft(), QPoint(70, 60));
+    EXPECT_EQ(search->centralWidget()->size(), QSize(600, 320));
+    EXPECT_EQ(search->TabPanel1->currentIndex(), 1);
+    EXPECT_EQ(search->totalST->toolTip(), "Total number of Libraries found");
+    expectSavedStateWritten("windows made after the start");
+    search->hide();
 }
 
 TEST_F(StartupTest, OlderSystemsTakeTheOlderBackground)
