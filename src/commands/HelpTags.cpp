@@ -27,6 +27,21 @@ void apply(QWidget& window, const Tags& tags)
     }
 }
 
+void Waiting::give(QWidget* window, bool on)
+{
+    if (window)
+        HelpTags::apply(*window, m_tags(on));
+    else
+        m_on = on;
+}
+
+void Waiting::takeInto(QWidget& window)
+{
+    if (m_on)
+        HelpTags::apply(window, m_tags(*m_on));
+    m_on.reset();
+}
+
 QString infoButtonTag(bool open)
 {
     return open ? QStringLiteral("Hide additional Library information")

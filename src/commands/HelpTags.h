@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -27,5 +28,19 @@ void apply(QWidget& window, const Tags& tags);
 
 QString infoButtonTag(bool open);
 QString thumbsButtonTag(bool thumbNailMode);
+
+// The tags of a window that is made on first use: given at once while it exists,
+// else kept until it is made.
+class Waiting {
+public:
+    explicit Waiting(Tags (*tags)(bool on)) : m_tags(tags) {}
+    void give(QWidget* window, bool on);
+    // At the window's making: the tags given since the last one went, if any.
+    void takeInto(QWidget& window);
+
+private:
+    Tags (*m_tags)(bool on);
+    std::optional<bool> m_on;
+};
 
 } // namespace HelpTags

@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <climits>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -471,8 +470,7 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
 }
 
 namespace {
-// Help tags given while there was no drawer.
-std::optional<bool> waitingHelpTags;
+HelpTags::Waiting helpTags(HelpTags::infoDrawer);
 
 // A drawer made while the program runs takes what it would have had if made with
 // the window: the settings read at start, the help tags given since and the colours
@@ -480,9 +478,7 @@ std::optional<bool> waitingHelpTags;
 void catchUp(class InfoDrawer* drawer, const class ListWindow* window)
 {
     PrefsWindows::takeWaitingState(drawer);
-    if (waitingHelpTags)
-        HelpTags::apply(*drawer, HelpTags::infoDrawer(*waitingHelpTags));
-    waitingHelpTags.reset();
+    helpTags.takeInto(*drawer);
     if (window->isActiveWindow)
         drawer->Activate();
 }
@@ -511,8 +507,5 @@ class InfoDrawer* existingInfoDrawer()
 
 void giveInfoDrawerHelpTags(bool on)
 {
-    if (theDrawer)
-        HelpTags::apply(*theDrawer, HelpTags::infoDrawer(on));
-    else
-        waitingHelpTags = on;
+    helpTags.give(theDrawer, on);
 }

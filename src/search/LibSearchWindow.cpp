@@ -36,7 +36,6 @@
 
 #include <functional>
 #include <iterator>
-#include <optional>
 #include <utility>
 
 namespace {
@@ -52,7 +51,7 @@ constexpr int L = ControlPlacement::Left, T = ControlPlacement::Top, R = Control
               B = ControlPlacement::Bottom;
 
 QPointer<class LibSearchWindow> theWindow;
-std::optional<bool> waitingHelpTags; // given while there was no window
+HelpTags::Waiting helpTags(HelpTags::searchWindow);
 
 // A frame piece: its picture at its own size, or stretched over the whole canvas.
 class FrameCanvas : public QWidget {
@@ -473,9 +472,7 @@ class LibSearchWindow* LibSearchWindow()
 {
     if (!theWindow) {
         theWindow = new class LibSearchWindow;
-        if (waitingHelpTags)
-            HelpTags::apply(*theWindow, HelpTags::searchWindow(*waitingHelpTags));
-        waitingHelpTags.reset();
+        helpTags.takeInto(*theWindow);
         PrefsWindows::takeWaitingState(theWindow);
     }
     return theWindow;
@@ -488,8 +485,5 @@ class LibSearchWindow* existingLibSearchWindow()
 
 void giveLibSearchWindowHelpTags(bool on)
 {
-    if (theWindow)
-        HelpTags::apply(*theWindow, HelpTags::searchWindow(on));
-    else
-        waitingHelpTags = on;
+    helpTags.give(theWindow, on);
 }
