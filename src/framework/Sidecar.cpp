@@ -34,8 +34,9 @@ bool Sidecar::isSidecarName(const QString& name)
 
 QString Sidecar::pathFor(const QString& itemPath)
 {
-    const QFileInfo item(itemPath);
-    return item.path() + "/._" + item.fileName();
+    const qsizetype slash = itemPath.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : itemPath.left(slash);
+    return folder + QStringLiteral("/._") + itemPath.mid(slash + 1);
 }
 
 std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)

@@ -11,7 +11,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -163,9 +162,6 @@ public:
     Builder(const FolderItems& folder, const Context& context)
         : m_folder(folder.folder), m_listed(folder.items), m_context(context)
     {
-        m_names.reserve(m_listed.size());
-        for (const FileCalls::Item& item : m_listed)
-            m_names.insert(item.name);
     }
 
     // The sidecars and alias records a first look meets are read on worker threads
@@ -245,7 +241,7 @@ private:
             return;
         }
         cells[DateCell] = dateText(localDate(library.modifiedNs));
-        if (m_names.contains(thumbnailName(name))) {
+        if (isListed(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
             cells[PictureCell] = QString::number(code);
@@ -257,7 +253,6 @@ private:
     QString m_folder;
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
-    QSet<QString> m_names;
     // The day a modification time falls on here, converted through the zone, which
     // asks the system no more once it has its rules.
     QDate localDate(qint64 modifiedNs) const
@@ -265,6 +260,14 @@ private:
         const qint64 ms = modifiedNs / 1000000;
         return m_zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, m_zone).date()
                                 : QDateTime::fromMSecsSinceEpoch(ms).date();
+    }
+
+    // The listing is sorted by name.
+    bool isListed(const QString& name) const
+    {
+        const auto byName = [](const FileCalls::Item& item, const QString& wanted) { return item.name < wanted; };
+        const auto found = std::lower_bound(m_listed.begin(), m_listed.end(), name, byName);
+        return found != m_listed.end() && found->name == name;
     }
 
     // Libraries changed on the same day share its text, written once.
