@@ -265,7 +265,12 @@ void App::Open()
         installTrayMenu();
         if (state.drawerOpen) {
             log(QStringLiteral("Opening Info Panel."));
-            window->InfoMB()->Push(0.15);
+            // The info button answers only in the active window: the window system
+            // activates a window shown by the start only after the start.
+            if (window->isActiveWindow)
+                window->InfoMB()->Push(0.15);
+            else
+                window->openInfoOnActivation = true;
         }
         log(QStringLiteral("Performing Startup Checks."));
         window->startupChecks();

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <utility>
 
 bool ListWindow::event(QEvent* e)
 {
@@ -94,6 +95,8 @@ void ListWindow::Event_Activate()
         if (App()->libListHasFocus)
             LibraryList()->setFocus();
         updateButtons();
+        if (std::exchange(openInfoOnActivation, false))
+            InfoMB()->Push(0.15);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.Activate");
     }

@@ -174,6 +174,27 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
     EXPECT_EQ(timerSawOpenReturned, std::optional<bool>(true));
 }
 
+// A drawer saved open opens again: the start's push of its button waits for the
+// window's activation, before which the button does not answer.
+TEST_F(StartupTest, ADrawerSavedOpenOpensAgain)
+{
+    QStringList lines(PrefsFile::LineCount);
+    lines[6] = "true";    // drawer open
+    lines[22] = "5";      // not a first start: no About window
+    lines[25] = "true";   // no welcome tip
+    lines[34] = "false";  // no version check
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
+    openApp();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ListWindow()->isActiveWindow);
+    EXPECT_TRUE(ListWindow()->InfoMB()->value);
+    ASSERT_NE(existingInfoDrawer(), nullptr);
+    EXPECT_TRUE(existingInfoDrawer()->isVisible());
+    App()->CancelClose();
+    EXPECT_EQ(storedLines().value(6), "true") << "written back open";
+}
+
 TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
 {
     for (int run = 1; run <= 3; ++run) {
