@@ -11,27 +11,25 @@ namespace {
 
 constexpr quint16 IsAliasFlag = 0x8000;
 
-// Makes the alias file of target in folder: the empty data file, then its sidecar
-// (Finder info and the fork with the record) written once.
+// Makes the alias file of target in folder: an empty file whose sidecar holds the
+// Finder info and the fork with the record, written once.
 FolderItem writeAlias(const FolderItem& target, const FolderItem& folder)
 {
     const auto record = target.isNil() ? std::nullopt : AliasRecord::forTarget(target.posixPath());
     if (!record)
         return {};
     const FolderItem candidate = App()->uniqueFName(target.name(), folder);
-    if (candidate.isNil() || candidate.exists() || !candidate.createEmptyFile())
+    if (candidate.isNil())
         return {};
-    AppleDouble sidecar = Sidecar::read(candidate.posixPath());
-    std::optional<ResourceMap> fork = ResourceMap::read(sidecar.resourceFork());
-    if (!fork)
-        return {};
-    fork->add({"alis", 0, {}, 0, record->encode()});
-    sidecar.setResourceFork(fork->encode());
+    ResourceMap fork;
+    fork.add({"alis", 0, {}, 0, record->encode()});
+    AppleDouble sidecar;
+    sidecar.setResourceFork(fork.encode());
     const bool folderTarget = target.isDirectory();
     sidecar.setMacType(folderTarget ? QByteArray("fdrp") : target.macType().toLatin1());
     sidecar.setMacCreator(folderTarget ? QByteArray("MACS") : target.macCreator().toLatin1());
-    sidecar.setFinderFlags(sidecar.finderFlags() | IsAliasFlag);
-    return Sidecar::write(candidate.posixPath(), sidecar) ? candidate : FolderItem();
+    sidecar.setFinderFlags(IsAliasFlag);
+    return candidate.createEmptyFile(sidecar) ? candidate : FolderItem();
 }
 
 } // namespace

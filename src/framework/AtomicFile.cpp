@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,6 +67,15 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
     const auto mode = existing.exists() ? QFile::permissions(path) : PrivateMode;
     return replaceWith(path, mode, error,
                        [&](QFile& out) { return out.write(data) == data.size(); });
+}
+
+bool AtomicFile::createEmpty(const QString& path, QString* error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return fail(error, QStringLiteral("could not create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
+    return true;
 }
 
 bool AtomicFile::copy(const QString& from, const QString& to, QString* error)

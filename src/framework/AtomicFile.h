@@ -13,6 +13,9 @@ bool write(const QString& path, const QByteArray& data, QString* error = nullptr
 // Copies a regular file's bytes and mode the same way (anything else is refused,
 // never waited on); the target must not exist yet.
 bool copy(const QString& from, const QString& to, QString* error = nullptr);
+// An empty file has nothing to be cut short: it is made in place, mode 0600, only
+// where the name is free. Its name is on disk with the folder's next flush.
+bool createEmpty(const QString& path, QString* error = nullptr);
 // A rename is on disk only once its folder is: without this, a power loss right
 // after the call could bring back the old name.
 bool syncFolder(const QString& folder);

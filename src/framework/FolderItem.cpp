@@ -371,6 +371,22 @@ bool FolderItem::createEmptyFile() const
     return writeAll(QByteArray());
 }
 
+bool FolderItem::createEmptyFile(const AppleDouble& info) const
+{
+    requireItem();
+    if (exists())
+        return fail(QStringLiteral("%1 exists already").arg(m_path));
+    if (!prepareNewItem())
+        return false;
+    QString why;
+    if (!Sidecar::write(m_path, info, &why))
+        return fail(why);
+    if (AtomicFile::createEmpty(m_path, &why))
+        return true;
+    Sidecar::removeLeftover(m_path);
+    return fail(why);
+}
+
 // Where this item goes for a copy or move to destination: into it under its own
 // name when it is a folder, else destination itself. Nil (with lastError) when
 // this item is missing or the place is taken: nothing is overwritten.

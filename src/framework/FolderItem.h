@@ -72,6 +72,10 @@ public:
     // Changes. Each answers success; lastError() then says why not.
     bool createAsFolder() const;    // mode 0700
     bool createEmptyFile() const;   // mode 0600
+    // An empty file that starts with that Mac information, the name being free. Its
+    // sidecar is on disk before the file is made, so that a kill between the two
+    // leaves a sidecar without its item, never an item without its information.
+    bool createEmptyFile(const AppleDouble& info) const;
     bool copyTo(const FolderItem& destination) const;  // a folder is copied with its contents
     bool moveTo(const FolderItem& destination) const;
     bool rename(const QString& newName);               // the handle follows the item

@@ -135,6 +135,25 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
     EXPECT_GE(kills, 8);
 }
 
+// An add cut short leaves nothing that holds on to the new entry's name.
+TEST_F(ListRepairTest, EveryKillInAnAddLeavesTheNameFree)
+{
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        makeList();
+        const FolderItem lib(library("Lib3"));
+        if (!killedAt(k, [&] { App()->MakeAlias(lib, App()->ListFolder); }))
+            break;
+        ++kills;
+        repair();
+        const QString what = QString("killed at call %1").arg(k);
+        expectTidy(what);
+        EXPECT_EQ(App()->MakeAlias(lib, App()->ListFolder).name(), "Lib3") << qPrintable(what);
+        EXPECT_TRUE(LibraryRows::isEntry(listFolder(), "Lib3")) << qPrintable(what);
+    }
+    EXPECT_GE(kills, 1);
+}
+
 TEST_F(ListRepairTest, EveryKillInAPasswordChangeLeavesTheOldOrTheNewPassword)
 {
     for (int k = 1;; ++k) {
