@@ -4,6 +4,7 @@
 #include "artwork/generator/ProgramIcon.h"
 
 #include "framework/DeferredIcon.h"
+#include "framework/PixelFile.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +20,7 @@ enum PictureIndex { SHV_ARTWORK(SHV_PICTURE_INDEX, SHV_NO_SOUND) pictureCount };
 enum SoundIndex { SHV_ARTWORK(SHV_NO_PICTURE, SHV_SOUND_INDEX) soundCount };
 #undef SHV_SOUND_INDEX
 
-QString picturePath(int number) { return QString(":/artwork/pict/%1.png").arg(number); }
+QString picturePath(int number) { return QString(":/artwork/pict/%1.%2").arg(number).arg(PixelFile::suffix); }
 QString soundPath(int number) { return QString(":/artwork/snd/%1.wav").arg(number); }
 
 #define SHV_PICTURE_SLOT(name, number, white) AssetSlot<Picture>(#name, picturePath(number), white),

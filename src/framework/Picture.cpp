@@ -1,7 +1,11 @@
 #include "framework/Picture.h"
 
+#include "framework/PixelFile.h"
+
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QResource>
 #include <QPainter>
 
 namespace {
@@ -35,9 +39,18 @@ Picture::Picture(const QImage& image)
 
 QImage Picture::readImage(const QString& path)
 {
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix == QLatin1String(PixelFile::suffix)) {
+        // A built-in picture is drawn from where the program holds it.
+        const QResource resource(path);
+        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+            return PixelFile::view(resource.data(), resource.size());
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? PixelFile::decode(file.readAll()) : QImage();
+    }
     // Guessing the format would first load every image plugin there is, which
     // costs more than the picture itself.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    QImageReader reader(path, suffix.toLatin1());
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }

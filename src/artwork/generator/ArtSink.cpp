@@ -1,6 +1,7 @@
 #include "ArtSink.h"
 
 #include "artwork/ArtworkList.h"
+#include "framework/PixelFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,8 +70,10 @@ ArtSink::ArtSink(const QString& outDir) : m_dir(outDir)
 void ArtSink::write(const char* name, const QImage& picture)
 {
     const Entry& e = entry(name);
-    const QString path = QString("%1/pict/%2.png").arg(m_dir).arg(e.number);
-    if (!picture.save(path, "PNG"))
+    const QString path = QString("%1/pict/%2.%3").arg(m_dir).arg(e.number).arg(PixelFile::suffix);
+    const QByteArray bytes = PixelFile::encode(picture);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         cannotWrite(path);
     m_written.insert(name);
 }
