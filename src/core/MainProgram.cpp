@@ -7,6 +7,7 @@
 #include "core/FileTypes.h"
 #include "core/Menu.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/FontConfigReading.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
@@ -32,10 +33,12 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
         qputenv("QT_QPA_PLATFORM", "xcb");
     FileTypes::initialize();
     class App app(argc, argv);
+    FontConfigReading fonts;
     const QStringList items = itemsToOpen(app.arguments());
     SingleInstance instance(QStringLiteral("Shelvana"));
     if (!instance.start(items))
         return 0;
+    fonts.finish();
     try {
         Menu();
         bindApplicationMenuHandlers(app);
