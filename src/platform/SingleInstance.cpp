@@ -2,12 +2,22 @@
 
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QThread>
+
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -17,10 +27,117 @@ constexpr int kAttempts = 20;
 constexpr int kRetryMs = 100;
 constexpr qint64 kMaxMessage = 1 << 20;
 
+// The address of a socket at path; false when the path is too long for one.
+bool addressOf(const QString& path, sockaddr_un& address)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (encoded.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+    return true;
+}
+
+bool isSameUser(int socket)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+class Socket {
+public:
+    explicit Socket(int fd = -1) : m_fd(fd) {}
+    ~Socket()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+// A connection to the socket at path, answered by a program of this user; -1 when
+// nobody listens there (or someone else does).
+int connectTo(const QString& path)
+{
+    sockaddr_un address;
+    if (!addressOf(path, address))
+        return -1;
+    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (socket.fd() < 0)
+        return -1;
+    const timeval timeout{kTimeoutMs / 1000, (kTimeoutMs % 1000) * 1000};
+    ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || !isSameUser(socket.fd()))
+        return -1;
+    return socket.release();
+}
+
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::send(fd, bytes.constData() + done, bytes.size() - done, MSG_NOSIGNAL);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// A socket listening at path that only this user can reach: it is made in a folder
+// of its own, closed to others, and moved into place once it is user-only.
+int listenAt(const QString& path)
+{
+    sockaddr_un address;
+    if (!addressOf(path, address))
+        return -1;
+    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + "/.shv-socket-XXXXXX");
+    if (!::mkdtemp(folder.data()))
+        return -1;
+    const QByteArray building = folder + "/socket";
+    std::memcpy(address.sun_path, building.constData(), std::min(building.size() + 1, qsizetype(sizeof address.sun_path)));
+    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    const bool listening = socket.fd() >= 0 && building.size() < qsizetype(sizeof address.sun_path)
+        && ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::chmod(building.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.fd(), SOMAXCONN) == 0
+        && ::rename(building.constData(), QFile::encodeName(path).constData()) == 0;
+    ::unlink(building.constData());
+    ::rmdir(folder.constData());
+    return listening ? socket.release() : -1;
+}
+
+// Items are whole once the sender has closed its end; anything that is not a list
+// of absolute paths is no message.
+std::optional<QStringList> messageIn(const QByteArray& bytes)
+{
+    QStringList paths;
+    QDataStream stream(bytes);
+    stream >> paths;
+    const bool wellFormed = stream.status() == QDataStream::Ok
+        && std::all_of(paths.begin(), paths.end(), [](const QString& p) { return QDir::isAbsolutePath(p); });
+    return wellFormed ? std::optional(paths) : std::nullopt;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
 {
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 // In the user's runtime folder, which only the user can enter; without one, a
@@ -35,19 +152,13 @@ QString SingleInstance::socketPath() const
 
 bool SingleInstance::handOver(const QStringList& paths) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(kTimeoutMs))
+    const Socket socket(connectTo(socketPath()));
+    if (socket.fd() < 0)
         return false;
     QByteArray message;
     QDataStream stream(&message, QIODevice::WriteOnly);
     stream << paths;
-    socket.write(message);
-    const bool sent = socket.waitForBytesWritten(kTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kTimeoutMs);
-    return sent;
+    return writeAll(socket.fd(), message);
 }
 
 bool SingleInstance::start(const QStringList& paths)
@@ -79,42 +190,49 @@ SingleInstance::Claim SingleInstance::listenUnlessRunning()
     QLockFile lock(socketPath() + ".lock");
     if (!lock.tryLock(kTimeoutMs))
         return Claim::AnotherRuns;
-    QLocalSocket probe;
-    probe.connectToServer(socketPath());
-    if (probe.waitForConnected(kTimeoutMs)) {
-        probe.disconnectFromServer();
+    if (Socket(connectTo(socketPath())).fd() >= 0)
         return Claim::AnotherRuns;
-    }
-    QLocalServer::removeServer(socketPath());
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::receive);
-    return m_server->listen(socketPath()) ? Claim::Listening : Claim::Failed;
+    ::unlink(QFile::encodeName(socketPath()).constData());
+    m_listener = listenAt(socketPath());
+    if (m_listener < 0)
+        return Claim::Failed;
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    return Claim::Listening;
 }
 
-// A message is complete when its sender disconnects; anything that is not a list
-// of absolute paths is dropped.
-void SingleInstance::receive()
+void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        auto* buffer = new QByteArray;
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > kMaxMessage)
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            QStringList paths;
-            QDataStream stream(*buffer);
-            stream >> paths;
-            const bool wellFormed = stream.status() == QDataStream::Ok && buffer->size() <= kMaxMessage
-                && std::all_of(paths.begin(), paths.end(),
-                               [](const QString& p) { return QDir::isAbsolutePath(p); });
-            delete buffer;
-            socket->deleteLater();
-            if (wellFormed)
-                emit handedOver(paths);
-        });
+    for (;;) {
+        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (connection < 0)
+            return;
+        if (isSameUser(connection))
+            receiveFrom(connection);
+        else
+            ::close(connection);
     }
+}
+
+// Reads what the sender writes until it closes its end; a message over the size
+// any list of items takes is dropped.
+void SingleInstance::receiveFrom(int connection)
+{
+    auto* readable = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+    auto* buffer = new QByteArray;
+    connect(readable, &QSocketNotifier::activated, this, [this, readable, buffer, connection] {
+        char chunk[16384];
+        ssize_t got;
+        while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && buffer->size() <= kMaxMessage)
+            buffer->append(chunk, got);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR) && buffer->size() <= kMaxMessage)
+            return;
+        const std::optional<QStringList> paths = buffer->size() <= kMaxMessage ? messageIn(*buffer) : std::nullopt;
+        readable->setEnabled(false);
+        readable->deleteLater();
+        ::close(connection);
+        delete buffer;
+        if (paths)
+            emit handedOver(*paths);
+    });
 }

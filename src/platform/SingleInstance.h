@@ -3,15 +3,16 @@
 #include <QObject>
 #include <QStringList>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running instance of a program per user, known by its name. A second start
 // hands the items it was given to the running one over a local socket that only
-// this user can reach, and ends.
+// this user can reach, and ends. Each side checks that the other is the same user.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    ~SingleInstance() override;
 
     // Makes this start the running instance, or hands the items to the one that
     // runs (trying again briefly while it is still starting). True: this start goes
@@ -28,9 +29,11 @@ signals:
 private:
     enum class Claim { Listening, AnotherRuns, Failed };
     Claim listenUnlessRunning();
-    void receive();
+    void acceptConnections();
+    void receiveFrom(int connection);
     QString socketPath() const;
 
     QString m_name;
-    QLocalServer* m_server = nullptr;
+    int m_listener = -1;
+    QSocketNotifier* m_listening = nullptr;
 };

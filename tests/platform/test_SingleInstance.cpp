@@ -12,6 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class SingleInstanceTest : public ::testing::Test {
@@ -126,6 +134,53 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     SingleInstance running("Shelvana");
     EXPECT_TRUE(running.start({}));
     EXPECT_TRUE(SingleInstance("Shelvana").handOver({"/x"}));
+}
+
+// Where the socket falls back to the shared temporary folder, another user may
+// listen at its name first: a start neither hands its items to that program nor
+// takes it for the running instance.
+TEST_F(SingleInstanceTest, AnotherUsersSocketIsNeverTrusted)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    const QByteArray path = QFile::encodeName(shared.path() + "/Shelvana-0.socket");
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool listening = ::setgid(65534) == 0 && ::setuid(65534) == 0
+            && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::chmod(path.constData(), 0777) == 0 && ::listen(fd, 8) == 0;
+        (void)!::write(ready[1], listening ? "y" : "n", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+
+    EXPECT_FALSE(SingleInstance("Shelvana").handOver({"/secret"}));
+    SingleInstance running("Shelvana");
+    EXPECT_TRUE(running.start({"/secret"})) << "this start runs";
+    struct stat socket {};
+    ASSERT_EQ(::stat(path.constData(), &socket), 0);
+    EXPECT_EQ(socket.st_uid, 0u) << "the other user's socket was replaced";
+
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    qputenv("TMPDIR", oldTmp);
 }
 
 } // namespace
