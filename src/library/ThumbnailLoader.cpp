@@ -101,7 +101,7 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
         jobs.append(job);
     }
     m_cache = std::move(kept);
-    watch(QtConcurrent::mapped(jobs, readHeader), &ThumbnailLoader::takeHeader);
+    watch(QtConcurrent::mapped(&m_workers, jobs, readHeader), &ThumbnailLoader::takeHeader);
 }
 
 void ThumbnailLoader::show(int code)
@@ -167,7 +167,7 @@ void ThumbnailLoader::decodeWanted()
     for (int code : std::as_const(m_toDecode))
         jobs.append(Job{code, m_files.value(code).path, {}, {}});
     m_toDecode.clear();
-    watch(QtConcurrent::mapped(jobs, decodeFile), &ThumbnailLoader::takePicture);
+    watch(QtConcurrent::mapped(&m_workers, jobs, decodeFile), &ThumbnailLoader::takePicture);
 }
 
 void ThumbnailLoader::takePicture(const Read& decoded)

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
+#include <QThreadPool>
 
 template <typename T> class QFutureWatcher;
 
@@ -93,6 +94,10 @@ private:
     QHash<QString, Cached> m_cache;    // by path
     quint64 m_uses = 0;
     QList<int> m_toDecode;
+    // The loader's own workers: painting hands large image conversions to Qt's
+    // shared pool and waits for them, and a load's thousands of reads must not stand
+    // in their way.
+    QThreadPool m_workers;
     QList<QFutureWatcher<Read>*> m_running;
     QSet<int> m_settled;
     int m_generation = 0;
