@@ -18,9 +18,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs load at run time without linking it: the keychain's secret-service
-# library and the image plugin that writes launcher icons. The keyring and the disk
+# library, the sound service's library and the image plugin that writes launcher icons. The keyring and the disk
 # service answer over D-Bus; without them passwords are not kept and no disks are listed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsecret-1-0, libcanberra0, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, udisks2")
 
 include(CPack)

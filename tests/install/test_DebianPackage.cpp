@@ -18,7 +18,7 @@ namespace {
 
 // What the programs load at run time without linking it: the keychain's
 // secret-service library and the image plugin that writes launcher icons.
-const QStringList loadedAtRunTime = {"libsecret-1-0", "qt6-image-formats-plugins"};
+const QStringList loadedAtRunTime = {"libsecret-1-0", "libcanberra0", "qt6-image-formats-plugins"};
 
 bool isElf(const QString& path)
 {
