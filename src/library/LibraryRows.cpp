@@ -32,14 +32,19 @@ SidecarCache& entrySidecars()
     return sidecars;
 }
 
-// Alias records as decoded at the last build, by their bytes: an entry whose alias
+// Alias records as decoded by earlier builds, by their bytes: an entry whose alias
 // did not change is not decoded again. Only the records met by a build are kept.
 class AliasRecords {
 public:
-    std::optional<AliasRecord> decode(const QByteArray& bytes)
+    // The record those bytes hold; nullptr when they hold none. Valid until the next
+    // call changes the records kept.
+    const AliasRecord* decode(const QByteArray& bytes)
     {
-        const auto last = m_last.constFind(bytes);
-        return *m_met.insert(bytes, last != m_last.cend() ? *last : AliasRecord::decode(bytes));
+        auto known = m_known.find(bytes);
+        if (known == m_known.end())
+            known = m_known.insert(bytes, Known{AliasRecord::decode(bytes), 0});
+        known->metIn = m_build;
+        return known->record ? &*known->record : nullptr;
     }
 
     // Decodes the records not known yet ahead of their decode(), on worker threads when
@@ -48,23 +53,27 @@ public:
     {
         QList<QByteArray> unknown;
         for (const QByteArray& bytes : records)
-            if (!m_last.contains(bytes))
+            if (!m_known.contains(bytes))
                 unknown << bytes;
         QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decode);
-        m_last.reserve(m_last.size() + unknown.size());
-        m_met.reserve(records.size());
+        m_known.reserve(m_known.size() + unknown.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_last.insert(unknown[i], std::move(decoded[i]));
+            m_known.insert(unknown[i], Known{std::move(decoded[i]), 0});
     }
 
     void keepOnlyMet()
     {
-        m_last = std::move(m_met);
-        m_met.clear();
+        m_known.removeIf([this](const auto& known) { return known.value().metIn != m_build; });
+        ++m_build;
     }
 
 private:
-    QHash<QByteArray, std::optional<AliasRecord>> m_last, m_met;
+    struct Known {
+        std::optional<AliasRecord> record;
+        quint64 metIn = 0;   // the last build that met it
+    };
+    QHash<QByteArray, Known> m_known;
+    quint64 m_build = 1;
 };
 
 AliasRecords& aliasRecords()
@@ -123,7 +132,7 @@ QString resolve(const QString& path, const EntryFile& entry, bool mount, FileSta
         return target;
     }
     const auto* alis = entry.resources.find("alis", 0);
-    const auto record = alis ? aliasRecords().decode(alis->data) : std::nullopt;
+    const AliasRecord* record = alis ? aliasRecords().decode(alis->data) : nullptr;
     return record ? record->resolve(mount, found) : QString();
 }
 
