@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <ctime>
 #include <dirent.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +53,53 @@ FileCalls::Kind kindOfType(unsigned char type)
     }
 }
 
+// What tells a folder's listing apart from an earlier one.
+struct FolderStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 changedNs = 0;
+    qint64 modifiedNs = 0;
+    bool operator==(const FolderStamp&) const = default;
+};
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+std::optional<FolderStamp> stampOf(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(FileName::encode(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FolderStamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_ctim), nanoseconds(info.st_mtim)};
+}
+
+// Longer than the coarsest time step of a file system that keeps a folder's times.
+constexpr qint64 SettledNs = qint64(3) * 1000000000;
+
+qint64 nowNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
+}
+
+// The last folder items() listed, with its stamp from before the listing.
+struct KeptListing {
+    QMutex lock;
+    QString folder;
+    FolderStamp stamp;
+    QList<FileCalls::Item> items;
+};
+
+KeptListing& keptListing()
+{
+    static KeptListing kept;
+    return kept;
+}
+
 // Hands each item of a folder but "." and ".." to `take`.
 template <class Take> void readFolder(const QString& folder, Take take)
 {
@@ -88,12 +138,26 @@ QStringList names(const QString& folder, Order order)
 
 QList<Item> items(const QString& folder)
 {
+    const qint64 began = nowNs();
+    const std::optional<FolderStamp> stamp = stampOf(folder);
+    KeptListing& kept = keptListing();
+    {
+        const QMutexLocker locked(&kept.lock);
+        if (stamp && kept.folder == folder && kept.stamp == *stamp)
+            return kept.items;
+    }
     QList<Item> result;
     readFolder(folder, [&](const dirent& entry) {
         const QString name = FileName::decode(entry.d_name);
         result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
     });
     std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    if (stamp && std::max(stamp->changedNs, stamp->modifiedNs) < began - SettledNs) {
+        const QMutexLocker locked(&kept.lock);
+        kept.folder = folder;
+        kept.stamp = *stamp;
+        kept.items = result;
+    }
     return result;
 }
 

@@ -26,6 +26,10 @@ struct Item {
 };
 // names() with what each item is, a link as a link; the folder's listing tells it,
 // where the file system keeps it there, so that most items need no stat of their own.
+// Sorted by name. The last folder listed so is answered again, for one stat, while
+// the folder is unchanged: same device, inode, size, and change and modification
+// times, which were already some seconds old when it was listed (a change within a
+// file system's coarsest time step could leave the times as they were).
 QList<Item> items(const QString& folder);
 
 // What is at a path, a link as a link.

@@ -30,8 +30,10 @@ bool isThere(const QString& path)
 // where they moved more than one item, have the folder listed again for.
 class Listing {
 public:
-    Listing(const QString& folder, QStringList names)
-        : m_folder(folder), m_names(std::move(names)), m_present(m_names.begin(), m_names.end())
+    enum class Order { AsListed, Sorted };
+    Listing(const QString& folder, QStringList names, Order order = Order::AsListed)
+        : m_folder(folder), m_names(std::move(names)), m_present(m_names.begin(), m_names.end()),
+          m_sorted(order == Order::Sorted)
     {
     }
 
@@ -58,8 +60,18 @@ private:
     QString m_folder;
     QStringList m_names;
     QSet<QString> m_present;
-    bool m_sorted = false;
+    bool m_sorted;
 };
+
+// The list folder's names as the list's refresh lists it, which then finds that
+// listing kept when nothing was swept or moved.
+QStringList listedNames(const QString& listFolder)
+{
+    QStringList names;
+    for (const FileCalls::Item& item : FileCalls::items(listFolder))
+        names << item.name;
+    return names;
+}
 
 // Each folder is listed once; the list folder's listing, less what was swept from
 // it, is answered for the steps after.
@@ -67,7 +79,8 @@ Listing sweep(const QString& listFolder, const QStringList& folders)
 {
     std::optional<QStringList> listNames;
     for (const QString& folder : folders) {
-        QStringList names = FileCalls::names(folder, FileCalls::Order::AsListed);
+        QStringList names = folder == listFolder ? listedNames(folder)
+                                                 : FileCalls::names(folder, FileCalls::Order::AsListed);
         QStringList removed = Unfinished::sweep(folder, names);
         removed.sort();
         for (const QString& name : std::as_const(removed))
@@ -75,8 +88,7 @@ Listing sweep(const QString& listFolder, const QStringList& folders)
         if (folder == listFolder)
             listNames = std::move(names);
     }
-    return Listing(listFolder, listNames ? std::move(*listNames)
-                                         : FileCalls::names(listFolder, FileCalls::Order::AsListed));
+    return Listing(listFolder, listNames ? std::move(*listNames) : listedNames(listFolder), Listing::Order::Sorted);
 }
 
 // Answers false while a recorded change could not be taken: the list then stays

@@ -4,6 +4,8 @@
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,4 +78,42 @@ TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
     EXPECT_EQ(names, FileCalls::names(folder));
     EXPECT_EQ(names.size(), 7);
     EXPECT_TRUE(FileCalls::items(folder + "/none").isEmpty());
+}
+
+// A folder listed once its last change is some seconds old may be answered from
+// that listing; every change after it, to any of its names, is still seen.
+TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
+{
+    const auto touch = [](const QString& path) { ::close(::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0600)); };
+    const auto namesIn = [](const QString& folder) {
+        QStringList names;
+        for (const FileCalls::Item& item : FileCalls::items(folder))
+            names << item.name + (item.kind == FileCalls::Kind::Folder ? "/" : "");
+        return names;
+    };
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> change;
+        QStringList after;
+    } cases[] = {
+        {"added", [&](const QString& f) { touch(f + "/c"); }, {"a", "b", "c"}},
+        {"removed", [](const QString& f) { ::unlink(QFile::encodeName(f + "/b").constData()); }, {"a"}},
+        {"renamed", [](const QString& f) { QFile::rename(f + "/b", f + "/d"); }, {"a", "d"}},
+        {"made a folder", [](const QString& f) {
+             ::unlink(QFile::encodeName(f + "/b").constData());
+             ::mkdir(QFile::encodeName(f + "/b").constData(), 0700);
+         }, {"a", "b/"}},
+    };
+    QStringList folders;
+    for (const auto& c : cases) {
+        folders << makeDir(c.what);
+        touch(folders.last() + "/a");
+        touch(folders.last() + "/b");
+    }
+    ::sleep(4);   // the folders settle: a listing of one may now be kept
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        EXPECT_EQ(namesIn(folders[i]), QStringList({"a", "b"})) << cases[i].what;
+        cases[i].change(folders[i]);
+        EXPECT_EQ(namesIn(folders[i]), cases[i].after) << cases[i].what;
+    }
 }
