@@ -38,10 +38,10 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     SingleInstance instance(QStringLiteral("Shelvana"));
     if (!instance.start(items))
         return 0;
-    fonts.finish();
     try {
         Menu();
         bindApplicationMenuHandlers(app);
+        fonts.finish();
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
         // The report's own quit follows once the report is read; the window's close
         // handling would ask for it at once and end the report's box before it shows.
