@@ -136,8 +136,10 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
 
 SingleInstance::~SingleInstance()
 {
-    if (m_listener >= 0)
-        ::close(m_listener);
+    if (m_listener < 0)
+        return;
+    ::close(m_listener);
+    ::unlink(QFile::encodeName(socketPath()).constData());
 }
 
 // In the user's runtime folder, which only the user can enter; without one, a
