@@ -27,15 +27,15 @@ constexpr int kAttempts = 20;
 constexpr int kRetryMs = 100;
 constexpr qint64 kMaxMessage = 1 << 20;
 
-// The address of a socket at path; false when the path is too long for one.
-bool addressOf(const QString& path, sockaddr_un& address)
+// The address of a socket at a path given in its bytes; false when the path is too
+// long for one.
+bool addressOf(const QByteArray& path, sockaddr_un& address)
 {
-    const QByteArray encoded = QFile::encodeName(path);
     address = {};
     address.sun_family = AF_UNIX;
-    if (encoded.size() >= qsizetype(sizeof address.sun_path))
+    if (path.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    std::memcpy(address.sun_path, encoded.constData(), encoded.size());
+    std::memcpy(address.sun_path, path.constData(), path.size());
     return true;
 }
 
@@ -68,7 +68,7 @@ private:
 int connectTo(const QString& path)
 {
     sockaddr_un address;
-    if (!addressOf(path, address))
+    if (!addressOf(QFile::encodeName(path), address))
         return -1;
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0)
@@ -99,18 +99,18 @@ bool writeAll(int fd, const QByteArray& bytes)
 int listenAt(const QString& path)
 {
     sockaddr_un address;
-    if (!addressOf(path, address))
+    const QByteArray target = QFile::encodeName(path);
+    if (!addressOf(target, address))   // where the others connect: it must fit too
         return -1;
     QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + "/.shv-socket-XXXXXX");
     if (!::mkdtemp(folder.data()))
         return -1;
     const QByteArray building = folder + "/socket";
-    std::memcpy(address.sun_path, building.constData(), std::min(building.size() + 1, qsizetype(sizeof address.sun_path)));
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    const bool listening = socket.fd() >= 0 && building.size() < qsizetype(sizeof address.sun_path)
+    const bool listening = socket.fd() >= 0 && addressOf(building, address)
         && ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
         && ::chmod(building.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.fd(), SOMAXCONN) == 0
-        && ::rename(building.constData(), QFile::encodeName(path).constData()) == 0;
+        && ::rename(building.constData(), target.constData()) == 0;
     ::unlink(building.constData());
     ::rmdir(folder.constData());
     return listening ? socket.release() : -1;
