@@ -215,8 +215,11 @@ void App::Open()
     // The timed button pushes below wait without letting events in: activation,
     // hand-overs, quit requests and timers run once the start-up is complete.
     const Clock::EventsHeld held;
-    // The steps that ask which applications run share one look at the processes.
-    const ProcessList::Snapshot processes;
+    // The steps that ask which applications run share one look at the processes,
+    // begun now on a thread of its own: the first of them asks only after the
+    // repair, the window and the preferences.
+    ProcessList::ReadingAhead processesAhead;
+    const ProcessList::Snapshot processes(processesAhead);
     try {
         PrefsWindows::forget();
         prefsFolder = usableFolder(SpecialFolder::Preferences().child(QStringLiteral("Shelvana")));

@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +117,7 @@ QList<qint64> processIds(DIR* proc)
 struct SnapshotState {
     QThread* thread = nullptr;
     std::optional<QList<RunningProcess>> reading;
+    ReadingAhead* ahead = nullptr;   // taken at the first question
     QMetaObject::Connection loopRan;
 };
 std::optional<SnapshotState> snapshot;
@@ -178,6 +180,12 @@ Snapshot::Snapshot(const Reading& seed) : Snapshot()
         snapshot->reading = seed.m_processes;
 }
 
+Snapshot::Snapshot(ReadingAhead& ahead) : Snapshot()
+{
+    if (m_first)
+        snapshot->ahead = &ahead;
+}
+
 Snapshot::~Snapshot()
 {
     if (!m_first)
@@ -196,6 +204,25 @@ Reading Snapshot::reading() const
     return kept;
 }
 
+// Where no thread can be had, the look is taken when it is first wanted.
+ReadingAhead::ReadingAhead()
+    : m_voidedBefore(readingsVoided),
+      m_processes(std::async(std::launch::async | std::launch::deferred, &readProcesses))
+{
+}
+
+ReadingAhead::~ReadingAhead() = default;
+
+std::optional<QList<RunningProcess>> ReadingAhead::take()
+{
+    if (!m_processes.valid())
+        return std::nullopt;
+    QList<RunningProcess> processes = m_processes.get();
+    if (m_voidedBefore != readingsVoided)
+        return std::nullopt;
+    return processes;
+}
+
 void forgetReading()
 {
     ++readingsVoided;
@@ -207,6 +234,8 @@ QList<RunningProcess> processes()
 {
     if (!snapshot || snapshot->thread != QThread::currentThread())
         return readProcesses();
+    if (!snapshot->reading && snapshot->ahead)
+        snapshot->reading = std::exchange(snapshot->ahead, nullptr)->take();
     if (!snapshot->reading)
         snapshot->reading = readProcesses();
     return *snapshot->reading;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <future>
 #include <optional>
 
 // A process of the current user that belongs to an application bundle.
@@ -36,6 +37,25 @@ private:
     quint64 m_voidedBefore = 0;
 };
 
+// A look at /proc begun now on a thread of its own, for a run of steps whose first
+// question comes only later: a snapshot made from it starts from that look, unless
+// the program launched or asked to quit a process since it began. It is waited for
+// when it ends, taken or not.
+class ReadingAhead {
+public:
+    ReadingAhead();
+    ~ReadingAhead();
+    ReadingAhead(const ReadingAhead&) = delete;
+    ReadingAhead& operator=(const ReadingAhead&) = delete;
+
+    // The look, once it is done; none when it is void or was taken before.
+    std::optional<QList<RunningProcess>> take();
+
+private:
+    quint64 m_voidedBefore = 0;
+    std::future<QList<RunningProcess>> m_processes;
+};
+
 // While a snapshot lives, questions asked on its thread share one reading of /proc,
 // taken at the first of them: for a run of steps that asks several times over and
 // lets nothing happen between. The next question reads afresh once the program has
@@ -46,6 +66,8 @@ public:
     Snapshot();
     // Answers from the seed first, unless it is void.
     explicit Snapshot(const Reading& seed);
+    // Answers from the look begun ahead, once the first question comes, unless it is void.
+    explicit Snapshot(ReadingAhead& ahead);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;

@@ -119,6 +119,51 @@ TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
     EXPECT_TRUE(ProcessList::isRunning(code)) << "no look handed on";
 }
 
+// A look begun ahead is what a snapshot made from it answers from, unless the
+// program launched or asked to quit a process since the look began: then the
+// snapshot reads afresh.
+TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
+{
+    const QString other = makeStubBundle(home() + "/Applications",
+                                         {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        bool void_;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }, true},
+        {"a quit request", [] { ProcessList::requestQuit({}); }, true},
+    };
+    start();
+    for (const auto& c : cases) {
+        ProcessList::ReadingAhead ahead;
+        c.between();
+        const std::optional<QList<RunningProcess>> look = ahead.take();
+        EXPECT_EQ(look.has_value(), !c.void_) << c.what;
+        if (look)
+            EXPECT_TRUE(std::any_of(look->begin(), look->end(), [&](const RunningProcess& p) { return p.creator == code; }))
+                << c.what << ": the look saw what ran throughout";
+        EXPECT_FALSE(ahead.take()) << c.what << ": a look is taken once";
+    }
+    killStubs(other);
+
+    killStubs(bundle);
+    ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
+    {
+        ProcessList::ReadingAhead voided;
+        ProcessList::requestQuit({});
+        ASSERT_TRUE(startStubUnseen(bundle));
+        const ProcessList::Snapshot afresh(voided);
+        EXPECT_TRUE(ProcessList::isRunning(code)) << "a void look leaves the snapshot to read afresh";
+    }
+
+    ProcessList::ReadingAhead valid;
+    const ProcessList::Snapshot fromAhead(valid);
+    EXPECT_TRUE(ProcessList::isRunning(code));
+    EXPECT_FALSE(valid.take()) << "the snapshot took the look";
+}
+
 TEST_F(Processes, QuitRequestEndsAWillingStubAndNotARefusingOne)
 {
     setStubQuitDelay(bundle, -1);
