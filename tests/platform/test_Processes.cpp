@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -31,8 +32,29 @@ protected:
     {
         ASSERT_TRUE(startStub(bundle, {"x"}));
     }
+
+    // What may pass between a look at the processes and the question it answers
+    // (no snapshot living meanwhile), and whether it voids the look.
+    struct Between {
+        const char* what;
+        std::function<void()> happen;
+        bool voids;
+    };
+    std::vector<Between> betweens()
+    {
+        launchedBundle = makeStubBundle(home() + "/Applications",
+                                        {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
+        return {
+            {"nothing", [] {}, false},
+            {"an event loop run", [] { QCoreApplication::processEvents(); }, false},
+            {"a launch", [this] { ASSERT_TRUE(Bundle::launch(launchedBundle, {"x"}, false)); }, true},
+            {"a quit request", [] { ProcessList::requestQuit({}); }, true},
+        };
+    }
+
     const QString code = uniqueCreatorCode();
     QString bundle;
+    QString launchedBundle;   // the one betweens() launches
 };
 
 } // namespace
@@ -86,19 +108,7 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
 // an event loop run between; the program's own launch or quit request voids it.
 TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
 {
-    const QString other = makeStubBundle(home() + "/Applications",
-                                         {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
-    const struct {
-        const char* what;
-        std::function<void()> between;
-        bool looksAgain;
-    } cases[] = {
-        {"nothing", [] {}, false},
-        {"an event loop run", [] { QCoreApplication::processEvents(); }, false},
-        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }, true},
-        {"a quit request", [] { ProcessList::requestQuit({}); }, true},
-    };
-    for (const auto& c : cases) {
+    for (const Between& c : betweens()) {
         killStubs(bundle);
         ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
         ProcessList::Reading handed;
@@ -108,13 +118,13 @@ TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
             handed = first.reading();
         }
         ASSERT_TRUE(startStubUnseen(bundle));
-        c.between();
+        c.happen();
         const ProcessList::Snapshot later(handed);
-        EXPECT_EQ(ProcessList::isRunning(code), c.looksAgain) << c.what;
+        EXPECT_EQ(ProcessList::isRunning(code), c.voids) << c.what;
         QCoreApplication::processEvents();
         EXPECT_TRUE(ProcessList::isRunning(code)) << c.what << ": then it reads as any snapshot does";
     }
-    killStubs(other);
+    killStubs(launchedBundle);
     const ProcessList::Snapshot unseeded(ProcessList::Reading{});
     EXPECT_TRUE(ProcessList::isRunning(code)) << "no look handed on";
 }
@@ -124,29 +134,18 @@ TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
 // snapshot reads afresh.
 TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
 {
-    const QString other = makeStubBundle(home() + "/Applications",
-                                         {.name = "iMovie", .creator = "hook", .identifier = "com.apple.iMovie"});
-    const struct {
-        const char* what;
-        std::function<void()> between;
-        bool void_;
-    } cases[] = {
-        {"nothing", [] {}, false},
-        {"a launch", [&] { ASSERT_TRUE(Bundle::launch(other, {"x"}, false)); }, true},
-        {"a quit request", [] { ProcessList::requestQuit({}); }, true},
-    };
     start();
-    for (const auto& c : cases) {
+    for (const Between& c : betweens()) {
         ProcessList::ReadingAhead ahead;
-        c.between();
+        c.happen();
         const std::optional<QList<RunningProcess>> look = ahead.take();
-        EXPECT_EQ(look.has_value(), !c.void_) << c.what;
+        EXPECT_EQ(look.has_value(), !c.voids) << c.what;
         if (look)
             EXPECT_TRUE(std::any_of(look->begin(), look->end(), [&](const RunningProcess& p) { return p.creator == code; }))
                 << c.what << ": the look saw what ran throughout";
         EXPECT_FALSE(ahead.take()) << c.what << ": a look is taken once";
     }
-    killStubs(other);
+    killStubs(launchedBundle);
 
     killStubs(bundle);
     ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
