@@ -2,6 +2,7 @@
 
 #include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/Unfinished.h"
 
 #include <QFile>
@@ -71,7 +72,7 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(FileName::encode(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return fail(error, QStringLiteral("could not create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "framework/FileCalls.h"
 
 #include "framework/FileName.h"
+#include "framework/FileStamp.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -53,27 +54,26 @@ FileCalls::Kind kindOfType(unsigned char type)
     }
 }
 
-// What tells a folder's listing apart from an earlier one.
-struct FolderStamp {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    qint64 changedNs = 0;
-    qint64 modifiedNs = 0;
-    bool operator==(const FolderStamp&) const = default;
-};
-
 qint64 nanoseconds(const timespec& time)
 {
     return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
+
+// A folder's stamp, with what tells a changed folder apart that a file's stamp
+// leaves out: its device and its change time.
+struct FolderStamp {
+    FileStamp stamp;
+    dev_t device = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FolderStamp&) const = default;
+};
 
 std::optional<FolderStamp> stampOf(const QString& folder)
 {
     struct stat info {};
     if (::stat(FileName::encode(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return std::nullopt;
-    return FolderStamp{info.st_dev, info.st_ino, info.st_size, nanoseconds(info.st_ctim), nanoseconds(info.st_mtim)};
+    return FolderStamp{FileStamp::of(info), info.st_dev, nanoseconds(info.st_ctim)};
 }
 
 // Longer than the coarsest time step of a file system that keeps a folder's times.
@@ -152,7 +152,7 @@ QList<Item> items(const QString& folder)
         result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
     });
     std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
-    if (stamp && std::max(stamp->changedNs, stamp->modifiedNs) < began - SettledNs) {
+    if (stamp && std::max(stamp->changedNs, stamp->stamp.modifiedNs) < began - SettledNs) {
         const QMutexLocker locked(&kept.lock);
         kept.folder = folder;
         kept.stamp = *stamp;

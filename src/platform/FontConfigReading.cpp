@@ -2,17 +2,13 @@
 
 #include <fontconfig/fontconfig.h>
 
-FontConfigReading::FontConfigReading() : m_reader([] { FcInit(); })
+FontConfigReading::FontConfigReading()
+    : m_reading(std::async(std::launch::async | std::launch::deferred, [] { FcInit(); }))
 {
-}
-
-FontConfigReading::~FontConfigReading()
-{
-    finish();
 }
 
 void FontConfigReading::finish()
 {
-    if (m_reader.joinable())
-        m_reader.join();
+    if (m_reading.valid())
+        m_reading.get();
 }

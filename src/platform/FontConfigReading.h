@@ -1,24 +1,22 @@
 #pragma once
 
-#include <thread>
+#include <future>
 
 // Reads the desktop's font configuration on a thread of its own. Qt reads it at the
 // first text it measures, which at a start is in the making of the main window:
 // begun as soon as the application object is made, the read overlaps the work
 // before the window instead of adding to it. (Begun earlier, it would slow the
 // making of the application object, which maps libraries just as it does.) The
-// configuration is read once either way; the process keeps it.
+// configuration is read once either way; the process keeps it. Where no thread can
+// be had, the read waits for finish().
 class FontConfigReading {
 public:
     FontConfigReading();
-    ~FontConfigReading();
-    FontConfigReading(const FontConfigReading&) = delete;
-    FontConfigReading& operator=(const FontConfigReading&) = delete;
 
     // Waits for the read. Call it before the first text is measured: a second read
     // begun meanwhile would not wait for this one but do all the work again.
     void finish();
 
 private:
-    std::thread m_reader;
+    std::future<void> m_reading;
 };

@@ -211,8 +211,6 @@ ReadingAhead::ReadingAhead()
 {
 }
 
-ReadingAhead::~ReadingAhead() = default;
-
 std::optional<QList<RunningProcess>> ReadingAhead::take()
 {
     if (!m_processes.valid())

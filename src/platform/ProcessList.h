@@ -44,9 +44,6 @@ private:
 class ReadingAhead {
 public:
     ReadingAhead();
-    ~ReadingAhead();
-    ReadingAhead(const ReadingAhead&) = delete;
-    ReadingAhead& operator=(const ReadingAhead&) = delete;
 
     // The look, once it is done; none when it is void or was taken before.
     std::optional<QList<RunningProcess>> take();
