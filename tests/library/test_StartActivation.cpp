@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
+#include <ctime>
 #include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,11 +24,16 @@ using StartActivation = LibraryFixture;
 
 namespace {
 
-// Dates the list folder's last change: an hour ago its stamp can be trusted, just now not.
+// Dates the list folder's last change: an hour ago its stamp can be trusted, just now
+// not. Now is the present instant: the start of the present second may already lie
+// more than a second back by the time the start's refresh is noted.
 void changedAgo(const QString& folder, int seconds)
 {
-    const timespec when[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
-    ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), when, 0);
+    timespec when[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &when[0]);
+    when[0].tv_sec -= seconds;
+    when[1] = when[0];
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), when, 0), 0);
 }
 
 } // namespace
