@@ -135,7 +135,7 @@ int main(int argc, char** argv)
     }
 
     const QString here = QCoreApplication::applicationDirPath();
-    const QString program = here + "/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";
+    const QString program = here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";
     const QString bare = here + "/bare_window";
     std::map<int, Series> shelvana, plain;
     for (int run = -1; run < runs; ++run) {
