@@ -9,6 +9,8 @@ void showMainWindow();
 
 // The desktop's activation changes reach App::Activate and App::Deactivate.
 void connectApplicationEvents(class App& app);
+// The list folder the start finds or makes, for a look at it begun before the start.
+QString startListFolderPath();
 // Called right after the start's refresh: the activation that follows the start
 // refreshes only when something that refresh read has changed meanwhile.
 void noteStartRefresh();

@@ -61,6 +61,16 @@ FolderItem usableFolder(const FolderItem& folder)
     return folder.exists() && folder.isDirectory() ? folder : FolderItem();
 }
 
+FolderItem programFolderPlace()
+{
+    return SpecialFolder::Preferences().child(QStringLiteral("Shelvana"));
+}
+
+FolderItem listFolderPlace(const FolderItem& programFolder)
+{
+    return programFolder.child(QStringLiteral("SVList"));
+}
+
 // A start-up that cannot have its files ends here; the settings were never read,
 // so the quit writes none.
 void failStartup(const QString& message)
@@ -210,6 +220,11 @@ void verifyRegisterOnQuitLibrary(class ListWindow* window)
 
 } // namespace
 
+QString startListFolderPath()
+{
+    return listFolderPlace(programFolderPlace()).posixPath();
+}
+
 void App::Open()
 {
     // The timed button pushes below wait without letting events in: activation,
@@ -222,10 +237,10 @@ void App::Open()
     const ProcessList::Snapshot processes(processesAhead);
     try {
         PrefsWindows::forget();
-        prefsFolder = usableFolder(SpecialFolder::Preferences().child(QStringLiteral("Shelvana")));
+        prefsFolder = usableFolder(programFolderPlace());
         if (!prefsFolder)
             return failStartup(QStringLiteral("Could Not Find/Create Prefs Folder."));
-        ListFolder = usableFolder(prefsFolder.child(QStringLiteral("SVList")));
+        ListFolder = usableFolder(listFolderPlace(prefsFolder));
         if (!ListFolder)
             return failStartup(QStringLiteral("Could Not Find/Create Libraries Folder."));
         const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));

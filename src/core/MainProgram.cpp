@@ -6,6 +6,7 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
+#include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
 #include "platform/QuitSignals.h"
@@ -38,6 +39,8 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     SingleInstance instance(QStringLiteral("Shelvana"));
     if (!instance.start(items))
         return 0;
+    // The start's repair lists the list folder first; the listing is done meanwhile.
+    const FileCalls::ListingAhead listFolderAhead(startListFolderPath());
     try {
         Menu();
         bindApplicationMenuHandlers(app);

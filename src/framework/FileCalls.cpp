@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
+#include <future>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -86,12 +87,15 @@ qint64 nowNs()
     return nanoseconds(now);
 }
 
-// The last folder items() listed, with its stamp from before the listing.
+// The last folder items() listed, with its stamp from before the listing, and the
+// listing begun ahead, while one is.
 struct KeptListing {
     QMutex lock;
     QString folder;
     FolderStamp stamp;
     QList<FileCalls::Item> items;
+    QString aheadFolder;
+    std::shared_future<void> ahead;
 };
 
 KeptListing& keptListing()
@@ -136,7 +140,11 @@ QStringList names(const QString& folder, Order order)
     return result;
 }
 
-QList<Item> items(const QString& folder)
+namespace {
+
+// Lists a folder, or answers the kept listing while the folder is as it was then;
+// keeps the listing of a folder whose last change was already some seconds old.
+QList<Item> listedOrKept(const QString& folder)
 {
     const qint64 began = nowNs();
     const std::optional<FolderStamp> stamp = stampOf(folder);
@@ -159,6 +167,40 @@ QList<Item> items(const QString& folder)
         kept.items = result;
     }
     return result;
+}
+
+} // namespace
+
+QList<Item> items(const QString& folder)
+{
+    std::shared_future<void> ahead;
+    {
+        KeptListing& kept = keptListing();
+        const QMutexLocker locked(&kept.lock);
+        if (kept.aheadFolder == folder)
+            ahead = kept.ahead;
+    }
+    if (ahead.valid())
+        ahead.wait();
+    return listedOrKept(folder);
+}
+
+ListingAhead::ListingAhead(const QString& folder)
+    : m_listing(std::async(std::launch::async | std::launch::deferred, [folder] { listedOrKept(folder); }).share())
+{
+    KeptListing& kept = keptListing();
+    const QMutexLocker locked(&kept.lock);
+    kept.aheadFolder = folder;
+    kept.ahead = m_listing;
+}
+
+ListingAhead::~ListingAhead()
+{
+    m_listing.wait();
+    KeptListing& kept = keptListing();
+    const QMutexLocker locked(&kept.lock);
+    kept.aheadFolder.clear();
+    kept.ahead = {};
 }
 
 Kind kindOf(const QString& path)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <future>
 
 // The file layer's calls on names, by the names' own bytes (see FileName): every
 // rename and unlink made by file objects, sidecars and atomic writes goes through
@@ -31,6 +32,20 @@ struct Item {
 // times, which were already some seconds old when it was listed (a change within a
 // file system's coarsest time step could leave the times as they were).
 QList<Item> items(const QString& folder);
+
+// A listing of a folder by items(), begun now on a thread of its own for a step that
+// lists the folder only later: items() of that folder waits for it, and answers
+// from it as from any kept listing. It is waited for when it ends, taken or not.
+class ListingAhead {
+public:
+    explicit ListingAhead(const QString& folder);
+    ~ListingAhead();
+    ListingAhead(const ListingAhead&) = delete;
+    ListingAhead& operator=(const ListingAhead&) = delete;
+
+private:
+    std::shared_future<void> m_listing;
+};
 
 // What is at a path, a link as a link.
 Kind kindOf(const QString& path);

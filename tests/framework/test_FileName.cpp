@@ -81,7 +81,8 @@ TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
 }
 
 // A folder listed once its last change is some seconds old may be answered from
-// that listing; every change after it, to any of its names, is still seen.
+// that listing, one begun ahead on a thread as one made at once; every change after
+// it, to any of its names, is still seen.
 TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
 {
     const auto touch = [](const QString& path) { ::close(::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0600)); };
@@ -104,16 +105,26 @@ TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
              ::mkdir(QFile::encodeName(f + "/b").constData(), 0700);
          }, {"a", "b/"}},
     };
-    QStringList folders;
+    const auto makeFolder = [&](const QString& name) {
+        const QString folder = makeDir(name);
+        touch(folder + "/a");
+        touch(folder + "/b");
+        return folder;
+    };
+    QStringList listedFirst, listedAhead;
     for (const auto& c : cases) {
-        folders << makeDir(c.what);
-        touch(folders.last() + "/a");
-        touch(folders.last() + "/b");
+        listedFirst << makeFolder(c.what);
+        listedAhead << makeFolder(QString(c.what) + " ahead");
     }
     ::sleep(4);   // the folders settle: a listing of one may now be kept
-    for (qsizetype i = 0; i < folders.size(); ++i) {
-        EXPECT_EQ(namesIn(folders[i]), QStringList({"a", "b"})) << cases[i].what;
-        cases[i].change(folders[i]);
-        EXPECT_EQ(namesIn(folders[i]), cases[i].after) << cases[i].what;
+    for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
+        EXPECT_EQ(namesIn(listedFirst[i]), QStringList({"a", "b"})) << cases[i].what;
+        cases[i].change(listedFirst[i]);
+        EXPECT_EQ(namesIn(listedFirst[i]), cases[i].after) << cases[i].what;
+
+        // The change may come while the thread still lists the folder, or after.
+        const FileCalls::ListingAhead ahead(listedAhead[i]);
+        cases[i].change(listedAhead[i]);
+        EXPECT_EQ(namesIn(listedAhead[i]), cases[i].after) << cases[i].what << ", listed ahead";
     }
 }
