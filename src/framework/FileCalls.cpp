@@ -16,6 +16,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 FileCalls::Watcher& watcher()
@@ -186,21 +187,26 @@ QList<Item> items(const QString& folder)
 }
 
 ListingAhead::ListingAhead(const QString& folder)
-    : m_listing(std::async(std::launch::async | std::launch::deferred, [folder] { listedOrKept(folder); }).share())
 {
+    std::shared_future<void> listing =
+        std::async(std::launch::async | std::launch::deferred, [folder] { listedOrKept(folder); }).share();
     KeptListing& kept = keptListing();
     const QMutexLocker locked(&kept.lock);
     kept.aheadFolder = folder;
-    kept.ahead = m_listing;
+    kept.ahead = std::move(listing);
 }
 
 ListingAhead::~ListingAhead()
 {
-    m_listing.wait();
-    KeptListing& kept = keptListing();
-    const QMutexLocker locked(&kept.lock);
-    kept.aheadFolder.clear();
-    kept.ahead = {};
+    std::shared_future<void> listing;
+    {
+        KeptListing& kept = keptListing();
+        const QMutexLocker locked(&kept.lock);
+        kept.aheadFolder.clear();
+        listing = std::exchange(kept.ahead, {});
+    }
+    // Waited for outside the lock, which the listing takes to keep what it found.
+    listing.wait();
 }
 
 Kind kindOf(const QString& path)

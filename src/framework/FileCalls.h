@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <future>
 
 // The file layer's calls on names, by the names' own bytes (see FileName): every
 // rename and unlink made by file objects, sidecars and atomic writes goes through
@@ -36,15 +35,13 @@ QList<Item> items(const QString& folder);
 // A listing of a folder by items(), begun now on a thread of its own for a step that
 // lists the folder only later: items() of that folder waits for it, and answers
 // from it as from any kept listing. It is waited for when it ends, taken or not.
+// One at a time.
 class ListingAhead {
 public:
     explicit ListingAhead(const QString& folder);
     ~ListingAhead();
     ListingAhead(const ListingAhead&) = delete;
     ListingAhead& operator=(const ListingAhead&) = delete;
-
-private:
-    std::shared_future<void> m_listing;
 };
 
 // What is at a path, a link as a link.
