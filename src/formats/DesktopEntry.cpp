@@ -24,6 +24,23 @@ QString escaped(const QString& value)
     return out;
 }
 
+QString unwritable(const QString& value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        const bool escapable = c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
+        if ((c.unicode() < 0x20 || c.unicode() == 0x7F) && !escapable)
+            return QStringLiteral("the control character U+")
+                + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        const bool paired = c.isHighSurrogate() ? i + 1 < value.size() && value[i + 1].isLowSurrogate()
+                          : c.isLowSurrogate()  ? i > 0 && value[i - 1].isHighSurrogate()
+                                                : true;
+        if (!paired)
+            return QStringLiteral("text that is not UTF-8");
+    }
+    return {};
+}
+
 QString unescaped(const QString& raw)
 {
     QString value;
@@ -99,6 +116,24 @@ QStringList execArguments(const QString& value)
     for (QString& arg : args)
         arg.replace(QLatin1String("%%"), QLatin1String("%"));
     return args;
+}
+
+std::optional<QString> programExec(const QString& program, QString* why)
+{
+    QString refusal = unwritable(program);
+    if (!program.startsWith(QLatin1Char('/')))
+        refusal = QStringLiteral("%1 is not an absolute path").arg(program);
+    else if (program.contains(QLatin1Char('%')) && program.contains(QLatin1Char('=')))
+        refusal = QStringLiteral("%1 holds both '%' and '=', which no program line can start").arg(program);
+    else if (!refusal.isEmpty())
+        refusal = QStringLiteral("%1 holds %2").arg(program, refusal);
+    if (!refusal.isEmpty()) {
+        if (why)
+            *why = refusal;
+        return std::nullopt;
+    }
+    const QString start = program.contains(QLatin1Char('%')) ? QStringLiteral("env ") : QString();
+    return escaped(start + quotedArgument(program) + QStringLiteral(" %F"));
 }
 
 QString value(const QString& text, const QString& key)

@@ -5,13 +5,11 @@
 #include "framework/FileName.h"
 #include "framework/Unfinished.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,51 +21,98 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The working file of one write, made in the target's folder by the folder's own
+// bytes; removed when it is not renamed into place.
+class WorkFile {
+public:
+    explicit WorkFile(const QString& folder)
+    {
+        QByteArray name = FileName::encode(folder + QStringLiteral("/.shv-XXXXXX"));
+        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+        m_name = name;
+    }
+    ~WorkFile()
+    {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        if (!m_placed)
+            ::unlink(m_name.constData());
+    }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+
+    int handle() const { return m_fd; }
+    QString path() const { return FileName::decode(m_name); }
+    void placed() { m_placed = true; }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_placed = false;
+};
+
+bool writeWhole(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 // Writes what `fill` puts into a temporary sibling of path and renames it into
 // place; `fill` answers false to give up. The sibling's name is short and leaves
 // the target's out, so that every name that fits a file name can be written.
 template <typename Fill>
-bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* error, Fill fill)
+bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + "/.shv-XXXXXX");
-    if (!temp.open())
-        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, temp.errorString()));
-    const Unfinished::Hold building(temp.handle());
-    if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
+    const QString folder = FileCalls::folderOf(path);
+    WorkFile work(folder);
+    if (work.handle() < 0)
+        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, systemError()));
+    const Unfinished::Hold building(work.handle());
+    if (!fill(work.handle()) || ::fsync(work.handle()) != 0)
         return fail(error, QStringLiteral("could not write %1").arg(path));
-    if (!temp.setPermissions(mode))
-        return fail(error, temp.errorString());
-    if (!FileCalls::rename(temp.fileName(), path))
+    if (::fchmod(work.handle(), mode_t(mode)) != 0)
+        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, systemError()));
+    if (!FileCalls::rename(work.path(), path))
         return fail(error, QStringLiteral("could not replace %1").arg(path));
-    temp.setAutoRemove(false);
-    if (!AtomicFile::syncFolder(target.absolutePath()))
+    work.placed();
+    if (!AtomicFile::syncFolder(folder))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
     return true;
 }
 
-constexpr QFileDevice::Permissions PrivateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+// A replaced or copied file keeps its read, write and execute bits only, as it
+// always has.
+constexpr uint KeptBits = 0777;
+constexpr uint PrivateMode = S_IRUSR | S_IWUSR;
 
 } // namespace
 
 bool AtomicFile::syncFolder(const QString& folder)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    return FileCalls::syncFolder(folder);
 }
 
 bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error)
 {
-    const QFileInfo existing(path);
-    if (existing.isDir())
+    const FileCalls::Status existing = FileCalls::statusOf(path);
+    if (existing.kind == FileCalls::Kind::Folder)
         return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    const auto mode = existing.exists() ? QFile::permissions(path) : PrivateMode;
-    return replaceWith(path, mode, error,
-                       [&](QFile& out) { return out.write(data) == data.size(); });
+    const uint mode = existing.kind == FileCalls::Kind::Missing ? PrivateMode : existing.mode & KeptBits;
+    return replaceWith(path, mode, error, [&](int out) { return writeWhole(out, data.constData(), data.size()); });
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)
@@ -82,21 +127,24 @@ bool AtomicFile::createEmpty(const QString& path, QString* error)
 bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
 {
     const RegularFile opened(from, RegularFile::Links::Follow);
-    QFile source;
     if (!opened.isOpen())
         return fail(error, opened.lastError());
-    if (!source.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return fail(error, source.errorString());
-    if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
+    if (FileCalls::kindOf(to) != FileCalls::Kind::Missing)
         return fail(error, QStringLiteral("%1 exists already").arg(to));
-    return replaceWith(to, QFile::permissions(from), error, [&](QFile& out) {
-        while (!source.atEnd()) {
-            const QByteArray chunk = source.read(1 << 20);
-            if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+    struct stat source {};
+    if (::fstat(opened.descriptor(), &source) != 0)
+        return fail(error, QStringLiteral("%1: %2").arg(from, systemError()));
+    return replaceWith(to, source.st_mode & KeptBits, error, [&](int out) {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        for (off_t at = 0;;) {
+            const ssize_t got = ::pread(opened.descriptor(), chunk.data(), size_t(chunk.size()), at);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            if (!writeWhole(out, chunk.constData(), got))
                 return false;
-            if (out.write(chunk) != chunk.size())
-                return false;
+            at += got;
         }
-        return true;
     });
 }

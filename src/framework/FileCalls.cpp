@@ -4,17 +4,20 @@
 #include "framework/FileStamp.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMutex>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
 #include <future>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
 
@@ -230,7 +233,7 @@ QString linkTarget(const QString& path)
     target.truncate(length);
     const QString decoded = FileName::decode(target);
     return QDir::isAbsolutePath(decoded) ? QDir::cleanPath(decoded)
-                                         : QDir::cleanPath(QFileInfo(path).path() + u'/' + decoded);
+                                         : QDir::cleanPath(folderOf(path) + u'/' + decoded);
 }
 
 qint64 sizeOf(const QString& path)
@@ -242,6 +245,118 @@ qint64 sizeOf(const QString& path)
 void setWatcher(Watcher w)
 {
     watcher() = std::move(w);
+}
+
+} // namespace FileCalls
+
+// ---- Status, permissions, times and folders of a name, by its bytes ----
+namespace FileCalls {
+
+namespace {
+
+qint64 milliseconds(const statx_timestamp& time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
+}
+
+bool removeTree(const QString& path)
+{
+    if (kindOf(path) != Kind::Folder)
+        return ::unlink(FileName::encode(path).constData()) == 0 || errno == ENOENT;
+    bool removed = true;
+    for (const QString& name : names(path, Order::AsListed))
+        removed = removeTree(path + u'/' + name) && removed;
+    return ::rmdir(FileName::encode(path).constData()) == 0 && removed;
+}
+
+} // namespace
+
+Status statusOf(const QString& path)
+{
+    struct statx info {};
+    Status status;
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return status;
+    status.kind = kindOfMode(info.stx_mode);
+    status.mode = info.stx_mode & 07777;
+    status.owner = info.stx_uid;
+    status.device = makedev(info.stx_dev_major, info.stx_dev_minor);
+    status.inode = info.stx_ino;
+    status.modifiedMs = milliseconds(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        status.bornMs = milliseconds(info.stx_btime);
+    return status;
+}
+
+bool isAllowed(const QString& path, Access access)
+{
+    return ::access(FileName::encode(path).constData(), access == Access::Read ? R_OK : W_OK) == 0;
+}
+
+bool setMode(const QString& path, uint mode)
+{
+    return ::chmod(FileName::encode(path).constData(), mode_t(mode)) == 0;
+}
+
+bool setModifiedTime(const QString& path, qint64 msecs)
+{
+    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(msecs / 1000), long(msecs % 1000) * 1000000}};
+    return ::utimensat(AT_FDCWD, FileName::encode(path).constData(), times, 0) == 0;
+}
+
+bool makeFolder(const QString& path, uint mode)
+{
+    return ::mkdir(FileName::encode(path).constData(), mode_t(mode)) == 0;
+}
+
+bool makeFolders(const QString& path)
+{
+    if (targetKindOf(path) == Kind::Folder)
+        return true;
+    const QString above = folderOf(path);
+    return above != path && makeFolders(above) && (makeFolder(path, 0777) || targetKindOf(path) == Kind::Folder);
+}
+
+bool makeLink(const QString& target, const QString& path)
+{
+    return ::symlink(FileName::encode(target).constData(), FileName::encode(path).constData()) == 0;
+}
+
+bool removeFolder(const QString& path)
+{
+    announce();
+    return kindOf(path) == Kind::Folder && removeTree(path);
+}
+
+bool syncFolder(const QString& path)
+{
+    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+QString realPath(const QString& path)
+{
+    char* real = ::realpath(FileName::encode(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QString decoded = FileName::decode(real);
+    ::free(real);
+    return decoded;
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
 }
 
 } // namespace FileCalls

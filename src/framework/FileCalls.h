@@ -58,3 +58,39 @@ using Watcher = std::function<void()>;
 void setWatcher(Watcher watcher);
 
 }
+
+// ---- Status, permissions, times and folders of a name, by its bytes ----
+namespace FileCalls {
+
+// What stat tells of a path, a link followed.
+struct Status {
+    Kind kind = Kind::Missing;
+    uint mode = 0;              // the permission bits
+    uint owner = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 modifiedMs = 0;      // since the epoch
+    qint64 bornMs = -1;         // -1 where the file system keeps no birth time
+};
+Status statusOf(const QString& path);   // kind Missing when nothing can be reached there
+
+enum class Access { Read, Write };
+bool isAllowed(const QString& path, Access access);   // for this process, as access(2) answers
+
+bool setMode(const QString& path, uint mode);             // the permission bits, a link followed
+bool setModifiedTime(const QString& path, qint64 msecs);  // since the epoch; the access time stays
+bool makeFolder(const QString& path, uint mode);
+bool makeFolders(const QString& path);   // with the folders above it; mode 0777 less the umask
+bool makeLink(const QString& target, const QString& path);
+// A folder with everything in it; links inside are removed, never followed. Counts
+// as one call for the watcher.
+bool removeFolder(const QString& path);
+bool syncFolder(const QString& path);   // the folder's names on disk
+// The path with every link and "." or ".." taken out; "" when some part is missing.
+QString realPath(const QString& path);
+
+// The folder part and the last name of a path, as written: no file is looked at.
+QString folderOf(const QString& path);
+QString nameOf(const QString& path);
+
+}

@@ -4,6 +4,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
@@ -12,17 +13,12 @@
 #include "framework/Unfinished.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QUrl>
 
 #include <sys/stat.h>
-#include <fcntl.h>
 
 namespace {
 
-constexpr QFileDevice::Permissions PrivateFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr uint PrivateFolder = S_IRWXU;
 constexpr quint16 IsAliasFlag = 0x8000;
 
 bool isValidChildName(const QString& name)
@@ -50,7 +46,7 @@ bool isDirectoryTree(const QString& path)
 bool removePath(const QString& path)
 {
     if (isDirectoryTree(path))
-        return QDir(path).removeRecursively();
+        return FileCalls::removeFolder(path);
     return !pathExists(path) || FileCalls::unlink(path);
 }
 
@@ -80,21 +76,20 @@ bool copyContents(const QString& from, const QString& to, QString* error)
 // it) to a path that does not exist yet.
 bool copyTree(const QString& from, const QString& to, QString* error)
 {
-    const QFileInfo info(from);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), to);
+    if (FileCalls::kindOf(from) == FileCalls::Kind::Link)
+        return FileCalls::makeLink(FileCalls::linkTarget(from), to);
     if (!isDirectoryTree(from))
         return AtomicFile::copy(from, to, error);
-    return QDir().mkdir(to, QFile::permissions(from)) && copyContents(from, to, error);
+    return FileCalls::makeFolder(to, FileCalls::statusOf(from).mode) && copyContents(from, to, error);
 }
 
 // A folder is built under a working name, locked while it is built, and renamed
 // into place whole.
 bool copyFolder(const QString& from, const QString& to, QString* error)
 {
-    const QString building = QFileInfo(to).path() + "/" + Unfinished::copyFolderName(QFileInfo(to).fileName());
+    const QString building = FileCalls::folderOf(to) + "/" + Unfinished::copyFolderName(FileCalls::nameOf(to));
     removePath(building);
-    if (!QDir().mkdir(building, QFile::permissions(from)))
+    if (!FileCalls::makeFolder(building, FileCalls::statusOf(from).mode))
         return false;
     const Unfinished::Hold hold(building);
     if (copyContents(from, building, error) && FileCalls::rename(building, to))
@@ -131,7 +126,7 @@ FolderItem FolderItem::parent() const
     requireItem();
     if (m_path == QLatin1String("/"))
         return {};
-    return FolderItem(QFileInfo(m_path).path());
+    return FolderItem(FileCalls::folderOf(m_path));
 }
 
 QList<FolderItem> FolderItem::items() const
@@ -162,7 +157,7 @@ FolderItem FolderItem::item(int index) const
 QString FolderItem::name() const
 {
     requireItem();
-    return m_path == QLatin1String("/") ? m_path : QFileInfo(m_path).fileName();
+    return m_path == QLatin1String("/") ? m_path : FileCalls::nameOf(m_path);
 }
 
 QString FolderItem::displayName() const
@@ -184,8 +179,7 @@ QString FolderItem::absolutePath() const
 QString FolderItem::urlPath() const
 {
     requireItem();
-    QString url = QStringLiteral("file://")
-        + QString::fromLatin1(QUrl::toPercentEncoding(m_path, "/"));
+    QString url = QStringLiteral("file://") + QString::fromLatin1(FileName::encode(m_path).toPercentEncoding("/"));
     if (isDirectory() && !url.endsWith(u'/'))
         url += u'/';
     return url;
@@ -224,39 +218,37 @@ bool FolderItem::isVolume() const
     requireItem();
     if (m_path == QLatin1String("/"))
         return true;
-    struct stat self {}, above {};
-    if (::stat(QFile::encodeName(m_path).constData(), &self) != 0
-        || ::stat(QFile::encodeName(QFileInfo(m_path).path()).constData(), &above) != 0)
-        return false;
-    return self.st_dev != above.st_dev;
+    const FileCalls::Status self = FileCalls::statusOf(m_path);
+    const FileCalls::Status above = FileCalls::statusOf(FileCalls::folderOf(m_path));
+    return self.kind != FileCalls::Kind::Missing && above.kind != FileCalls::Kind::Missing
+        && self.device != above.device;
 }
 
 bool FolderItem::isReadable() const
 {
     requireItem();
-    return QFileInfo(m_path).isReadable();
+    return FileCalls::isAllowed(m_path, FileCalls::Access::Read);
 }
 
 bool FolderItem::isWriteable() const
 {
     requireItem();
-    return QFileInfo(m_path).isWritable();
+    return FileCalls::isAllowed(m_path, FileCalls::Access::Write);
 }
 
 bool FolderItem::isLocked() const
 {
     requireItem();
-    return exists() && !(QFile::permissions(m_path) & QFileDevice::WriteOwner);
+    const FileCalls::Status status = FileCalls::statusOf(m_path);
+    return status.kind != FileCalls::Kind::Missing && !(status.mode & S_IWUSR);
 }
 
 bool FolderItem::setLocked(bool locked) const
 {
     requireItem();
-    auto mode = QFile::permissions(m_path);
-    // Qt reads the owner's write bit into WriteUser as well, and sets it from either.
-    mode.setFlag(QFileDevice::WriteOwner, !locked);
-    mode.setFlag(QFileDevice::WriteUser, !locked);
-    return exists() && QFile::setPermissions(m_path, mode);
+    const FileCalls::Status status = FileCalls::statusOf(m_path);
+    const uint mode = locked ? status.mode & ~uint(S_IWUSR) : status.mode | S_IWUSR;
+    return status.kind != FileCalls::Kind::Missing && FileCalls::setMode(m_path, mode);
 }
 
 qint64 FolderItem::length() const
@@ -268,22 +260,23 @@ qint64 FolderItem::length() const
 QDateTime FolderItem::creationDate() const
 {
     requireItem();
-    const QFileInfo info(m_path);
-    return info.birthTime().isValid() ? info.birthTime() : info.lastModified();
+    const FileCalls::Status status = FileCalls::statusOf(m_path);
+    if (status.kind == FileCalls::Kind::Missing)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(status.bornMs >= 0 ? status.bornMs : status.modifiedMs);
 }
 
 QDateTime FolderItem::modificationDate() const
 {
     requireItem();
-    return QFileInfo(m_path).lastModified();
+    const FileCalls::Status status = FileCalls::statusOf(m_path);
+    return status.kind == FileCalls::Kind::Missing ? QDateTime() : QDateTime::fromMSecsSinceEpoch(status.modifiedMs);
 }
 
 bool FolderItem::setModificationDate(const QDateTime& when) const
 {
     requireItem();
-    const qint64 ms = when.toMSecsSinceEpoch();
-    const timespec times[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1000000}};
-    return ::utimensat(AT_FDCWD, QFile::encodeName(m_path).constData(), times, 0) == 0;
+    return FileCalls::setModifiedTime(m_path, when.toMSecsSinceEpoch());
 }
 
 // ---- Finder info ------------------------------------------------------------------
@@ -363,7 +356,7 @@ bool FolderItem::createAsFolder() const
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    return QDir().mkdir(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
+    return FileCalls::makeFolder(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
 }
 
 bool FolderItem::createEmptyFile() const

@@ -2,8 +2,6 @@
 
 #include "framework/FileName.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -4,11 +4,8 @@
 #include "framework/FileCalls.h"
 #include "framework/RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QMutex>
 #include <QSet>
-
 
 namespace {
 constexpr qint64 LargestSidecar = 64 * 1024 * 1024;
@@ -34,9 +31,7 @@ bool Sidecar::isSidecarName(const QString& name)
 
 QString Sidecar::pathFor(const QString& itemPath)
 {
-    const qsizetype slash = itemPath.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : itemPath.left(slash);
-    return folder + QStringLiteral("/._") + itemPath.mid(slash + 1);
+    return FileCalls::folderOf(itemPath) + QStringLiteral("/._") + FileCalls::nameOf(itemPath);
 }
 
 std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)
@@ -91,7 +86,7 @@ void Sidecar::removeLeftover(const QString& itemPath)
 
 bool Sidecar::moveOrphan(const QString& itemPath, const QString& folder, QString* error)
 {
-    const QString to = folder + "/._" + QFileInfo(itemPath).fileName();
+    const QString to = folder + "/._" + FileCalls::nameOf(itemPath);
     QString why;
     if (FileCalls::kindOf(itemPath) != FileCalls::Kind::Missing)
         why = QStringLiteral("%1 is there").arg(itemPath);

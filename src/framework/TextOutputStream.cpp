@@ -1,8 +1,14 @@
 #include "framework/TextOutputStream.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileName.h"
 
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 TextOutputStream::TextOutputStream(const QString& path, Mode mode) : m_path(path), m_mode(mode) {}
 
@@ -20,14 +26,18 @@ bool TextOutputStream::close()
     if (m_mode == Mode::Replace)
         return AtomicFile::write(m_path, bytes, &m_error);
     // Appending only adds bytes after what is there, so the old text stays whole.
-    QFile file(m_path);
-    const bool isNew = !file.exists();
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)
-        || file.write(bytes) != bytes.size() || !file.flush()) {
+    // Opened by the name's own bytes; a new file is made with mode 0600.
+    const int fd = ::open(FileName::encode(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        m_error = QStringLiteral("%1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle))
+        ::close(fd);
+    if (!file.isOpen() || file.write(bytes) != bytes.size() || !file.flush()) {
         m_error = file.errorString();
         return false;
     }
-    if (isNew)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
 }

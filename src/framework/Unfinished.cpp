@@ -1,9 +1,8 @@
 #include "framework/Unfinished.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <fcntl.h>
@@ -17,7 +16,7 @@ const QString CopyPrefix = QStringLiteral(".shv-copy-");
 
 int openUnfollowed(const QString& path, int flags)
 {
-    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return ::open(FileName::encode(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }
 
 bool lockNow(int fd)
@@ -36,7 +35,7 @@ bool removeUnheld(const QString& path)
     bool removed = false;
     if (::fstat(fd, &info) == 0 && lockNow(fd)) {
         if (S_ISDIR(info.st_mode))
-            removed = QDir(path).removeRecursively();
+            removed = FileCalls::removeFolder(path);
         else if (S_ISREG(info.st_mode))
             removed = FileCalls::unlink(path);
     }

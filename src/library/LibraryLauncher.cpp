@@ -62,8 +62,9 @@ bool putInPlace(FolderItem built, const FolderItem& destination, const std::func
 bool writeEntry(const FolderItem& launcher)
 {
     const QString bundle = launcher.posixPath();
-    if (!BundleEntry::canName(bundle)) {
-        qWarning("%s gets no desktop entry: its path is not UTF-8", qUtf8Printable(bundle));
+    QString why;
+    if (!BundleEntry::canHaveEntry(bundle, &why)) {
+        qWarning("%s gets no desktop entry: %s", qUtf8Printable(bundle), qUtf8Printable(why));
         return true;
     }
     return BundleEntry::write(bundle, bundle + QStringLiteral("/Contents/Resources/ShvLauncher.png"));

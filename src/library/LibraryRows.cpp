@@ -7,9 +7,6 @@
 #include "framework/SidecarCache.h"
 #include "platform/AliasRecord.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFileInfo>
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
@@ -124,10 +121,9 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
 QString resolve(const QString& path, const EntryFile& entry, bool mount, FileStamp* found)
 {
     if (entry.isLink) {
-        const QFileInfo link(path);
-        if (!link.exists())
+        const QString target = FileCalls::realPath(path);
+        if (target.isEmpty())
             return {};
-        const QString target = link.canonicalFilePath();
         *found = FileStamp::of(target);
         return target;
     }
@@ -145,12 +141,9 @@ QString resourceText(const ResourceMap& resources, int id)
 // Items of a folder up to a limit: sidecars are not items, hidden files are.
 int countItems(const QString& folder, int limit)
 {
-    int count = 0;
-    QDirIterator items(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (count < limit && items.hasNext())
-        if (!Sidecar::isSidecarName(QFileInfo(items.next()).fileName()))
-            ++count;
-    return count;
+    const QStringList names = FileCalls::names(folder, FileCalls::Order::AsListed);
+    const auto count = std::count_if(names.begin(), names.end(), [](const QString& name) { return !Sidecar::isSidecarName(name); });
+    return int(std::min<qsizetype>(count, limit));
 }
 
 QString lockedFlag(const QString& name, const QString& target, const Context& context)
@@ -298,7 +291,7 @@ private:
 
 FolderItems itemsIn(const QString& folder)
 {
-    FolderItems found{folder, {}, !folder.isEmpty() && QFileInfo(folder).isDir()};
+    FolderItems found{folder, {}, !folder.isEmpty() && FileCalls::targetKindOf(folder) == FileCalls::Kind::Folder};
     if (found.isFolder)
         found.items = FileCalls::items(folder);
     return found;
@@ -340,7 +333,8 @@ int builtInPictureCode(const QString& libraryFolder)
 {
     if (countItems(libraryFolder, 3) <= 2)
         return EmptyFolderPicture;
-    return QFileInfo::exists(libraryFolder + QStringLiteral("/Auto Import")) ? LibraryPicture : ProgramPicture;
+    const bool autoImport = FileCalls::targetKindOf(libraryFolder + QStringLiteral("/Auto Import")) != FileCalls::Kind::Missing;
+    return autoImport ? LibraryPicture : ProgramPicture;
 }
 
 QString thumbnailName(const QString& entryName)

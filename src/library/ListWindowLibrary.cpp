@@ -37,7 +37,6 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QCheckBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QUrl>
 #include <memory>
@@ -744,7 +743,7 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
             if (library)
                 row = library->findAgain(*list);
         }
-        const QImage source = QImageReader(file.posixPath()).read();
+        const QImage source = ThumbnailFile::readSource(file.posixPath());
         if (source.isNull()) {
             Beep::beep();
             return;

@@ -2,10 +2,13 @@
 
 #include "core/FileTypes.h"
 #include "core/MainModuleUtilities.h"
+#include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
 #include "framework/Picture.h"
+#include "framework/RegularFile.h"
 
-#include <QFileInfo>
+#include <QFile>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 
@@ -18,11 +21,19 @@ QSize sizeFor(QSize source)
     return {int(std::lround(double(height) * source.width() / source.height())), height};
 }
 
+QImage readSource(const QString& path)
+{
+    const RegularFile opened(path, RegularFile::Links::Follow);
+    QFile file;
+    if (!opened.isOpen() || !file.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    return QImageReader(&file).read();
+}
+
 bool write(const QImage& source, const QString& path)
 {
     const QSize size = sizeFor(source.size());
-    const QFileInfo before(path);
-    if (size.isEmpty() || size.width() < 1 || !QFileInfo(before.path()).isWritable())
+    if (size.isEmpty() || size.width() < 1 || !FileCalls::isAllowed(FileCalls::folderOf(path), FileCalls::Access::Write))
         return false;
     Picture thumbnail(size.width(), size.height());
     {
@@ -35,8 +46,7 @@ bool write(const QImage& source, const QString& path)
     }
     const FolderItem file(path);
     MainModule::saveAsJPEG(thumbnail, file, quality);
-    const QFileInfo after(path);
-    if (!after.exists() || after.size() == 0)
+    if (FileCalls::sizeOf(path) == 0)
         return false;
     file.setMacType(FileTypes::pImageJpeg.macType);
     file.setMacCreator(FileTypes::pImageJpeg.macCreator);

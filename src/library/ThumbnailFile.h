@@ -16,6 +16,10 @@ constexpr qint64 largestFile = 32 * 1024 * 1024;
 
 QSize sizeFor(QSize source);
 
+// The picture a thumbnail is made from, read from the file of that name (by its own
+// bytes) in whatever image format it holds; a null image when it reads as none.
+QImage readSource(const QString& path);
+
 // Writes the thumbnail of source over path, whole; an older file stays as it was
 // when the new one cannot be written. False when nothing was written.
 bool write(const QImage& source, const QString& path);

@@ -1,12 +1,10 @@
 #include "platform/AliasRecord.h"
 
+#include "framework/FileCalls.h"
 #include "platform/PropertyList.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -51,16 +49,16 @@ QString below(const QString& mountPoint, const QString& relative)
 
 std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
 {
-    const QFileInfo info(path);
-    struct stat st {};
-    if (!info.exists() || ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const FileCalls::Status status = FileCalls::statusOf(absolute);
+    if (status.kind == FileCalls::Kind::Missing)
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = QDir::cleanPath(info.absoluteFilePath());
-    record.isFolder = info.isDir();
-    record.inode = st.st_ino;
-    for (QString at = record.targetPath; at != QLatin1String("/"); at = QFileInfo(at).path())
-        record.names.append(QFileInfo(at).fileName());
+    record.targetPath = QDir::cleanPath(absolute);
+    record.isFolder = status.kind == FileCalls::Kind::Folder;
+    record.inode = status.inode;
+    for (QString at = record.targetPath; at != QLatin1String("/"); at = FileCalls::folderOf(at))
+        record.names.append(FileCalls::nameOf(at));
     if (const auto volume = Volumes::containing(record.targetPath)) {
         record.volumeName = volume->name;
         record.volumeUuid = volume->uuid;

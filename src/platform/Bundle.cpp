@@ -1,19 +1,24 @@
 #include "platform/Bundle.h"
 
+#include "framework/FileCalls.h"
+#include "framework/RegularFile.h"
 #include "platform/ProcessList.h"
 #include "platform/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace Bundle {
 namespace {
 
 QString ownBundleOverride;
+
+// "APPL" and a creator code; a larger file is no PkgInfo.
+constexpr qint64 LargestPkgInfo = 4096;
 
 QString contents(const QString& bundle, const QString& relative)
 {
@@ -32,30 +37,34 @@ QString infoString(const QString& bundle, const QString& key)
     return plistString(bundle, QStringLiteral("Info.plist"), key);
 }
 
-bool isBundle(const QFileInfo& info)
+bool isBundle(const QString& path)
 {
-    return info.isDir() && info.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+    return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
+}
+
+// The folders in a folder that are not hidden, links to folders included, in name order.
+QStringList foldersIn(const QString& folder)
+{
+    QStringList found;
+    for (const QString& name : FileCalls::names(folder)) {
+        const QString path = folder + u'/' + name;
+        if (!name.startsWith(u'.') && FileCalls::targetKindOf(path) == FileCalls::Kind::Folder)
+            found.append(path);
+    }
+    return found;
 }
 
 // The bundles directly in a folder and in its subfolders (one level), in name order.
 QStringList bundlesIn(const QString& folder)
 {
+    const QStringList entries = foldersIn(folder);
     QStringList found;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo& entry : entries) {
-        if (isBundle(entry))
-            found.append(entry.absoluteFilePath());
-    }
-    for (const QFileInfo& entry : entries) {
+    std::copy_if(entries.begin(), entries.end(), std::back_inserter(found), isBundle);
+    for (const QString& entry : entries) {
         if (isBundle(entry))
             continue;
-        const QFileInfoList inner = QDir(entry.absoluteFilePath())
-                                        .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& candidate : inner) {
-            if (isBundle(candidate))
-                found.append(candidate.absoluteFilePath());
-        }
+        const QStringList inner = foldersIn(entry);
+        std::copy_if(inner.begin(), inner.end(), std::back_inserter(found), isBundle);
     }
     return found;
 }
@@ -78,11 +87,11 @@ QString findFirst(const std::function<bool(const QString&)>& matches)
 
 QString creatorCode(const QString& bundle)
 {
-    QFile file(contents(bundle, QStringLiteral("PkgInfo")));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes =
+        RegularFile::read(contents(bundle, QStringLiteral("PkgInfo")), LargestPkgInfo, RegularFile::Links::Follow);
+    if (!bytes)
         return {};
-    const QString line = QString::fromLatin1(file.readLine(256)).section(QLatin1Char('\n'), 0, 0)
-                             .section(QLatin1Char('\r'), 0, 0);
+    const QString line = QString::fromLatin1(*bytes).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
     if (!line.startsWith(QLatin1String("APPL"), Qt::CaseInsensitive))
         return {};
     return line.right(4);
@@ -116,12 +125,12 @@ QString executable(const QString& bundle)
         || name == QLatin1String("."))
         return {};
     const QString path = contents(bundle, QStringLiteral("MacOS/")) + name;
-    return QFileInfo(path).isFile() ? path : QString();
+    return FileCalls::targetKindOf(path) == FileCalls::Kind::File ? path : QString();
 }
 
 QString displayName(const QString& bundle)
 {
-    QString name = QFileInfo(bundle).fileName();
+    QString name = FileCalls::nameOf(bundle);
     if (name.endsWith(QLatin1String(".app"), Qt::CaseInsensitive))
         name.chop(4);
     return name;
@@ -157,7 +166,7 @@ QStringList searchFolders()
     const QString own = ownBundle();
     if (!own.isEmpty()) {
         folders << contents(own, QStringLiteral("Resources"));
-        folders << QFileInfo(own).absolutePath();
+        folders << FileCalls::folderOf(own);
     }
     folders << QDir::homePath() + QStringLiteral("/Applications");
     folders << QStringLiteral("/Applications");

@@ -2,10 +2,10 @@
 
 #include "formats/DesktopEntry.h"
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "platform/Bundle.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -43,20 +43,38 @@ void markTrusted(const QString& entry)
                  qUtf8Printable(QString::fromUtf8(process.readAll()).trimmed()));
 }
 
+// The name a file manager shows for the bundle: its own without ".app".
+QString shownName(const QString& bundle)
+{
+    QString name = FileCalls::nameOf(bundle);
+    if (name.endsWith(QLatin1String(".app")))
+        name.chop(4);
+    return name;
+}
+
 } // namespace
 
 QString pathFor(const QString& bundle)
 {
-    const QFileInfo info(bundle);
-    QString name = info.fileName();
-    if (name.endsWith(QLatin1String(".app")))
-        name.chop(4);
-    return info.path() + QLatin1Char('/') + name + QStringLiteral(".desktop");
+    return FileCalls::folderOf(bundle) + QLatin1Char('/') + shownName(bundle) + QStringLiteral(".desktop");
 }
 
-bool canName(const QString& path)
+bool canName(const QString& path, QString* why)
 {
-    return !path.contains(QChar::ReplacementCharacter) && QFile::decodeName(QFile::encodeName(path)) == path;
+    QString refusal = DesktopEntry::unwritable(path);
+    if (path.contains(QChar::ReplacementCharacter) || QString::fromUtf8(FileName::encode(path)) != path)
+        refusal = QStringLiteral("its path is not UTF-8");
+    else if (!refusal.isEmpty())
+        refusal = QStringLiteral("its path holds ") + refusal;
+    if (why)
+        *why = refusal;
+    return refusal.isEmpty();
+}
+
+bool canHaveEntry(const QString& bundle, QString* why)
+{
+    const QString program = Bundle::executable(bundle);
+    return canName(bundle, why) && (program.isEmpty() || DesktopEntry::programExec(program, why));
 }
 
 bool write(const QString& bundle, const QString& icon, QString* error)
@@ -65,21 +83,18 @@ bool write(const QString& bundle, const QString& icon, QString* error)
     const QString program = Bundle::executable(bundle);
     if (program.isEmpty())
         return fail(error, QStringLiteral("%1 has no program to start").arg(bundle));
-    if (!canName(program) || !canName(icon) || !canName(entry))
-        return fail(error, QStringLiteral("%1: a desktop entry cannot name a path that is not UTF-8").arg(bundle));
-    const QString name = QFileInfo(entry).completeBaseName();
-    // GLib looks the program up before it undoes "%%", so it rejects an entry whose
-    // program path holds a '%'; such a path goes to env as its first argument.
-    const QString start = program.contains(QLatin1Char('%')) ? QStringLiteral("env ") : QString();
-    const QString exec = start + DesktopEntry::quotedArgument(program) + QStringLiteral(" %F");
+    QString why;
+    if (!canName(program, &why) || !canName(icon, &why) || !canName(entry, &why))
+        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(bundle, why));
+    const std::optional<QString> exec = DesktopEntry::programExec(program, &why);
+    if (!exec)
+        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(bundle, why));
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n"
                                         "Terminal=false\nStartupNotify=false\n")
-                             .arg(DesktopEntry::escaped(name), DesktopEntry::escaped(exec), DesktopEntry::escaped(icon));
-    QString why;
+                             .arg(DesktopEntry::escaped(shownName(bundle)), *exec, DesktopEntry::escaped(icon));
     if (!AtomicFile::write(entry, text.toUtf8(), &why))
         return fail(error, QStringLiteral("%1 could not be written: %2").arg(entry, why));
-    if (!QFile::setPermissions(entry, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                          | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther))
+    if (!FileCalls::setMode(entry, 0755))
         return fail(error, QStringLiteral("%1 could not be made executable").arg(entry));
     markTrusted(entry);
     return true;

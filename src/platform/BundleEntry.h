@@ -10,8 +10,12 @@ namespace BundleEntry {
 // "<folder>/<Name>.desktop" for "<folder>/<Name>.app" (or any other bundle name).
 QString pathFor(const QString& bundle);
 
-// Whether an entry can name this path: only text that is valid UTF-8 can stand in one.
-bool canName(const QString& path);
+// Whether an entry can name this path: only valid UTF-8 without control characters
+// (those with an escape aside) can stand in one. why says what keeps it out.
+bool canName(const QString& path, QString* why = nullptr);
+// Whether the bundle can have an entry at all: its path can be named, and so can the
+// line that starts its program (why says what keeps it out).
+bool canHaveEntry(const QString& bundle, QString* why = nullptr);
 
 // Writes the bundle's entry whole, mode 0755, its icon the picture at icon; then
 // asks the desktop (gio, when installed) to trust it, a request that only warns

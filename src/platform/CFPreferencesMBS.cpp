@@ -1,13 +1,14 @@
 #include "platform/CFPreferencesMBS.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
 #include "platform/FileLock.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -41,8 +42,8 @@ bool isValidDomainPath(const QString& path)
 // no dictionary property list answers nullopt.
 std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Format* format)
 {
-    const QFileInfo info(path);
-    if (!info.exists() || info.size() == 0)
+    const FileCalls::Kind kind = FileCalls::targetKindOf(path);
+    if (kind == FileCalls::Kind::Missing || (kind == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0))
         return QVariantMap();
     const QVariant root = PropertyList::readFile(path, format);
     if (root.typeId() != QMetaType::QVariantMap)
@@ -59,14 +60,14 @@ bool fail(const QString& path, const QString& why)
 
 bool writeChanges(const QString& path, const QVariantMap& changes)
 {
-    if (!QDir().mkpath(QFileInfo(path).path()))
+    if (!FileCalls::makeFolders(FileCalls::folderOf(path)))
         return fail(path, QStringLiteral("its folder cannot be made"));
     FileLock lock(path);
     if (!lock.isHeld())
         return fail(path, QStringLiteral("another program holds its lock"));
-    const QFileInfo info(path);
+    const FileCalls::Status status = FileCalls::statusOf(path);
     // The Finder lock flag: a file without the user-write bit is not to be changed.
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+    if (status.kind != FileCalls::Kind::Missing && !(status.mode & S_IWUSR))
         return fail(path, QStringLiteral("the file is locked"));
     PropertyList::Format format = PropertyList::Format::Binary;
     std::optional<QVariantMap> values = storedValues(path, &format);

@@ -1,12 +1,25 @@
 #include "platform/Desktop.h"
 
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace Desktop {
+
+namespace {
+
+// The file URL of a path by its own bytes, so that a byte that is not UTF-8 stays
+// that byte for the file manager.
+QUrl fileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + FileName::encode(path).toPercentEncoding("/"));
+}
+
+} // namespace
 
 bool revealItem(const QString& path)
 {
@@ -17,18 +30,18 @@ bool revealItem(const QString& path)
         QDBusMessage call = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
             QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-        call << QStringList{QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)} << QString();
+        call << QStringList{fileUrl(path).toString(QUrl::FullyEncoded)} << QString();
         if (bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage)
             return true;
     }
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+    return QDesktopServices::openUrl(fileUrl(FileCalls::folderOf(path)));
 }
 
 bool openFolder(const QString& path)
 {
-    if (!QFileInfo(path).isDir())
+    if (FileCalls::targetKindOf(path) != FileCalls::Kind::Folder)
         return revealItem(path);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return QDesktopServices::openUrl(fileUrl(path));
 }
 
 bool openAddress(const QString& address)

@@ -1,9 +1,10 @@
 #include "platform/FileLock.h"
 
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
@@ -17,7 +18,7 @@ namespace {
 // when it is anything else (another user's, a link, open to others).
 bool isPrivateFolder(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(folder);
+    const QByteArray path = FileName::encode(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat info {};
@@ -28,7 +29,7 @@ bool isPrivateFolder(const QString& folder)
 QString lockFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QString folder = !runtime.isEmpty() && QFileInfo(runtime).isDir()
+    const QString folder = !runtime.isEmpty() && FileCalls::targetKindOf(runtime) == FileCalls::Kind::Folder
         ? runtime + QStringLiteral("/shelvana-locks")
         : QDir::tempPath() + QStringLiteral("/shelvana-locks-") + QString::number(::getuid());
     return isPrivateFolder(folder) ? folder : QString();
@@ -38,9 +39,10 @@ QString lockFolder()
 // its folder.
 QString canonicalPath(const QString& path)
 {
-    const QFileInfo file(path);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return (folder.isEmpty() ? QDir::cleanPath(file.absolutePath()) : folder) + u'/' + file.fileName();
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+    const QString folder = FileCalls::realPath(FileCalls::folderOf(absolute));
+    return (folder.isEmpty() ? QDir::cleanPath(FileCalls::folderOf(absolute)) : folder) + u'/'
+        + FileCalls::nameOf(absolute);
 }
 
 } // namespace
@@ -50,7 +52,7 @@ QString FileLock::lockPathFor(const QString& path)
     const QString folder = lockFolder();
     if (folder.isEmpty())
         return {};
-    const QByteArray key = QCryptographicHash::hash(QFile::encodeName(canonicalPath(path)), QCryptographicHash::Sha256);
+    const QByteArray key = QCryptographicHash::hash(FileName::encode(canonicalPath(path)), QCryptographicHash::Sha256);
     return folder + u'/' + QString::fromLatin1(key.toHex()) + QStringLiteral(".lock");
 }
 
@@ -61,7 +63,7 @@ FileLock::FileLock(const QString& path)
         qWarning("No private folder for the lock of %s", qUtf8Printable(path));
         return;
     }
-    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    m_fd = ::open(FileName::encode(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
         return;
     // Writers hold the lock for one small file write; five seconds is ample.

@@ -1,23 +1,24 @@
 #include "platform/LoginItems.h"
 
-#include "framework/AtomicFile.h"
 #include "formats/DesktopEntry.h"
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/RegularFile.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 
 namespace {
 
+// Far more than any desktop entry holds.
+constexpr qint64 LargestEntry = 1024 * 1024;
+
 // Reads one key of the [Desktop Entry] group, string escapes undone.
 QString desktopEntryValue(const QString& path, const QString& key)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return DesktopEntry::value(QString::fromUtf8(file.readAll()), key);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestEntry, RegularFile::Links::Follow);
+    return bytes ? DesktopEntry::value(QString::fromUtf8(*bytes), key) : QString();
 }
 
 bool isSwitchedOff(const QString& path)
@@ -32,13 +33,13 @@ QString bundleOfEntry(const QString& path)
     if (args.isEmpty())
         return {};
     const QString bundle = Bundle::bundleOfExecutable(args.first());
-    return QFileInfo(bundle).isDir() ? bundle : QString();
+    return FileCalls::targetKindOf(bundle) == FileCalls::Kind::Folder ? bundle : QString();
 }
 
 QString freeEntryName(const QString& folder, const QString& base)
 {
     QString name = base + QStringLiteral(".desktop");
-    for (int n = 2; QFileInfo::exists(folder + QLatin1Char('/') + name); ++n)
+    for (int n = 2; FileCalls::targetKindOf(folder + QLatin1Char('/') + name) != FileCalls::Kind::Missing; ++n)
         name = QStringLiteral("%1-%2.desktop").arg(base).arg(n);
     return name;
 }
@@ -57,12 +58,13 @@ QString entryStem(const QString& name)
 
 LoginItems::LoginItems()
 {
-    const QDir folder(autostartFolder());
-    const QFileInfoList files =
-        folder.entryInfoList({QStringLiteral("*.desktop")}, QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files)
-        m_entries.append({file.absoluteFilePath(), bundleOfEntry(file.absoluteFilePath()),
-                          !isSwitchedOff(file.absoluteFilePath())});
+    const QString folder = autostartFolder();
+    for (const QString& name : FileCalls::names(folder)) {
+        const QString file = folder + QLatin1Char('/') + name;
+        if (!name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive)
+            && FileCalls::targetKindOf(file) == FileCalls::Kind::File)
+            m_entries.append({file, bundleOfEntry(file), !isSwitchedOff(file)});
+    }
 }
 
 QString LoginItems::File(int index) const
@@ -74,7 +76,7 @@ bool LoginItems::AddFile(const QString& bundle, bool)
 {
     const QString program = Bundle::executable(bundle);
     const QString folder = autostartFolder();
-    if (program.isEmpty() || !QDir().mkpath(folder))
+    if (program.isEmpty() || !FileCalls::makeFolders(folder))
         return false;
     const QString name = Bundle::displayName(bundle);
     const QString text =
@@ -98,7 +100,7 @@ bool LoginItems::AddFile(const QString& bundle, bool)
 
 bool LoginItems::Remove(int index)
 {
-    if (index < 0 || index >= Count() || !QFile::remove(m_entries[index].file))
+    if (index < 0 || index >= Count() || !FileCalls::unlink(m_entries[index].file))
         return false;
     m_entries.removeAt(index);
     return true;

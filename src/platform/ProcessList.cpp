@@ -1,5 +1,6 @@
 #include "platform/ProcessList.h"
 
+#include "framework/FileName.h"
 #include "platform/Bundle.h"
 #include "platform/WindowSystem.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QHash>
 #include <QThread>
 #include <QTimer>
@@ -57,7 +57,7 @@ QString executablePath(const ProcessFolder& process)
     const QByteArray deleted(" (deleted)");
     if (target.endsWith(deleted))
         target.chop(deleted.size());
-    return target.startsWith('/') ? QFile::decodeName(target) : QString();
+    return target.startsWith('/') ? FileName::decode(target) : QString();
 }
 
 // The first two arguments of the process's command line: read only as far as they go.
@@ -79,7 +79,7 @@ QStringList leadingArguments(const ProcessFolder& process)
     ::close(fd);
     QStringList args;
     for (const QByteArray& arg : line.split('\0').mid(0, 2))
-        args.append(QFile::decodeName(arg));
+        args.append(FileName::decode(arg));
     return args;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/Volumes.h"
 
+#include "framework/FileCalls.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -100,7 +102,7 @@ QList<Volume> Volumes::parseMountInfo(const QByteArray& mountInfo,
         v.name = labels.value(canonical);
         if (v.name.isEmpty())
             v.name = v.mountPoint == QLatin1String("/") ? QSysInfo::machineHostName()
-                                                        : QFileInfo(v.mountPoint).fileName();
+                                                        : FileCalls::nameOf(v.mountPoint);
         volumes.append(v);
     }
     return volumes;

@@ -1,6 +1,7 @@
 #include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "framework/BinaryStream.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -377,6 +379,57 @@ TEST_F(FolderItemTest, LockFlagIsTheOwnersWriteBit)
     ASSERT_TRUE(file.setLocked(false));
     EXPECT_FALSE(file.isLocked());
     EXPECT_FALSE(FolderItem(home() + "/missing").setLocked(true));
+}
+
+// Every call on an item goes by the bytes of its name: one that is not UTF-8 is
+// found, judged and changed like any other.
+TEST_F(FolderItemTest, StateTimesLockCopyAndRemovalGoByTheNamesBytes)
+{
+    const struct {
+        const char* what;
+        QByteArray name;
+    } cases[] = {
+        {"UTF-8", "Library"},
+        {"a byte that is not UTF-8", "Lib\xFFrary"},
+        {"two such bytes", "Bad\xFF\xFEName"},
+    };
+    const auto statOf = [](const QString& path, struct stat* info) {
+        return ::stat(FileName::encode(path).constData(), info) == 0;
+    };
+    const QDateTime when(QDate(2009, 6, 1), QTime(12, 30));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FolderItem lib = FolderItem(home()).child(FileName::decode(c.name));
+        ASSERT_TRUE(lib.createAsFolder());
+        ASSERT_TRUE(fileWithSidecar(lib, FileName::decode("Album\x80" "Data")).exists());
+        struct stat info {};
+        ASSERT_TRUE(statOf(lib.posixPath(), &info));
+
+        EXPECT_TRUE(lib.isReadable());
+        EXPECT_TRUE(lib.isWriteable());
+        EXPECT_FALSE(lib.isLocked());
+        EXPECT_FALSE(lib.isVolume());
+        EXPECT_EQ(lib.modificationDate().toSecsSinceEpoch(), info.st_mtim.tv_sec);
+        EXPECT_TRUE(lib.creationDate().isValid());
+        ASSERT_TRUE(lib.setModificationDate(when));
+        EXPECT_EQ(lib.modificationDate(), when);
+
+        ASSERT_TRUE(lib.setLocked(true));
+        EXPECT_TRUE(lib.isLocked());
+        ASSERT_TRUE(statOf(lib.posixPath(), &info));
+        EXPECT_EQ(info.st_mode & S_IWUSR, 0u);
+        ASSERT_TRUE(lib.setLocked(false));
+        EXPECT_FALSE(lib.isLocked());
+
+        const FolderItem copy = FolderItem(home()).child(FileName::decode("Copy of " + c.name));
+        ASSERT_TRUE(lib.copyTo(copy));
+        EXPECT_EQ(copy.child(FileName::decode("Album\x80" "Data")).macType(), "JPEG");
+        ASSERT_TRUE(lib.remove());
+        EXPECT_FALSE(statOf(lib.posixPath(), &info));
+        EXPECT_EQ(errno, ENOENT);
+        EXPECT_TRUE(copy.remove());
+    }
+    EXPECT_TRUE(listing(home()).isEmpty()) << qPrintable(listing(home()).join(", "));
 }
 
 } // namespace

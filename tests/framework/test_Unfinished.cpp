@@ -2,6 +2,7 @@
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/Unfinished.h"
 
 #include <QDir>
@@ -58,4 +59,23 @@ TEST_F(UnfinishedTest, AKilledWriteLeavesWorkTheSweepTakes)
     EXPECT_EQ(Unfinished::sweep(folder).size(), 1);
     EXPECT_EQ(listing(folder), QStringList{"prefs"});
     EXPECT_EQ(contentsOf(path), "old");
+}
+
+// A copy's working folder carries the copied item's name, whatever its bytes: held,
+// it stays; left by a killed copy, it goes with everything in it.
+TEST_F(UnfinishedTest, WorkOfANameThatIsNotUtf8IsHeldAndSweptByItsBytes)
+{
+    const QString folder = makeDir("Work");
+    const QByteArray work = QFile::encodeName(folder) + "/.shv-copy-";
+    for (const QByteArray& name : {QByteArray("Lib\xFFrary"), QByteArray("Busy\xFE")}) {
+        ASSERT_EQ(::mkdir((work + name).constData(), 0700), 0);
+        ASSERT_EQ(::mkdir((work + name + "/Originals\xFF").constData(), 0700), 0);
+        const int fd = ::open((work + name + "/Originals\xFF/photo\x80.jpg").constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const Unfinished::Hold busy(FileName::decode(work + "Busy\xFE"));
+    ASSERT_TRUE(busy.isHeld());
+    EXPECT_EQ(Unfinished::sweep(folder), QStringList{FileName::decode(".shv-copy-Lib\xFFrary")});
+    EXPECT_EQ(FileCalls::names(folder), QStringList{FileName::decode(".shv-copy-Busy\xFE")});
 }

@@ -1,14 +1,18 @@
 // Making a library launcher from a row of the main window's list.
+#include "RecordedWarnings.h"
 #include "RegistrationFixture.h"
 #include "StubBundles.h"
 
 #include "core/App.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "framework/SaveDialog.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
+#include "platform/BundleEntry.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,6 +203,36 @@ TEST_F(LibraryLauncherTest, ReplacingAnItemHappensOnlyOnceTheLauncherIsComplete)
     EXPECT_EQ(FolderItem(home() + "/Desktop/Other.desktop").readAll(1 << 20).value_or(""), "the user's entry");
     EXPECT_EQ(listing(home() + "/Desktop/Folder.desktop"), QStringList{"inside"});
     EXPECT_EQ(listing(home() + "/Desktop"), before) << "nothing made is left";
+}
+
+// A launcher whose path no desktop entry can hold is made without one: a warning
+// says why, and nothing is written that a file manager would misread.
+TEST_F(LibraryLauncherTest, APathNoEntryCanHoldGivesALauncherWithoutOne)
+{
+    const struct {
+        const char* what;
+        QByteArray name;      // the launcher's name, as bytes
+        const char* reason;   // in the warning
+    } cases[] = {
+        {"U+0001", "Lib\x01rary", "the control character U+0001"},
+        {"a byte that is not UTF-8", "Lib\xFFrary", "not UTF-8"},
+        {"'%' and '=' for env", "50%=half", "both '%' and '='"},
+    };
+    tripRow("");
+    const QString desktop = home() + "/Desktop";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = desktop + u'/' + FileName::decode(c.name + ".app");
+        warnings.clear();
+        const QtMessageHandler old = qInstallMessageHandler(recordWarning);
+        create(path);
+        qInstallMessageHandler(old);
+        EXPECT_EQ(beeps, 0);
+        EXPECT_TRUE(FolderItem(path).child("Contents").child("Resources").child("Library").isAlias());
+        EXPECT_EQ(FileCalls::kindOf(BundleEntry::pathFor(path)), FileCalls::Kind::Missing);
+        EXPECT_EQ(warnings.filter("gets no desktop entry").filter(c.reason).size(), 1) << qPrintable(warnings.join('\n'));
+    }
+    EXPECT_TRUE(FileCalls::names(desktop).filter(".desktop").isEmpty());
 }
 
 // An entry of the launcher's name without its launcher is another program's: the

@@ -6,6 +6,7 @@
 #include "core/MainModulePrefs.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/Picture.h"
 #include "framework/Timer.h"
@@ -203,6 +204,29 @@ TEST_F(ListWindowList, SortByDateAndFolder)
         list->setColumnSortDirection(c.column, c.direction);
         list->Sort();
         EXPECT_EQ(names(), c.order) << c.what;
+    }
+}
+
+// A library folder whose name is not UTF-8 is dated by its own folder, like any other.
+TEST_F(ListWindowList, SortByDateReadsAFolderWhoseNameIsNotUtf8)
+{
+    addLibrary("Spring", "Libraries/Alpha", QDate(2008, 3, 15));
+    addLibrary("Autumn", "Libraries/Beta", QDate(2009, 3, 1));
+    const QString name = FileName::decode("Lib\xFFrary");
+    const FolderItem folder = FolderItem(home() + "/Libraries").child(name);
+    ASSERT_TRUE(folder.createAsFolder());
+    ASSERT_TRUE(folder.setModificationDate(QDate(2007, 4, 30).startOfDay()));
+    const FolderItem alias = App()->MakeAlias(folder, App()->ListFolder);
+    ASSERT_FALSE(alias.isNil());
+    ASSERT_EQ(alias.name(), name);
+    list->AddRow(QStringList{name, foundDate, "0", {}, {}, {}, "0;0"});
+    MainModule::librarySortMode = {0, 0};
+    list->setSortedColumn(1);
+    for (const int direction : {1, -1}) {
+        list->setColumnSortDirection(1, direction);
+        list->Sort();
+        const QStringList oldestFirst{name, "Spring", "Autumn"};
+        EXPECT_EQ(names(), direction == 1 ? oldestFirst : QStringList(oldestFirst.rbegin(), oldestFirst.rend()));
     }
 }
 

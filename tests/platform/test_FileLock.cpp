@@ -1,5 +1,6 @@
 // The lock that keeps writers of one file apart.
 #include "TestHome.h"
+#include "framework/FileName.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,4 +112,32 @@ TEST_F(FileLockTest, ALockFolderOpenToOthersIsRefused)
         EXPECT_EQ(FileLock::lockPathFor(home() + "/Trip.plist"), QString()) << c.what;
         EXPECT_FALSE(FileLock(home() + "/Trip.plist").isHeld()) << c.what;
     }
+}
+
+// A lock names a file by its bytes: two names that differ only in bytes that are
+// not UTF-8 are two files, and a linked folder of such a name leads to the same lock.
+TEST_F(FileLockTest, EveryByteOfANameCounts)
+{
+    const QByteArray folder = FileName::encode(home()) + "/Lib\xFFrary";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::symlink(folder.constData(), (FileName::encode(home()) + "/Linked\xFE").constData()), 0);
+    const QString path = FileName::decode(folder + "/Trip.plist");
+    const struct {
+        const char* what;
+        QByteArray path;
+        bool same;
+    } cases[] = {
+        {"through the linked folder", "/Linked\xFE/Trip.plist", true},
+        {"another byte", "/Lib\xFErary/Trip.plist", false},
+        {"its '?' twin", "/Lib?rary/Trip.plist", false},
+        {"the replacement character", "/Lib\xEF\xBF\xBDrary/Trip.plist", false},
+    };
+    for (const auto& c : cases) {
+        const QString other = FileName::decode(FileName::encode(home()) + c.path);
+        EXPECT_EQ(FileLock::lockPathFor(other) == FileLock::lockPathFor(path), c.same) << c.what;
+    }
+    FileLock lock(path);
+    ASSERT_TRUE(lock.isHeld());
+    EXPECT_FALSE(isFree(path));
+    EXPECT_TRUE(isFree(FileName::decode(FileName::encode(home()) + "/Lib\xFErary/Trip.plist")));
 }
