@@ -1,15 +1,13 @@
 #include "framework/Sound.h"
 
 #include "framework/EventSounds.h"
-#include "framework/FileCalls.h"
-#include "framework/RegularFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
-
-constexpr qint64 LargestSound = 64 * 1024 * 1024;
 
 Sound::PlayHook& playHook()
 {
@@ -25,11 +23,13 @@ Sound::~Sound() = default;
 
 SoundPtr Sound::fromFile(const QString& path)
 {
-    const std::optional<QByteArray> data = RegularFile::read(path, LargestSound, RegularFile::Links::Follow);
-    if (!data || !data->startsWith("RIFF"))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QString file = FileCalls::nameOf(path);
-    return std::make_shared<Sound>(file.contains(u'.') ? file.left(file.lastIndexOf(u'.')) : file, *data);
+    const QByteArray data = file.readAll();
+    if (!data.startsWith("RIFF"))
+        return nullptr;
+    return std::make_shared<Sound>(QFileInfo(path).completeBaseName(), data);
 }
 
 void Sound::setPlayHook(PlayHook hook)
