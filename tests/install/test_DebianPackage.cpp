@@ -2,6 +2,7 @@
 // SHV_PACKAGE when they run these tests: its name, control fields and files.
 // Skipped without a package.
 #include "Command.h"
+#include "QtPrinters.h"
 #include "artwork/generator/ProgramIcon.h"
 
 #include <QDirIterator>
