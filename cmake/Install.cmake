@@ -5,10 +5,7 @@
 #   share/icons/hicolor/*/apps/shelvana.*  the program's icon
 #   share/man/man1/shelvana.1.gz           the manual page
 #   share/doc/shelvana/                    copyright and changelog
-# Every user reads all of it: folders are 0755 whatever the umask of the install.
 include(GNUInstallDirs)
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The folder, under the prefix, that holds Shelvana.app. The program finds its
 # companions and other applications relative to its own bundle.
