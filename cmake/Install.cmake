@@ -3,6 +3,8 @@
 #   bin/shelvana                           a relative link to the bundle's program
 #   share/applications/<name>.desktop      menu entries, Exec written at install time
 #   share/icons/hicolor/*/apps/shelvana.*  the program's icon
+#   share/man/man1/shelvana.1.gz           the manual page
+#   share/doc/shelvana/                    copyright and changelog
 include(GNUInstallDirs)
 
 # The folder, under the prefix, that holds Shelvana.app. The program finds its

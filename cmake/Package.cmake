@@ -12,7 +12,7 @@ Shelvana keeps a list of photo libraries and makes the chosen one current for a
 photo application and its sibling applications, then launches the application.
 It locks libraries behind passwords, shows their thumbnails, statistics and
 albums, searches disks for libraries and creates new ones.]])
-set(CPACK_PACKAGE_CONTACT "Shelvana developers")
+set(CPACK_PACKAGE_CONTACT "Shelvana Developers <developers@shelvana.org>")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -128,6 +128,25 @@ bool sequenceRunning = false;
 bool ranForThisExit = false;
 QString unaskedReason;  // why the quit asked for runs; "" when a user asked for it
 constexpr int retryMs = 50;
+const QString loggingOut = QStringLiteral("the desktop is logging out");
+
+// The desktop announces a logout before the quit it brings, but says nothing when
+// the logout is cancelled. The user's next key, click or window close in the
+// program shows someone is there to answer a box: the logout's reason goes.
+class UserReturnWatch : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QEvent::Type type = e->type();
+        if (e->spontaneous()
+            && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Close)) {
+            if (unaskedReason == loggingOut)
+                unaskedReason.clear();
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+        return false;
+    }
+};
 
 // An exception in the clean-up is reported, and the clean-up runs again with the
 // higher level, as a second quit would; from the second on it only logs.
@@ -207,6 +226,13 @@ void quitApplicationUnasked(const QString& why)
 {
     unaskedReason = why;
     quitApplication();
+}
+
+void logoutRequested()
+{
+    static UserReturnWatch watch;
+    unaskedReason = loggingOut;
+    QCoreApplication::instance()->installEventFilter(&watch);
 }
 
 bool quitInProgress()

@@ -14,6 +14,10 @@ void quitApplication();
 // A quit no user asked for (a signal, the desktop logging out): it shows no box,
 // since nobody may be there to answer it.
 void quitApplicationUnasked(const QString& why);
+// The desktop is logging out (its request to save before the end): the quit that
+// follows is one no user asked for, unless the user comes back to the program
+// first, as after a cancelled logout.
+void logoutRequested();
 // True while the quit sequence runs.
 bool quitInProgress();
 // A message of the quit: a box, or in a quit no user asked for, a line in the

@@ -324,11 +324,12 @@ void ListWindow::saveInfoListRowData(bool clear)
 {
     try {
         // The quit's pass empties the positions; the closing window's deactivation
-        // after it must not write them back.
-        if (!clear && (App()->QuittingNow || quitInProgress()))
+        // after it must not write them back. Without a loaded album dictionary
+        // nothing is written at all.
+        if ((!clear && (App()->QuittingNow || quitInProgress())) || rootDictionary.isNil())
             return;
         ListBox3* libraries = LibraryList();
-        if (!rootDictionary.isNil() && IL)
+        if (IL)
             storeInfoListRowData(IL->ListIndex(), IL->ScrollPosition());
         for (int row = 0; row < libraries->ListCount(); ++row) {
             // Only a position that differs from the one last read or written for the

@@ -2,6 +2,7 @@
 // the user left them, then the windows close and the event loop ends.
 #include "ModalCloser.h"
 #include "RecordedWarnings.h"
+#include "StubBundles.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/AppQuit.h"
@@ -11,6 +12,9 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
+#include "libinfo/AlbumDataLoad.h"
+#include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/QuitSignals.h"
 
@@ -18,6 +22,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -56,6 +61,19 @@ protected:
     }
 
     QString prefsPath() const { return home() + "/Library/Preferences/Shelvana/SV Prefs"; }
+
+    // Selects the entry and opens the drawer on it, its album data loaded.
+    static void showAlbumDataOf(const QString& entry)
+    {
+        ListBox3* list = ListWindow()->LibraryList();
+        for (int row = 0; row < list->ListCount(); ++row)
+            if (list->Cell(row, 0) == entry)
+                list->setListIndex(row);
+        ListWindow()->InfoMB()->value = true;   // the drawer's button, pressed
+        ListWindow()->ShowInfo(true);
+        ASSERT_TRUE(waitUntil([] { return !AlbumDataLoad::instance().isLoading(); }));
+        ASSERT_FALSE(ListWindow()->rootDictionary.isNil());
+    }
 
     // Runs the event loop with `step` as its first event; 7 when nothing ended it.
     static int runLoop(const std::function<void()>& step, int waitMs = 3000)
@@ -106,6 +124,48 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
         }
         EXPECT_TRUE(App()->QuittingNow) << quit.what;
         EXPECT_FALSE(ListWindow()->isVisible()) << quit.what << ": the windows close after the clean-up";
+        QDir(prefsPath()).removeRecursively();
+    }
+}
+
+// The desktop announces a logout and then ends the program: that quit shows no box.
+// The desktop says nothing when the logout is cancelled; the user's next key or
+// click in the program shows someone is there, and the user's quit shows its boxes.
+TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
+{
+    const struct {
+        const char* what;
+        std::function<void()> afterLogout;
+        std::function<void()> quit;
+        bool box;
+    } cases[] = {
+        {"the logout goes on", [] {}, [] { QCoreApplication::quit(); }, false},
+        {"cancelled, then a key", [] { QTest::keyClick(ListWindow()->LibraryList(), Qt::Key_Down); },
+         [] { App()->FileQuit(); }, true},
+        {"cancelled, then a click", [] { QTest::mouseClick(ListWindow()->LibraryList()->viewport(), Qt::LeftButton); },
+         [] { App()->FileQuit(); }, true},
+    };
+    for (const auto& c : cases) {
+        App()->QuittingNow = false;
+        {
+            const ModalCloser closer;
+            App()->Open();
+        }
+        makeDir("Library/Preferences/Shelvana/SV Prefs");   // the save fails
+        messages.clear();
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        EXPECT_EQ(runLoop([&] {
+                      logoutRequested();
+                      c.afterLogout();
+                      c.quit();
+                  }),
+                  0)
+            << c.what;
+        qInstallMessageHandler(previous);
+        const QStringList logged = warnings.filter("Preferences could not be saved. (the desktop is logging out; ");
+        EXPECT_EQ(messages, c.box ? QStringList{"Preferences could not be saved."} : QStringList()) << c.what;
+        EXPECT_EQ(logged.size(), c.box ? 0 : 1) << c.what << qPrintable(warnings.join('\n'));
         QDir(prefsPath()).removeRecursively();
     }
 }
@@ -172,13 +232,17 @@ TEST_F(QuitTest, AnExceptionInAQuitNoUserAskedForIsLoggedAndTheProgramEnds)
             << qPrintable(report);
 }
 
-// A quit writes the positions only where they differ from what the entry holds:
-// an entry with a position stored (here "4;2", left by a run that did not end
-// cleanly) is emptied once, and no other entry's file is touched.
+// A quit with a library's album data loaded in the drawer writes the positions only
+// where they differ from what the entry holds: an entry with a position stored
+// (here "4;2", left by a run that did not end cleanly) is emptied once, and no
+// other entry's file is touched.
 TEST_F(QuitTest, TheQuitEmptiesOnlyTheStoredPositions)
 {
     for (const char* name : {"Alpha", "Beta", "Gamma"})
         App()->MakeAlias(FolderItem(makeDir(QString("Pictures/") + name)), App()->ListFolder);
+    writeFile("Pictures/Alpha/AlbumData.xml", "<plist version=\"1.0\"><dict><key>Application Version</key>"
+                                              "<string>6.0</string></dict></plist>");
+    makeDir("Pictures/Alpha/Data"), makeDir("Pictures/Alpha/Originals");   // a library, not an empty folder
     const FolderItem beta = App()->ListFolder.child("Beta");
     ASSERT_TRUE(beta.createResourceFork()->addResource("4;2", "ShvK", 1502, "Info List Row Data"));
     App()->QuittingNow = false;
@@ -186,6 +250,7 @@ TEST_F(QuitTest, TheQuitEmptiesOnlyTheStoredPositions)
         const ModalCloser closer;
         App()->Open();
     }
+    showAlbumDataOf("Alpha");
     const auto inode = [](const QString& name) {
         struct stat info {};
         return ::stat(QFile::encodeName(App()->ListFolder.posixPath() + "/._" + name).constData(), &info) == 0

@@ -2,6 +2,7 @@
 // SHV_PACKAGE when they run these tests: its name, control fields and files.
 // Skipped without a package.
 #include "Command.h"
+#include "QtPrinters.h"
 #include "artwork/generator/ProgramIcon.h"
 
 #include <QDirIterator>
@@ -174,6 +175,57 @@ TEST_F(DebianPackage, EntryStartsTheInstalledProgramAndProgramsAreStripped)
         runCommand("readelf", {"--section-headers", root.filePath("usr/lib/shelvana/Shelvana.app/Contents/MacOS/Shelvana")});
     ASSERT_EQ(sections.exitCode, 0);
     EXPECT_FALSE(sections.output.contains(".debug_info"));
+}
+
+// Every user reads every file and folder, and runs the programs: a launcher is made
+// by copying the template out of the installed bundle.
+TEST_F(DebianPackage, EveryoneReadsEveryFileAndRunsThePrograms)
+{
+    const CommandResult contents = runCommand("dpkg-deb", {"--contents", package});
+    ASSERT_EQ(contents.exitCode, 0) << contents.errors.toStdString();
+    // "-rw-r--r-- root/root      1234 2026-12-13 17:00 ./usr/share/…"
+    const QRegularExpression entry(R"(^(\S+) (\S+)\s+\d+ \S+ \S+ (\./.*)$)");
+    int files = 0;
+    for (const QString& line : contents.output.split('\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = entry.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        const QString mode = match.captured(1), path = match.captured(3);
+        EXPECT_EQ(match.captured(2), "root/root") << path.toStdString();
+        if (mode.startsWith('l'))
+            continue;
+        const QString wanted = mode.startsWith('d') ? "drwxr-xr-x"
+            : path.contains("/Contents/MacOS/")   ? "-rwxr-xr-x"
+                                                  : "-rw-r--r--";
+        EXPECT_EQ(mode, wanted) << path.toStdString();
+        files += mode.startsWith('-') ? 1 : 0;
+    }
+    EXPECT_GT(files, 0);
+}
+
+// The package's papers: its maintainer's address, a machine-readable copyright, a
+// changelog whose latest entry is this version, and the command's manual page.
+TEST_F(DebianPackage, CarriesCopyrightChangelogAndManualPage)
+{
+    EXPECT_TRUE(field("Maintainer").contains(QRegularExpression("^[^<>]+ <[^<>@\\s]+@[^<>@\\s]+>$")))
+        << field("Maintainer").toStdString();
+    ASSERT_TRUE(extract());
+    QFile copyright(root.filePath("usr/share/doc/shelvana/copyright"));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copyright.readLine().trimmed(), "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+
+    const CommandResult changelog = runCommand("gzip", {"-dc", root.filePath("usr/share/doc/shelvana/changelog.gz")});
+    ASSERT_EQ(changelog.exitCode, 0) << changelog.errors.toStdString();
+    EXPECT_TRUE(changelog.output.startsWith(QString("shelvana (%1) ").arg(SHV_VERSION)))
+        << "the newest entry is not this version's: " << changelog.output.section('\n', 0, 0).toStdString();
+
+    const QString manual = root.filePath("usr/share/man/man1/shelvana.1.gz");
+    ASSERT_TRUE(QFileInfo(manual).isFile());
+    if (!haveTool("man"))
+        GTEST_SKIP() << "man is not installed";
+    const CommandResult page = runCommand("man", {"--warnings", "--local-file", manual});
+    EXPECT_EQ(page.exitCode, 0);
+    EXPECT_EQ(page.errors.trimmed(), QString());
+    EXPECT_TRUE(page.output.contains("keep several photo libraries and switch between them")) << page.output.toStdString();
 }
 
 }

@@ -337,16 +337,18 @@ TEST_F(InfoDrawerTest, PositionFollowsTheTreeAndIsKeptInTheEntry)
     select(1);
     EXPECT_EQ(tree()->ListIndex(), 0);
 
-    // Without a dictionary (a locked row shown) the positions are still written, and cleared at quit.
+    // Without a dictionary (a locked row shown) nothing is written, not even at quit.
+    window->saveInfoListRowData(false);
+    const QString nine = stored("Nine"), other = stored("Other");
     window->LibraryList()->setCell(1, 4, "true");
     window->LoadInfo();
     ASSERT_TRUE(window->rootDictionary.isNil());
     window->LibraryList()->setCell(0, 6, "2;0");
     window->saveInfoListRowData(false);
-    EXPECT_EQ(stored("Nine"), "2;0");
+    EXPECT_EQ(stored("Nine"), nine);
     window->saveInfoListRowData(true);
-    EXPECT_EQ(stored("Nine"), "");
-    EXPECT_EQ(stored("Other"), "");
+    EXPECT_EQ(stored("Nine"), nine);
+    EXPECT_EQ(stored("Other"), other);
 }
 
 TEST_F(InfoDrawerTest, NothingIsStoredWithoutASelectedLibrary)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QThread>
 #include <QFile>
+#include <QSet>
 #include <algorithm>
 #include <csignal>
 
@@ -130,11 +131,20 @@ QString seenAtStart(const QString& bundle)
 
 void killStubs(const QString& bundle)
 {
-    QStringList killed;
+    // The log names every stub that has begun; one launched a moment ago may not
+    // have written its line yet, but already runs the bundle's program.
+    QSet<qint64> pids;
     for (const QString& line : logLines(bundle)) {
-        if (line.startsWith(QLatin1String("quit ")))
-            continue;
-        const qint64 pid = line.section(QLatin1Char('\t'), 0, 0).toLongLong();
+        if (!line.startsWith(QLatin1String("quit ")))
+            pids.insert(line.section(QLatin1Char('\t'), 0, 0).toLongLong());
+    }
+    const QString program = Bundle::executable(bundle);
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!program.isEmpty() && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == program)
+            pids.insert(pid.toLongLong());
+    }
+    QStringList killed;
+    for (const qint64 pid : pids) {
         if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
             killed << QStringLiteral("/proc/%1/exe").arg(pid);
     }

@@ -1,5 +1,6 @@
 #include "TestMain.h"
 
+#include "StubWatch.h"
 #include "framework/MessageBox.h"
 
 #include <QByteArray>
@@ -20,6 +21,7 @@ void prepareTestEnvironment()
     static QTemporaryDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
+    watchStubProcesses(processHome.path() + "/stub-processes");
     // No modal box may wait for a click that never comes; tests that look at
     // messages put their own hook in place.
     MessageBox::setHook([](const QString& text) {

@@ -6,7 +6,9 @@
 //   - appends "quit <pid>\n" there when it is asked to quit (SIGTERM),
 //   - then quits after the delay in Contents/Resources/quit-delay (milliseconds,
 //     0 when the file is missing), or stays when that file reads "refuse".
-// It ends by itself after five minutes so that no test leaves it behind.
+// It notes its process id in the file $SHV_STUB_RECORD names, when that is set, so
+// that the test process can tell a stub that outlives its test (StubWatch.h).
+// It ends by itself after five minutes, a last resort when a test leaves it behind.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +47,12 @@ void copyWhatIsReadAtStart()
     std::ofstream(resourcesFolder() + "/seen-at-start", std::ios::binary | std::ios::trunc) << source.rdbuf();
 }
 
+void noteProcess()
+{
+    if (const char* record = std::getenv("SHV_STUB_RECORD"))
+        std::ofstream(record, std::ios::app) << getpid() << '\n';
+}
+
 std::string quitBehaviour()
 {
     std::ifstream file(resourcesFolder() + "/quit-delay");
@@ -57,6 +65,7 @@ std::string quitBehaviour()
 
 int main(int argc, char** argv)
 {
+    noteProcess();
     // Hold no pipe of whoever started it (a test runner waits for those to close).
     std::freopen("/dev/null", "r", stdin);
     std::freopen("/dev/null", "w", stdout);
