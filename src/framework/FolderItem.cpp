@@ -4,6 +4,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
@@ -167,7 +168,7 @@ QString FolderItem::name() const
 
 QString FolderItem::displayName() const
 {
-    return name();
+    return FileName::shown(name());
 }
 
 QString FolderItem::posixPath() const

@@ -1,10 +1,9 @@
 #include "library/LibraryCheck.h"
 
 #include "core/MainModuleUtilities.h"
+#include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSet>
 
 namespace LibraryCheck {
@@ -36,8 +35,7 @@ QString plural(int count)
 Contents countItems(const QString& folder)
 {
     Contents contents;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                                     | QDir::NoDotAndDotDot);
+    const QStringList names = FileCalls::names(folder, FileCalls::Order::AsListed);
     const QSet<QString> present(names.begin(), names.end());
     for (const QString& name : names) {
         if (name.startsWith(u'.'))
@@ -45,8 +43,7 @@ Contents countItems(const QString& folder)
         const QString path = folder + u'/' + name;
         if (present.contains(QStringLiteral("._") + name) && (FolderItem(path).finderFlags() & IsInvisibleFlag))
             continue;
-        const QFileInfo info(path);
-        if (info.isDir() && !info.isSymLink())
+        if (FileCalls::kindOf(path) == FileCalls::Kind::Folder)
             ++contents.folders;
         else
             ++contents.files;
@@ -64,7 +61,7 @@ int versionNumber(const QString& versionText)
 
 Verdict judge(const QString& folder, const Contents& contents, const std::function<QString()>& version)
 {
-    if (!QFileInfo(folder).isDir())
+    if (FileCalls::targetKindOf(folder) != FileCalls::Kind::Folder)
         return Verdict::NoFolder;
     if (folder.contains(u'&'))
         return Verdict::Ampersand;
@@ -117,6 +114,14 @@ QString notLibraryMessage(const Contents& contents, const QString& name)
         + " from the Finder onto iPhoto's main window.  iPhoto will then import all of the photos in the folder "
         + Q + " into your new Library." + CR2
         + "See the Shelvana Manual for further details.";
+}
+
+QString unusableNameMessage(const QString& name)
+{
+    const QString CR2 = MainModule::CR(2);
+    return "The folder " + quoted(name) + " cannot be added to the Library List: its name cannot name a Library "
+           "in the list (it begins with a period, holds a control character or is too long)." + CR2
+        + "Rename the folder, then add it again.";
 }
 
 QString ampersandArticle()

@@ -1,5 +1,6 @@
 #include "platform/AliasRecord.h"
 
+#include "framework/FileName.h"
 #include "platform/PropertyList.h"
 #include "platform/Volumes.h"
 
@@ -51,13 +52,13 @@ QString below(const QString& mountPoint, const QString& relative)
 
 std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
 {
-    const QFileInfo info(path);
+    const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
     struct stat st {};
-    if (!info.exists() || ::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &st) != 0)
+    if (::stat(FileName::encode(absolute).constData(), &st) != 0)
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = QDir::cleanPath(info.absoluteFilePath());
-    record.isFolder = info.isDir();
+    record.targetPath = QDir::cleanPath(absolute);
+    record.isFolder = S_ISDIR(st.st_mode);
     record.inode = st.st_ino;
     for (QString at = record.targetPath; at != QLatin1String("/"); at = QFileInfo(at).path())
         record.names.append(QFileInfo(at).fileName());
