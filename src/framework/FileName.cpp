@@ -1,6 +1,7 @@
 #include "framework/FileName.h"
 
 #include <QStringDecoder>
+#include <QUrl>
 
 namespace {
 
@@ -90,6 +91,11 @@ QString shown(const QString& name)
             text += c;
     }
     return text;
+}
+
+QString ofUrl(const QUrl& url)
+{
+    return decode(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
 }
 
 } // namespace FileName

@@ -162,7 +162,7 @@ QString FolderItem::name() const
 
 QString FolderItem::displayName() const
 {
-    return name();
+    return FileName::shown(name());
 }
 
 QString FolderItem::posixPath() const

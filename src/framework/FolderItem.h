@@ -41,7 +41,7 @@ public:
 
     // Names and paths.
     QString name() const;
-    QString displayName() const;
+    QString displayName() const;    // the name as shown: a byte that is not UTF-8 escaped
     QString posixPath() const;      // the absolute path (no trailing "/")
     QString absolutePath() const;   // the framework's absolute path: the POSIX path here
     QString urlPath() const;        // file:/// URL, percent-encoded, "/" after a folder

@@ -1,5 +1,7 @@
 #include "framework/SaveDialog.h"
 
+#include "framework/FileName.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -15,6 +17,14 @@ std::function<FolderItem(const Options&)>& hook()
 {
     static std::function<FolderItem(const Options&)> theHook;
     return theHook;
+}
+
+// The suggested name is offered as names are shown; while the user keeps it, it
+// stands for its own bytes.
+FolderItem chosenItem(const QString& picked, const QString& suggestedName)
+{
+    const FolderItem item(picked);
+    return item.name() == FileName::shown(suggestedName) ? item.parent().child(suggestedName) : item;
 }
 
 } // namespace
@@ -34,7 +44,7 @@ FolderItem show(const Options& options)
     files->setLabelText(QFileDialog::Accept, options.actionCaption);
     if (options.initialFolder)
         files->setDirectory(options.initialFolder.posixPath());
-    files->selectFile(options.suggestedName);
+    files->selectFile(FileName::shown(options.suggestedName));
     auto* prompt = new QLabel(options.prompt, &window);
     prompt->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(&window);
@@ -44,7 +54,7 @@ FolderItem show(const Options& options)
     QObject::connect(files, &QFileDialog::rejected, &window, &QDialog::reject);
     if (window.exec() != QDialog::Accepted || files->selectedFiles().isEmpty())
         return {};
-    return FolderItem(files->selectedFiles().first());
+    return chosenItem(files->selectedFiles().first(), options.suggestedName);
 }
 
 std::function<FolderItem(const Options&)> setHook(std::function<FolderItem(const Options&)> newHook)

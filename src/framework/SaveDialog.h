@@ -13,7 +13,7 @@ namespace SaveDialog {
 struct Options {
     QString title;
     QString prompt;          // shown above the file list
-    QString suggestedName;
+    QString suggestedName;   // offered escaped (FileName::shown); kept, it is answered by its bytes
     QString actionCaption;   // the caption of the accepting button
     FolderItem initialFolder; // nil: the dialog's own choice
 };

@@ -116,6 +116,14 @@ QString notLibraryMessage(const Contents& contents, const QString& name)
         + "See the Shelvana Manual for further details.";
 }
 
+QString unusableNameMessage(const QString& name)
+{
+    const QString CR2 = MainModule::CR(2);
+    return "The folder " + quoted(name) + " cannot be added to the Library List: its name cannot name a Library "
+           "in the list (it begins with a period, holds a control character or is too long)." + CR2
+        + "Rename the folder, then add it again.";
+}
+
 QString ampersandArticle()
 {
     return QStringLiteral("https://support.apple.com/kb/TS1192");

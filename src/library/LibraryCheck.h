@@ -32,6 +32,8 @@ int versionNumber(const QString& versionText);
 QString ampersandMessage(const Contents& contents, const QString& name, const QString& path);
 QString emptyFolderMessage(const QString& name);
 QString notLibraryMessage(const Contents& contents, const QString& name);
+// A folder whose name cannot name a library entry (see LibraryEntries::isValidName).
+QString unusableNameMessage(const QString& name);
 
 // The web page the ampersand warning links to.
 QString ampersandArticle();

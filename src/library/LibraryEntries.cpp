@@ -1,5 +1,6 @@
 #include "library/LibraryEntries.h"
 
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "library/EntryChange.h"
 #include "library/KeptAside.h"
@@ -41,7 +42,7 @@ void clearRecord(const QString& listFolder)
 bool isValidName(const QString& name)
 {
     return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/')
-        && std::none_of(name.begin(), name.end(), isControl) && name.toUtf8().size() <= LongestName;
+        && std::none_of(name.begin(), name.end(), isControl) && FileName::encode(name).size() <= LongestName;
 }
 
 bool remove(const QString& listFolder, const QString& name)

@@ -108,6 +108,49 @@ int showSheet(class ListWindow& window, class WarningDlg& sheet, const QString& 
     return sheet.result;
 }
 
+// The name the entry of an item gets: a dropped alias file's own where it can name
+// an entry, else its library folder's; "" when it leads to no folder.
+QString entryNameOf(const FolderItem& item)
+{
+    if (item.isAlias() && LibraryEntries::isValidName(item.name()))
+        return item.name();
+    const FolderItem folder = item.isAlias() ? App()->resolveAlias(item, false) : item;
+    return folder.isNil() ? QString() : folder.name();
+}
+
+// A sheet of the checks on a folder: a tip whose text can be copied.
+std::unique_ptr<class WarningDlg> folderSheet(class ListWindow& window)
+{
+    auto sheet = std::make_unique<class WarningDlg>(&window);
+    sheet->mainWindowTitle = QStringLiteral("Shelvana Tip");
+    sheet->allowCopy = true;
+    return sheet;
+}
+
+// A folder's refusal: the stop icon and one OK button, and the box that turns the
+// warning off when it has a caption.
+void setRefusal(class WarningDlg& sheet, const QString& boxCaption)
+{
+    sheet.iconMode = StopIcon;
+    sheet.setControls(QStringLiteral("OK,,,;") + boxCaption);
+    sheet.setDefault(0);
+    sheet.setCancel(0);
+}
+
+// Whether the item's entry can be made under the name it would get; when not, the
+// user is told why as for the other refusals of a folder.
+bool mayNameEntry(class ListWindow& window, const FolderItem& item)
+{
+    const QString name = entryNameOf(item);
+    if (name.isEmpty() || LibraryEntries::isValidName(name))
+        return true;
+    Beep::beep();
+    const std::unique_ptr<class WarningDlg> sheet = folderSheet(window);
+    setRefusal(*sheet, {});
+    showSheet(window, *sheet, LibraryCheck::unusableNameMessage(FileName::shown(name)));
+    return false;
+}
+
 // ---- Thumbnails in the window ----------------------------------------------------
 
 ThumbnailLoader* thumbnailLoader(class ListWindow& window);
@@ -411,10 +454,12 @@ FolderItem ListWindow::addEntry(const FolderItem& item)
             "Select an existing Library, OR an EMPTY folder, OR click 'New Folder' to create a new Library.")});
         if (url.isEmpty())
             return {};
-        chosen = FolderItem(QUrl(url).path());
+        chosen = FolderItem(FileName::ofUrl(QUrl(url)));
         if (chosen.isNil() || !chosen.exists())
             return {};
     }
+    if (!mayNameEntry(*this, chosen))
+        return {};
     if (!analyzeLib(chosen, true))
         return {};
     FolderItem entry;
@@ -469,9 +514,7 @@ bool ListWindow::analyzeLib(const FolderItem& item, bool beep)
             if (ampersand ? MainModule::supressTipAmpersands : MainModule::supressTipNonLibrary)
                 return false;
         }
-        auto sheet = std::make_unique<class WarningDlg>(this);
-        sheet->mainWindowTitle = QStringLiteral("Shelvana Tip");
-        sheet->allowCopy = true;
+        const std::unique_ptr<class WarningDlg> sheet = folderSheet(*this);
         QString message;
         if (verdict == LibraryCheck::Verdict::EmptyFolder) {
             sheet->iconMode = NoteIcon;
@@ -481,11 +524,8 @@ bool ListWindow::analyzeLib(const FolderItem& item, bool beep)
             message = LibraryCheck::emptyFolderMessage(folder.displayName());
             LibraryList()->viewport()->update();
         } else {
-            sheet->iconMode = StopIcon;
-            sheet->setControls(QStringLiteral("OK,,,;Don't Show This Warning Again"));
-            sheet->setDefault(0);
-            sheet->setCancel(0);
-            message = ampersand ? LibraryCheck::ampersandMessage(contents, folder.displayName(), path)
+            setRefusal(*sheet, QStringLiteral("Don't Show This Warning Again"));
+            message = ampersand ? LibraryCheck::ampersandMessage(contents, folder.displayName(), FileName::shown(path))
                                 : LibraryCheck::notLibraryMessage(contents, folder.displayName());
         }
         if (ampersand) {

@@ -5,6 +5,7 @@
 #include "core/MainModuleLog.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileName.h"
 #include "library/MissingLibrary.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
@@ -35,8 +36,8 @@ FolderItem askForRelocatedLibrary()
 void ListWindow::helpWithMissingLibrary(const FolderItem& aliasFile)
 {
     try {
-        const MissingLibrary::Message message =
-            MissingLibrary::build(aliasFile.displayName(), MissingLibrary::lastKnownLocation(aliasFile));
+        const QString location = FileName::shown(MissingLibrary::lastKnownLocation(aliasFile));
+        const MissingLibrary::Message message = MissingLibrary::build(aliasFile.displayName(), location);
         makeLogEntry(QStringLiteral("Build Missing Library Window."), 0);
         class WarningDlg dialog(this);
         dialog.resize(dialog.width() + widerBy, dialog.height());

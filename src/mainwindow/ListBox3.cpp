@@ -1,6 +1,7 @@
 #include "mainwindow/ListBox3.h"
 
 #include "framework/ContextualClick.h"
+#include "framework/FileName.h"
 #include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ColumnWidthText.h"
@@ -778,7 +779,7 @@ QList<FolderItem> droppedItems(const QMimeData* data)
     QList<FolderItem> items;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile())
-            items.append(FolderItem(url.toLocalFile()));
+            items.append(FolderItem(FileName::ofUrl(url)));
     return items;
 }
 } // namespace

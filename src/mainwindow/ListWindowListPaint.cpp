@@ -129,7 +129,8 @@ void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextSty
     const LibraryRowText::PathLine line = LibraryRowText::pathLine(
         MainModule::pathMode, locked, target.existing,
         target.existing
-            ? LibraryRowText::FolderNames{folder.name(), folder.displayName(), target.volumeName, folder.posixPath()}
+            ? LibraryRowText::FolderNames{folder.displayName(), folder.displayName(), target.volumeName,
+                                          FileName::shown(folder.posixPath())}
             : LibraryRowText::FolderNames{});
     setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
     setTextSize(g, pathLineSize);

@@ -1,8 +1,8 @@
 #include "search/LibSearch.h"
 
+#include "framework/FileName.h"
 #include "search/SearchCandidate.h"
 
-#include <QFile>
 #include <QFutureWatcher>
 #include <QStandardPaths>
 #include <QtConcurrent>
@@ -109,20 +109,14 @@ QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::
     for (const QByteArray& path : paths) {
         if (current != generation)
             return libraries;
-        const QString folder = SearchCandidate::folderOf(QFile::decodeName(path));
-        if (folder.isEmpty())
-            continue;
-        if (!path.isValidUtf8()) {
-            if (SearchCandidate::holdsAlbumDataFile(path))
-                libraries.append({folder, false, false});
-        } else if (judge(folder)) {
+        const QString folder = SearchCandidate::folderOf(FileName::decode(path));
+        if (!folder.isEmpty() && judge(folder))
             libraries.append({folder});
-        }
     }
     if (!libraries.isEmpty()) {
         const QStringList& listed = listedFolders();
         for (FoundLibrary& library : libraries)
-            library.inList = library.reachable && listed.contains(library.folder);
+            library.inList = listed.contains(library.folder);
     }
     return libraries;
 }

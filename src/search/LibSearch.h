@@ -16,9 +16,6 @@
 struct FoundLibrary {
     QString folder;
     bool inList = false; // an entry of the main list leads to the folder
-    // false when the folder's path is not valid UTF-8: its text then holds
-    // replacement characters and names no folder the program can reach.
-    bool reachable = true;
 };
 
 // The search of one location at a time: find runs in the background and every

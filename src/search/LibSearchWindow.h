@@ -95,8 +95,9 @@ public:
     void doClearAll();
     bool isTicked(int row) const;
     void setTicked(int row, bool ticked);
-    // Adds a location row; a path holding ":" is refused with a beep and a warning.
-    bool addLocation(const QString& path, bool refuseColon);
+    // Adds a location row; with refuseUnstorable a path the stored list cannot hold
+    // (one holding ":" or not valid UTF-8) is refused with a beep and a warning.
+    bool addLocation(const QString& path, bool refuseUnstorable);
 
     // The run (search/LibSearchWindowRun.cpp).
     void SearchPB_Action();
@@ -117,9 +118,6 @@ public:
     bool isInLibraryList(const QString& path);
     void addToLibraryList(const QString& path);
     void revealInLibraryList(const QString& path);
-    // A result whose path is not valid UTF-8 cannot be added or revealed: it is
-    // refused with a beep and a message saying why (true), or left to go on (false).
-    bool refusedAsUnreachable(int row, const QString& action);
 
     // Context menu and Finder commands (search/LibSearchWindowMenu.cpp).
     bool SearchListLB_MouseDown(int x, int y);
@@ -130,7 +128,6 @@ public:
     bool _FileOpenInFinder_Action();
     // Builds the context menu for the page and selection (CMTimer_Action shows it).
     void buildContextMenu();
-    bool isRefusedResult(const ListBox3* list, int row, const QString& action);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

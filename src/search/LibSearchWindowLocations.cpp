@@ -6,6 +6,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
@@ -38,6 +39,13 @@ QImage locationPicture(const QString& path)
     return icon.pixmap(iconSize, iconSize).toImage();
 }
 
+void refuseLocation(const QString& path, const QString& why)
+{
+    Beep::beep();
+    MessageBox::show(
+        QStringLiteral("The folder \"%1\" cannot be a search location: %2.").arg(FileName::shown(path), why));
+}
+
 } // namespace
 
 void LibSearchWindow::SearchListLB_Open()
@@ -63,12 +71,15 @@ void LibSearchWindow::loadSearchList()
     }
 }
 
-bool LibSearchWindow::addLocation(const QString& path, bool refuseColon)
+bool LibSearchWindow::addLocation(const QString& path, bool refuseUnstorable)
 {
-    if (refuseColon && !SearchList::canStore(path)) {
-        Beep::beep();
-        MessageBox::show(
-            QStringLiteral("The folder \"%1\" cannot be a search location: its path holds a \":\".").arg(path));
+    // Neither the stored line nor find's argument can carry a byte that is not UTF-8.
+    if (refuseUnstorable && !FileName::encode(path).isValidUtf8()) {
+        refuseLocation(path, QStringLiteral("its path is not valid UTF-8 text"));
+        return false;
+    }
+    if (refuseUnstorable && !SearchList::canStore(path)) {
+        refuseLocation(path, QStringLiteral("its path holds a \":\""));
         return false;
     }
     SearchListLB->AddRow(QStringList {path, QString(), notSearched, QString()});

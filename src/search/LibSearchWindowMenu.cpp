@@ -1,5 +1,6 @@
 // The context menu of both lists and the File menu's Finder commands.
 #include "core/excetptionTracker.h"
+#include "framework/FolderItem.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Desktop.h"
 #include "search/LibSearchWindow.h"
@@ -7,20 +8,9 @@
 #include "search/SearchMenu.h"
 
 #include <QCursor>
-#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-const QString reveal = QStringLiteral("shown");
-} // namespace
-
-// Only a result can be unreachable (its path is not valid UTF-8).
-bool LibSearchWindow::isRefusedResult(const ListBox3* list, int row, const QString& action)
-{
-    return list == ResultsLB && refusedAsUnreachable(row, action);
-}
 
 bool LibSearchWindow::SearchListLB_MouseDown(int, int)
 {
@@ -69,11 +59,11 @@ void LibSearchWindow::SearchWindowCM_Action(const QString& item)
     const QString path = row >= 0 ? list->Cell(row, 0) : QString();
     switch (SearchMenu::commandFor(item)) {
     case SearchMenu::Command::RevealInFinder:
-        if (row >= 0 && !isRefusedResult(list, row, reveal) && QFileInfo::exists(path))
+        if (row >= 0 && FolderItem(path).exists())
             SearchLibraryList::instance().revealFolderItem(path);
         break;
     case SearchMenu::Command::OpenInFinder:
-        if (row >= 0 && QFileInfo::exists(path))
+        if (row >= 0 && FolderItem(path).exists())
             Desktop::openFolder(path);
         break;
     case SearchMenu::Command::RemoveLocation:
@@ -106,7 +96,7 @@ bool LibSearchWindow::_FileRevealInFinder_Action()
     try {
         const ListBox3* list = currentList();
         const int row = selectedRow(list);
-        if (row >= 0 && !isRefusedResult(list, row, reveal))
+        if (row >= 0)
             SearchLibraryList::instance().revealFolderItem(list->Cell(row, 0));
         return true;
     } catch (RuntimeException& e) {
@@ -120,7 +110,7 @@ bool LibSearchWindow::_FileOpenInFinder_Action()
 {
     try {
         const int row = TabPanel1->currentIndex() == SearchMenu::LocationsTab ? selectedRow(SearchListLB) : -1;
-        if (row >= 0 && QFileInfo::exists(SearchListLB->Cell(row, 0)))
+        if (row >= 0 && FolderItem(SearchListLB->Cell(row, 0)).exists())
             Desktop::openFolder(SearchListLB->Cell(row, 0));
         return true;
     } catch (RuntimeException& e) {

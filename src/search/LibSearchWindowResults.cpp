@@ -2,8 +2,8 @@
 // adding or revealing them there.
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
-#include "framework/Beep.h"
-#include "framework/MessageBox.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "mainwindow/ListBox3.h"
 #include "search/LibSearchWindow.h"
 #include "search/SearchButtons.h"
@@ -58,9 +58,9 @@ void LibSearchWindow::addToLibraryList(const QString& path)
 {
     try {
         const int row = selectedRow(ResultsLB);
-        if (row < 0 || refusedAsUnreachable(row, QStringLiteral("added to the list")))
+        if (row < 0)
             return;
-        if (QFileInfo(path).isDir())
+        if (FileCalls::targetKindOf(path) == FileCalls::Kind::Folder)
             SearchLibraryList::instance().addItem(path);
         ResultsLB->setCell(row, 1, isInLibraryList(path) ? QStringLiteral("Yes") : QStringLiteral("No"));
     } catch (RuntimeException& e) {
@@ -77,17 +77,6 @@ void LibSearchWindow::revealInLibraryList(const QString& path)
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.revealInLibraryList"));
     }
-}
-
-bool LibSearchWindow::refusedAsUnreachable(int row, const QString& action)
-{
-    if (!ResultsLB->RowTag(row).toBool())
-        return false;
-    Beep::beep();
-    MessageBox::show(QStringLiteral("The library \"%1\" cannot be %2: the name of a folder in its path is not "
-                                    "valid UTF-8 text. Rename that folder, then search again.")
-                         .arg(ResultsLB->Cell(row, 0), action));
-    return true;
 }
 
 void LibSearchWindow::AddToLibBB_Action()
@@ -107,7 +96,8 @@ bool LibSearchWindow::ResultsLB_CellTextPaint(QPainter& g, int row, int column, 
     if (column != 0)
         return false;
     const int width = ResultsLB->columnWidth(0) - pathInset;
-    g.drawText(x, y, MainModule::ellipsisString(ResultsLB->Cell(row, 0), width, false, g.fontMetrics()));
+    g.drawText(x, y,
+               MainModule::ellipsisString(FileName::shown(ResultsLB->Cell(row, 0)), width, false, g.fontMetrics()));
     return true;
 }
 

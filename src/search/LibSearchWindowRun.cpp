@@ -94,7 +94,7 @@ void LibSearchWindow::searchNextLocation()
 }
 
 // One post of the location being searched: each library is listed once, whichever
-// locations it was found under. A row whose path is not valid UTF-8 is tagged so.
+// locations it was found under.
 void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
 {
     try {
@@ -103,8 +103,6 @@ void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
                 continue;
             ResultsLB->AddRow(QStringList {
                 library.folder, library.inList ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
-            if (!library.reachable)
-                ResultsLB->setRowTag(ResultsLB->LastIndex(), true);
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())

@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-#include <filesystem>
-
 namespace SearchCandidate {
 
 namespace {
@@ -33,13 +31,6 @@ bool isLibrary(const QString& folder)
     } catch (const RuntimeException&) {
         return false;
     }
-}
-
-bool holdsAlbumDataFile(const QByteArray& foundPath)
-{
-    std::error_code error;
-    return !foundPath.contains('&')
-        && std::filesystem::is_regular_file(std::filesystem::path(foundPath.toStdString()), error);
 }
 
 } // namespace SearchCandidate

@@ -15,8 +15,4 @@ QString folderOf(const QString& foundPath);
 // nothing, beeps at nothing and changes no setting, so it may run on any thread.
 bool isLibrary(const QString& folder);
 
-// For a found path that is not valid UTF-8, which no text path can reach: whether
-// it names a file (not a folder) called AlbumData.xml, with no "&" in the path.
-bool holdsAlbumDataFile(const QByteArray& foundPath);
-
 } // namespace SearchCandidate

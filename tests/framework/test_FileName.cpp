@@ -4,6 +4,8 @@
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
 
+#include <QUrl>
+
 #include <functional>
 
 #include <fcntl.h>
@@ -34,6 +36,22 @@ TEST_F(FileNameTest, EveryNameComesBackToItsBytesAndShowsItsBadBytesEscaped)
         EXPECT_EQ(FileName::shown(name), c.shown) << c.what;
     }
     EXPECT_NE(FileName::decode("Bad\xFF"), FileName::decode("Bad\\xFF")) << "the text never passes for the byte";
+}
+
+// A file URL, as a drag or a chooser gives one, names the bytes its percent-encoding spells.
+TEST_F(FileNameTest, AFileUrlNamesTheBytesOfItsPath)
+{
+    const struct {
+        const char* url;
+        QByteArray path;
+    } cases[] = {
+        {"file:///home/u/Caf%E9%20Photos", "/home/u/Caf\xE9 Photos"},
+        {"file:///home/u/Caf%C3%A9", "/home/u/Caf\xC3\xA9"},
+        {"file://localhost/a/Bad%FF%FEName/", "/a/Bad\xFF\xFEName/"},
+        {"file:///a/100%25", "/a/100%"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileName::encode(FileName::ofUrl(QUrl::fromEncoded(c.url))), c.path) << c.url;
 }
 
 TEST_F(FileNameTest, AFileOfBadBytesIsListedFoundRenamedAndDeleted)

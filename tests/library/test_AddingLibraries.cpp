@@ -1,16 +1,26 @@
 // Validating a folder before it joins the list, and adding it.
 #include "LibraryFixture.h"
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
+#include "core/PrefsWindows.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "library/LibraryCheck.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
 
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QUrl>
+
+#include <filesystem>
+
+#include <sys/stat.h>
 
 using AddingLibraries = LibraryFixture;
 
@@ -250,4 +260,132 @@ TEST_F(AddingLibraries, ItemsOpenedTogetherEndAsOneByOne)
     EXPECT_EQ(oneByOne.selected, "Trip 4") << "a name the alias's entry gave up is free again";
     EXPECT_TRUE(oneByOne.files.contains("TB_Trip 3.jpg")) << "the picture went to the folder added just before it";
     EXPECT_TRUE(oneByOne.focus);
+}
+
+// ---- Names that are not UTF-8 ----------------------------------------------------------
+
+namespace {
+
+// A folder made by the bytes of its name, which the test home's helpers would take as text.
+QString makeRawFolder(const QString& parent, const QByteArray& name)
+{
+    const QByteArray path = FileName::encode(parent) + '/' + name;
+    EXPECT_EQ(::mkdir(path.constData(), 0700), 0) << path.constData();
+    return FileName::decode(path);
+}
+
+// The URL a file manager puts on a drag: the path's bytes, percent-encoded.
+QUrl fileUrl(const QString& path)
+{
+    return QUrl::fromEncoded("file://" + FileName::encode(path).toPercentEncoding("/"));
+}
+
+// Removes a tree that may hold names that are not UTF-8, which the test home's own
+// clean-up cannot list.
+void removeRaw(const QString& path)
+{
+    std::filesystem::remove_all(FileName::encode(path).toStdString());
+}
+
+// Drags the URLs over the library list and drops them there, as the window system would.
+void dropOn(ListBox3* list, const QList<QUrl>& urls)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(20, 10);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    for (QEvent* event : std::initializer_list<QEvent*>{&enter, &move, &drop})
+        QApplication::sendEvent(list->viewport(), event);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+} // namespace
+
+// A folder whose name is not UTF-8 becomes an entry named by the same bytes, however
+// it comes: dropped on the list beside another folder, or opened with the program by
+// the path the command line and a second start's hand-over give (its bad bytes
+// decoded). The row shows the name with those bytes escaped.
+TEST_F(AddingLibraries, AFolderIsAddedByTheBytesOfItsName)
+{
+    MainModule::supressTipEmptyFolder = true;
+    PrefsWindows::apply(PrefsWindows::defaults());
+    window->show();
+    QApplication::processEvents();
+    const QString libraries = makeDir("Libraries");
+    const QString cafe = makeRawFolder(libraries, "Caf\xe9 Photos");
+    const QString plain = makeRawFolder(libraries, "Plain");
+    const QString cafeName = FileName::decode("Caf\xe9 Photos");
+    const QString existing = library("Existing");
+    const struct {
+        const char* what;
+        std::function<void()> add;
+        QStringList rows;
+    } cases[] = {
+        {"dropped with another folder", [&] { dropOn(window->LibraryList(), {fileUrl(cafe), fileUrl(plain)}); },
+         {cafeName, "Existing", "Plain"}},
+        {"opened with the program", [&] { openItems(*App(), {cafe}); }, {cafeName, "Existing"}},
+        {"handed over by a second start", [&] { openHandedOverItems(*App(), {cafe}); }, {cafeName, "Existing"}},
+    };
+    const auto clearList = [this] {
+        for (const QString& name : FileCalls::names(listFolder()))
+            FileCalls::unlink(listFolder() + "/" + name);
+    };
+    for (const auto& c : cases) {
+        clearList();
+        entry(existing);
+        refresh();
+        c.add();
+        QApplication::processEvents();
+        refresh();
+        EXPECT_EQ(cells(0), c.rows) << c.what;
+        EXPECT_TRUE(FileCalls::names(listFolder()).contains(cafeName)) << c.what << ": named by its bytes";
+        const FolderItem entry = FolderItem(listFolder()).child(cafeName);
+        EXPECT_EQ(App()->resolveAlias(entry, false).posixPath(), cafe) << c.what;
+    }
+    EXPECT_EQ(FileName::shown(cafeName), "Caf\\xE9 Photos");
+    clearList();
+    removeRaw(libraries);
+    PrefsWindows::forget();
+}
+
+// A folder whose name no entry can have is refused in a sheet that says why, like
+// the other refusals of a folder; nothing is added, and a drop goes on with the rest.
+TEST_F(AddingLibraries, AFolderWhoseNameCannotNameAnEntryIsRefusedInASheet)
+{
+    MainModule::supressTipEmptyFolder = true;
+    const QString libraries = makeDir("Libraries");
+    const struct {
+        const char* what;
+        QByteArray name;
+    } cases[] = {
+        {"hidden", ".Photos"},
+        {"a sidecar's name", "._Photos"},
+        {"a control character", "Photos\x01"},
+        {"too long for its thumbnail's sidecar", QByteArray(247, 'x')},
+    };
+    for (const auto& c : cases) {
+        const QString folder = makeRawFolder(libraries, c.name);
+        beeps = sheets = 0;
+        sheetMessage.clear();
+        answerSheet(0);
+        EXPECT_FALSE(window->AddItem(FolderItem(folder), true)) << c.what;
+        EXPECT_EQ(sheets, 1) << c.what;
+        EXPECT_EQ(beeps, 1) << c.what;
+        EXPECT_TRUE(sheetMessage.startsWith("The folder \"" + FileName::shown(FileName::decode(c.name))
+                                            + "\" cannot be added to the Library List"))
+            << c.what << ": " << qPrintable(sheetMessage);
+        EXPECT_TRUE(FileCalls::names(listFolder()).isEmpty()) << c.what;
+    }
+    const QString fine = makeRawFolder(libraries, QByteArray(123, '\xff') + QByteArray(123, 'x'));
+    EXPECT_TRUE(window->AddItem(FolderItem(fine), true)) << "the longest name an entry can have, in bytes";
+
+    answerSheet(0);
+    window->LibraryList_DropObject({FolderItem(libraries + "/.Photos"), FolderItem(makeRawFolder(libraries, "Next"))});
+    QApplication::processEvents();
+    EXPECT_TRUE(exists("Next"));
+    for (const QString& name : FileCalls::names(listFolder()))
+        FileCalls::unlink(listFolder() + "/" + name);
+    removeRaw(libraries);
 }

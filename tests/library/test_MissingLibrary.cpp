@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "library/MissingLibrary.h"
 #include "mainwindow/ListWindow.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace MainModule;
 
@@ -154,6 +157,34 @@ TEST_F(MissingLibraryTest, TheSheetExplainsAndReLinkAsksForTheFolder)
     window->helpWithMissingLibrary(entry);
     ASSERT_EQ(scripts.calls.size(), 1);
     EXPECT_EQ(scripts.calls[0].values, QVariantList{"Choose the relocated Library."});
+}
+
+// A name that is not UTF-8 reads escaped in the sheet: in its headline, which is
+// still made bold, and in the last known location.
+TEST_F(MissingLibraryTest, ANameThatIsNotUtf8ShowsEscaped)
+{
+    const QByteArray folder = FileName::encode(makeDir("Pictures")) + "/Bad\xFF\xFEName";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    FolderItem entry = entryFor(FolderItem(FileName::decode(folder)));
+    ASSERT_EQ(::rmdir(folder.constData()), 0);
+    ASSERT_TRUE(entry.rename("Trip"));
+
+    pressWhenShown(0);
+    window->helpWithMissingLibrary(entry);
+    ASSERT_TRUE(shown);
+    const QString text = shown->toPlainText();
+    EXPECT_TRUE(text.startsWith("The Library 'Trip' could not be found.")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("Library Name: Bad\\xFF\\xFEName")) << qPrintable(text);
+
+    ASSERT_TRUE(entry.rename(FileName::decode("Bad\xFF\xFEName")));
+    pressWhenShown(0);
+    window->helpWithMissingLibrary(entry);
+    const QString headline = "The Library 'Bad\\xFF\\xFEName' could not be found.";
+    EXPECT_TRUE(shown->toPlainText().startsWith(headline)) << qPrintable(shown->toPlainText());
+    QTextCursor cursor(shown);
+    cursor.setPosition(int(headline.size()) - 1);
+    EXPECT_EQ(cursor.charFormat().fontWeight(), QFont::Bold) << "the headline is found as shown";
+    EXPECT_TRUE(entry.remove());
 }
 
 TEST_F(MissingLibraryTest, ARefusedFolderLeavesTheEntryAsItWas)

@@ -12,6 +12,7 @@
 #include "core/PrefsWindows.h"
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
+#include "framework/FileName.h"
 #include "framework/Timer.h"
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordAsking.h"
@@ -107,6 +108,26 @@ TEST_F(ListWindowPasswordsTest, LockButtonSetsAPasswordOnAnUnprotectedLibrary)
     EXPECT_TRUE(opens(resource("Lib", 1500), "abc123"));
     EXPECT_EQ(keychain.findPassword(service, account), "abc123");
     EXPECT_TRUE(sounds.contains("lockOpeningFile"));
+}
+
+// A name that is not UTF-8 reads in the sheet with its bad bytes escaped.
+TEST_F(ListWindowPasswordsTest, TheSheetShowsANameThatIsNotUtf8Escaped)
+{
+    const QString name = FileName::decode("Bad\xFF\xFEName");
+    addLibrary("Plain");
+    FolderItem entry = svList.child("Plain");
+    ASSERT_TRUE(entry.rename(name));
+    window->LibraryList()->setCell(0, 0, name);
+    select(0);
+    QString message;
+    script({[&message](PasswordSheet& sheet) {
+        message = sheet.passwordMsgST->text();
+        press(Cancel)(sheet);
+    }});
+    window->LockMB_Action();
+    EXPECT_TRUE(message.startsWith("The Library 'Bad\\xFF\\xFEName' is not currently password protected."))
+        << qPrintable(message);
+    EXPECT_TRUE(entry.remove());
 }
 
 TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)

@@ -39,13 +39,18 @@ void SearchFixture::TearDown()
     TestHome::TearDown();
 }
 
+namespace {
+QByteArray albumDataXml(const QString& version)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>Application Version</key><string>"
+        + version.toUtf8() + "</string></dict></plist>\n";
+}
+} // namespace
+
 QString SearchFixture::makeLibrary(const QString& relative, const QString& version)
 {
-    return QFileInfo(writeFile(relative + "/AlbumData.xml",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                         "<key>Application Version</key><string>"
-                             + version.toUtf8() + "</string></dict></plist>\n"))
-        .path();
+    return QFileInfo(writeFile(relative + "/AlbumData.xml", albumDataXml(version))).path();
 }
 
 QByteArray SearchFixture::makeRawFolder(const QByteArray& topFolder, const QByteArray& below, bool albumData)
@@ -55,7 +60,7 @@ QByteArray SearchFixture::makeRawFolder(const QByteArray& topFolder, const QByte
     const QByteArray folder = below.isEmpty() ? top : top + '/' + below;
     std::filesystem::create_directories(folder.toStdString());
     if (albumData)
-        std::ofstream((folder + "/AlbumData.xml").toStdString()) << "<plist/>";
+        std::ofstream((folder + "/AlbumData.xml").toStdString()) << albumDataXml("8.0.1").toStdString();
     return folder;
 }
 

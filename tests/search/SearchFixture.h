@@ -38,8 +38,8 @@ protected:
 
     // A library folder (relative to $HOME) whose AlbumData.xml names this version.
     QString makeLibrary(const QString& relative, const QString& version = "8.0.1");
-    // A folder below $HOME named by raw bytes (which need not be UTF-8), holding
-    // an AlbumData.xml file when `albumData`; answers its full path. TearDown
+    // A folder below $HOME named by raw bytes (which need not be UTF-8), a library as
+    // makeLibrary makes one when `albumData`; answers its full path. TearDown
     // removes what `topFolder` names, which the temporary $HOME cannot.
     QByteArray makeRawFolder(const QByteArray& topFolder, const QByteArray& below, bool albumData);
     // Runs the event loop until done() holds or ten seconds pass; answers done().

@@ -1,5 +1,6 @@
 // The search of one location with the real find, over small trees made here.
 #include "SearchFixture.h"
+#include "framework/FileName.h"
 #include "search/LibSearch.h"
 
 #include <QDir>
@@ -93,27 +94,26 @@ TEST_F(LibSearchTest, LibrariesInTheMainListAreMarked)
     listed = {"/elsewhere", home() + "/Tree/-lead", QString(), home() + "/Tree/Lib A/Inner/"};
     for (const FoundLibrary& library : search(home() + "/Tree").found) {
         EXPECT_EQ(library.inList, library.folder == home() + "/Tree/-lead") << qPrintable(library.folder);
-        EXPECT_TRUE(library.reachable);
     }
 }
 
-// A path that is not valid UTF-8 cannot be named by the program's text paths: a
-// folder holding an AlbumData.xml file there is still reported, marked unreachable,
-// and never as in the main list; the other candidates are judged as usual.
+// A folder whose path is not valid UTF-8 is judged by the bytes of its path and
+// found as any other, and so is whether the main list holds it.
 TEST_F(LibSearchTest, FoldersWhoseNamesAreNotUtf8)
 {
     const QByteArray bad = makeRawFolder("Raw/Bad \xff\xfe name", "Library", true);
+    const QByteArray unlisted = makeRawFolder("Raw/Bad \xff\xfe name", "Other", true);
     makeRawFolder("Raw/Bad \xff\xfe name", "Decoy/AlbumData.xml", false);
     makeRawFolder("Raw/Bad \xff & amp", "Library", true);
     const QString valid = makeLibrary("Raw/Valid");
-    listed = {QFile::decodeName(bad), valid};
+    listed = {FileName::decode(bad), valid};
 
     const SearchRun run = search(home() + "/Raw");
     QStringList found;
     for (const FoundLibrary& library : run.found)
-        found.append(QStringLiteral("%1 %2 %3").arg(library.folder).arg(library.inList).arg(library.reachable));
+        found.append(QStringLiteral("%1 %2").arg(library.folder).arg(library.inList));
     found.sort();
-    EXPECT_EQ(found, (QStringList {QFile::decodeName(bad) + " 0 0", valid + " 1 1"}));
+    EXPECT_EQ(found, (QStringList {FileName::decode(bad) + " 1", FileName::decode(unlisted) + " 0", valid + " 1"}));
 }
 
 TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)

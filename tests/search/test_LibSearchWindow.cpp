@@ -4,6 +4,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "framework/FileName.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/ScriptRunner.h"
@@ -220,13 +221,17 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
     ASSERT_FALSE(alias.isNil());
     QFile::link(target, home() + "/Drops/link");
     const QString file = writeFile("Drops/photo.jpg", "jpeg");
+    const QString bad = FileName::decode(makeRawFolder("Bad \xff name", {}, false));
 
-    window->SearchListLB_DropObject(
-        {FolderItem(folder), alias, FolderItem(file), FolderItem(colon), FolderItem(home() + "/Drops/link")});
+    window->SearchListLB_DropObject({FolderItem(folder), alias, FolderItem(file), FolderItem(colon),
+                                     FolderItem(home() + "/Drops/link"), FolderItem(bad)});
     EXPECT_EQ(column(0, 0), (QStringList {folder, target, target}));
-    EXPECT_EQ(beeps, 1);
-    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(beeps, 2);
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains(colon));
+    EXPECT_TRUE(messages[1].contains(FileName::shown(bad) + "\" cannot be a search location: its path is not valid"))
+        << qPrintable(messages[1]);
+    beeps = 0;
 
     RecordingScriptRunner chooser;
     ScriptRunner::setInstance(&chooser);
@@ -236,7 +241,7 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
     }
     ScriptRunner::setInstance(nullptr);
     EXPECT_EQ(column(0, 0), (QStringList {folder, target, target, folder})) << "a listed folder comes again";
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(window->SearchListLB->RowPicture(0).isNull());
     App()->prefsFolder = FolderItem();
 }
@@ -320,47 +325,35 @@ TEST_F(LibSearchWindowTest, AddAndRevealResults)
     EXPECT_EQ(library->shownRows.size(), 2) << "an entry deleted meanwhile";
 }
 
-// A found library whose path is not valid UTF-8 is listed, but the program cannot
-// reach it by that text: adding and revealing it are refused with a message, by
-// the button, the context menu and the File menu alike.
-TEST_F(LibSearchWindowTest, AResultWhosePathIsNotUtf8IsRefusedWithAMessage)
+// A found library whose path is not valid UTF-8 is added and revealed by the bytes
+// of its path, by the button, the context menu and the File menu alike.
+TEST_F(LibSearchWindowTest, AResultWhosePathIsNotUtf8IsAddedAndRevealedByItsBytes)
 {
-    const QByteArray bad = makeRawFolder("Found/Bad \xff name", "Library", true);
-    const QString good = makeLibrary("Found/Good");
+    const QString bad = FileName::decode(makeRawFolder("Found/Bad \xff name", "Library", true));
     windowWith({home() + "/Found"}, {0});
     searchAndWait();
     window->TabPanel1->setCurrentIndex(1);
-    const int row = column(1, 0).indexOf(QFile::decodeName(bad));
+    const int row = column(1, 0).indexOf(bad);
     ASSERT_GE(row, 0);
     EXPECT_EQ(window->ResultsLB->Cell(row, 1), "No");
     window->ResultsLB->setListIndex(row);
-    ASSERT_EQ(window->AddToLibBB->text(), "Add to Library List");
 
     const std::pair<const char*, std::function<void()>> attempts[] = {
-        {"added to the list", [this] { window->AddToLibBB_Action(); }},
-        {"added to the list", [this] { window->SearchWindowCM_Action("Add to Library List"); }},
-        {"shown", [this] { window->SearchWindowCM_Action("Reveal In Finder"); }},
-        {"shown", [this] { window->_FileRevealInFinder_Action(); }},
+        {"the button", [this] { window->AddToLibBB_Action(); }},
+        {"the context menu's add", [this] { window->SearchWindowCM_Action("Add to Library List"); }},
+        {"the context menu's reveal", [this] { window->SearchWindowCM_Action("Reveal In Finder"); }},
+        {"the File menu's reveal", [this] { window->_FileRevealInFinder_Action(); }},
     };
-    for (const auto& [action, attempt] : attempts) {
-        messages.clear();
-        const int beepsBefore = beeps;
+    library->acceptAdds = false;
+    for (const auto& [what, attempt] : attempts)
         attempt();
-        ASSERT_EQ(messages.size(), 1) << action;
-        EXPECT_TRUE(messages[0].contains(QFile::decodeName(bad))) << action;
-        EXPECT_TRUE(messages[0].contains(QString("cannot be %1").arg(action))) << qPrintable(messages[0]);
-        EXPECT_TRUE(messages[0].contains("not valid UTF-8")) << qPrintable(messages[0]);
-        EXPECT_EQ(beeps, beepsBefore + 1) << action;
-    }
-    EXPECT_TRUE(library->added.isEmpty());
-    EXPECT_TRUE(library->revealed.isEmpty());
-    EXPECT_EQ(window->ResultsLB->Cell(row, 1), "No");
-
-    window->ResultsLB->setListIndex(column(1, 0).indexOf(good));
-    messages.clear();
-    window->AddToLibBB_Action();
-    EXPECT_EQ(library->added, QStringList {good}) << "other results are added as before";
+    EXPECT_EQ(library->added, (QStringList {bad, bad}));
+    EXPECT_EQ(library->revealed, (QStringList {bad, bad}));
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(beeps, 0);
+    library->acceptAdds = true;
+    window->AddToLibBB_Action();
+    EXPECT_EQ(window->ResultsLB->Cell(row, 1), "Yes");
 }
 
 TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
