@@ -247,6 +247,14 @@ void setWatcher(Watcher w)
     watcher() = std::move(w);
 }
 
+std::optional<Identity> identityOf(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(FileName::encode(path).constData(), &info) != 0)
+        return std::nullopt;
+    return Identity{quint64(info.st_dev), quint64(info.st_ino)};
+}
+
 } // namespace FileCalls
 
 // ---- Status, permissions, times and folders of a name, by its bytes ----

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 // The file layer's calls on names, by the names' own bytes (see FileName): every
 // rename and unlink made by file objects, sidecars and atomic writes goes through
@@ -56,6 +57,15 @@ QString linkTarget(const QString& path);
 // Called before each rename and unlink; nullptr removes it.
 using Watcher = std::function<void()>;
 void setWatcher(Watcher watcher);
+
+// What tells a file apart from any other while it lives, whatever name it has.
+struct Identity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+// The identity of what is at a path, a link as a link; none when nothing is there.
+std::optional<Identity> identityOf(const QString& path);
 
 }
 

@@ -10,7 +10,9 @@ class QUrl;
 // that is not part of valid UTF-8 is kept as the one code point U+DC00 + byte
 // (U+DC80 to U+DCFF, which valid UTF-8 never yields), so a name read from a folder
 // turns back into its own bytes, and a file of any name can be found, renamed and
-// deleted. Shown to the user, such a byte reads "\xFF".
+// deleted. Shown to the user, such a byte reads "\xFF". Every file call on a
+// stored name goes through encode() or FileCalls, never QFile, QFileInfo or QDir on
+// the name.
 namespace FileName {
 QString decode(QByteArrayView bytes);
 QByteArray encode(const QString& name);

@@ -1,46 +1,24 @@
 #include "library/EntryChange.h"
 
 #include "framework/AtomicFile.h"
-#include "framework/FileCalls.h"
-#include "framework/FolderItem.h"
+#include "framework/FileName.h"
 #include "library/LibraryRows.h"
 
 #include <QFileInfo>
-#include <QList>
-#include <QUrl>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-const QByteArray Heading("Shelvana pending change 1");
+const QByteArray Heading("Shelvana pending change 2");
+const QByteArray OldHeading("Shelvana pending change 1");
 const QByteArray RenameWord("rename");
 const QByteArray DeleteWord("delete");
+const QByteArray NotThere("-");
 
-// Names go one to a line, percent-encoded, so that any byte a name may hold
-// (a line end included) comes back as it was.
-QByteArray encodeName(const QString& name)
+bool isThere(const QString& path)
 {
-    return QUrl::toPercentEncoding(name);
-}
-
-std::optional<QString> decodeName(const QByteArray& line)
-{
-    const QString name = QUrl::fromPercentEncoding(line);
-    if (line.isEmpty() || encodeName(name) != line)
-        return std::nullopt;
-    return name;
-}
-
-// The files of an entry in the order of the change's steps, as (old, new) names.
-QList<std::pair<QString, QString>> renameSteps(const QString& from, const QString& to)
-{
-    QList<std::pair<QString, QString>> steps;
-    const QStringList oldNames = LibraryRows::companionNames(from);
-    const QStringList newNames = LibraryRows::companionNames(to);
-    for (qsizetype i = 0; i < oldNames.size(); ++i)
-        steps.append({oldNames[i], newNames[i]});
-    steps.append({from, to});
-    return steps;
+    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
 }
 
 bool failWith(QString* error, const QString& why)
@@ -50,32 +28,122 @@ bool failWith(QString* error, const QString& why)
     return false;
 }
 
-bool takeRenameSteps(const QString& listFolder, const QList<std::pair<QString, QString>>& steps, QString* error)
+// A file the change does not take stays where it is; the log tells why.
+bool leave(const QString& path, const QString& why)
 {
-    const FolderItem folder(listFolder);
-    for (const auto& [from, to] : steps) {
-        FolderItem file = folder.child(from);
-        if (file.isNil() || !file.completeRename(to))
-            return failWith(error, file.isNil() ? QStringLiteral("\"%1\" is not a valid name").arg(from) : file.lastError());
+    qWarning("Left %s as it is: %s", qUtf8Printable(FileName::shown(path)), qUtf8Printable(why));
+    return true;
+}
+
+QString sidecarName(const QString& name)
+{
+    return QStringLiteral("._") + name;
+}
+
+// The files of an entry in the order of the change's steps, each before its sidecar.
+QList<EntryChange::Step> stepsOf(EntryChange::Kind kind, const QString& name, const QString& newName)
+{
+    QList<std::pair<QString, QString>> files;
+    const QStringList companions = LibraryRows::companionNames(name);
+    if (kind == EntryChange::Kind::Delete) {
+        files.append({name, QString()});
+        for (const QString& companion : companions)
+            files.append({companion, QString()});
+    } else {
+        const QStringList newCompanions = LibraryRows::companionNames(newName);
+        for (qsizetype i = 0; i < companions.size(); ++i)
+            files.append({companions[i], newCompanions[i]});
+        files.append({name, newName});
     }
+    QList<EntryChange::Step> steps;
+    for (const auto& [from, to] : files) {
+        steps.append({from, to, std::nullopt});
+        steps.append({sidecarName(from), to.isEmpty() ? QString() : sidecarName(to), std::nullopt});
+    }
+    return steps;
+}
+
+QList<EntryChange::Step> notedSteps(const QString& listFolder, QList<EntryChange::Step> steps)
+{
+    for (EntryChange::Step& step : steps)
+        step.identity = FileCalls::identityOf(listFolder + u'/' + step.name);
+    return steps;
+}
+
+// Names go one to a line, their bytes percent-encoded, so that any byte a name may
+// hold (a line end included) comes back as it was.
+QByteArray encodeName(const QString& name)
+{
+    return FileName::encode(name).toPercentEncoding();
+}
+
+// A name only as encodeName() writes it, and only one that names an item of a folder.
+std::optional<QString> decodeName(const QByteArray& line)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(line);
+    if (bytes.isEmpty() || bytes == "." || bytes == ".." || bytes.contains('/') || bytes.contains('\0')
+        || bytes.toPercentEncoding() != line)
+        return std::nullopt;
+    return FileName::decode(bytes);
+}
+
+// The older program wrote each byte it could not hold as text as '?': a name of its
+// records with one may stand for another name.
+bool mayBeAnother(const QString& name)
+{
+    return name.contains(u'?');
+}
+
+// A step's line: the file's name, then its device and inode, or "-" when it was
+// not there.
+QByteArray encodeStep(const EntryChange::Step& step)
+{
+    const QByteArray name = encodeName(step.name);
+    if (!step.identity)
+        return name + ' ' + NotThere;
+    return name + ' ' + QByteArray::number(step.identity->device) + ' ' + QByteArray::number(step.identity->inode);
+}
+
+std::optional<quint64> decodeNumber(const QByteArray& text)
+{
+    bool ok = false;
+    const quint64 number = text.toULongLong(&ok);
+    return ok && QByteArray::number(number) == text ? std::optional(number) : std::nullopt;
+}
+
+// Reads the identity a step's line notes into the step; false when the line is not
+// the step's.
+bool decodeStep(const QByteArray& line, EntryChange::Step& step)
+{
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields[0] != encodeName(step.name))
+        return false;
+    if (fields.size() == 2)
+        return fields[1] == NotThere;
+    const std::optional<quint64> device = fields.size() == 3 ? decodeNumber(fields[1]) : std::nullopt;
+    const std::optional<quint64> inode = fields.size() == 3 ? decodeNumber(fields[2]) : std::nullopt;
+    if (!device || !inode)
+        return false;
+    step.identity = FileCalls::Identity{*device, *inode};
     return true;
 }
 
 } // namespace
 
-EntryChange::EntryChange(Kind kind, const QString& name, const QString& newName)
-    : m_kind(kind), m_name(name), m_newName(newName)
+EntryChange::EntryChange(Kind kind, const QString& name, const QString& newName, QList<Step> steps, bool noted)
+    : m_kind(kind), m_name(name), m_newName(newName), m_steps(std::move(steps)), m_noted(noted)
 {
 }
 
-EntryChange EntryChange::renaming(const QString& oldName, const QString& newName)
+EntryChange EntryChange::renaming(const QString& listFolder, const QString& oldName, const QString& newName)
 {
-    return EntryChange(Kind::Rename, oldName, newName);
+    return EntryChange(Kind::Rename, oldName, newName,
+                       notedSteps(listFolder, stepsOf(Kind::Rename, oldName, newName)), true);
 }
 
-EntryChange EntryChange::deleting(const QString& name)
+EntryChange EntryChange::deleting(const QString& listFolder, const QString& name)
 {
-    return EntryChange(Kind::Delete, name, QString());
+    return EntryChange(Kind::Delete, name, QString(), notedSteps(listFolder, stepsOf(Kind::Delete, name, {})), true);
 }
 
 QString EntryChange::recordPath(const QString& listFolder)
@@ -85,28 +153,37 @@ QString EntryChange::recordPath(const QString& listFolder)
 
 QByteArray EntryChange::encode() const
 {
-    QByteArray record = Heading + '\n';
+    QByteArray record = (m_noted ? Heading : OldHeading) + '\n';
+    record += (m_kind == Kind::Rename ? RenameWord : DeleteWord) + '\n' + encodeName(m_name) + '\n';
     if (m_kind == Kind::Rename)
-        return record + RenameWord + '\n' + encodeName(m_name) + '\n' + encodeName(m_newName) + '\n';
-    return record + DeleteWord + '\n' + encodeName(m_name) + '\n';
+        record += encodeName(m_newName) + '\n';
+    for (qsizetype i = 0; m_noted && i < m_steps.size(); ++i)
+        record += encodeStep(m_steps[i]) + '\n';
+    return record;
 }
 
 std::optional<EntryChange> EntryChange::decode(const QByteArray& record)
 {
-    if (!record.endsWith('\n'))
+    const QList<QByteArray> lines = record.chopped(record.endsWith('\n') ? 1 : 0).split('\n');
+    const bool noted = lines[0] == Heading;
+    if (!record.endsWith('\n') || lines.size() < 3 || (!noted && lines[0] != OldHeading)
+        || (lines[1] != RenameWord && lines[1] != DeleteWord))
         return std::nullopt;
-    const QList<QByteArray> lines = record.chopped(1).split('\n');
-    if (lines.size() < 3 || lines[0] != Heading)
-        return std::nullopt;
+    const Kind kind = lines[1] == RenameWord ? Kind::Rename : Kind::Delete;
+    const qsizetype namesEnd = kind == Kind::Rename ? 4 : 3;
     const std::optional<QString> name = decodeName(lines[2]);
-    if (lines[1] == DeleteWord && lines.size() == 3 && name)
-        return deleting(*name);
-    if (lines[1] != RenameWord || lines.size() != 4 || !name)
+    const std::optional<QString> newName = kind == Kind::Delete ? std::optional(QString())
+                                           : lines.size() > 3   ? decodeName(lines[3])
+                                                                : std::nullopt;
+    if (!name || !newName || (!noted && (mayBeAnother(*name) || mayBeAnother(*newName))))
         return std::nullopt;
-    const std::optional<QString> newName = decodeName(lines[3]);
-    if (!newName)
+    QList<Step> steps = stepsOf(kind, *name, *newName);
+    if (lines.size() != namesEnd + (noted ? steps.size() : 0))
         return std::nullopt;
-    return renaming(*name, *newName);
+    for (qsizetype i = 0; noted && i < steps.size(); ++i)
+        if (!decodeStep(lines[namesEnd + i], steps[i]))
+            return std::nullopt;
+    return EntryChange(kind, *name, *newName, std::move(steps), noted);
 }
 
 bool EntryChange::record(const QString& listFolder, QString* error) const
@@ -122,43 +199,74 @@ bool EntryChange::clearRecord(const QString& listFolder, QString* error)
         || failWith(error, QStringLiteral("could not remove %1: %2").arg(recordPath(listFolder), qt_error_string()));
 }
 
+bool EntryChange::namesTwoEntries(const QString& listFolder) const
+{
+    return m_kind == Kind::Rename && LibraryRows::isEntry(listFolder, m_name) && LibraryRows::isEntry(listFolder, m_newName);
+}
+
+// Whether the file at a place is the step's own: with identities, the one noted;
+// without, any file while the entry that owns that place is gone.
+bool EntryChange::isOwn(const QString& listFolder, const Step& step, const QString& at, const QString& owner) const
+{
+    const std::optional<FileCalls::Identity> found = FileCalls::identityOf(listFolder + u'/' + at);
+    if (!found)
+        return false;
+    return m_noted ? found == step.identity : !isThere(listFolder + u'/' + owner);
+}
+
 bool EntryChange::canFinish(const QString& listFolder) const
 {
+    if (!m_noted)
+        return !isThere(listFolder + u'/' + m_name);
     if (m_kind == Kind::Delete)
-        return true;
-    const FolderItem folder(listFolder);
-    for (const auto& [from, to] : renameSteps(m_name, m_newName)) {
-        const FolderItem source = folder.child(from), target = folder.child(to);
-        if (source.isNil() || target.isNil() || (source.exists() && target.exists()))
-            return false;
-    }
-    return true;
+        return !isThere(listFolder + u'/' + m_name) || isOwn(listFolder, m_steps.first(), m_name, m_name);
+    return std::all_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
+        return !isThere(listFolder + u'/' + step.newName) || isOwn(listFolder, step, step.newName, m_newName);
+    });
 }
 
 bool EntryChange::finish(const QString& listFolder, QString* error) const
 {
-    if (m_kind == Kind::Rename)
-        return takeRenameSteps(listFolder, renameSteps(m_name, m_newName), error);
-    const FolderItem folder(listFolder);
-    const QStringList files = QStringList{m_name} + LibraryRows::companionNames(m_name);
-    for (const QString& name : files) {
-        const FolderItem file = folder.child(name);
-        if (file.isNil() || !file.completeRemove())
-            return failWith(error, file.isNil() ? QStringLiteral("\"%1\" is not a valid name").arg(name) : file.lastError());
-    }
-    return true;
+    return std::all_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
+        return m_kind == Kind::Rename ? move(listFolder, step, false, error) : remove(listFolder, step, error);
+    });
 }
 
-// A file whose old name is held (by the item that never moved, or by another)
-// stays where it is.
 bool EntryChange::undo(const QString& listFolder, QString* error) const
 {
-    const FolderItem folder(listFolder);
-    QList<std::pair<QString, QString>> back;
-    for (const auto& [from, to] : renameSteps(m_name, m_newName)) {
-        const FolderItem old = folder.child(from);
-        if (old.isNil() || !old.exists())
-            back.prepend({to, from});
-    }
-    return takeRenameSteps(listFolder, back, error);
+    if (m_kind == Kind::Delete)
+        return true;
+    return std::all_of(m_steps.rbegin(), m_steps.rend(),
+                       [&](const Step& step) { return move(listFolder, step, true, error); });
+}
+
+// Moves the step's file from its name to its new name, or back; what is not the
+// change's own, or would take another file's place, is left.
+bool EntryChange::move(const QString& listFolder, const Step& step, bool back, QString* error) const
+{
+    const QString& from = back ? step.newName : step.name;
+    const QString& to = back ? step.name : step.newName;
+    const QString source = listFolder + u'/' + from, target = listFolder + u'/' + to;
+    if (!isThere(source))
+        return true; // moved already, or never there
+    if (!isOwn(listFolder, step, from, back ? m_newName : m_name))
+        return leave(source, QStringLiteral("it is not known to be the file the change was made for"));
+    if (isThere(target))
+        return leave(source, QStringLiteral("\"%1\" is taken").arg(FileName::shown(to)));
+    return FileCalls::rename(source, target)
+        || failWith(error, QStringLiteral("could not rename %1 to %2").arg(FileName::shown(source), FileName::shown(to)));
+}
+
+// A folder that stands at a companion's name is never deleted with the entry.
+bool EntryChange::remove(const QString& listFolder, const Step& step, QString* error) const
+{
+    const QString path = listFolder + u'/' + step.name;
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Missing)
+        return true;
+    if (!isOwn(listFolder, step, step.name, m_name))
+        return leave(path, QStringLiteral("it is not known to be the file the change was made for"));
+    if (kind == FileCalls::Kind::Folder)
+        return leave(path, QStringLiteral("a folder is not deleted with an entry"));
+    return FileCalls::unlink(path) || failWith(error, QStringLiteral("could not delete %1").arg(FileName::shown(path)));
 }

@@ -50,7 +50,7 @@ bool remove(const QString& listFolder, const QString& name)
     const FolderItem entry = FolderItem(listFolder).child(name);
     if (entry.isNil() || !LibraryRows::isEntry(listFolder, name))
         return false;
-    const EntryChange change = EntryChange::deleting(name);
+    const EntryChange change = EntryChange::deleting(listFolder, name);
     QString why;
     if (!change.record(listFolder, &why)) {
         qWarning("%s not deleted: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
@@ -81,7 +81,7 @@ Rename rename(const QString& listFolder, const QString& oldName, const QString& 
     if (!entry.exists())
         return Rename::Failed;
     KeptAside(listFolder).keepLeftoversOf(newName);
-    const EntryChange change = EntryChange::renaming(oldName, newName);
+    const EntryChange change = EntryChange::renaming(listFolder, oldName, newName);
     QString why;
     if (!change.record(listFolder, &why)) {
         qWarning("%s not renamed: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));

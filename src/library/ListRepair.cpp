@@ -1,6 +1,7 @@
 #include "library/ListRepair.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/RegularFile.h"
 #include "framework/Sidecar.h"
@@ -17,8 +18,9 @@
 namespace {
 
 constexpr quint16 IsAliasFlag = 0x8000;
-// A record holds two names of at most 255 bytes, each at most three times as long encoded.
-constexpr qint64 LargestRecord = 4096;
+// A record holds two entry names and the names of eight files with their identities;
+// a name has at most 264 bytes (a thumbnail's sidecar), each at most three long encoded.
+constexpr qint64 LargestRecord = 16384;
 
 bool isThere(const QString& path)
 {
@@ -101,18 +103,24 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
         return true;
     const std::optional<QByteArray> bytes = RegularFile::read(path, LargestRecord, RegularFile::Links::Refuse);
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
-    if (!change) {
-        qWarning("%s is damaged; the list folder is repaired without it", qUtf8Printable(path));
+    const auto keepRecordAside = [&](const QString& what) {
+        qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(path), qUtf8Printable(what));
         kept.keepFromProgramFolder(QFileInfo(path).fileName());
         return true;
-    }
+    };
+    if (!change)
+        return keepRecordAside(QStringLiteral("is damaged"));
+    if (change->namesTwoEntries(listFolder))
+        return keepRecordAside(QStringLiteral("names the rename of \"%1\" to \"%2\", which are both entries")
+                                   .arg(FileName::shown(change->name()), FileName::shown(change->newName())));
     QString why;
-    const bool renameBack = change->kind() == EntryChange::Kind::Rename && !change->canFinish(listFolder);
-    const bool taken = renameBack ? change->undo(listFolder, &why) : change->finish(listFolder, &why);
+    const bool finishing = change->canFinish(listFolder);
+    const bool taken = finishing ? change->finish(listFolder, &why) : change->undo(listFolder, &why);
     if (taken && EntryChange::clearRecord(listFolder, &why)) {
         listing.listAgain();
-        qWarning("%s the %s of \"%s\" cut short", renameBack ? "Took back" : "Finished",
-                 change->kind() == EntryChange::Kind::Rename ? "rename" : "delete", qUtf8Printable(change->name()));
+        qWarning("%s the %s of \"%s\" cut short", finishing ? "Finished" : "Took back",
+                 change->kind() == EntryChange::Kind::Rename ? "rename" : "delete",
+                 qUtf8Printable(FileName::shown(change->name())));
         return true;
     }
     qWarning("Could not take up the change recorded in %s: %s", qUtf8Printable(path), qUtf8Printable(why));

@@ -7,7 +7,8 @@
 // running instance does it. In this order:
 // - the unfinished work of killed writers is swept from the given folders;
 // - a rename or delete recorded as under way is finished (a rename whose new names
-//   are held by other items is taken back instead); a damaged record is kept aside;
+//   are held by other items is taken back instead), for the files it noted alone; a
+//   damaged record, or one naming two entries, is kept aside;
 // - what an older program left of a rename cut short is joined again when the
 //   match is unique: the one alias sidecar whose item is gone goes to the one empty
 //   file without a sidecar, with the gone item's companions when that file has none;

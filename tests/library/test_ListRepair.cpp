@@ -1,9 +1,12 @@
 // Renames, deletes and password changes cut short by a kill, and the start-up
 // repair of the list folder.
 #include "LibraryFixture.h"
+#include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "core/App.h"
+#include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/ResourceFork.h"
 #include "library/EntryChange.h"
@@ -19,6 +22,7 @@
 
 #include <functional>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -49,10 +53,54 @@ QStringList filesOf(const QString& name)
     return {"._" + name, "._TB_" + name + ".jpg", "LD_" + name, "TB_" + name + ".jpg", name, name + ".plist"};
 }
 
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Removes what a folder holds by the names' bytes, which QDir would miss for a name
+// that is not UTF-8.
+void empty(const QString& folder)
+{
+    for (const QString& name : FileCalls::names(folder)) {
+        const QString path = folder + "/" + name;
+        if (FileCalls::kindOf(path) == FileCalls::Kind::Folder) {
+            empty(path);
+            ::rmdir(FileName::encode(path).constData());
+        } else {
+            FileCalls::unlink(path);
+        }
+    }
+}
+
+// An entry beside a twin, and the name it is given in a rename.
+struct Names {
+    const char* what;
+    QString name;
+    QString twin;
+    QString newName;
+};
+
+// A name of bytes that are not UTF-8 beside the name the older program wrote for it.
+const QString BadName = FileName::decode("Bad\xFF\xFEName");
+const QString BadTwin = "Bad??Name";
+
+const Names EveryKind[] = {
+    {"plain names", "Old", "Other", "New"},
+    {"bad bytes beside their '?' twin", BadName, BadTwin, FileName::decode("New\xFF")},
+};
+
 } // namespace
 
 class ListRepairTest : public LibraryFixture {
 protected:
+    void TearDown() override
+    {
+        empty(shelvana());
+        LibraryFixture::TearDown();
+    }
+
     QString shelvana() const { return App()->prefsFolder.posixPath(); }
 
     void repair() const
@@ -60,34 +108,82 @@ protected:
         ListRepair::run(listFolder(), {listFolder(), shelvana(), QFileInfo(shelvana()).path()});
     }
 
-    // A fresh list: "Old" with a password, its three companions (the thumbnail with
-    // its own sidecar) and "Other" beside it.
-    void makeList()
+    // A fresh list: the entry (by default "Old") with a password and its three
+    // companions (the thumbnail with its own sidecar), and its twin ("Other") beside
+    // it with a thumbnail.
+    void makeList(const QString& name = "Old", const QString& twin = "Other")
     {
-        QDir(listFolder()).removeRecursively();
-        for (const QString& name : listing(shelvana()))
-            QDir(shelvana() + "/" + name).removeRecursively();
+        empty(shelvana());
         QDir().mkpath(listFolder());
-        entry(library("Lib"), "Old");
-        entry(library("Lib2"), "Other");
-        setResource("Old", PasswordEntry::recordResource, "r0");
-        setResource("Old", PasswordEntry::accountResource, "a0");
-        ASSERT_TRUE(ThumbnailFile::write(QImage(8, 6, QImage::Format_RGB32), listFolder() + "/TB_Old.jpg"));
-        writeFile("Library/Preferences/Shelvana/SVList/LD_Old", "ld");
-        writeFile("Library/Preferences/Shelvana/SVList/Old.plist", "plist");
+        m_twin = twin;
+        entry(library("Lib"), name);
+        entry(library("Lib2"), twin);
+        setResource(name, PasswordEntry::recordResource, "r0");
+        setResource(name, PasswordEntry::accountResource, "a0");
+        thumbnail(name, QSize(8, 6));
+        thumbnail(twin, QSize(6, 8));
+        put("LD_" + name, "ld");
+        put(name + ".plist", "plist");
     }
+
+    // The entry's thumbnail with its sidecar, written under a plain name and given the
+    // entry's by its bytes.
+    void thumbnail(const QString& entryName, QSize size) const
+    {
+        ASSERT_TRUE(ThumbnailFile::write(QImage(size, QImage::Format_RGB32), listFolder() + "/thumbnail.jpg"));
+        move("thumbnail.jpg", "TB_" + entryName + ".jpg");
+        move("._thumbnail.jpg", "._TB_" + entryName + ".jpg");
+    }
+
+    // A file of the list folder, written by its name's bytes.
+    void put(const QString& name, const QByteArray& data) const
+    {
+        const int fd = ::open(FileName::encode(listFolder() + "/" + name).constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0) << qPrintable(FileName::shown(name));
+        EXPECT_EQ(::write(fd, data.constData(), size_t(data.size())), data.size());
+        ::close(fd);
+    }
+
+    bool isThere(const QString& name) const
+    {
+        return FileCalls::kindOf(listFolder() + "/" + name) != FileCalls::Kind::Missing;
+    }
+
+    void move(const QString& from, const QString& to) const
+    {
+        ASSERT_TRUE(FileCalls::rename(listFolder() + "/" + from, listFolder() + "/" + to)) << qPrintable(from);
+    }
+
+    QStringList listed() const { return FileCalls::names(listFolder()); }
 
     QByteArray resource(const QString& name, int id) const
     {
         return ResourceFork(listFolder() + "/" + name).getResource("ShvK", id);
     }
 
-    QStringList expectedList(const QString& name) const
+    QStringList twinFiles() const
     {
-        QStringList files = filesOf(name) + QStringList{"._Other", "Other"};
-        files.sort();
-        return files;
+        return sorted({"._" + m_twin, "._TB_" + m_twin + ".jpg", m_twin, "TB_" + m_twin + ".jpg"});
     }
+
+    // The identity of each file of the list folder but the entry's.
+    QList<std::optional<FileCalls::Identity>> twinIdentities() const
+    {
+        QList<std::optional<FileCalls::Identity>> identities;
+        for (const QString& name : twinFiles())
+            identities << FileCalls::identityOf(listFolder() + "/" + name);
+        return identities;
+    }
+
+    QStringList expectedList(const QString& name) const { return sorted(filesOf(name) + twinFiles()); }
+
+    QStringList keptAside() const
+    {
+        const QStringList kept = listing(shelvana()).filter("Kept Aside ");
+        return kept.size() == 1 ? FileCalls::names(shelvana() + "/" + kept.first()) : QStringList{};
+    }
+
+    QString m_twin;
 
     // Nothing but the list folder in the program's folder: no record, nothing
     // kept aside; no working file anywhere.
@@ -99,40 +195,49 @@ protected:
     }
 };
 
+// The twin keeps its files (the same files: their inodes), and nothing of a live
+// entry is kept aside.
 TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
 {
-    int kills = 0;
-    for (int k = 1;; ++k) {
-        makeList();
-        if (!killedAt(k, [this] { LibraryEntries::rename(listFolder(), "Old", "New"); }))
-            break;
-        ++kills;
-        repair();
-        const QString what = QString("killed at call %1").arg(k);
-        const QString now = exists("New") ? "New" : "Old";
-        EXPECT_EQ(listing(listFolder()), expectedList(now)) << qPrintable(what);
-        EXPECT_TRUE(LibraryRows::isEntry(listFolder(), now)) << qPrintable(what);
-        EXPECT_EQ(resource(now, PasswordEntry::recordResource), "r0") << qPrintable(what);
-        expectTidy(what);
+    for (const Names& n : EveryKind) {
+        int kills = 0;
+        for (int k = 1;; ++k) {
+            makeList(n.name, n.twin);
+            const auto twin = twinIdentities();
+            if (!killedAt(k, [&] { LibraryEntries::rename(listFolder(), n.name, n.newName); }))
+                break;
+            ++kills;
+            repair();
+            const QString what = QString("%1, killed at call %2").arg(n.what).arg(k);
+            const QString now = isThere(n.newName) ? n.newName : n.name;
+            EXPECT_EQ(listed(), expectedList(now)) << qPrintable(what);
+            EXPECT_TRUE(LibraryRows::isEntry(listFolder(), now)) << qPrintable(what);
+            EXPECT_EQ(resource(now, PasswordEntry::recordResource), "r0") << qPrintable(what);
+            EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
+            expectTidy(what);
+        }
+        EXPECT_GE(kills, 8) << "each of four files and its sidecar moves, after the record is written";
     }
-    EXPECT_GE(kills, 8) << "each of four files and its sidecar moves, after the record is written";
 }
 
 TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
 {
-    int kills = 0;
-    for (int k = 1;; ++k) {
-        makeList();
-        if (!killedAt(k, [this] { LibraryEntries::remove(listFolder(), "Old"); }))
-            break;
-        ++kills;
-        repair();
-        const QString what = QString("killed at call %1").arg(k);
-        QStringList gone{"._Other", "Other"};
-        EXPECT_TRUE(listing(listFolder()) == expectedList("Old") || listing(listFolder()) == gone) << qPrintable(what);
-        expectTidy(what);
+    for (const Names& n : EveryKind) {
+        int kills = 0;
+        for (int k = 1;; ++k) {
+            makeList(n.name, n.twin);
+            const auto twin = twinIdentities();
+            if (!killedAt(k, [&] { LibraryEntries::remove(listFolder(), n.name); }))
+                break;
+            ++kills;
+            repair();
+            const QString what = QString("%1, killed at call %2").arg(n.what).arg(k);
+            EXPECT_TRUE(listed() == expectedList(n.name) || listed() == twinFiles()) << qPrintable(what);
+            EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
+            expectTidy(what);
+        }
+        EXPECT_GE(kills, 8) << n.what;
     }
-    EXPECT_GE(kills, 8);
 }
 
 // An add cut short leaves nothing that holds on to the new entry's name.
@@ -156,17 +261,19 @@ TEST_F(ListRepairTest, EveryKillInAnAddLeavesTheNameFree)
 
 TEST_F(ListRepairTest, EveryKillInAPasswordChangeLeavesTheOldOrTheNewPassword)
 {
-    for (int k = 1;; ++k) {
-        makeList();
-        if (!killedAt(k, [this] { PasswordEntry::write(App()->ListFolder.child("Old"), "r1", "a1", nullptr); }))
-            break;
-        repair();
-        const QString what = QString("killed at call %1").arg(k);
-        const QByteArray record = resource("Old", PasswordEntry::recordResource);
-        const QByteArray account = resource("Old", PasswordEntry::accountResource);
-        EXPECT_TRUE((record == "r0" && account == "a0") || (record == "r1" && account == "a1")) << qPrintable(what);
-        EXPECT_EQ(listing(listFolder()), expectedList("Old")) << qPrintable(what);
-        expectTidy(what);
+    for (const Names& n : EveryKind) {
+        for (int k = 1;; ++k) {
+            makeList(n.name, n.twin);
+            if (!killedAt(k, [&] { PasswordEntry::write(App()->ListFolder.child(n.name), "r1", "a1", nullptr); }))
+                break;
+            repair();
+            const QString what = QString("%1, killed at call %2").arg(n.what).arg(k);
+            const QByteArray record = resource(n.name, PasswordEntry::recordResource);
+            const QByteArray account = resource(n.name, PasswordEntry::accountResource);
+            EXPECT_TRUE((record == "r0" && account == "a0") || (record == "r1" && account == "a1")) << qPrintable(what);
+            EXPECT_EQ(listed(), expectedList(n.name)) << qPrintable(what);
+            expectTidy(what);
+        }
     }
 }
 
@@ -184,8 +291,8 @@ TEST_F(ListRepairTest, ARecordedRenameIsFinishedOrTakenBack)
     };
     for (const auto& c : cases) {
         makeList();
-        ASSERT_TRUE(QFile::rename(listFolder() + "/TB_Old.jpg", listFolder() + "/TB_New.jpg"));
-        ASSERT_TRUE(EntryChange::renaming("Old", "New").record(listFolder(), nullptr));
+        ASSERT_TRUE(EntryChange::renaming(listFolder(), "Old", "New").record(listFolder(), nullptr));
+        move("TB_Old.jpg", "TB_New.jpg");
         if (!c.taker.isEmpty())
             writeFile("Library/Preferences/Shelvana/SVList/" + c.taker, "someone else's");
         repair();
@@ -206,7 +313,7 @@ TEST_F(ListRepairTest, LeftoversOfAnOlderProgramAreJoinedOnlyWhenUnique)
     makeList();
     split("Old", "New");
     repair();
-    EXPECT_EQ(listing(listFolder()), expectedList("New")) << "joined, with the companions";
+    EXPECT_EQ(listed(), expectedList("New")) << "joined, with the companions";
     EXPECT_EQ(resource("New", PasswordEntry::recordResource), "r0");
     expectTidy("joined");
 
@@ -242,8 +349,8 @@ TEST_F(ListRepairTest, EachStepSeesWhatTheOneBeforeLeft)
          "Old", "Removed " + listFolder() + "/.shv-copy-Lib.plist, left unfinished by a program that ended"},
         {"a recorded rename finished",
          [this] {
-             ASSERT_TRUE(QFile::rename(listFolder() + "/TB_Old.jpg", listFolder() + "/TB_New.jpg"));
-             ASSERT_TRUE(EntryChange::renaming("Old", "New").record(listFolder(), nullptr));
+             ASSERT_TRUE(EntryChange::renaming(listFolder(), "Old", "New").record(listFolder(), nullptr));
+             move("TB_Old.jpg", "TB_New.jpg");
          },
          "New", "Finished the rename of \"Old\" cut short"},
         {"a split rename joined",
@@ -258,7 +365,7 @@ TEST_F(ListRepairTest, EachStepSeesWhatTheOneBeforeLeft)
         repair();
         qInstallMessageHandler(previous);
         EXPECT_EQ(warnings, QStringList{c.logged}) << c.what;
-        EXPECT_EQ(listing(listFolder()), expectedList(c.now)) << c.what;
+        EXPECT_EQ(listed(), expectedList(c.now)) << c.what;
         expectTidy(c.what);
     }
 }
@@ -274,7 +381,7 @@ TEST_F(ListRepairTest, StraysAreKeptAsideAndTheRestLeftAlone)
     repair();
     QStringList left = expectedList("Old") + QStringList{".shv-notes.txt", "notes.txt", "Other.plist"};
     left.sort();
-    EXPECT_EQ(listing(listFolder()), left);
+    EXPECT_EQ(listed(), left);
     const QStringList kept = listing(shelvana()).filter("Kept Aside ");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(listing(shelvana() + "/" + kept.first()), (QStringList{"._Vanished", "Gone.plist"}));
@@ -286,7 +393,7 @@ TEST_F(ListRepairTest, ADamagedRecordIsKeptAsideAndTheListRepairedWithoutIt)
     ASSERT_TRUE(QFile::rename(listFolder() + "/Old", listFolder() + "/New"));
     writeFile("Library/Preferences/Shelvana/SV Pending Change", "Shelvana pending change 1\nrename\n%ZZ\n");
     repair();
-    EXPECT_EQ(listing(listFolder()), expectedList("New"));
+    EXPECT_EQ(listed(), expectedList("New"));
     const QStringList kept = listing(shelvana()).filter("Kept Aside ");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(listing(shelvana() + "/" + kept.first()), QStringList{"SV Pending Change"});
@@ -305,26 +412,197 @@ TEST_F(ListRepairTest, AMoveTheRepairCannotMakeIsLeft)
     EXPECT_TRUE(listing(shelvana()).filter("Kept Aside ").isEmpty()) << "no empty folder is left for it";
 }
 
-TEST_F(ListRepairTest, RecordsSurviveAnyName)
+// A record holds each name by its bytes, and the identity of each file that was
+// there when the change was noted.
+TEST_F(ListRepairTest, RecordsHoldNamesByTheirBytes)
 {
-    const QString odd = QString::fromUtf8("a\nb%c é");
-    for (const EntryChange& change : {EntryChange::renaming(odd, "New"), EntryChange::deleting(odd)}) {
-        const auto back = EntryChange::decode(change.encode());
-        ASSERT_TRUE(back);
-        EXPECT_EQ(back->kind(), change.kind());
-        EXPECT_EQ(back->name(), odd);
-        EXPECT_EQ(back->newName(), change.newName());
+    const QByteArray names[] = {"Bad\xFF\xFEName", "\x80", "Bad\xC3\xBF", "Bad??Name", "a\nb%c \xC3\xA9"};
+    makeList();
+    for (const QByteArray& bytes : names) {
+        const QString name = FileName::decode(bytes);
+        for (const EntryChange& change : {EntryChange::renaming(listFolder(), "Old", name),
+                                          EntryChange::renaming(listFolder(), name, "Old"),
+                                          EntryChange::deleting(listFolder(), name)}) {
+            const QByteArray record = change.encode();
+            const auto back = EntryChange::decode(record);
+            ASSERT_TRUE(back) << record.constData();
+            EXPECT_EQ(back->kind(), change.kind());
+            EXPECT_EQ(FileName::encode(back->name()), FileName::encode(change.name()));
+            EXPECT_EQ(FileName::encode(back->newName()), FileName::encode(change.newName()));
+            EXPECT_EQ(back->steps(), change.steps()) << record.constData();
+        }
     }
-    for (const QByteArray& damaged : {QByteArray(), QByteArray("Shelvana pending change 1\ndelete\n"),
-                                      QByteArray("Shelvana pending change 1\nmove\na\nb\n"),
-                                      QByteArray("Shelvana pending change 1\ndelete\na")})
-        EXPECT_FALSE(EntryChange::decode(damaged)) << damaged.constData();
+    const QList<EntryChange::Step> steps = EntryChange::renaming(listFolder(), "Old", "New").steps();
+    EXPECT_EQ(steps[1].name, "._LD_Old");
+    EXPECT_TRUE(steps[1].identity == std::nullopt) << "the LD_ file has no sidecar";
+    EXPECT_EQ(steps.last().name, "._Old");
+    EXPECT_EQ(steps.last().identity, FileCalls::identityOf(listFolder() + "/._Old"));
+    const auto recordOf = [this](const char* bytes) {
+        return EntryChange::deleting(listFolder(), FileName::decode(bytes)).encode();
+    };
+    EXPECT_NE(recordOf("Bad\xFF"), recordOf("Bad\xC3\xBF")) << "the byte and the character are two names";
+    EXPECT_NE(recordOf("Bad\xFF\xFEName"), recordOf("Bad??Name"));
+}
+
+// Only a record as this program or the older one wrote it is read, and only names
+// of one item of the list folder.
+TEST_F(ListRepairTest, ARecordNotWrittenSoIsDamaged)
+{
+    // A delete of "a" whose first file line is given.
+    const auto deleteOfA = [](const QByteArray& firstLine) {
+        QByteArray record = "Shelvana pending change 2\ndelete\na\n" + firstLine + "\n";
+        for (const char* file : {"._a", "LD_a", "._LD_a", "TB_a.jpg", "._TB_a.jpg", "a.plist", "._a.plist"})
+            record += QByteArray(file) + " -\n";
+        return record;
+    };
+    ASSERT_TRUE(EntryChange::decode(deleteOfA("a 2049 12")));
+    ASSERT_TRUE(EntryChange::decode(deleteOfA("a -")));
+    const QByteArray damaged[] = {
+        {},
+        "Shelvana pending change 1\ndelete\n",
+        "Shelvana pending change 1\nmove\na\nb\n",
+        "Shelvana pending change 1\ndelete\na",
+        "Shelvana pending change 1\nrename\na\n",
+        "Shelvana pending change 1\ndelete\n%61\n",
+        "Shelvana pending change 1\ndelete\n..\n",
+        "Shelvana pending change 1\ndelete\na%2Fb\n",
+        "Shelvana pending change 1\ndelete\na%00\n",
+        "Shelvana pending change 1\ndelete\nBad%3F%3FName\n",
+        "Shelvana pending change 2\ndelete\na\n",
+        deleteOfA("b -"),
+        deleteOfA("a 02049 12"),
+        deleteOfA("a 2049"),
+        deleteOfA("a 2049 12 7"),
+        deleteOfA("a +2049 12"),
+        deleteOfA("a 18446744073709551616 12"),
+    };
+    for (const QByteArray& record : damaged)
+        EXPECT_FALSE(EntryChange::decode(record)) << record.constData();
+}
+
+// A record naming two entries that are both there (stale, or made by hand) changes
+// neither: it is kept aside.
+TEST_F(ListRepairTest, ARecordNamingTwoEntriesChangesNeither)
+{
+    for (const Names& n : EveryKind) {
+        const QByteArray oldForm = "Shelvana pending change 1\nrename\n" + FileName::encode(n.name).toPercentEncoding()
+            + "\n" + FileName::encode(n.twin).toPercentEncoding() + "\n";
+        for (const bool noted : {true, false}) {
+            makeList(n.name, n.twin);
+            put("TB_" + n.twin + ".jpg.new", {});
+            const QStringList before = listed();
+            QList<std::optional<FileCalls::Identity>> identities;
+            for (const QString& name : before)
+                identities << FileCalls::identityOf(listFolder() + "/" + name);
+            const EntryChange change = EntryChange::renaming(listFolder(), n.name, n.twin);
+            ASSERT_TRUE(noted ? change.record(listFolder(), nullptr)
+                              : AtomicFile::write(EntryChange::recordPath(listFolder()), oldForm, nullptr));
+            repair();
+            const QString what = QString("%1, %2").arg(n.what, noted ? "noted" : "of an older program");
+            EXPECT_EQ(listed(), before) << qPrintable(what);
+            for (qsizetype i = 0; i < before.size(); ++i)
+                EXPECT_EQ(FileCalls::identityOf(listFolder() + "/" + before[i]), identities[i]) << qPrintable(what);
+            EXPECT_EQ(keptAside(), QStringList{"SV Pending Change"}) << qPrintable(what);
+        }
+    }
+}
+
+// A change notes its files before its first step: a file found at a step's place
+// that is not the one noted is left, and a name the change did not make is never
+// moved back.
+TEST_F(ListRepairTest, OnlyTheFilesTheChangeNotedAreTaken)
+{
+    const struct {
+        const char* what;
+        std::function<void()> cutShort;
+        QStringList after;  // the entry's files
+    } cases[] = {
+        {"a delete whose entry was made again",
+         [this] {
+             ASSERT_TRUE(EntryChange::deleting(listFolder(), "Old").record(listFolder(), nullptr));
+             ASSERT_TRUE(FolderItem(listFolder() + "/Old").copyTo(FolderItem(listFolder() + "/Old copy")));
+             move("Old copy", "Old");
+             move("._Old copy", "._Old");
+         },
+         filesOf("Old")},
+        {"a rename that finds a thumbnail it did not make under the new name",
+         [this] {
+             FileCalls::unlink(listFolder() + "/TB_Old.jpg");
+             FileCalls::unlink(listFolder() + "/._TB_Old.jpg");
+             ASSERT_TRUE(EntryChange::renaming(listFolder(), "Old", "New").record(listFolder(), nullptr));
+             move("Old.plist", "New.plist");
+             put("TB_New.jpg", "someone else's");
+         },
+         {"._Old", "LD_Old", "Old", "Old.plist"}},
+    };
+    for (const auto& c : cases) {
+        makeList();
+        c.cutShort();
+        repair();
+        EXPECT_EQ(listed(), sorted(c.after + twinFiles())) << c.what;
+        EXPECT_EQ(resource("Old", PasswordEntry::recordResource), "r0") << c.what;
+        EXPECT_FALSE(QFileInfo::exists(EntryChange::recordPath(listFolder()))) << c.what;
+    }
+}
+
+// A record of the older program noted no files: it takes only what no entry owns,
+// so a delete never takes an entry that is there, and a rename whose entry has not
+// moved is taken back. One whose names may have lost bytes is kept aside.
+TEST_F(ListRepairTest, ARecordOfAnOlderProgramTakesOnlyWhatNoEntryOwns)
+{
+    const auto recordOf = [this](const QByteArray& lines) {
+        ASSERT_TRUE(AtomicFile::write(EntryChange::recordPath(listFolder()), "Shelvana pending change 1\n" + lines, nullptr));
+    };
+    const struct {
+        const char* what;
+        QString name;
+        QString twin;
+        std::function<void()> cutShort;
+        QString now;    // the entry's name after the repair, "" none
+        bool keptAside;
+    } cases[] = {
+        {"a delete that lost the bad bytes", BadName, BadTwin,
+         [&] { recordOf("delete\nBad%3F%3FName\n"); }, BadName, true},
+        {"a delete whose entry is there", "Old", "Other", [&] { recordOf("delete\nOld\n"); }, "Old", false},
+        {"a delete whose entry has gone", "Old", "Other",
+         [&] {
+             recordOf("delete\nOld\n");
+             FileCalls::unlink(listFolder() + "/Old");
+         },
+         "", false},
+        {"a rename whose entry has moved", "Old", "Other",
+         [&] {
+             recordOf("rename\nOld\nNew\n");
+             for (const QString name : {"LD_Old", "._TB_Old.jpg", "TB_Old.jpg", "Old.plist", "Old"})
+                 move(name, QString(name).replace("Old", "New"));
+         },
+         "New", false},
+        {"a rename whose entry has not moved", "Old", "Other",
+         [&] {
+             recordOf("rename\nOld\nNew\n");
+             move("LD_Old", "LD_New");
+             move("TB_Old.jpg", "TB_New.jpg");
+         },
+         "Old", false},
+    };
+    for (const auto& c : cases) {
+        makeList(c.name, c.twin);
+        const auto twin = twinIdentities();
+        c.cutShort();
+        repair();
+        EXPECT_EQ(listed(), c.now.isEmpty() ? twinFiles() : expectedList(c.now)) << c.what;
+        EXPECT_EQ(twinIdentities(), twin) << c.what;
+        EXPECT_EQ(keptAside(), c.keptAside ? QStringList{"SV Pending Change"} : QStringList{}) << c.what;
+        EXPECT_FALSE(QFileInfo::exists(EntryChange::recordPath(listFolder()))) << c.what;
+    }
 }
 
 // An entry that takes a name inherits nothing a gone entry of that name left.
 TEST_F(ListRepairTest, ANewNameStartsWithoutLeftovers)
 {
     makeList();
+    FileCalls::unlink(listFolder() + "/TB_Other.jpg");
+    FileCalls::unlink(listFolder() + "/._TB_Other.jpg");
     writeFile("Library/Preferences/Shelvana/SVList/TB_Fresh.jpg", "a gone entry's");
     writeFile("Library/Preferences/Shelvana/SVList/._Fresh", "a gone entry's sidecar");
     ASSERT_EQ(LibraryEntries::rename(listFolder(), "Other", "Fresh"), LibraryEntries::Rename::Done);
