@@ -7,11 +7,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,30 +23,52 @@ bool fail(QString* error, const QString& message)
     return false;
 }
 
-// Writes what `fill` puts into a temporary sibling of path and renames it into
-// place; `fill` answers false to give up. The sibling's name is short and leaves
-// the target's out, so that every name that fits a file name can be written.
-template <typename Fill>
-bool replaceWith(const QString& path, QFileDevice::Permissions mode, QString* error, Fill fill)
+// The permission bits of what an open descriptor or a path leads to; nullopt when
+// there is nothing.
+std::optional<mode_t> modeOf(int fd)
 {
-    const QFileInfo target(path);
-    QTemporaryFile temp(target.absolutePath() + "/.shv-XXXXXX");
-    if (!temp.open())
-        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, temp.errorString()));
-    const Unfinished::Hold building(temp.handle());
-    if (!fill(temp) || !temp.flush() || ::fsync(temp.handle()) != 0)
-        return fail(error, QStringLiteral("could not write %1").arg(path));
-    if (!temp.setPermissions(mode))
-        return fail(error, temp.errorString());
-    if (!FileCalls::rename(temp.fileName(), path))
-        return fail(error, QStringLiteral("could not replace %1").arg(path));
-    temp.setAutoRemove(false);
-    if (!AtomicFile::syncFolder(target.absolutePath()))
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? std::optional<mode_t>(info.st_mode & 07777) : std::nullopt;
+}
+
+std::optional<mode_t> modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileName::encode(path).constData(), &info) == 0 ? std::optional<mode_t>(info.st_mode & 07777)
+                                                                  : std::nullopt;
+}
+
+using Put = std::function<bool(const QByteArray&)>;
+
+// Writes what `fill` hands to its put into a temporary sibling of path and renames
+// it into place; `fill` answers false to give up. The sibling's name is short and
+// leaves the target's out, so that every name that fits a file name can be written.
+// A sibling that did not take the target's place is removed again.
+template <typename Fill>
+bool replaceWith(const QString& path, mode_t mode, QString* error, Fill fill)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QString temp = folder + QStringLiteral("/.shv-XXXXXX");
+    const int fd = FileCalls::createTemporary(&temp);
+    if (fd < 0)
+        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, qt_error_string()));
+    const Unfinished::Hold building(fd);
+    const bool written = fill([&](const QByteArray& bytes) { return FileCalls::write(fd, bytes, path); })
+        && FileCalls::sync(fd, path) && ::fchmod(fd, mode) == 0;
+    const bool placed = written && FileCalls::rename(temp, path);
+    const QString why = qt_error_string();
+    if (!placed)
+        ::unlink(FileName::encode(temp).constData());
+    ::close(fd); // the building lock is held until the file has its place
+    if (!placed)
+        return fail(error, QStringLiteral("could not %1 %2: %3")
+                               .arg(written ? QStringLiteral("replace") : QStringLiteral("write"), path, why));
+    if (!AtomicFile::syncFolder(folder))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
     return true;
 }
 
-constexpr QFileDevice::Permissions PrivateMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr mode_t PrivateMode = S_IRUSR | S_IWUSR;
 
 } // namespace
 
@@ -65,16 +87,14 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
     const QFileInfo existing(path);
     if (existing.isDir())
         return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    const auto mode = existing.exists() ? QFile::permissions(path) : PrivateMode;
-    return replaceWith(path, mode, error,
-                       [&](QFile& out) { return out.write(data) == data.size(); });
+    return replaceWith(path, modeOf(path).value_or(PrivateMode), error, [&](const Put& put) { return put(data); });
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
-    const int fd = ::open(FileName::encode(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = FileCalls::createNew(path, PrivateMode);
     if (fd < 0)
-        return fail(error, QStringLiteral("could not create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(error, QStringLiteral("could not create %1: %2").arg(path, qt_error_string()));
     ::close(fd);
     return true;
 }
@@ -89,12 +109,12 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
         return fail(error, source.errorString());
     if (QFileInfo(to).exists() || QFileInfo(to).isSymLink())
         return fail(error, QStringLiteral("%1 exists already").arg(to));
-    return replaceWith(to, QFile::permissions(from), error, [&](QFile& out) {
+    return replaceWith(to, modeOf(opened.descriptor()).value_or(PrivateMode), error, [&](const Put& put) {
         while (!source.atEnd()) {
             const QByteArray chunk = source.read(1 << 20);
             if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
                 return false;
-            if (out.write(chunk) != chunk.size())
+            if (!put(chunk))
                 return false;
         }
         return true;

@@ -21,8 +21,7 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions PrivateFolder =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr uint PrivateFolder = S_IRWXU;
 constexpr quint16 IsAliasFlag = 0x8000;
 
 bool isValidChildName(const QString& name)
@@ -363,7 +362,8 @@ bool FolderItem::createAsFolder() const
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    return QDir().mkdir(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
+    return FileCalls::makeFolder(m_path, PrivateFolder)
+        || fail(QStringLiteral("could not create %1: %2").arg(m_path, qt_error_string()));
 }
 
 bool FolderItem::createEmptyFile() const
