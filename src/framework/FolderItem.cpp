@@ -4,6 +4,7 @@
 #include "framework/BinaryStream.h"
 #include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
@@ -64,6 +65,13 @@ void moveSidecar(const QString& from, const QString& to)
         FileCalls::unlink(Sidecar::pathFor(to));
 }
 
+// The permission bits of what a path leads to.
+uint permissionsOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(FileName::encode(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 bool copyTree(const QString& from, const QString& to, QString* error);
 
 // Copies everything in a folder, sidecars included, into an existing folder.
@@ -79,12 +87,11 @@ bool copyContents(const QString& from, const QString& to, QString* error)
 // it) to a path that does not exist yet.
 bool copyTree(const QString& from, const QString& to, QString* error)
 {
-    const QFileInfo info(from);
-    if (info.isSymLink())
-        return QFile::link(info.symLinkTarget(), to);
+    if (FileCalls::kindOf(from) == FileCalls::Kind::Link)
+        return FileCalls::makeLink(FileCalls::linkTarget(from), to);
     if (!isDirectoryTree(from))
         return AtomicFile::copy(from, to, error);
-    return QDir().mkdir(to, QFile::permissions(from)) && copyContents(from, to, error);
+    return FileCalls::makeFolder(to, permissionsOf(from)) && copyContents(from, to, error);
 }
 
 // A folder is built under a working name, locked while it is built, and renamed
@@ -93,7 +100,7 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
 {
     const QString building = QFileInfo(to).path() + "/" + Unfinished::copyFolderName(QFileInfo(to).fileName());
     removePath(building);
-    if (!QDir().mkdir(building, QFile::permissions(from)))
+    if (!FileCalls::makeFolder(building, permissionsOf(from)))
         return false;
     const Unfinished::Hold hold(building);
     if (copyContents(from, building, error) && FileCalls::rename(building, to))

@@ -3,7 +3,9 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileCalls.h"
 #include "framework/SaveDialog.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
@@ -47,8 +49,11 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         const FolderItem target = targetFor(folder, makeUnique);
         if (!target)
             return false;
-        if (!target.exists())
-            target.createAsFolder();
+        const FileCalls::FailureWatch watch;
+        if (!target.exists() && !target.createAsFolder()) {
+            FailureNotice::show(this, QStringLiteral("create"), target.name(), watch.reason());
+            return false;
+        }
         if (!App()->validFolder(target))
             return false;
         if (!addToList) {

@@ -5,7 +5,6 @@
 #include "framework/FolderItem.h"
 #include "framework/Picture.h"
 
-#include <QFileInfo>
 #include <QPainter>
 #include <cmath>
 
@@ -21,8 +20,7 @@ QSize sizeFor(QSize source)
 bool write(const QImage& source, const QString& path)
 {
     const QSize size = sizeFor(source.size());
-    const QFileInfo before(path);
-    if (size.isEmpty() || size.width() < 1 || !QFileInfo(before.path()).isWritable())
+    if (size.isEmpty() || size.width() < 1)
         return false;
     Picture thumbnail(size.width(), size.height());
     {
@@ -34,9 +32,7 @@ bool write(const QImage& source, const QString& path)
         thumbnail.setPixels(pixels);
     }
     const FolderItem file(path);
-    MainModule::saveAsJPEG(thumbnail, file, quality);
-    const QFileInfo after(path);
-    if (!after.exists() || after.size() == 0)
+    if (!MainModule::saveAsJPEG(thumbnail, file, quality))
         return false;
     file.setMacType(FileTypes::pImageJpeg.macType);
     file.setMacCreator(FileTypes::pImageJpeg.macCreator);
