@@ -2,9 +2,9 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/FailureNotice.h"
 #include "core/MainModuleLog.h"
 #include "core/WarningDlg.h"
-#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileCalls.h"
 #include "library/MissingLibrary.h"
