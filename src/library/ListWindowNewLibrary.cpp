@@ -50,7 +50,8 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         if (!target)
             return false;
         const FileCalls::FailureWatch watch;
-        if (!target.exists() && !target.createAsFolder()) {
+        const bool made = !target.exists();
+        if (made && !target.createAsFolder()) {
             FailureNotice::show(this, QStringLiteral("create"), target.name(), watch.reason());
             return false;
         }
@@ -65,10 +66,14 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         supressTipEmptyFolder = true;
         const bool added = AddItem(target, true);
         supressTipEmptyFolder = remembered;
-        // A refused folder launches nothing; an accepted one is launched once:
-        // now, or by the launcher timer once the launch button is enabled.
-        if (!added)
+        // A refused folder launches nothing, and one made for it goes again; an
+        // accepted one is launched once: now, or by the launcher timer once the
+        // launch button is enabled.
+        if (!added) {
+            if (made)
+                target.remove();
             return false;
+        }
         if (SelectMB()->isEnabled() && !SelectMB()->disabled)
             SelectMB()->Push(pressSeconds);
         else

@@ -175,4 +175,14 @@ TEST_F(FailedWritesTest, ARenameThatFailsSaysWhyNotThatTheNameIsInvalid)
     EXPECT_EQ(cells(LibraryRows::NameCell), QStringList{"Trip 2009"});
 }
 
+// A new library whose folder was made but could not be added leaves no folder behind.
+TEST_F(FailedWritesTest, ANewLibraryThatCannotBeAddedTakesItsFolderAway)
+{
+    FileCalls::setFault([](Call call, const QString&) { return call == Call::Write ? ENOSPC : 0; });
+    WarningAnswers answers;
+    EXPECT_FALSE(window->makeNewLibrary(FolderItem(home() + "/Libraries/Fresh"), true, false));
+    EXPECT_EQ(answers.messages, QStringList{"Shelvana could not add \"Fresh\": No space left on device."});
+    EXPECT_FALSE(QFileInfo::exists(home() + "/Libraries/Fresh"));
+}
+
 } // namespace
