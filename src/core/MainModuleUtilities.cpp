@@ -155,15 +155,14 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
     }
 }
 
-void MainModule::saveAsJPEG(const Picture& picture, const FolderItem& file, int quality)
+bool MainModule::saveAsJPEG(const Picture& picture, const FolderItem& file, int quality)
 {
     try {
         QBuffer jpeg;
         jpeg.open(QIODevice::WriteOnly);
         QImageWriter writer(&jpeg, "jpeg");
         writer.setQuality(qBound(0, quality * 100 / 1024, 100));
-        if (writer.write(picture.pixels()))
-            file.writeAll(jpeg.data());
+        return writer.write(picture.pixels()) && file.writeAll(jpeg.data());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.saveAsJPEG");
     }

@@ -20,7 +20,8 @@ double dOSVersion();                                    // 10.6 on this platform
 QWidget* frontWindow();                                 // the frontmost visible window, or nil
 // The poof cloud at screen point (x, y), size pixels square, with its sound.
 void localPoof(int x, int y, int size, bool sound);
-// Writes the picture as a JPEG file; quality runs from 0 to 1023 (512 is normal).
-void saveAsJPEG(const Picture& picture, const FolderItem& file, int quality);
+// Writes the picture as a JPEG file, whole or not at all; quality runs from 0 to
+// 1023 (512 is normal). False when the file was not written.
+bool saveAsJPEG(const Picture& picture, const FolderItem& file, int quality);
 
 } // namespace MainModule

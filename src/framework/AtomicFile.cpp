@@ -1,14 +1,13 @@
 #include "framework/AtomicFile.h"
 
-#include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/RegularFile.h"
 #include "framework/Unfinished.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,53 +26,39 @@ QString systemError()
 }
 
 // The working file of one write, made in the target's folder by the folder's own
-// bytes; removed when it is not renamed into place.
+// bytes; removed, while still held, when it is not renamed into place.
 class WorkFile {
 public:
-    explicit WorkFile(const QString& folder)
+    explicit WorkFile(const QString& folder) : m_path(folder + QStringLiteral("/.shv-XXXXXX"))
     {
-        QByteArray name = FileName::encode(folder + QStringLiteral("/.shv-XXXXXX"));
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-        m_name = name;
+        m_fd = FileCalls::createTemporary(&m_path);
     }
     ~WorkFile()
     {
         if (m_fd < 0)
             return;
-        ::close(m_fd);
         if (!m_placed)
-            ::unlink(m_name.constData());
+            ::unlink(FileName::encode(m_path).constData());
+        ::close(m_fd);
     }
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
 
     int handle() const { return m_fd; }
-    QString path() const { return FileName::decode(m_name); }
+    QString path() const { return m_path; }
     void placed() { m_placed = true; }
 
 private:
-    QByteArray m_name;
+    QString m_path;
     int m_fd = -1;
     bool m_placed = false;
 };
 
-bool writeWhole(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size_t(size));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= written;
-    }
-    return true;
-}
+using Put = std::function<bool(const QByteArray&)>;
 
-// Writes what `fill` puts into a temporary sibling of path and renames it into
-// place; `fill` answers false to give up. The sibling's name is short and leaves
-// the target's out, so that every name that fits a file name can be written.
+// Writes what `fill` hands to its put into a temporary sibling of path and renames
+// it into place; `fill` answers false to give up. The sibling's name is short and
+// leaves the target's out, so that every name that fits a file name can be written.
 template <typename Fill>
 bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
 {
@@ -82,12 +67,13 @@ bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
     if (work.handle() < 0)
         return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, systemError()));
     const Unfinished::Hold building(work.handle());
-    if (!fill(work.handle()) || ::fsync(work.handle()) != 0)
-        return fail(error, QStringLiteral("could not write %1").arg(path));
+    const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work.handle(), bytes, path); };
+    if (!fill(put) || !FileCalls::sync(work.handle(), path))
+        return fail(error, QStringLiteral("could not write %1: %2").arg(path, systemError()));
     if (::fchmod(work.handle(), mode_t(mode)) != 0)
         return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, systemError()));
     if (!FileCalls::rename(work.path(), path))
-        return fail(error, QStringLiteral("could not replace %1").arg(path));
+        return fail(error, QStringLiteral("could not replace %1: %2").arg(path, systemError()));
     work.placed();
     if (!AtomicFile::syncFolder(folder))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
@@ -112,14 +98,14 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
     if (existing.kind == FileCalls::Kind::Folder)
         return fail(error, QStringLiteral("%1 is a folder").arg(path));
     const uint mode = existing.kind == FileCalls::Kind::Missing ? PrivateMode : existing.mode & KeptBits;
-    return replaceWith(path, mode, error, [&](int out) { return writeWhole(out, data.constData(), data.size()); });
+    return replaceWith(path, mode, error, [&](const Put& put) { return put(data); });
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
-    const int fd = ::open(FileName::encode(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = FileCalls::createNew(path, PrivateMode);
     if (fd < 0)
-        return fail(error, QStringLiteral("could not create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return fail(error, QStringLiteral("could not create %1: %2").arg(path, systemError()));
     ::close(fd);
     return true;
 }
@@ -134,7 +120,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)
         return fail(error, QStringLiteral("%1: %2").arg(from, systemError()));
-    return replaceWith(to, source.st_mode & KeptBits, error, [&](int out) {
+    return replaceWith(to, source.st_mode & KeptBits, error, [&](const Put& put) {
         QByteArray chunk(1 << 20, Qt::Uninitialized);
         for (off_t at = 0;;) {
             const ssize_t got = ::pread(opened.descriptor(), chunk.data(), size_t(chunk.size()), at);
@@ -142,7 +128,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
                 continue;
             if (got <= 0)
                 return got == 0;
-            if (!writeWhole(out, chunk.constData(), got))
+            if (!put(QByteArray::fromRawData(chunk.constData(), got)))
                 return false;
             at += got;
         }

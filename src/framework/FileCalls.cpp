@@ -123,16 +123,24 @@ template <class Take> void readFolder(const QString& folder, Take take)
 
 namespace FileCalls {
 
+namespace {
+// Defined with the fault seam at the end of this file.
+qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run);
+bool succeeded(qint64 answer);
+} // namespace
+
 bool rename(const QString& from, const QString& to)
 {
     announce();
-    return ::rename(FileName::encode(from).constData(), FileName::encode(to).constData()) == 0;
+    return succeeded(attempt(Call::Rename, from, [&] {
+        return ::rename(FileName::encode(from).constData(), FileName::encode(to).constData());
+    }));
 }
 
 bool unlink(const QString& path)
 {
     announce();
-    return ::unlink(FileName::encode(path).constData()) == 0;
+    return succeeded(attempt(Call::Unlink, path, [&] { return ::unlink(FileName::encode(path).constData()); }));
 }
 
 QStringList names(const QString& folder, Order order)
@@ -312,22 +320,12 @@ bool setModifiedTime(const QString& path, qint64 msecs)
     return ::utimensat(AT_FDCWD, FileName::encode(path).constData(), times, 0) == 0;
 }
 
-bool makeFolder(const QString& path, uint mode)
-{
-    return ::mkdir(FileName::encode(path).constData(), mode_t(mode)) == 0;
-}
-
 bool makeFolders(const QString& path)
 {
     if (targetKindOf(path) == Kind::Folder)
         return true;
     const QString above = folderOf(path);
     return above != path && makeFolders(above) && (makeFolder(path, 0777) || targetKindOf(path) == Kind::Folder);
-}
-
-bool makeLink(const QString& target, const QString& path)
-{
-    return ::symlink(FileName::encode(target).constData(), FileName::encode(path).constData()) == 0;
 }
 
 bool removeFolder(const QString& path)
@@ -365,6 +363,124 @@ QString folderOf(const QString& path)
 QString nameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace FileCalls
+
+// ---- Failed calls: faults a test chooses, and the reason an operation failed ----
+namespace FileCalls {
+
+namespace {
+
+Fault& fault()
+{
+    static Fault current;
+    return current;
+}
+
+thread_local FailureWatch* innermostWatch = nullptr;
+
+} // namespace
+
+struct FailureNote {
+    static void note(int error)
+    {
+        for (FailureWatch* watch = innermostWatch; watch; watch = watch->m_outer)
+            if (watch->m_error == 0)
+                watch->m_error = error;
+    }
+};
+
+namespace {
+
+// The fault a test chose for the call, set into errno; else run's answer. A
+// failure either way (a negative answer) is noted for the watches.
+qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run)
+{
+    const int injected = fault() ? fault()(call, path) : 0;
+    if (injected != 0)
+        errno = injected;
+    const qint64 answer = injected != 0 ? -1 : run();
+    if (answer < 0)
+        FailureNote::note(errno);
+    return answer;
+}
+
+bool succeeded(qint64 answer)
+{
+    return answer == 0;
+}
+
+} // namespace
+
+void setFault(Fault f)
+{
+    fault() = std::move(f);
+}
+
+FailureWatch::FailureWatch() : m_outer(innermostWatch)
+{
+    innermostWatch = this;
+}
+
+FailureWatch::~FailureWatch()
+{
+    innermostWatch = m_outer;
+}
+
+QString FailureWatch::reason() const
+{
+    return m_error == 0 ? QString() : qt_error_string(m_error);
+}
+
+int createTemporary(QString* path)
+{
+    QByteArray name = FileName::encode(*path);
+    const int fd = attempt(Call::Create, *path, [&] { return ::mkostemp(name.data(), O_CLOEXEC); });
+    if (fd >= 0)
+        *path = FileName::decode(name);
+    return fd;
+}
+
+int createNew(const QString& path, uint mode)
+{
+    return attempt(Call::Create, path, [&] {
+        return ::open(FileName::encode(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode_t(mode));
+    });
+}
+
+bool write(int fd, const QByteArray& bytes, const QString& path)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 wrote = attempt(Call::Write, path, [&] {
+            ssize_t n;
+            do
+                n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            while (n < 0 && errno == EINTR);
+            return qint64(n);
+        });
+        if (wrote < 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+bool sync(int fd, const QString& path)
+{
+    return succeeded(attempt(Call::Sync, path, [&] { return ::fsync(fd); }));
+}
+
+bool makeFolder(const QString& path, uint mode)
+{
+    return succeeded(attempt(Call::MakeFolder, path, [&] { return ::mkdir(FileName::encode(path).constData(), mode_t(mode)); }));
+}
+
+bool makeLink(const QString& target, const QString& path)
+{
+    return succeeded(attempt(Call::MakeLink, path, [&] {
+        return ::symlink(FileName::encode(target).constData(), FileName::encode(path).constData());
+    }));
 }
 
 } // namespace FileCalls

@@ -104,3 +104,45 @@ QString folderOf(const QString& path);
 QString nameOf(const QString& path);
 
 }
+
+// ---- Failed calls: faults a test chooses, and the reason an operation failed ----
+namespace FileCalls {
+
+// The calls of the write paths (atomic writes, new files and folders, renames and
+// deletes) that a test can make fail.
+enum class Call { Create, Write, Sync, Rename, Unlink, MakeFolder, MakeLink };
+
+// Answers the errno with which a call on a path is to fail, or 0 to let it run.
+// Only tests set one; nullptr removes it.
+using Fault = std::function<int(Call call, const QString& path)>;
+void setFault(Fault fault);
+
+// While one lives, the errno of the first call of this file layer that fails on
+// its thread is kept in it, so that an operation made of many calls can tell its
+// user the system's reason. Watches may nest; each sees the failures after its start.
+class FailureWatch {
+public:
+    FailureWatch();
+    ~FailureWatch();
+    FailureWatch(const FailureWatch&) = delete;
+    FailureWatch& operator=(const FailureWatch&) = delete;
+
+    int error() const { return m_error; } // 0 while no call failed
+    QString reason() const;               // the system's text for error(); "" for none
+
+private:
+    friend struct FailureNote;
+    FailureWatch* m_outer;
+    int m_error = 0;
+};
+
+// A new file of mode 0600 at *path, whose last six characters "XXXXXX" are made
+// unique; answers its descriptor, or -1.
+int createTemporary(QString* path);
+// A new file at a free name, write-only; answers its descriptor, or -1.
+int createNew(const QString& path, uint mode);
+// Writes all of bytes to an open file; path is the file the bytes are for.
+bool write(int fd, const QByteArray& bytes, const QString& path);
+bool sync(int fd, const QString& path);
+
+}

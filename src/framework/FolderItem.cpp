@@ -356,7 +356,8 @@ bool FolderItem::createAsFolder() const
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    return FileCalls::makeFolder(m_path, PrivateFolder) || fail(QStringLiteral("could not create %1").arg(m_path));
+    return FileCalls::makeFolder(m_path, PrivateFolder)
+        || fail(QStringLiteral("could not create %1: %2").arg(m_path, qt_error_string()));
 }
 
 bool FolderItem::createEmptyFile() const

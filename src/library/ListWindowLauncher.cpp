@@ -2,8 +2,10 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/SaveDialog.h"
 #include "library/ChosenEntry.h"
 #include "library/LibraryLauncher.h"
@@ -45,7 +47,8 @@ FolderItem askForLauncher(const QString& entryName, const FolderItem& folder)
 
 } // namespace
 
-// Every failure gives one beep and leaves nothing behind; a cancelled dialog is silent.
+// Every failure leaves nothing behind and gives one beep, or the warning dialog with
+// the system's reason when a file could not be written; a cancelled dialog is silent.
 void ListWindow::CreateLibraryLauncher(int row)
 {
     try {
@@ -70,7 +73,10 @@ void ListWindow::CreateLibraryLauncher(int row)
             parts.picture = list->Cell(row, passwordColumn).isEmpty()
                 ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))
                 : LibraryLauncher::lockedLibraryPicture();
+        const FileCalls::FailureWatch watch;
         const std::optional<LibraryLauncher::Made> made = LibraryLauncher::make(parts, chosen);
+        if (!made && watch.error() != 0)
+            return FailureNotice::show(this, QStringLiteral("create a launcher for"), entryName, watch.reason());
         if (!made)
             return Beep::beep();
         // Its first start makes the launcher's icon from the picture; then it quits.

@@ -6,6 +6,7 @@
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/CompiledScripts.h"
+#include "core/FailureNotice.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
@@ -13,6 +14,7 @@
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/Picture.h"
@@ -462,6 +464,7 @@ FolderItem ListWindow::addEntry(const FolderItem& item)
         return {};
     if (!analyzeLib(chosen, true))
         return {};
+    const FileCalls::FailureWatch watch;
     FolderItem entry;
     if (chosen.isAlias()) {
         // The entry carries the dropped alias file's name, made free in the list
@@ -476,8 +479,11 @@ FolderItem ListWindow::addEntry(const FolderItem& item)
     } else {
         entry = App()->MakeAlias(chosen, App()->ListFolder);
     }
-    if (entry.isNil())
+    if (entry.isNil()) {
+        if (watch.error() != 0)
+            FailureNotice::show(this, QStringLiteral("add"), chosen.name(), watch.reason());
         return {};
+    }
     KeptAside(listFolderPath()).keepLeftoversOf(entry.name());
     if (MainModule::saveIPhotoPrefs)
         saveIPhotoPrefsForLibrary(entry, true);
@@ -689,6 +695,7 @@ void ListWindow::DeleteItem(int row, bool)
         autoMode = true;
         if (MainModule::isInRange(row, 0, list->ListCount() - 1)) {
             const QString name = list->Cell(row, NameCell);
+            const FileCalls::FailureWatch watch;
             if (App()->ListFolder.isNil() || App()->ListFolder.child(name).isNil()) {
                 Beep::beep();
             } else if (LibraryEntries::remove(listFolderPath(), name)) {
@@ -696,6 +703,8 @@ void ListWindow::DeleteItem(int row, bool)
                 list->viewport()->update();
                 MainModule::localPoof(poof.x(), poof.y(), 64, true);
                 list->setListIndex(std::min(row, list->ListCount() - 1));
+            } else if (watch.error() != 0) {
+                FailureNotice::show(this, QStringLiteral("delete"), name, watch.reason());
             }
         }
         autoMode = false;
@@ -740,7 +749,9 @@ void ListWindow::RenameItem(int row)
         const QString typed = list->Cell(row, NameCell);
         if (typed.compare(SaveLibraryName, Qt::CaseInsensitive) == 0 || typed == FileName::shown(SaveLibraryName))
             return;
-        switch (LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed)) {
+        const FileCalls::FailureWatch watch;
+        const LibraryEntries::Rename outcome = LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed);
+        switch (outcome) {
         case LibraryEntries::Rename::Done:
             libraryName = typed;
             break;
@@ -749,15 +760,19 @@ void ListWindow::RenameItem(int row)
             refuse(*this, QStringLiteral("Unique Name Required."));
             break;
         case LibraryEntries::Rename::InvalidName:
-        case LibraryEntries::Rename::Failed:
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Invalid Library Name."));
+            break;
+        case LibraryEntries::Rename::Failed:
+            list->setCell(row, NameCell, SaveLibraryName);
             break;
         }
         RefreshList(SaveLibraryName, false, true);
         sortingNow = true;
         list->Sort();
         sortingNow = false;
+        if (outcome == LibraryEntries::Rename::Failed)
+            FailureNotice::show(this, QStringLiteral("rename"), SaveLibraryName, watch.reason());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.RenameItem"));
     }
@@ -792,7 +807,10 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
             return;
         const QString name = list->Cell(row, NameCell);
         const FolderItem thumbnail = App()->ListFolder.child(LibraryRows::thumbnailName(name));
+        const FileCalls::FailureWatch watch;
         if (thumbnail.isNil() || !ThumbnailFile::write(source, thumbnail.posixPath())) {
+            if (watch.error() != 0)
+                return FailureNotice::show(this, QStringLiteral("change the thumbnail of"), name, watch.reason());
             Beep::beep();
             return;
         }
@@ -851,20 +869,21 @@ void ListWindow::deleteThumbnail(int row, bool)
         if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
             return;
         const QPoint poof = poofPoint(*this, thumbSpace / 2 - 16, 16);
+        const QString name = list->Cell(row, NameCell);
+        const FolderItem file = App()->ListFolder.child(LibraryRows::thumbnailName(name));
+        const FileCalls::FailureWatch watch;
+        if (!file.isNil() && file.exists() && !file.remove())
+            return FailureNotice::show(this, QStringLiteral("delete the thumbnail of"), name, watch.reason());
         bool numeric = false;
         const int code = list->Cell(row, PictureCell).toInt(&numeric);
         if (numeric && code >= LibraryRows::FirstThumbnail && code < int(thumbNails.size())) {
             emptyThumbnailSlot(*this, code);
             thumbnailLoader(*this)->settle(code);
         }
-        const QString name = list->Cell(row, NameCell);
         const FolderItem library = libraryOfEntry(name);
         list->setCell(row, PictureCell, App()->validFolder(library)
                                             ? QString::number(LibraryRows::builtInPictureCode(library.posixPath()))
                                             : QString());
-        const FolderItem file = App()->ListFolder.child(LibraryRows::thumbnailName(name));
-        if (!file.isNil() && file.exists())
-            file.remove();
         list->viewport()->update();
         MainModule::localPoof(poof.x(), poof.y(), 32, true);
     } catch (RuntimeException& e) {

@@ -2,10 +2,12 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
+#include "core/FailureNotice.h"
 #include "core/MainModuleLog.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileName.h"
+#include "framework/FileCalls.h"
 #include "library/MissingLibrary.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
@@ -69,17 +71,21 @@ void ListWindow::relinkLibrary(const FolderItem& aliasFile, const FolderItem& fo
 {
     try {
         show();
-        QString entryName;
+        QString entryName, failure;
         if (aliasFile) {
             entryName = aliasFile.name();
             const FolderItem chosen = folder ? folder : askForRelocatedLibrary();
             if (!chosen)
                 return;
-            if (analyzeLib(chosen, true) && chosen.isDirectory())
-                MissingLibrary::relink(aliasFile, chosen);
+            const FileCalls::FailureWatch watch;
+            if (analyzeLib(chosen, true) && chosen.isDirectory() && !MissingLibrary::relink(aliasFile, chosen)
+                && watch.error() != 0)
+                failure = watch.reason();
         }
         RefreshList(entryName, false, true);
         LibraryList()->setFocus();
+        if (!failure.isEmpty())
+            FailureNotice::show(this, QStringLiteral("relink"), entryName, failure);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.relinkLibrary"));
     }

@@ -3,7 +3,9 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileCalls.h"
 #include "framework/SaveDialog.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
@@ -47,8 +49,12 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         const FolderItem target = targetFor(folder, makeUnique);
         if (!target)
             return false;
-        if (!target.exists())
-            target.createAsFolder();
+        const FileCalls::FailureWatch watch;
+        const bool made = !target.exists();
+        if (made && !target.createAsFolder()) {
+            FailureNotice::show(this, QStringLiteral("create"), target.name(), watch.reason());
+            return false;
+        }
         if (!App()->validFolder(target))
             return false;
         if (!addToList) {
@@ -60,10 +66,14 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         supressTipEmptyFolder = true;
         const bool added = AddItem(target, true);
         supressTipEmptyFolder = remembered;
-        // A refused folder launches nothing; an accepted one is launched once:
-        // now, or by the launcher timer once the launch button is enabled.
-        if (!added)
+        // A refused folder launches nothing, and one made for it goes again; an
+        // accepted one is launched once: now, or by the launcher timer once the
+        // launch button is enabled.
+        if (!added) {
+            if (made)
+                target.remove();
             return false;
+        }
         if (SelectMB()->isEnabled() && !SelectMB()->disabled)
             SelectMB()->Push(pressSeconds);
         else

@@ -33,7 +33,7 @@ QImage readSource(const QString& path)
 bool write(const QImage& source, const QString& path)
 {
     const QSize size = sizeFor(source.size());
-    if (size.isEmpty() || size.width() < 1 || !FileCalls::isAllowed(FileCalls::folderOf(path), FileCalls::Access::Write))
+    if (size.isEmpty() || size.width() < 1)
         return false;
     Picture thumbnail(size.width(), size.height());
     {
@@ -45,8 +45,7 @@ bool write(const QImage& source, const QString& path)
         thumbnail.setPixels(pixels);
     }
     const FolderItem file(path);
-    MainModule::saveAsJPEG(thumbnail, file, quality);
-    if (FileCalls::sizeOf(path) == 0)
+    if (!MainModule::saveAsJPEG(thumbnail, file, quality))
         return false;
     file.setMacType(FileTypes::pImageJpeg.macType);
     file.setMacCreator(FileTypes::pImageJpeg.macCreator);

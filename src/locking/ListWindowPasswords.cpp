@@ -5,9 +5,10 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
+#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
-#include "framework/MessageBox.h"
 #include "library/ChosenEntry.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
@@ -99,15 +100,16 @@ PasswordSaver* saverFor(const QString& name, const QString& record, const QStrin
 }
 
 // Takes the password away from the row, its entry and the keychain. When the entry
-// keeps its resources the row keeps its password too, and the user is told.
+// keeps its resources the row keeps its password too, and the user is told why.
 bool removePassword(ListBox3& list, int row)
 {
     const QString name = list.Cell(row, NameCell);
     const PasswordCells before = PasswordCells::of(list, row);
     PasswordCells{}.writeTo(list, row);
+    const FileCalls::FailureWatch watch;
     if (!PasswordEntry::remove(entryNamed(name), nullptr)) {
         before.writeTo(list, row);
-        MessageBox::show(QStringLiteral("The password could not be removed from the Library's entry."));
+        FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, watch.reason());
         return false;
     }
     PasswordEntry::deleteKeychainCopy(before.account);

@@ -1,8 +1,11 @@
 #include "locking/PasswordSaver.h"
 
+#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
+#include "framework/FileCalls.h"
 #include "framework/MessageBox.h"
 #include "locking/PasswordEntry.h"
+#include "mainwindow/ListWindow.h"
 
 #include <QScopeGuard>
 
@@ -31,10 +34,11 @@ void PasswordSaver::Event_Run()
     try {
         if (theLib.isNil())
             return;
+        const FileCalls::FailureWatch watch;
         if (!PasswordEntry::write(theLib, pw, accnt, nullptr)) {
-            MessageBox::show(QStringLiteral("The password could not be saved to the Library's entry."));
             if (entryFailed)
                 entryFailed();
+            FailureNotice::show(ListWindow(), QStringLiteral("save the password of"), theLib.name(), watch.reason());
             return;
         }
         if (!keychainUntouched && !PasswordEntry::keepKeychainCopy(accnt, KCpw))

@@ -1,6 +1,10 @@
 // Whole-file replacement.
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+
+#include <cerrno>
+#include <cstring>
 
 using AtomicFileTest = TestHome;
 
@@ -24,4 +28,55 @@ TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBesid
         EXPECT_EQ(contentsOf(path), "second") << c.what;
         EXPECT_EQ(listing(folder), QStringList{c.name}) << c.what;
     }
+}
+
+// A write that fails at any step keeps the old file and leaves no working file; the
+// reason is the system's, and a watch learns it.
+TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndTellsTheReason)
+{
+    using Call = FileCalls::Call;
+    const struct {
+        const char* what;
+        Call call;
+        int error;
+    } cases[] = {
+        {"the working file cannot be made", Call::Create, EROFS},
+        {"the disk is full", Call::Write, ENOSPC},
+        {"the flush fails", Call::Sync, EIO},
+        {"the working file cannot take its place", Call::Rename, EACCES},
+    };
+    const QString folder = makeDir("Folder");
+    const QString path = writeFile("Folder/prefs.plist", "old");
+    for (const auto& c : cases) {
+        FileCalls::setFault([&c](Call call, const QString&) { return call == c.call ? c.error : 0; });
+        const FileCalls::FailureWatch watch;
+        QString error;
+        EXPECT_FALSE(AtomicFile::write(path, "new", &error)) << c.what;
+        FileCalls::setFault({});
+        const QString reason = QString::fromLocal8Bit(std::strerror(c.error));
+        EXPECT_TRUE(error.endsWith(reason)) << c.what << ": " << qPrintable(error);
+        EXPECT_EQ(watch.error(), c.error) << c.what;
+        EXPECT_EQ(watch.reason(), reason) << c.what;
+        EXPECT_EQ(contentsOf(path), "old") << c.what;
+        EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
+    }
+}
+
+// Watches nest, each keeping the first failure after its start; none is kept once
+// the watch is gone.
+TEST_F(AtomicFileTest, AWatchKeepsTheFirstFailureSinceItsStart)
+{
+    const QString missing = home() + "/Missing/file";
+    const FileCalls::FailureWatch outer;
+    EXPECT_FALSE(FileCalls::unlink(missing));
+    {
+        const FileCalls::FailureWatch inner;
+        EXPECT_EQ(inner.error(), 0);
+        EXPECT_FALSE(FileCalls::makeFolder(writeFile("File", "x") + "/Sub", 0700));
+        EXPECT_EQ(inner.error(), ENOTDIR);
+    }
+    EXPECT_EQ(outer.error(), ENOENT);
+    const FileCalls::FailureWatch later;
+    EXPECT_EQ(later.error(), 0);
+    EXPECT_EQ(later.reason(), "");
 }

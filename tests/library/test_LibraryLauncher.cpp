@@ -2,6 +2,7 @@
 #include "RecordedWarnings.h"
 #include "RegistrationFixture.h"
 #include "StubBundles.h"
+#include "WarningAnswers.h"
 
 #include "core/App.h"
 #include "framework/Beep.h"
@@ -16,6 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -273,3 +277,37 @@ TEST_F(LibraryLauncherTest, TheDialogSuggestsAFreeNameInThePreviousLaunchersFold
 }
 
 } // namespace
+
+TEST_F(LibraryLauncherTest, AFailedWriteIsToldWithItsReasonAndLeavesNothing)
+{
+    using Call = FileCalls::Call;
+    tripRow("");
+    const QString desktop = home() + "/Desktop";
+    writeFile("Desktop/Trip.app/keep", "the user's");
+    const QStringList before = listing(desktop);
+    const struct {
+        const char* what;
+        Call call;
+        int error;
+    } cases[] = {
+        {"no space", Call::Write, ENOSPC},
+        {"read-only", Call::Create, EROFS},
+        {"permission", Call::Rename, EACCES},
+        {"I/O error", Call::Sync, EIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCalls::setFault([&c, desktop](Call call, const QString& path) {
+            return call == c.call && path.startsWith(desktop + '/') ? c.error : 0;
+        });
+        WarningAnswers answers;
+        beeps = 0;
+        create(desktop + "/Trip.app");
+        FileCalls::setFault({});
+        EXPECT_EQ(answers.messages, QStringList{QString("Shelvana could not create a launcher for \"Trip\": %1.")
+                                                    .arg(QString::fromLocal8Bit(std::strerror(c.error)))});
+        EXPECT_EQ(beeps, 0);
+        EXPECT_EQ(listing(desktop), before);
+        EXPECT_EQ(listing(desktop + "/Trip.app"), QStringList{"keep"});
+    }
+}

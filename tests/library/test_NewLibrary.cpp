@@ -1,6 +1,8 @@
 // Creating a new, empty library.
 #include "RegistrationFixture.h"
 #include "StubBundles.h"
+#include "QtPrinters.h"
+#include "WarningAnswers.h"
 
 #include "core/MainModulePrefs.h"
 #include "framework/SaveDialog.h"
@@ -69,6 +71,7 @@ TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
         FolderItem answer;       // of the Save dialog
         bool result;
         QString library;         // registered afterwards ("" none)
+        const char* told = "";   // the failure the user is told of
     } cases[] = {
         {"named in the dialog", {}, false, FolderItem(p + "Fresh"), true, p + "Fresh"},
         {"cancelled", {}, false, {}, false, ""},
@@ -77,13 +80,16 @@ TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
         {"a folder not there yet", FolderItem(p + "Given"), false, {}, true, p + "Given"},
         {"an existing folder, unique", FolderItem(p + "Existing"), true, {}, true, p + "Existing 3"},
         {"an existing folder, not unique", FolderItem(p + "Existing"), false, {}, false, ""},
-        {"nowhere to make it", FolderItem(p + "A file/inside"), false, {}, false, ""},
+        {"nowhere to make it", FolderItem(p + "A file/inside"), false, {}, false, "",
+         "Shelvana could not create \"inside\": Not a directory."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(domainFile("com.apple.iPhoto"));
         answer = c.answer;
+        WarningAnswers answers;
         EXPECT_EQ(window->makeNewLibrary(c.given, false, c.makeUnique), c.result);
+        EXPECT_EQ(answers.messages, *c.told ? QStringList{c.told} : QStringList{});
         EXPECT_EQ(registered(), c.library);
         if (!c.library.isEmpty()) {
             EXPECT_TRUE(QFileInfo(c.library).isDir());

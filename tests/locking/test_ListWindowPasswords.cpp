@@ -5,6 +5,7 @@
 #include "PasswordFixture.h"
 
 #include "StubBundles.h"
+#include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModuleLog.h"
@@ -352,12 +353,13 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheEntryDoesNotTakeKeepsThePassword)
     keychain.addPassword(service, account, "abc123");
     svList.child("Lib").remove();
     select(0);
+    WarningAnswers answers;
     window->deletePassword();
     EXPECT_EQ(cell(0, RecordCell), version1Record("abc123", 2));
     EXPECT_EQ(cell(0, LockedCell), "false");
     EXPECT_EQ(cell(0, AccountCell), account);
     EXPECT_EQ(keychain.findPassword(service, account), "abc123");
-    EXPECT_EQ(messages, QStringList{"The password could not be removed from the Library's entry."});
+    EXPECT_EQ(answers.messages, QStringList{"Shelvana could not remove the password of \"Lib\"."});
 }
 
 TEST_F(ListWindowPasswordsTest, ANewPasswordTheEntryDoesNotTakeIsNotShownAsSet)
@@ -370,10 +372,12 @@ TEST_F(ListWindowPasswordsTest, ANewPasswordTheEntryDoesNotTakeIsNotShownAsSet)
     script({press(Unlock, "newpw1")});
     window->createPassword({}, true, true);
     EXPECT_TRUE(cell(1, RecordCell).startsWith("02")) << "shown at once";
+    WarningAnswers answers;
     runSavers();
     EXPECT_EQ(QStringList({cell(1, RecordCell), cell(1, LockedCell), cell(1, AccountCell)}),
               QStringList({"", "false", ""}));
-    EXPECT_EQ(messages, QStringList{"The password could not be saved to the Library's entry."});
+    EXPECT_EQ(answers.messages.size(), 1);
+    EXPECT_TRUE(answers.messages.value(0).startsWith("Shelvana could not save the password of \"Blocked\""));
 }
 
 TEST_F(ListWindowPasswordsTest, ForgottenPassword)
@@ -543,6 +547,7 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     window->deletePassword();                // remove
     svList.child("Gone").remove();
     select(cell(0, 0) == "Gone" ? 0 : 1);
+    WarningAnswers answers;
     window->deletePassword();                // a removal that fails and says why
     MainModule::logMode = 0;
     MainModule::logFile = FolderItem();
@@ -550,7 +555,7 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
 
     QFile log(svList.parent().child("SV Log").posixPath());
     const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    const QString all = logged + warnings.join('\n') + messages.join('\n');
+    const QString all = logged + warnings.join('\n') + messages.join('\n') + answers.messages.join('\n');
     EXPECT_FALSE(warnings.isEmpty()) << "the failed removal leaves a warning";
     for (const QString& secret : {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30),
                                   version1Record("secret1", 1)})

@@ -1,5 +1,6 @@
 // Writing a password where it is kept: the entry's resources and the keychain copy.
 #include "PasswordFixture.h"
+#include "WarningAnswers.h"
 
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordSaver.h"
@@ -8,7 +9,6 @@ namespace {
 
 const QString service = PasswordEntry::keychainService;
 const QString account = QStringLiteral("0003534000000");
-const QString savedMessage = QStringLiteral("The password could not be saved to the Library's entry.");
 const QString keychainMessage = QStringLiteral("An error was encountered trying to save the password to the keychain.");
 
 class PasswordSaverTest : public PasswordFixture {
@@ -85,8 +85,11 @@ TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordIsReportedAndTheKeychain
             makeDir("Library/Preferences/Shelvana/SVList/._" + QString::fromLatin1(c.what));
         keychain.addPassword(service, account, "old111");
 
+        WarningAnswers answers;
         EXPECT_FALSE(save(entry, "new222")) << c.what;
-        EXPECT_EQ(messages, QStringList{savedMessage}) << c.what;
+        EXPECT_EQ(answers.messages, QStringList{QString("Shelvana could not save the password of \"%1\".").arg(c.what)})
+            << c.what;
+        EXPECT_TRUE(messages.isEmpty()) << c.what;
         EXPECT_EQ(keychain.findPassword(service, account), "old111") << c.what;
         EXPECT_EQ(entry.exists(), c.makeEntry) << c.what << ": nothing made in its place";
     }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/WarningDlg.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimer>
+
+// While one lives, each warning dialog that runs modally is answered with its first
+// button, and its message kept in order. For tests of main programs' operations.
+class WarningAnswers {
+public:
+    WarningAnswers()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
+            if (dialog && dialog->isVisible()) {
+                messages << dialog->WarningMsgST->toPlainText();
+                dialog->PB[0]->click();
+            }
+        });
+        m_poll.start(5);
+    }
+
+    QStringList messages;
+
+private:
+    QTimer m_poll;
+};
