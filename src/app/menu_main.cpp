@@ -24,8 +24,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
-    // One tray icon per user: a second start hands its files to the running one.
-    SingleInstance instance(QStringLiteral("Shelvana Menu"));
+    // One tray icon per user: a second start hands its files to the running one. The
+    // menu only reads the list and replaces its own preferences file whole, so menus
+    // of two sessions can spoil nothing: the session's private folder may hold the lock.
+    SingleInstance instance(QStringLiteral("Shelvana Menu"), QString());
     if (const std::optional<int> status = instance.startOrEnd(files))
         return *status;
     logFilesToOpen(files);

@@ -23,7 +23,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
     const QStringList items = SingleInstance::itemPaths(argc - 1, argv + 1);
-    SingleInstance instance(QStringLiteral("Shelvana"));
+    SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
     // The start's repair lists the list folder first; the listing is done meanwhile.

@@ -104,6 +104,18 @@ QByteArray absoluteVariable(const char* name)
     return value.startsWith('/') ? value : QByteArray();
 }
 
+// Makes the missing folders on an absolute path, each 0700; false, with errno, when
+// one could not be made.
+bool makeFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        if (::mkdir((slash < 0 ? path : path.left(slash)).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
+}
+
 struct Candidate {
     QByteArray path;
     bool made;    // made when missing
@@ -128,16 +140,13 @@ QList<Candidate> candidates()
 int openPrivateFolder(QByteArray* path, QString* why)
 {
     for (const Candidate& place : candidates()) {
-        if (place.made) {
-            const QByteArray parent = place.path.left(place.path.lastIndexOf('/'));
-            ::mkdir(parent.constData(), 0700);
-            ::mkdir(place.path.constData(), 0700);
-        }
+        if (place.made)
+            makeFolders(place.path);
         *path = place.path;
         const int folder = openPrivate(place.path, why);
         if (folder >= 0)
             return folder;
-        qWarning("Not using \"%s\" for the running instance's lock and socket: %s", qUtf8Printable(shown(place.path)),
+        qWarning("Not using \"%s\" as the running instance's private folder: %s", qUtf8Printable(shown(place.path)),
                  qUtf8Printable(*why));
     }
     return -1;
@@ -186,7 +195,8 @@ QString currentFolder()
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+SingleInstance::SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent)
+    : QObject(parent), m_name(name), m_lockedFolder(FileName::encode(lockedFolder))
 {
     QString why;
     m_folder = openPrivateFolder(&m_folderPath, &why);
@@ -225,6 +235,30 @@ QByteArray SingleInstance::socketAddress() const
     return "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + fileName(".socket");
 }
 
+QByteArray SingleInstance::lockPath() const
+{
+    return m_lockedFolder.isEmpty() ? m_folderPath + '/' + fileName(".lock") : m_lockedFolder;
+}
+
+// A folder is locked through a descriptor that reads it: flock needs no file in it,
+// so the lock is had on a full disk too.
+void SingleInstance::openLock()
+{
+    const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
+    if (!m_lockedFolder.isEmpty()) {
+        m_lock = openFolder();
+        if (m_lock < 0 && errno == ENOENT && makeFolders(m_lockedFolder))
+            m_lock = openFolder();
+    } else if (m_folder >= 0) {
+        m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0600);
+    } else {
+        return;   // the private folder's refusal stands
+    }
+    if (m_lock < 0)
+        refuseFor(lockPath(), reasonOf(errno));
+}
+
 void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
 {
     m_refusal = QStringLiteral("%1 cannot start, because it cannot use \"%2\": %3. Remove or repair it, then open %1 "
@@ -244,12 +278,7 @@ bool SingleInstance::handOver(const QStringList& paths) const
 // on its way to listening, and is given a few seconds to take the items.
 SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
-    if (m_folder >= 0) {
-        m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0600);
-        if (m_lock < 0)
-            refuseFor(m_folderPath + '/' + fileName(".lock"), reasonOf(errno));
-    }
+    openLock();
     const QDeadlineTimer deadline(kAnswerMs);
     while (m_lock >= 0) {
         if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
@@ -260,9 +289,11 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
         if (handOver(paths))
             return Start::HandedOver;
         if (lockError != EWOULDBLOCK) {
-            refuseFor(m_folderPath + '/' + fileName(".lock"), reasonOf(lockError));
+            refuseFor(lockPath(), reasonOf(lockError));
             break;
         }
+        if (m_folder < 0)
+            break;   // no socket to reach: the refusal names the folder it needs
         if (deadline.hasExpired()) {
             m_refusal = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything "
                                        "to it. Quit the other %1, then open %1 again.")
@@ -290,9 +321,12 @@ std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 }
 
 // Under the lock: a socket left by an instance that ended is replaced. Without a
-// socket this is still the only instance; later starts say that it does not answer.
+// socket (or a folder for one) this is still the only instance; later starts say
+// that it does not answer.
 void SingleInstance::listen()
 {
+    if (m_folder < 0)
+        return;   // why was logged when no private folder could be had
     const QByteArray name = fileName(".socket");
     ::unlinkat(m_folder, name.constData(), 0);
     sockaddr_un address;

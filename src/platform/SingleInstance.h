@@ -8,20 +8,26 @@
 class QSocketNotifier;
 
 // One running instance of a program per user, known by its name. The running one
-// holds the program's lock ("<name>.lock", an flock) for the object's whole life, so
-// that what only one process may do runs in that one; a second start hands the items
-// it was given to it over a local socket ("<name>.socket") and ends. Both live in a
-// folder that only this user owns and can enter, checked without following a link:
-// $XDG_RUNTIME_DIR when it is such a folder; else "<temporary folder>/Shelvana-<uid>",
-// made if missing; else, when that name is another user's, a link, a file or open to
-// others, "~/.cache/Shelvana-<host>", which no other user can make first. Each end also
-// checks that the other is the same user. A socket path too long for an address is
-// reached through the folder's descriptor. The socket is a plain one, not
-// QLocalServer, to keep the network library out of every start.
+// holds the program's lock (an flock) for the object's whole life, so that what only
+// one process may do runs in that one. The lock is on the folder the program is given,
+// where it keeps what it writes: every start that would write there meets that lock,
+// whatever its session's runtime and temporary folders. A program given no folder, whose
+// instances can spoil nothing of each other's, locks "<name>.lock" in the private folder
+// below, so the lock is only as wide as that folder. A second start hands the items it
+// was given to the running one over a local socket ("<name>.socket") and ends. The
+// socket lives in a folder that only this user owns and can enter, checked without
+// following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
+// folder>/Shelvana-<uid>", made if missing; else, when that name is another user's, a
+// link, a file or open to others, "~/.cache/Shelvana-<host>", which no other user can
+// make first. Each end also checks that the other is the same user. A socket path too
+// long for an address is reached through the folder's descriptor. The socket is a plain
+// one, not QLocalServer, to keep the network library out of every start.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // lockedFolder (made when missing, following a link) is the folder whose lock marks
+    // the running instance; empty, the lock is the private folder's "<name>.lock".
+    SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     // Running: this start holds the lock and goes on as the running program (with no
@@ -55,9 +61,12 @@ private:
     void readFrom(int connection);
     QByteArray fileName(const char* suffix) const;
     QByteArray socketAddress() const;
+    QByteArray lockPath() const;
+    void openLock();
     void refuseFor(const QByteArray& path, const QString& reason);
 
     QString m_name;
+    QByteArray m_lockedFolder;
     QByteArray m_folderPath;
     int m_folder = -1;    // the private folder, opened O_PATH
     int m_lock = -1;

@@ -1,6 +1,7 @@
 // One start of a program that runs once per user, made at a given moment (epoch
 // milliseconds) so that several starts race. Arguments: the milliseconds to run, the
-// moment to start, then the items, as a command line names them. Prints "running"
+// moment to start, the folder whose lock marks the running one ("" for none), then
+// the items, as a command line names them. Prints "running"
 // when it became the running instance, then the bytes of every item handed to it,
 // one a line, until it ends. A start that handed its items over prints nothing and
 // ends at once; a refused one prints its message box's text as "box: <text>" and
@@ -18,14 +19,14 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    if (argc < 4)
         return 2;
     const qint64 wait = QByteArray(argv[2]).toLongLong() - QDateTime::currentMSecsSinceEpoch();
     if (wait > 0)
         QThread::msleep(wait);
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
-    SingleInstance instance(QStringLiteral("Shelvana"));
-    if (const std::optional<int> status = instance.startOrEnd(SingleInstance::itemPaths(argc - 3, argv + 3)))
+    SingleInstance instance(QStringLiteral("Shelvana"), FileName::decode(argv[3]));
+    if (const std::optional<int> status = instance.startOrEnd(SingleInstance::itemPaths(argc - 4, argv + 4)))
         return *status;
     std::printf("running\n");
     std::fflush(stdout);

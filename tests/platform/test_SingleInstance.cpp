@@ -4,6 +4,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
@@ -41,12 +42,12 @@ struct ChildRun {
 // Runs the child program in a folder with arguments given as bytes (which a
 // QProcess would take as text), and waits for it. The running instance may be
 // this process: a hand-over needs no answer from its event loop.
-ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items)
+ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, const QList<QByteArray>& items)
 {
     QTemporaryFile out, err;
     if (!out.open() || !err.open())
         return {};
-    QList<QByteArray> arguments{SINGLE_INSTANCE_CHILD, "0", "0"};
+    QList<QByteArray> arguments{SINGLE_INSTANCE_CHILD, "0", "0", lockedFolder};
     arguments += items;
     std::vector<char*> argv;
     for (QByteArray& argument : arguments)
@@ -89,6 +90,12 @@ protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path())); }
 
     QString socketPath() const { return m_runtime.path() + "/Shelvana.socket"; }
+    // Where the program keeps its files, missing until a start makes it.
+    QString lockedFolder() const { return m_home.path() + "/Library/Preferences/Shelvana"; }
+    ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items) const
+    {
+        return ::runChild(folder, bytesOf(lockedFolder()), items);
+    }
 
     // Sends raw bytes the way a second start would, without its framing.
     void sendRaw(const QByteArray& bytes) const
@@ -103,27 +110,28 @@ protected:
 
     SavedEnvironment m_environment;
     QTemporaryDir m_runtime;
+    QTemporaryDir m_home;
 };
 
 TEST_F(SingleInstanceTest, FirstStartFindsNobodyToHandOverTo)
 {
-    EXPECT_FALSE(SingleInstance("Shelvana").handOver({"/tmp/a"}));
+    EXPECT_FALSE(SingleInstance("Shelvana", lockedFolder()).handOver({"/tmp/a"}));
 }
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
 {
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
     const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg",
                             FileName::decode("/media/old/Caf\xe9 Photos\xff\xfe")};
-    EXPECT_EQ(SingleInstance("Shelvana").start(items), SingleInstance::Start::HandedOver);
+    EXPECT_EQ(SingleInstance("Shelvana", lockedFolder()).start(items), SingleInstance::Start::HandedOver);
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), items);
     EXPECT_EQ(bytesOf(spy.at(0).at(0).toStringList().at(2)), QByteArray("/media/old/Caf\xe9 Photos\xff\xfe"));
 
-    EXPECT_TRUE(SingleInstance("Shelvana").handOver({}));
+    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({}));
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_TRUE(spy.at(1).at(0).toStringList().isEmpty()) << "a bare second start only shows the window";
 }
@@ -132,7 +140,7 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
 // reach the running instance as they are.
 TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
 {
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
     const QByteArray folder = bytesOf(m_runtime.path()) + "/Dossier\xe9";
@@ -150,7 +158,7 @@ TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
 
 TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket)
 {
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     const auto permissions = QFile::permissions(socketPath());
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
@@ -158,7 +166,7 @@ TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket)
 
 TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
 {
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
@@ -166,7 +174,7 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
                                    HandOverMessage::write({"../../etc/passwd"})};
     for (const QByteArray& message : messages)
         sendRaw(message);
-    ASSERT_TRUE(SingleInstance("Shelvana").handOver({"/good"}));
+    ASSERT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/good"}));
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
@@ -181,7 +189,8 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < starts; ++i) {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD), {"3000", startAt, QStringLiteral("/item/%1").arg(i)});
+        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD),
+                       {"3000", startAt, lockedFolder(), QStringLiteral("/item/%1").arg(i)});
         processes.push_back(std::move(process));
     }
     QStringList running, received;
@@ -208,9 +217,9 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     QFile stale(socketPath());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
-    EXPECT_TRUE(SingleInstance("Shelvana").handOver({"/x"}));
+    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/x"}));
 }
 
 // A runtime folder whose path leaves no room in a socket address for the socket's
@@ -223,7 +232,7 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
     ASSERT_EQ(::mkdir(runtime.constData(), 0700), 0);
     qputenv("XDG_RUNTIME_DIR", runtime);
 
-    SingleInstance running("Shelvana");
+    SingleInstance running("Shelvana", lockedFolder());
     ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
@@ -237,8 +246,8 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
 // in its box, and ends with a failure within a few seconds.
 TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
 {
-    const QByteArray lockPath = bytesOf(m_runtime.path()) + "/Shelvana.lock";
-    const int holder = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+    const int holder = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     QElapsedTimer clock;
@@ -312,6 +321,8 @@ private:
     pid_t m_other = -1;
 };
 
+// In every state of the shared folder one instance runs and takes a second start's
+// items, whether the lock is the program's folder or a file beside the socket.
 TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
 {
     enum class Setup { Missing, AnotherUsers, Link, OpenToOthers, File };
@@ -326,62 +337,119 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
         {"ours but open to others", Setup::OpenToOthers, false},
         {"a file", Setup::File, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        FallbackPlaces places;
-        const QByteArray shared = places.shared();
-        switch (c.setup) {
-        case Setup::Missing:
-            break;
-        case Setup::AnotherUsers:
-            if (::getuid() != 0) {
-                std::printf("skipped \"%s\": needs root to act as another user\n", c.what);
-                continue;
+    for (const QString& locked : {lockedFolder(), QString()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what)
+                         + (locked.isEmpty() ? ", lock beside the socket" : ", program's folder locked"));
+            FallbackPlaces places;
+            const QByteArray shared = places.shared();
+            switch (c.setup) {
+            case Setup::Missing:
+                break;
+            case Setup::AnotherUsers:
+                if (::getuid() != 0) {
+                    std::printf("skipped \"%s\": needs root to act as another user\n", c.what);
+                    continue;
+                }
+                ASSERT_TRUE(places.anotherUserTakesTheSharedFolder());
+                break;
+            case Setup::Link:
+                ASSERT_EQ(::mkdir((places.home() + "/elsewhere").constData(), 0700), 0);
+                ASSERT_EQ(::symlink((places.home() + "/elsewhere").constData(), shared.constData()), 0);
+                break;
+            case Setup::OpenToOthers:
+                ASSERT_EQ(::mkdir(shared.constData(), 0700), 0);
+                ASSERT_EQ(::chmod(shared.constData(), 0755), 0);
+                break;
+            case Setup::File:
+                ASSERT_TRUE(QFile(QString::fromUtf8(shared)).open(QIODevice::WriteOnly));
+                break;
             }
-            ASSERT_TRUE(places.anotherUserTakesTheSharedFolder());
-            break;
-        case Setup::Link:
-            ASSERT_EQ(::mkdir((places.home() + "/elsewhere").constData(), 0700), 0);
-            ASSERT_EQ(::symlink((places.home() + "/elsewhere").constData(), shared.constData()), 0);
-            break;
-        case Setup::OpenToOthers:
-            ASSERT_EQ(::mkdir(shared.constData(), 0700), 0);
-            ASSERT_EQ(::chmod(shared.constData(), 0755), 0);
-            break;
-        case Setup::File:
-            ASSERT_TRUE(QFile(QString::fromUtf8(shared)).open(QIODevice::WriteOnly));
-            break;
+
+            SingleInstance running("Shelvana", locked);
+            ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
+            QSignalSpy spy(&running, &SingleInstance::handedOver);
+            EXPECT_EQ(SingleInstance("Shelvana", locked).start({"/Trip"}), SingleInstance::Start::HandedOver);
+            ASSERT_TRUE(spy.wait(5000));
+            EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
+
+            const QByteArray used = c.usesShared ? shared : places.homeFolder();
+            struct stat info {};
+            ASSERT_EQ(::lstat(used.constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            EXPECT_EQ(info.st_uid, ::getuid());
+            EXPECT_EQ(::lstat((used + "/Shelvana.socket").constData(), &info), 0);
         }
-
-        SingleInstance running("Shelvana");
-        ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
-        QSignalSpy spy(&running, &SingleInstance::handedOver);
-        EXPECT_EQ(SingleInstance("Shelvana").start({"/Trip"}), SingleInstance::Start::HandedOver);
-        ASSERT_TRUE(spy.wait(5000));
-        EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
-
-        const QByteArray used = c.usesShared ? shared : places.homeFolder();
-        struct stat info {};
-        ASSERT_EQ(::lstat(used.constData(), &info), 0);
-        EXPECT_TRUE(S_ISDIR(info.st_mode));
-        EXPECT_EQ(info.st_mode & 0777, 0700u);
-        EXPECT_EQ(info.st_uid, ::getuid());
-        EXPECT_EQ(::lstat((used + "/Shelvana.socket").constData(), &info), 0);
     }
 }
 
-// No folder of ours can be had anywhere: a refusal that names the place and why,
-// never a start that runs unguarded.
-TEST_F(SingleInstanceTest, NoPrivateFolderIsARefusalThatSaysWhere)
+// No folder of ours for the socket can be had anywhere. A lock beside the socket
+// cannot be had either: a refusal that names the place and why. A program's folder
+// can be locked: that start runs without a socket, and the next is refused at once,
+// told which folder keeps it from reaching the running one.
+TEST_F(SingleInstanceTest, NoPrivateFolderNeverGivesTwoInstances)
 {
     FallbackPlaces places;
     ASSERT_TRUE(QFile(QString::fromUtf8(places.shared())).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile(QString::fromUtf8(places.home() + "/.cache")).open(QIODevice::WriteOnly));
-    SingleInstance start("Shelvana");
-    EXPECT_EQ(start.start({"/Trip"}), SingleInstance::Start::Refused);
-    EXPECT_TRUE(start.refusal().startsWith("Shelvana cannot start, because it cannot use \""
-                                           + QString::fromUtf8(places.homeFolder()) + "\": "))
-        << start.refusal().toStdString();
+    const QString refusal = "Shelvana cannot start, because it cannot use \"" + QString::fromUtf8(places.homeFolder())
+        + "\": ";
+
+    SingleInstance unlocked("Shelvana", QString());
+    EXPECT_EQ(unlocked.start({"/Trip"}), SingleInstance::Start::Refused);
+    EXPECT_TRUE(unlocked.refusal().startsWith(refusal)) << unlocked.refusal().toStdString();
+
+    SingleInstance running("Shelvana", lockedFolder());
+    EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance second("Shelvana", lockedFolder());
+    EXPECT_EQ(second.start({"/Trip"}), SingleInstance::Start::Refused);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(second.refusal().startsWith(refusal)) << second.refusal().toStdString();
+}
+
+// Two sessions of one user, one with a runtime folder and one without, reach
+// different sockets but lock the same program folder: the later start is refused,
+// within a few seconds, and never runs beside the first.
+TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
+{
+    for (const bool firstHasRuntime : {true, false}) {
+        SCOPED_TRACE(firstHasRuntime ? "the later start has no runtime folder" : "the first start has none");
+        std::optional<FallbackPlaces> places;
+        if (!firstHasRuntime)
+            places.emplace();
+        SingleInstance running("Shelvana", lockedFolder());
+        ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+        if (firstHasRuntime)
+            places.emplace();
+        else
+            qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path()));
+
+        QElapsedTimer clock;
+        clock.start();
+        const ChildRun second = runChild("/", {"/Pictures/Trip"});
+        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_TRUE(second.err.contains("Shelvana is already running but does not answer")) << second.err.constData();
+        EXPECT_TRUE(second.out.startsWith("box: ")) << second.out.constData();
+    }
+}
+
+// The program's folder is made when missing, closed to others, and locked whole:
+// a start finds nothing of its lock in it.
+TEST_F(SingleInstanceTest, MissingProgramFolderIsMadePrivate)
+{
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+    struct stat info {};
+    for (const QString& folder : {m_home.path() + "/Library", lockedFolder()}) {
+        ASSERT_EQ(::lstat(bytesOf(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+    }
+    EXPECT_TRUE(QDir(lockedFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 } // namespace
