@@ -3,7 +3,6 @@
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <cstdio>
 
 namespace {
@@ -24,13 +23,13 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    QStringList files;
-    for (const QString& argument : app.arguments().mid(1))
-        files << QFileInfo(argument).absoluteFilePath();
-    // One tray icon per user: a second start hands its files to the running one.
-    SingleInstance instance(QStringLiteral("Shelvana Menu"));
-    if (!instance.start(files))
-        return 0;
+    const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
+    // One tray icon per user: a second start hands its files to the running one. The
+    // menu only reads the list and replaces its own preferences file whole, so menus
+    // of two sessions can spoil nothing: the session's private folder may hold the lock.
+    SingleInstance instance(QStringLiteral("Shelvana Menu"), QString());
+    if (const std::optional<int> status = instance.startOrEnd(files))
+        return *status;
     logFilesToOpen(files);
     QObject::connect(&instance, &SingleInstance::handedOver, &app, &logFilesToOpen);
     ShvMenuController controller;

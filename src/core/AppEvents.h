@@ -11,6 +11,8 @@ void showMainWindow();
 void connectApplicationEvents(class App& app);
 // The list folder the start finds or makes, for a look at it begun before the start.
 QString startListFolderPath();
+// The program's own folder, which holds the list: the running instance locks it.
+QString programFolderPath();
 // Called right after the start's refresh: the activation that follows the start
 // refreshes only when something that refresh read has changed meanwhile.
 void noteStartRefresh();

@@ -220,6 +220,11 @@ void verifyRegisterOnQuitLibrary(class ListWindow* window)
 
 } // namespace
 
+QString programFolderPath()
+{
+    return programFolderPlace().posixPath();
+}
+
 QString startListFolderPath()
 {
     return listFolderPlace(programFolderPlace()).posixPath();

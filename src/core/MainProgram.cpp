@@ -12,21 +12,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
-#include <QFileInfo>
 #include <QTimer>
-
-namespace {
-
-// Items named on the command line, as absolute paths.
-QStringList itemsToOpen(const QStringList& arguments)
-{
-    QStringList paths;
-    for (const QString& argument : arguments.mid(1))
-        paths << QFileInfo(argument).absoluteFilePath();
-    return paths;
-}
-
-} // namespace
 
 int runMainProgram(int argc, char** argv, const std::function<void()>& beforeStart)
 {
@@ -35,10 +21,11 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     FileTypes::initialize();
     class App app(argc, argv);
     FontConfigReading fonts;
-    const QStringList items = itemsToOpen(app.arguments());
-    SingleInstance instance(QStringLiteral("Shelvana"));
-    if (!instance.start(items))
-        return 0;
+    // The application took its own options out of argv; the rest name items.
+    const QStringList items = SingleInstance::itemPaths(argc - 1, argv + 1);
+    SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
+    if (const std::optional<int> status = instance.startOrEnd(items))
+        return *status;
     // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolderAhead(startListFolderPath());
     try {

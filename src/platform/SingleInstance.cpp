@@ -1,31 +1,43 @@
 #include "platform/SingleInstance.h"
 
-#include <QDataStream>
+#include "framework/FileName.h"
+#include "framework/MessageBox.h"
+#include "platform/HandOverMessage.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
+#include <QSysInfo>
 #include <QThread>
 
-#include <algorithm>
-#include <optional>
-#include <utility>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
-constexpr int kTimeoutMs = 2000;
-constexpr int kAttempts = 20;
+// A start that finds the lock held waits this long for its holder to take the items.
+constexpr int kAnswerMs = 3000;
 constexpr int kRetryMs = 100;
+constexpr int kSendTimeoutMs = 1000;
 constexpr qint64 kMaxMessage = 1 << 20;
+
+QString reasonOf(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString shown(const QByteArray& path)
+{
+    return FileName::shown(FileName::decode(path));
+}
 
 // The address of a socket at a path given in its bytes; false when the path is too
 // long for one.
@@ -63,17 +75,96 @@ private:
     int m_fd;
 };
 
+// ---- The private folder ----
+
+// The folder at path, opened without following a link, when this user owns it and
+// it is closed to everyone else; -1 and the reason otherwise.
+int openPrivate(const QByteArray& path, QString* why)
+{
+    Socket folder(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (folder.fd() < 0 || ::fstat(folder.fd(), &info) != 0)
+        *why = reasonOf(errno);
+    else if (S_ISLNK(info.st_mode))
+        *why = QStringLiteral("it is a link");
+    else if (!S_ISDIR(info.st_mode))
+        *why = QStringLiteral("it is not a folder");
+    else if (info.st_uid != ::getuid())
+        *why = QStringLiteral("it belongs to another user");
+    else if ((info.st_mode & 0777) != 0700)
+        *why = QStringLiteral("other users can enter it, or it is not writable");
+    else
+        return folder.release();
+    return -1;
+}
+
+QByteArray absoluteVariable(const char* name)
+{
+    const QByteArray value = qgetenv(name);
+    return value.startsWith('/') ? value : QByteArray();
+}
+
+// Makes the missing folders on an absolute path, each 0700; false, with errno, when
+// one could not be made.
+bool makeFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
+        if (::mkdir((slash < 0 ? path : path.left(slash)).constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+        if (slash < 0)
+            return true;
+    }
+}
+
+struct Candidate {
+    QByteArray path;
+    bool made;    // made when missing
+};
+
+// Where the private folder may be, in order. The first is the session's, the others
+// are named for this user (and host, for a home shared between machines).
+QList<Candidate> candidates()
+{
+    QList<Candidate> places;
+    if (const QByteArray runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty())
+        places.append({runtime, false});
+    const QByteArray temp = absoluteVariable("TMPDIR");
+    places.append({(temp.isEmpty() ? QByteArray("/tmp") : temp) + "/Shelvana-" + QByteArray::number(::getuid()), true});
+    if (const QByteArray home = absoluteVariable("HOME"); !home.isEmpty())
+        places.append({home + "/.cache/Shelvana-" + QSysInfo::machineHostName().toUtf8(), true});
+    return places;
+}
+
+// The first usable candidate, opened; -1 and the last one's path and reason when
+// none is.
+int openPrivateFolder(QByteArray* path, QString* why)
+{
+    for (const Candidate& place : candidates()) {
+        if (place.made)
+            makeFolders(place.path);
+        *path = place.path;
+        const int folder = openPrivate(place.path, why);
+        if (folder >= 0)
+            return folder;
+        qWarning("Not using \"%s\" as the running instance's private folder: %s", qUtf8Printable(shown(place.path)),
+                 qUtf8Printable(*why));
+    }
+    return -1;
+}
+
+// ---- The socket ----
+
 // A connection to the socket at path, answered by a program of this user; -1 when
-// nobody listens there (or someone else does).
-int connectTo(const QString& path)
+// nobody listens there.
+int connectTo(const QByteArray& path)
 {
     sockaddr_un address;
-    if (!addressOf(QFile::encodeName(path), address))
+    if (!addressOf(path, address))
         return -1;
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0)
         return -1;
-    const timeval timeout{kTimeoutMs / 1000, (kTimeoutMs % 1000) * 1000};
+    const timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || !isSameUser(socket.fd()))
@@ -94,113 +185,162 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// A socket listening at path that only this user can reach: it is made in a folder
-// of its own, closed to others, and moved into place once it is user-only.
-int listenAt(const QString& path)
+QString currentFolder()
 {
-    sockaddr_un address;
-    const QByteArray target = QFile::encodeName(path);
-    if (!addressOf(target, address))   // where the others connect: it must fit too
-        return -1;
-    QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath() + "/.shv-socket-XXXXXX");
-    if (!::mkdtemp(folder.data()))
-        return -1;
-    const QByteArray building = folder + "/socket";
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    const bool listening = socket.fd() >= 0 && addressOf(building, address)
-        && ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-        && ::chmod(building.constData(), S_IRUSR | S_IWUSR) == 0 && ::listen(socket.fd(), SOMAXCONN) == 0
-        && ::rename(building.constData(), target.constData()) == 0;
-    ::unlink(building.constData());
-    ::rmdir(folder.constData());
-    return listening ? socket.release() : -1;
-}
-
-// Items are whole once the sender has closed its end; anything that is not a list
-// of absolute paths is no message.
-std::optional<QStringList> messageIn(const QByteArray& bytes)
-{
-    QStringList paths;
-    QDataStream stream(bytes);
-    stream >> paths;
-    const bool wellFormed = stream.status() == QDataStream::Ok
-        && std::all_of(paths.begin(), paths.end(), [](const QString& p) { return QDir::isAbsolutePath(p); });
-    return wellFormed ? std::optional(paths) : std::nullopt;
+    char* folder = ::getcwd(nullptr, 0);
+    const QString path = folder ? FileName::decode(folder) : QString();
+    std::free(folder);
+    return path;
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(parent), m_name(name)
+SingleInstance::SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent)
+    : QObject(parent), m_name(name), m_lockedFolder(FileName::encode(lockedFolder))
 {
+    QString why;
+    m_folder = openPrivateFolder(&m_folderPath, &why);
+    if (m_folder < 0)
+        refuseFor(m_folderPath, why);
 }
 
 SingleInstance::~SingleInstance()
 {
-    if (m_listener < 0)
-        return;
-    ::close(m_listener);
-    ::unlink(QFile::encodeName(socketPath()).constData());
+    for (auto& [connection, incoming] : m_incoming) {
+        delete incoming.readable;
+        ::close(connection);
+    }
+    if (m_listener >= 0) {
+        delete m_listening;
+        ::close(m_listener);
+        ::unlinkat(m_folder, fileName(".socket").constData(), 0);
+    }
+    for (const int fd : {m_lock, m_folder})
+        if (fd >= 0)
+            ::close(fd);   // closing the lock's file releases it
 }
 
-// In the user's runtime folder, which only the user can enter; without one, a
-// per-user name in the temporary folder (the socket itself is still user-only).
-QString SingleInstance::socketPath() const
+QByteArray SingleInstance::fileName(const char* suffix) const
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
-        return runtime + "/" + m_name + ".socket";
-    return QDir::tempPath() + "/" + m_name + "-" + QString::number(getuid()) + ".socket";
+    return FileName::encode(m_name) + suffix;
+}
+
+// The socket's path, or where it is too long for an address, the same file reached
+// through the folder's descriptor.
+QByteArray SingleInstance::socketAddress() const
+{
+    const QByteArray path = m_folderPath + '/' + fileName(".socket");
+    if (path.size() < qsizetype(sizeof(sockaddr_un::sun_path)))
+        return path;
+    return "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + fileName(".socket");
+}
+
+QByteArray SingleInstance::lockPath() const
+{
+    return m_lockedFolder.isEmpty() ? m_folderPath + '/' + fileName(".lock") : m_lockedFolder;
+}
+
+// A folder is locked through a descriptor that reads it: flock needs no file in it,
+// so the lock is had on a full disk too.
+void SingleInstance::openLock()
+{
+    const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
+    if (!m_lockedFolder.isEmpty()) {
+        m_lock = openFolder();
+        if (m_lock < 0 && errno == ENOENT && makeFolders(m_lockedFolder))
+            m_lock = openFolder();
+    } else if (m_folder >= 0) {
+        m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
+                          0600);
+    } else {
+        return;   // the private folder's refusal stands
+    }
+    if (m_lock < 0)
+        refuseFor(lockPath(), reasonOf(errno));
+}
+
+void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
+{
+    m_refusal = QStringLiteral("%1 cannot start, because it cannot use \"%2\": %3. Remove or repair it, then open %1 "
+                               "again.")
+                    .arg(m_name, shown(path), reason);
 }
 
 bool SingleInstance::handOver(const QStringList& paths) const
 {
-    const Socket socket(connectTo(socketPath()));
-    if (socket.fd() < 0)
+    if (m_folder < 0)
         return false;
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream << paths;
-    return writeAll(socket.fd(), message);
+    const Socket socket(connectTo(socketAddress()));
+    return socket.fd() >= 0 && writeAll(socket.fd(), HandOverMessage::write(paths));
 }
 
-bool SingleInstance::start(const QStringList& paths)
+// The lock is tried first: its holder is the running instance, which may still be
+// on its way to listening, and is given a few seconds to take the items.
+SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    openLock();
+    const QDeadlineTimer deadline(kAnswerMs);
+    while (m_lock >= 0) {
+        if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
+            listen();
+            return Start::Running;
+        }
+        const int lockError = errno;
         if (handOver(paths))
-            return false;
-        switch (listenUnlessRunning()) {
-        case Claim::Listening:
-            return true;
-        case Claim::Failed:
-            qWarning("%s: no hand-over socket at %s; running without one", qUtf8Printable(m_name),
-                     qUtf8Printable(socketPath()));
-            return true;
-        case Claim::AnotherRuns:
-            QThread::msleep(kRetryMs);   // it listens, but has not taken connections yet
+            return Start::HandedOver;
+        if (lockError != EWOULDBLOCK) {
+            refuseFor(lockPath(), reasonOf(lockError));
             break;
         }
+        if (m_folder < 0)
+            break;   // no socket to reach: the refusal names the folder it needs
+        if (deadline.hasExpired()) {
+            m_refusal = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything "
+                                       "to it. Quit the other %1, then open %1 again.")
+                            .arg(m_name);
+            break;
+        }
+        QThread::msleep(kRetryMs);
     }
-    qWarning("%s is running but did not take the items handed to it", qUtf8Printable(m_name));
-    return false;
+    qWarning("%s", qUtf8Printable(m_refusal));
+    return Start::Refused;
 }
 
-// Under a lock, so that of two starts only one finds the socket free: a socket
-// that answers belongs to the running instance; one that does not is left behind
-// by an instance that ended, and is replaced.
-SingleInstance::Claim SingleInstance::listenUnlessRunning()
+std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 {
-    QLockFile lock(socketPath() + ".lock");
-    if (!lock.tryLock(kTimeoutMs))
-        return Claim::AnotherRuns;
-    if (Socket(connectTo(socketPath())).fd() >= 0)
-        return Claim::AnotherRuns;
-    ::unlink(QFile::encodeName(socketPath()).constData());
-    m_listener = listenAt(socketPath());
-    if (m_listener < 0)
-        return Claim::Failed;
+    switch (start(paths)) {
+    case Start::Running:
+        return std::nullopt;
+    case Start::HandedOver:
+        return 0;
+    case Start::Refused:
+        break;
+    }
+    MessageBox::show(m_refusal);   // stderr has it already
+    return 1;
+}
+
+// Under the lock: a socket left by an instance that ended is replaced. Without a
+// socket (or a folder for one) this is still the only instance; later starts say
+// that it does not answer.
+void SingleInstance::listen()
+{
+    if (m_folder < 0)
+        return;   // why was logged when no private folder could be had
+    const QByteArray name = fileName(".socket");
+    ::unlinkat(m_folder, name.constData(), 0);
+    sockaddr_un address;
+    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.fd() < 0 || !addressOf(socketAddress(), address)
+        || ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        || ::fchmodat(m_folder, name.constData(), S_IRUSR | S_IWUSR, 0) != 0 || ::listen(socket.fd(), SOMAXCONN) != 0) {
+        qWarning("%s: no hand-over socket in \"%s\" (%s); running without one", qUtf8Printable(m_name),
+                 qUtf8Printable(shown(m_folderPath)), qUtf8Printable(reasonOf(errno)));
+        return;
+    }
+    m_listener = socket.release();
     m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
     connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
-    return Claim::Listening;
 }
 
 void SingleInstance::acceptConnections()
@@ -216,25 +356,52 @@ void SingleInstance::acceptConnections()
     }
 }
 
-// Reads what the sender writes until it closes its end; a message over the size
-// any list of items takes is dropped.
 void SingleInstance::receiveFrom(int connection)
 {
     auto* readable = new QSocketNotifier(connection, QSocketNotifier::Read, this);
-    auto* buffer = new QByteArray;
-    connect(readable, &QSocketNotifier::activated, this, [this, readable, buffer, connection] {
-        char chunk[16384];
-        ssize_t got;
-        while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && buffer->size() <= kMaxMessage)
-            buffer->append(chunk, got);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR) && buffer->size() <= kMaxMessage)
-            return;
-        const std::optional<QStringList> paths = buffer->size() <= kMaxMessage ? messageIn(*buffer) : std::nullopt;
-        readable->setEnabled(false);
-        readable->deleteLater();
-        ::close(connection);
-        delete buffer;
-        if (paths)
-            emit handedOver(*paths);
-    });
+    m_incoming[connection] = {QByteArray(), readable};
+    connect(readable, &QSocketNotifier::activated, this, [this, connection] { readFrom(connection); });
+}
+
+// Reads what the sender writes until it closes its end; a message over the size
+// any list of items takes is dropped.
+void SingleInstance::readFrom(int connection)
+{
+    Incoming& incoming = m_incoming.at(connection);
+    char chunk[16384];
+    ssize_t got;
+    while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && incoming.bytes.size() <= kMaxMessage)
+        incoming.bytes.append(chunk, got);
+    const bool tooLong = incoming.bytes.size() > kMaxMessage;
+    if (got < 0 && (errno == EAGAIN || errno == EINTR) && !tooLong)
+        return;
+    const std::optional<QStringList> paths = tooLong ? std::nullopt : HandOverMessage::read(incoming.bytes);
+    incoming.readable->setEnabled(false);
+    incoming.readable->deleteLater();
+    ::close(connection);
+    m_incoming.erase(connection);
+    if (paths)
+        emit handedOver(*paths);
+    else
+        qWarning("%s: a hand-over message that is not a list of paths was dropped", qUtf8Printable(m_name));
+}
+
+QStringList SingleInstance::itemPaths(int count, const char* const* arguments)
+{
+    QStringList paths;
+    QString folder;
+    for (int i = 0; i < count; ++i) {
+        QString path = FileName::decode(arguments[i]);
+        if (!path.startsWith(u'/')) {
+            if (folder.isNull())
+                folder = currentFolder();
+            if (folder.isEmpty()) {
+                qWarning("\"%s\" is not opened: the current folder is unknown", qUtf8Printable(FileName::shown(path)));
+                continue;
+            }
+            path = folder + u'/' + path;
+        }
+        paths << QDir::cleanPath(path);
+    }
+    return paths;
 }

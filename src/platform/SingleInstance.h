@@ -2,38 +2,81 @@
 
 #include <QObject>
 #include <QStringList>
+#include <map>
+#include <optional>
 
 class QSocketNotifier;
 
-// One running instance of a program per user, known by its name. A second start
-// hands the items it was given to the running one over a local socket that only
-// this user can reach, and ends. Each side checks that the other is the same user.
+// One running instance of a program per user, known by its name. The running one
+// holds the program's lock (an flock) for the object's whole life, so that what only
+// one process may do runs in that one. The lock is on the folder the program is given,
+// where it keeps what it writes: every start that would write there meets that lock,
+// whatever its session's runtime and temporary folders. A program given no folder, whose
+// instances can spoil nothing of each other's, locks "<name>.lock" in the private folder
+// below, so the lock is only as wide as that folder. A second start hands the items it
+// was given to the running one over a local socket ("<name>.socket") and ends. The
+// socket lives in a folder that only this user owns and can enter, checked without
+// following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
+// folder>/Shelvana-<uid>", made if missing; else, when that name is another user's, a
+// link, a file or open to others, "~/.cache/Shelvana-<host>", which no other user can
+// make first. Each end also checks that the other is the same user. A socket path too
+// long for an address is reached through the folder's descriptor. The socket is a plain
+// one, not QLocalServer, to keep the network library out of every start.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    // lockedFolder (made when missing, following a link) is the folder whose lock marks
+    // the running instance; empty, the lock is the private folder's "<name>.lock".
+    SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Makes this start the running instance, or hands the items to the one that
-    // runs (trying again briefly while it is still starting). True: this start goes
-    // on as the running program; false: it handed over, or could not, and ends.
-    // Of starts made at the same moment exactly one goes on.
-    bool start(const QStringList& paths);
+    // Running: this start holds the lock and goes on as the running program (with no
+    // socket when none could be made: it is the only one all the same, and a later
+    // start says so). HandedOver: another holds it and took the items. Refused: the
+    // lock is another's (or could not be had) and no one took the items within a few
+    // seconds; refusal() says why and what to do. Of starts made at the same moment
+    // exactly one runs.
+    enum class Start { Running, HandedOver, Refused };
+    Start start(const QStringList& paths);
+    // start(), for a program's main: nothing when this start runs, else the exit
+    // status, after telling a refused start's reason in a message box and on stderr.
+    std::optional<int> startOrEnd(const QStringList& paths);
+    QString refusal() const { return m_refusal; }
+
     // Passes the items to a running instance; true when one took them.
     bool handOver(const QStringList& paths) const;
+
+    // The items named by command-line arguments, by their bytes, made absolute
+    // against the current folder.
+    static QStringList itemPaths(int count, const char* const* arguments);
 
 signals:
     // A second start handed these items over (none: it only wants the window).
     void handedOver(const QStringList& paths);
 
 private:
-    enum class Claim { Listening, AnotherRuns, Failed };
-    Claim listenUnlessRunning();
+    void listen();
     void acceptConnections();
     void receiveFrom(int connection);
-    QString socketPath() const;
+    void readFrom(int connection);
+    QByteArray fileName(const char* suffix) const;
+    QByteArray socketAddress() const;
+    QByteArray lockPath() const;
+    void openLock();
+    void refuseFor(const QByteArray& path, const QString& reason);
 
     QString m_name;
+    QByteArray m_lockedFolder;
+    QByteArray m_folderPath;
+    int m_folder = -1;    // the private folder, opened O_PATH
+    int m_lock = -1;
     int m_listener = -1;
     QSocketNotifier* m_listening = nullptr;
+    QString m_refusal;
+    // A sender's bytes until it closes its end, by connection.
+    struct Incoming {
+        QByteArray bytes;
+        QSocketNotifier* readable;   // a child of this object
+    };
+    std::map<int, Incoming> m_incoming;
 };

@@ -1,8 +1,13 @@
 // One start of a program that runs once per user, made at a given moment (epoch
-// milliseconds) so that several starts race: prints "running" when it became the
-// running instance, then every item handed to it, one a line, until it ends after
-// the given number of milliseconds. A start that handed its item over prints
-// nothing and ends at once.
+// milliseconds) so that several starts race. Arguments: the milliseconds to run, the
+// moment to start, the folder whose lock marks the running one ("" for none), then
+// the items, as a command line names them. Prints "running"
+// when it became the running instance, then the bytes of every item handed to it,
+// one a line, until it ends. A start that handed its items over prints nothing and
+// ends at once; a refused one prints its message box's text as "box: <text>" and
+// ends with its exit status.
+#include "framework/FileName.h"
+#include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -14,20 +19,22 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();   // item, milliseconds to run, moment to start
-    const qint64 wait = args.value(3).toLongLong() - QDateTime::currentMSecsSinceEpoch();
+    if (argc < 4)
+        return 2;
+    const qint64 wait = QByteArray(argv[2]).toLongLong() - QDateTime::currentMSecsSinceEpoch();
     if (wait > 0)
         QThread::msleep(wait);
-    SingleInstance instance(QStringLiteral("Shelvana"));
-    if (!instance.start({args.value(1)}))
-        return 0;
+    MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
+    SingleInstance instance(QStringLiteral("Shelvana"), FileName::decode(argv[3]));
+    if (const std::optional<int> status = instance.startOrEnd(SingleInstance::itemPaths(argc - 4, argv + 4)))
+        return *status;
     std::printf("running\n");
     std::fflush(stdout);
     QObject::connect(&instance, &SingleInstance::handedOver, [](const QStringList& paths) {
         for (const QString& path : paths)
-            std::printf("%s\n", qPrintable(path));
+            std::printf("%s\n", FileName::encode(path).constData());
         std::fflush(stdout);
     });
-    QTimer::singleShot(args.value(2).toInt(), &app, &QCoreApplication::quit);
+    QTimer::singleShot(QByteArray(argv[1]).toInt(), &app, &QCoreApplication::quit);
     return app.exec();
 }

@@ -1,37 +1,101 @@
-// The hand-over from a second start to the running program.
+// The one running instance and the hand-over from a second start to it.
+#include "framework/FileName.h"
+#include "platform/HandOverMessage.h"
 #include "platform/SingleInstance.h"
 
-#include <QDataStream>
 #include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <csignal>
-#include <cstring>
-#include <sys/socket.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
+QByteArray bytesOf(const QString& path)
+{
+    return FileName::encode(path);
+}
+
+struct ChildRun {
+    int status = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the child program in a folder with arguments given as bytes (which a
+// QProcess would take as text), and waits for it. The running instance may be
+// this process: a hand-over needs no answer from its event loop.
+ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, const QList<QByteArray>& items)
+{
+    QTemporaryFile out, err;
+    if (!out.open() || !err.open())
+        return {};
+    QList<QByteArray> arguments{SINGLE_INSTANCE_CHILD, "0", "0", lockedFolder};
+    arguments += items;
+    std::vector<char*> argv;
+    for (QByteArray& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::chdir(folder.constData()) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
+            ::_exit(99);
+        ::execv(argv[0], argv.data());
+        ::_exit(98);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    out.seek(0);
+    err.seek(0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.readAll(), err.readAll()};
+}
+
+// The variables that say where the private folder is, put back as they were.
+class SavedEnvironment {
+public:
+    SavedEnvironment()
+    {
+        for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "HOME"})
+            m_values.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+    }
+    ~SavedEnvironment()
+    {
+        for (const auto& [name, value] : m_values)
+            value ? qputenv(name, *value) : qunsetenv(name);
+    }
+
+private:
+    QList<std::pair<const char*, std::optional<QByteArray>>> m_values;
+};
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
-    }
-    void TearDown() override { qputenv("XDG_RUNTIME_DIR", m_oldRuntime); }
+    void SetUp() override { qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path())); }
 
     QString socketPath() const { return m_runtime.path() + "/Shelvana.socket"; }
+    // Where the program keeps its files, missing until a start makes it.
+    QString lockedFolder() const { return m_home.path() + "/Library/Preferences/Shelvana"; }
+    ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items) const
+    {
+        return ::runChild(folder, bytesOf(lockedFolder()), items);
+    }
 
     // Sends raw bytes the way a second start would, without its framing.
     void sendRaw(const QByteArray& bytes) const
@@ -44,52 +108,73 @@ protected:
         socket.disconnectFromServer();
     }
 
+    SavedEnvironment m_environment;
     QTemporaryDir m_runtime;
-    QByteArray m_oldRuntime;
+    QTemporaryDir m_home;
 };
 
 TEST_F(SingleInstanceTest, FirstStartFindsNobodyToHandOverTo)
 {
-    EXPECT_FALSE(SingleInstance("Shelvana").handOver({"/tmp/a"}));
+    EXPECT_FALSE(SingleInstance("Shelvana", lockedFolder()).handOver({"/tmp/a"}));
 }
 
-TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOver)
+TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
 {
-    SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.start({}));
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
-    const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg"};
-    EXPECT_TRUE(SingleInstance("Shelvana").handOver(items));
+    const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg",
+                            FileName::decode("/media/old/Caf\xe9 Photos\xff\xfe")};
+    EXPECT_EQ(SingleInstance("Shelvana", lockedFolder()).start(items), SingleInstance::Start::HandedOver);
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), items);
+    EXPECT_EQ(bytesOf(spy.at(0).at(0).toStringList().at(2)), QByteArray("/media/old/Caf\xe9 Photos\xff\xfe"));
 
-    EXPECT_TRUE(SingleInstance("Shelvana").handOver({}));
+    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({}));
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_TRUE(spy.at(1).at(0).toStringList().isEmpty()) << "a bare second start only shows the window";
 }
 
+// A command line's bytes, named relative to a folder whose name is no UTF-8 either,
+// reach the running instance as they are.
+TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
+{
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+    QSignalSpy spy(&running, &SingleInstance::handedOver);
+    const QByteArray folder = bytesOf(m_runtime.path()) + "/Dossier\xe9";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+
+    const ChildRun second = runChild(folder, {"Caf\xe9 Photos", "./sub/../Other", "/abs\xff"});
+    EXPECT_EQ(second.status, 0) << second.err.constData();
+    ASSERT_TRUE(spy.wait(5000));
+    QList<QByteArray> received;
+    for (const QString& path : spy.at(0).at(0).toStringList())
+        received << bytesOf(path);
+    EXPECT_EQ(received, (QList<QByteArray>{folder + "/Caf\xe9 Photos", folder + "/Other", "/abs\xff"}));
+    ::rmdir(folder.constData());
+}
+
 TEST_F(SingleInstanceTest, OnlyTheUserCanReachTheSocket)
 {
-    SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.start({}));
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     const auto permissions = QFile::permissions(socketPath());
     EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
 TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
 {
-    SingleInstance running("Shelvana");
-    ASSERT_TRUE(running.start({}));
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
     QSignalSpy spy(&running, &SingleInstance::handedOver);
 
-    QByteArray relative;
-    QDataStream stream(&relative, QIODevice::WriteOnly);
-    stream << QStringList{"../../etc/passwd"};
-    const QByteArray messages[] = {QByteArray("\xff\xff\xff\xff garbage", 12), relative};
+    const QByteArray messages[] = {QByteArray("\xff\xff\xff\xff garbage", 12),
+                                   HandOverMessage::write({"../../etc/passwd"})};
     for (const QByteArray& message : messages)
         sendRaw(message);
-    ASSERT_TRUE(SingleInstance("Shelvana").handOver({"/good"}));
+    ASSERT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/good"}));
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
@@ -104,7 +189,8 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < starts; ++i) {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD), {QStringLiteral("/item/%1").arg(i), "3000", startAt});
+        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD),
+                       {"3000", startAt, lockedFolder(), QStringLiteral("/item/%1").arg(i)});
         processes.push_back(std::move(process));
     }
     QStringList running, received;
@@ -131,56 +217,239 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     QFile stale(socketPath());
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    SingleInstance running("Shelvana");
-    EXPECT_TRUE(running.start({}));
-    EXPECT_TRUE(SingleInstance("Shelvana").handOver({"/x"}));
+    SingleInstance running("Shelvana", lockedFolder());
+    EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
+    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/x"}));
 }
 
-// Where the socket falls back to the shared temporary folder, another user may
-// listen at its name first: a start neither hands its items to that program nor
-// takes it for the running instance.
-TEST_F(SingleInstanceTest, AnotherUsersSocketIsNeverTrusted)
+// A runtime folder whose path leaves no room in a socket address for the socket's
+// name: the second start still finds the running one.
+TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
 {
-    if (::getuid() != 0)
-        GTEST_SKIP() << "needs root to listen as another user";
-    QTemporaryDir shared;
-    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", QFile::encodeName(shared.path()));
-    const QByteArray path = QFile::encodeName(shared.path() + "/Shelvana-0.socket");
+    QByteArray runtime = bytesOf(m_runtime.path()) + '/';
+    runtime += QByteArray(131 - runtime.size(), 'r');
+    ASSERT_EQ(runtime.size(), 131);
+    ASSERT_EQ(::mkdir(runtime.constData(), 0700), 0);
+    qputenv("XDG_RUNTIME_DIR", runtime);
 
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), path.size());
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool listening = ::setgid(65534) == 0 && ::setuid(65534) == 0
-            && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-            && ::chmod(path.constData(), 0777) == 0 && ::listen(fd, 8) == 0;
-        (void)!::write(ready[1], listening ? "y" : "n", 1);
-        ::pause();
-        ::_exit(0);
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+    QSignalSpy spy(&running, &SingleInstance::handedOver);
+    const ChildRun second = runChild("/", {"/Pictures/Trip"});
+    EXPECT_EQ(second.status, 0) << second.err.constData();
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
+    EXPECT_TRUE(QFile::exists(QString::fromUtf8(runtime) + "/Shelvana.socket"));
+}
+
+// The lock is held by a program that takes nothing: the start says so, on stderr and
+// in its box, and ends with a failure within a few seconds.
+TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
+{
+    ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+    const int holder = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    const ChildRun second = runChild("/", {"/Pictures/Trip"});
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_EQ(second.status, 1);
+    const QByteArray said = "Shelvana is already running but does not answer";
+    EXPECT_TRUE(second.err.contains(said)) << second.err.constData();
+    EXPECT_TRUE(second.out.startsWith("box: " + said)) << second.out.constData();
+    EXPECT_TRUE(second.out.contains("Quit the other Shelvana"));
+    ::close(holder);
+}
+
+// ---- Without a runtime folder ----
+
+// The places a start falls back on without a runtime folder: a temporary folder all
+// users share, where it looks for "Shelvana-<uid>", and a home of our own. Another
+// user (uid 65534) may take the shared folder's name first.
+class FallbackPlaces {
+public:
+    FallbackPlaces()
+    {
+        ::chmod(bytesOf(m_shared.path()).constData(), 01777);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", bytesOf(m_shared.path()));
+        qputenv("HOME", bytesOf(m_home.path()));
     }
-    char answer = 0;
-    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
-    EXPECT_EQ(answer, 'y');
+    ~FallbackPlaces()
+    {
+        if (m_other > 0) {
+            ::kill(m_other, SIGKILL);
+            ::waitpid(m_other, nullptr, 0);
+        }
+    }
 
-    EXPECT_FALSE(SingleInstance("Shelvana").handOver({"/secret"}));
-    SingleInstance running("Shelvana");
-    EXPECT_TRUE(running.start({"/secret"})) << "this start runs";
-    struct stat socket {};
-    ASSERT_EQ(::stat(path.constData(), &socket), 0);
-    EXPECT_EQ(socket.st_uid, 0u) << "the other user's socket was replaced";
+    QByteArray shared() const { return bytesOf(m_shared.path()) + "/Shelvana-" + QByteArray::number(::getuid()); }
+    QByteArray home() const { return bytesOf(m_home.path()); }
+    QByteArray homeFolder() const { return home() + "/.cache/Shelvana-" + QSysInfo::machineHostName().toUtf8(); }
 
-    ::kill(other, SIGKILL);
-    ::waitpid(other, nullptr, 0);
-    ::close(ready[0]);
-    ::close(ready[1]);
-    qputenv("TMPDIR", oldTmp);
+    // The other user makes the shared folder first, open to all, and holds the lock
+    // inside it.
+    bool anotherUserTakesTheSharedFolder()
+    {
+        const QByteArray folder = shared();
+        const QByteArray lock = folder + "/Shelvana.lock";
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return false;
+        m_other = ::fork();
+        if (m_other == 0) {
+            ::umask(0);
+            int fd = -1;
+            const bool holding = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdir(folder.constData(), 0777) == 0
+                && (fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666)) >= 0 && ::flock(fd, LOCK_EX) == 0;
+            (void)!::write(ready[1], holding ? "y" : "n", 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char answer = 0;
+        const bool read = ::read(ready[0], &answer, 1) == 1;
+        ::close(ready[0]);
+        ::close(ready[1]);
+        return read && answer == 'y';
+    }
+
+private:
+    SavedEnvironment m_environment;
+    QTemporaryDir m_shared;
+    QTemporaryDir m_home;
+    pid_t m_other = -1;
+};
+
+// In every state of the shared folder one instance runs and takes a second start's
+// items, whether the lock is the program's folder or a file beside the socket.
+TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
+{
+    enum class Setup { Missing, AnotherUsers, Link, OpenToOthers, File };
+    const struct {
+        const char* what;
+        Setup setup;
+        bool usesShared;
+    } cases[] = {
+        {"missing: made, private", Setup::Missing, true},
+        {"another user's, with its lock held", Setup::AnotherUsers, false},
+        {"a link to a private folder of ours", Setup::Link, false},
+        {"ours but open to others", Setup::OpenToOthers, false},
+        {"a file", Setup::File, false},
+    };
+    for (const QString& locked : {lockedFolder(), QString()}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what)
+                         + (locked.isEmpty() ? ", lock beside the socket" : ", program's folder locked"));
+            FallbackPlaces places;
+            const QByteArray shared = places.shared();
+            switch (c.setup) {
+            case Setup::Missing:
+                break;
+            case Setup::AnotherUsers:
+                if (::getuid() != 0) {
+                    std::printf("skipped \"%s\": needs root to act as another user\n", c.what);
+                    continue;
+                }
+                ASSERT_TRUE(places.anotherUserTakesTheSharedFolder());
+                break;
+            case Setup::Link:
+                ASSERT_EQ(::mkdir((places.home() + "/elsewhere").constData(), 0700), 0);
+                ASSERT_EQ(::symlink((places.home() + "/elsewhere").constData(), shared.constData()), 0);
+                break;
+            case Setup::OpenToOthers:
+                ASSERT_EQ(::mkdir(shared.constData(), 0700), 0);
+                ASSERT_EQ(::chmod(shared.constData(), 0755), 0);
+                break;
+            case Setup::File:
+                ASSERT_TRUE(QFile(QString::fromUtf8(shared)).open(QIODevice::WriteOnly));
+                break;
+            }
+
+            SingleInstance running("Shelvana", locked);
+            ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
+            QSignalSpy spy(&running, &SingleInstance::handedOver);
+            EXPECT_EQ(SingleInstance("Shelvana", locked).start({"/Trip"}), SingleInstance::Start::HandedOver);
+            ASSERT_TRUE(spy.wait(5000));
+            EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
+
+            const QByteArray used = c.usesShared ? shared : places.homeFolder();
+            struct stat info {};
+            ASSERT_EQ(::lstat(used.constData(), &info), 0);
+            EXPECT_TRUE(S_ISDIR(info.st_mode));
+            EXPECT_EQ(info.st_mode & 0777, 0700u);
+            EXPECT_EQ(info.st_uid, ::getuid());
+            EXPECT_EQ(::lstat((used + "/Shelvana.socket").constData(), &info), 0);
+        }
+    }
+}
+
+// No folder of ours for the socket can be had anywhere. A lock beside the socket
+// cannot be had either: a refusal that names the place and why. A program's folder
+// can be locked: that start runs without a socket, and the next is refused at once,
+// told which folder keeps it from reaching the running one.
+TEST_F(SingleInstanceTest, NoPrivateFolderNeverGivesTwoInstances)
+{
+    FallbackPlaces places;
+    ASSERT_TRUE(QFile(QString::fromUtf8(places.shared())).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(QString::fromUtf8(places.home() + "/.cache")).open(QIODevice::WriteOnly));
+    const QString refusal = "Shelvana cannot start, because it cannot use \"" + QString::fromUtf8(places.homeFolder())
+        + "\": ";
+
+    SingleInstance unlocked("Shelvana", QString());
+    EXPECT_EQ(unlocked.start({"/Trip"}), SingleInstance::Start::Refused);
+    EXPECT_TRUE(unlocked.refusal().startsWith(refusal)) << unlocked.refusal().toStdString();
+
+    SingleInstance running("Shelvana", lockedFolder());
+    EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
+    QElapsedTimer clock;
+    clock.start();
+    SingleInstance second("Shelvana", lockedFolder());
+    EXPECT_EQ(second.start({"/Trip"}), SingleInstance::Start::Refused);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(second.refusal().startsWith(refusal)) << second.refusal().toStdString();
+}
+
+// Two sessions of one user, one with a runtime folder and one without, reach
+// different sockets but lock the same program folder: the later start is refused,
+// within a few seconds, and never runs beside the first.
+TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
+{
+    for (const bool firstHasRuntime : {true, false}) {
+        SCOPED_TRACE(firstHasRuntime ? "the later start has no runtime folder" : "the first start has none");
+        std::optional<FallbackPlaces> places;
+        if (!firstHasRuntime)
+            places.emplace();
+        SingleInstance running("Shelvana", lockedFolder());
+        ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+        if (firstHasRuntime)
+            places.emplace();
+        else
+            qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path()));
+
+        QElapsedTimer clock;
+        clock.start();
+        const ChildRun second = runChild("/", {"/Pictures/Trip"});
+        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_EQ(second.status, 1);
+        EXPECT_TRUE(second.err.contains("Shelvana is already running but does not answer")) << second.err.constData();
+        EXPECT_TRUE(second.out.startsWith("box: ")) << second.out.constData();
+    }
+}
+
+// The program's folder is made when missing, closed to others, and locked whole:
+// a start finds nothing of its lock in it.
+TEST_F(SingleInstanceTest, MissingProgramFolderIsMadePrivate)
+{
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running);
+    struct stat info {};
+    for (const QString& folder : {m_home.path() + "/Library", lockedFolder()}) {
+        ASSERT_EQ(::lstat(bytesOf(folder).constData(), &info), 0) << folder.toStdString();
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+    }
+    EXPECT_TRUE(QDir(lockedFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
 }
 
 } // namespace
