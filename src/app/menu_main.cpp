@@ -1,5 +1,6 @@
 // Shelvana Menu: the tray menu of Shelvana's libraries.
 #include "companions/menu/ShvMenuController.h"
+#include "framework/AppStyle.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
     QStringList files;
     for (const QString& argument : app.arguments().mid(1))
         files << QFileInfo(argument).absoluteFilePath();
