@@ -1,5 +1,6 @@
 // Shelvana Menu: the tray menu of Shelvana's libraries.
 #include "companions/menu/ShvMenuController.h"
+#include "framework/AppStyle.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
     const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
     // One tray icon per user: a second start hands its files to the running one. The
     // menu only reads the list and replaces its own preferences file whole, so menus

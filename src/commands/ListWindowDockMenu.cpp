@@ -8,10 +8,12 @@
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/MessageBox.h"
+#include "mainwindow/LibraryRowGeometry.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "platform/Bundle.h"
 
+#include <QFontMetrics>
 #include <QMenu>
 #include <QScopedValueRollback>
 
@@ -118,11 +120,16 @@ QMenu* ListWindow::CarbonEvents1_ApplicationGetDockTileMenu()
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(DockMenu::shownText(item.text));
-        action->setEnabled(item.enabled);
-        QFont font = action->font();
+        QFont font;
         font.setItalic(item.italic);
+        // A title no wider than the main list gives a name, shortened in its middle.
+        const QString title = QFontMetrics(font.resolve(menu->font()))
+                                  .elidedText(item.text, Qt::ElideMiddle, LibraryRowGeometry::defaultNameWidth);
+        QAction* action = menu->addAction(DockMenu::shownText(title));
+        action->setEnabled(item.enabled);
         action->setFont(font);
+        if (title != item.text)
+            action->setToolTip(item.text);
         connect(action, &QAction::triggered, this, [this, bound = item.action] {
             try {
                 runAction(this, bound);

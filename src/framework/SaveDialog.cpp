@@ -1,12 +1,10 @@
 #include "framework/SaveDialog.h"
 
 #include "framework/FileName.h"
+#include "framework/PromptedFileDialog.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <utility>
 
 namespace SaveDialog {
@@ -33,11 +31,8 @@ FolderItem show(const Options& options)
 {
     if (hook())
         return hook()(options);
-    QDialog window(QApplication::activeWindow());
-    window.setWindowTitle(options.title);
-    auto* files = new QFileDialog(&window);
-    files->setWindowFlags(Qt::Widget);
-    files->setOption(QFileDialog::DontUseNativeDialog);
+    PromptedFileDialog window(options.title, options.prompt, QApplication::activeWindow());
+    QFileDialog* files = window.files();
     files->setAcceptMode(QFileDialog::AcceptSave);
     files->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
     files->setNameFilter(QStringLiteral("Folder (*)"));
@@ -45,16 +40,8 @@ FolderItem show(const Options& options)
     if (options.initialFolder)
         files->setDirectory(options.initialFolder.posixPath());
     files->selectFile(FileName::shown(options.suggestedName));
-    auto* prompt = new QLabel(options.prompt, &window);
-    prompt->setTextFormat(Qt::PlainText);
-    auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(prompt);
-    layout->addWidget(files);
-    QObject::connect(files, &QFileDialog::accepted, &window, &QDialog::accept);
-    QObject::connect(files, &QFileDialog::rejected, &window, &QDialog::reject);
-    if (window.exec() != QDialog::Accepted || files->selectedFiles().isEmpty())
-        return {};
-    return chosenItem(files->selectedFiles().first(), options.suggestedName);
+    const QString chosen = window.chosen();
+    return chosen.isEmpty() ? FolderItem() : chosenItem(chosen, options.suggestedName);
 }
 
 std::function<FolderItem(const Options&)> setHook(std::function<FolderItem(const Options&)> newHook)

@@ -79,14 +79,6 @@ QMargins assumedFrame(const QWidget* window)
     return {0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0};
 }
 
-QList<WindowPlacement::Screen> desktopScreens()
-{
-    QList<WindowPlacement::Screen> screens;
-    for (const QScreen* screen : QGuiApplication::screens())
-        screens.append({screen->geometry(), screen->availableGeometry()});
-    return screens;
-}
-
 int primaryScreen()
 {
     return std::max(0, int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen())));
@@ -95,7 +87,7 @@ int primaryScreen()
 void placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
     window->setGeometry(
-        WindowPlacement::place(at, size, frame, desktopScreens(), primaryScreen(), window->minimumSize()));
+        WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(), window->minimumSize()));
 }
 
 const QString frameCheckName = QStringLiteral("frameCheck");
@@ -175,6 +167,14 @@ QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& s
     const Wide left = within(x.start, width + frameWidth, horizontal(area));
     const Wide top = within(y.start, height + frameHeight, vertical(area));
     return {int(left + frame.left()), int(top + frame.top()), int(width), int(height)};
+}
+
+QList<Screen> desktopScreens()
+{
+    QList<Screen> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.append({screen->geometry(), screen->availableGeometry()});
+    return screens;
 }
 
 void placeWindow(QWidget* window, QPoint at, QSize size)

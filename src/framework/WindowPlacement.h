@@ -25,6 +25,9 @@ struct Screen {
 QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary,
             QSize minimum);
 
+// The desktop's screens as they are now.
+QList<Screen> desktopScreens();
+
 // Gives `window` (a top-level widget) the client area place() answers on the
 // desktop's screens, with the window's own minimum size. The frame is the window's
 // own once it has been shown, else the last one seen on a window of this program,

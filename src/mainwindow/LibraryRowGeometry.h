@@ -14,6 +14,10 @@ namespace LibraryRowGeometry {
 // Pictures are measured at the largest row height.
 constexpr int largestRowHeight = 72;
 
+// The text width of a row's name in the window's design size (no thumbnails, no
+// marks): other lists of the libraries, the tray menus, shorten names to it.
+constexpr int defaultNameWidth = 436;
+
 // The width of the widest picture drawn 72 pixels high, never less than
 // `ownIconWidth` (the program's icon at its own size).
 int widestThumb(int ownIconWidth, const QList<QSize>& pictures);

@@ -891,11 +891,15 @@ bool ListBox3::event(QEvent* event)
     return QTreeView::event(event);
 }
 
-// The owner's handler sees every key first. Of the keys it leaves, the view takes
+// The owner's handler sees every key first (a modifier alone is none). Of the keys it leaves, the view takes
 // only those that move through the rows; the rest go up to the window, and the
 // view's own keyboard search never runs beside the owner's type-ahead.
 void ListBox3::keyPressEvent(QKeyEvent* event)
 {
+    if (MacKeys::isModifierAlone(*event)) {
+        event->ignore();
+        return;
+    }
     if (KeyDown && KeyDown(MacKeys::keyString(*event))) {
         event->accept();
         return;

@@ -10,4 +10,7 @@ class QKeyEvent;
 // Left 28, Right 29, Up 30, Down 31, Home 1, End 4, Page Up 11, Page Down 12).
 namespace MacKeys {
 QString keyString(const QKeyEvent& event);
+// A modifier or lock key pressed alone (Shift, Control, Alt, Meta, Caps Lock ...):
+// on the Mac that is no key event, so no key handler sees it.
+bool isModifierAlone(const QKeyEvent& event);
 }

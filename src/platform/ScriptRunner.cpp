@@ -1,5 +1,6 @@
 #include "platform/ScriptRunner.h"
 
+#include "framework/PromptedFileDialog.h"
 #include "platform/ProcessList.h"
 
 #include <QApplication>
@@ -11,13 +12,16 @@ namespace {
 
 ScriptRunner* replacement = nullptr;
 
-// The system's folder chooser (it offers to make a new folder); "" when cancelled.
+// The system's folder chooser (it offers to make a new folder), with the prompt
+// inside it; "" when cancelled.
 QString chooseFolder(const QString& prompt)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), prompt,
-                                             QDir::homePath(),
-                                             QFileDialog::ShowDirsOnly
-                                                 | QFileDialog::DontUseNativeDialog);
+    PromptedFileDialog window(QStringLiteral("Choose a Folder"), prompt, QApplication::activeWindow());
+    QFileDialog* files = window.files();
+    files->setFileMode(QFileDialog::Directory);
+    files->setOption(QFileDialog::ShowDirsOnly);
+    files->setDirectory(QDir::homePath());
+    return window.chosen();
 }
 
 QString folderUrl(const QString& path)

@@ -1,5 +1,7 @@
 #include "platform/TrayIcon.h"
 
+#include "framework/MenuPlacement.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QDBusConnection>
@@ -18,18 +20,37 @@ namespace {
 QPointer<QSystemTrayIcon> tray;
 QPointer<QMenu> trayMenu;
 
-// Opens the menu with its corner at the pointer but not under it: a menu under the
-// pointer would take the next click there as the choice of its item.
 void popUpNow()
 {
-    if (!trayMenu || trayMenu->isVisible())
-        return;
-    const QPoint pointer = QCursor::pos();
-    trayMenu->popup(pointer);
-    const QRect placed = trayMenu->geometry();
-    if (placed.contains(pointer))
-        trayMenu->move(placed.x(), placed.top() >= pointer.y() ? pointer.y() + 1 : pointer.y() - placed.height());
+    if (trayMenu && !trayMenu->isVisible())
+        trayMenu->popup(QCursor::pos());
 }
+
+// The tray's menu goes where menus go (MenuPlacement), whoever opens it: a click on
+// the icon, or the tray's own context click. Qt keeps a popup inside the screen, but
+// one taller than the room above the pointer lands on the pointer, and a tall one may
+// cover the desktop's panels.
+class MenuPlacer : public QObject {
+public:
+    using QObject::QObject;
+
+    // Before the menu is measured: as tall as the usable area at most (it scrolls beyond).
+    static void limitHeight(QMenu* menu)
+    {
+        const QRect area = MenuPlacement::area(WindowPlacement::desktopScreens(), QCursor::pos());
+        menu->setMaximumHeight(area.isEmpty() ? QWIDGETSIZE_MAX : area.height());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            auto* menu = static_cast<QMenu*>(watched);
+            menu->move(MenuPlacement::place(WindowPlacement::desktopScreens(), QCursor::pos(), menu->size()).topLeft());
+        }
+        return false;
+    }
+};
 
 // Waits for the button of a click to come up: a menu opened at the press would
 // take the release as the end of a choice.
@@ -74,12 +95,15 @@ bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> 
     tray = new QSystemTrayIcon(icon);
     tray->setToolTip(toolTip);
     trayMenu = new QMenu;
+    trayMenu->installEventFilter(new MenuPlacer(trayMenu));
+    trayMenu->setToolTipsVisible(true); // a shortened title has its whole text there
     // The menu shows the actions of the menu made for this opening; they go with it
     // when the next opening replaces it.
     QObject::connect(trayMenu, &QMenu::aboutToShow, trayMenu, [menu = std::move(menu)] {
         trayMenu->clear();
         if (QMenu* built = menu())
             trayMenu->addActions(built->actions());
+        MenuPlacer::limitHeight(trayMenu);
     });
     QObject::connect(tray, &QSystemTrayIcon::activated, tray, [clicked = std::move(clicked)](auto reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)

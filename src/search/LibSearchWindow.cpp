@@ -379,22 +379,22 @@ void LibSearchWindow::Event_Open()
 void LibSearchWindow::updateButtons()
 {
     try {
+        int ticked = 0;
+        for (int row = 0; row < SearchListLB->ListCount(); ++row)
+            ticked += isTicked(row) ? 1 : 0;
+        const SearchButtons::Locations buttons
+            = SearchButtons::forLocations(ticked, SearchListLB->ListCount(), selectedRow(SearchListLB) >= 0);
+        // The Search button sits below both pages and follows the ticks on either.
+        SearchPB->setEnabled(buttons.search && !isSearching());
         const int page = TabPanel1->currentIndex();
         if (page == SearchMenu::LocationsTab) {
             if (isSearching()) {
                 for (QWidget* button : {AllPB, NonePB, DeleteBB})
                     button->setEnabled(false);
-                SearchPB->setEnabled(false);
                 return;
             }
-            int ticked = 0;
-            for (int row = 0; row < SearchListLB->ListCount(); ++row)
-                ticked += isTicked(row) ? 1 : 0;
-            const SearchButtons::Locations buttons
-                = SearchButtons::forLocations(ticked, SearchListLB->ListCount(), selectedRow(SearchListLB) >= 0);
             AllPB->setEnabled(buttons.checkAll);
             NonePB->setEnabled(buttons.clearAll);
-            SearchPB->setEnabled(buttons.search);
             DeleteBB->setEnabled(buttons.remove);
             AddBB->setEnabled(true);
         } else if (page == SearchMenu::ResultsTab) {

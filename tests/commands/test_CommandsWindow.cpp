@@ -10,10 +10,12 @@
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/SaveDialog.h"
 #include "framework/Timer.h"
 #include "libinfo/InfoDrawer.h"
+#include "mainwindow/LibraryRowGeometry.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
@@ -456,6 +458,27 @@ TEST_F(CommandsWindowTest, TrayMenuFromTheWindow)
     menu->actions().at(2)->trigger();
     EXPECT_EQ(record.presses, 1);
     EXPECT_FALSE(window->CarbonEvents1_ProcessCommand(0, 1, 0, 0));
+}
+
+// A long name is shortened in its middle to the width the main list gives a name, and
+// whole in the item's tooltip; a name that is not UTF-8 shows its bytes escaped.
+TEST_F(CommandsWindowTest, TrayMenuShortensLongNames)
+{
+    open({});
+    const QString longName = QStringLiteral("Holidays ") + QString(180, u'x') + QStringLiteral(" at the end");
+    ASSERT_EQ(longName.size(), 200);
+    addRows({longName, QStringLiteral("Trip"), FileName::decode("Bad\xFF")});
+    MainModule::DockMenuPrefs = 1;
+    QMenu* menu = window->CarbonEvents1_ApplicationGetDockTileMenu();
+    ASSERT_EQ(menu->actions().size(), 3);
+    const QAction* shortened = menu->actions().at(0);
+    EXPECT_TRUE(shortened->text().startsWith("Holidays ")) << qPrintable(shortened->text());
+    EXPECT_TRUE(shortened->text().endsWith(" at the end")) << qPrintable(shortened->text());
+    EXPECT_TRUE(shortened->text().contains(QChar(0x2026)));
+    EXPECT_LE(QFontMetrics(menu->font()).horizontalAdvance(shortened->text()), LibraryRowGeometry::defaultNameWidth);
+    EXPECT_EQ(shortened->toolTip(), longName);
+    EXPECT_EQ(menu->actions().at(1)->text(), "Trip");
+    EXPECT_EQ(menu->actions().at(2)->text(), "Bad\\xFF");
 }
 
 // iPhoto (a stub) runs with a library the program cannot name: the press asks, as

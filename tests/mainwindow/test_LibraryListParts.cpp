@@ -140,7 +140,7 @@ TEST(LibraryListKeys, WhatEachKeyDoes)
         {"a digit", "7", selected, TypeAhead},
         {"punctuation", "'", selected, TypeAhead},
         {"a space", " ", none, TypeAhead},
-        {"a modifier alone, or another key without text", "", selected, PassOn},
+        {"a key without text (F5)", "", selected, PassOn},
         {"a control code (Ctrl+T)", QString(QChar(20)), selected, PassOn},
         {"escape", QString(QChar(27)), selected, PassOn},
         {"home", QString(QChar(1)), selected, PassOn},

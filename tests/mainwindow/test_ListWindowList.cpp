@@ -10,7 +10,9 @@
 #include "framework/KeyState.h"
 #include "framework/Picture.h"
 #include "framework/Timer.h"
+#include "mainwindow/LibraryRowGeometry.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 #include "platform/Volumes.h"
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -380,6 +383,35 @@ TEST_F(ListWindowList, DoubleClickLaunchesAFoundLibrary)
 
 // ---- Keys and type-ahead --------------------------------------------------------------------
 
+// A key typed into the list hides the red status line; a modifier pressed alone is
+// no key on the Mac and leaves it (a Ctrl+click's "Library Registered" stays).
+TEST_F(ListWindowList, AModifierAloneLeavesTheStatusLine)
+{
+    addRows({"Alpha", "Beta"});
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        bool hides;
+    } cases[] = {
+        {"Shift", Qt::Key_Shift, "", false},
+        {"Ctrl", Qt::Key_Control, "", false},
+        {"Alt", Qt::Key_Alt, "", false},
+        {"Meta", Qt::Key_Meta, "", false},
+        {"AltGr", Qt::Key_AltGr, "", false},
+        {"Super", Qt::Key_Super_L, "", false},
+        {"Caps Lock", Qt::Key_CapsLock, "", false},
+        {"a letter", Qt::Key_A, "a", true},
+        {"a key without text that is no modifier (F5)", Qt::Key_F5, "", true},
+    };
+    for (const auto& c : cases) {
+        window->WarningST()->show();
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        QApplication::sendEvent(list, &press);
+        EXPECT_EQ(window->WarningST()->isHidden(), c.hides) << c.what;
+    }
+}
+
 TEST_F(ListWindowList, KeysActOnTheList)
 {
     addRows({"Alpha", "Beta", "Gamma"});
@@ -670,6 +702,16 @@ TEST_F(ListWindowList, NoRoomLeavesOutTheTextButNotTheEdge)
             inked += image.pixelColor(x, y) != Qt::white;
     EXPECT_EQ(inked, 0) << "no name and no path line";
     EXPECT_EQ(image.pixelColor(width - 1, 10), QColor(217, 217, 217)) << "the edge lines";
+}
+
+// Other lists of the libraries (the tray menus) shorten names to the width the list
+// gives one in the window's design size.
+TEST_F(ListWindowList, DefaultNameWidthIsTheListsAtTheDesignSize)
+{
+    addLibrary("Trips", "Libraries/Trips");
+    showAt(ListWindowPlacements::designSize());
+    EXPECT_EQ(LibraryRowGeometry::textWidth(list->columnWidth(0), LibraryRowGeometry::textOffset(false, 0), {}, {}),
+              LibraryRowGeometry::defaultNameWidth);
 }
 
 TEST_F(ListWindowList, AVanishedLibraryIsPaintedAsMissing)

@@ -11,6 +11,7 @@
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
+#include "search/SearchMenu.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -131,6 +132,36 @@ TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
     for (const auto& step : steps) {
         step.act();
         EXPECT_EQ(buttons(), step.allNoneSearchDelete) << step.what;
+    }
+    window->CancelPB->setText("Cancel");
+}
+
+// The Search button sits below both pages: on either it is on exactly when a location
+// is ticked and no search runs (with none ticked it would only empty the results).
+TEST_F(LibSearchWindowTest, SearchButtonFollowsTheTicksOnBothPages)
+{
+    windowWith({home() + "/A", home() + "/B"}, {});
+    const struct {
+        const char* what;
+        int page;
+        std::function<void()> act;
+        bool search;
+    } steps[] = {
+        {"Locations, nothing ticked", SearchMenu::LocationsTab, [] {}, false},
+        {"Results, nothing ticked", SearchMenu::ResultsTab, [] {}, false},
+        {"Locations, one ticked", SearchMenu::LocationsTab, [this] { window->SearchListLB_CellClick(0, 1, 3, 3); },
+            true},
+        {"Results, one ticked", SearchMenu::ResultsTab, [] {}, true},
+        {"Results, ticks cleared", SearchMenu::ResultsTab, [this] { window->doClearAll(); }, false},
+        {"Results, all ticked", SearchMenu::ResultsTab, [this] { window->doCheckAll(); }, true},
+        {"Results, a run", SearchMenu::ResultsTab, [this] { window->CancelPB->setText("Stop"); }, false},
+        {"Locations, a run", SearchMenu::LocationsTab, [] {}, false},
+    };
+    for (const auto& step : steps) {
+        window->TabPanel1->setCurrentIndex(step.page);
+        step.act();
+        window->updateButtons(); // as the opening of the window does, on the page it shows
+        EXPECT_EQ(window->SearchPB->isEnabled(), step.search) << step.what;
     }
     window->CancelPB->setText("Cancel");
 }

@@ -2,6 +2,7 @@
 
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/MenuPictures.h"
+#include "mainwindow/LibraryRowGeometry.h"
 
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@ class LibraryRow : public QWidget {
 public:
     LibraryRow(LibraryItemAction* action, QWidget* parent) : QWidget(parent), m_action(action)
     {
+        setToolTip(action->wholeTitle());
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
         setAttribute(Qt::WA_Hover);
@@ -110,18 +112,29 @@ private:
     LibraryItemAction* m_action;
 };
 
+// A title no wider than the main list gives a name, shortened in its middle.
+QString shortened(const QString& title, const QFont& font)
+{
+    return QFontMetrics(font).elidedText(title, Qt::ElideMiddle, LibraryRowGeometry::defaultNameWidth);
+}
+
 } // namespace
 
 LibraryItemAction::LibraryItemAction(const LibraryMenu::Item& item, const QFont& font, const QImage& thumbnail,
                                      const QList<QImage>& pictures, bool drawnRows, QObject* parent)
     : QWidgetAction(parent)
-    , m_shownTitle(LibraryMenu::shownTitle(item))
     , m_font(font)
     , m_drawnRows(drawnRows)
     , m_thumbnail(thumbnail)
     , m_pictures(pictures)
 {
-    setText(QString(item.title).replace(QLatin1Char('&'), QLatin1String("&&")));
+    LibraryMenu::Item shown = item;
+    shown.title = shortened(item.title, font);
+    m_shownTitle = LibraryMenu::shownTitle(shown);
+    if (shown.title != item.title)
+        m_wholeTitle = item.title;
+    setText(QString(shown.title).replace(QLatin1Char('&'), QLatin1String("&&")));
+    setToolTip(m_wholeTitle);
     setFont(font);
     const QImage icon = MenuPictures::composed(thumbnail, pictures);
     if (!icon.isNull())

@@ -2,8 +2,10 @@
 // gap) that a click chooses, or, for trays that show only a text and one icon, a
 // plain item whose icon holds the thumbnail and the pictures.
 #include "companions/menu/LibraryItemAction.h"
+#include "mainwindow/LibraryRowGeometry.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -76,6 +78,36 @@ TEST(LibraryItemAction, PlainItemCarriesTextAndOneIcon)
             EXPECT_TRUE(action.icon().isNull()) << c.what;
         }
     }
+}
+
+// A long title is shortened in its middle to the width the main list gives a name,
+// in the row and in the plain item, and is whole in the tooltip; a short one has none.
+TEST(LibraryItemAction, LongTitleShortenedInTheMiddle)
+{
+    const QString longTitle = QStringLiteral("Holidays ") + QString(180, u'x') + QStringLiteral(" at the end");
+    ASSERT_EQ(longTitle.size(), 200);
+    QMenu menu;
+    QFont font = menu.font();
+    font.setPixelSize(14);
+    LibraryItemAction action(item(longTitle, {LibraryMenu::Picture::LockedPadlock}), font, {}, {square(16, Qt::blue)},
+                             true, nullptr);
+    const QString shown = action.shownTitle().trimmed();
+    EXPECT_TRUE(shown.startsWith("Holidays ") && shown.endsWith(" at the end")) << qPrintable(shown);
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << qPrintable(shown);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), LibraryRowGeometry::defaultNameWidth);
+    EXPECT_EQ(action.shownTitle(), shown + LibraryMenu::gap) << "the gap before the pictures stays";
+    EXPECT_EQ(action.text(), shown);
+    EXPECT_EQ(action.wholeTitle(), longTitle);
+    EXPECT_EQ(action.toolTip(), longTitle);
+    menu.addAction(&action);
+    QWidget* row = menu.findChildren<QWidget*>().value(0);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->toolTip(), longTitle);
+    EXPECT_LE(row->sizeHint().width(), LibraryRowGeometry::defaultNameWidth + 100) << "no wider than the list's name";
+
+    LibraryItemAction plain(item("Trip", {}), font, {}, {}, true, nullptr);
+    EXPECT_EQ(plain.shownTitle(), "Trip");
+    EXPECT_TRUE(plain.wholeTitle().isEmpty());
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
+#include "framework/AppStyle.h"
+#include "mainwindow/LibraryRowGeometry.h"
 #include "framework/ResourceFork.h"
 #include "platform/Bundle.h"
 #include "platform/CFPreferencesMBS.h"
@@ -44,15 +46,21 @@ QWidget* trayIconWindow()
     return nullptr;
 }
 
-// A real click of the pointer's left button (xdotool), the program's events going on meanwhile.
-void clickAt(const QPoint& at, int clicks)
+// Runs xdotool (real pointer and keyboard events), the program's events going on meanwhile.
+void xdotool(const QStringList& arguments)
 {
-    QProcess xdotool;
-    xdotool.start("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
-                              QString::number(clicks), "--delay", "100", "1"});
-    while (!xdotool.waitForFinished(20))
+    QProcess process;
+    process.start("xdotool", arguments);
+    while (!process.waitForFinished(20))
         QApplication::processEvents();
     pause(400);
+}
+
+// A real click of a pointer button (1 left, 3 right).
+void clickAt(const QPoint& at, int clicks, int button = 1)
+{
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+             QString::number(clicks), "--delay", "100", QString::number(button)});
 }
 
 bool waitForTray()
@@ -197,6 +205,54 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
     menu->hide();
     pause(200);
+}
+
+// A list far taller than the screen, with a name of 200 characters: a left or a
+// right click opens the menu inside the screen, as wide as a shortened name allows,
+// and the keyboard reaches its last item and its first (the menu scrolls).
+TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
+{
+    if (!waitForTray())
+        GTEST_SKIP() << "no system tray on this display";
+    QApplication::setStyle(new AppStyle); // the programs' own style, whose menus scroll
+    for (int k = 0; k < 305; ++k)
+        library(QStringLiteral("Library %1").arg(k, 3, 10, QLatin1Char('0')));
+    const QString longName = QStringLiteral("Holidays ") + QString(180, u'x') + QStringLiteral(" at the end");
+    library(longName);
+    // With an iPhoto to open them in, the library items are enabled.
+    makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
+    ShvMenuController controller;
+    controller.awakeFromNib();
+    pause(300);
+    QWidget* icon = trayIconWindow();
+    ASSERT_TRUE(icon);
+    QMenu* menu = TrayIcon::contextMenu();
+    ASSERT_TRUE(menu);
+    const QPoint pointer = icon->mapToGlobal(icon->rect().center());
+    const QRect area = QGuiApplication::screenAt(pointer)->availableGeometry();
+
+    for (const int button : {1, 3}) {
+        clickAt(pointer, 1, button);
+        ASSERT_TRUE(menu->isVisible()) << "button " << button;
+        EXPECT_TRUE(area.contains(menu->geometry())) << "button " << button << ": inside the screen";
+        EXPECT_LE(menu->width(), LibraryRowGeometry::defaultNameWidth + 80)
+            << "button " << button << ": one column, names shortened";
+        const auto reached = [menu](QAction* item, const char* keys) {
+            EXPECT_EQ(menu->activeAction(), item) << keys;
+            EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(item))) << keys << ": in view";
+        };
+        xdotool({"key", "End"});
+        reached(menu->actions().last(), "End");
+        xdotool({"key", "Home"});
+        reached(menu->actions().first(), "Home");
+        xdotool({"key", "Up"});
+        reached(menu->actions().last(), "Up from the top");
+        QDir().mkpath(QStringLiteral(SHV_SHOTS));
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS)
+                                                             + QStringLiteral("/tray-menu-long-%1.png").arg(button));
+        menu->hide();
+        pause(200);
+    }
 }
 
 } // namespace
