@@ -279,10 +279,15 @@ bool removeTree(const QString& path)
 {
     if (kindOf(path) != Kind::Folder)
         return ::unlink(FileName::encode(path).constData()) == 0 || errno == ENOENT;
-    bool removed = true;
+    int firstError = 0;
     for (const QString& name : names(path, Order::AsListed))
-        removed = removeTree(path + u'/' + name) && removed;
-    return ::rmdir(FileName::encode(path).constData()) == 0 && removed;
+        if (!removeTree(path + u'/' + name) && firstError == 0)
+            firstError = errno;
+    if (::rmdir(FileName::encode(path).constData()) == 0)
+        return true;
+    if (firstError != 0)
+        errno = firstError;   // the reason the folder is not empty
+    return false;
 }
 
 } // namespace
@@ -331,7 +336,10 @@ bool makeFolders(const QString& path)
 bool removeFolder(const QString& path)
 {
     announce();
-    return kindOf(path) == Kind::Folder && removeTree(path);
+    return succeeded(attempt(Call::RemoveFolder, path, [&] {
+        errno = ENOTDIR;
+        return kindOf(path) == Kind::Folder && removeTree(path) ? 0 : -1;
+    }));
 }
 
 bool syncFolder(const QString& path)

@@ -110,7 +110,7 @@ namespace FileCalls {
 
 // The calls of the write paths (atomic writes, new files and folders, renames and
 // deletes) that a test can make fail.
-enum class Call { Create, Write, Sync, Rename, Unlink, MakeFolder, MakeLink };
+enum class Call { Create, Write, Sync, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder };
 
 // Answers the errno with which a call on a path is to fail, or 0 to let it run.
 // Only tests set one; nullptr removes it.

@@ -33,11 +33,12 @@ bool removeUnheld(const QString& path)
         return false;
     struct stat info {};
     bool removed = false;
-    if (::fstat(fd, &info) == 0 && lockNow(fd)) {
-        if (S_ISDIR(info.st_mode))
-            removed = FileCalls::removeFolder(path);
-        else if (S_ISREG(info.st_mode))
-            removed = FileCalls::unlink(path);
+    if (::fstat(fd, &info) == 0 && lockNow(fd) && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode))) {
+        const FileCalls::FailureWatch watch;
+        removed = S_ISDIR(info.st_mode) ? FileCalls::removeFolder(path) : FileCalls::unlink(path);
+        if (!removed)
+            qWarning("Could not remove %s, left unfinished by a program that ended: %s",
+                     qUtf8Printable(FileName::shown(path)), qUtf8Printable(watch.reason()));
     }
     ::close(fd);
     return removed;

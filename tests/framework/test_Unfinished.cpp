@@ -1,4 +1,5 @@
 // Sweeping the work killed writers left, never what a live writer builds.
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,4 +80,35 @@ TEST_F(UnfinishedTest, WorkOfANameThatIsNotUtf8IsHeldAndSweptByItsBytes)
     ASSERT_TRUE(busy.isHeld());
     EXPECT_EQ(Unfinished::sweep(folder), QStringList{FileName::decode(".shv-copy-Lib\xFFrary")});
     EXPECT_EQ(FileCalls::names(folder), QStringList{FileName::decode(".shv-copy-Busy\xFE")});
+}
+
+// Work the sweep cannot remove (its folder is read-only) stays, and the log names
+// that piece of work and says why.
+TEST_F(UnfinishedTest, WorkThatCannotBeRemovedIsLoggedUnderItsOwnName)
+{
+    const struct {
+        const char* file;
+        const char* work;
+        FileCalls::Call call;
+    } cases[] = {
+        {"Work/.shv-Ab12Cd", ".shv-Ab12Cd", FileCalls::Call::Unlink},
+        {"Work/.shv-copy-Lib/photo.jpg", ".shv-copy-Lib", FileCalls::Call::RemoveFolder},
+    };
+    for (const auto& c : cases) {
+        QDir(home() + "/Work").removeRecursively();
+        const QString folder = makeDir("Work");
+        writeFile(c.file, "stale");
+        const FileCalls::Call refused = c.call;
+        FileCalls::setFault([refused](FileCalls::Call call, const QString&) { return call == refused ? EROFS : 0; });
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        const QStringList swept = Unfinished::sweep(folder);
+        qInstallMessageHandler(previous);
+        FileCalls::setFault(nullptr);
+
+        EXPECT_TRUE(swept.isEmpty()) << c.work;
+        EXPECT_EQ(listing(folder), QStringList{c.work});
+        EXPECT_EQ(warnings, QStringList{QString("Could not remove %1/%2, left unfinished by a program that ended: %3")
+                                            .arg(folder, c.work, qt_error_string(EROFS))});
+    }
 }
