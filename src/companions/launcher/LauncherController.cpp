@@ -5,6 +5,7 @@
 #include "companions/core/LibraryOpening.h"
 #include "companions/launcher/LauncherIcon.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/Sound.h"
 
@@ -101,13 +102,13 @@ QString LauncherController::notFoundMessage() const
 {
     return QStringLiteral("The Library '%1' could not be found.  If it was moved, Re-Link it in Shelvana, then "
                           "create a new Library Launcher.")
-        .arg(m_bundle.name());
+        .arg(FileName::shown(m_bundle.name()));
 }
 
 void LauncherController::showLibraryNotFound()
 {
-    qWarning("%s: its library %s could not be found", qUtf8Printable(m_bundle.bundlePath()),
-             qUtf8Printable(m_fullPathToSelectedAlias));
+    qWarning("%s: its library %s could not be found", qUtf8Printable(FileName::shown(m_bundle.bundlePath())),
+             qUtf8Printable(FileName::shown(m_fullPathToSelectedAlias)));
     m_notFound = std::make_unique<QMessageBox>(QMessageBox::NoIcon, QStringLiteral("Library Not Found"),
                                                notFoundMessage(), QMessageBox::Ok);
     m_notFound->setTextFormat(Qt::PlainText);
