@@ -342,6 +342,11 @@ bool removeFolder(const QString& path)
     }));
 }
 
+bool removeEmptyFolder(const QString& path)
+{
+    return succeeded(attempt(Call::RemoveFolder, path, [&] { return ::rmdir(FileName::encode(path).constData()); }));
+}
+
 bool syncFolder(const QString& path)
 {
     const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -95,6 +95,7 @@ bool makeLink(const QString& target, const QString& path);
 // A folder with everything in it; links inside are removed, never followed. Counts
 // as one call for the watcher.
 bool removeFolder(const QString& path);
+bool removeEmptyFolder(const QString& path);   // only while nothing is in it
 bool syncFolder(const QString& path);   // the folder's names on disk
 // The path with every link and "." or ".." taken out; "" when some part is missing.
 QString realPath(const QString& path);

@@ -4,7 +4,6 @@
 #include "framework/FileName.h"
 #include "library/LibraryRows.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
@@ -148,7 +147,7 @@ EntryChange EntryChange::deleting(const QString& listFolder, const QString& name
 
 QString EntryChange::recordPath(const QString& listFolder)
 {
-    return QFileInfo(listFolder).path() + QStringLiteral("/SV Pending Change");
+    return FileCalls::folderOf(listFolder) + QStringLiteral("/SV Pending Change");
 }
 
 QByteArray EntryChange::encode() const

@@ -6,8 +6,6 @@
 #include "library/LibraryRows.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -34,7 +32,7 @@ bool KeptAside::keep(const QString& name)
 
 bool KeptAside::keepFromProgramFolder(const QString& name)
 {
-    return move(QFileInfo(m_listFolder).path(), name);
+    return move(FileCalls::folderOf(m_listFolder), name);
 }
 
 void KeptAside::keepLeftoversOf(const QString& entryName)
@@ -82,7 +80,7 @@ void KeptAside::dropIfUnused()
 {
     if (m_used || m_folder.isEmpty())
         return;
-    QDir().rmdir(m_folder);
+    FileCalls::removeEmptyFolder(m_folder);
     m_folder.clear();
 }
 
@@ -90,7 +88,7 @@ QString KeptAside::folder()
 {
     if (!m_folder.isEmpty())
         return m_folder;
-    const FolderItem programFolder = FolderItem(QFileInfo(m_listFolder).path());
+    const FolderItem programFolder = FolderItem(FileCalls::folderOf(m_listFolder));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss"));
     for (int n = 1; n < 100; ++n) {
         const QString name = QStringLiteral("Kept Aside ") + stamp + (n > 1 ? QStringLiteral(" %1").arg(n) : QString());

@@ -10,7 +10,6 @@
 #include "library/KeptAside.h"
 #include "library/LibraryRows.h"
 
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -105,7 +104,7 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
     const auto keepRecordAside = [&](const QString& what) {
         qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(path), qUtf8Printable(what));
-        kept.keepFromProgramFolder(QFileInfo(path).fileName());
+        kept.keepFromProgramFolder(FileCalls::nameOf(path));
         return true;
     };
     if (!change)
