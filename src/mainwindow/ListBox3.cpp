@@ -113,8 +113,10 @@ void ListBox3::setDisabledNow(bool disable, bool disableControl, bool fireChange
         }
         disableChange = true;
         setListIndex(-1);
-        if (disableControl)
+        if (disableControl) {
             setEnabled(false);
+            takeDropsThroughParent();
+        }
         return;
     }
     disabledNow = false;
@@ -910,8 +912,49 @@ void ListBox3::keyPressEvent(QKeyEvent* event)
         event->ignore();
 }
 
+// Qt hands no drag to a disabled widget, but passes it on to the nearest enabled
+// parent that takes drops; the message state's text invites drops all the same, so
+// the parent takes them for the list.
+void ListBox3::takeDropsThroughParent()
+{
+    QWidget* parent = parentWidget();
+    if (!parent || acceptedDrops.isEmpty())
+        return;
+    parent->setAcceptDrops(true);
+    parent->installEventFilter(this);
+}
+
+// A drag over the list that reached its parent while the message shows; false when
+// it is not one.
+bool ListBox3::dragThroughParent(QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragLeave && disabledNow)
+        return true;
+    if (!disabledNow || (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop))
+        return false;
+    auto* drag = static_cast<QDropEvent*>(event);
+    const QPoint at = viewport()->mapFrom(parentWidget(), drag->position().toPoint());
+    if (!viewport()->rect().contains(at))
+        return false;
+    if (type == QEvent::Drop) {
+        QDropEvent translated(at, drag->possibleActions(), drag->mimeData(), drag->buttons(), drag->modifiers());
+        dropEvent(&translated);
+        drag->setAccepted(translated.isAccepted());
+        drag->setDropAction(translated.dropAction());
+        return true;
+    }
+    QDragMoveEvent translated(at, drag->possibleActions(), drag->mimeData(), drag->buttons(), drag->modifiers());
+    dragMoveEvent(&translated);
+    drag->setAccepted(translated.isAccepted());
+    drag->setDropAction(translated.dropAction());
+    return true;
+}
+
 bool ListBox3::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == parentWidget() && dragThroughParent(event))
+        return true;
     if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         contextualClick = isContextualClick(*mouse);

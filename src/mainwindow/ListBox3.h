@@ -199,6 +199,8 @@ protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
+    void takeDropsThroughParent();
+    bool dragThroughParent(QEvent* event);
     struct Expansion {
         int parentDepth;
         int nextRow;

@@ -389,3 +389,18 @@ TEST_F(AddingLibraries, AFolderWhoseNameCannotNameAnEntryIsRefusedInASheet)
         FileCalls::unlink(listFolder() + "/" + name);
     removeRaw(libraries);
 }
+
+// The empty list shows its invitation to drop folders on it, and a drop there is taken.
+TEST_F(AddingLibraries, AFolderDroppedOnTheEmptyListIsAdded)
+{
+    MainModule::supressTipEmptyFolder = true;
+    PrefsWindows::apply(PrefsWindows::defaults());
+    window->show();
+    window->RefreshList(QString(), false, false);
+    QApplication::processEvents();
+    ASSERT_TRUE(window->LibraryList()->disabledNow);
+    ASSERT_FALSE(window->LibraryList()->isEnabled());
+    const QString plain = makeRawFolder(makeDir("Libraries"), "Plain");
+    dropOn(window->LibraryList(), {fileUrl(plain)});
+    EXPECT_TRUE(FileCalls::names(listFolder()).contains("Plain"));
+}
