@@ -325,12 +325,12 @@ bool setModifiedTime(const QString& path, qint64 msecs)
     return ::utimensat(AT_FDCWD, FileName::encode(path).constData(), times, 0) == 0;
 }
 
-bool makeFolders(const QString& path)
+bool makeFolders(const QString& path, uint mode)
 {
     if (targetKindOf(path) == Kind::Folder)
         return true;
     const QString above = folderOf(path);
-    return above != path && makeFolders(above) && (makeFolder(path, 0777) || targetKindOf(path) == Kind::Folder);
+    return above != path && makeFolders(above, mode) && (makeFolder(path, mode) || targetKindOf(path) == Kind::Folder);
 }
 
 bool removeFolder(const QString& path)

@@ -90,7 +90,8 @@ bool isAllowed(const QString& path, Access access);   // for this process, as ac
 bool setMode(const QString& path, uint mode);             // the permission bits, a link followed
 bool setModifiedTime(const QString& path, qint64 msecs);  // since the epoch; the access time stays
 bool makeFolder(const QString& path, uint mode);
-bool makeFolders(const QString& path);   // with the folders above it; mode 0777 less the umask
+// With the folders above it, each made with mode (less the umask).
+bool makeFolders(const QString& path, uint mode = 0777);
 bool makeLink(const QString& target, const QString& path);
 // A folder with everything in it; links inside are removed, never followed. Counts
 // as one call for the watcher.

@@ -1,5 +1,6 @@
 #include "platform/SingleInstance.h"
 
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/HandOverMessage.h"
@@ -28,6 +29,8 @@ constexpr int kAnswerMs = 3000;
 constexpr int kRetryMs = 100;
 constexpr int kSendTimeoutMs = 1000;
 constexpr qint64 kMaxMessage = 1 << 20;
+// The only mode a private folder may have: the user alone enters and writes it.
+constexpr uint PrivateFolderMode = 0700;
 
 QString reasonOf(int error)
 {
@@ -91,7 +94,7 @@ int openPrivate(const QByteArray& path, QString* why)
         *why = QStringLiteral("it is not a folder");
     else if (info.st_uid != ::getuid())
         *why = QStringLiteral("it belongs to another user");
-    else if ((info.st_mode & 0777) != 0700)
+    else if ((info.st_mode & 0777) != PrivateFolderMode)
         *why = QStringLiteral("other users can enter it, or it is not writable");
     else
         return folder.release();
@@ -102,18 +105,6 @@ QByteArray absoluteVariable(const char* name)
 {
     const QByteArray value = qgetenv(name);
     return value.startsWith('/') ? value : QByteArray();
-}
-
-// Makes the missing folders on an absolute path, each 0700; false, with errno, when
-// one could not be made.
-bool makeFolders(const QByteArray& path)
-{
-    for (qsizetype slash = path.indexOf('/', 1);; slash = path.indexOf('/', slash + 1)) {
-        if (::mkdir((slash < 0 ? path : path.left(slash)).constData(), 0700) != 0 && errno != EEXIST)
-            return false;
-        if (slash < 0)
-            return true;
-    }
 }
 
 struct Candidate {
@@ -141,7 +132,7 @@ int openPrivateFolder(QByteArray* path, QString* why)
 {
     for (const Candidate& place : candidates()) {
         if (place.made)
-            makeFolders(place.path);
+            FileCalls::makeFolders(FileName::decode(place.path), PrivateFolderMode);
         *path = place.path;
         const int folder = openPrivate(place.path, why);
         if (folder >= 0)
@@ -247,7 +238,7 @@ void SingleInstance::openLock()
     const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
     if (!m_lockedFolder.isEmpty()) {
         m_lock = openFolder();
-        if (m_lock < 0 && errno == ENOENT && makeFolders(m_lockedFolder))
+        if (m_lock < 0 && errno == ENOENT && FileCalls::makeFolders(FileName::decode(m_lockedFolder), PrivateFolderMode))
             m_lock = openFolder();
     } else if (m_folder >= 0) {
         m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
