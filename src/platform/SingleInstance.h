@@ -21,7 +21,8 @@ class QSocketNotifier;
 // link, a file or open to others, "~/.cache/Shelvana-<host>", which no other user can
 // make first. Each end also checks that the other is the same user. A socket path too
 // long for an address is reached through the folder's descriptor. The socket is a plain
-// one, not QLocalServer, to keep the network library out of every start.
+// one rather than QLocalServer, whose network library would add its load time to every
+// start, and only the same user reaches it, through a folder private to that user.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -73,7 +74,8 @@ private:
     int m_listener = -1;
     QSocketNotifier* m_listening = nullptr;
     QString m_refusal;
-    // A sender's bytes until it closes its end, by connection.
+    // A sender's bytes until it closes its end, by connection. The object owns each
+    // connection and its notifier: both go when the message is read, or with the object.
     struct Incoming {
         QByteArray bytes;
         QSocketNotifier* readable;   // a child of this object

@@ -3,6 +3,7 @@
 #include "platform/HandOverMessage.h"
 #include "platform/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,6 +23,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -65,6 +68,22 @@ ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, cons
     out.seek(0);
     err.seek(0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.readAll(), err.readAll()};
+}
+
+int openDescriptors()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return int(std::distance(begin(entries), end(entries)));
+}
+
+// Lets the event loop run until the condition holds or a few seconds pass.
+bool waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
 
 // The variables that say where the private folder is, put back as they were.
@@ -178,6 +197,34 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
     ASSERT_TRUE(spy.wait(5000));
     EXPECT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
+}
+
+// A sender has written half a message when the running instance ends: the connection
+// it was reading goes with it.
+TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
+{
+    const int before = openDescriptors();
+    auto running = std::make_unique<SingleInstance>("Shelvana", lockedFolder());
+    ASSERT_EQ(running->start({}), SingleInstance::Start::Running);
+    QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+    const int listening = openDescriptors();
+    {
+        QLocalSocket sender;
+        sender.connectToServer(socketPath());
+        ASSERT_TRUE(sender.waitForConnected(2000));
+        const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
+        sender.write(message.left(message.size() / 2));
+        ASSERT_TRUE(sender.waitForBytesWritten(2000));
+        ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening + 2; })) << "the sender's end and its own";
+        QElapsedTimer reading;
+        reading.start();
+        waitFor([&] { return reading.elapsed() > 100; });
+
+        running.reset();
+        EXPECT_EQ(openDescriptors(), before + 1) << "only the sender's end is left";
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    EXPECT_EQ(spy.size(), 0);
 }
 
 // Starts made at the same moment: exactly one runs, and the items of all the others
