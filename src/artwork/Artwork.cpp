@@ -4,7 +4,7 @@
 #include "artwork/generator/ProgramIcon.h"
 
 #include "framework/DeferredIcon.h"
-#include "framework/PixelFile.h"
+#include "formats/PixelFile.h"
 
 #include <QCoreApplication>
 

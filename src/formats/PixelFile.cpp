@@ -1,4 +1,4 @@
-#include "framework/PixelFile.h"
+#include "formats/PixelFile.h"
 
 #include <QtEndian>
 
@@ -23,10 +23,19 @@ std::optional<QSize> sizeOf(const uchar* data, qsizetype size)
     return QSize(int(width), int(height));
 }
 
+// The form an image of these pixels takes: opaque colour unless a pixel says otherwise.
+QImage::Format formatOf(const uchar* pixels, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (pixels[i * 4 + 3] != 0xff)
+            return QImage::Format_ARGB32;
+    return QImage::Format_RGB32;
+}
+
 QImage copied(const uchar* data, QSize size)
 {
-    QImage picture(size, QImage::Format_RGB32);
     const uchar* in = data + HeaderSize;
+    QImage picture(size, formatOf(in, qsizetype(size.width()) * size.height()));
     for (int y = 0; y < size.height(); ++y) {
         qFromLittleEndian<quint32>(in, size.width(), picture.scanLine(y));
         in += size.width() * 4;
@@ -38,16 +47,16 @@ QImage copied(const uchar* data, QSize size)
 
 QByteArray PixelFile::encode(const QImage& picture)
 {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    QByteArray bytes(HeaderSize + qsizetype(rgb.width()) * rgb.height() * 4, Qt::Uninitialized);
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QByteArray bytes(HeaderSize + qsizetype(argb.width()) * argb.height() * 4, Qt::Uninitialized);
     char* out = bytes.data();
     std::memcpy(out, Magic, sizeof Magic);
-    qToLittleEndian<quint32>(rgb.width(), out + 4);
-    qToLittleEndian<quint32>(rgb.height(), out + 8);
+    qToLittleEndian<quint32>(argb.width(), out + 4);
+    qToLittleEndian<quint32>(argb.height(), out + 8);
     out += HeaderSize;
-    for (int y = 0; y < rgb.height(); ++y) {
-        qToLittleEndian<quint32>(rgb.constScanLine(y), rgb.width(), out);
-        out += rgb.width() * 4;
+    for (int y = 0; y < argb.height(); ++y) {
+        qToLittleEndian<quint32>(argb.constScanLine(y), argb.width(), out);
+        out += argb.width() * 4;
     }
     return bytes;
 }
@@ -69,6 +78,7 @@ QImage PixelFile::view(const uchar* data, qsizetype size)
         && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;
     if (!inPlace)
         return copied(data, *pictureSize);
+    const qsizetype count = qsizetype(pictureSize->width()) * pictureSize->height();
     return QImage(pixels, pictureSize->width(), pictureSize->height(), pictureSize->width() * 4,
-                  QImage::Format_RGB32);
+                  formatOf(pixels, count));
 }

@@ -1,6 +1,6 @@
 #include "framework/Picture.h"
 
-#include "framework/PixelFile.h"
+#include "formats/PixelFile.h"
 
 #include <QFile>
 #include <QFileInfo>

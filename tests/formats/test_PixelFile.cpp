@@ -1,8 +1,5 @@
-#include "framework/PixelFile.h"
-#include "framework/Picture.h"
+#include "formats/PixelFile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,22 +21,43 @@ const uchar* bytesOf(const QByteArray& bytes)
 
 } // namespace
 
-// Read from a file, from bytes held in place or from bytes that must be copied (not
-// aligned for in-place drawing), the picture is the one written.
+// A half-transparent picture: alpha from clear to opaque, over colours that premultiplying
+// would change.
+QImage translucent()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 255, 0, 128));
+    image.setPixel(0, 1, qRgba(10, 20, 250, 1));
+    image.setPixel(1, 1, qRgba(0, 0, 0, 0));
+    return image;
+}
+
+// Read from bytes copied, held in place or not aligned for in-place drawing, a picture
+// is the one written: an opaque one as opaque colour, any other with its alpha. An
+// opaque picture keeps the bytes it had when alpha was not written.
 TEST(PixelFile, APictureReadsBackAsWritten)
 {
-    const QByteArray bytes = PixelFile::encode(sample());
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("p.%1").arg(PixelFile::suffix));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
-    const QByteArray shifted = QByteArray(1, '\0') + bytes;
-
-    EXPECT_EQ(Picture::readImage(path), sample());
-    EXPECT_EQ(PixelFile::decode(bytes), sample());
-    EXPECT_EQ(PixelFile::view(bytesOf(bytes), bytes.size()), sample());
-    EXPECT_EQ(PixelFile::view(bytesOf(shifted) + 1, bytes.size()), sample());
+    QImage premultiplied = translucent().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const struct {
+        const char* what;
+        QImage written;
+        QImage read;
+    } cases[] = {
+        {"opaque", sample(), sample()},
+        {"opaque, with an alpha channel", sample().convertToFormat(QImage::Format_ARGB32), sample()},
+        {"half transparent", translucent(), translucent()},
+        {"half transparent, premultiplied", premultiplied, premultiplied.convertToFormat(QImage::Format_ARGB32)},
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = PixelFile::encode(c.written);
+        const QByteArray shifted = QByteArray(1, '\0') + bytes;
+        EXPECT_EQ(PixelFile::decode(bytes), c.read) << c.what;
+        EXPECT_EQ(PixelFile::view(bytesOf(bytes), bytes.size()), c.read) << c.what;
+        EXPECT_EQ(PixelFile::view(bytesOf(shifted) + 1, bytes.size()), c.read) << c.what;
+    }
+    const QByteArray opaque = PixelFile::encode(sample());
+    EXPECT_EQ(opaque.mid(12, 4), QByteArray("\x03\x02\x01\xff", 4)) << "0xffRRGGBB, little-endian";
 }
 
 // A picture drawn from bytes in place is copied before it changes: the bytes stay.

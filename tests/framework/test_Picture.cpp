@@ -1,5 +1,7 @@
+#include "formats/PixelFile.h"
 #include "framework/Picture.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +59,8 @@ TEST(Picture, AMaskDrawnInIsSeenByEveryHolder)
     EXPECT_EQ(alphaAt(*otherUser, 1, 0), 255);
 }
 
+// In a common picture format or the program's own, a picture's alpha becomes its mask
+// and an opaque one has none.
 TEST(Picture, AlphaOfALoadedImageBecomesItsMask)
 {
     QImage argb(3, 1, QImage::Format_ARGB32);
@@ -65,15 +69,38 @@ TEST(Picture, AlphaOfALoadedImageBecomesItsMask)
     argb.setPixel(2, 0, qRgba(0, 0, 0, 0));
     QTemporaryDir dir;
     ASSERT_TRUE(argb.save(dir.filePath("a.png")));
+    QFile pixels(dir.filePath(QStringLiteral("a.%1").arg(PixelFile::suffix)));
+    ASSERT_TRUE(pixels.open(QIODevice::WriteOnly) && pixels.write(PixelFile::encode(argb)) > 0);
+    pixels.close();
 
-    const PicturePtr pic = Picture::fromFile(dir.filePath("a.png"));
-    ASSERT_NE(pic, nullptr);
-    ASSERT_TRUE(pic->hasMask());
-    EXPECT_EQ(qGray(pic->mask().pixel(1, 0)), 155);
-    EXPECT_EQ(alphaAt(*pic, 0, 0), 255);
-    EXPECT_EQ(alphaAt(*pic, 1, 0), 100);
-    EXPECT_EQ(alphaAt(*pic, 2, 0), 0);
-    EXPECT_EQ(qRed(pic->pixels().pixel(0, 0)), 200);
+    for (const QString& path : {dir.filePath("a.png"), pixels.fileName()}) {
+        const PicturePtr pic = Picture::fromFile(path);
+        ASSERT_NE(pic, nullptr) << qPrintable(path);
+        ASSERT_TRUE(pic->hasMask()) << qPrintable(path);
+        EXPECT_EQ(qGray(pic->mask().pixel(1, 0)), 155) << qPrintable(path);
+        EXPECT_EQ(alphaAt(*pic, 0, 0), 255) << qPrintable(path);
+        EXPECT_EQ(alphaAt(*pic, 1, 0), 100) << qPrintable(path);
+        EXPECT_EQ(alphaAt(*pic, 2, 0), 0) << qPrintable(path);
+        EXPECT_EQ(qRed(pic->pixels().pixel(0, 0)), 200) << qPrintable(path);
+    }
 
     EXPECT_EQ(Picture::fromFile(dir.filePath("missing.png")), nullptr);
+}
+
+// A picture in the program's own form reads back as it was written, opaque.
+TEST(Picture, APictureInTheProgramsOwnFormReadsBackAsWritten)
+{
+    QImage opaque(2, 1, QImage::Format_RGB32);
+    opaque.setPixel(0, 0, qRgb(1, 2, 3));
+    opaque.setPixel(1, 0, qRgb(250, 0, 9));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.%1").arg(PixelFile::suffix));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(PixelFile::encode(opaque)) > 0);
+    file.close();
+
+    EXPECT_EQ(Picture::readImage(path), opaque);
+    const PicturePtr pic = Picture::fromFile(path);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_FALSE(pic->hasMask());
 }

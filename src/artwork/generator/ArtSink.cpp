@@ -1,7 +1,7 @@
 #include "ArtSink.h"
 
 #include "artwork/ArtworkList.h"
-#include "framework/PixelFile.h"
+#include "formats/PixelFile.h"
 
 #include <QDir>
 #include <QFile>
