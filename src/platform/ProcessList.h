@@ -29,7 +29,8 @@ bool isBundleRunning(const QString& bundle);
 
 // One look at /proc, for a snapshot made later: the start begins one as it starts
 // and hands it through its steps to the activation that follows it. A look is a
-// value its holder owns; copies share the one reading, and the last copy to end
+// value owned by whoever holds it; a snapshot made from it takes what it holds, so
+// nothing refers to a look. Copies share the one reading, and the last copy to end
 // waits for it if it still runs. It is good until the program itself launches or
 // asks to quit a process (or an event loop runs while a snapshot lives); from then
 // on it is void, and a snapshot made from it reads afresh.
