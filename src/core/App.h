@@ -12,6 +12,12 @@ class QTextEdit;
 class QWidget;
 class VersionCurler;
 class CarbonEvents2;
+namespace FileCalls {
+class ListingAhead;
+}
+namespace ProcessList {
+class Look;
+}
 
 // The application object. Its operations are grouped by the subsystem that owns
 // them; each group is defined in its own file (AppAliases.cpp, AppApplications.cpp ...).
@@ -40,7 +46,11 @@ public:
     void OpenDocument(const FolderItem& item);
     void OpenDocuments(const QList<FolderItem>& items);
     void Deactivate();
+    // The start-up, handed the listing of the list folder (startListFolderPath())
+    // and the look at the processes, both begun ahead by its caller; the look goes
+    // on to the activation that follows the start. Open() begins both itself.
     void Open();
+    void Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes);
     bool UnhandledException(RuntimeException& e);
     void Close();
 

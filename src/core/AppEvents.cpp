@@ -95,7 +95,7 @@ private:
     QElapsedTimer m_age;
 };
 ForStartActivation<RefreshInputs> startList;
-ForStartActivation<ProcessList::Reading> startProcesses;
+ForStartActivation<ProcessList::Look> startProcesses;
 
 // File systems stamp changes by a clock that may step only every few milliseconds
 // (or seconds): a folder changed this shortly before it was read could change again
@@ -120,14 +120,14 @@ void noteStartRefresh()
     startList.keep(inputs);
 }
 
-void noteStartProcesses(const ProcessList::Reading& reading)
+void noteStartProcesses(const ProcessList::Look& look)
 {
-    startProcesses.keep(reading);
+    startProcesses.keep(look);
 }
 
-ProcessList::Reading startActivationProcesses()
+ProcessList::Look startActivationProcesses()
 {
-    return startProcesses.take().value_or(ProcessList::Reading());
+    return startProcesses.take().value_or(ProcessList::Look());
 }
 
 // What a second start hands over while a sheet or question is up waits for it to

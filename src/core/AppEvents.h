@@ -19,10 +19,10 @@ void noteStartRefresh();
 // Called as the start ends with its look at the processes: the activation that
 // follows the start asks which applications run from that look, unless the
 // program has launched or asked to quit one since.
-void noteStartProcesses(const ProcessList::Reading& reading);
+void noteStartProcesses(const ProcessList::Look& look);
 // For each activation of the main window: the start's look at the processes when
-// this is the activation that follows the start; no reading otherwise.
-ProcessList::Reading startActivationProcesses();
+// this is the activation that follows the start; an empty look otherwise.
+ProcessList::Look startActivationProcesses();
 
 // The application's five menu items run its own handlers.
 void bindApplicationMenuHandlers(class App& app);

@@ -15,6 +15,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
@@ -232,14 +233,17 @@ QString startListFolderPath()
 
 void App::Open()
 {
+    Open(FileCalls::ListingAhead(startListFolderPath()), ProcessList::Look::begin());
+}
+
+void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes)
+{
     // The timed button pushes below wait without letting events in: activation,
     // hand-overs, quit requests and timers run once the start-up is complete.
     const Clock::EventsHeld held;
-    // The steps that ask which applications run share one look at the processes,
-    // begun now on a thread of its own: the first of them asks only after the
-    // repair, the window and the preferences.
-    ProcessList::ReadingAhead processesAhead;
-    const ProcessList::Snapshot processes(processesAhead);
+    // The steps that ask which applications run share one look at the processes:
+    // the first of them asks only after the repair, the window and the preferences.
+    const ProcessList::Snapshot snapshot(processes);
     try {
         PrefsWindows::forget();
         prefsFolder = usableFolder(programFolderPlace());
@@ -254,7 +258,7 @@ void App::Open()
         FDlogFile = prefsFolder.child(QStringLiteral("SV Log"));
         logFile = FDlogFile;
         startLogging();
-        ListRepair::run(ListFolder.posixPath(),
+        ListRepair::run(listFolder,
                         {ListFolder.posixPath(), prefsFolder.posixPath(), SpecialFolder::Preferences().posixPath()});
 
         class ListWindow* window = ListWindow();
@@ -300,7 +304,7 @@ void App::Open()
         checkOSVersion();
         synchronizeMenuCompanion();
         verifyRegisterOnQuitLibrary(window);
-        noteStartProcesses(processes.reading());
+        noteStartProcesses(snapshot.look());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Open");

@@ -9,6 +9,7 @@
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
+#include "platform/ProcessList.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
@@ -27,7 +28,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
     // The start's repair lists the list folder first; the listing is done meanwhile.
-    const FileCalls::ListingAhead listFolderAhead(startListFolderPath());
+    const FileCalls::ListingAhead listFolder(startListFolderPath());
     try {
         Menu();
         bindApplicationMenuHandlers(app);
@@ -43,8 +44,10 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
                          [&app](const QStringList& paths) { openHandedOverItems(app, paths); });
         if (beforeStart)
             beforeStart();
-        QTimer::singleShot(0, &app, [&app, items] {
-            app.Open();
+        QTimer::singleShot(0, &app, [&app, &listFolder, items] {
+            // The start's questions about running applications come only after the
+            // repair, the window and the preferences: the processes are read meanwhile.
+            app.Open(listFolder, ProcessList::Look::begin());
             openItems(app, items);
         });
         return app.exec();

@@ -91,15 +91,20 @@ qint64 nowNs()
     return nanoseconds(now);
 }
 
-// The last folder items() listed, with its stamp from before the listing, and the
-// listing begun ahead, while one is.
+// The last folder items() listed, with its stamp from before the listing.
 struct KeptListing {
     QMutex lock;
     QString folder;
     FolderStamp stamp;
     QList<FileCalls::Item> items;
-    QString aheadFolder;
-    std::shared_future<void> ahead;
+};
+
+// A folder's items, with the folder's stamp from before they were listed while that
+// stamp proves them current: none when the folder could not be read, or had changed
+// too shortly before.
+struct StampedItems {
+    std::optional<FolderStamp> stamp;
+    QList<FileCalls::Item> items;
 };
 
 KeptListing& keptListing()
@@ -156,7 +161,7 @@ namespace {
 
 // Lists a folder, or answers the kept listing while the folder is as it was then;
 // keeps the listing of a folder whose last change was already some seconds old.
-QList<Item> listedOrKept(const QString& folder)
+StampedItems listedOrKept(const QString& folder)
 {
     const qint64 began = nowNs();
     const std::optional<FolderStamp> stamp = stampOf(folder);
@@ -164,7 +169,7 @@ QList<Item> listedOrKept(const QString& folder)
     {
         const QMutexLocker locked(&kept.lock);
         if (stamp && kept.folder == folder && kept.stamp == *stamp)
-            return kept.items;
+            return {stamp, kept.items};
     }
     QList<Item> result;
     readFolder(folder, [&](const dirent& entry) {
@@ -172,52 +177,40 @@ QList<Item> listedOrKept(const QString& folder)
         result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
     });
     std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
-    if (stamp && std::max(stamp->changedNs, stamp->stamp.modifiedNs) < began - SettledNs) {
-        const QMutexLocker locked(&kept.lock);
-        kept.folder = folder;
-        kept.stamp = *stamp;
-        kept.items = result;
-    }
-    return result;
+    if (!stamp || std::max(stamp->changedNs, stamp->stamp.modifiedNs) >= began - SettledNs)
+        return {std::nullopt, result};
+    const QMutexLocker locked(&kept.lock);
+    kept.folder = folder;
+    kept.stamp = *stamp;
+    kept.items = result;
+    return {stamp, result};
 }
 
 } // namespace
 
 QList<Item> items(const QString& folder)
 {
-    std::shared_future<void> ahead;
-    {
-        KeptListing& kept = keptListing();
-        const QMutexLocker locked(&kept.lock);
-        if (kept.aheadFolder == folder)
-            ahead = kept.ahead;
-    }
-    if (ahead.valid())
-        ahead.wait();
-    return listedOrKept(folder);
+    return listedOrKept(folder).items;
 }
 
+struct ListingAhead::Listing {
+    std::shared_future<StampedItems> listed;
+};
+
+// Where no thread can be had, the folder is listed when the listing is first wanted.
 ListingAhead::ListingAhead(const QString& folder)
+    : m_folder(folder),
+      m_listing(std::make_shared<const Listing>(Listing{
+          std::async(std::launch::async | std::launch::deferred, [folder] { return listedOrKept(folder); }).share()}))
 {
-    std::shared_future<void> listing =
-        std::async(std::launch::async | std::launch::deferred, [folder] { listedOrKept(folder); }).share();
-    KeptListing& kept = keptListing();
-    const QMutexLocker locked(&kept.lock);
-    kept.aheadFolder = folder;
-    kept.ahead = std::move(listing);
 }
 
-ListingAhead::~ListingAhead()
+QList<Item> ListingAhead::items() const
 {
-    std::shared_future<void> listing;
-    {
-        KeptListing& kept = keptListing();
-        const QMutexLocker locked(&kept.lock);
-        kept.aheadFolder.clear();
-        listing = std::exchange(kept.ahead, {});
-    }
-    // Waited for outside the lock, which the listing takes to keep what it found.
-    listing.wait();
+    const StampedItems& listed = m_listing->listed.get();
+    if (listed.stamp && stampOf(m_folder) == listed.stamp)
+        return listed.items;
+    return FileCalls::items(m_folder);
 }
 
 Kind kindOf(const QString& path)

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The file layer's calls on names, by the names' own bytes (see FileName): every
@@ -33,16 +34,24 @@ struct Item {
 // file system's coarsest time step could leave the times as they were).
 QList<Item> items(const QString& folder);
 
-// A listing of a folder by items(), begun now on a thread of its own for a step that
-// lists the folder only later: items() of that folder waits for it, and answers
-// from it as from any kept listing. It is waited for when it ends, taken or not.
-// One at a time.
+// A listing of a folder by items(), begun on a thread of its own when made, for a
+// step that lists the folder only later and is handed this value. Copies share the
+// one listing; the last copy to end waits for it if it still runs, and holds no lock
+// meanwhile. Any number may run at once, of one folder or of several.
 class ListingAhead {
 public:
     explicit ListingAhead(const QString& folder);
-    ~ListingAhead();
-    ListingAhead(const ListingAhead&) = delete;
-    ListingAhead& operator=(const ListingAhead&) = delete;
+
+    const QString& folder() const { return m_folder; }
+    // The folder's items as items() answers them now: waits for the listing, and
+    // answers it while the folder is as it was before it was listed (as the kept
+    // listing is answered); lists the folder again otherwise.
+    QList<Item> items() const;
+
+private:
+    struct Listing;
+    QString m_folder;
+    std::shared_ptr<const Listing> m_listing;
 };
 
 // What is at a path, a link as a link.

@@ -66,21 +66,22 @@ private:
 
 // The list folder's names as the list's refresh lists it, which then finds that
 // listing kept when nothing was swept or moved.
-QStringList listedNames(const QString& listFolder)
+QStringList listedNames(const FileCalls::ListingAhead& listFolder)
 {
     QStringList names;
-    for (const FileCalls::Item& item : FileCalls::items(listFolder))
+    for (const FileCalls::Item& item : listFolder.items())
         names << item.name;
     return names;
 }
 
 // Each folder is listed once; the list folder's listing, less what was swept from
 // it, is answered for the steps after.
-Listing sweep(const QString& listFolder, const QStringList& folders)
+Listing sweep(const FileCalls::ListingAhead& listed, const QStringList& folders)
 {
+    const QString& listFolder = listed.folder();
     std::optional<QStringList> listNames;
     for (const QString& folder : folders) {
-        QStringList names = folder == listFolder ? listedNames(folder)
+        QStringList names = folder == listFolder ? listedNames(listed)
                                                  : FileCalls::names(folder, FileCalls::Order::AsListed);
         QStringList removed = Unfinished::sweep(folder, names);
         removed.sort();
@@ -89,7 +90,7 @@ Listing sweep(const QString& listFolder, const QStringList& folders)
         if (folder == listFolder)
             listNames = std::move(names);
     }
-    return Listing(listFolder, listNames ? std::move(*listNames) : listedNames(listFolder), Listing::Order::Sorted);
+    return Listing(listFolder, listNames ? std::move(*listNames) : listedNames(listed), Listing::Order::Sorted);
 }
 
 // Answers false while a recorded change could not be taken: the list then stays
@@ -211,10 +212,10 @@ void keepStrays(Listing& listing, KeptAside& kept)
 
 namespace ListRepair {
 
-void run(const QString& listFolder, const QStringList& sweptFolders)
+void run(const FileCalls::ListingAhead& listFolder, const QStringList& sweptFolders)
 {
     Listing listing = sweep(listFolder, sweptFolders);
-    KeptAside kept(listFolder);
+    KeptAside kept(listFolder.folder());
     if (!takePendingChange(listing, kept))
         return;
     if (joinOrphan(listing))

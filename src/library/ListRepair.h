@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/FileCalls.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,7 +15,8 @@
 //   match is unique: the one alias sidecar whose item is gone goes to the one empty
 //   file without a sidecar, with the gone item's companions when that file has none;
 // - sidecars and companions with no item of their name are kept aside.
-// What it cannot do is logged and left; the start-up goes on.
+// What it cannot do is logged and left; the start-up goes on. The list folder is the
+// one listed, whose listing, begun ahead, is its first.
 namespace ListRepair {
-void run(const QString& listFolder, const QStringList& sweptFolders);
+void run(const FileCalls::ListingAhead& listFolder, const QStringList& sweptFolders);
 }

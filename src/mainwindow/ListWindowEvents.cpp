@@ -87,7 +87,8 @@ void ListWindow::keyPressEvent(QKeyEvent* e)
 void ListWindow::Event_Activate()
 {
     try {
-        const ProcessList::Snapshot processes(startActivationProcesses());
+        ProcessList::Look startLook = startActivationProcesses();
+        const ProcessList::Snapshot processes(startLook);
         isActiveWindow = true;
         LibraryList()->update();
         if (InfoMB()->value)

@@ -117,7 +117,7 @@ QList<qint64> processIds(DIR* proc)
 struct SnapshotState {
     QThread* thread = nullptr;
     std::optional<QList<RunningProcess>> reading;
-    ReadingAhead* ahead = nullptr;   // taken at the first question
+    Look look;   // taken at the first question
     QMetaObject::Connection loopRan;
 };
 std::optional<SnapshotState> snapshot;
@@ -174,16 +174,11 @@ Snapshot::Snapshot() : m_first(!snapshot)
         snapshot->loopRan = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &forgetReading);
 }
 
-Snapshot::Snapshot(const Reading& seed) : Snapshot()
+Snapshot::Snapshot(Look& look) : Snapshot()
 {
-    if (m_first && seed.m_voidedBefore == readingsVoided)
-        snapshot->reading = seed.m_processes;
-}
-
-Snapshot::Snapshot(ReadingAhead& ahead) : Snapshot()
-{
+    Look taken = std::exchange(look, Look());
     if (m_first)
-        snapshot->ahead = &ahead;
+        snapshot->look = std::move(taken);
 }
 
 Snapshot::~Snapshot()
@@ -194,31 +189,35 @@ Snapshot::~Snapshot()
     snapshot.reset();
 }
 
-Reading Snapshot::reading() const
+Look Snapshot::look() const
 {
-    Reading kept;
-    if (snapshot) {
-        kept.m_processes = snapshot->reading;
-        kept.m_voidedBefore = readingsVoided;
-    }
-    return kept;
+    if (!snapshot)
+        return {};
+    if (!snapshot->reading)
+        return snapshot->look;   // nothing asked yet: the look it was made from, if any
+    Look handed;
+    handed.m_voidedBefore = readingsVoided;
+    handed.m_processes = snapshot->reading;
+    return handed;
 }
 
-// Where no thread can be had, the look is taken when it is first wanted.
-ReadingAhead::ReadingAhead()
-    : m_voidedBefore(readingsVoided),
-      m_processes(std::async(std::launch::async | std::launch::deferred, &readProcesses))
+// Where no thread can be had, /proc is read when the look is first taken.
+Look Look::begin()
 {
+    Look look;
+    look.m_voidedBefore = readingsVoided;
+    look.m_reading = std::async(std::launch::async | std::launch::deferred, &readProcesses).share();
+    return look;
 }
 
-std::optional<QList<RunningProcess>> ReadingAhead::take()
+std::optional<QList<RunningProcess>> Look::take()
 {
-    if (!m_processes.valid())
+    const Look taken = std::exchange(*this, Look());
+    if (taken.m_voidedBefore != readingsVoided)
         return std::nullopt;
-    QList<RunningProcess> processes = m_processes.get();
-    if (m_voidedBefore != readingsVoided)
-        return std::nullopt;
-    return processes;
+    if (taken.m_reading.valid())
+        return taken.m_reading.get();
+    return taken.m_processes;
 }
 
 void forgetReading()
@@ -232,8 +231,8 @@ QList<RunningProcess> processes()
 {
     if (!snapshot || snapshot->thread != QThread::currentThread())
         return readProcesses();
-    if (!snapshot->reading && snapshot->ahead)
-        snapshot->reading = std::exchange(snapshot->ahead, nullptr)->take();
+    if (!snapshot->reading)
+        snapshot->reading = snapshot->look.take();
     if (!snapshot->reading)
         snapshot->reading = readProcesses();
     return *snapshot->reading;

@@ -27,30 +27,27 @@ QList<RunningProcess> processesNamed(const QString& name);     // letter case co
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
 
-// One look at /proc kept beyond the snapshot that took it, to seed a later one: the
-// start's look serves the activation that follows the start. The program's own
-// launch or quit request made after it was taken voids it.
-class Reading {
-private:
-    friend class Snapshot;
-    std::optional<QList<RunningProcess>> m_processes; // none: nothing to hand on
-    quint64 m_voidedBefore = 0;
-};
-
-// A look at /proc begun now on a thread of its own, for a run of steps whose first
-// question comes only later: a snapshot made from it starts from that look, unless
-// the program launched or asked to quit a process since it began. It is waited for
-// when it ends, taken or not.
-class ReadingAhead {
+// One look at /proc, for a snapshot made later: the start begins one as it starts
+// and hands it through its steps to the activation that follows it. A look is a
+// value owned by whoever holds it; a snapshot made from it takes what it holds, so
+// nothing refers to a look. Copies share the one reading, and the last copy to end
+// waits for it if it still runs. It is good until the program itself launches or
+// asks to quit a process (or an event loop runs while a snapshot lives); from then
+// on it is void, and a snapshot made from it reads afresh.
+class Look {
 public:
-    ReadingAhead();
+    Look() = default;     // no look: a snapshot made from it reads afresh
+    static Look begin();  // read on a thread of its own, begun now
 
-    // The look, once it is done; none when it is void or was taken before.
+    // The processes, waited for once the reading is done; none when the look is
+    // void, empty, or was taken before.
     std::optional<QList<RunningProcess>> take();
 
 private:
+    friend class Snapshot;
     quint64 m_voidedBefore = 0;
-    std::future<QList<RunningProcess>> m_processes;
+    std::shared_future<QList<RunningProcess>> m_reading; // a reading begun ahead, until taken
+    std::optional<QList<RunningProcess>> m_processes;    // a snapshot's reading handed on
 };
 
 // While a snapshot lives, questions asked on its thread share one reading of /proc,
@@ -61,16 +58,16 @@ private:
 class Snapshot {
 public:
     Snapshot();
-    // Answers from the seed first, unless it is void.
-    explicit Snapshot(const Reading& seed);
-    // Answers from the look begun ahead, once the first question comes, unless it is void.
-    explicit Snapshot(ReadingAhead& ahead);
+    // Takes the look, leaving it empty: the first question is answered from it,
+    // unless it is void by then.
+    explicit Snapshot(Look& look);
     ~Snapshot();
     Snapshot(const Snapshot&) = delete;
     Snapshot& operator=(const Snapshot&) = delete;
 
-    // What the next question would be answered from; none when it reads afresh.
-    Reading reading() const;
+    // What the next question would be answered from, to hand on to a later
+    // snapshot; empty when it reads afresh.
+    Look look() const;
 
 private:
     bool m_first = false;

@@ -104,12 +104,13 @@ TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
 TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
 {
     const auto touch = [](const QString& path) { ::close(::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0600)); };
-    const auto namesIn = [](const QString& folder) {
+    const auto namesOf = [](const QList<FileCalls::Item>& items) {
         QStringList names;
-        for (const FileCalls::Item& item : FileCalls::items(folder))
+        for (const FileCalls::Item& item : items)
             names << item.name + (item.kind == FileCalls::Kind::Folder ? "/" : "");
         return names;
     };
+    const auto namesIn = [&](const QString& folder) { return namesOf(FileCalls::items(folder)); };
     const struct {
         const char* what;
         std::function<void(const QString&)> change;
@@ -143,6 +144,7 @@ TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
         // The change may come while the thread still lists the folder, or after.
         const FileCalls::ListingAhead ahead(listedAhead[i]);
         cases[i].change(listedAhead[i]);
+        EXPECT_EQ(namesOf(ahead.items()), cases[i].after) << cases[i].what << ", listed ahead";
         EXPECT_EQ(namesIn(listedAhead[i]), cases[i].after) << cases[i].what << ", listed ahead";
     }
 }

@@ -105,7 +105,7 @@ protected:
 
     void repair() const
     {
-        ListRepair::run(listFolder(), {listFolder(), shelvana(), QFileInfo(shelvana()).path()});
+        ListRepair::run(FileCalls::ListingAhead(listFolder()), {listFolder(), shelvana(), QFileInfo(shelvana()).path()});
     }
 
     // A fresh list: the entry (by default "Old") with a password and its three

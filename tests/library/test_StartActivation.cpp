@@ -110,7 +110,7 @@ TEST_F(StartActivation, OnlyTheStartsActivationAsksFromTheStartsLookAtTheProcess
         {
             const ProcessList::Snapshot start; // as the start holds one
             EXPECT_FALSE(isAppRunning(iPhotoCreatorCode));
-            noteStartProcesses(start.reading());
+            noteStartProcesses(start.look());
         }
         EXPECT_TRUE(startStubUnseen(iPhoto));
         between();

@@ -111,11 +111,11 @@ TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
     for (const Between& c : betweens()) {
         killStubs(bundle);
         ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
-        ProcessList::Reading handed;
+        ProcessList::Look handed;
         {
             const ProcessList::Snapshot first;
             EXPECT_FALSE(ProcessList::isRunning(code)) << c.what;
-            handed = first.reading();
+            handed = first.look();
         }
         ASSERT_TRUE(startStubUnseen(bundle));
         c.happen();
@@ -125,7 +125,8 @@ TEST_F(Processes, AHandedOnLookAnswersUntilTheProgramLaunchesOrAsksToQuit)
         EXPECT_TRUE(ProcessList::isRunning(code)) << c.what << ": then it reads as any snapshot does";
     }
     killStubs(launchedBundle);
-    const ProcessList::Snapshot unseeded(ProcessList::Reading{});
+    ProcessList::Look none;
+    const ProcessList::Snapshot unseeded(none);
     EXPECT_TRUE(ProcessList::isRunning(code)) << "no look handed on";
 }
 
@@ -136,7 +137,7 @@ TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
 {
     start();
     for (const Between& c : betweens()) {
-        ProcessList::ReadingAhead ahead;
+        ProcessList::Look ahead = ProcessList::Look::begin();
         c.happen();
         const std::optional<QList<RunningProcess>> look = ahead.take();
         EXPECT_EQ(look.has_value(), !c.voids) << c.what;
@@ -150,14 +151,14 @@ TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
     killStubs(bundle);
     ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
     {
-        ProcessList::ReadingAhead voided;
+        ProcessList::Look voided = ProcessList::Look::begin();
         ProcessList::requestQuit({});
         ASSERT_TRUE(startStubUnseen(bundle));
         const ProcessList::Snapshot afresh(voided);
         EXPECT_TRUE(ProcessList::isRunning(code)) << "a void look leaves the snapshot to read afresh";
     }
 
-    ProcessList::ReadingAhead valid;
+    ProcessList::Look valid = ProcessList::Look::begin();
     const ProcessList::Snapshot fromAhead(valid);
     EXPECT_TRUE(ProcessList::isRunning(code));
     EXPECT_FALSE(valid.take()) << "the snapshot took the look";

@@ -1,0 +1,46 @@
+// Listings of a folder begun ahead, on threads of their own.
+#include "TestHome.h"
+#include "framework/FileCalls.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using ListingAheadTest = TestHome;
+
+// Long enough to list that a second listing begins while the first still runs.
+constexpr int LargeFolderFiles = 150000;
+
+// Two listings begun ahead of one large folder whose last change is old enough for
+// its listing to be kept: each is taken whole, and neither waits on the other.
+TEST_F(ListingAheadTest, TwoListingsOfALargeFolderBothFinishWhole)
+{
+    const QString folder = makeDir("Large");
+    QByteArray path = QFile::encodeName(folder) + "/file-";
+    const qsizetype stem = path.size();
+    for (int i = 0; i < LargeFolderFiles; ++i) {
+        path.resize(stem);
+        path += QByteArray::number(i);
+        ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
+    }
+    QElapsedTimer sinceMade;
+    sinceMade.start();
+    QThread::msleep(std::max<qint64>(0, 3100 - sinceMade.elapsed()));   // the folder settles
+
+    const FileCalls::ListingAhead first(folder);
+    const FileCalls::ListingAhead second(folder);
+    const FileCalls::ListingAhead copy = first;
+    for (const FileCalls::ListingAhead* ahead : {&second, &first, &copy}) {
+        const QList<FileCalls::Item> items = ahead->items();
+        ASSERT_EQ(items.size(), LargeFolderFiles);
+        EXPECT_TRUE(std::all_of(items.begin(), items.end(), [](const FileCalls::Item& item) {
+            return item.kind == FileCalls::Kind::File && item.name.startsWith("file-");
+        }));
+    }
+    EXPECT_EQ(FileCalls::items(folder).size(), LargeFolderFiles);
+}
