@@ -32,8 +32,11 @@ bool Sidecar::isSidecarName(const QString& name)
 
 QString Sidecar::pathFor(const QString& itemPath)
 {
-    QString path = FileCalls::folderOf(itemPath);
-    return path.append(u'/').append(sidecarPrefix).append(FileCalls::nameOf(itemPath));
+    const QString folder = FileCalls::folderOf(itemPath);
+    const QString name = FileCalls::nameOf(itemPath);
+    QString path;
+    path.reserve(folder.size() + 1 + sidecarPrefix.size() + name.size());
+    return path.append(folder).append(u'/').append(sidecarPrefix).append(name);
 }
 
 std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)
