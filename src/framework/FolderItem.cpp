@@ -2,10 +2,10 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/BinaryStream.h"
-#include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
 #include "framework/FileName.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"

@@ -122,7 +122,8 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
 
 bool hasItemNamed(const QString& folder, const QStringList& names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isPresent(folder + u'/' + name); });
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return isPresent(folder + u'/' + name); });
 }
 
 // An older program renamed the entry before its sidecar: a kill between left the

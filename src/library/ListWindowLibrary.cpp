@@ -95,8 +95,8 @@ void showUnlocked(class ListWindow& window, int row)
 // password of the selected row; the row that unlocks is the one answered, shown
 // unlocked.
 struct OpenedRow {
-    int row = -1;               // -1: outside the list, or the password was not given
-    bool unlockedNow = false;   // it was locked until now
+    int row = -1;             // -1: outside the list, or the password was not given
+    bool unlockedNow = false; // it was locked until now
 };
 
 OpenedRow openRow(class ListWindow& window, int row)
