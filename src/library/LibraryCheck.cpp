@@ -10,7 +10,6 @@
 namespace LibraryCheck {
 namespace {
 
-
 QString quoted(const QString& text)
 {
     return u'"' + text + u'"';
