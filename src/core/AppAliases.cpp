@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Makes the alias file of target in folder: an empty file whose sidecar holds the
 // Finder info and the fork with the record, written once.
 FolderItem writeAlias(const FolderItem& target, const FolderItem& folder)
