@@ -3,13 +3,12 @@
 #include "core/FreeNames.h"
 #include "core/excetptionTracker.h"
 #include "formats/ResourceMap.h"
+#include "framework/FileFacts.h"
 #include "framework/Sidecar.h"
 #include "platform/AliasFile.h"
 
 
 namespace {
-
-constexpr quint16 IsAliasFlag = 0x8000;
 
 // Makes the alias file of target in folder: an empty file whose sidecar holds the
 // Finder info and the fork with the record, written once.
@@ -28,7 +27,7 @@ FolderItem writeAlias(const FolderItem& target, const FolderItem& folder)
     const bool folderTarget = target.isDirectory();
     sidecar.setMacType(folderTarget ? QByteArray("fdrp") : target.macType().toLatin1());
     sidecar.setMacCreator(folderTarget ? QByteArray("MACS") : target.macCreator().toLatin1());
-    sidecar.setFinderFlags(IsAliasFlag);
+    sidecar.setFinderFlags(FinderFlags::isAlias);
     return candidate.createEmptyFile(sidecar) ? candidate : FolderItem();
 }
 

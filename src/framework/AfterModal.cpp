@@ -25,6 +25,17 @@ public:
             drain();
     }
 
+    void throughLoop(const std::function<void()>& showModal)
+    {
+        ++m_loops;
+        {
+            const auto returned = qScopeGuard([this] { --m_loops; });
+            showModal();
+        }
+        if (!m_running)
+            drain();
+    }
+
 private:
     struct Work {
         QPointer<QObject> context;
@@ -37,7 +48,7 @@ private:
     {
         m_running = true;
         const auto done = qScopeGuard([this] { m_running = false; });
-        while (!m_waiting.isEmpty() && !watchModal()) {
+        while (!m_waiting.isEmpty() && m_loops == 0 && !watchModal()) {
             const Work work = m_waiting.takeFirst();
             if (work.context)
                 work.run();
@@ -77,6 +88,7 @@ private:
     QList<Work> m_waiting;
     QPointer<QWindow> m_watched;
     bool m_running = false;
+    int m_loops = 0;
 };
 
 } // namespace
@@ -84,6 +96,11 @@ private:
 void run(QObject* context, std::function<void()> work)
 {
     Queue::instance().add(context, std::move(work));
+}
+
+void throughLoop(const std::function<void()>& showModal)
+{
+    Queue::instance().throughLoop(showModal);
 }
 
 } // namespace AfterModal

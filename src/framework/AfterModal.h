@@ -11,4 +11,9 @@
 // is dropped.
 namespace AfterModal {
 void run(QObject* context, std::function<void()> work);
+// Runs a modal window's own loop (showModal returns once the window is hidden) so
+// that work waits until that loop has returned, not only until the window is hidden:
+// for a window that its users hide from inside its loop before they queue work that
+// opens a window of its own. Loops nest; the work runs after the outermost.
+void throughLoop(const std::function<void()>& showModal);
 }

@@ -1,6 +1,7 @@
 #include "framework/AtomicFile.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FileName.h"
 #include "framework/RegularFile.h"
 #include "framework/Unfinished.h"
@@ -115,7 +116,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
     const RegularFile opened(from, RegularFile::Links::Follow);
     if (!opened.isOpen())
         return fail(error, opened.lastError());
-    if (FileCalls::kindOf(to) != FileCalls::Kind::Missing)
+    if (isPresent(to))
         return fail(error, QStringLiteral("%1 exists already").arg(to));
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)

@@ -2,9 +2,10 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/BinaryStream.h"
-#include "framework/RegularFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FileName.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "framework/Sidecar.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr uint PrivateFolder = S_IRWXU;
-constexpr quint16 IsAliasFlag = 0x8000;
 
 bool isValidChildName(const QString& name)
 {
@@ -33,11 +33,6 @@ QStringList rawEntries(const QString& folder)
     return FileCalls::names(folder);
 }
 
-bool pathExists(const QString& path)
-{
-    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
-}
-
 bool isDirectoryTree(const QString& path)
 {
     return FileCalls::kindOf(path) == FileCalls::Kind::Folder;
@@ -47,7 +42,7 @@ bool removePath(const QString& path)
 {
     if (isDirectoryTree(path))
         return FileCalls::removeFolder(path);
-    return !pathExists(path) || FileCalls::unlink(path);
+    return !isPresent(path) || FileCalls::unlink(path);
 }
 
 // After an item has moved: its sidecar follows it, and one left at the new place
@@ -55,9 +50,9 @@ bool removePath(const QString& path)
 void moveSidecar(const QString& from, const QString& to)
 {
     const QString sidecar = Sidecar::pathFor(from);
-    if (pathExists(sidecar))
+    if (isPresent(sidecar))
         FileCalls::rename(sidecar, Sidecar::pathFor(to));
-    else if (pathExists(Sidecar::pathFor(to)))
+    else if (isPresent(Sidecar::pathFor(to)))
         FileCalls::unlink(Sidecar::pathFor(to));
 }
 
@@ -198,7 +193,7 @@ QString FolderItem::shellPath() const
 bool FolderItem::exists() const
 {
     requireItem();
-    return pathExists(m_path);
+    return isPresent(m_path);
 }
 
 bool FolderItem::isDirectory() const
@@ -210,7 +205,7 @@ bool FolderItem::isDirectory() const
 bool FolderItem::isAlias() const
 {
     requireItem();
-    return FileCalls::kindOf(m_path) == FileCalls::Kind::Link || (finderFlags() & IsAliasFlag);
+    return FileCalls::kindOf(m_path) == FileCalls::Kind::Link || (finderFlags() & FinderFlags::isAlias);
 }
 
 bool FolderItem::isVolume() const
@@ -413,7 +408,7 @@ bool FolderItem::copyTo(const FolderItem& destination) const
     if (!copied)
         return fail(QStringLiteral("could not copy %1 to %2").arg(m_path, target.m_path));
     const QString sidecar = Sidecar::pathFor(m_path);
-    if (pathExists(sidecar) && !AtomicFile::copy(sidecar, Sidecar::pathFor(target.m_path), &m_lastError))
+    if (isPresent(sidecar) && !AtomicFile::copy(sidecar, Sidecar::pathFor(target.m_path), &m_lastError))
         return false;
     return true;
 }
@@ -457,8 +452,8 @@ bool FolderItem::completeRename(const QString& newName)
     if (exists() && (target.exists() || !FileCalls::rename(m_path, target.m_path)))
         return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
     const QString sidecar = Sidecar::pathFor(m_path);
-    if (target.exists() && pathExists(sidecar)
-        && (pathExists(Sidecar::pathFor(target.m_path)) || !FileCalls::rename(sidecar, Sidecar::pathFor(target.m_path))))
+    if (target.exists() && isPresent(sidecar)
+        && (isPresent(Sidecar::pathFor(target.m_path)) || !FileCalls::rename(sidecar, Sidecar::pathFor(target.m_path))))
         return fail(QStringLiteral("could not move the sidecar of %1 to %2").arg(m_path, newName));
     m_path = target.m_path;
     return true;

@@ -50,7 +50,7 @@ public:
     // Kind and state.
     bool exists() const;
     bool isDirectory() const;
-    bool isAlias() const;           // Finder is-alias flag (0x8000), or a symbolic link
+    bool isAlias() const;           // FinderFlags::isAlias, or a symbolic link
     bool isVolume() const;          // the mount point of a volume
     bool isReadable() const;
     bool isWriteable() const;

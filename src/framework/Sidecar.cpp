@@ -2,6 +2,7 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/RegularFile.h"
 
 #include <QMutex>
@@ -26,12 +27,16 @@ void warnOnce(const QString& path, const QString& why)
 
 bool Sidecar::isSidecarName(const QString& name)
 {
-    return name.startsWith(QLatin1String("._"));
+    return name.startsWith(sidecarPrefix);
 }
 
 QString Sidecar::pathFor(const QString& itemPath)
 {
-    return FileCalls::folderOf(itemPath) + QStringLiteral("/._") + FileCalls::nameOf(itemPath);
+    const QString folder = FileCalls::folderOf(itemPath);
+    const QString name = FileCalls::nameOf(itemPath);
+    QString path;
+    path.reserve(folder.size() + 1 + sidecarPrefix.size() + name.size());
+    return path.append(folder).append(u'/').append(sidecarPrefix).append(name);
 }
 
 std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)
@@ -80,17 +85,17 @@ bool Sidecar::write(const QString& itemPath, const AppleDouble& sidecar, QString
 
 void Sidecar::removeLeftover(const QString& itemPath)
 {
-    if (FileCalls::kindOf(itemPath) == FileCalls::Kind::Missing && FileCalls::kindOf(pathFor(itemPath)) != FileCalls::Kind::Missing)
+    if (!isPresent(itemPath) && isPresent(pathFor(itemPath)))
         FileCalls::unlink(pathFor(itemPath));
 }
 
 bool Sidecar::moveOrphan(const QString& itemPath, const QString& folder, QString* error)
 {
-    const QString to = folder + "/._" + FileCalls::nameOf(itemPath);
+    const QString to = folder + u'/' + sidecarName(FileCalls::nameOf(itemPath));
     QString why;
-    if (FileCalls::kindOf(itemPath) != FileCalls::Kind::Missing)
+    if (isPresent(itemPath))
         why = QStringLiteral("%1 is there").arg(itemPath);
-    else if (FileCalls::kindOf(to) != FileCalls::Kind::Missing)
+    else if (isPresent(to))
         why = QStringLiteral("%1 exists already").arg(to);
     else if (!FileCalls::rename(pathFor(itemPath), to))
         why = QStringLiteral("could not move %1 to %2: %3").arg(pathFor(itemPath), folder, qt_error_string());

@@ -1,6 +1,7 @@
 #include "library/EntryChange.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileFacts.h"
 #include "framework/FileName.h"
 #include "library/LibraryRows.h"
 
@@ -15,11 +16,6 @@ const QByteArray RenameWord("rename");
 const QByteArray DeleteWord("delete");
 const QByteArray NotThere("-");
 
-bool isThere(const QString& path)
-{
-    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
-}
-
 bool failWith(QString* error, const QString& why)
 {
     if (error)
@@ -32,11 +28,6 @@ bool leave(const QString& path, const QString& why)
 {
     qWarning("Left %s as it is: %s", qUtf8Printable(FileName::shown(path)), qUtf8Printable(why));
     return true;
-}
-
-QString sidecarName(const QString& name)
-{
-    return QStringLiteral("._") + name;
 }
 
 // The files of an entry in the order of the change's steps, each before its sidecar.
@@ -210,17 +201,17 @@ bool EntryChange::isOwn(const QString& listFolder, const Step& step, const QStri
     const std::optional<FileCalls::Identity> found = FileCalls::identityOf(listFolder + u'/' + at);
     if (!found)
         return false;
-    return m_noted ? found == step.identity : !isThere(listFolder + u'/' + owner);
+    return m_noted ? found == step.identity : !isPresent(listFolder + u'/' + owner);
 }
 
 bool EntryChange::canFinish(const QString& listFolder) const
 {
     if (!m_noted)
-        return !isThere(listFolder + u'/' + m_name);
+        return !isPresent(listFolder + u'/' + m_name);
     if (m_kind == Kind::Delete)
-        return !isThere(listFolder + u'/' + m_name) || isOwn(listFolder, m_steps.first(), m_name, m_name);
+        return !isPresent(listFolder + u'/' + m_name) || isOwn(listFolder, m_steps.first(), m_name, m_name);
     return std::all_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
-        return !isThere(listFolder + u'/' + step.newName) || isOwn(listFolder, step, step.newName, m_newName);
+        return !isPresent(listFolder + u'/' + step.newName) || isOwn(listFolder, step, step.newName, m_newName);
     });
 }
 
@@ -246,11 +237,11 @@ bool EntryChange::move(const QString& listFolder, const Step& step, bool back, Q
     const QString& from = back ? step.newName : step.name;
     const QString& to = back ? step.name : step.newName;
     const QString source = listFolder + u'/' + from, target = listFolder + u'/' + to;
-    if (!isThere(source))
+    if (!isPresent(source))
         return true; // moved already, or never there
     if (!isOwn(listFolder, step, from, back ? m_newName : m_name))
         return leave(source, QStringLiteral("it is not known to be the file the change was made for"));
-    if (isThere(target))
+    if (isPresent(target))
         return leave(source, QStringLiteral("\"%1\" is taken").arg(FileName::shown(to)));
     return FileCalls::rename(source, target)
         || failWith(error, QStringLiteral("could not rename %1 to %2").arg(FileName::shown(source), FileName::shown(to)));

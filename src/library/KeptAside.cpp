@@ -1,6 +1,7 @@
 #include "library/KeptAside.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 #include "library/LibraryRows.h"
@@ -13,8 +14,7 @@ namespace {
 bool moveWithSidecar(const QString& from, const QString& to, QString* why)
 {
     const QString sidecar = Sidecar::pathFor(from);
-    if (!FileCalls::rename(from, to)
-        || (FileCalls::kindOf(sidecar) != FileCalls::Kind::Missing && !FileCalls::rename(sidecar, Sidecar::pathFor(to)))) {
+    if (!FileCalls::rename(from, to) || (isPresent(sidecar) && !FileCalls::rename(sidecar, Sidecar::pathFor(to)))) {
         *why = QStringLiteral("could not move it: %1").arg(qt_error_string());
         return false;
     }
@@ -45,8 +45,7 @@ void KeptAside::keepLeftoversOf(const QString& entryName)
     }
     for (const QString& name : QStringList{entryName} + LibraryRows::companionNames(entryName)) {
         const FolderItem item = folder.child(name);
-        if (!item.isNil() && !item.exists()
-            && FileCalls::kindOf(Sidecar::pathFor(item.posixPath())) != FileCalls::Kind::Missing)
+        if (!item.isNil() && !item.exists() && isPresent(Sidecar::pathFor(item.posixPath())))
             keep(name);
     }
 }

@@ -2,14 +2,13 @@
 
 #include "core/MainModuleUtilities.h"
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FolderItem.h"
 
 #include <QSet>
 
 namespace LibraryCheck {
 namespace {
-
-constexpr quint16 IsInvisibleFlag = 0x4000;
 
 QString quoted(const QString& text)
 {
@@ -41,7 +40,7 @@ Contents countItems(const QString& folder)
         if (name.startsWith(u'.'))
             continue;
         const QString path = folder + u'/' + name;
-        if (present.contains(QStringLiteral("._") + name) && (FolderItem(path).finderFlags() & IsInvisibleFlag))
+        if (present.contains(sidecarName(name)) && (FolderItem(path).finderFlags() & FinderFlags::isInvisible))
             continue;
         if (FileCalls::kindOf(path) == FileCalls::Kind::Folder)
             ++contents.folders;

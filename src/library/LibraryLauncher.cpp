@@ -1,5 +1,7 @@
 #include "library/LibraryLauncher.h"
 
+#include "framework/FileFacts.h"
+#include "framework/Sidecar.h"
 #include "platform/Bundle.h"
 #include "platform/BundleEntry.h"
 
@@ -22,7 +24,7 @@ FolderItem freshItem(const FolderItem& folder, const QString& purpose)
     const QString stem = QStringLiteral(".shv-launcher-%1-%2-").arg(purpose).arg(QCoreApplication::applicationPid());
     for (int n = 1;; ++n) {
         const FolderItem candidate = folder.child(stem + QString::number(n));
-        if (!candidate.exists() && !candidate.parent().child("._" + candidate.name()).exists())
+        if (!candidate.exists() && !isPresent(Sidecar::pathFor(candidate.posixPath())))
             return candidate;
     }
 }

@@ -1,6 +1,7 @@
 #include "library/LibraryRows.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/ParallelMap.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
@@ -14,7 +15,6 @@
 namespace LibraryRows {
 namespace {
 
-constexpr quint16 IsAliasFlag = 0x8000;
 const QByteArray ShvK("ShvK");
 
 bool isCandidateName(const QString& name)
@@ -100,7 +100,7 @@ EntryFile readEntry(const QString& path, FileCalls::Kind kind)
     const SidecarCache::Entry& sidecar = entrySidecars().read(path);
     if (!sidecar.readable)
         return entry;
-    if (sidecar.sidecar.finderFlags() & IsAliasFlag) {
+    if (sidecar.sidecar.finderFlags() & FinderFlags::isAlias) {
         entry.isEntry = true;
         entry.resources = sidecar.resources;
     } else {

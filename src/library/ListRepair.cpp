@@ -1,6 +1,7 @@
 #include "library/ListRepair.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/RegularFile.h"
@@ -16,25 +17,18 @@
 
 namespace {
 
-constexpr quint16 IsAliasFlag = 0x8000;
 // A record holds two entry names and the names of eight files with their identities;
 // a name has at most 264 bytes (a thumbnail's sidecar), each at most three long encoded.
 constexpr qint64 LargestRecord = 16384;
-
-bool isThere(const QString& path)
-{
-    return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
-}
 
 // The names one listing of the list folder found, for the steps below: nothing else
 // changes the folder while they run but their own moves, which they take out or,
 // where they moved more than one item, have the folder listed again for.
 class Listing {
 public:
-    enum class Order { AsListed, Sorted };
-    Listing(const QString& folder, QStringList names, Order order = Order::AsListed)
+    Listing(const QString& folder, QStringList names, FileCalls::Order order = FileCalls::Order::AsListed)
         : m_folder(folder), m_names(std::move(names)), m_present(m_names.begin(), m_names.end()),
-          m_sorted(order == Order::Sorted)
+          m_sorted(order == FileCalls::Order::Sorted)
     {
     }
 
@@ -90,7 +84,7 @@ Listing sweep(const FileCalls::ListingAhead& listed, const QStringList& folders)
         if (folder == listFolder)
             listNames = std::move(names);
     }
-    return Listing(listFolder, listNames ? std::move(*listNames) : listedNames(listed), Listing::Order::Sorted);
+    return Listing(listFolder, listNames ? std::move(*listNames) : listedNames(listed), FileCalls::Order::Sorted);
 }
 
 // Answers false while a recorded change could not be taken: the list then stays
@@ -99,7 +93,7 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
 {
     const QString& listFolder = listing.folder();
     const QString path = EntryChange::recordPath(listFolder);
-    if (!isThere(path))
+    if (!isPresent(path))
         return true;
     const std::optional<QByteArray> bytes = RegularFile::read(path, LargestRecord, RegularFile::Links::Refuse);
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
@@ -129,12 +123,8 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
 
 bool hasItemNamed(const QString& folder, const QStringList& names)
 {
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) { return isThere(folder + u'/' + name); });
-}
-
-QString sidecarName(const QString& name)
-{
-    return QStringLiteral("._") + name;
+    return std::any_of(names.begin(), names.end(),
+                       [&](const QString& name) { return isPresent(folder + u'/' + name); });
 }
 
 // An older program renamed the entry before its sidecar: a kill between left the
@@ -146,8 +136,8 @@ bool joinOrphan(const Listing& listing)
     QStringList orphans, bare;
     for (const QString& name : listing.names()) {
         if (Sidecar::isSidecarName(name)) {
-            const QString item = name.mid(2);
-            if (!listing.has(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & IsAliasFlag))
+            const QString item = itemNameOf(name);
+            if (!listing.has(item) && (Sidecar::read(listFolder + u'/' + item).finderFlags() & FinderFlags::isAlias))
                 orphans << item;
         } else if (!name.startsWith(u'.') && !listing.has(sidecarName(name))
                    && !listing.hasAny(LibraryRows::ownerNames(name))) {
@@ -171,7 +161,7 @@ bool joinOrphan(const Listing& listing)
     const QStringList oldNames = LibraryRows::companionNames(from), newNames = LibraryRows::companionNames(to);
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         FolderItem companion = FolderItem(listFolder).child(oldNames[i]);
-        if (isThere(companion.posixPath()) && !companion.completeRename(newNames[i]))
+        if (isPresent(companion.posixPath()) && !companion.completeRename(newNames[i]))
             qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]), qUtf8Printable(companion.lastError()));
     }
     return true;
@@ -184,7 +174,7 @@ bool isStray(const Listing& listing, const QString& name)
     if (!listing.has(name))
         return false; // went with its item
     if (Sidecar::isSidecarName(name))
-        return !listing.has(name.mid(2));
+        return !listing.has(itemNameOf(name));
     // Only a companion without an owner has its sidecar read.
     const QStringList owners = LibraryRows::ownerNames(name);
     return !owners.isEmpty() && !listing.hasAny(owners) && !LibraryRows::isEntry(listing.folder(), name);
@@ -200,7 +190,7 @@ void keepStrays(Listing& listing, KeptAside& kept)
         if (!stray(name))
             continue;
         // An item kept aside takes its sidecar along.
-        const QString item = Sidecar::isSidecarName(name) ? name.mid(2) : name;
+        const QString item = Sidecar::isSidecarName(name) ? itemNameOf(name) : name;
         if (kept.keep(item)) {
             listing.takeOut(item);
             listing.takeOut(sidecarName(item));

@@ -82,6 +82,36 @@ bool isLocked(ListBox3* list, int row)
     return MainModule::bVal(list->Cell(row, LockedCell));
 }
 
+// The row shows unlocked, and the drawer shows its library afresh.
+void showUnlocked(class ListWindow& window, int row)
+{
+    ListBox3* list = window.LibraryList();
+    list->setCell(row, LockedCell, QStringLiteral("false"));
+    list->viewport()->update();
+    window.LoadInfo();
+}
+
+// The row an action on a row of the list acts on. A locked row first asks for the
+// password of the selected row; the row that unlocks is the one answered, shown
+// unlocked.
+struct OpenedRow {
+    int row = -1;             // -1: outside the list, or the password was not given
+    bool unlockedNow = false; // it was locked until now
+};
+
+OpenedRow openRow(class ListWindow& window, int row)
+{
+    ListBox3* list = window.LibraryList();
+    if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+        return {};
+    if (!isLocked(list, row))
+        return {row, false};
+    const int unlocked = unlockSelectedRow(window);
+    if (unlocked >= 0)
+        showUnlocked(window, unlocked);
+    return {unlocked, true};
+}
+
 // The library folder an entry of the list leads to; nil when there is none.
 FolderItem libraryOfEntry(const QString& name)
 {
@@ -412,20 +442,15 @@ FolderItem ListWindow::selectedLibrary()
 void ListWindow::revealInFinder(int row)
 {
     try {
-        ListBox3* list = LibraryList();
-        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+        const OpenedRow opened = openRow(*this, row);
+        if (opened.row < 0)
             return;
-        if (isLocked(list, row)) {
-            row = unlockSelectedRow(*this);
-            if (row < 0)
-                return;
-        }
-        const FolderItem library = libraryOfEntry(list->Cell(row, NameCell));
+        const FolderItem library = libraryOfEntry(LibraryList()->Cell(opened.row, NameCell));
         if (!library.isNil() && library.exists())
             RevealFolderItem(library);
-        list->setCell(row, LockedCell, QStringLiteral("false"));
-        list->viewport()->update();
-        LoadInfo();
+        // A reveal shows the row as an unlock does, whether or not it was locked.
+        if (!opened.unlockedNow)
+            showUnlocked(*this, opened.row);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.revealInFinder"));
     }
@@ -641,16 +666,9 @@ void ListWindow::DeleteLibrary(int row)
 {
     try {
         ListBox3* list = LibraryList();
-        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+        row = openRow(*this, row).row;
+        if (row < 0)
             return;
-        if (isLocked(list, row)) {
-            row = unlockSelectedRow(*this);
-            if (row < 0)
-                return;
-            list->setCell(row, LockedCell, QStringLiteral("False"));
-            list->viewport()->update();
-            LoadInfo();
-        }
         const ChosenEntry chosen(*list, row);
         auto sheet = std::make_unique<class WarningDlg>(this);
         list->disableChange = true;
@@ -717,23 +735,16 @@ void ListWindow::DeleteItem(int row, bool)
 void ListWindow::renameLibrary(int row)
 {
     try {
-        ListBox3* list = LibraryList();
-        if (!MainModule::isInRange(row, 0, list->ListCount() - 1))
+        const OpenedRow opened = openRow(*this, row);
+        if (opened.row < 0)
             return;
-        if (!isLocked(list, row)) {
-            EditMode = true;
-            list->doChange();
-            list->EditCell(row, NameCell);
-            return;
-        }
-        row = unlockSelectedRow(*this);
-        if (row < 0)
-            return;
-        list->setCell(row, LockedCell, QStringLiteral("false"));
-        LoadInfo();
         EditMode = true;
-        list->doChange();
-        EditCellTimer()->setMode(2);
+        LibraryList()->doChange();
+        // After a password prompt the edit begins once the prompt has gone.
+        if (opened.unlockedNow)
+            EditCellTimer()->setMode(2);
+        else
+            LibraryList()->EditCell(opened.row, NameCell);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.renameLibrary"));
     }

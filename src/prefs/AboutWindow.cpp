@@ -6,6 +6,7 @@
 #include "core/Menu.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
 #include "mainwindow/ListWindow.h"
@@ -246,24 +247,11 @@ void AboutWindow::showVersionCheckRunning(bool running)
     CheckingST->setVisible(running);
 }
 
+// A version check hides the sheet from inside its loop and then reports in a window
+// of its own, which must not open inside this loop.
 void AboutWindow::ShowModal()
 {
-    ++m_modalDepth;
-    SheetWindow::ShowModal();
-    --m_modalDepth;
-    if (m_modalDepth > 0)
-        return;
-    const QList<std::function<void()>> pending = std::exchange(m_afterModal, {});
-    for (const auto& work : pending)
-        work();
-}
-
-void AboutWindow::afterModalLoop(std::function<void()> work)
-{
-    if (m_modalDepth > 0)
-        m_afterModal.append(std::move(work));
-    else
-        work();
+    AfterModal::throughLoop([this] { SheetWindow::ShowModal(); });
 }
 
 // ---- control handlers -----------------------------------------------------------

@@ -2,9 +2,6 @@
 
 #include "framework/SheetWindow.h"
 
-#include <QList>
-#include <functional>
-
 class ChasingArrows;
 class QLabel;
 class QPlainTextEdit;
@@ -47,10 +44,8 @@ public:
     void showVersionCheckRunning(bool running);
 
     // Shows the sheet modally over the active window; returns when it is hidden.
+    // Work given to AfterModal meanwhile runs once this has returned.
     void ShowModal();
-    // Runs work once no ShowModal of this sheet is on the stack any more: at once
-    // when none is, else right after the outermost one has returned.
-    void afterModalLoop(std::function<void()> work);
 
     void OKPB_Action();
     void SnailMailBB_Action();
@@ -76,8 +71,6 @@ private:
     void Event_EnableMenuItems();
 
     bool m_active = false;
-    int m_modalDepth = 0;
-    QList<std::function<void()>> m_afterModal;
 };
 
 // The one About sheet, made hidden on first use.

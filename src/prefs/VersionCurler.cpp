@@ -6,6 +6,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/AboutWindow.h"
@@ -88,7 +89,7 @@ void VersionCurler::Event_Completed()
         PrefsWindow()->hide();
         showMainWindow();
         // A report while the About sheet was shown modally waits until its loop has returned.
-        AboutWindow()->afterModalLoop([outcome] { reportVersionCheck(outcome); });
+        AfterModal::run(AboutWindow(), [outcome] { reportVersionCheck(outcome); });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "VersionCurler.Completed");
     }

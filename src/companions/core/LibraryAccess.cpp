@@ -2,6 +2,7 @@
 
 #include "formats/ResourceMap.h"
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 #include "locking/PasswordEntry.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int longestAliasChain = 16;
 // Far above any record the main program writes (under 200 bytes).
 constexpr qsizetype largestRecord = 64 * 1024;
-
-constexpr quint16 isAliasFlag = 0x8000;
 
 enum class RecordRead { None, Record, Unreadable };
 
@@ -63,7 +62,7 @@ std::optional<QString> firstTarget(const QString& entryPath, const AppleDouble& 
     const FileCalls::Kind kind = FileCalls::kindOf(entryPath);
     if (kind == FileCalls::Kind::Link) {
         record = AliasRecord::forTarget(FileCalls::linkTarget(entryPath));
-    } else if (!(sidecar.finderFlags() & isAliasFlag)) {
+    } else if (!(sidecar.finderFlags() & FinderFlags::isAlias)) {
         return std::nullopt;
     } else if (kind != FileCalls::Kind::Missing && !sidecar.resourceFork().isEmpty()) {
         const ResourceMap fork = ResourceMap::decode(sidecar.resourceFork());
@@ -89,7 +88,7 @@ QString resolveAliasForPath(const QString& path)
 LibraryPassword LibraryPassword::read(const QString& aliasPath)
 {
     // A link whose library is gone is still an entry, and its record still counts.
-    if (aliasPath.isEmpty() || FileCalls::kindOf(aliasPath) == FileCalls::Kind::Missing)
+    if (aliasPath.isEmpty() || !isPresent(aliasPath))
         return {};
     return fromSidecar(aliasPath, Sidecar::read(aliasPath));
 }
@@ -123,7 +122,7 @@ LibraryEntryFile LibraryEntryFile::read(const QString& aliasPath)
         file.target = aliasPath;
     else if (!first->isEmpty())
         file.target = followChain(FolderItem(*first), longestAliasChain - 1);
-    if (FileCalls::kindOf(aliasPath) != FileCalls::Kind::Missing)
+    if (isPresent(aliasPath))
         file.password = LibraryPassword::fromSidecar(aliasPath, sidecar);
     return file;
 }
