@@ -15,6 +15,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/FileStamp.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
@@ -164,8 +165,9 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     list->setFocus();
     list->disableChange = true;
     log(QStringLiteral("Loading Library List."));
+    const qint64 began = FileStamp::clockNs();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
-    noteStartRefresh();
+    noteStartRefresh(began);
     list->disableChange = false;
     restoreScrollPosition(list, state.listScroll);
     if (IL)
