@@ -191,6 +191,7 @@ public:
         }
         aliasRecords().prefetch(records);
         m_result.rows.reserve(records.size());
+        m_result.libraries.reserve(records.size());
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
                 addEntry(candidates[i]->name, paths[i], entries[i]);
