@@ -15,7 +15,6 @@
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 
 #include <optional>
@@ -94,30 +93,30 @@ private:
     std::optional<T> m_value;
     QElapsedTimer m_age;
 };
-ForStartActivation<RefreshInputs> startList;
-ForStartActivation<ProcessList::Look> startProcesses;
 
-// File systems stamp changes by a clock that may step only every few milliseconds
-// (or seconds): a folder changed this shortly before it was read could change again
-// under the same stamp, so its stamp proves nothing.
-constexpr qint64 settledNs = 1000000000;
+// The start's refresh: what it read, and when it began.
+struct StartList {
+    RefreshInputs inputs;
+    qint64 beganNs = 0;
+};
+ForStartActivation<StartList> startList;
+ForStartActivation<ProcessList::Look> startProcesses;
 
 // Whether this is the start's activation and nothing the start's refresh read has
 // changed since: a refresh now would build the rows that are there.
 bool showsTheStartsList(class ListWindow* window)
 {
-    const std::optional<RefreshInputs> start = startList.take();
-    return start && *start == RefreshInputs::of(*window);
+    const std::optional<StartList> start = startList.take();
+    return start && start->inputs == RefreshInputs::of(*window) && RefreshInputs::rowsHold(*window, start->beganNs);
 }
 } // namespace
 
-void noteStartRefresh()
+void noteStartRefresh(qint64 refreshBeganNs)
 {
     startList.drop();
     const RefreshInputs inputs = RefreshInputs::of(*ListWindow());
-    if (inputs.listFolder.modifiedNs > QDateTime::currentMSecsSinceEpoch() * 1000000 - settledNs)
-        return;
-    startList.keep(inputs);
+    if (inputs.listFolder.isSettled(refreshBeganNs))
+        startList.keep({inputs, refreshBeganNs});
 }
 
 void noteStartProcesses(const ProcessList::Look& look)

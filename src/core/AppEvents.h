@@ -13,9 +13,10 @@ void connectApplicationEvents(class App& app);
 QString startListFolderPath();
 // The program's own folder, which holds the list: the running instance locks it.
 QString programFolderPath();
-// Called right after the start's refresh: the activation that follows the start
-// refreshes only when something that refresh read has changed meanwhile.
-void noteStartRefresh();
+// Called right after the start's refresh, with FileStamp::clockNs() as it was when
+// that refresh began: the activation that follows the start refreshes only when
+// something that refresh read has changed meanwhile, or may have unseen.
+void noteStartRefresh(qint64 refreshBeganNs);
 // Called as the start ends with its look at the processes: the activation that
 // follows the start asks which applications run from that look, unless the
 // program has launched or asked to quit one since.

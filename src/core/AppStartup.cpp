@@ -16,6 +16,7 @@
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
@@ -165,8 +166,9 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     list->setFocus();
     list->disableChange = true;
     log(QStringLiteral("Loading Library List."));
+    const qint64 began = FileStamp::clockNs();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
-    noteStartRefresh();
+    noteStartRefresh(began);
     list->disableChange = false;
     restoreScrollPosition(list, state.listScroll);
     if (IL)

@@ -59,43 +59,11 @@ FileCalls::Kind kindOfType(unsigned char type)
     }
 }
 
-qint64 nanoseconds(const timespec& time)
-{
-    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
-}
-
-// A folder's stamp, with what tells a changed folder apart that a file's stamp
-// leaves out: its device and its change time.
-struct FolderStamp {
-    FileStamp stamp;
-    dev_t device = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FolderStamp&) const = default;
-};
-
-std::optional<FolderStamp> stampOf(const QString& folder)
-{
-    struct stat info {};
-    if (::stat(FileName::encode(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
-        return std::nullopt;
-    return FolderStamp{FileStamp::of(info), info.st_dev, nanoseconds(info.st_ctim)};
-}
-
-// Longer than the coarsest time step of a file system that keeps a folder's times.
-constexpr qint64 SettledNs = qint64(3) * 1000000000;
-
-qint64 nowNs()
-{
-    timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
-}
-
 // The last folder items() listed, with its stamp from before the listing.
 struct KeptListing {
     QMutex lock;
     QString folder;
-    FolderStamp stamp;
+    FileStamp stamp;
     QList<FileCalls::Item> items;
 };
 
@@ -103,7 +71,7 @@ struct KeptListing {
 // stamp proves them current: none when the folder could not be read, or had changed
 // too shortly before.
 struct StampedItems {
-    std::optional<FolderStamp> stamp;
+    std::optional<FileStamp> stamp;
     QList<FileCalls::Item> items;
 };
 
@@ -163,12 +131,12 @@ namespace {
 // keeps the listing of a folder whose last change was already some seconds old.
 StampedItems listedOrKept(const QString& folder)
 {
-    const qint64 began = nowNs();
-    const std::optional<FolderStamp> stamp = stampOf(folder);
+    const qint64 began = FileStamp::clockNs();
+    const FileStamp stamp = FileStamp::of(folder);
     KeptListing& kept = keptListing();
     {
         const QMutexLocker locked(&kept.lock);
-        if (stamp && kept.folder == folder && kept.stamp == *stamp)
+        if (stamp.isFolder && kept.folder == folder && kept.stamp == stamp)
             return {stamp, kept.items};
     }
     QList<Item> result;
@@ -177,11 +145,11 @@ StampedItems listedOrKept(const QString& folder)
         result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
     });
     std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
-    if (!stamp || std::max(stamp->changedNs, stamp->stamp.modifiedNs) >= began - SettledNs)
+    if (!stamp.isFolder || !stamp.isSettled(began))
         return {std::nullopt, result};
     const QMutexLocker locked(&kept.lock);
     kept.folder = folder;
-    kept.stamp = *stamp;
+    kept.stamp = stamp;
     kept.items = result;
     return {stamp, result};
 }
@@ -208,7 +176,7 @@ ListingAhead::ListingAhead(const QString& folder)
 QList<Item> ListingAhead::items() const
 {
     const StampedItems& listed = m_listing->listed.get();
-    if (listed.stamp && stampOf(m_folder) == listed.stamp)
+    if (listed.stamp && FileStamp::of(m_folder) == *listed.stamp)
         return listed.items;
     return FileCalls::items(m_folder);
 }

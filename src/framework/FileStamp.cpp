@@ -2,7 +2,15 @@
 
 #include "framework/FileName.h"
 
+#include <ctime>
 #include <sys/stat.h>
+
+namespace {
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+} // namespace
 
 FileStamp FileStamp::of(const QString& path, Links links)
 {
@@ -15,6 +23,13 @@ FileStamp FileStamp::of(const QString& path, Links links)
 
 FileStamp FileStamp::of(const struct stat& info)
 {
-    return {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-            quint64(info.st_ino), S_ISDIR(info.st_mode)};
+    return {qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_ino),
+            quint64(info.st_dev), S_ISDIR(info.st_mode)};
+}
+
+qint64 FileStamp::clockNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return nanoseconds(now);
 }

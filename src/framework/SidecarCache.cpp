@@ -28,13 +28,15 @@ const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
         return kept.entry;
     // A sidecar read before is stat'ed; one never read is opened straight away and
     // stamped by its open descriptor.
-    if (kept.stamp.exists() && kept.stamp == FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own))
+    if (kept.settled && kept.stamp == FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own))
         return kept.entry;
+    const qint64 began = FileStamp::clockNs();
     FileStamp stamp;
     const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath, nullptr, &stamp);
     if (!sidecar)   // something that is no regular file stands there: stamped as it stands
         stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
     kept.stamp = stamp;
+    kept.settled = stamp.isSettled(began);
     kept.entry = entryOf(sidecar, stamp);
     return kept.entry;
 }
@@ -49,6 +51,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
     for (const QString& path : itemPaths)
         if (!m_kept.contains(path))
             unread << path;
+    const qint64 began = FileStamp::clockNs();
     const QList<Fetched> fetched = parallelMapped(unread, [](const QString& path) {
         Fetched result;
         const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(path, nullptr, &result.stamp);
@@ -59,7 +62,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
     m_kept.reserve(m_kept.size() + unread.size());
     for (qsizetype i = 0; i < unread.size(); ++i)
         if (fetched[i].entry)
-            m_kept.insert(unread[i], Kept{fetched[i].stamp, *fetched[i].entry, true, true});
+            m_kept.insert(unread[i], Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
 }
 
 void SidecarCache::dropUnused()

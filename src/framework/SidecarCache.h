@@ -10,8 +10,8 @@
 
 // Sidecars as last read, for lists that go through every entry's sidecar at each
 // refresh. A lookup stats a sidecar read before once, and reads it again unless its
-// path, size, modification time and inode are those of the last read: an answer
-// always equals a fresh Sidecar::load. A sidecar that is a link is stamped as the link.
+// stamp is that of the last read and was settled then: an answer always equals a
+// fresh Sidecar::load. A sidecar that is a link is stamped as the link.
 class SidecarCache {
 public:
     struct Entry {
@@ -33,6 +33,7 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
+        bool settled = false;  // the stamp was settled when it was taken
         Entry entry;
         bool used = true;
         bool fresh = false;   // read by prefetch() and not looked up since

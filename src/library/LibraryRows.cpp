@@ -191,6 +191,7 @@ public:
         }
         aliasRecords().prefetch(records);
         m_result.rows.reserve(records.size());
+        m_result.libraries.reserve(records.size());
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
                 addEntry(candidates[i]->name, paths[i], entries[i]);
@@ -204,6 +205,7 @@ private:
     {
         FileStamp library;
         const QString target = resolve(path, entry, m_context.mount, &library);
+        m_result.libraries.insert(target, library);
         const int row = int(m_result.rows.size());
         QStringList cells(7);
         cells[NameCell] = name;

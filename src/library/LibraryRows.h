@@ -2,6 +2,7 @@
 
 #include "formats/ResourceMap.h"
 #include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 
 #include <QHash>
 #include <QList>
@@ -51,6 +52,9 @@ struct Listing {
     int selectRow = -1;
     bool defaultLibraryListed = false;
     QList<Thumbnail> thumbnails;        // codes 3, 4, ... in the order met
+    // The library of every row by path, stamped as the build found it; a library
+    // that could not be found stands under "".
+    QHash<QString, FileStamp> libraries;
 };
 
 // The items in a list folder as one listing found them, so that a refresh lists

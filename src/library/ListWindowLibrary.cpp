@@ -407,6 +407,7 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         for (int row = 0; row < listing.rows.size(); ++row)
             list->setCellTag(row, LibraryRows::PositionCell, listing.rows[row][LibraryRows::PositionCell]);
         defaultLibraryInList = listing.defaultLibraryListed;
+        shownLibraries = listing.libraries;
         if (!selectName.isEmpty()) {
             list->setListIndex(listing.selectRow);
             list->setScrollPosition(listing.selectRow == selected ? scroll : std::max(listing.selectRow, 0));
@@ -832,7 +833,7 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
             thumbNails.push_back(nullptr);
         }
         thumbNails[slot] = std::make_shared<Picture>(listPicture(source));
-        thumbnailLoader(*this)->settle(slot);
+        thumbnailLoader(*this)->withdraw(slot);
         if (!thumbNailMode)
             ThumbsMB()->Push(0);
         list->setCell(row, PictureCell, QString::number(slot));
@@ -889,7 +890,7 @@ void ListWindow::deleteThumbnail(int row, bool)
         const int code = list->Cell(row, PictureCell).toInt(&numeric);
         if (numeric && code >= LibraryRows::FirstThumbnail && code < int(thumbNails.size())) {
             emptyThumbnailSlot(*this, code);
-            thumbnailLoader(*this)->settle(code);
+            thumbnailLoader(*this)->withdraw(code);
         }
         const FolderItem library = libraryOfEntry(name);
         list->setCell(row, PictureCell, App()->validFolder(library)

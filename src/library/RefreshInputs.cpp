@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "library/ThumbnailLoader.h"
 #include "mainwindow/ListWindow.h"
 
 namespace {
@@ -31,4 +32,14 @@ RefreshInputs RefreshInputs::of(class ListWindow& window)
     inputs.libListRowHeight = window.libListRowHeight;
     inputs.pathMode = MainModule::pathMode;
     return inputs;
+}
+
+bool RefreshInputs::rowsHold(class ListWindow& window, qint64 statBeganNs)
+{
+    const QHash<QString, FileStamp>& libraries = window.shownLibraries;
+    for (auto library = libraries.cbegin(); library != libraries.cend(); ++library)
+        if (!library->isSettled(statBeganNs) || FileStamp::of(library.key()) != *library)
+            return false;
+    const auto* loader = window.findChild<ThumbnailLoader*>(QString(), Qt::FindDirectChildrenOnly);
+    return !loader || loader->readsHold(statBeganNs);
 }

@@ -21,4 +21,9 @@ struct RefreshInputs {
 
     static RefreshInputs of(class ListWindow& window);
     bool operator==(const RefreshInputs&) const = default;
+
+    // Whether the files the rows show besides the entries are still as the window's
+    // last refresh and thumbnail load read them: every library found, and every
+    // library and thumbnail read by a stamp already settled at `statBeganNs`.
+    static bool rowsHold(class ListWindow& window, qint64 statBeganNs);
 };

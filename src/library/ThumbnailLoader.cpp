@@ -8,17 +8,22 @@
 #include <QImageReader>
 #include <QtConcurrent>
 
+#include <algorithm>
+
 namespace {
 constexpr int LargestSide = 16384;
 
+// The bytes of a thumbnail file; none when it cannot be read or is too large to be one.
+std::optional<QByteArray> readBytes(const QString& path)
+{
+    return RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
+}
+
 // The size a JPEG file's picture is decoded at for the list, from its header; an
 // invalid size when it gives none a thumbnail can have. With `picture`, decodes it.
-QSize readThumbnail(const QString& path, QImage* picture)
+QSize readThumbnail(QByteArray& bytes, QImage* picture)
 {
-    std::optional<QByteArray> bytes = RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
-    if (!bytes)
-        return {};
-    QBuffer file(&*bytes);
+    QBuffer file(&bytes);
     QImageReader reader(&file, "jpeg");
     // Only the JPEG plugin: with format guessing, every image plugin would load.
     reader.setAutoDetectImageFormat(false);
@@ -36,19 +41,39 @@ QSize readThumbnail(const QString& path, QImage* picture)
     return shown;
 }
 
+// What a read of a file takes from it besides its stamp and picture size.
+enum class Take { SizeOnly, Digest, DigestAndPicture };
+
+// The file stamped, then read.
+ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, Take take)
+{
+    const qint64 began = FileStamp::clockNs();
+    ThumbnailLoader::Read read{job.code, FileStamp::of(job.path)};
+    read.settled = read.stamp.isSettled(began);
+    std::optional<QByteArray> bytes = readBytes(job.path);
+    if (bytes) {
+        if (take != Take::SizeOnly)
+            read.digest = qHash(*bytes);
+        read.size = readThumbnail(*bytes, take == Take::DigestAndPicture ? &read.picture : nullptr);
+    }
+    return read;
+}
+
+// A file whose stamp is the cached picture's, settled then, is not read again; one
+// whose stamp was not settled is, and keeps its cached picture when its bytes did.
 ThumbnailLoader::Read readHeader(const ThumbnailLoader::Job& job)
 {
-    ThumbnailLoader::Read header{job.code, FileStamp::of(job.path), {}, {}, false};
-    header.cached = header.stamp.exists() && header.stamp == job.known;
-    header.size = header.cached ? job.knownSize : readThumbnail(job.path, nullptr);
+    const bool known = job.known.exists();
+    if (known && job.knownSettled && FileStamp::of(job.path) == job.known)
+        return {job.code, job.known, true, job.knownDigest, job.knownSize, {}, true};
+    ThumbnailLoader::Read header = readFile(job, known ? Take::Digest : Take::SizeOnly);
+    header.cached = known && header.stamp == job.known && header.digest == job.knownDigest;
     return header;
 }
 
 ThumbnailLoader::Read decodeFile(const ThumbnailLoader::Job& job)
 {
-    ThumbnailLoader::Read decoded{job.code, FileStamp::of(job.path), {}, {}, false};
-    decoded.size = readThumbnail(job.path, &decoded.picture);
-    return decoded;
+    return readFile(job, Take::DigestAndPicture);
 }
 } // namespace
 
@@ -68,7 +93,8 @@ ThumbnailLoader::~ThumbnailLoader()
 QImage ThumbnailLoader::decode(const QString& path)
 {
     QImage picture;
-    readThumbnail(path, &picture);
+    if (std::optional<QByteArray> bytes = readBytes(path))
+        readThumbnail(*bytes, &picture);
     return picture;
 }
 
@@ -77,13 +103,20 @@ bool ThumbnailLoader::isLoading() const
     return !m_running.isEmpty() || !m_toDecode.isEmpty();
 }
 
+bool ThumbnailLoader::readsHold(qint64 statBeganNs) const
+{
+    return std::all_of(m_files.cbegin(), m_files.cend(), [statBeganNs](const File& file) {
+        return !file.headerRead || (file.stamp.isSettled(statBeganNs) && FileStamp::of(file.path) == file.stamp);
+    });
+}
+
 void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
 {
     ++m_generation;
     for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
         watcher->future().cancel();
     m_toDecode.clear();
-    m_settled.clear();
+    m_withdrawn.clear();
     m_files.clear();
     m_codes.clear();
     QHash<QString, Cached> kept;
@@ -91,10 +124,12 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
     for (const LibraryRows::Thumbnail& thumbnail : thumbnails) {
         m_files.insert(thumbnail.code, File{thumbnail.path});
         m_codes.insert(thumbnail.path, thumbnail.code);
-        Job job{thumbnail.code, thumbnail.path, {}, {}};
+        Job job{thumbnail.code, thumbnail.path};
         const auto known = m_cache.constFind(thumbnail.path);
         if (known != m_cache.cend()) {
             job.known = known->stamp;
+            job.knownSettled = known->settled;
+            job.knownDigest = known->digest;
             job.knownSize = known->picture.size();
             kept.insert(thumbnail.path, *known);
         }
@@ -107,7 +142,7 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
 void ThumbnailLoader::show(int code)
 {
     const auto file = m_files.find(code);
-    if (file == m_files.end() || m_settled.contains(code))
+    if (file == m_files.end() || m_withdrawn.contains(code))
         return;
     if (!file->headerRead) {
         file->wanted = true;
@@ -116,7 +151,7 @@ void ThumbnailLoader::show(int code)
     if (!file->size.isValid() || file->decoding)
         return;
     const auto cached = m_cache.find(file->path);
-    if (cached != m_cache.end() && cached->stamp == file->stamp) {
+    if (cached != m_cache.end() && cached->settled && cached->stamp == file->stamp) {
         cached->used = ++m_uses;
         return;
     }
@@ -150,11 +185,11 @@ void ThumbnailLoader::takeHeader(const Read& header)
     file.stamp = header.stamp;
     file.size = header.size;
     if (!file.size.isValid())
-        return emitUnlessSettled(header.code, {});
+        return emitUnlessWithdrawn(header.code, {});
     emit sized(header.code, file.size);
     const auto cached = m_cache.constFind(file.path);
     if (header.cached && cached != m_cache.cend())
-        return emitUnlessSettled(header.code, cached->picture);
+        return emitUnlessWithdrawn(header.code, cached->picture);
     if (file.wanted)
         show(header.code);
 }
@@ -165,7 +200,7 @@ void ThumbnailLoader::decodeWanted()
         return;
     QList<Job> jobs;
     for (int code : std::as_const(m_toDecode))
-        jobs.append(Job{code, m_files.value(code).path, {}, {}});
+        jobs.append(Job{code, m_files.value(code).path});
     m_toDecode.clear();
     watch(QtConcurrent::mapped(&m_workers, jobs, decodeFile), &ThumbnailLoader::takePicture);
 }
@@ -177,10 +212,10 @@ void ThumbnailLoader::takePicture(const Read& decoded)
     if (decoded.picture.isNull()) {
         // The header read, the picture did not.
         file.size = {};
-        return emitUnlessSettled(decoded.code, {});
+        return emitUnlessWithdrawn(decoded.code, {});
     }
-    cache(file.path, {decoded.stamp, decoded.picture, ++m_uses});
-    emitUnlessSettled(decoded.code, decoded.picture);
+    cache(file.path, {decoded.stamp, decoded.settled, decoded.digest, decoded.picture, ++m_uses});
+    emitUnlessWithdrawn(decoded.code, decoded.picture);
 }
 
 void ThumbnailLoader::cache(const QString& path, const Cached& picture)
@@ -193,13 +228,13 @@ void ThumbnailLoader::cache(const QString& path, const Cached& picture)
                 oldest = it;
         const int code = m_codes.value(oldest.key(), -1);
         m_cache.erase(oldest);
-        if (code >= 0 && !m_settled.contains(code))
+        if (code >= 0 && !m_withdrawn.contains(code))
             emit dropped(code);
     }
 }
 
-void ThumbnailLoader::emitUnlessSettled(int code, const QImage& picture)
+void ThumbnailLoader::emitUnlessWithdrawn(int code, const QImage& picture)
 {
-    if (!m_settled.contains(code))
+    if (!m_withdrawn.contains(code))
         emit delivered(code, picture);
 }

@@ -18,9 +18,9 @@ template <typename T> class QFutureWatcher;
 // it has none. Only the pictures of the rows the list shows are decoded, when a
 // row is shown; the decoded pictures are kept in a cache of at most keptPictures,
 // the least recently shown leaving first. A cached picture is used again while the
-// file's size, modification time and inode are still those it had when decoded.
-// A new load drops whatever the previous one had not delivered yet; so does
-// settle() for one code.
+// file's stamp is the one it had when decoded and was settled then, or, when it was
+// not, while the file's bytes are those decoded. A new load drops whatever the
+// previous one had not delivered yet; so does withdraw() for one code.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +36,12 @@ public:
     // The list shows the row of this picture code: its picture is wanted.
     void show(int code);
     // The code's picture was decided otherwise since the load: its results are dropped.
-    void settle(int code) { m_settled.insert(code); }
+    void withdraw(int code) { m_withdrawn.insert(code); }
     // Until every header of the latest load is read and every wanted picture decoded.
     bool isLoading() const;
+    // Whether every file whose header the latest load read is still as it was read, by
+    // a stamp already settled at `statBeganNs`: a new load would deliver the same.
+    bool readsHold(qint64 statBeganNs) const;
 
     // The file read as a JPEG picture, scaled down to pictureHeight; a null image
     // when it is no JPEG picture or too large to be a thumbnail.
@@ -57,11 +60,15 @@ public:
         int code = 0;
         QString path;
         FileStamp known;     // the file's when its cached picture was decoded, if there is one
+        bool knownSettled = false;
+        size_t knownDigest = 0;
         QSize knownSize;     // that picture's
     };
     struct Read {
         int code = 0;
         FileStamp stamp;
+        bool settled = false; // the stamp was settled when taken
+        size_t digest = 0;   // of the bytes read; 0 when they were not
         QSize size;          // invalid: no picture
         QImage picture;      // decoded
         bool cached = false; // the file is as when its cached picture was decoded
@@ -78,6 +85,8 @@ private:
     };
     struct Cached {
         FileStamp stamp;
+        bool settled = false;
+        size_t digest = 0;
         QImage picture;
         quint64 used = 0;
     };
@@ -87,7 +96,7 @@ private:
     void takePicture(const Read& decoded);
     void decodeWanted();
     void cache(const QString& path, const Cached& picture);
-    void emitUnlessSettled(int code, const QImage& picture);
+    void emitUnlessWithdrawn(int code, const QImage& picture);
 
     QHash<int, File> m_files;          // by picture code, of the latest load
     QHash<QString, int> m_codes;       // by path, of the latest load
@@ -99,6 +108,6 @@ private:
     // in their way.
     QThreadPool m_workers;
     QList<QFutureWatcher<Read>*> m_running;
-    QSet<int> m_settled;
+    QSet<int> m_withdrawn;
     int m_generation = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 #include "libinfo/PlistValue.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
@@ -74,6 +76,7 @@ public:
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
+    QHash<QString, FileStamp> shownLibraries;       // LibraryRows::Listing::libraries of the last refresh
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;

@@ -7,6 +7,8 @@
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
+#include "framework/FileStamp.h"
+#include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
@@ -15,25 +17,17 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
-#include <ctime>
 #include <functional>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 using StartActivation = LibraryFixture;
 
 namespace {
 
-// Dates the list folder's last change: an hour ago its stamp can be trusted, just now
-// not. Now is the present instant: the start of the present second may already lie
-// more than a second back by the time the start's refresh is noted.
-void changedAgo(const QString& folder, int seconds)
+// When the start's refresh began, for a file system that stamps changes: an hour
+// after the fixture was made, every stamp it read is settled; just now, none is.
+qint64 refreshBegan(bool settled)
 {
-    timespec when[2] {};
-    ::clock_gettime(CLOCK_REALTIME, &when[0]);
-    when[0].tv_sec -= seconds;
-    when[1] = when[0];
-    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), when, 0), 0);
+    return FileStamp::clockNs() + (settled ? qint64(3600) * 1000000000 : 0);
 }
 
 } // namespace
@@ -57,18 +51,25 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
          },
          true, true},
         {"another row height", [] { pathMode = 1; }, true, true},
+        {"a library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true, true},
+        {"a thumbnail written over in place",
+         [this] { writeJpeg(listFolder() + "/TB_First.jpg", {40, 30}, Qt::red); }, true, true},
     };
     for (const auto& c : cases) {
         QFile::remove(listFolder() + "/Later");
         QFile::remove(listFolder() + "/._Later");
+        QFile::remove(home() + "/Libraries/First/Later");
         if (!exists("First"))
             entry(library("First"));
+        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
         ResetDefault = false;
         registerOnQuitLib.clear();
         pathMode = 0;
-        changedAgo(listFolder(), c.settled ? 3600 : 0);
+        const qint64 began = refreshBegan(c.settled);
         refresh("First");
-        noteStartRefresh();
+        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
+        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); })) << c.what;
+        noteStartRefresh(began);
         ListBox3* list = ListWindow()->LibraryList();
         list->setCell(0, 1, "as the start left it");
         c.change();
@@ -81,9 +82,9 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
 TEST_F(StartActivation, OnlyTheFirstActivationTakesTheStartsList)
 {
     entry(library("First"));
-    changedAgo(listFolder(), 3600);
+    const qint64 began = refreshBegan(true);
     refresh("First");
-    noteStartRefresh();
+    noteStartRefresh(began);
     ListBox3* list = ListWindow()->LibraryList();
     App()->Activate();
     list->setCell(0, 1, "changed since");

@@ -55,7 +55,7 @@ TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
     loader.load({{3, now}, {4, bad}, {5, now}});
     for (int code : {3, 4, 5})
         loader.show(code);
-    loader.settle(5);
+    loader.withdraw(5);
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     std::sort(delivered.begin(), delivered.end(), [](auto& a, auto& b) { return a.first < b.first; });
     EXPECT_EQ(delivered, (QList<std::pair<int, QSize>>{{3, {144, 72}}, {4, {0, 0}}}));

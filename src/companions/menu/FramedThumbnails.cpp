@@ -1,17 +1,34 @@
 #include "companions/menu/FramedThumbnails.h"
 
 #include "companions/menu/MenuPictures.h"
+#include "framework/RegularFile.h"
+#include "library/ThumbnailFile.h"
+
+namespace {
+// A digest of the file's bytes; 0 when they cannot be read.
+size_t digestOf(const QString& file)
+{
+    const std::optional<QByteArray> bytes = RegularFile::read(file, ThumbnailFile::largestFile, RegularFile::Links::Follow);
+    return bytes ? qHash(*bytes) : 0;
+}
+} // namespace
 
 QImage FramedThumbnails::framed(const QString& file, int h)
 {
+    const qint64 began = FileStamp::clockNs();
     const FileStamp stamp = FileStamp::of(file);
     if (!stamp.exists()) {
         m_kept.remove(file);
         return {};
     }
     auto kept = m_kept.find(file);
-    if (kept == m_kept.end() || kept->stamp != stamp || kept->height != h)
-        kept = m_kept.insert(file, {stamp, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
+    const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h;
+    if (!same || !kept->settled) {
+        const size_t digest = digestOf(file);
+        if (!same || digest != kept->digest)
+            kept = m_kept.insert(file, {stamp, false, digest, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
+        kept->settled = stamp.isSettled(began);
+    }
     kept->used = true;
     return kept->picture;
 }

@@ -7,10 +7,10 @@
 #include <QString>
 
 // The framed thumbnails of the menu's rows, kept from one opening to the next. A
-// picture is decoded and framed again only when its file changed (size,
-// modification time or inode, one stat per lookup) or the row height did; what a
-// fresh read would give is what a lookup gives, a file that does not decode
-// included (a null image).
+// picture is decoded and framed again only when its file changed or the row height
+// did: a lookup stats the file, and reads its bytes too while its stamp is not
+// settled. What a fresh read would give is what a lookup gives, a file that does
+// not decode included (a null image).
 class FramedThumbnails {
 public:
     // The picture of file framed for rows of height h (MenuPictures::framedThumb).
@@ -22,6 +22,8 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
+        bool settled = false;   // the stamp was settled at the last lookup's stat
+        size_t digest = 0;      // of the bytes the picture was made from
         int height = 0;
         QImage picture;
         bool used = true;
