@@ -2,9 +2,9 @@
 // library items from the list folder, the domains and the processes, and the fill
 // of a shown menu with them, for 200 libraries (a third protected) with thumbnails
 // on and off, the openings alternating; and, in the same run, the building of an
-// empty QMenu. The first opening and openings after a thumbnail changed are printed
-// apart. Prints medians of wall and CPU time, where an opening's time goes, and a
-// line per target.
+// empty QMenu. The generated files are first left to settle. The first opening and
+// openings after a thumbnail changed are printed apart. Prints medians of wall and
+// CPU time, where an opening's time goes, and a line per target.
 //
 //   menu_bench [LIBRARIES]
 #include "BenchHome.h"
@@ -19,6 +19,7 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
 #include "core/App.h"
+#include "framework/FileStamp.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
@@ -28,7 +29,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -118,6 +121,10 @@ int main(int argc, char** argv)
         return 1;
     }
     printf("generated %d libraries, entries and thumbnails in %.1f s\n", libraries, made.elapsed() / 1000.0);
+    // A user's files were written well before the menu opens: let the generated ones
+    // settle, so that an equal stamp proves them unchanged as it does for a user's.
+    // The openings after a thumbnail changed time the file just written.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(FileStamp::settleNs) + std::chrono::milliseconds(100));
 
     // The start builds the menu once: with thumbnails on, every one is decoded then.
     Times firstOff, firstOn, timesOff, timesOn, empty, changed;
