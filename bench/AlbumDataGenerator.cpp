@@ -6,12 +6,12 @@
 
 namespace {
 
-const char* const kTypes[] = {"Regular", "Smart", "Book", "Slideshow", "Regular", "Regular"};
-const char* const kNames[] = {"Holiday", "Café &amp; Friends", "Grandma&apos;s 90th", "Ωμέγα",
+const char* const types[] = {"Regular", "Smart", "Book", "Slideshow", "Regular", "Regular"};
+const char* const names[] = {"Holiday", "Café &amp; Friends", "Grandma&apos;s 90th", "Ωμέγα",
                               "Garden", "写真", "School &lt;2009&gt;", "Birthday"};
-constexpr int kRollSize = 50;
-constexpr int kFolderEvery = 10;    // every tenth album is a folder
-constexpr int kFirstAlbumId = 1000;
+constexpr int rollSize = 50;
+constexpr int folderEvery = 10;    // every tenth album is a folder
+constexpr int firstAlbumId = 1000;
 
 class Writer {
 public:
@@ -73,15 +73,15 @@ void Writer::albums()
 {
     int lastFolder = 0;
     for (int a = 0; a < m_shape.albums; ++a) {
-        const int id = kFirstAlbumId + a;
-        const bool folder = a % kFolderEvery == 0;
+        const int id = firstAlbumId + a;
+        const bool folder = a % folderEvery == 0;
         line(2, "<dict>");
         key(3, "AlbumId");
         integer(3, id);
         key(3, "AlbumName");
-        string(3, QByteArray(kNames[a % 8]) + ' ' + QByteArray::number(a));
+        string(3, QByteArray(names[a % 8]) + ' ' + QByteArray::number(a));
         key(3, "Album Type");
-        string(3, folder ? "Folder" : kTypes[a % 6]);
+        string(3, folder ? "Folder" : types[a % 6]);
         key(3, "GUID");
         string(3, guid());
         if (lastFolder != 0) {
@@ -98,14 +98,14 @@ void Writer::albums()
             keyList(3, a * 37, m_shape.keysPerAlbum, 7);
         line(2, "</dict>");
         if (folder)
-            lastFolder = (a / kFolderEvery) % 10 == 0 ? 0 : id;
+            lastFolder = (a / folderEvery) % 10 == 0 ? 0 : id;
     }
 }
 
 void Writer::rolls()
 {
-    for (int first = 0, r = 0; first < m_shape.images; first += kRollSize, ++r) {
-        const int count = std::min(kRollSize, m_shape.images - first);
+    for (int first = 0, r = 0; first < m_shape.images; first += rollSize, ++r) {
+        const int count = std::min(rollSize, m_shape.images - first);
         line(2, "<dict>");
         key(3, "RollID");
         integer(3, r + 1);
@@ -128,7 +128,7 @@ void Writer::faces()
         key(2, QByteArray::number(f));
         line(2, "<dict>");
         key(3, "name");
-        string(3, kNames[f % 8]);
+        string(3, names[f % 8]);
         key(3, "PhotoCount");
         integer(3, 10 + f);
         line(2, "</dict>");
@@ -150,7 +150,7 @@ void Writer::images()
         key(3, "GUID");
         string(3, guid());
         key(3, "Roll");
-        integer(3, i / kRollSize + 1);
+        integer(3, i / rollSize + 1);
         key(3, "Rating");
         integer(3, m_random.bounded(6));
         key(3, "ImagePath");

@@ -4,14 +4,14 @@
 #include <algorithm>
 
 // In-process benchmark runs: the work is done this many times and the best time counts.
-constexpr int kRuns = 3;
+constexpr int runs = 3;
 
-// The best of kRuns timings of work, in seconds.
+// The best of `runs` timings of work, in seconds.
 template <typename Work>
 double bestOf(Work work)
 {
     double best = 1e99;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         work();

@@ -5,6 +5,7 @@
 #include "core/FileTypes.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
+#include "framework/FileFacts.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
 #include "platform/AliasRecord.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-constexpr quint16 IsAliasFlag = 0x8000;
-constexpr int kDistinctThumbnails = 8;
+constexpr int distinctThumbnails = 8;
 
 QString librariesFolder(const QString& home)
 {
@@ -52,7 +52,7 @@ QByteArray aliasSidecar(const AliasRecord& record, const QString& name, bool isP
     sidecar.setResourceFork(map.encode());
     sidecar.setMacType("fdrp");
     sidecar.setMacCreator("MACS");
-    sidecar.setFinderFlags(sidecar.finderFlags() | IsAliasFlag);
+    sidecar.setFinderFlags(sidecar.finderFlags() | FinderFlags::isAlias);
     return sidecar.encode();
 }
 
@@ -75,7 +75,7 @@ bool makeEntryAsTheProgramDoes(const QString& library, const QString& listFolder
 QList<QByteArray> thumbnailFiles()
 {
     QList<QByteArray> files;
-    for (int n = 0; n < kDistinctThumbnails; ++n) {
+    for (int n = 0; n < distinctThumbnails; ++n) {
         QImage picture(380, 285, QImage::Format_RGB32);
         picture.fill(QColor::fromHsv(n * 45 % 360, 120, 200));
         QPainter(&picture).drawEllipse(40 + n * 20, 40, 120, 120);
@@ -148,7 +148,7 @@ bool writeListEntries(const QString& home, const QString& listFolder, const Libr
             return false;
         }
         const QString thumbnail = listFolder + "/TB_" + name + ".jpg";
-        if (!writePlain(thumbnail, thumbnails[n % kDistinctThumbnails])
+        if (!writePlain(thumbnail, thumbnails[n % distinctThumbnails])
             || !writePlain(Sidecar::pathFor(thumbnail), typedJpeg))
             return false;
     }

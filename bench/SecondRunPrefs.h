@@ -20,7 +20,7 @@ inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedE
     state.selectedEntry = selectedEntry;
     if (thumbnails) {
         state.thumbNailMode = true;
-        state.libListRowHeight = PrefsFile::MaxRowHeight;
+        state.libListRowHeight = PrefsFile::maxRowHeight;
     }
     return PrefsFile::save(file, PrefsFile::write(state));
 }

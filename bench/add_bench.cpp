@@ -33,8 +33,8 @@
 
 namespace {
 
-constexpr int kListed = 200;
-constexpr int kAdded = 300;
+constexpr int listedCount = 200;
+constexpr int addedCount = 300;
 
 QStringList namesIn(const QString& folder)
 {
@@ -92,13 +92,13 @@ int main(int argc, char** argv)
     QDir().mkpath(folder);
     QElapsedTimer made;
     made.start();
-    if (!writeLibraryList(home.path(), folder, {.libraries = kListed + kAdded})) {
+    if (!writeLibraryList(home.path(), folder, {.libraries = listedCount + addedCount})) {
         fprintf(stderr, "could not generate the list\n");
         return 1;
     }
     // The last 300 libraries leave the list, to be added again.
     QStringList added;
-    for (int n = kListed; n < kListed + kAdded; ++n) {
+    for (int n = listedCount; n < listedCount + addedCount; ++n) {
         const QString name = QStringLiteral("Library %1").arg(n, 3, 10, QLatin1Char('0'));
         added << home.path() + "/Pictures/Libraries/" + name;
         for (const QString& file : {name, "._" + name, "TB_" + name + ".jpg", "._TB_" + name + ".jpg"})
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     }
     const QStringList listedNames = namesIn(folder);
     const QSet<QString> listed(listedNames.begin(), listedNames.end());
-    printf("generated %d libraries, %d of them listed, in %.1f s\n", kListed + kAdded, kListed,
+    printf("generated %d libraries, %d of them listed, in %.1f s\n", listedCount + addedCount, listedCount,
            made.elapsed() / 1000.0);
 
     PrefsWindows::apply(PrefsWindows::defaults());
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
         timed(refresh, [&] { window.RefreshList(QStringLiteral("Library 499"), false, true); });
         settle(window);
         timed(durable, [&] {
-            for (int n = 0; n < kAdded; ++n)
+            for (int n = 0; n < addedCount; ++n)
                 AtomicFile::write(scratch + QStringLiteral("/._%1").arg(n), sidecar);
         });
     }

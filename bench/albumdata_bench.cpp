@@ -38,7 +38,7 @@ extern char** environ;
 
 namespace {
 
-const char* const kPlistlib =
+const char* const plistlibScript =
     "import plistlib, sys, time\n"
     "data = open(sys.argv[1], 'rb').read()\n"
     "t = time.perf_counter()\n"
@@ -264,7 +264,7 @@ ChildFigures childRuns(const std::string& self, const QString& path)
 {
     const std::string file = path.toStdString();
     return {runChild({self, "--child-shelvana", file}), runChild({self, "--child-libplist", file}),
-            runChild({"python3", "-c", kPlistlib, file}), runChild({self, "--child-floor", file})};
+            runChild({"python3", "-c", plistlibScript, file}), runChild({self, "--child-floor", file})};
 }
 
 void compare(const QString& path, const ChildFigures& c)
@@ -278,7 +278,7 @@ void compare(const QString& path, const ChildFigures& c)
         std::printf("  album dictionary / floor: %.1fx\n", m.shv / m.floor);
         targets.push_back({file, sizeMB, m.lib / m.shv});
     }
-    std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", kRuns, "", "load s", "peak MB",
+    std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", runs, "", "load s", "peak MB",
                 "peak/file", "child u/s s");
     auto row = [&](const char* name, const Figures& f) {
         if (f.ok)

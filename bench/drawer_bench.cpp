@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRuns = 5;    // medians of five: a loaded virtual machine varies run to run
+constexpr int runs = 5;    // medians of five: a loaded virtual machine varies run to run
 
 // Runs the event loop, idle between events as the program's is, until done() holds.
 template <typename Done>
@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     const FolderItem file(data);
 
     std::vector<double> bare, drawer, stalls;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         const PlistDictionary root = MainModule::loadAlbumDataFile(file);
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
         drawer.push_back(seconds(timer));
     }
     std::printf("AlbumData.xml of %d images (%.1f MB), medians of %d, 8 cores (virtualised)\n", images,
-                QFileInfo(data).size() / 1e6, kRuns);
+                QFileInfo(data).size() / 1e6, runs);
     std::printf("  bare load       %8.3f s\n  filled drawer   %8.3f s   ratio %.2fx (target <= 1.3x)\n",
                 median(bare), median(drawer), median(drawer) / median(bare));
     std::printf("  longest main-loop stall while filling: %.1f ms (target <= 50 ms)\n", median(stalls));
@@ -121,7 +121,7 @@ int main(int argc, char** argv)
         f.write(QByteArray(1000 + i % 3000, 'x'));
     }
     std::vector<double> du, sizeLine;
-    for (int run = 0; run < kRuns; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
         QProcess duRun;

@@ -36,8 +36,8 @@
 
 namespace {
 
-constexpr int kOpenings = 15;
-constexpr int kChanged = 7;
+constexpr int openings = 15;
+constexpr int changeCount = 7;
 
 // One opening as the tray does it: the menu rebuilt, then its actions put into the
 // menu that is shown, which makes each library row's widget and lays the menu out.
@@ -136,16 +136,16 @@ int main(int argc, char** argv)
     timed(firstOn, [&] { on.awakeFromNib(); });
 
     int items = 0;
-    for (int k = 0; k < kOpenings; ++k) {
+    for (int k = 0; k < openings; ++k) {
         timed(timesOff, [&] { opening(off, items); });
         timed(timesOn, [&] { opening(on, items); });
         timed(empty, [] { emptyMenu(); });
     }
-    for (int k = 0; k < kChanged; ++k) {
+    for (int k = 0; k < changeCount; ++k) {
         changeThumbnail(listFolder + QStringLiteral("/TB_Library %1.jpg").arg(k + 1, 3, 10, QLatin1Char('0')), k);
         timed(changed, [&] { opening(on, items); });
     }
-    printf("%d items; %d openings each, alternating\n", items, kOpenings);
+    printf("%d items; %d openings each, alternating\n", items, openings);
     printf("%-40s %10s %10s %10s\n", "", "best ms", "median ms", "CPU ms");
     printRow("opening, thumbnails off", timesOff);
     printRow("opening, thumbnails on", timesOn);
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
     for (ShvMenuController* controller : {&off, &on}) {
         std::vector<double> t[5];
         FramedThumbnails thumbnails;
-        for (int k = 0; k < kOpenings; ++k)
+        for (int k = 0; k < openings; ++k)
             parts(*controller, thumbnails, t);
         printf("  where an opening goes, thumbnails %s (median ms)\n", controller == &on ? "on" : "off");
         for (int k = 0; k < 5; ++k)

@@ -77,7 +77,7 @@ Figures libplist(const QByteArray& bytes)
     return f;
 }
 
-const char* const kPlistlib = "import plistlib, sys, time\n"
+const char* const plistlibScript = "import plistlib, sys, time\n"
                               "data = open(sys.argv[1], 'rb').read()\n"
                               "best_r = best_w = 1e99\n"
                               "for _ in range(3):\n"
@@ -96,7 +96,7 @@ Figures plistlib(const QByteArray& bytes)
         return {};
     file.close();
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kPlistlib), path});
+    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(plistlibScript), path});
     python.waitForFinished(-1);
     Figures f;
     std::sscanf(python.readAllStandardOutput().constData(), "%lf %lf", &f.write, &f.read);
@@ -119,7 +119,7 @@ int main(int argc, char** argv)
     QByteArray bytes;
     const Figures our = ours(domain, bytes);
     std::printf("binary domain: %lld entries, %.1f MB; times are the best of %d runs, ratios against ours\n",
-                static_cast<long long>(domain.size()), double(bytes.size()) / 1024 / 1024, kRuns);
+                static_cast<long long>(domain.size()), double(bytes.size()) / 1024 / 1024, runs);
     row("ours", our, our);
     row("libplist 2.2", libplist(bytes), our);
     row("python3 plistlib", plistlib(bytes), our);

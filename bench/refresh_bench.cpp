@@ -34,11 +34,11 @@
 
 namespace {
 
-const std::vector<int> kSizes = {100, 500, 2000, 10000};
-constexpr int kDefaultRuns = 15;   // some of the bare listings take less than 10 ms
+const std::vector<int> defaultSizes = {100, 500, 2000, 10000};
+constexpr int defaultRuns = 15;   // some of the bare listings take less than 10 ms
 // The sizes take turns in rounds, so that a change of the machine's load meanwhile
 // falls on every size and not on the last one alone.
-constexpr int kRounds = 3;
+constexpr int rounds = 3;
 
 struct Series {
     std::vector<double> wall, cpu;
@@ -123,12 +123,12 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
     runOffscreenIn(home);
     class App app(argc, argv);
-    const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : kDefaultRuns;
+    const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : defaultRuns;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i)
         sizes.push_back(QString(argv[i]).toInt());
     if (sizes.empty())
-        sizes = kSizes;
+        sizes = defaultSizes;
 
     App()->prefsFolder = FolderItem(home.path() + "/Library/Preferences/Shelvana");
     const int largest = *std::max_element(sizes.begin(), sizes.end());
@@ -153,13 +153,13 @@ int main(int argc, char** argv)
     class ListWindow& window = *ListWindow();
     window.resize(600, 500);
     std::map<int, SizeFigures> figures;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         for (int size : sizes) {
             App()->ListFolder = FolderItem(listFolderOf(size));
             SizeFigures& f = figures[size];
             SizeFigures warmUp;
             timeRefresh(window, size, warmUp);   // the list of the last size goes away here
-            for (int run = round; run < runs; run += kRounds) {
+            for (int run = round; run < runs; run += rounds) {
                 timeRefresh(window, size, f);
                 Stopwatch bare;
                 f.found = bareListing(listFolderOf(size));

@@ -31,16 +31,16 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 60000;
-constexpr int kSizes[] = {0, 1, 200, 2000};
-constexpr int kPeakRuns = 3;
+constexpr int timeoutMs = 60000;
+constexpr int sizes[] = {0, 1, 200, 2000};
+constexpr int peakRuns = 3;
 
 struct Target {
     int libraries;
     double ratio;
 };
-constexpr Target kTargets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
-constexpr double kPeakTarget = 3.0;
+constexpr Target targets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
+constexpr double peakTarget = 3.0;
 
 // A home folder of its own for a list of that many libraries (over the shared ones).
 bool makeHome(const QString& home, const QString& librariesHome, int libraries, bool thumbnails = false)
@@ -81,11 +81,11 @@ Start start(const QString& program, const QProcessEnvironment& environment)
     Stopwatch watch(RUSAGE_CHILDREN);
     process.start();
     QByteArray output;
-    while (!output.contains("painted\n") && watch.wallMs() < kTimeoutMs && process.waitForReadyRead(kTimeoutMs))
+    while (!output.contains("painted\n") && watch.wallMs() < timeoutMs && process.waitForReadyRead(timeoutMs))
         output += process.readAllStandardOutput();
     if (output.contains("painted\n"))
         figures.wall = watch.wallMs();
-    if (!process.waitForFinished(kTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         figures.wall = -1;
@@ -115,13 +115,13 @@ int main(int argc, char** argv)
     class App app(argc, argv);
     const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : 11;
 
-    const int largest = *std::max_element(std::begin(kSizes), std::end(kSizes));
+    const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
     if (!writeLibraries(librariesHome, largest)) {
         fprintf(stderr, "could not make the libraries\n");
         return 1;
     }
     std::map<int, QString> homes;
-    for (int size : kSizes) {
+    for (int size : sizes) {
         homes[size] = root.path() + QStringLiteral("/home-%1").arg(size);
         if (!makeHome(homes[size], librariesHome, size)) {
             fprintf(stderr, "could not make the home folder of %d libraries\n", size);
@@ -139,7 +139,7 @@ int main(int argc, char** argv)
     const QString bare = here + "/bare_window";
     std::map<int, Series> shelvana, plain;
     for (int run = -1; run < runs; ++run) {
-        for (int size : kSizes) {
+        for (int size : sizes) {
             const QProcessEnvironment environment = environmentFor(homes[size], size, false);
             const Start a = start(program, environment);
             const Start b = start(bare, environment);
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
         }
     }
     std::vector<double> peakShelvana, peakShown, peakPlain;
-    for (int run = 0; run < kPeakRuns; ++run) {
+    for (int run = 0; run < peakRuns; ++run) {
         const QProcessEnvironment environment = environmentFor(homes[largest], largest, true);
         peakShelvana.push_back(start(program, environment).peakKb / 1024.0);
         peakShown.push_back(start(program, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
@@ -166,20 +166,20 @@ int main(int argc, char** argv)
 
     printf("platform %s, medians of %d runs of each\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
     printf("%-12s %14s %14s %14s %14s %8s\n", "libraries", "Shelvana ms", "CPU ms", "bare Qt ms", "CPU ms", "ratio");
-    for (int size : kSizes) {
+    for (int size : sizes) {
         const double a = median(shelvana[size].wall), b = median(plain[size].wall);
         printf("%-12d %14.1f %14.1f %14.1f %14.1f %7.2fx\n", size, a, median(shelvana[size].cpu), b,
                median(plain[size].cpu), a / b);
     }
     printf("peak memory with %d libraries, once every thumbnail is in (median of %d): "
            "Shelvana %.1f MB, with thumbnails shown %.1f MB, bare window %.1f MB\n",
-           largest, kPeakRuns, median(peakShelvana), median(peakShown), median(peakPlain));
-    for (const Target& t : kTargets)
+           largest, peakRuns, median(peakShelvana), median(peakShown), median(peakPlain));
+    for (const Target& t : targets)
         printTarget(qPrintable(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries)),
                     median(shelvana[t.libraries].wall) / median(plain[t.libraries].wall), t.ratio);
     printTarget(qPrintable(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest)),
-                median(peakShelvana) / median(peakPlain), kPeakTarget);
+                median(peakShelvana) / median(peakPlain), peakTarget);
     printTarget(qPrintable(QStringLiteral("peak memory, %1 with thumbnails shown / bare").arg(largest)),
-                median(peakShown) / median(peakPlain), kPeakTarget);
+                median(peakShown) / median(peakPlain), peakTarget);
     return 0;
 }

@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
     const QStringList lines = PrefsFile::splitLines(bytes);
-    require(lines.size() == PrefsFile::LineCount);
+    require(lines.size() == PrefsFile::lineCount);
     const PrefsWindowState state = PrefsFile::read(lines, PrefsLimits(), NoApplications());
-    require(PrefsFile::write(state).size() == PrefsFile::LineCount);
+    require(PrefsFile::write(state).size() == PrefsFile::lineCount);
 
     // The companions' lines put back together are the file's text.
     if (const auto text = SvPrefsLines::decodeStrict(bytes))

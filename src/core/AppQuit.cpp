@@ -41,7 +41,7 @@ void logPreferencesAtQuit(const FolderItem& file)
 {
     if (logMode <= 0)
         return;
-    if (const auto bytes = file.readAll(SvPrefsLines::LargestFile))
+    if (const auto bytes = file.readAll(SvPrefsLines::largestFile))
         makeLogEntry(PrefsFile::dumpText(QStringLiteral("Preferences at Quit:"), *bytes), -1);
 }
 

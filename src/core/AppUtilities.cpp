@@ -11,10 +11,10 @@
 #include <QTextEdit>
 
 namespace {
-constexpr int CustomIconId = -16455;      // the Finder's custom-icon resource
-constexpr quint16 HasCustomIconFlag = 0x0400;
-constexpr int IOErrorCode = -36;
-constexpr int IconSize = 128;
+constexpr int customIconId = -16455;      // the Finder's custom-icon resource
+constexpr quint16 hasCustomIconFlag = 0x0400;
+constexpr int ioErrorCode = -36;
+constexpr int iconSize = 128;
 } // namespace
 
 // Styles the occurrence-th match of text in the field (every match for 0),
@@ -59,23 +59,23 @@ void App::addIcon(const FolderItem& file, const QImage& picture, const QImage& m
     icns.open(QIODevice::WriteOnly);
     const auto fork = file.createResourceFork();
     const bool added = QImageWriter(&icns, "icns").write(icon) && fork
-        && fork->addResource(icns.data(), "icns", CustomIconId)
-        && file.setFinderFlags(file.finderFlags() | HasCustomIconFlag);
+        && fork->addResource(icns.data(), "icns", customIconId)
+        && file.setFinderFlags(file.finderFlags() | hasCustomIconFlag);
     if (!added)
-        MessageBox::show("Add icon returnd error code " + QString::number(IOErrorCode) + ".");
+        MessageBox::show("Add icon returnd error code " + QString::number(ioErrorCode) + ".");
 }
 
 // Fits the picture into a 128 x 128 square, centred, and makes the mask black
 // under it and white around it. The mask passed in is not read.
 void App::resizePicture(QImage& picture, QImage& mask)
 {
-    const double factor = qMin(double(IconSize) / picture.width(), double(IconSize) / picture.height());
+    const double factor = qMin(double(iconSize) / picture.width(), double(iconSize) / picture.height());
     const int width = qRound(picture.width() * factor);
     const int height = qRound(picture.height() * factor);
-    const QRect place((IconSize - width) / 2, (IconSize - height) / 2, width, height);
+    const QRect place((iconSize - width) / 2, (iconSize - height) / 2, width, height);
 
-    QImage newPicture(IconSize, IconSize, QImage::Format_RGB32);
-    QImage newMask(IconSize, IconSize, QImage::Format_RGB32);
+    QImage newPicture(iconSize, iconSize, QImage::Format_RGB32);
+    QImage newMask(iconSize, iconSize, QImage::Format_RGB32);
     newPicture.fill(Qt::white);
     newMask.fill(Qt::white);
     QPainter(&newMask).fillRect(place, Qt::black);

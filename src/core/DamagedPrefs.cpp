@@ -22,8 +22,8 @@ QString damageIn(const QByteArray& bytes)
     QStringList lines = SvPrefsLines::split(*text, SvPrefsLines::LineEnds::Any);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
-    if (lines.size() > SvPrefsLines::LineCount)
-        return QStringLiteral("it has %1 lines, more than %2").arg(lines.size()).arg(SvPrefsLines::LineCount);
+    if (lines.size() > SvPrefsLines::lineCount)
+        return QStringLiteral("it has %1 lines, more than %2").arg(lines.size()).arg(SvPrefsLines::lineCount);
     return {};
 }
 
@@ -49,7 +49,7 @@ Found read(const FolderItem& file)
     RegularFile opened(file.posixPath(), RegularFile::Links::Follow);
     if (opened.isMissing())
         return {};
-    Found found{true, opened.readAll(SvPrefsLines::LargestFile)};
+    Found found{true, opened.readAll(SvPrefsLines::largestFile)};
     const QString damage = found.bytes ? damageIn(*found.bytes) : opened.lastError();
     if (damage.isEmpty())
         return found;

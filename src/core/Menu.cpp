@@ -9,7 +9,7 @@
 
 namespace {
 constexpr auto Plain = MenuItem::Kind::Plain;
-constexpr auto Separator = MenuItem::Kind::Plain;
+constexpr auto separator = MenuItem::Kind::Plain;
 
 QPointer<class Menu> theMenu;
 }
@@ -35,21 +35,21 @@ void Menu::Untitled1()
         {Plain, "FileCreateNew", "Create A New Library...", "Cmd+N"},
         {Plain, "FileAdd", "Add An Existing Library To Library List...", "Cmd+Shift+A"},
         {Plain, "FileRefresh", "Refresh Library List", "Cmd+Shift+R"},
-        {Separator, "UntitledMenu10", "-", ""},
+        {separator, "UntitledMenu10", "-", ""},
         {Plain, "FileShowInfo", "Show Info", "Cmd+I"},
         {Plain, "FileRevealInFinder", "Reveal In Finder", "Cmd+R"},
         {Plain, "FileOpenInFinder", "Open In Finder", "Cmd+O"},
         {Plain, "FileRenameInLibraryList", "Rename In Library List", "Cmd+Shift+N"},
         {Plain, "FileDeleteFromLibraryList", "Delete Library From List", "Cmd+D"},
         {Plain, "FileCreateLibraryLauncher", "Create Library Launcher...", "Control+L"},
-        {Separator, "UntitledMenu9", "-", ""},
+        {separator, "UntitledMenu9", "-", ""},
         {Plain, "FileSelect", "Launch iPhoto with Selected Library", ""},
         {Plain, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library", ""},
-        {Separator, "UntitledMenu8", "-", ""},
+        {separator, "UntitledMenu8", "-", ""},
         {Plain, "FileSearchForLibraries", "Search For Libraries...", "Cmd+S"},
-        {Separator, "UntitledMenu7", "-", ""},
+        {separator, "UntitledMenu7", "-", ""},
         {MenuItem::Kind::Preferences, "FilePreferences", "Preferences", "Cmd+E"},
-        {Separator, "UntitledMenu6", "-", ""},
+        {separator, "UntitledMenu6", "-", ""},
         {MenuItem::Kind::Quit, "FileQuit", "Quit", "Cmd+Q"},
     });
 }
@@ -80,7 +80,7 @@ void Menu::Untitled4()
         {Plain, "PasswordsLockLibrary", "Lock Library", "Cmd+Shift+L"},
         {Plain, "PasswordsResetPassword", "Reset Password", "Cmd+Option+R"},
         {Plain, "PasswordsDeletePassword", "Remove Password", "Cmd+Shift+Option+R"},
-        {Separator, "UntitledMenu2", "-", ""},
+        {separator, "UntitledMenu2", "-", ""},
         {Plain, "PasswordsLockAllUnlockedLibraries", "Lock All Unlocked Libraries", ""},
         {Plain, "PasswordsLockAllMatchingLibraries", "Lock All Matching Libraries", ""},
     });
@@ -91,7 +91,7 @@ void Menu::Untitled5()
 {
     buildMenu("UntitledMenu0", "Window", {
         {Plain, "WindowShelvana", "Shelvana", "Cmd+1"},
-        {Separator, "WIndowDiv1", "-", ""},
+        {separator, "WIndowDiv1", "-", ""},
         {Plain, "WindowCloseWindow", "Close Window", "Cmd+W"},
         {MenuItem::Kind::ApplicationMenu, "AppleAboutShelvana", "About Shelvana", ""},
     });

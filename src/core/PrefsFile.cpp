@@ -100,9 +100,9 @@ QStringList PrefsFile::splitLines(const QByteArray& bytes)
     // Lenient where the companions are strict: a file edited elsewhere still gives
     // every value it holds.
     QStringList lines = SvPrefsLines::split(QString::fromUtf8(bytes), SvPrefsLines::LineEnds::Any);
-    if (lines.size() > LineCount)
-        lines.resize(LineCount);
-    while (lines.size() < LineCount)
+    if (lines.size() > lineCount)
+        lines.resize(lineCount);
+    while (lines.size() < lineCount)
         lines << QString();
     return lines;
 }
@@ -110,7 +110,7 @@ QStringList PrefsFile::splitLines(const QByteArray& bytes)
 QByteArray PrefsFile::joinLines(const QStringList& lines)
 {
     QByteArray bytes;
-    for (int i = 0; i < LineCount; ++i) {
+    for (int i = 0; i < lineCount; ++i) {
         const QString line = lines.value(i);
         // A value holding a line end would shift every following line.
         if (!line.contains(u'\r') && !line.contains(u'\n'))
@@ -129,7 +129,7 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     PrefsWindowState state;
 
     state.mainFrame = frameOf(line(1));
-    state.mainFrame.width = std::max(state.mainFrame.width, MinMainWidth);
+    state.mainFrame.width = std::max(state.mainFrame.width, minMainWidth);
     const QString widths = line(2);
     // Blanks around a width mean nothing; kept, they would grow by one each run.
     state.columnWidths = columnWidths(widths.section(u',', 0, 0).trimmed() + QStringLiteral(", ")
@@ -139,9 +139,9 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     iPhotoApp = locator.validateApp(locationOf(line(Line::IPhotoApp)), iPhotoCreatorCode);
     readIMovie(line(Line::IMovieApp), locator);
     state.selectedEntry = line(5);
-    pathMode = inRangeOr(integer(6), 0, PathModeCount - 1, 1);
+    pathMode = inRangeOr(integer(6), 0, pathModeCount - 1, 1);
     state.drawerOpen = boolean(7);
-    whichPrefsPage = inRangeOr(integer(8), 0, PrefsPageCount - 1, 0);
+    whichPrefsPage = inRangeOr(integer(8), 0, prefsPageCount - 1, 0);
     ReturnKeySelect = boolean(9);
     EnterKeySelect = boolean(10);
     DoubleClickSelect = boolean(11);
@@ -170,7 +170,7 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     iDVDCreatorCode = QStringLiteral("iDVD");
     iDVDApp = locator.validateApp(locationOr(line(Line::IDVDApp), FDiDVDApp), iDVDCreatorCode);
     state.thumbNailMode = boolean(31);
-    state.libListRowHeight = std::clamp(integer(32), minRowHeightFor(pathMode), MaxRowHeight);
+    state.libListRowHeight = std::clamp(integer(32), minRowHeightFor(pathMode), maxRowHeight);
     QuitOnSelect2 = line(33).isEmpty() ? (QuitOnSelect ? 3 : 0) : integer(33);
     LockiApps = false;
     checkVersionAtStartup = line(35).isEmpty() ? FDcheckVersionAtStartup : boolean(35);

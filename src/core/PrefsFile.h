@@ -53,13 +53,13 @@ public:
 // The companions read some of its lines at any time, so it is always replaced whole.
 class PrefsFile {
 public:
-    static constexpr int LineCount = SvPrefsLines::LineCount;
-    static constexpr int MinMainWidth = 550;
-    static constexpr int MaxRowHeight = 72;
-    static constexpr int PathModeCount = 4;
-    static constexpr int PrefsPageCount = 6;
+    static constexpr int lineCount = SvPrefsLines::lineCount;
+    static constexpr int minMainWidth = 550;
+    static constexpr int maxRowHeight = 72;
+    static constexpr int pathModeCount = 4;
+    static constexpr int prefsPageCount = 6;
 
-    // Exactly LineCount lines: missing ones are empty, text after the last is dropped.
+    // Exactly lineCount lines: missing ones are empty, text after the last is dropped.
     static QStringList splitLines(const QByteArray& bytes);
     static QByteArray joinLines(const QStringList& lines);
 

@@ -76,7 +76,7 @@ PrefsLimits limits()
     limits.columnCount = ListWindow()->LibraryList()->ColumnCount();
     limits.drawerMinHeight = InfoDrawer::MinHeight;
     limits.drawerMaxHeight = InfoDrawer::MaxHeight;
-    limits.searchTabCount = LibSearchWindow::TabCount;
+    limits.searchTabCount = LibSearchWindow::tabCount;
     return limits;
 }
 
@@ -150,7 +150,7 @@ PrefsWindowState defaults()
 {
     class ListWindow* window = ListWindow();
     PrefsWindowState state;
-    state.mainFrame = withinLimits({0, 0, PrefsFile::MinMainWidth, ListWindowPlacements::minimumSize().height() + 50});
+    state.mainFrame = withinLimits({0, 0, PrefsFile::minMainWidth, ListWindowPlacements::minimumSize().height() + 50});
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QPoint at = ListWindowGeometry::centred(
             screen->availableGeometry(), {state.mainFrame.width, state.mainFrame.height + menuHeight(window)});

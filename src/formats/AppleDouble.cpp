@@ -5,9 +5,9 @@
 #include <algorithm>
 
 namespace {
-constexpr int HeaderSize = 26;      // magic, version, filler, entry count
-constexpr int DescriptorSize = 12;  // id, offset, length
-constexpr quint32 OldVersion = 0x00010000;
+constexpr int headerSize = 26;      // magic, version, filler, entry count
+constexpr int descriptorSize = 12;  // id, offset, length
+constexpr quint32 oldFormatVersion = 0x00010000;
 } // namespace
 
 AppleDouble AppleDouble::decode(const QByteArray& bytes)
@@ -16,11 +16,11 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
     const auto magic = BigEndian::read<quint32>(bytes, 0);
     const auto version = BigEndian::read<quint32>(bytes, 4);
     const auto count = BigEndian::read<quint16>(bytes, 24);
-    if (!magic || *magic != Magic || !version || (*version != Version && *version != OldVersion)
+    if (!magic || *magic != magicNumber || !version || (*version != formatVersion && *version != oldFormatVersion)
         || !count)
         return sidecar;
     for (int i = 0; i < *count; ++i) {
-        const qsizetype at = HeaderSize + qsizetype(i) * DescriptorSize;
+        const qsizetype at = headerSize + qsizetype(i) * descriptorSize;
         const auto id = BigEndian::read<quint32>(bytes, at);
         const auto offset = BigEndian::read<quint32>(bytes, at + 4);
         const auto length = BigEndian::read<quint32>(bytes, at + 8);
@@ -36,11 +36,11 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
 QByteArray AppleDouble::encode() const
 {
     QByteArray out;
-    BigEndian::append<quint32>(out, Magic);
-    BigEndian::append<quint32>(out, Version);
+    BigEndian::append<quint32>(out, magicNumber);
+    BigEndian::append<quint32>(out, formatVersion);
     out.append(16, '\0');
     BigEndian::append<quint16>(out, quint16(m_entries.size()));
-    quint32 offset = HeaderSize + DescriptorSize * quint32(m_entries.size());
+    quint32 offset = headerSize + descriptorSize * quint32(m_entries.size());
     for (const Entry& e : m_entries) {
         BigEndian::append<quint32>(out, e.id);
         BigEndian::append<quint32>(out, offset);
@@ -74,7 +74,7 @@ void AppleDouble::setEntry(quint32 id, const QByteArray& data)
             e.data = data;
             return;
         }
-    if (id == FinderInfoEntry)
+    if (id == finderInfoEntry)
         m_entries.prepend({id, data});
     else
         m_entries.append({id, data});
@@ -82,8 +82,8 @@ void AppleDouble::setEntry(quint32 id, const QByteArray& data)
 
 QByteArray AppleDouble::finderInfo() const
 {
-    QByteArray info = entry(FinderInfoEntry).left(FinderInfoSize);
-    info.append(FinderInfoSize - info.size(), '\0');
+    QByteArray info = entry(finderInfoEntry).left(finderInfoSize);
+    info.append(finderInfoSize - info.size(), '\0');
     return info;
 }
 
@@ -91,19 +91,19 @@ QByteArray AppleDouble::finderInfo() const
 // follows the Finder info proper is kept.
 void AppleDouble::setFinderInfo(const QByteArray& info)
 {
-    QByteArray fixed = info.left(FinderInfoSize);
-    fixed.append(FinderInfoSize - fixed.size(), '\0');
-    setEntry(FinderInfoEntry, fixed + entry(FinderInfoEntry).mid(FinderInfoSize));
+    QByteArray fixed = info.left(finderInfoSize);
+    fixed.append(finderInfoSize - fixed.size(), '\0');
+    setEntry(finderInfoEntry, fixed + entry(finderInfoEntry).mid(finderInfoSize));
 }
 
 QByteArray AppleDouble::resourceFork() const
 {
-    return entry(ResourceForkEntry);
+    return entry(resourceForkEntry);
 }
 
 void AppleDouble::setResourceFork(const QByteArray& fork)
 {
-    setEntry(ResourceForkEntry, fork);
+    setEntry(resourceForkEntry, fork);
 }
 
 quint16 AppleDouble::finderFlags() const

@@ -9,18 +9,18 @@
 // length) and the entries themselves.
 class AppleDouble {
 public:
-    static constexpr quint32 Magic = 0x00051607;
-    static constexpr quint32 Version = 0x00020000;
-    static constexpr quint32 ResourceForkEntry = 2;
-    static constexpr quint32 FinderInfoEntry = 9;
-    static constexpr int FinderInfoSize = 32;
+    static constexpr quint32 magicNumber = 0x00051607;
+    static constexpr quint32 formatVersion = 0x00020000;
+    static constexpr quint32 resourceForkEntry = 2;
+    static constexpr quint32 finderInfoEntry = 9;
+    static constexpr int finderInfoSize = 32;
 
     // Reads a sidecar. Anything that is not a well-formed sidecar reads as an
     // empty one; entries that reach outside the bytes are dropped.
     static AppleDouble decode(const QByteArray& bytes);
     QByteArray encode() const;
 
-    QByteArray finderInfo() const;      // always FinderInfoSize bytes
+    QByteArray finderInfo() const;      // always finderInfoSize bytes
     void setFinderInfo(const QByteArray& info); // bytes the entry holds past those are kept
     QByteArray resourceFork() const;    // empty when there is none
     void setResourceFork(const QByteArray& fork);

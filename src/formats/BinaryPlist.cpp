@@ -20,9 +20,9 @@ namespace {
 
 using Kind = PlistVariant::Kind;
 
-constexpr char Magic[] = "bplist00";
-constexpr qsizetype MagicSize = 8;
-constexpr qsizetype TrailerSize = 32;
+constexpr char magic[] = "bplist00";
+constexpr qsizetype magicSize = 8;
+constexpr qsizetype trailerSize = 32;
 
 enum Marker : quint8 {
     False = 0x08,
@@ -36,7 +36,7 @@ enum Marker : quint8 {
     Array = 0xA0,
     Dictionary = 0xD0,
 };
-constexpr quint8 SizeFollows = 0x0F;
+constexpr quint8 sizeFollows = 0x0F;
 
 // ---- Reading ----
 
@@ -80,7 +80,7 @@ std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
 std::optional<quint64> Reader::offsetOf(quint64 object) const
 {
     const auto offset = unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
-    if (!offset || *offset < quint64(MagicSize) || *offset >= quint64(m_tableAt))
+    if (!offset || *offset < quint64(magicSize) || *offset >= quint64(m_tableAt))
         return std::nullopt;
     return offset;
 }
@@ -105,7 +105,7 @@ bool Reader::fits(qsizetype at, quint64 count, quint64 width) const
 bool Reader::sizeOf(quint8 marker, qsizetype& at, quint64& size) const
 {
     ++at;
-    if ((marker & 0x0F) != SizeFollows) {
+    if ((marker & 0x0F) != sizeFollows) {
         size = marker & 0x0F;
         return true;
     }
@@ -237,9 +237,9 @@ QVariant Reader::decode(qsizetype at, int depth)
     case Utf16String:
         return stringAt(kind, at, size);
     case Array:
-        return depth < PlistVariant::MaxDepth ? arrayAt(at, size, depth) : QVariant();
+        return depth < PlistVariant::maxDepth ? arrayAt(at, size, depth) : QVariant();
     case Dictionary:
-        return depth < PlistVariant::MaxDepth ? dictionaryAt(at, size, depth) : QVariant();
+        return depth < PlistVariant::maxDepth ? dictionaryAt(at, size, depth) : QVariant();
     default:
         return {}; // sets, UIDs and unknown kinds
     }
@@ -262,16 +262,16 @@ QVariant Reader::object(quint64 number, int depth)
 
 QVariant Reader::run()
 {
-    if (m_bytes.size() < MagicSize + 1 + TrailerSize || !isBinary(m_bytes))
+    if (m_bytes.size() < magicSize + 1 + trailerSize || !isBinary(m_bytes))
         return {};
-    const qsizetype trailer = m_bytes.size() - TrailerSize;
+    const qsizetype trailer = m_bytes.size() - trailerSize;
     m_offsetWidth = quint8(m_bytes[trailer + 6]);
     m_referenceWidth = quint8(m_bytes[trailer + 7]);
     const auto count = unsignedAt(trailer + 8, 8);
     const auto root = unsignedAt(trailer + 16, 8);
     const auto table = unsignedAt(trailer + 24, 8);
     if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8 || !count
-        || !root || !table || *count == 0 || *root >= *count || *table < quint64(MagicSize)
+        || !root || !table || *count == 0 || *root >= *count || *table < quint64(magicSize)
         || *table > quint64(trailer) || *count > quint64(trailer - qsizetype(*table)) / quint64(m_offsetWidth))
         return {};
     m_objectCount = *count;
@@ -341,8 +341,8 @@ std::optional<quint64> Writer::add(const QVariant& value, int depth)
     m_objects.push_back({value, kind});
     if (kind != Kind::Array && kind != Kind::Dictionary)
         return number;
-    if (depth >= PlistVariant::MaxDepth) {
-        m_error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::MaxDepth);
+    if (depth >= PlistVariant::maxDepth) {
+        m_error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::maxDepth);
         return std::nullopt;
     }
 
@@ -397,11 +397,11 @@ void Writer::writeInteger(qint64 value)
 
 void Writer::writeMarker(quint8 kind, quint64 size)
 {
-    if (size < SizeFollows) {
+    if (size < sizeFollows) {
         m_out.append(char(kind | size));
         return;
     }
-    m_out.append(char(kind | SizeFollows));
+    m_out.append(char(kind | sizeFollows));
     writeInteger(qint64(size));
 }
 
@@ -476,7 +476,7 @@ QByteArray Writer::run(const QVariant& root, QString* error)
         return {};
     }
     m_referenceWidth = widthFor(m_objects.size() - 1);
-    m_out = QByteArray(Magic, MagicSize);
+    m_out = QByteArray(magic, magicSize);
     std::vector<quint64> offsets;
     offsets.reserve(m_objects.size());
     for (const Object& object : m_objects) {
@@ -500,7 +500,7 @@ QByteArray Writer::run(const QVariant& root, QString* error)
 
 bool isBinary(const QByteArray& bytes)
 {
-    return bytes.startsWith(QByteArray::fromRawData(Magic, MagicSize));
+    return bytes.startsWith(QByteArray::fromRawData(magic, magicSize));
 }
 
 QVariant read(const QByteArray& bytes)

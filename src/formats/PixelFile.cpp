@@ -7,18 +7,18 @@
 
 namespace {
 
-constexpr char Magic[4] = {'S', 'H', 'V', 'P'};
-constexpr qsizetype HeaderSize = 12;
-constexpr quint32 LargestSide = 16384;
+constexpr char magic[4] = {'S', 'H', 'V', 'P'};
+constexpr qsizetype headerSize = 12;
+constexpr quint32 largestSide = 16384;
 
 std::optional<QSize> sizeOf(const uchar* data, qsizetype size)
 {
-    if (size < HeaderSize || std::memcmp(data, Magic, sizeof Magic) != 0)
+    if (size < headerSize || std::memcmp(data, magic, sizeof magic) != 0)
         return std::nullopt;
     const quint32 width = qFromLittleEndian<quint32>(data + 4);
     const quint32 height = qFromLittleEndian<quint32>(data + 8);
-    if (width == 0 || height == 0 || width > LargestSide || height > LargestSide
-        || size != HeaderSize + qsizetype(width) * height * 4)
+    if (width == 0 || height == 0 || width > largestSide || height > largestSide
+        || size != headerSize + qsizetype(width) * height * 4)
         return std::nullopt;
     return QSize(int(width), int(height));
 }
@@ -34,7 +34,7 @@ QImage::Format formatOf(const uchar* pixels, qsizetype count)
 
 QImage copied(const uchar* data, QSize size)
 {
-    const uchar* in = data + HeaderSize;
+    const uchar* in = data + headerSize;
     QImage picture(size, formatOf(in, qsizetype(size.width()) * size.height()));
     for (int y = 0; y < size.height(); ++y) {
         qFromLittleEndian<quint32>(in, size.width(), picture.scanLine(y));
@@ -48,12 +48,12 @@ QImage copied(const uchar* data, QSize size)
 QByteArray PixelFile::encode(const QImage& picture)
 {
     const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QByteArray bytes(HeaderSize + qsizetype(argb.width()) * argb.height() * 4, Qt::Uninitialized);
+    QByteArray bytes(headerSize + qsizetype(argb.width()) * argb.height() * 4, Qt::Uninitialized);
     char* out = bytes.data();
-    std::memcpy(out, Magic, sizeof Magic);
+    std::memcpy(out, magic, sizeof magic);
     qToLittleEndian<quint32>(argb.width(), out + 4);
     qToLittleEndian<quint32>(argb.height(), out + 8);
-    out += HeaderSize;
+    out += headerSize;
     for (int y = 0; y < argb.height(); ++y) {
         qToLittleEndian<quint32>(argb.constScanLine(y), argb.width(), out);
         out += argb.width() * 4;
@@ -73,7 +73,7 @@ QImage PixelFile::view(const uchar* data, qsizetype size)
     const std::optional<QSize> pictureSize = sizeOf(data, size);
     if (!pictureSize)
         return {};
-    const uchar* pixels = data + HeaderSize;
+    const uchar* pixels = data + headerSize;
     const bool inPlace = QSysInfo::ByteOrder == QSysInfo::LittleEndian
         && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;
     if (!inPlace)

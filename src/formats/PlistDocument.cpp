@@ -4,7 +4,7 @@
 namespace {
 
 // Dictionaries larger than this get a hash index on their first lookup.
-constexpr quint32 kIndexedDictionarySize = 32;
+constexpr quint32 indexedDictionarySize = 32;
 
 } // namespace
 
@@ -38,7 +38,7 @@ QByteArray PlistDocument::data(quint32 node) const
 qint64 PlistDocument::lookup(quint32 dictionary, std::string_view key) const
 {
     const Node& dict = nodes[dictionary];
-    if (dict.extent.length > kIndexedDictionarySize) {
+    if (dict.extent.length > indexedDictionarySize) {
         const KeyIndex& index = indexOf(dictionary);
         auto found = index.find(key);
         return found == index.end() ? -1 : qint64(found->second);

@@ -13,7 +13,7 @@ const QDateTime& epoch()
 
 // About ±300,000 years: far beyond any real date, well inside what a double holds
 // to the millisecond and what QDateTime can represent.
-constexpr double LargestSeconds = 1e13;
+constexpr double largestSeconds = 1e13;
 
 } // namespace
 
@@ -59,7 +59,7 @@ QString unsupportedReason(const QVariant& value)
 
 QDateTime dateFromSeconds(double seconds)
 {
-    if (!std::isfinite(seconds) || std::fabs(seconds) > LargestSeconds)
+    if (!std::isfinite(seconds) || std::fabs(seconds) > largestSeconds)
         return {};
     return epoch().addMSecs(std::llround(seconds * 1000.0));
 }

@@ -15,7 +15,7 @@ namespace PlistVariant {
 
 // Containers nest at most this deep; deeper input is refused, so no reader or
 // writer can exhaust the call stack.
-constexpr int MaxDepth = 512;
+constexpr int maxDepth = 512;
 
 enum class Kind { Unsupported, Boolean, Integer, Unsigned, Real, String, Date, Data, Array, Dictionary };
 Kind kindOf(const QVariant& value);

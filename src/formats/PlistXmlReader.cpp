@@ -17,16 +17,16 @@ using Kind = PlistDocument::NodeKind;
 // The node table is sized once for the most nodes the bytes can hold ("<key/>" is
 // the shortest element), so it never moves while it grows; the pages that stay
 // unused cost address space only.
-constexpr qsizetype kShortestElement = 6;
-constexpr qsizetype kLargestFile = 0xF0000000;
+constexpr qsizetype shortestElement = 6;
+constexpr qsizetype largestFile = 0xF0000000;
 
 qsizetype mostNodes(qsizetype bytes)
 {
-    return bytes / kShortestElement + 16;
+    return bytes / shortestElement + 16;
 }
 
 // Per node: its payload, its place among the members of its container, its kind.
-constexpr qsizetype kTableBytesPerNode = sizeof(PlistDocument::Node) + sizeof(quint32) + sizeof(Kind);
+constexpr qsizetype tableBytesPerNode = sizeof(PlistDocument::Node) + sizeof(quint32) + sizeof(Kind);
 
 bool isSpace(char c)
 {
@@ -364,8 +364,8 @@ void Parser::appendRun(char*& out, const char* from, const char* to)
 // An entity or character reference at m_p, written decoded at out (never past m_p).
 bool Parser::appendEntity(char*& out)
 {
-    constexpr size_t kLongestReference = 12;   // "&#x0010FFFF;"
-    const size_t room = std::min(size_t(m_end - m_p), kLongestReference);
+    constexpr size_t longestReference = 12;   // "&#x0010FFFF;"
+    const size_t room = std::min(size_t(m_end - m_p), longestReference);
     const void* semicolon = std::memchr(m_p, ';', room);
     if (!semicolon)
         return false;
@@ -586,12 +586,12 @@ namespace PlistXmlReader {
 
 qsizetype tableSize(qsizetype bytes)
 {
-    return mostNodes(bytes) * kTableBytesPerNode;
+    return mostNodes(bytes) * tableBytesPerNode;
 }
 
 std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table, char* room)
 {
-    if (bytes.size <= 0 || bytes.size > kLargestFile || table.size < tableSize(bytes.size))
+    if (bytes.size <= 0 || bytes.size > largestFile || table.size < tableSize(bytes.size))
         return {};
     // Offsets of texts are 32 bits wide.
     const quint64 reach = room ? quint64(room - bytes.data) + quint64(bytes.size) : 0;
@@ -607,7 +607,7 @@ std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table,
 
 std::shared_ptr<const PlistDocument> parse(QByteArray bytes)
 {
-    if (bytes.isEmpty() || bytes.size() > kLargestFile)
+    if (bytes.isEmpty() || bytes.size() > largestFile)
         return {};
     auto text = std::make_shared<QByteArray>(std::move(bytes));
     char* data = text->data();  // detached now, so texts can be decoded in place

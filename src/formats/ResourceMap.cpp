@@ -8,11 +8,11 @@
 #include <vector>
 
 namespace {
-constexpr quint32 DataStart = 256;      // header plus the reserved system and application areas
-constexpr int MapHeaderSize = 28;       // header copy, next-map handle, file ref, attributes, offsets
-constexpr int TypeEntrySize = 8;
-constexpr int ReferenceSize = 12;
-constexpr quint16 NoName = 0xFFFF;
+constexpr quint32 dataStart = 256;      // header plus the reserved system and application areas
+constexpr int mapHeaderSize = 28;       // header copy, next-map handle, file ref, attributes, offsets
+constexpr int typeEntrySize = 8;
+constexpr int referenceSize = 12;
+constexpr quint16 noName = 0xFFFF;
 
 using BigEndian::read;
 
@@ -47,7 +47,7 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     if (!dataOffset || !mapOffset || !dataLength || !mapLength)
         return std::nullopt;
     if (qint64(*dataOffset) + *dataLength > fork.size() || qint64(*mapOffset) + *mapLength > fork.size()
-        || *mapLength < MapHeaderSize)
+        || *mapLength < mapHeaderSize)
         return std::nullopt;
     const QByteArray data = QByteArray::fromRawData(fork.constData() + *dataOffset, *dataLength);
     const QByteArray map = QByteArray::fromRawData(fork.constData() + *mapOffset, *mapLength);
@@ -69,13 +69,13 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     std::vector<Span> referenceLists;
     const int typeCount = quint16(*typeCountMinusOne + 1);  // 0xFFFF means none
     for (int t = 0; t < typeCount; ++t) {
-        const qsizetype typeAt = *typeListOffset + 2 + qsizetype(t) * TypeEntrySize;
+        const qsizetype typeAt = *typeListOffset + 2 + qsizetype(t) * typeEntrySize;
         const auto countMinusOne = read<quint16>(map, typeAt + 4);
         const auto refListOffset = read<quint16>(map, typeAt + 6);
         if (!countMinusOne || !refListOffset)
             return std::nullopt;
         const qsizetype listAt = *typeListOffset + *refListOffset;
-        const qsizetype listEnd = listAt + qsizetype(*countMinusOne + 1) * ReferenceSize;
+        const qsizetype listEnd = listAt + qsizetype(*countMinusOne + 1) * referenceSize;
         if (listEnd > map.size())
             return std::nullopt;
         types.push_back({QByteArray(map.constData() + typeAt, 4), {listAt, listEnd}});
@@ -88,7 +88,7 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     std::vector<Span> dataRuns;
     qint64 decodedSize = 0;
     for (const TypeEntry& entry : types) {
-        for (qsizetype refAt = entry.references.start; refAt < entry.references.end; refAt += ReferenceSize) {
+        for (qsizetype refAt = entry.references.start; refAt < entry.references.end; refAt += referenceSize) {
             const quint32 attrsAndOffset = *read<quint32>(map, refAt + 4);
             const quint32 at = attrsAndOffset & 0xFFFFFF;
             const auto length = read<quint32>(data, at);
@@ -104,7 +104,7 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
             res.attributes = quint8(attrsAndOffset >> 24);
             res.data = QByteArray(data.constData() + at + 4, *length);
             const quint16 nameOffset = *read<quint16>(map, refAt + 2);
-            if (nameOffset != NoName) {
+            if (nameOffset != noName) {
                 const qsizetype nameAt = qsizetype(*nameListOffset) + nameOffset;
                 const auto nameLength = read<quint8>(map, nameAt);
                 if (!nameLength || nameAt + 1 + *nameLength > map.size())
@@ -162,7 +162,7 @@ QByteArray ResourceMap::encode() const
             types.append(r.type);
 
     QByteArray data, names, typeList, refLists;
-    const quint16 refListsStart = quint16(2 + types.size() * TypeEntrySize);
+    const quint16 refListsStart = quint16(2 + types.size() * typeEntrySize);
     BigEndian::append<quint16>(typeList, quint16(types.size() - 1));
     for (const QByteArray& type : types) {
         int count = 0;
@@ -173,7 +173,7 @@ QByteArray ResourceMap::encode() const
             ++count;
             BigEndian::append<qint16>(refLists, r.id);
             if (r.name.isEmpty()) {
-                BigEndian::append<quint16>(refLists, NoName);
+                BigEndian::append<quint16>(refLists, noName);
             } else {
                 BigEndian::append<quint16>(refLists, quint16(names.size()));
                 names.append(char(quint8(r.name.size())));
@@ -189,19 +189,19 @@ QByteArray ResourceMap::encode() const
         BigEndian::append<quint16>(typeList, refListOffset);
     }
 
-    const quint32 mapOffset = DataStart + quint32(data.size());
-    const quint16 typeListOffset = MapHeaderSize;
-    const quint16 nameListOffset = quint16(MapHeaderSize + typeList.size() + refLists.size());
+    const quint32 mapOffset = dataStart + quint32(data.size());
+    const quint16 typeListOffset = mapHeaderSize;
+    const quint16 nameListOffset = quint16(mapHeaderSize + typeList.size() + refLists.size());
     const quint32 mapLength = nameListOffset + quint32(names.size());
 
     QByteArray header;
-    BigEndian::append<quint32>(header, DataStart);
+    BigEndian::append<quint32>(header, dataStart);
     BigEndian::append<quint32>(header, mapOffset);
     BigEndian::append<quint32>(header, quint32(data.size()));
     BigEndian::append<quint32>(header, mapLength);
 
     QByteArray fork = header;
-    fork.append(DataStart - header.size(), '\0');
+    fork.append(dataStart - header.size(), '\0');
     fork.append(data);
     fork.append(header);
     fork.append(6, '\0');  // next-map handle and file reference

@@ -10,9 +10,9 @@
 // read a few at any time, counting from 0 where the main program counts from 1.
 namespace SvPrefsLines {
 
-constexpr int LineCount = 48;
+constexpr int lineCount = 48;
 // The main program writes a few kilobytes; a file far larger is no "SV Prefs".
-constexpr qint64 LargestFile = 1024 * 1024;
+constexpr qint64 largestFile = 1024 * 1024;
 
 // The lines the companions read, numbered from 1 as the main program counts.
 enum Line : int {

@@ -40,7 +40,7 @@ QVariant toVariant(const PlistDocument& doc, quint32 node, int depth)
     case PlistDocument::Dictionary:
         break;
     }
-    if (depth >= PlistVariant::MaxDepth)
+    if (depth >= PlistVariant::maxDepth)
         return {};
     const quint32* members = doc.members + n.extent.first;
     if (doc.kinds[node] == PlistDocument::Array) {
@@ -153,8 +153,8 @@ bool Writer::value(const QVariant& v, int depth)
     case Kind::Dictionary:
         break;
     }
-    if (depth > PlistVariant::MaxDepth) {
-        error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::MaxDepth);
+    if (depth > PlistVariant::maxDepth) {
+        error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::maxDepth);
         return false;
     }
     if (PlistVariant::kindOf(v) == Kind::Array) {

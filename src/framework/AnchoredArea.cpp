@@ -6,10 +6,10 @@
 #include <QVariant>
 
 namespace {
-const char* const kDesignRect = "designRect";
-const char* const kAnchors = "anchors";
-const char* const kPlacedRect = "placedRect";   // where follow() last put the child
-const char* const kPlacedIn = "placedIn";       // the area's size at that moment
+const char* const designRectKey = "designRect";
+const char* const anchorsKey = "anchors";
+const char* const placedRectKey = "placedRect";   // where follow() last put the child
+const char* const placedInKey = "placedIn";       // the area's size at that moment
 }
 
 AnchoredArea::AnchoredArea(QSize designSize, QWidget* parent) : QWidget(parent), m_designSize(designSize)
@@ -21,9 +21,9 @@ void AnchoredArea::place(QWidget* child, const QRect& designRect, int anchors)
 {
     if (!child || child->parentWidget() != this)
         throw InvalidParentException("AnchoredArea.place: not a child of this area");
-    child->setProperty(kDesignRect, designRect);
-    child->setProperty(kAnchors, anchors);
-    child->setProperty(kPlacedRect, QVariant());
+    child->setProperty(designRectKey, designRect);
+    child->setProperty(anchorsKey, anchors);
+    child->setProperty(placedRectKey, QVariant());
     follow(child);
 }
 
@@ -44,18 +44,18 @@ void AnchoredArea::relayout()
 
 void AnchoredArea::follow(QWidget* child)
 {
-    const QVariant designRect = child->property(kDesignRect);
+    const QVariant designRect = child->property(designRectKey);
     if (!designRect.isValid())
         return;
-    const int anchors = child->property(kAnchors).toInt();
-    const QVariant placed = child->property(kPlacedRect);
+    const int anchors = child->property(anchorsKey).toInt();
+    const QVariant placed = child->property(placedRectKey);
     if (placed.isValid() && placed.toRect() != child->geometry())
-        child->setProperty(kDesignRect, ControlPlacement::follow(child->geometry(), anchors,
-                                                                 child->property(kPlacedIn).toSize(),
+        child->setProperty(designRectKey, ControlPlacement::follow(child->geometry(), anchors,
+                                                                 child->property(placedInKey).toSize(),
                                                                  m_designSize));
-    const QRect rect = ControlPlacement::follow(child->property(kDesignRect).toRect(), anchors, m_designSize,
+    const QRect rect = ControlPlacement::follow(child->property(designRectKey).toRect(), anchors, m_designSize,
                                                 size());
     child->setGeometry(rect);
-    child->setProperty(kPlacedRect, rect);
-    child->setProperty(kPlacedIn, size());
+    child->setProperty(placedRectKey, rect);
+    child->setProperty(placedInKey, size());
 }

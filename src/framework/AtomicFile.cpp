@@ -83,8 +83,8 @@ bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
 
 // A replaced or copied file keeps its read, write and execute bits only, as it
 // always has.
-constexpr uint KeptBits = 0777;
-constexpr uint PrivateMode = S_IRUSR | S_IWUSR;
+constexpr uint keptBits = 0777;
+constexpr uint privateMode = S_IRUSR | S_IWUSR;
 
 } // namespace
 
@@ -98,13 +98,13 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
     const FileCalls::Status existing = FileCalls::statusOf(path);
     if (existing.kind == FileCalls::Kind::Folder)
         return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    const uint mode = existing.kind == FileCalls::Kind::Missing ? PrivateMode : existing.mode & KeptBits;
+    const uint mode = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
     return replaceWith(path, mode, error, [&](const Put& put) { return put(data); });
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
-    const int fd = FileCalls::createNew(path, PrivateMode);
+    const int fd = FileCalls::createNew(path, privateMode);
     if (fd < 0)
         return fail(error, QStringLiteral("could not create %1: %2").arg(path, systemError()));
     ::close(fd);
@@ -121,7 +121,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)
         return fail(error, QStringLiteral("%1: %2").arg(from, systemError()));
-    return replaceWith(to, source.st_mode & KeptBits, error, [&](const Put& put) {
+    return replaceWith(to, source.st_mode & keptBits, error, [&](const Put& put) {
         QByteArray chunk(1 << 20, Qt::Uninitialized);
         for (off_t at = 0;;) {
             const ssize_t got = ::pread(opened.descriptor(), chunk.data(), size_t(chunk.size()), at);

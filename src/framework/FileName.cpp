@@ -5,11 +5,11 @@
 
 namespace {
 
-constexpr char16_t EscapeBase = 0xDC00;
+constexpr char16_t escapeBase = 0xDC00;
 
 bool isEscape(QChar c)
 {
-    return c.unicode() >= EscapeBase + 0x80 && c.unicode() <= EscapeBase + 0xFF;
+    return c.unicode() >= escapeBase + 0x80 && c.unicode() <= escapeBase + 0xFF;
 }
 
 // The length of the valid UTF-8 sequence at the start of bytes; 0 when there is none.
@@ -53,7 +53,7 @@ QString decode(QByteArrayView bytes)
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = sequenceLength(data + at, bytes.size() - at);
         if (length == 0) {
-            name += QChar(char16_t(EscapeBase + data[at]));
+            name += QChar(char16_t(escapeBase + data[at]));
             ++at;
         } else {
             name += QString::fromUtf8(bytes.constData() + at, length);
@@ -73,7 +73,7 @@ QByteArray encode(const QString& name)
         if (end || lone) {
             bytes += QStringView(name).mid(runStart, at - runStart).toUtf8();
             if (lone)
-                bytes += char(name[at].unicode() - EscapeBase);
+                bytes += char(name[at].unicode() - escapeBase);
             runStart = at + 1;
         }
     }
@@ -86,7 +86,7 @@ QString shown(const QString& name)
     for (qsizetype at = 0; at < name.size(); ++at) {
         const QChar c = name[at];
         if (isEscape(c) && !(at > 0 && name[at - 1].isHighSurrogate()))
-            text += QStringLiteral("\\x") + QString::number(c.unicode() - EscapeBase, 16).toUpper();
+            text += QStringLiteral("\\x") + QString::number(c.unicode() - escapeBase, 16).toUpper();
         else
             text += c;
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr uint PrivateFolder = S_IRWXU;
+constexpr uint privateFolder = S_IRWXU;
 
 bool isValidChildName(const QString& name)
 {
@@ -351,7 +351,7 @@ bool FolderItem::createAsFolder() const
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    return FileCalls::makeFolder(m_path, PrivateFolder)
+    return FileCalls::makeFolder(m_path, privateFolder)
         || fail(QStringLiteral("could not create %1: %2").arg(m_path, qt_error_string()));
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t hugePage = size_t(2) << 20;
 // Mappings this large go in huge pages: on virtual machines every small page first
 // touched costs a trap to the host. On smaller ones a huge page's first touch, which
 // may make the system gather free memory for it, costs more than the traps saved.
-constexpr size_t kHugePagesFrom = size_t(16) << 20;
+constexpr size_t hugePagesFrom = size_t(16) << 20;
 
 // The mapped files that a bus error may hit. The handler reads this table, so it is
 // a fixed array of atomics: no lock, no allocation.
@@ -26,9 +26,9 @@ struct Guard {
     std::atomic<uintptr_t> end{0};
     std::atomic<bool> damaged{false};
 };
-constexpr int kGuards = 64;
-constexpr uintptr_t kClaimed = 1;   // a slot taken whose range is still being written
-std::array<Guard, kGuards> guards;
+constexpr int guardCount = 64;
+constexpr uintptr_t claimed = 1;   // a slot taken whose range is still being written
+std::array<Guard, guardCount> guards;
 struct sigaction previousAction;
 
 size_t pageSize()
@@ -57,7 +57,7 @@ void onBusError(int signal, siginfo_t* info, void* context)
     for (Guard& guard : guards) {
         const uintptr_t begin = guard.begin.load();
         const uintptr_t end = guard.end.load();
-        if (begin <= kClaimed || address < begin || address >= end)
+        if (begin <= claimed || address < begin || address >= end)
             continue;
         const uintptr_t page = address & ~(pageSize() - 1);
         const int savedErrno = errno;
@@ -84,9 +84,9 @@ void installHandler()
 
 int claimGuard(char* data, size_t size)
 {
-    for (int i = 0; i < kGuards; ++i) {
+    for (int i = 0; i < guardCount; ++i) {
         uintptr_t free = 0;
-        if (guards[i].begin.compare_exchange_strong(free, kClaimed)) {
+        if (guards[i].begin.compare_exchange_strong(free, claimed)) {
             guards[i].damaged.store(false);
             guards[i].end.store(reinterpret_cast<uintptr_t>(data) + size);
             guards[i].begin.store(reinterpret_cast<uintptr_t>(data));
@@ -101,15 +101,15 @@ int claimGuard(char* data, size_t size)
 // ends outside the aligned range are given back.
 char* anonymousRange(size_t length)
 {
-    const bool huge = length >= kHugePagesFrom;
-    const size_t asked = huge ? length + kHugePage : length;
+    const bool huge = length >= hugePagesFrom;
+    const size_t asked = huge ? length + hugePage : length;
     void* mapping = mmap(nullptr, asked, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapping == MAP_FAILED)
         return nullptr;
     if (!huge)
         return static_cast<char*>(mapping);
     const auto start = reinterpret_cast<uintptr_t>(mapping);
-    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t aligned = (start + hugePage - 1) & ~(hugePage - 1);
     if (aligned > start)
         munmap(mapping, aligned - start);
     const uintptr_t end = aligned + length;
@@ -125,7 +125,7 @@ size_t wholePages(size_t size, size_t page)
 
 void askForHugePages(char* range, size_t length)
 {
-    if (length >= kHugePagesFrom)
+    if (length >= hugePagesFrom)
         madvise(range, length, MADV_HUGEPAGE);
 }
 
@@ -139,8 +139,8 @@ std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
 // Why the open file is not to be read at all; empty when it may be.
 QString refusal(const RegularFile& file, const QString& path)
 {
-    if (file.size() > MappedMemory::LargestFile)
-        return QStringLiteral("%1 is larger than %2 GB").arg(path).arg(MappedMemory::LargestFile >> 30);
+    if (file.size() > MappedMemory::largestFile)
+        return QStringLiteral("%1 is larger than %2 GB").arg(path).arg(MappedMemory::largestFile >> 30);
     // A file with holes claims more than it holds: its size says nothing of what it is.
     const off_t hole = lseek(file.descriptor(), 0, SEEK_HOLE);
     if (hole >= 0 && hole < off_t(file.size()))
@@ -208,12 +208,12 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
 
 bool MappedMemory::paysFor(qint64 fileSize)
 {
-    return fileSize >= qint64(kHugePagesFrom);
+    return fileSize >= qint64(hugePagesFrom);
 }
 
 std::shared_ptr<MappedMemory> MappedMemory::zeroed(size_t size)
 {
-    const size_t mapped = size >= kHugePagesFrom ? wholePages(size, kHugePage) : wholePages(size, pageSize());
+    const size_t mapped = size >= hugePagesFrom ? wholePages(size, hugePage) : wholePages(size, pageSize());
     char* data = anonymousRange(mapped);
     if (!data)
         return nullptr;
@@ -227,7 +227,7 @@ std::optional<QByteArray> MappedMemory::readWhole(const QString& path, QString* 
     QString why = file.isOpen() ? refusal(file, path) : file.lastError();
     std::optional<QByteArray> bytes;
     if (why.isEmpty()) {
-        bytes = file.readAll(LargestFile);
+        bytes = file.readAll(largestFile);
         if (!bytes)
             why = file.lastError();
     }

@@ -10,14 +10,14 @@
 // Used for large inputs, where copying a file into the heap costs more than reading it.
 class MappedMemory {
 public:
-    static constexpr qint64 LargestFile = qint64(1) << 30;
+    static constexpr qint64 largestFile = qint64(1) << 30;
 
     // A file's bytes, private to this process: writing into them changes this copy
     // only, never the file (but costs a copy of the page written). Every page is read
     // in at once. Should the file be cut short while it is mapped, the bytes past its
     // new end read as zeros and damaged() holds from then on, rather than the process
     // being stopped by the system. Null, with the reason, for a file that cannot be
-    // opened, is no regular file, is empty, is larger than LargestFile or has a hole
+    // opened, is no regular file, is empty, is larger than largestFile or has a hole
     // before its end (its size then says nothing of what it holds); all of this is
     // checked on the open file before anything is read.
     //

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QRgb kWhite = 0xffffffff;
+constexpr QRgb white = 0xffffffff;
 
 }
 
@@ -123,7 +123,7 @@ const QImage& Picture::image() const
         auto* dst = reinterpret_cast<QRgb*>(argb.scanLine(y));
         for (int x = 0; x < m_pixels.width(); ++x) {
             int alpha = mask ? 255 - qGray(mask[x]) : 255;
-            if (m_transparent == 1 && src[x] == kWhite)
+            if (m_transparent == 1 && src[x] == white)
                 alpha = 0;
             dst[x] = (src[x] & 0x00ffffff) | (QRgb(alpha) << 24);
         }

@@ -9,7 +9,7 @@
 #include <QSet>
 
 namespace {
-constexpr qint64 LargestSidecar = 64 * 1024 * 1024;
+constexpr qint64 largestSidecar = 64 * 1024 * 1024;
 
 // Every look at an entry reads its sidecar again; one line per file says why it
 // cannot be read, rather than one per look.
@@ -46,7 +46,7 @@ std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString
         *stamp = file.stamp();
     if (file.isMissing())
         return AppleDouble();
-    const std::optional<QByteArray> bytes = file.readAll(LargestSidecar);
+    const std::optional<QByteArray> bytes = file.readAll(largestSidecar);
     if (!bytes) {
         if (error)
             *error = file.lastError();

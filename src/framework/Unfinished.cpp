@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString CopyPrefix = QStringLiteral(".shv-copy-");
+const QString copyPrefix = QStringLiteral(".shv-copy-");
 
 int openUnfollowed(const QString& path, int flags)
 {
@@ -53,12 +53,12 @@ bool isWorkName(const QString& name)
     static const QRegularExpression temporary(QStringLiteral("^\\.shv-[A-Za-z0-9]{6}$"));
     if (!name.startsWith(QLatin1String(".shv-")))
         return false;
-    return temporary.match(name).hasMatch() || (name.startsWith(CopyPrefix) && name.size() > CopyPrefix.size());
+    return temporary.match(name).hasMatch() || (name.startsWith(copyPrefix) && name.size() > copyPrefix.size());
 }
 
 QString copyFolderName(const QString& itemName)
 {
-    return CopyPrefix + itemName;
+    return copyPrefix + itemName;
 }
 
 Hold::Hold(int fd) : m_held(fd >= 0 && ::flock(fd, LOCK_EX) == 0) {}

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString kListOfAlbums = QStringLiteral("List of Albums");
-const QString kError = QStringLiteral("(error)");
+const QString listOfAlbums = QStringLiteral("List of Albums");
+const QString errorText = QStringLiteral("(error)");
 
 bool sameText(const QString& a, const QString& b)
 {
@@ -40,7 +40,7 @@ PlistValue valueOfKind(const PlistDictionary& dict, const QString& key, PlistKin
 template <typename Test>
 PlistDictionary firstAlbum(const PlistDictionary& root, Test matches)
 {
-    const PlistArray albums = MainModule::CFArrayForKey(root, kListOfAlbums);
+    const PlistArray albums = MainModule::CFArrayForKey(root, listOfAlbums);
     const int count = albums.isNil() ? 0 : albums.count();
     for (int i = 0; i < count; ++i) {
         const PlistValue element = albums.at(i);
@@ -74,7 +74,7 @@ QString valueAsText(const PlistDictionary& album, const QString& key)
         return value.text();
     if (value.is(PlistKind::Boolean))
         return value.boolValue() ? QStringLiteral("Yes") : QStringLiteral("No");
-    return kError;
+    return errorText;
 }
 
 // One folder's direct children: matching albums are counted, subfolders to enter
@@ -222,7 +222,7 @@ int albumTypeCountForFolder(const PlistDictionary& root, int parentId, const QSt
                             bool recurse)
 {
     try {
-        const PlistArray albums = CFArrayForKey(root, kListOfAlbums);
+        const PlistArray albums = CFArrayForKey(root, listOfAlbums);
         if (albums.isNil())
             return 0;
         QSet<qint64> entered{parentId};

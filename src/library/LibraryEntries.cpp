@@ -14,7 +14,7 @@ namespace {
 
 // Every file made for an entry stays within a file name's 255 bytes; the longest
 // is the sidecar of its thumbnail, "._TB_" + name + ".jpg".
-constexpr int LongestName = 255 - 9;
+constexpr int longestName = 255 - 9;
 
 bool isControl(QChar c)
 {
@@ -42,7 +42,7 @@ void clearRecord(const QString& listFolder)
 bool isValidName(const QString& name)
 {
     return !name.isEmpty() && !name.startsWith(u'.') && !name.contains(u'/')
-        && std::none_of(name.begin(), name.end(), isControl) && FileName::encode(name).size() <= LongestName;
+        && std::none_of(name.begin(), name.end(), isControl) && FileName::encode(name).size() <= longestName;
 }
 
 bool remove(const QString& listFolder, const QString& name)

@@ -105,7 +105,7 @@ EntryFile readEntry(const QString& path, FileCalls::Kind kind)
         entry.resources = sidecar.resources;
     } else {
         const bool unread = sidecar.sidecar.resourceFork().isEmpty()
-            && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize;
+            && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
         entry.isEntry = unread && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
             && sidecar.size > 0;
     }

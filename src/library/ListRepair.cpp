@@ -19,7 +19,7 @@ namespace {
 
 // A record holds two entry names and the names of eight files with their identities;
 // a name has at most 264 bytes (a thumbnail's sidecar), each at most three long encoded.
-constexpr qint64 LargestRecord = 16384;
+constexpr qint64 largestRecord = 16384;
 
 // The names one listing of the list folder found, for the steps below: nothing else
 // changes the folder while they run but their own moves, which they take out or,
@@ -95,7 +95,7 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
     const QString path = EntryChange::recordPath(listFolder);
     if (!isPresent(path))
         return true;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestRecord, RegularFile::Links::Refuse);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, largestRecord, RegularFile::Links::Refuse);
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
     const auto keepRecordAside = [&](const QString& what) {
         qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(path), qUtf8Printable(what));

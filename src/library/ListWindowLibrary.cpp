@@ -51,7 +51,7 @@ using LibraryRows::NameCell;
 using LibraryRows::PictureCell;
 
 // Waits for another application to quit are bounded by this many microseconds.
-constexpr double QuitLimit = 5000000.0;
+constexpr double quitLimit = 5000000.0;
 enum IconMode { NoteIcon = 1, CautionIcon = 2, StopIcon = 3 };
 enum LaunchMode { RegisterNothing = 0, DefaultLibrary = 1, SelectedLibrary = 2 };
 
@@ -597,7 +597,7 @@ void ListWindow::LaunchiPhoto(int mode)
                 return;
             // The request goes out even when iPhoto does not run; the wait is bounded,
             // and the registration follows when iPhoto has not quit in time.
-            quitApp(iPhotoCreatorCode, QuitLimit);
+            quitApp(iPhotoCreatorCode, quitLimit);
             if (chosen && chosen->findAgain(*LibraryList()) < 0)
                 return;
             registerMode();

@@ -30,7 +30,7 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to)
         return refuse(QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
         return refuse(QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
-    const std::optional<QByteArray> bytes = from.readAll(PropertyList::LargestFile);
+    const std::optional<QByteArray> bytes = from.readAll(PropertyList::largestFile);
     QString error = from.lastError();
     if (!bytes || !AtomicFile::write(to.posixPath(), *bytes, &error))
         return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), error));

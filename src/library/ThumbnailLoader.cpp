@@ -11,7 +11,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int LargestSide = 16384;
+constexpr int largestSide = 16384;
 
 // The bytes of a thumbnail file; none when it cannot be read or is too large to be one.
 std::optional<QByteArray> readBytes(const QString& path)
@@ -28,10 +28,10 @@ QSize readThumbnail(QByteArray& bytes, QImage* picture)
     // Only the JPEG plugin: with format guessing, every image plugin would load.
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > LargestSide || size.height() > LargestSide)
+    if (!size.isValid() || size.width() > largestSide || size.height() > largestSide)
         return {};
     const QSize shown = size.height() > ThumbnailLoader::pictureHeight
-        ? size.scaled(LargestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
+        ? size.scaled(largestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
         : size;
     if (picture) {
         if (shown != size)

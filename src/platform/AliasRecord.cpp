@@ -72,7 +72,7 @@ std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
 QByteArray AliasRecord::encode() const
 {
     const QVariantMap dict {
-        {QStringLiteral("version"), qint64(CurrentVersion)},
+        {QStringLiteral("version"), qint64(currentVersion)},
         {QStringLiteral("path"), targetPath},
         {QStringLiteral("isFolder"), isFolder},
         {QStringLiteral("names"), names},
@@ -95,7 +95,7 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
         return std::nullopt;
     const QVariantMap dict = root.toMap();
     const auto version = uintAt(dict, QStringLiteral("version"));
-    if (!version || *version != CurrentVersion)
+    if (!version || *version != currentVersion)
         return std::nullopt;
     AliasRecord record;
     record.targetPath = stringAt(dict, QStringLiteral("path"));

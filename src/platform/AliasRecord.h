@@ -10,7 +10,7 @@
 // What an alias file remembers of its target: a binary property list (version 1)
 // with the target's path, kind, name chain, volume and file id.
 struct AliasRecord {
-    static constexpr int CurrentVersion = 1;
+    static constexpr int currentVersion = 1;
 
     QString targetPath;
     bool isFolder = false;

@@ -18,7 +18,7 @@ namespace {
 QString ownBundleOverride;
 
 // "APPL" and a creator code; a larger file is no PkgInfo.
-constexpr qint64 LargestPkgInfo = 4096;
+constexpr qint64 largestPkgInfo = 4096;
 
 QString contents(const QString& bundle, const QString& relative)
 {
@@ -88,7 +88,7 @@ QString findFirst(const std::function<bool(const QString&)>& matches)
 QString creatorCode(const QString& bundle)
 {
     const std::optional<QByteArray> bytes =
-        RegularFile::read(contents(bundle, QStringLiteral("PkgInfo")), LargestPkgInfo, RegularFile::Links::Follow);
+        RegularFile::read(contents(bundle, QStringLiteral("PkgInfo")), largestPkgInfo, RegularFile::Links::Follow);
     if (!bytes)
         return {};
     const QString line = QString::fromLatin1(*bytes).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);

@@ -12,12 +12,12 @@
 namespace {
 
 // Far more than any desktop entry holds.
-constexpr qint64 LargestEntry = 1024 * 1024;
+constexpr qint64 largestEntry = 1024 * 1024;
 
 // Reads one key of the [Desktop Entry] group, string escapes undone.
 QString desktopEntryValue(const QString& path, const QString& key)
 {
-    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestEntry, RegularFile::Links::Follow);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, largestEntry, RegularFile::Links::Follow);
     return bytes ? DesktopEntry::value(QString::fromUtf8(*bytes), key) : QString();
 }
 

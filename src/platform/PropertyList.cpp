@@ -22,7 +22,7 @@ QByteArray serialize(const QVariant& value, Format format, QString* error)
 
 QVariant readFile(const QString& path, Format* format)
 {
-    const std::optional<QByteArray> bytes = RegularFile::read(path, LargestFile, RegularFile::Links::Follow);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, largestFile, RegularFile::Links::Follow);
     return bytes ? parse(*bytes, format) : QVariant();
 }
 

@@ -22,10 +22,10 @@ QVariant parse(const QByteArray& data, Format* format = nullptr);
 QByteArray serialize(const QVariant& value, Format format, QString* error = nullptr);
 
 // The largest file read as a property list.
-constexpr qint64 LargestFile = 64 * 1024 * 1024;
+constexpr qint64 largestFile = 64 * 1024 * 1024;
 
 // Reads a whole file; an invalid QVariant when it is missing, unreadable, no
-// regular file, over LargestFile or no property list.
+// regular file, over largestFile or no property list.
 QVariant readFile(const QString& path, Format* format = nullptr);
 
 }

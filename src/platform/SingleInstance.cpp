@@ -25,12 +25,12 @@
 namespace {
 
 // A start that finds the lock held waits this long for its holder to take the items.
-constexpr int kAnswerMs = 3000;
-constexpr int kRetryMs = 100;
-constexpr int kSendTimeoutMs = 1000;
-constexpr qint64 kMaxMessage = 1 << 20;
+constexpr int answerMs = 3000;
+constexpr int retryMs = 100;
+constexpr int sendTimeoutMs = 1000;
+constexpr qint64 maxMessage = 1 << 20;
 // The only mode a private folder may have: the user alone enters and writes it.
-constexpr uint PrivateFolderMode = 0700;
+constexpr uint privateFolderMode = 0700;
 
 QString reasonOf(int error)
 {
@@ -94,7 +94,7 @@ int openPrivate(const QByteArray& path, QString* why)
         *why = QStringLiteral("it is not a folder");
     else if (info.st_uid != ::getuid())
         *why = QStringLiteral("it belongs to another user");
-    else if ((info.st_mode & 0777) != PrivateFolderMode)
+    else if ((info.st_mode & 0777) != privateFolderMode)
         *why = QStringLiteral("other users can enter it, or it is not writable");
     else
         return folder.release();
@@ -132,7 +132,7 @@ int openPrivateFolder(QByteArray* path, QString* why)
 {
     for (const Candidate& place : candidates()) {
         if (place.made)
-            FileCalls::makeFolders(FileName::decode(place.path), PrivateFolderMode);
+            FileCalls::makeFolders(FileName::decode(place.path), privateFolderMode);
         *path = place.path;
         const int folder = openPrivate(place.path, why);
         if (folder >= 0)
@@ -155,7 +155,7 @@ int connectTo(const QByteArray& path)
     Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0)
         return -1;
-    const timeval timeout{kSendTimeoutMs / 1000, (kSendTimeoutMs % 1000) * 1000};
+    const timeval timeout{sendTimeoutMs / 1000, (sendTimeoutMs % 1000) * 1000};
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || !isSameUser(socket.fd()))
@@ -238,7 +238,7 @@ void SingleInstance::openLock()
     const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
     if (!m_lockedFolder.isEmpty()) {
         m_lock = openFolder();
-        if (m_lock < 0 && errno == ENOENT && FileCalls::makeFolders(FileName::decode(m_lockedFolder), PrivateFolderMode))
+        if (m_lock < 0 && errno == ENOENT && FileCalls::makeFolders(FileName::decode(m_lockedFolder), privateFolderMode))
             m_lock = openFolder();
     } else if (m_folder >= 0) {
         m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
@@ -270,7 +270,7 @@ bool SingleInstance::handOver(const QStringList& paths) const
 SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
     openLock();
-    const QDeadlineTimer deadline(kAnswerMs);
+    const QDeadlineTimer deadline(answerMs);
     while (m_lock >= 0) {
         if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
             listen();
@@ -291,7 +291,7 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
                             .arg(m_name);
             break;
         }
-        QThread::msleep(kRetryMs);
+        QThread::msleep(retryMs);
     }
     qWarning("%s", qUtf8Printable(m_refusal));
     return Start::Refused;
@@ -361,9 +361,9 @@ void SingleInstance::readFrom(int connection)
     Incoming& incoming = m_incoming.at(connection);
     char chunk[16384];
     ssize_t got;
-    while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && incoming.bytes.size() <= kMaxMessage)
+    while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && incoming.bytes.size() <= maxMessage)
         incoming.bytes.append(chunk, got);
-    const bool tooLong = incoming.bytes.size() > kMaxMessage;
+    const bool tooLong = incoming.bytes.size() > maxMessage;
     if (got < 0 && (errno == EAGAIN || errno == EINTR) && !tooLong)
         return;
     const std::optional<QStringList> paths = tooLong ? std::nullopt : HandOverMessage::read(incoming.bytes);

@@ -14,7 +14,7 @@ namespace {
 std::optional<QList<Volume>> fakeTable;
 std::function<bool(const QString&)> mountHook;
 
-const QStringList NetworkTypes = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "afpfs", "fuse.sshfs", "9p"};
+const QStringList networkTypes = {"nfs", "nfs4", "cifs", "smb3", "smbfs", "afpfs", "fuse.sshfs", "9p"};
 
 // mountinfo writes blanks, tabs, newlines and backslashes as \ooo.
 QString unescapeOctal(const QByteArray& field)
@@ -61,7 +61,7 @@ QHash<QString, QString> linksByDevice(const QString& folder)
 
 QString serverOf(const QString& fsType, const QString& source)
 {
-    if (!NetworkTypes.contains(fsType))
+    if (!networkTypes.contains(fsType))
         return {};
     if (source.startsWith(QLatin1String("//")))
         return source.mid(2).section(u'/', 0, 0);

@@ -144,7 +144,7 @@ void LibSearchWindow::CreateControls()
     TabPanel1 = new QTabWidget(m_content);
     m_content->place(TabPanel1, {20, 16, 578, 275}, L | T | R | B);
     const QString tabTitles[] = {QStringLiteral("Locations"), QStringLiteral("Results")};
-    static_assert(std::size(tabTitles) == TabCount);
+    static_assert(std::size(tabTitles) == tabCount);
     for (const QString& title : tabTitles)
         TabPanel1->addTab(new QWidget, title);
     TabPanel1->setFont(systemFont(12));

@@ -30,7 +30,7 @@ class LibSearchWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The pages of TabPanel1: Locations and Results (SearchMenu::Tab).
-    static constexpr int TabCount = 2;
+    static constexpr int tabCount = 2;
 
     LibSearchWindow();
     ~LibSearchWindow() override;

@@ -39,11 +39,11 @@ public:
     }
 };
 
-const PrefsLimits kLimits{2, 3, 100, 400};
+const PrefsLimits limits{2, 3, 100, 400};
 
 QStringList fileWith(const QMap<int, QString>& lines)
 {
-    QStringList all(PrefsFile::LineCount);
+    QStringList all(PrefsFile::lineCount);
     for (auto it = lines.begin(); it != lines.end(); ++it)
         all[it.key() - 1] = it.value();
     return all;
@@ -54,7 +54,7 @@ protected:
     FakeLocator locator;
     PrefsWindowState read(const QMap<int, QString>& lines)
     {
-        return PrefsFile::read(fileWith(lines), kLimits, locator);
+        return PrefsFile::read(fileWith(lines), limits, locator);
     }
 };
 
@@ -76,7 +76,7 @@ TEST(PrefsFileLines, SplitAlwaysGivesFortyEightLines)
     };
     for (const auto& c : cases) {
         const QStringList lines = PrefsFile::splitLines(c.bytes);
-        EXPECT_EQ(lines.size(), PrefsFile::LineCount) << c.name;
+        EXPECT_EQ(lines.size(), PrefsFile::lineCount) << c.name;
         EXPECT_EQ(lines.value(0), c.line1) << c.name;
         EXPECT_EQ(lines.value(47), c.line48) << c.name;
     }
@@ -84,11 +84,11 @@ TEST(PrefsFileLines, SplitAlwaysGivesFortyEightLines)
 
 TEST(PrefsFileLines, JoinEndsEveryLineWithACarriageReturn)
 {
-    QStringList lines(PrefsFile::LineCount, QStringLiteral("v"));
+    QStringList lines(PrefsFile::lineCount, QStringLiteral("v"));
     lines[4] = QStringLiteral("two\rlines");
     lines[46] = QStringLiteral("Blüten");
     const QByteArray bytes = PrefsFile::joinLines(lines);
-    EXPECT_EQ(bytes.count('\r'), PrefsFile::LineCount);
+    EXPECT_EQ(bytes.count('\r'), PrefsFile::lineCount);
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_TRUE(bytes.endsWith('\r'));
     const QStringList back = PrefsFile::splitLines(bytes);
@@ -188,7 +188,7 @@ TEST_F(PrefsFileTest, RoundTripOverEveryLine)
         {47, registerOnQuitLib, [](auto&) { return registerOnQuitLib; }},
         {48, aperture.posixPath(), [](auto&) { return apertureApp.posixPath(); }},
     };
-    ASSERT_EQ(table.size(), size_t(PrefsFile::LineCount));
+    ASSERT_EQ(table.size(), size_t(PrefsFile::lineCount));
     for (const auto& line : table)
         EXPECT_EQ(written[line.number - 1], line.text) << "written line " << line.number;
 
@@ -201,7 +201,7 @@ TEST_F(PrefsFileTest, RoundTripOverEveryLine)
     supressTipRegisterQuit = AttemptMountAtStartup = checkVersionAtStartup = true, LockiApps = true;
     QuitOnSelect2 = 0, searchList.clear(), saveIPhotoPrefs = supressTipAmpersands = ShvMMode = false;
     ShvMLogin = true, registerOnQuitLib.clear();
-    const PrefsWindowState back = PrefsFile::read(written, kLimits, locator);
+    const PrefsWindowState back = PrefsFile::read(written, limits, locator);
     for (const auto& line : table)
         EXPECT_EQ(line.value(back), line.readBack.isEmpty() ? line.text : line.readBack)
             << "read line " << line.number;
@@ -315,7 +315,7 @@ TEST_F(PrefsFileTest, SaveReplacesTheFileWhole)
 {
     const QString folder = makeDir("Library/Preferences/Shelvana");
     const FolderItem file(folder + "/SV Prefs");
-    const QStringList lines(PrefsFile::LineCount, QStringLiteral("true"));
+    const QStringList lines(PrefsFile::lineCount, QStringLiteral("true"));
     ASSERT_TRUE(PrefsFile::save(file, lines));
     EXPECT_EQ(QFile::permissions(file.posixPath()) & (QFile::ReadGroup | QFile::ReadOther), 0)
         << "the settings stay the user's own";

@@ -87,7 +87,7 @@ TEST_F(StartupTest, FirstStartMakesItsFoldersAndTakesTheDefaults)
     EXPECT_EQ(pathMode, 1);
     EXPECT_EQ(logMode, 0);
     EXPECT_EQ(ListWindow()->contentArea()->width(),
-              std::max(PrefsFile::MinMainWidth, ListWindowPlacements::minimumSize().width()));
+              std::max(PrefsFile::minMainWidth, ListWindowPlacements::minimumSize().width()));
     EXPECT_EQ(ListWindow()->contentArea()->height(), ListWindowPlacements::minimumSize().height() + 50);
     EXPECT_TRUE(ListWindow()->isVisible());
     EXPECT_FALSE(ResetDefault) << "no register-on-quit library, so no reset at quit";
@@ -118,7 +118,7 @@ TEST_F(StartupTest, StoredFrameIsKeptWithinTheWindowsLimits)
         {"40,50,700,500", {700, 500}},
     };
     for (const auto& c : cases) {
-        QStringList lines(PrefsFile::LineCount);
+        QStringList lines(PrefsFile::lineCount);
         lines[0] = c.stored;
         writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
         App()->QuittingNow = false;
@@ -139,7 +139,7 @@ TEST_F(StartupTest, StoredFrameOpensWhereTheUserCanReachIt)
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     for (const char* stored : {"20,30,2000,2000", "0,0,600,325", "-400,-900,600,325", "9000,5000,700,400",
                                "99999999999,-99999999999,0,-7"}) {
-        QStringList lines(PrefsFile::LineCount);
+        QStringList lines(PrefsFile::lineCount);
         lines[0] = stored;
         writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
         App()->QuittingNow = false;
@@ -157,7 +157,7 @@ TEST_F(StartupTest, StoredFrameOpensWhereTheUserCanReachIt)
 // run in the middle of it: a timer that is due waits until the start-up is over.
 TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
 {
-    QStringList lines(PrefsFile::LineCount);
+    QStringList lines(PrefsFile::lineCount);
     lines[6] = "true";    // drawer open
     lines[30] = "true";   // thumbnail mode
     lines[22] = "5";      // not a first start: no About window
@@ -178,7 +178,7 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
 // window's activation, before which the button does not answer.
 TEST_F(StartupTest, ADrawerSavedOpenOpensAgain)
 {
-    QStringList lines(PrefsFile::LineCount);
+    QStringList lines(PrefsFile::lineCount);
     lines[6] = "true";    // drawer open
     lines[22] = "5";      // not a first start: no About window
     lines[25] = "true";   // no welcome tip
@@ -206,7 +206,7 @@ TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
         QFile file(prefsPath());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        EXPECT_EQ(bytes.count('\r'), PrefsFile::LineCount);
+        EXPECT_EQ(bytes.count('\r'), PrefsFile::lineCount);
         EXPECT_TRUE(bytes.endsWith('\r'));
         EXPECT_FALSE(bytes.contains('\n'));
         EXPECT_EQ(storedLines()[22], QString::number(run + 1));
@@ -225,7 +225,7 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
         "200, 300", "*", "1", "", "true", "250", "true", "false", "false",
         home() + "/Library/Preferences/Shelvana/SVList/Family", "",
     };
-    ASSERT_EQ(lines.size(), PrefsFile::LineCount);
+    ASSERT_EQ(lines.size(), PrefsFile::lineCount);
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
     openApp();
     App()->CancelClose();
@@ -236,7 +236,7 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
     // Application lines without an application are written as the factory location.
     for (int line : {3, 4, 30, 41, 48})
         lines[line - 1] = written[line - 1].startsWith("/Applications/") ? written[line - 1] : "?";
-    for (int i = 0; i < PrefsFile::LineCount; ++i)
+    for (int i = 0; i < PrefsFile::lineCount; ++i)
         EXPECT_EQ(written[i], lines[i]) << "line " << i + 1;
 }
 
@@ -245,7 +245,7 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
 // after the start shows it, as one made at start would have.
 TEST_F(StartupTest, DrawerAndSearchWindowTakeTheirSavedStateWhenFirstUsed)
 {
-    QStringList lines(PrefsFile::LineCount);
+    QStringList lines(PrefsFile::lineCount);
     lines[4] = "Trip";            // selected entry
     lines[6] = "false";           // drawer closed
     lines[13] = "true";           // help tags
@@ -349,7 +349,7 @@ TEST_F(StartupTest, MissingFoldersEndTheStart)
 TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
 {
     QByteArray good;
-    for (int i = 0; i < PrefsFile::LineCount; ++i)
+    for (int i = 0; i < PrefsFile::lineCount; ++i)
         good += "true\r";
     const std::vector<std::pair<const char*, QByteArray>> files = {
         {"empty", ""},
@@ -364,7 +364,7 @@ TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
         EXPECT_TRUE(messages.isEmpty()) << name;
         EXPECT_GE(pathMode, 0) << name;
         EXPECT_LE(pathMode, 3) << name;
-        EXPECT_GE(ListWindow()->contentArea()->width(), PrefsFile::MinMainWidth) << name;
+        EXPECT_GE(ListWindow()->contentArea()->width(), PrefsFile::minMainWidth) << name;
         EXPECT_TRUE(ListWindow()->isVisible()) << name;
     }
 }
@@ -374,7 +374,7 @@ TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
 TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
 {
     QByteArray good;
-    for (int i = 0; i < PrefsFile::LineCount; ++i)
+    for (int i = 0; i < PrefsFile::lineCount; ++i)
         good += "true\r";
     QByteArray random(4096, Qt::Uninitialized);
     std::mt19937 generator(25);
@@ -415,7 +415,7 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
         qInstallMessageHandler(previous);
 
         EXPECT_EQ(messages, QStringList());
-        EXPECT_EQ(storedLines().size(), PrefsFile::LineCount) << "the quit wrote the file";
+        EXPECT_EQ(storedLines().size(), PrefsFile::lineCount) << "the quit wrote the file";
         const QStringList aside = QDir(folder).entryList({"SV Prefs (unreadable *)"}, QDir::AllEntries | QDir::System);
         if (!c.why) {
             EXPECT_EQ(aside, QStringList());
@@ -505,7 +505,7 @@ TEST_F(StartupTest, VersionComesFromTheBundle)
 
 TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
 {
-    QStringList lines(PrefsFile::LineCount);
+    QStringList lines(PrefsFile::lineCount);
     lines[20] = "true";
     lines[46] = home() + "/Library/Preferences/Shelvana/SVList/Family";
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));

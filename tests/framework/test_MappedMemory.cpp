@@ -42,7 +42,7 @@ TEST_F(MappedMemoryTest, FilesThatCannotBeMappedSayWhy)
         {"folder", makeDir("folder"), "is a folder"},
         {"FIFO", fifo, "is a FIFO"},
         {"empty", writeFile("empty", {}), "is empty"},
-        {"over the largest size", writeSparseFile("large", MappedMemory::LargestFile + 1, 0), "larger than 1 GB"},
+        {"over the largest size", writeSparseFile("large", MappedMemory::largestFile + 1, 0), "larger than 1 GB"},
         {"a hole before its end", writeSparseFile("holes", 1 << 20, 4096), "has a hole before its end"},
     };
     for (const auto& c : cases) {

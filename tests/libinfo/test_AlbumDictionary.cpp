@@ -24,7 +24,7 @@ QByteArray albums(const QByteArray& list)
 
 // Folder F (1) holds A (2, Regular), G (3, Folder) and SLIDES (9, SlideShow); G holds B (4).
 // Album 5 repeats the id 2, album 6 has a text id, album 7 no name.
-const QByteArray kLibrary = plist(
+const QByteArray sampleLibrary = plist(
     "<dict>\n"
     "<key>Application Version</key><string>8.1.2 (424)</string>\n"
     "<key>List of Faces</key><dict><key>1</key><dict/><key>2</key><dict/></dict>\n"
@@ -73,16 +73,16 @@ TEST_F(AlbumDictionary, LoaderAnswersNoObjectForAnythingButADictionaryRoot)
         {"plain text", "Photos of 2009\n", false},
         {"array root", plist("<array><dict/></array>"), false},
         {"string root", plist("<string>x</string>"), false},
-        {"truncated", kLibrary.left(kLibrary.size() / 2), false},
+        {"truncated", sampleLibrary.left(sampleLibrary.size() / 2), false},
         {"malformed inside", albums(album("<key>AlbumId</key><integer>x</integer>")), false},
         {"bundle version.plist",
          plist("<dict><key>CFBundleShortVersionString</key><string>8.1.2</string></dict>"), true},
-        {"library", kLibrary, true},
+        {"library", sampleLibrary, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(!load(c.xml).isNil(), c.loads) << c.name;
 
-    EXPECT_EQ(stringForKey(load(kLibrary), "Application Version"), "8.1.2 (424)");
+    EXPECT_EQ(stringForKey(load(sampleLibrary), "Application Version"), "8.1.2 (424)");
     EXPECT_TRUE(loadAlbumDataFile(FolderItem()).isNil());
     EXPECT_TRUE(loadAlbumDataFile(FolderItem(home() + "/missing.xml")).isNil());
     EXPECT_TRUE(loadAlbumDataFile(FolderItem(makeDir("Folder.xml"))).isNil());
@@ -90,15 +90,15 @@ TEST_F(AlbumDictionary, LoaderAnswersNoObjectForAnythingButADictionaryRoot)
 
 TEST_F(AlbumDictionary, LoadingDecodesTextsWithoutWritingTheFile)
 {
-    const QString path = writeFile("Lib/AlbumData.xml", kLibrary);
+    const QString path = writeFile("Lib/AlbumData.xml", sampleLibrary);
     const PlistDictionary root = loadAlbumDataFile(FolderItem(path));
     EXPECT_EQ(valueForAlbumKey(root, 1, "AlbumName"), QStringLiteral("Caf\u00E9 & Bar"));
-    EXPECT_EQ(contentsOf(path), kLibrary);
+    EXPECT_EQ(contentsOf(path), sampleLibrary);
 }
 
 TEST_F(AlbumDictionary, TypedReadersGiveTheValueOrTheFailureValue)
 {
-    const PlistDictionary root = load(kLibrary);
+    const PlistDictionary root = load(sampleLibrary);
     const PlistDictionary a = albumForAlbumID(root, 2);
     ASSERT_FALSE(a.isNil());
 
@@ -147,7 +147,7 @@ TEST_F(AlbumDictionary, StringForKeyOnNoDictionaryFailsWithItsTrail)
 
 TEST_F(AlbumDictionary, AlbumQueriesTakeTheFirstMatch)
 {
-    const PlistDictionary root = load(kLibrary);
+    const PlistDictionary root = load(sampleLibrary);
     struct Case {
         const char* what;
         PlistDictionary found;
@@ -172,7 +172,7 @@ TEST_F(AlbumDictionary, AlbumQueriesTakeTheFirstMatch)
 
 TEST_F(AlbumDictionary, ValuesAsText)
 {
-    const PlistDictionary root = load(kLibrary);
+    const PlistDictionary root = load(sampleLibrary);
     struct Case {
         int id;
         const char* key;
@@ -212,7 +212,7 @@ void expectCounts(const PlistDictionary& root, std::initializer_list<CountCase> 
 
 TEST_F(AlbumDictionary, FolderCounts)
 {
-    expectCounts(load(kLibrary), {
+    expectCounts(load(sampleLibrary), {
         {"regular at any depth", 1, "Regular", true, 2},
         {"regular directly inside", 1, "Regular", false, 1},
         {"folders are counted, not entered", 1, "Folder", true, 1},
@@ -284,7 +284,7 @@ TEST_F(AlbumDictionary, WronglyTypedAlbumsAreNotThere)
 TEST_F(AlbumDictionary, LibraryChildIgnoresLetterCase)
 {
     const QString lib = makeDir("Lib");
-    writeFile("Lib/albumdata.XML", kLibrary);
+    writeFile("Lib/albumdata.XML", sampleLibrary);
     const FolderItem found = libraryChild(FolderItem(lib), "AlbumData.xml");
     EXPECT_EQ(found.name(), "albumdata.XML");
     EXPECT_FALSE(loadAlbumDataFile(found).isNil());

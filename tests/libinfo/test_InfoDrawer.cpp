@@ -198,7 +198,7 @@ TEST_F(InfoDrawerTest, AlbumDataOverTheLimitOrWithAHoleIsRefusedUnread)
         int written;
         const char* shown;
     } cases[] = {
-        {"over 1 GB", MappedMemory::LargestFile + 1, 0, "AlbumData.xml is larger than 1 GB"},
+        {"over 1 GB", MappedMemory::largestFile + 1, 0, "AlbumData.xml is larger than 1 GB"},
         {"a hole before the end", 1 << 20, 4096, "AlbumData.xml has a hole before its end"},
     };
     for (const auto& c : cases) {

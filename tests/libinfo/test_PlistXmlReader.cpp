@@ -77,7 +77,7 @@ TEST_P(PlistXmlReaderRead, GivesTheValues)
     EXPECT_EQ(dump(parseWithRoom(GetParam().xml), keys), GetParam().expected) << "decoded into room";
 }
 
-const ReadCase kReadCases[] = {
+const ReadCase readCases[] = {
     {"DictionaryRoot", plist("<dict>\n\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key><integer>12</integer>\n</dict>"),
      R"({a="x",b=i12}#2)"},
     {"BareRootWithoutPlistElement", "<dict><key>a</key><true/></dict>", "{a=T}#1"},
@@ -114,7 +114,7 @@ const ReadCase kReadCases[] = {
      "{a=i2}#2"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlistXmlReaderRead, ::testing::ValuesIn(kReadCases),
+INSTANTIATE_TEST_SUITE_P(Cases, PlistXmlReaderRead, ::testing::ValuesIn(readCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCase {
@@ -130,7 +130,7 @@ TEST_P(PlistXmlReaderReject, GivesNoObject)
     EXPECT_TRUE(parseWithRoom(GetParam().xml).isNil());
 }
 
-const BadCase kBadCases[] = {
+const BadCase badCases[] = {
     {"Empty", ""},
     {"PlainText", "Hello, world\n"},
     {"OnlyProlog", "<?xml version=\"1.0\"?>\n"},
@@ -165,10 +165,10 @@ const BadCase kBadCases[] = {
     {"UnclosedContainers", "<plist><dict><key>a</key><array><array>"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, PlistXmlReaderReject, ::testing::ValuesIn(kBadCases),
+INSTANTIATE_TEST_SUITE_P(Cases, PlistXmlReaderReject, ::testing::ValuesIn(badCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const QByteArray kSample = plist(
+const QByteArray sample = plist(
     "<dict>\n"
     "\t<key>Application Version</key>\n\t<string>8.1.2 (424)</string>\n"
     "\t<key>List of Albums</key>\n\t<array>\n"
@@ -184,10 +184,10 @@ const QByteArray kSample = plist(
 
 TEST(PlistXmlReader, EveryTruncationGivesNoObject)
 {
-    const qsizetype end = kSample.lastIndexOf("</plist>") + 8;
+    const qsizetype end = sample.lastIndexOf("</plist>") + 8;
     for (qsizetype n = 0; n < end; ++n)
-        EXPECT_TRUE(parseXml(kSample.left(n)).isNil()) << "cut at " << n;
-    EXPECT_FALSE(parseXml(kSample.left(end)).isNil());
+        EXPECT_TRUE(parseXml(sample.left(n)).isNil()) << "cut at " << n;
+    EXPECT_FALSE(parseXml(sample.left(end)).isNil());
 }
 
 TEST(PlistXmlReader, MemoryTooSmallOrOutOfReachGivesNoObject)
@@ -250,7 +250,7 @@ TEST(PlistXmlReader, ValuesOutliveTheirRootAndCheckTheirKind)
 {
     PlistArray albums;
     {
-        const PlistDictionary root = parseXml(kSample).toDictionary();
+        const PlistDictionary root = parseXml(sample).toDictionary();
         albums = root.value("List of Albums").toArray();
     }
     const PlistDictionary album = albums.at(0).toDictionary();
@@ -307,7 +307,7 @@ TEST(PlistXmlReader, RandomDamageNeverBreaksTheReader)
     QRandomGenerator random(20240601);
     const char alphabet[] = "<>/&;#x![]-?\"'\r\n CDATAkeydictarraystring0123456789";
     for (int round = 0; round < 20000; ++round) {
-        QByteArray xml = kSample;
+        QByteArray xml = sample;
         const int edits = 1 + int(random.bounded(4));
         for (int e = 0; e < edits; ++e) {
             const qsizetype at = random.bounded(int(xml.size()));

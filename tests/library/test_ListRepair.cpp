@@ -83,12 +83,12 @@ struct Names {
 };
 
 // A name of bytes that are not UTF-8 beside the name the older program wrote for it.
-const QString BadName = FileName::decode("Bad\xFF\xFEName");
-const QString BadTwin = "Bad??Name";
+const QString badName = FileName::decode("Bad\xFF\xFEName");
+const QString badTwin = "Bad??Name";
 
-const Names EveryKind[] = {
+const Names everyKind[] = {
     {"plain names", "Old", "Other", "New"},
-    {"bad bytes beside their '?' twin", BadName, BadTwin, FileName::decode("New\xFF")},
+    {"bad bytes beside their '?' twin", badName, badTwin, FileName::decode("New\xFF")},
 };
 
 } // namespace
@@ -199,7 +199,7 @@ protected:
 // entry is kept aside.
 TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
 {
-    for (const Names& n : EveryKind) {
+    for (const Names& n : everyKind) {
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
@@ -222,7 +222,7 @@ TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
 
 TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
 {
-    for (const Names& n : EveryKind) {
+    for (const Names& n : everyKind) {
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
@@ -261,7 +261,7 @@ TEST_F(ListRepairTest, EveryKillInAnAddLeavesTheNameFree)
 
 TEST_F(ListRepairTest, EveryKillInAPasswordChangeLeavesTheOldOrTheNewPassword)
 {
-    for (const Names& n : EveryKind) {
+    for (const Names& n : everyKind) {
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
             if (!killedAt(k, [&] { PasswordEntry::write(App()->ListFolder.child(n.name), "r1", "a1", nullptr); }))
@@ -484,7 +484,7 @@ TEST_F(ListRepairTest, ARecordNotWrittenSoIsDamaged)
 // neither: it is kept aside.
 TEST_F(ListRepairTest, ARecordNamingTwoEntriesChangesNeither)
 {
-    for (const Names& n : EveryKind) {
+    for (const Names& n : everyKind) {
         const QByteArray oldForm = "Shelvana pending change 1\nrename\n" + FileName::encode(n.name).toPercentEncoding()
             + "\n" + FileName::encode(n.twin).toPercentEncoding() + "\n";
         for (const bool noted : {true, false}) {
@@ -561,8 +561,8 @@ TEST_F(ListRepairTest, ARecordOfAnOlderProgramTakesOnlyWhatNoEntryOwns)
         QString now;    // the entry's name after the repair, "" none
         bool keptAside;
     } cases[] = {
-        {"a delete that lost the bad bytes", BadName, BadTwin,
-         [&] { recordOf("delete\nBad%3F%3FName\n"); }, BadName, true},
+        {"a delete that lost the bad bytes", badName, badTwin,
+         [&] { recordOf("delete\nBad%3F%3FName\n"); }, badName, true},
         {"a delete whose entry is there", "Old", "Other", [&] { recordOf("delete\nOld\n"); }, "Old", false},
         {"a delete whose entry has gone", "Old", "Other",
          [&] {

@@ -14,7 +14,7 @@ QString readPrefsLine(int index)
 {
     if (index < 0)
         return {};
-    const auto bytes = RegularFile::read(prefsFilePath(), SvPrefsLines::LargestFile, RegularFile::Links::Follow);
+    const auto bytes = RegularFile::read(prefsFilePath(), SvPrefsLines::largestFile, RegularFile::Links::Follow);
     const auto text = bytes ? SvPrefsLines::decodeStrict(*bytes) : std::nullopt;
     if (!text)
         return {};

@@ -25,7 +25,7 @@ RecordRead readRecord(const QString& path, const AppleDouble& sidecar, QByteArra
     const QByteArray fork = sidecar.resourceFork();
     if (fork.isEmpty()) {
         // A sidecar with bytes that reads as holding nothing is a damaged one.
-        const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::FinderInfoSize
+        const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize
             && FileCalls::sizeOf(Sidecar::pathFor(path)) > 0;
         return unread ? RecordRead::Unreadable : RecordRead::None;
     }
