@@ -7,10 +7,11 @@
 namespace {
 
 const char* const types[] = {"Regular", "Smart", "Book", "Slideshow", "Regular", "Regular"};
-const char* const names[] = {"Holiday", "Café &amp; Friends", "Grandma&apos;s 90th", "Ωμέγα",
-                              "Garden", "写真", "School &lt;2009&gt;", "Birthday"};
+const char* const names[] = {
+    "Holiday", "Café &amp; Friends", "Grandma&apos;s 90th", "Ωμέγα", "Garden", "写真", "School &lt;2009&gt;",
+    "Birthday"};
 constexpr int rollSize = 50;
-constexpr int folderEvery = 10;    // every tenth album is a folder
+constexpr int folderEvery = 10; // every tenth album is a folder
 constexpr int firstAlbumId = 1000;
 
 class Writer {
@@ -138,8 +139,8 @@ void Writer::faces()
 void Writer::images()
 {
     for (int i = 0; i < m_shape.images; ++i) {
-        const QByteArray day = QByteArray::number(2000 + i % 10) + '/' + QByteArray::number(1 + i % 12)
-            + '/' + QByteArray::number(1 + i % 28);
+        const QByteArray day = QByteArray::number(2000 + i % 10) + '/' + QByteArray::number(1 + i % 12) + '/'
+                             + QByteArray::number(1 + i % 28);
         const QByteArray file = "IMG_" + QByteArray::number(1000 + i) + ".JPG";
         key(2, QByteArray::number(i));
         line(2, "<dict>");

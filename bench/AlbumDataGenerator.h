@@ -11,7 +11,7 @@ struct AlbumDataShape {
     int images = 100000;
     int albums = 500;
     int keysPerAlbum = 200;
-    bool rollsAndFaces = true;  // false: a library written before events and faces existed
+    bool rollsAndFaces = true; // false: a library written before events and faces existed
 };
 
 bool writeAlbumData(const QString& path, const AlbumDataShape& shape);

@@ -12,8 +12,8 @@
 // `ready` holds, prints "painted" on standard output and calls `then`, which by
 // default ends the process at once (the run is measured up to here; how the
 // program would end is not).
-inline void reportFirstPaint(QWidget* watched, std::function<bool()> ready,
-                             std::function<void()> then = [] { _exit(0); })
+inline void reportFirstPaint(
+    QWidget* watched, std::function<bool()> ready, std::function<void()> then = [] { _exit(0); })
 {
     class Watcher : public QObject {
     public:

@@ -102,7 +102,8 @@ QByteArray thumbnailSidecar()
 bool writeLibraries(const QString& home, int count)
 {
     const QString albumData = home + "/AlbumData.xml";
-    if (!QDir().mkpath(librariesFolder(home)) || !writeAlbumData(albumData, {.images = 20, .albums = 3, .keysPerAlbum = 5}))
+    if (!QDir().mkpath(librariesFolder(home))
+        || !writeAlbumData(albumData, {.images = 20, .albums = 3, .keysPerAlbum = 5}))
         return false;
     QFile source(albumData);
     if (!source.open(QIODevice::ReadOnly))

@@ -62,8 +62,8 @@ long peakKB()
 }
 
 struct Figures {
-    double load = 0;        // seconds
-    double queries = 0;     // seconds
+    double load = 0;    // seconds
+    double queries = 0; // seconds
     double peakMB = 0;
     double userSeconds = 0; // the whole child, start-up and every run included
     double systemSeconds = 0;
@@ -103,7 +103,7 @@ int childShelvana(const QString& path)
 {
     PlistDictionary root;
     const double load = bestOf([&] {
-        root = PlistDictionary();   // one dictionary at a time, as the drawer holds it
+        root = PlistDictionary(); // one dictionary at a time, as the drawer holds it
         root = MainModule::loadAlbumDataFile(FolderItem(path));
     });
     int sum = 0;
@@ -131,7 +131,6 @@ bool floorPass(const QString& path)
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
     return bytes && onePass(bytes->data(), bytes->data() + bytes->size());
 }
-
 
 
 int childFloor(const QString& path)
@@ -224,14 +223,17 @@ Medians alternatingLoads(const QString& path)
     bool ok = true;
     const int rounds = bytes.size() < 4 * 1048576 ? 15 : 11;
     for (int round = 0; round < rounds && ok; ++round) {
-        ok = timeLoad(shv, [&] { return !(root = MainModule::loadAlbumDataFile(FolderItem(path))).isNil(); },
-                      [&] { root = PlistDictionary(); })
-            && timeLoad(lib, [&] { return plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist), plist; },
-                        [&] {
-                            plist_free(plist);
-                            plist = nullptr;
-                        })
-            && timeLoad(floor, [&] { return floorPass(path); }, [] {});
+        ok = timeLoad(
+                 shv, [&] { return !(root = MainModule::loadAlbumDataFile(FolderItem(path))).isNil(); },
+                 [&] { root = PlistDictionary(); })
+          && timeLoad(
+                 lib, [&] { return plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &plist), plist; },
+                 [&] {
+                     plist_free(plist);
+                     plist = nullptr;
+                 })
+          && timeLoad(
+                 floor, [&] { return floorPass(path); }, [] {});
     }
     if (!ok) {
         std::printf("  a load failed\n");
@@ -278,8 +280,8 @@ void compare(const QString& path, const ChildFigures& c)
         std::printf("  album dictionary / floor: %.1fx\n", m.shv / m.floor);
         targets.push_back({file, sizeMB, m.lib / m.shv});
     }
-    std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", runs, "", "load s", "peak MB",
-                "peak/file", "child u/s s");
+    std::printf("  in child processes, best of %d %-8s %8s %9s %10s %12s\n", runs, "", "load s", "peak MB", "peak/file",
+                "child u/s s");
     auto row = [&](const char* name, const Figures& f) {
         if (f.ok)
             std::printf("  %-36s %8.3f %9.1f %10.2f %6.2f/%.2f\n", name, f.load, f.peakMB, f.peakMB / sizeMB,

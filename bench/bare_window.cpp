@@ -10,7 +10,8 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(600, 400);
     if (peakReportWanted())
-        reportFirstPaint(&window, [] { return true; }, reportPeakMemoryAndExit);
+        reportFirstPaint(
+            &window, [] { return true; }, reportPeakMemoryAndExit);
     else
         reportFirstPaint(&window, [] { return true; });
     window.show();

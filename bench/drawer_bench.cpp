@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int runs = 5;    // medians of five: a loaded virtual machine varies run to run
+constexpr int runs = 5; // medians of five: a loaded virtual machine varies run to run
 
 // Runs the event loop, idle between events as the program's is, until done() holds.
 template <typename Done>
@@ -96,19 +96,20 @@ int main(int argc, char** argv)
         const PlistDictionary root = MainModule::loadAlbumDataFile(file);
         bare.push_back(seconds(timer));
 
-        file.setModificationDate(QDateTime::currentDateTime().addSecs(run + 1));   // no reuse of the last read
+        file.setModificationDate(QDateTime::currentDateTime().addSecs(run + 1)); // no reuse of the last read
         window->LibraryList()->setListIndex(-1);
         timer.restart();
         window->LibraryList()->setListIndex(0);
         stalls.push_back(runUntil([&] {
-            return !AlbumDataLoad::instance().isLoading() && !window->autoMode && InfoDrawer()->InfoList()->ListCount() > 0;
+            return !AlbumDataLoad::instance().isLoading() && !window->autoMode
+                && InfoDrawer()->InfoList()->ListCount() > 0;
         }));
         drawer.push_back(seconds(timer));
     }
     std::printf("AlbumData.xml of %d images (%.1f MB), medians of %d, 8 cores (virtualised)\n", images,
                 QFileInfo(data).size() / 1e6, runs);
-    std::printf("  bare load       %8.3f s\n  filled drawer   %8.3f s   ratio %.2fx (target <= 1.3x)\n",
-                median(bare), median(drawer), median(drawer) / median(bare));
+    std::printf("  bare load       %8.3f s\n  filled drawer   %8.3f s   ratio %.2fx (target <= 1.3x)\n", median(bare),
+                median(drawer), median(drawer) / median(bare));
     std::printf("  longest main-loop stall while filling: %.1f ms (target <= 50 ms)\n", median(stalls));
 
     const QString tree = dir.path() + "/Library/Originals";
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
         sizeLine.push_back(seconds(timer));
     }
     std::printf("Library folder of %d files\n  du -sk          %8.3f s\n  size line       %8.3f s   ratio %.2fx "
-                "(target <= 1.1x)\n", files, median(du), median(sizeLine), median(sizeLine) / median(du));
+                "(target <= 1.1x)\n",
+                files, median(du), median(sizeLine), median(sizeLine) / median(du));
     return 0;
 }

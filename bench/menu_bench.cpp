@@ -66,8 +66,8 @@ void parts(ShvMenuController& controller, FramedThumbnails& thumbnails, std::vec
     t[1].push_back(timer.nsecsElapsed() / 1e6);
     timer.restart();
     QObject owner;
-    const QList<QAction*> actions = libraryItemActions(items, ShvMenuController::resources(),
-                                                       MenuDefaults::thumbSize(), true, &owner, &thumbnails);
+    const QList<QAction*> actions = libraryItemActions(items, ShvMenuController::resources(), MenuDefaults::thumbSize(),
+                                                       true, &owner, &thumbnails);
     t[2].push_back(timer.nsecsElapsed() / 1e6);
     timer.restart();
     QMenu shown;
@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     printRow("first build at start, thumbnails on", firstOn);
     printRow("opening after a thumbnail changed (on)", changed);
 
-    const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records",
-                            "pictures and actions", "rows made and laid out", "applications found by identifier"};
+    const char* names[5] = {"domains, processes, \"SV Prefs\"", "list walk, aliases, records", "pictures and actions",
+                            "rows made and laid out", "applications found by identifier"};
     for (ShvMenuController* controller : {&off, &on}) {
         std::vector<double> t[5];
         FramedThumbnails thumbnails;

@@ -19,7 +19,8 @@ namespace {
 constexpr int checks = 15;
 
 // The median of `runs` timings of `work`, in milliseconds.
-template <class Work> double medianMs(int runs, Work work)
+template <class Work>
+double medianMs(int runs, Work work)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
@@ -53,7 +54,8 @@ int main(int argc, char** argv)
     char interactive[crypto_pwhash_STRBYTES];
     const QByteArray plain = password.toUtf8();
     if (crypto_pwhash_str(interactive, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
         return 1;
 
     const double hashedMs = medianMs(checks, [&] { PasswordRecord::verifyPassword(hashed, password); });

@@ -78,14 +78,14 @@ Figures libplist(const QByteArray& bytes)
 }
 
 const char* const plistlibScript = "import plistlib, sys, time\n"
-                              "data = open(sys.argv[1], 'rb').read()\n"
-                              "best_r = best_w = 1e99\n"
-                              "for _ in range(3):\n"
-                              "    t = time.perf_counter(); v = plistlib.loads(data)\n"
-                              "    best_r = min(best_r, time.perf_counter() - t)\n"
-                              "    t = time.perf_counter(); plistlib.dumps(v, fmt=plistlib.FMT_BINARY)\n"
-                              "    best_w = min(best_w, time.perf_counter() - t)\n"
-                              "print('%.6f %.6f' % (best_w, best_r))\n";
+                                   "data = open(sys.argv[1], 'rb').read()\n"
+                                   "best_r = best_w = 1e99\n"
+                                   "for _ in range(3):\n"
+                                   "    t = time.perf_counter(); v = plistlib.loads(data)\n"
+                                   "    best_r = min(best_r, time.perf_counter() - t)\n"
+                                   "    t = time.perf_counter(); plistlib.dumps(v, fmt=plistlib.FMT_BINARY)\n"
+                                   "    best_w = min(best_w, time.perf_counter() - t)\n"
+                                   "print('%.6f %.6f' % (best_w, best_r))\n";
 
 Figures plistlib(const QByteArray& bytes)
 {

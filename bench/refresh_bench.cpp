@@ -35,7 +35,7 @@
 namespace {
 
 const std::vector<int> defaultSizes = {100, 500, 2000, 10000};
-constexpr int defaultRuns = 15;   // some of the bare listings take less than 10 ms
+constexpr int defaultRuns = 15; // some of the bare listings take less than 10 ms
 // The sizes take turns in rounds, so that a change of the machine's load meanwhile
 // falls on every size and not on the last one alone.
 constexpr int rounds = 3;
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
             App()->ListFolder = FolderItem(listFolderOf(size));
             SizeFigures& f = figures[size];
             SizeFigures warmUp;
-            timeRefresh(window, size, warmUp);   // the list of the last size goes away here
+            timeRefresh(window, size, warmUp); // the list of the last size goes away here
             for (int run = round; run < runs; run += rounds) {
                 timeRefresh(window, size, f);
                 Stopwatch bare;
@@ -186,8 +186,8 @@ int main(int argc, char** argv)
     printf("growth of the cost per row, 100 to 2,000: refresh %.2fx, bare listing %.2fx\n",
            perRow(2000, &SizeFigures::filled) / perRow(100, &SizeFigures::filled),
            perRow(2000, &SizeFigures::bare) / perRow(100, &SizeFigures::bare));
-    printTarget("refresh of 500 / bare listing of 500", median(figures[500].filled.wall) / median(figures[500].bare.wall),
-                3.0);
+    printTarget("refresh of 500 / bare listing of 500",
+                median(figures[500].filled.wall) / median(figures[500].bare.wall), 3.0);
     printTarget("refresh per row at 2,000 / at 100",
                 perRow(2000, &SizeFigures::filled) / perRow(100, &SizeFigures::filled), 1.25);
     return 0;

@@ -42,7 +42,7 @@ void writeLibrary(const QString& folder, int version)
     if (file.open(QIODevice::WriteOnly))
         file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
                    "<key>Application Version</key><string>"
-            + QByteArray::number(version) + ".0</string><key>List of Albums</key><array/></dict></plist>\n");
+                   + QByteArray::number(version) + ".0</string><key>List of Albums</key><array/></dict></plist>\n");
 }
 
 // Folders at depths 1 to 6 with names of mixed length; libraries and decoys spread
@@ -50,18 +50,18 @@ void writeLibrary(const QString& folder, int version)
 void generate(const QString& root, int folders)
 {
     QDir().mkpath(root);
-    QStringList made {root};
-    const QStringList names {"a", "Photos", "2009 Summer", "Ünïcödé", "it's", "x y z", "-dash", "deep folder name"};
+    QStringList made{root};
+    const QStringList names{"a", "Photos", "2009 Summer", "Ünïcödé", "it's", "x y z", "-dash", "deep folder name"};
     for (int i = 0; i < folders; ++i) {
-        const QString parent
-            = made.at(std::max<qsizetype>(0, made.size() - 1 - (i * 7919) % std::min<qsizetype>(made.size(), 40)));
+        const QString parent = made.at(
+            std::max<qsizetype>(0, made.size() - 1 - (i * 7919) % std::min<qsizetype>(made.size(), 40)));
         const QString folder = parent + '/' + names.at(i % names.size()) + QString::number(i);
         made.append(QDir(root).relativeFilePath(folder).count('/') < 6 ? folder : root + '/' + QString::number(i));
         std::filesystem::create_directory(made.last().toStdString());
     }
     for (int i = 0; i < libraryCount; ++i)
-        writeLibrary(
-            made.at((i + 1) * (made.size() / (libraryCount + 4))) + "/Library " + QString::number(i), 2 + i % 8);
+        writeLibrary(made.at((i + 1) * (made.size() / (libraryCount + 4))) + "/Library " + QString::number(i),
+                     2 + i % 8);
     writeLibrary(made.at(made.size() / 3) + "/Too New", 10);
     writeLibrary(made.at(made.size() / 2) + "/Tom & Jerry", 8);
     QDir().mkpath(made.at(made.size() - 2) + "/Decoy/AlbumData.xml");
@@ -119,11 +119,11 @@ WindowRun windowRun(class LibSearchWindow* window)
 {
     WindowRun run;
     QElapsedTimer clock;
-    const QMetaObject::Connection first
-        = QObject::connect(window->theShell, &LibSearch::posted, [&](const QList<FoundLibrary>& found) {
-              if (run.firstRow < 0 && !found.isEmpty())
-                  run.firstRow = clock.nsecsElapsed() / 1e6;
-          });
+    const QMetaObject::Connection first = QObject::connect(window->theShell, &LibSearch::posted,
+                                                           [&](const QList<FoundLibrary>& found) {
+                                                               if (run.firstRow < 0 && !found.isEmpty())
+                                                                   run.firstRow = clock.nsecsElapsed() / 1e6;
+                                                           });
     window->setTicked(0, true);
     clock.start();
     StallMeter stalls;
@@ -158,7 +158,7 @@ int main(int argc, char** argv)
     ListWindow()->RefreshList(QString(), false, true);
     const QString root = dir.path() + "/tree";
     std::printf("generating %d folders; the main list holds %d entries ...\n", folders,
-        ListWindow()->LibraryList()->ListCount());
+                ListWindow()->LibraryList()->ListCount());
     generate(root, folders);
     MainModule::searchList = root;
     class LibSearchWindow* window = LibSearchWindow();
@@ -186,7 +186,8 @@ int main(int argc, char** argv)
     std::printf("ratio window/find:  %8.2f\n", windowMs / findMs);
     std::printf("first result row:   %8.1f ms after Search (median)\n", median(firstRows));
     std::printf("longest loop stall: %8.1f ms during the window's runs, %.1f ms during bare find's (worst of %d)\n",
-        *std::max_element(stalls.begin(), stalls.end()), *std::max_element(findStalls.begin(), findStalls.end()), runs);
+                *std::max_element(stalls.begin(), stalls.end()),
+                *std::max_element(findStalls.begin(), findStalls.end()), runs);
     delete window;
     return rows == libraryCount ? 0 : 1;
 }

@@ -67,9 +67,9 @@ QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak
 }
 
 struct Start {
-    double wall = -1;   // ms to the report of the first paint; negative when none came
-    double cpu = 0;     // ms of CPU the process spent in all
-    long peakKb = 0;    // with a peak report
+    double wall = -1; // ms to the report of the first paint; negative when none came
+    double cpu = 0;   // ms of CPU the process spent in all
+    long peakKb = 0;  // with a peak report
 };
 
 Start start(const QString& program, const QProcessEnvironment& environment)
@@ -148,7 +148,7 @@ int main(int argc, char** argv)
                         a.wall < 0 ? "the program" : "the bare Qt program", size);
                 return 1;
             }
-            if (run < 0)   // the first run of each only warms the caches
+            if (run < 0) // the first run of each only warms the caches
                 continue;
             shelvana[size].wall.push_back(a.wall);
             shelvana[size].cpu.push_back(a.cpu);

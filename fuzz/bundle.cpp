@@ -1,7 +1,7 @@
 // An application bundle's Info.plist and PkgInfo, read the way the program
 // looks applications up. The first byte splits the input between the two files.
-#include "FuzzInput.h"
 #include "platform/Bundle.h"
+#include "FuzzInput.h"
 
 #include <QDir>
 #include <QFile>

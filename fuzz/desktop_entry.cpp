@@ -111,9 +111,8 @@ std::optional<QString> withoutDoubledPercent(const QString& text)
 // Whether a refusal has a cause: only these paths can have no line.
 bool mayBeRefused(const QString& path)
 {
-    const bool control = std::any_of(path.begin(), path.end(), [](QChar c) {
-        return isControl(c) && c != u'\n' && c != u'\t' && c != u'\r';
-    });
+    const bool control = std::any_of(path.begin(), path.end(),
+                                     [](QChar c) { return isControl(c) && c != u'\n' && c != u'\t' && c != u'\r'; });
     return !path.startsWith(u'/') || control || hasLoneSurrogate(path) || (path.contains(u'%') && path.contains(u'='));
 }
 

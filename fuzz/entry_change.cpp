@@ -24,8 +24,8 @@ void checkChangeOfNames(const QByteArray& bytes)
     // Nothing is there: the steps note no identity.
     const QString folder = QStringLiteral("/nonexistent/SVList");
     const EntryChange change = split < 0
-        ? EntryChange::deleting(folder, FileName::decode(name))
-        : EntryChange::renaming(folder, FileName::decode(name), FileName::decode(newName));
+                                 ? EntryChange::deleting(folder, FileName::decode(name))
+                                 : EntryChange::renaming(folder, FileName::decode(name), FileName::decode(newName));
     const std::optional<EntryChange> back = EntryChange::decode(change.encode());
     require(back && back->kind() == change.kind());
     require(FileName::encode(back->name()) == name && FileName::encode(back->newName()) == newName);

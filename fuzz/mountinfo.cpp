@@ -6,6 +6,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QHash<QString, QString> uuids{{QStringLiteral("/dev/sda1"), QStringLiteral("UUID-1")}};
     const QHash<QString, QString> labels{{QStringLiteral("/dev/sda1"), QStringLiteral("Photos")}};
-    Volumes::parseMountInfo(fuzzBytes(data, size), [](const QString& device) { return device; }, uuids, labels);
+    Volumes::parseMountInfo(
+        fuzzBytes(data, size), [](const QString& device) { return device; }, uuids, labels);
     return 0;
 }

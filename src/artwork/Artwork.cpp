@@ -3,8 +3,8 @@
 #include "artwork/AssetSlot.h"
 #include "artwork/generator/ProgramIcon.h"
 
-#include "framework/DeferredIcon.h"
 #include "formats/PixelFile.h"
+#include "framework/DeferredIcon.h"
 
 #include <QCoreApplication>
 
@@ -20,8 +20,14 @@ enum PictureIndex { SHV_ARTWORK(SHV_PICTURE_INDEX, SHV_NO_SOUND) pictureCount };
 enum SoundIndex { SHV_ARTWORK(SHV_NO_PICTURE, SHV_SOUND_INDEX) soundCount };
 #undef SHV_SOUND_INDEX
 
-QString picturePath(int number) { return QString(":/artwork/pict/%1.%2").arg(number).arg(PixelFile::suffix); }
-QString soundPath(int number) { return QString(":/artwork/snd/%1.wav").arg(number); }
+QString picturePath(int number)
+{
+    return QString(":/artwork/pict/%1.%2").arg(number).arg(PixelFile::suffix);
+}
+QString soundPath(int number)
+{
+    return QString(":/artwork/snd/%1.wav").arg(number);
+}
 
 #define SHV_PICTURE_SLOT(name, number, white) AssetSlot<Picture>(#name, picturePath(number), white),
 AssetSlot<Picture> pictureSlots[] = {SHV_ARTWORK(SHV_PICTURE_SLOT, SHV_NO_SOUND)};
@@ -53,9 +59,15 @@ std::shared_ptr<Asset> load(AssetSlot<Asset>& slot)
 }
 
 #define SHV_DEFINE_PICTURE(name, number, white) \
-    PicturePtr name() { return load(pictureSlots[name##_index]); }
+    PicturePtr name() \
+    { \
+        return load(pictureSlots[name##_index]); \
+    }
 #define SHV_DEFINE_SOUND(name, number) \
-    SoundPtr name() { return load(soundSlots[name##_index]); }
+    SoundPtr name() \
+    { \
+        return load(soundSlots[name##_index]); \
+    }
 SHV_ARTWORK(SHV_DEFINE_PICTURE, SHV_DEFINE_SOUND)
 #undef SHV_DEFINE_PICTURE
 #undef SHV_DEFINE_SOUND
@@ -77,7 +89,8 @@ QIcon programIcon()
         [] {
             QIcon icon;
             for (int size : programIconSizes)
-                icon.addPixmap(QPixmap::fromImage(Picture::readImage(QStringLiteral(":/artwork/icon/%1.png").arg(size))));
+                icon.addPixmap(
+                    QPixmap::fromImage(Picture::readImage(QStringLiteral(":/artwork/icon/%1.png").arg(size))));
             return icon;
         },
         sizes);

@@ -13,8 +13,7 @@
 template <class Asset>
 class AssetSlot {
 public:
-    AssetSlot(const char* name, const QString& path, bool white = false)
-        : m_name(name), m_path(path), m_white(white) {}
+    AssetSlot(const char* name, const QString& path, bool white = false) : m_name(name), m_path(path), m_white(white) {}
 
     std::shared_ptr<Asset> get()
     {

@@ -32,9 +32,18 @@ const QList<HeaderItem>& headerItems()
     return items;
 }
 
-bool isFound(const LibraryRow& r) { return r.found != QLatin1String("n/a"); }
-bool isEmptyFolder(const LibraryRow& r) { return r.pictureCode == QLatin1String("1"); }
-bool isLocked(const LibraryRow& r) { return MainModule::bVal(r.locked); }
+bool isFound(const LibraryRow& r)
+{
+    return r.found != QLatin1String("n/a");
+}
+bool isEmptyFolder(const LibraryRow& r)
+{
+    return r.pictureCode == QLatin1String("1");
+}
+bool isLocked(const LibraryRow& r)
+{
+    return MainModule::bVal(r.locked);
+}
 
 void launchGroup(QStringList& m, const LibraryMenuState& s)
 {
@@ -79,7 +88,8 @@ void passwordGroup(QStringList& m, const LibraryMenuState& s)
         m << separator << QStringLiteral("Lock Library") << QStringLiteral("Reset Password...")
           << QStringLiteral("Remove Password");
         if (manyUnlocked)
-            m << separator << QStringLiteral("Lock All Unlocked Libraries") << QStringLiteral("Lock All Matching Libraries");
+            m << separator << QStringLiteral("Lock All Unlocked Libraries")
+              << QStringLiteral("Lock All Matching Libraries");
     } else {
         m << separator << QStringLiteral("Unlock Library...") << QStringLiteral("Reset Password...")
           << QStringLiteral("Remove Password...");

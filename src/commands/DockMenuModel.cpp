@@ -29,7 +29,10 @@ void libraryGroup(Model& m, const State& s)
         ++m.libCount;
         if (!row.found && !has(s.prefs, UnmountedBit))
             continue;
-        m.items << Item{FileName::shown(row.name), row.found, !row.found, {Action::Library, LaunchApp::iPhoto, row.name}};
+        m.items << Item{FileName::shown(row.name),
+                        row.found,
+                        !row.found,
+                        {Action::Library, LaunchApp::iPhoto, row.name}};
     }
 }
 
@@ -70,7 +73,8 @@ void quitGroup(Model& m, const State& s, bool separatorFirst)
     if (!has(s.prefs, QuitBit))
         return;
     bool first = true;
-    for (LaunchApp app : {LaunchApp::iPhoto, LaunchApp::iMovie, LaunchApp::iDVD, LaunchApp::iWeb, LaunchApp::Aperture}) {
+    for (LaunchApp app :
+         {LaunchApp::iPhoto, LaunchApp::iMovie, LaunchApp::iDVD, LaunchApp::iWeb, LaunchApp::Aperture}) {
         if (!s.running(app))
             continue;
         if (first && separatorFirst)

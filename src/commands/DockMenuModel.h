@@ -52,7 +52,7 @@ struct SelectedRow {
 
 struct State {
     int prefs = 253;
-    QList<Row> rows;              // empty when the list holds only its placeholder row
+    QList<Row> rows; // empty when the list holds only its placeholder row
     bool defaultLibraryExists = false;
     std::optional<SelectedRow> selected; // nullopt: no row selected
     std::function<QString()> frontApp;   // creator code of the front application

@@ -65,9 +65,10 @@ Tags mainWindow(bool on, bool infoOpen, bool thumbNailMode)
         {QStringLiteral("ThumbsMB"), thumbsButtonTag(thumbNailMode)},
         {QStringLiteral("thumbResizer"), QStringLiteral("Adjust thumbnail size")},
         {QStringLiteral("ModeButton(0)"), QStringLiteral("Show only the Library names in the Libary List")},
-        {QStringLiteral("ModeButton(1)"), QStringLiteral("Include the actual Library folder names in the Library List")},
+        {QStringLiteral("ModeButton(1)"),
+         QStringLiteral("Include the actual Library folder names in the Library List")},
         {QStringLiteral("ModeButton(2)"), QStringLiteral("Include the actual Library folder names, and the Library "
-                                                       "folders' volume (disk) names in the Library List")},
+                                                         "folders' volume (disk) names in the Library List")},
         {QStringLiteral("ModeButton(3)"),
          QStringLiteral("Include the full paths to the actual Library folders in the Library List")},
         {QStringLiteral("SelectMB"), QStringLiteral("Open the selected Library in iPhoto")},

@@ -32,8 +32,8 @@ void LaunchCommand::run(const LaunchKeys& eventKeys)
         fields.withShift = eventKeys.shift;
     }
     const bool shiftAlone = fields.withShift && !fields.withOption && !fields.withControl;
-    const LaunchTarget target =
-        targetFor(fields.withOption, fields.withControl, fields.withShift, shiftAlone && host.apertureFound());
+    const LaunchTarget target = targetFor(fields.withOption, fields.withControl, fields.withShift,
+                                          shiftAlone && host.apertureFound());
     const QString code = creatorCodeOf(target.app);
     if (host.isAppRunning(code) && !eventKeys.command && !handleRunningTarget(target, code))
         return;
@@ -126,7 +126,6 @@ bool LaunchCommand::handleRunningTarget(const LaunchTarget& target, const QStrin
             host.pressAgain();
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }

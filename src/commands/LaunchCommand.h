@@ -18,7 +18,7 @@ public:
     // library afterwards, now usable (its password typed, or removed in the sheet),
     // or -1 when the press goes no further.
     virtual int unlockSelectedRow() = 0;
-    virtual void showUnlocked() = 0;  // repaint the list and reload the drawer
+    virtual void showUnlocked() = 0; // repaint the list and reload the drawer
     // Notes the selected row's library before a question or a wait, which let the
     // list be rebuilt; afterwards selects its row again, or answers false (after a
     // beep) when its entry is gone or leads to another library now.
@@ -37,8 +37,8 @@ public:
     virtual Answer ask(const QString& question) = 0;
     virtual bool quitApp(const QString& code) = 0; // waits up to 5 seconds
     virtual void beep() = 0;
-    virtual void showReadyFace() = 0;              // green, or blue without colour feedback
-    virtual void pressAgain() = 0;                 // SelectMB.Push(0.15)
+    virtual void showReadyFace() = 0; // green, or blue without colour feedback
+    virtual void pressAgain() = 0;    // SelectMB.Push(0.15)
     virtual void launch(LaunchApp app, bool useDefaultLibrary) = 0;
     virtual bool infoListHasFocus() = 0;
     virtual void showAlbumInIPhoto() = 0;

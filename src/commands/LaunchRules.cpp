@@ -87,8 +87,7 @@ bool colourApp(const LaunchKeys& k, LaunchApp* app)
 } // namespace
 
 LaunchLook launchLook(const LaunchConditions& c, const LaunchKeys& keys, bool colorFeedback,
-                      const std::function<bool(LaunchApp)>& running,
-                      const std::function<bool()>& apertureFound)
+                      const std::function<bool(LaunchApp)>& running, const std::function<bool()>& apertureFound)
 {
     LaunchLook look;
     if (!colorFeedback) {

@@ -70,5 +70,4 @@ struct LaunchLook {
 // The look of the launch button for these conditions and keys. `running` answers
 // whether an application runs; `apertureFound` is asked only for Shift alone.
 LaunchLook launchLook(const LaunchConditions& c, const LaunchKeys& keys, bool colorFeedback,
-                      const std::function<bool(LaunchApp)>& running,
-                      const std::function<bool()>& apertureFound);
+                      const std::function<bool(LaunchApp)>& running, const std::function<bool()>& apertureFound);

@@ -3,11 +3,11 @@
 #include "mainwindow/ListWindow.h"
 
 #include "artwork/Artwork.h"
-#include "core/App.h"
 #include "commands/HelpTags.h"
-#include "core/Menu.h"
+#include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
+#include "core/Menu.h"
 #include "core/excetptionTracker.h"
 #include "framework/KeyState.h"
 #include "libinfo/InfoDrawer.h"
@@ -51,17 +51,33 @@ void dress(MetalButton* b, const Faces& f)
 enum Momentary { momentary = 0, toggle = 1, stayOn = 2 };
 
 // The metal look (33 x 25 buttons in their layout places).
-const Faces metalAdd{AddButton, AddButtondown, AddButtondown, AddButtondown, AddButtonDisabled, nullptr, AddButtonMask, momentary};
-const Faces metalUpdate{RefreshButton, RefreshButtondown, RefreshButtondown, RefreshButtondown, RefreshButtonDisabled, nullptr, AddButtonMask, momentary};
-const Faces metalInfo{InfoButton, InfoButtonPressed, InfoButtonDown, InfoButtonPressed, InfoButtonDisabled, nullptr, AddButtonMask, toggle};
-const Faces metalLock{LockButton, LockButtonDown, LockButtonDown, LockButtonDown, LockButtonDisabled, nullptr, AddButtonMask, momentary};
-const Faces metalThumbs{ThumbsButton, ThumbsButtonPressed, ThumbsButtonDown, ThumbsButtonPressed, ThumbsButtonDisabled, nullptr, AddButtonMask, toggle};
+const Faces metalAdd{AddButton,         AddButtondown, AddButtondown, AddButtondown,
+                     AddButtonDisabled, nullptr,       AddButtonMask, momentary};
+const Faces metalUpdate{RefreshButton,         RefreshButtondown, RefreshButtondown, RefreshButtondown,
+                        RefreshButtonDisabled, nullptr,           AddButtonMask,     momentary};
+const Faces metalInfo{InfoButton,         InfoButtonPressed, InfoButtonDown, InfoButtonPressed,
+                      InfoButtonDisabled, nullptr,           AddButtonMask,  toggle};
+const Faces metalLock{LockButton,         LockButtonDown, LockButtonDown, LockButtonDown,
+                      LockButtonDisabled, nullptr,        AddButtonMask,  momentary};
+const Faces metalThumbs{ThumbsButton,         ThumbsButtonPressed,
+                        ThumbsButtonDown,     ThumbsButtonPressed,
+                        ThumbsButtonDisabled, nullptr,
+                        AddButtonMask,        toggle};
 // The 10.5 look (buttons edge to edge).
-const Faces leopardAdd{addButtonL, addButtonDownL, addButtonDownL, addButtonDownL, addButtonDisabledL, addButtonDownDisabledL, addButtonMaskL, momentary};
-const Faces leopardUpdate{refreshButtonL, refreshButtonDownL, refreshButtonDownL, refreshButtonDownL, refreshButtonDisabledL, nullptr, infoButtonMaskL, momentary};
-const Faces leopardInfo{infoButtonL, infoButtonPressedL, infoButtonDownL, infoButtonPressedL, infoButtonDisabledL, nullptr, infoButtonMaskL, toggle};
-const Faces leopardLock{LockButtonL, LockButtonDownL, LockButtonDownL, LockButtonDownL, LockButtonDisabledL, nullptr, LockButtonMaskL, momentary};
-const Faces leopardThumbs{thumbsButtonL, thumbsButtonPressedL, thumbsButtonDownL, thumbsButtonPressedL, thumbsButtonDisabledL, nullptr, thumbsButtonMaskL, toggle};
+const Faces leopardAdd{addButtonL,         addButtonDownL,         addButtonDownL, addButtonDownL,
+                       addButtonDisabledL, addButtonDownDisabledL, addButtonMaskL, momentary};
+const Faces leopardUpdate{refreshButtonL,         refreshButtonDownL,
+                          refreshButtonDownL,     refreshButtonDownL,
+                          refreshButtonDisabledL, nullptr,
+                          infoButtonMaskL,        momentary};
+const Faces leopardInfo{infoButtonL, infoButtonPressedL, infoButtonDownL, infoButtonPressedL, infoButtonDisabledL,
+                        nullptr,     infoButtonMaskL,    toggle};
+const Faces leopardLock{LockButtonL,         LockButtonDownL, LockButtonDownL, LockButtonDownL,
+                        LockButtonDisabledL, nullptr,         LockButtonMaskL, momentary};
+const Faces leopardThumbs{thumbsButtonL,         thumbsButtonPressedL,
+                          thumbsButtonDownL,     thumbsButtonPressedL,
+                          thumbsButtonDisabledL, nullptr,
+                          thumbsButtonMaskL,     toggle};
 
 constexpr int leopardHeight = 22;
 
@@ -178,7 +194,8 @@ void ListWindow::LockMB_set(bool refresh)
     ListBox3* list = LibraryList();
     const bool valid = selectedRowValid(list);
     bool disabled = !isActiveWindow || !valid || EditMode || list->Cell(list->ListIndex(), 2) == QLatin1String("1")
-        || (MainModule::IL && MainModule::IL->hasFocus) || list->Cell(list->ListIndex(), 1) == QLatin1String("n/a");
+                 || (MainModule::IL && MainModule::IL->hasFocus)
+                 || list->Cell(list->ListIndex(), 1) == QLatin1String("n/a");
     if (!disabled && MainModule::ResetDefault) {
         // The library registered at quit can't be locked while that option is on.
         const FolderItem alias = App()->ListFolder.child(list->Cell(list->ListIndex(), 0));
@@ -253,7 +270,9 @@ void ListWindow::ThumbsMB_Action()
 {
     MetalButton* b = ThumbsMB();
     ListBox3* list = LibraryList();
-    b->upPicDisabled = leopardLook ? thumbsButtonDisabledL() : b->value ? ThumbsButtonDownDisabled() : ThumbsButtonDisabled();
+    b->upPicDisabled = leopardLook ? thumbsButtonDisabledL()
+                     : b->value    ? ThumbsButtonDownDisabled()
+                                   : ThumbsButtonDisabled();
     thumbNailMode = b->value;
     if (!list->disabledNow)
         list->setDefaultRowHeight(thumbNailMode ? libListRowHeight : (MainModule::pathMode > 0 ? 36 : 21));

@@ -7,8 +7,8 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
-#include "libinfo/MainModuleAlbumData.h"
 #include "framework/Beep.h"
+#include "libinfo/MainModuleAlbumData.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -49,9 +49,8 @@ ContextMenus::LibraryRow libraryRow(ListBox3* list, int registerOnQuitIndex)
 // major version 2, else by the album id in column 1; -1 when there is none.
 int albumPhotoCount(const PlistDictionary& root, int majorVersion, ListBox3* info, int row)
 {
-    const PlistDictionary album = majorVersion == 2
-                                      ? MainModule::albumByName(root, info->Cell(row, 0))
-                                      : MainModule::albumForAlbumID(root, info->Cell(row, 1).toInt());
+    const PlistDictionary album = majorVersion == 2 ? MainModule::albumByName(root, info->Cell(row, 0))
+                                                    : MainModule::albumForAlbumID(root, info->Cell(row, 1).toInt());
     return album ? MainModule::intForKey(album, QStringLiteral("PhotoCount")) : -1;
 }
 } // namespace
@@ -97,7 +96,8 @@ void ListWindow::buildListCM(int location)
         } else if (location == 1) {
             ListBox3* info = MainModule::IL;
             const int i = info->ListIndex();
-            fill(ListContentCM(), ContextMenus::infoMenu(info->Cell(i, 2), albumPhotoCount(rootDictionary, LDmajorVer, info, i)));
+            fill(ListContentCM(),
+                 ContextMenus::infoMenu(info->Cell(i, 2), albumPhotoCount(rootDictionary, LDmajorVer, info, i)));
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.buildListCM");

@@ -62,15 +62,9 @@ void pressLaunch(class ListWindow* w, bool useDefaultLibrary)
 void runAction(class ListWindow* w, const DockMenu::Action& action)
 {
     switch (action.kind) {
-    case DockMenu::Action::Application:
-        openApplication(action.app);
-        break;
-    case DockMenu::Action::Quit:
-        MainModule::quitApp(creatorCodeOf(action.app), quitLimit);
-        break;
-    case DockMenu::Action::DefaultLibrary:
-        pressLaunch(w, true);
-        break;
+    case DockMenu::Action::Application: openApplication(action.app); break;
+    case DockMenu::Action::Quit: MainModule::quitApp(creatorCodeOf(action.app), quitLimit); break;
+    case DockMenu::Action::DefaultLibrary: pressLaunch(w, true); break;
     case DockMenu::Action::Library: {
         // A library gone from the list since the menu was built does nothing.
         ListBox3* list = w->LibraryList();
@@ -83,8 +77,7 @@ void runAction(class ListWindow* w, const DockMenu::Action& action)
         }
         break;
     }
-    case DockMenu::Action::None:
-        break;
+    case DockMenu::Action::None: break;
     }
 }
 

@@ -23,7 +23,8 @@ constexpr double pushSeconds = 0.15;
 constexpr double thumbsPushSeconds = 0.1;
 
 // Runs a handler's work under its trail name; handlers answer false on every path.
-template <class Work> bool handle(const char* trail, Work work)
+template <class Work>
+bool handle(const char* trail, Work work)
 {
     try {
         work();
@@ -80,7 +81,8 @@ void ListWindow::AddMenuHandlers()
         {"FileCreateLibraryLauncher", &ListWindow::_FileCreateLibraryLauncher_Action},
     };
     for (const Binding& b : bindings)
-        Menu()->bindHandler(this, QString::fromLatin1(b.item), [this, handler = b.handler] { return (this->*handler)(); });
+        Menu()->bindHandler(this, QString::fromLatin1(b.item),
+                            [this, handler = b.handler] { return (this->*handler)(); });
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
 }
 
@@ -181,12 +183,14 @@ bool ListWindow::_FileDeleteFromLibraryList_Action()
 
 bool ListWindow::_ThumbnailsDeleteThumbnail_Action()
 {
-    return handle("ListWindow.ThumbnailsDeleteThumbnail", [this] { deleteThumbnail(LibraryList()->ListIndex(), true); });
+    return handle("ListWindow.ThumbnailsDeleteThumbnail",
+                  [this] { deleteThumbnail(LibraryList()->ListIndex(), true); });
 }
 
 bool ListWindow::_ThumbnailsAddAThumbnail_Action()
 {
-    return handle("ListWindow.ThumbnailsAddAThumbnail", [this] { setThumbnail(LibraryList()->ListIndex(), FolderItem()); });
+    return handle("ListWindow.ThumbnailsAddAThumbnail",
+                  [this] { setThumbnail(LibraryList()->ListIndex(), FolderItem()); });
 }
 
 bool ListWindow::_ThumbnailsShowThumbnails_Action()
@@ -199,7 +203,8 @@ bool ListWindow::_ThumbnailsRandom_Action()
     return handle("ListWindow.ThumbnailsRandom", [this] {
         // The album selected in the focused information list, else the whole-library
         // row, which is row 0 in a tree without events.
-        const int row = (MainModule::IL && MainModule::IL->hasFocus) ? MainModule::IL->ListIndex() : masterInfoListRow();
+        const int row = (MainModule::IL && MainModule::IL->hasFocus) ? MainModule::IL->ListIndex()
+                                                                     : masterInfoListRow();
         if (row >= 0)
             setRandomThumbnail(row);
         else

@@ -52,13 +52,14 @@ void rowItems(MenuStates& m, const MenuState& s)
     const bool locked = s.locked.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     if (!locked) {
         const bool hasThumb = s.pictureCode.toInt() > 2;
-        caption(m, "ThumbnailsAddAThumbnail", hasThumb ? QStringLiteral("Replace Thumbnail...")
-                                                       : QStringLiteral("Add A Thumbnail..."));
+        caption(m, "ThumbnailsAddAThumbnail",
+                hasThumb ? QStringLiteral("Replace Thumbnail...") : QStringLiteral("Add A Thumbnail..."));
         enable(m, "ThumbnailsDeleteThumbnail", hasThumb);
         enable(m, "ThumbnailsAddAThumbnail", true);
         bool random = s.albumDataLoaded && s.photoCount > 0;
         if (s.infoListHasFocus) {
-            caption(m, "ThumbnailsRandom", QStringLiteral("Random Thumbnail From ") + s.infoKindPhrase.value_or(QString()));
+            caption(m, "ThumbnailsRandom",
+                    QStringLiteral("Random Thumbnail From ") + s.infoKindPhrase.value_or(QString()));
             if (!s.infoKindPhrase || s.selectedAlbumPhotoCount <= 0)
                 random = false;
         } else {
@@ -99,11 +100,13 @@ MenuStates menuEnabling(const MenuState& s)
     enable(m, "FileCreateNew", !s.addDisabled);
     enable(m, "FileRefresh", !s.updateDisabled);
     // The refresh button reloads the information tree only while that list has the focus.
-    caption(m, "FileRefresh", s.infoListHasFocus ? QStringLiteral("Refresh Info") : QStringLiteral("Refresh Library List"));
+    caption(m, "FileRefresh",
+            s.infoListHasFocus ? QStringLiteral("Refresh Info") : QStringLiteral("Refresh Library List"));
     enable(m, "FileShowInfo", !s.infoDisabled);
     caption(m, "FileShowInfo", s.infoOn ? QStringLiteral("Hide Info") : QStringLiteral("Show Info"));
     enable(m, "ThumbnailsShowThumbnails", !s.thumbsDisabled);
-    caption(m, "ThumbnailsShowThumbnails", s.thumbsOn ? QStringLiteral("Hide Thumbnails") : QStringLiteral("Show Thumbnails"));
+    caption(m, "ThumbnailsShowThumbnails",
+            s.thumbsOn ? QStringLiteral("Hide Thumbnails") : QStringLiteral("Show Thumbnails"));
     enable(m, "FileSelectViewDefaultiPhotoLibrary", true);
     enable(m, "FileQuit", true);
     for (const char* item : {"FileSelect", "FileRevealInFinder", "FileDeleteFromLibraryList", "FileRenameInLibraryList",

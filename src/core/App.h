@@ -30,11 +30,11 @@ public:
     // Fields, in declaration order.
     FolderItem ListFolder;
     FolderItem prefsFolder;
-    QPointer<QWidget> theOverlay;       // reserved
+    QPointer<QWidget> theOverlay; // reserved
     bool QuittingNow = false;
     QPointer<QMenu> dockMenu;
     int numericVersion = 0;
-    QPointer<VersionCurler> verShell;   // children of App: released with it
+    QPointer<VersionCurler> verShell; // children of App: released with it
     bool libListHasFocus = false;
     QPointer<CarbonEvents2> CE2;
     int emergencyLevel = 0;
@@ -87,15 +87,14 @@ public:
     bool isAppInLoginItems(const FolderItem& app);
     bool addAppToLoginItems(const FolderItem& app);
     bool removeAppFromLoginItems(const FolderItem& app);
-    void styleEFText(QTextEdit* field, const QString& text, int occurrence, bool bold, bool italic,
-                     bool underline);
+    void styleEFText(QTextEdit* field, const QString& text, int occurrence, bool bold, bool italic, bool underline);
     void addIcon(const FolderItem& file, const QImage& picture, const QImage& mask);
     void resizePicture(QImage& picture, QImage& mask);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
 protected:
-    bool event(QEvent* e) override;   // a quit request runs the quit sequence (AppQuit.cpp)
+    bool event(QEvent* e) override; // a quit request runs the quit sequence (AppQuit.cpp)
 };
 
 // The accessor of the one application object (nullptr before it is made).

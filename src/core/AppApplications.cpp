@@ -54,8 +54,8 @@ FolderItem App::locateIApp(const QString& creatorCodes)
 {
     try {
         const QString first = creatorCodes.section(QLatin1Char(';'), 0, 0);
-        const QString chosen = ApplicationChooser::choose(
-            locateTitle(first), SpecialFolder::Applications().posixPath(), first);
+        const QString chosen = ApplicationChooser::choose(locateTitle(first), SpecialFolder::Applications().posixPath(),
+                                                          first);
         if (chosen.isEmpty())
             return {};
         const FolderItem choice(chosen);

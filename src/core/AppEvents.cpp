@@ -1,11 +1,11 @@
 // The application's own events and the menu handlers bound to it.
-#include "core/App.h"
 #include "core/AppEvents.h"
+#include "core/App.h"
 
+#include "core/FreeNames.h"
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
-#include "core/FreeNames.h"
 #include "core/excetptionTracker.h"
 #include "framework/AfterModal.h"
 #include "framework/Beep.h"
@@ -52,9 +52,7 @@ void bindApplicationMenuHandlers(class App& app)
         {"WindowCloseWindow", &App::WindowCloseWindow},
     };
     for (const auto& [name, handler] : handlers)
-        Menu()->bindHandler(&app, QString::fromLatin1(name), [&app, handler = handler] {
-            return (app.*handler)();
-        });
+        Menu()->bindHandler(&app, QString::fromLatin1(name), [&app, handler = handler] { return (app.*handler)(); });
 }
 
 void openItems(class App& app, const QStringList& paths)

@@ -1,7 +1,7 @@
 // The application's answer to an exception that no caller handled: a report in
 // the log and in a message box, then the quit.
-#include "core/App.h"
 #include "core/AppExceptions.h"
+#include "core/App.h"
 #include "core/AppQuit.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModuleUtilities.h"
@@ -37,12 +37,10 @@ bool App::UnhandledException(RuntimeException& e)
     using namespace MainModule;
     ++emergencyLevel;
     const QString report = "Type: " + excetptionTracker::exceptionType(e) + CR(1) + "Level: "
-        + QString::number(emergencyLevel) + CR(2) + "Stack:" + excetptionTracker::appStack(e);
+                         + QString::number(emergencyLevel) + CR(2) + "Stack:" + excetptionTracker::appStack(e);
     if (logMode != 0) {
         const QString rule = stringOfChars(QStringLiteral("-"), 54);
-        makeLogEntry(CR(2) + rule + CR(1) + "Runtime Exception" + CR(1) + report + CR(1) + rule
-                         + CR(2),
-                     0);
+        makeLogEntry(CR(2) + rule + CR(1) + "Runtime Exception" + CR(1) + report + CR(1) + rule + CR(2), 0);
     }
     const QString message = "Shelvana encountered an error and must shut down." + CR(2) + report;
     if (mainWindowCloser)

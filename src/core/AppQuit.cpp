@@ -1,7 +1,7 @@
 // The quit sequence: the applications are left on a safe library, the settings are
 // written, and the run logs its way out.
-#include "core/App.h"
 #include "core/AppQuit.h"
+#include "core/App.h"
 
 #include "core/DamagedPrefs.h"
 #include "core/MainModuleLog.h"
@@ -74,11 +74,13 @@ bool App::CancelClose()
 {
     try {
         const QString level = levelText(emergencyLevel);
-        makeLogEntry(QStringLiteral("Application shutting down ") + level + QStringLiteral(" (Enter App.CancelClose)"), 1);
+        makeLogEntry(QStringLiteral("Application shutting down ") + level + QStringLiteral(" (Enter App.CancelClose)"),
+                     1);
         // Settings that were never read this run must not replace the stored ones.
         if (emergencyLevel > 1 || !PrefsWindows::loaded()) {
             makeLogEntry(QStringLiteral("Application shutting down with no cleanup ") + level
-                             + QStringLiteral(" (Exit App.CancelClose)"), -1);
+                             + QStringLiteral(" (Exit App.CancelClose)"),
+                         -1);
             return false;
         }
         const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));
@@ -101,7 +103,8 @@ bool App::CancelClose()
         }
         logPreferencesAtQuit(prefsFile);
         makeLogEntry(QStringLiteral("Cleanup Complete.  Application shutting down ") + level
-                         + QStringLiteral(" (Exit App.CancelClose)"), -1);
+                         + QStringLiteral(" (Exit App.CancelClose)"),
+                     -1);
         return false;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.CancelClose");
@@ -126,7 +129,7 @@ namespace {
 // the event loop it asked for.
 bool sequenceRunning = false;
 bool ranForThisExit = false;
-QString unaskedReason;  // why the quit asked for runs; "" when a user asked for it
+QString unaskedReason; // why the quit asked for runs; "" when a user asked for it
 constexpr int retryMs = 50;
 const QString loggingOut = QStringLiteral("the desktop is logging out");
 

@@ -142,8 +142,8 @@ PrefsWindowState readPreferences(const FolderItem& file)
     }
     if (!bytes)
         return applyDefaults();
-    const PrefsWindowState state =
-        PrefsFile::read(PrefsFile::splitLines(*bytes), PrefsWindows::limits(), AppObjectLocator());
+    const PrefsWindowState state = PrefsFile::read(PrefsFile::splitLines(*bytes), PrefsWindows::limits(),
+                                                   AppObjectLocator());
     PrefsWindows::apply(state);
     return state;
 }
@@ -215,8 +215,8 @@ void verifyRegisterOnQuitLibrary(class ListWindow* window)
     log(QStringLiteral("Verifying RegOnQuitLib."));
     if (!registerOnQuitLib.isEmpty())
         return;
-    registerOnQuitLib = QuitRegistration::defaultLibraryEntry(QuitRegistration::libraryRows(),
-                                                              App()->ListFolder, window->defaultLibrary);
+    registerOnQuitLib = QuitRegistration::defaultLibraryEntry(QuitRegistration::libraryRows(), App()->ListFolder,
+                                                              window->defaultLibrary);
     if (registerOnQuitLib.isEmpty())
         ResetDefault = false;
 }

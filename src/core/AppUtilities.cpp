@@ -11,7 +11,7 @@
 #include <QTextEdit>
 
 namespace {
-constexpr int customIconId = -16455;      // the Finder's custom-icon resource
+constexpr int customIconId = -16455; // the Finder's custom-icon resource
 constexpr quint16 hasCustomIconFlag = 0x0400;
 constexpr int ioErrorCode = -36;
 constexpr int iconSize = 128;
@@ -20,8 +20,7 @@ constexpr int iconSize = 128;
 // Styles the occurrence-th match of text in the field (every match for 0),
 // letter case ignored and overlapping matches counted. The field's own
 // selection is left as it was.
-void App::styleEFText(QTextEdit* field, const QString& text, int occurrence, bool bold, bool italic,
-                      bool underline)
+void App::styleEFText(QTextEdit* field, const QString& text, int occurrence, bool bold, bool italic, bool underline)
 {
     if (!field || text.isEmpty())
         return;
@@ -52,15 +51,15 @@ void App::addIcon(const FolderItem& file, const QImage& picture, const QImage& m
     QImage icon = picture.convertToFormat(QImage::Format_ARGB32);
     if (!mask.isNull()) {
         QImage alpha = mask.scaled(icon.size()).convertToFormat(QImage::Format_Grayscale8);
-        alpha.invertPixels();  // black in a mask is opaque
+        alpha.invertPixels(); // black in a mask is opaque
         icon.setAlphaChannel(alpha);
     }
     QBuffer icns;
     icns.open(QIODevice::WriteOnly);
     const auto fork = file.createResourceFork();
     const bool added = QImageWriter(&icns, "icns").write(icon) && fork
-        && fork->addResource(icns.data(), "icns", customIconId)
-        && file.setFinderFlags(file.finderFlags() | hasCustomIconFlag);
+                    && fork->addResource(icns.data(), "icns", customIconId)
+                    && file.setFinderFlags(file.finderFlags() | hasCustomIconFlag);
     if (!added)
         MessageBox::show("Add icon returnd error code " + QString::number(ioErrorCode) + ".");
 }

@@ -29,8 +29,9 @@ QString damageIn(const QByteArray& bytes)
 
 bool keepAside(const FolderItem& file, QString* error)
 {
-    const QString name = file.name() + QStringLiteral(" (unreadable %1)")
-                                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+    const QString name = file.name()
+                       + QStringLiteral(" (unreadable %1)")
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     const FolderItem aside = file.parent().child(name);
     if (QFileInfo(file.posixPath()).isFile() && AtomicFile::copy(file.posixPath(), aside.posixPath(), error))
         return true;

@@ -17,7 +17,7 @@ namespace DamagedPrefs {
 
 struct Found {
     bool exists = false;
-    std::optional<QByteArray> bytes;    // nullopt when nothing could be read
+    std::optional<QByteArray> bytes; // nullopt when nothing could be read
 };
 
 Found read(const FolderItem& file);

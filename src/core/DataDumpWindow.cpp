@@ -1,9 +1,9 @@
 #include "core/DataDumpWindow.h"
 
-#include "framework/AnchoredArea.h"
 #include "core/Menu.h"
-#include "framework/Fonts.h"
+#include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
+#include "framework/Fonts.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -20,8 +20,8 @@ QPointer<class DataDumpWindow> theWindow;
 
 DataDumpWindow::DataDumpWindow()
 {
-    constexpr int all = ControlPlacement::Left | ControlPlacement::Top | ControlPlacement::Right |
-                        ControlPlacement::Bottom;
+    constexpr int all = ControlPlacement::Left | ControlPlacement::Top | ControlPlacement::Right
+                      | ControlPlacement::Bottom;
     constexpr int rightBottom = ControlPlacement::Right | ControlPlacement::Bottom;
 
     setWindowTitle(QStringLiteral("Data Dump"));

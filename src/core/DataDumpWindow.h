@@ -13,8 +13,8 @@ public:
     DataDumpWindow();
 
     QTextEdit* EditField1;
-    QPushButton* PushButton1;   // "Clear"
-    QPushButton* PushButton2;   // "Divider"
+    QPushButton* PushButton1; // "Clear"
+    QPushButton* PushButton2; // "Divider"
 
     void PushButton1_Action();
     void PushButton2_Action();

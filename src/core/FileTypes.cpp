@@ -3,20 +3,22 @@
 #include <array>
 
 namespace FileTypes {
-FileType pAnyFile, pApplicationIPho, pFolder, pFolderAlias, pApplicationHway, pApplicationIDVD,
-    pShelvanaBinary, pImageGif, pImageJpeg, pImageJpeg2000, pImagePict, pImagePng, pImageXSgi,
-    pImagePhotoshop, pImageXTiff, pApplicationSpls, pApplicationIweb, pFolderIPhoto7Library,
-    pImagePdf, pApplicationAperture;
+FileType pAnyFile, pApplicationIPho, pFolder, pFolderAlias, pApplicationHway, pApplicationIDVD, pShelvanaBinary,
+    pImageGif, pImageJpeg, pImageJpeg2000, pImagePict, pImagePng, pImageXSgi, pImagePhotoshop, pImageXTiff,
+    pApplicationSpls, pApplicationIweb, pFolderIPhoto7Library, pImagePdf, pApplicationAperture;
 }
 
 namespace {
 const std::array<FileType*, 20> entries = {
-    &FileTypes::pAnyFile,         &FileTypes::pApplicationIPho,      &FileTypes::pFolder,
-    &FileTypes::pFolderAlias,     &FileTypes::pApplicationHway,      &FileTypes::pApplicationIDVD,
-    &FileTypes::pShelvanaBinary,  &FileTypes::pImageGif,             &FileTypes::pImageJpeg,
-    &FileTypes::pImageJpeg2000,   &FileTypes::pImagePict,            &FileTypes::pImagePng,
-    &FileTypes::pImageXSgi,       &FileTypes::pImagePhotoshop,       &FileTypes::pImageXTiff,
-    &FileTypes::pApplicationSpls, &FileTypes::pApplicationIweb,      &FileTypes::pFolderIPhoto7Library,
+    &FileTypes::pAnyFile,         &FileTypes::pApplicationIPho,
+    &FileTypes::pFolder,          &FileTypes::pFolderAlias,
+    &FileTypes::pApplicationHway, &FileTypes::pApplicationIDVD,
+    &FileTypes::pShelvanaBinary,  &FileTypes::pImageGif,
+    &FileTypes::pImageJpeg,       &FileTypes::pImageJpeg2000,
+    &FileTypes::pImagePict,       &FileTypes::pImagePng,
+    &FileTypes::pImageXSgi,       &FileTypes::pImagePhotoshop,
+    &FileTypes::pImageXTiff,      &FileTypes::pApplicationSpls,
+    &FileTypes::pApplicationIweb, &FileTypes::pFolderIPhoto7Library,
     &FileTypes::pImagePdf,        &FileTypes::pApplicationAperture,
 };
 } // namespace

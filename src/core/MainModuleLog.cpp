@@ -21,7 +21,7 @@ void MainModule::makeLogEntry(const QString& message, int level)
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     const QString entry = locale.toString(now.date(), QLocale::ShortFormat) + ", "
-        + locale.toString(now.time(), QLocale::LongFormat) + ": " + tabLevel + message + "\r";
+                        + locale.toString(now.time(), QLocale::LongFormat) + ": " + tabLevel + message + "\r";
     std::unique_ptr<TextOutputStream> out;
     if (logMode == 1)
         out = logFile.createTextFile();

@@ -9,10 +9,10 @@
 // ended by a carriage return.
 namespace MainModule {
 
-extern int logMode;         // 0 off, 1 the next entry starts the file anew, 2 append
+extern int logMode; // 0 off, 1 the next entry starts the file anew, 2 append
 extern FolderItem logFile;
 extern FolderItem FDlogFile;
-extern QString tabLevel;    // the current indentation, one TAB per level
+extern QString tabLevel; // the current indentation, one TAB per level
 
 // level 1 indents the entries after this one; -1 takes one TAB away first.
 void makeLogEntry(const QString& message, int level);

@@ -23,18 +23,18 @@ inline bool DoubleClickSelect = false, FDDoubleClickSelect = false;
 inline bool ConfirmDelete = false, FDConfirmDelete = false;
 inline bool ColorFeedback = false, FDColorFeedback = false;
 inline bool HelpTags = false, FDHelpTags = false;
-inline bool QuitOnSelect = false, FDQuitOnSelect = false;   // old form of QuitOnSelect2 == 3
+inline bool QuitOnSelect = false, FDQuitOnSelect = false; // old form of QuitOnSelect2 == 3
 inline bool ResetDefault = false, FDResetDefault = false;
 inline bool saveIPhotoPrefs = false, FDsaveIPhotoPrefs = false;
 
 // Startup page (1).
-inline int OnStartup = 0, FDOnStartup = 0;                   // 0 ignore, 1 warn, 2 quit iPhoto
+inline int OnStartup = 0, FDOnStartup = 0; // 0 ignore, 1 warn, 2 quit iPhoto
 inline bool AttemptMountAtStartup = false, FDAttemptMountAtStartup = false;
 inline bool checkVersionAtStartup = false, FDcheckVersionAtStartup = false;
 
 // Launch page (2).
-inline int OnSelect = 0, FDOnSelect = 0;                     // 0 nothing, 1 ask, 2 quit it
-inline int QuitOnSelect2 = 0, FDQuitOnSelect2 = 0;           // 0 nothing, 1 hide, 2 minimise, 3 quit
+inline int OnSelect = 0, FDOnSelect = 0;           // 0 nothing, 1 ask, 2 quit it
+inline int QuitOnSelect2 = 0, FDQuitOnSelect2 = 0; // 0 nothing, 1 hide, 2 minimise, 3 quit
 
 // Dock Menu page (3).
 inline int DockMenuPrefs = 0, FDDockMenuPrefs = 0;
@@ -44,17 +44,17 @@ inline bool ShvMMode = false, FDShvMMode = false;
 inline bool ShvMLogin = false, FDShvMLogin = false;
 
 // Settings without a page.
-inline int pathMode = 0;                 // 0 name, 1 with folder, 2 with volume, 3 full path
-inline int minRowHeight = 0;             // row height floor of the current path mode
-inline PicturePtr windowBackground;      // drawn behind sheets and dialogs
-inline bool LockiApps = false;           // retired; always false
-inline QString registerOnQuitLib;        // path of the register-on-quit entry's alias file
+inline int pathMode = 0;            // 0 name, 1 with folder, 2 with volume, 3 full path
+inline int minRowHeight = 0;        // row height floor of the current path mode
+inline PicturePtr windowBackground; // drawn behind sheets and dialogs
+inline bool LockiApps = false;      // retired; always false
+inline QString registerOnQuitLib;   // path of the register-on-quit entry's alias file
 inline QString FDregisterOnQuitLib;
-inline QString searchList;               // POSIX folder paths joined by ":"
+inline QString searchList; // POSIX folder paths joined by ":"
 inline QString FDSearchList;
 inline QList<int> librarySortMode{0, 0}; // sort kind of list columns 0 and 1
 inline int whichPrefsPage = 0;
-inline int launchCount = 0;              // runs including this one; 1 is the first
+inline int launchCount = 0; // runs including this one; 1 is the first
 inline bool supressTipEmptyFolder = false;
 inline bool supressTipNonLibrary = false;
 inline bool supressTipWelcome = false;
@@ -68,8 +68,7 @@ inline FolderItem iDVDApp, FDiDVDApp;
 inline FolderItem iWebApp, FDiWebApp;
 inline FolderItem apertureApp, FDapertureApp;
 inline FolderItem ShvMApp, FDShvMApp;
-inline QString iPhotoCreatorCode, iMovieCreatorCode, iDVDCreatorCode, iWebCreatorCode,
-    apertureCreatorCode;
+inline QString iPhotoCreatorCode, iMovieCreatorCode, iDVDCreatorCode, iWebCreatorCode, apertureCreatorCode;
 inline QString ShvMCreatorCode;
 inline QString FDShvMCreatorCode = QStringLiteral("ShvM");
 

@@ -11,7 +11,7 @@ namespace MainModule {
 // CFBundleShortVersionString of the bundle's Contents/version.plist; "" when unknown.
 QString getCFBundleShortVersionString(const FolderItem& app);
 bool isAppRunning(const QString& creatorCode);
-QString GetFrontApp();                          // the front process's code, or ""
+QString GetFrontApp(); // the front process's code, or ""
 void BringAppToFront(const QString& creatorCode);
 // Asks the application to quit and waits, keeping events going, until it is gone
 // or limit microseconds have passed. True when it was asked and is gone in time.

@@ -50,8 +50,7 @@ QString shortened(const QString& text, qsizetype removed, bool tailMode)
 
 } // namespace
 
-QString MainModule::ellipsisString(const QString& text, int width, bool tailMode,
-                                   const QFontMetrics& g)
+QString MainModule::ellipsisString(const QString& text, int width, bool tailMode, const QFontMetrics& g)
 {
     if (width <= 0)
         return {};
@@ -133,8 +132,8 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
         const PicturePtr poof = poofPicture();
         if (!poof || size <= 0 || poof->height() < 5)
             return;
-        QLabel overlay(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool
-                                    | Qt::WindowTransparentForInput);
+        QLabel overlay(nullptr,
+                       Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput);
         overlay.setAttribute(Qt::WA_TranslucentBackground);
         overlay.setAttribute(Qt::WA_ShowWithoutActivating);
         overlay.setGeometry(x, y, size, size);
@@ -145,8 +144,8 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
         const int frameHeight = frames.height() / 5;
         for (int f = 0; f < 5; ++f) {
             const QImage frame = frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight);
-            overlay.setPixmap(QPixmap::fromImage(
-                frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            overlay.setPixmap(
+                QPixmap::fromImage(frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
             overlay.repaint();
             Clock::delay(4.0 / 60);
         }

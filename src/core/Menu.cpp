@@ -31,70 +31,75 @@ Menu::Menu(QObject* parent) : MenuBar(QStringLiteral("Shelvana"), parent)
 
 void Menu::Untitled1()
 {
-    buildMenu("UntitledMenu5", "File", {
-        {Plain, "FileCreateNew", "Create A New Library...", "Cmd+N"},
-        {Plain, "FileAdd", "Add An Existing Library To Library List...", "Cmd+Shift+A"},
-        {Plain, "FileRefresh", "Refresh Library List", "Cmd+Shift+R"},
-        {separator, "UntitledMenu10", "-", ""},
-        {Plain, "FileShowInfo", "Show Info", "Cmd+I"},
-        {Plain, "FileRevealInFinder", "Reveal In Finder", "Cmd+R"},
-        {Plain, "FileOpenInFinder", "Open In Finder", "Cmd+O"},
-        {Plain, "FileRenameInLibraryList", "Rename In Library List", "Cmd+Shift+N"},
-        {Plain, "FileDeleteFromLibraryList", "Delete Library From List", "Cmd+D"},
-        {Plain, "FileCreateLibraryLauncher", "Create Library Launcher...", "Control+L"},
-        {separator, "UntitledMenu9", "-", ""},
-        {Plain, "FileSelect", "Launch iPhoto with Selected Library", ""},
-        {Plain, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library", ""},
-        {separator, "UntitledMenu8", "-", ""},
-        {Plain, "FileSearchForLibraries", "Search For Libraries...", "Cmd+S"},
-        {separator, "UntitledMenu7", "-", ""},
-        {MenuItem::Kind::Preferences, "FilePreferences", "Preferences", "Cmd+E"},
-        {separator, "UntitledMenu6", "-", ""},
-        {MenuItem::Kind::Quit, "FileQuit", "Quit", "Cmd+Q"},
-    });
+    buildMenu("UntitledMenu5", "File",
+              {
+                  {Plain, "FileCreateNew", "Create A New Library...", "Cmd+N"},
+                  {Plain, "FileAdd", "Add An Existing Library To Library List...", "Cmd+Shift+A"},
+                  {Plain, "FileRefresh", "Refresh Library List", "Cmd+Shift+R"},
+                  {separator, "UntitledMenu10", "-", ""},
+                  {Plain, "FileShowInfo", "Show Info", "Cmd+I"},
+                  {Plain, "FileRevealInFinder", "Reveal In Finder", "Cmd+R"},
+                  {Plain, "FileOpenInFinder", "Open In Finder", "Cmd+O"},
+                  {Plain, "FileRenameInLibraryList", "Rename In Library List", "Cmd+Shift+N"},
+                  {Plain, "FileDeleteFromLibraryList", "Delete Library From List", "Cmd+D"},
+                  {Plain, "FileCreateLibraryLauncher", "Create Library Launcher...", "Control+L"},
+                  {separator, "UntitledMenu9", "-", ""},
+                  {Plain, "FileSelect", "Launch iPhoto with Selected Library", ""},
+                  {Plain, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library", ""},
+                  {separator, "UntitledMenu8", "-", ""},
+                  {Plain, "FileSearchForLibraries", "Search For Libraries...", "Cmd+S"},
+                  {separator, "UntitledMenu7", "-", ""},
+                  {MenuItem::Kind::Preferences, "FilePreferences", "Preferences", "Cmd+E"},
+                  {separator, "UntitledMenu6", "-", ""},
+                  {MenuItem::Kind::Quit, "FileQuit", "Quit", "Cmd+Q"},
+              });
 }
 
 void Menu::Untitled2()
 {
-    buildMenu("UntitledMenu4", "Edit", {
-        {Plain, "EditCut", "Cut", "Cmd+X"},
-        {Plain, "EditCopy", "Copy", "Cmd+C"},
-        {Plain, "EditPaste", "Paste", "Cmd+V"},
-        {Plain, "EditClear", "Clear", ""},
-    });
+    buildMenu("UntitledMenu4", "Edit",
+              {
+                  {Plain, "EditCut", "Cut", "Cmd+X"},
+                  {Plain, "EditCopy", "Copy", "Cmd+C"},
+                  {Plain, "EditPaste", "Paste", "Cmd+V"},
+                  {Plain, "EditClear", "Clear", ""},
+              });
 }
 
 void Menu::Untitled3()
 {
-    buildMenu("UntitledMenu3", "Thumbnails", {
-        {Plain, "ThumbnailsShowThumbnails", "Show Thumbnails", "Cmd+T"},
-        {Plain, "ThumbnailsAddAThumbnail", "Add A Thumbnail", "Cmd+Option+A"},
-        {Plain, "ThumbnailsRandom", "Random Thumbnail From This Library", "Cmd+Shift+T"},
-        {Plain, "ThumbnailsDeleteThumbnail", "Delete Thumbnail", "Cmd+Option+D"},
-    });
+    buildMenu("UntitledMenu3", "Thumbnails",
+              {
+                  {Plain, "ThumbnailsShowThumbnails", "Show Thumbnails", "Cmd+T"},
+                  {Plain, "ThumbnailsAddAThumbnail", "Add A Thumbnail", "Cmd+Option+A"},
+                  {Plain, "ThumbnailsRandom", "Random Thumbnail From This Library", "Cmd+Shift+T"},
+                  {Plain, "ThumbnailsDeleteThumbnail", "Delete Thumbnail", "Cmd+Option+D"},
+              });
 }
 
 void Menu::Untitled4()
 {
-    buildMenu("UntitledMenu1", "Passwords", {
-        {Plain, "PasswordsLockLibrary", "Lock Library", "Cmd+Shift+L"},
-        {Plain, "PasswordsResetPassword", "Reset Password", "Cmd+Option+R"},
-        {Plain, "PasswordsDeletePassword", "Remove Password", "Cmd+Shift+Option+R"},
-        {separator, "UntitledMenu2", "-", ""},
-        {Plain, "PasswordsLockAllUnlockedLibraries", "Lock All Unlocked Libraries", ""},
-        {Plain, "PasswordsLockAllMatchingLibraries", "Lock All Matching Libraries", ""},
-    });
+    buildMenu("UntitledMenu1", "Passwords",
+              {
+                  {Plain, "PasswordsLockLibrary", "Lock Library", "Cmd+Shift+L"},
+                  {Plain, "PasswordsResetPassword", "Reset Password", "Cmd+Option+R"},
+                  {Plain, "PasswordsDeletePassword", "Remove Password", "Cmd+Shift+Option+R"},
+                  {separator, "UntitledMenu2", "-", ""},
+                  {Plain, "PasswordsLockAllUnlockedLibraries", "Lock All Unlocked Libraries", ""},
+                  {Plain, "PasswordsLockAllMatchingLibraries", "Lock All Matching Libraries", ""},
+              });
 }
 
 // The About item comes last; it is shown in the application menu.
 void Menu::Untitled5()
 {
-    buildMenu("UntitledMenu0", "Window", {
-        {Plain, "WindowShelvana", "Shelvana", "Cmd+1"},
-        {separator, "WIndowDiv1", "-", ""},
-        {Plain, "WindowCloseWindow", "Close Window", "Cmd+W"},
-        {MenuItem::Kind::ApplicationMenu, "AppleAboutShelvana", "About Shelvana", ""},
-    });
+    buildMenu("UntitledMenu0", "Window",
+              {
+                  {Plain, "WindowShelvana", "Shelvana", "Cmd+1"},
+                  {separator, "WIndowDiv1", "-", ""},
+                  {Plain, "WindowCloseWindow", "Close Window", "Cmd+W"},
+                  {MenuItem::Kind::ApplicationMenu, "AppleAboutShelvana", "About Shelvana", ""},
+              });
 }
 
 void Menu::buildMenu(const char* name, const char* text, std::initializer_list<ItemSpec> items)
@@ -114,14 +119,10 @@ MenuItem* Menu::makeItem(const ItemSpec& spec)
     const QString name = QString::fromUtf8(spec.name);
     const QString text = QString::fromUtf8(spec.text);
     switch (spec.kind) {
-    case MenuItem::Kind::ApplicationMenu:
-        return new AppleMenuItem(name, text);
-    case MenuItem::Kind::Preferences:
-        return new PrefsMenuItem(name, text);
-    case MenuItem::Kind::Quit:
-        return new QuitMenuItem(name, text, applicationName());
-    case MenuItem::Kind::Plain:
-        break;
+    case MenuItem::Kind::ApplicationMenu: return new AppleMenuItem(name, text);
+    case MenuItem::Kind::Preferences: return new PrefsMenuItem(name, text);
+    case MenuItem::Kind::Quit: return new QuitMenuItem(name, text, applicationName());
+    case MenuItem::Kind::Plain: break;
     }
     return new MenuItem(name, text);
 }
@@ -148,7 +149,10 @@ Item* namedItem(const char* name)
 }
 
 #define SHV_MENU_ITEM(Type, Name) \
-    Type* Name() { return namedItem<Type>(#Name); }
+    Type* Name() \
+    { \
+        return namedItem<Type>(#Name); \
+    }
 
 SHV_MENU_ITEM(MenuItem, FileCreateNew)
 SHV_MENU_ITEM(MenuItem, FileAdd)
@@ -186,11 +190,11 @@ SHV_MENU_ITEM(AppleMenuItem, AppleAboutShelvana)
 
 void disableForSheetInFront(SheetEditing editing)
 {
-    for (MenuItem* item : {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()),
-                           static_cast<MenuItem*>(FileQuit()), FileRefresh(), FileSelectViewDefaultiPhotoLibrary(),
-                           FileSelect(), ThumbnailsAddAThumbnail(), ThumbnailsDeleteThumbnail(), ThumbnailsRandom(),
-                           ThumbnailsShowThumbnails(), PasswordsDeletePassword(), PasswordsLockLibrary(),
-                           PasswordsResetPassword(), EditCut(), WindowShelvana()})
+    for (MenuItem* item :
+         {FileAdd(), FileCreateNew(), static_cast<MenuItem*>(FilePreferences()), static_cast<MenuItem*>(FileQuit()),
+          FileRefresh(), FileSelectViewDefaultiPhotoLibrary(), FileSelect(), ThumbnailsAddAThumbnail(),
+          ThumbnailsDeleteThumbnail(), ThumbnailsRandom(), ThumbnailsShowThumbnails(), PasswordsDeletePassword(),
+          PasswordsLockLibrary(), PasswordsResetPassword(), EditCut(), WindowShelvana()})
         item->setEnabled(false);
     const bool passwordField = editing == SheetEditing::PasswordField;
     EditClear()->setEnabled(passwordField);

@@ -22,10 +22,8 @@ int leadingInt(const QString& text)
     bool ok = false;
     const qlonglong value = match.captured(1).toLongLong(&ok);
     if (!ok) // more digits than 64 bits hold
-        return match.captured(1).startsWith(u'-') ? std::numeric_limits<int>::min()
-                                                  : std::numeric_limits<int>::max();
-    return int(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(),
-                                     std::numeric_limits<int>::max()));
+        return match.captured(1).startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return int(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 int field(const QString& line, QChar separator, int index)
@@ -84,7 +82,7 @@ void readIMovie(const QString& line, const AppLocator& locator)
     iMovieApp = locationOf(line);
     iMovieCreatorCode = locator.getCreatorCode(iMovieApp);
     const bool isIMovie = iMovieCreatorCode.compare(QLatin1String("spls"), Qt::CaseInsensitive) == 0
-        || iMovieCreatorCode.compare(QLatin1String("Hway"), Qt::CaseInsensitive) == 0;
+                       || iMovieCreatorCode.compare(QLatin1String("Hway"), Qt::CaseInsensitive) == 0;
     if (isIMovie)
         return;
     iMovieApp = locator.validateApp(iMovieApp, QStringLiteral("spls"));
@@ -120,8 +118,7 @@ QByteArray PrefsFile::joinLines(const QStringList& lines)
     return bytes;
 }
 
-PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& limits,
-                                 const AppLocator& locator)
+PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& limits, const AppLocator& locator)
 {
     const auto line = [&lines](int number) { return lines.value(number - 1); };
     const auto integer = [&line](int number) { return leadingInt(line(number)); };
@@ -184,8 +181,7 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     iWebCreatorCode = QStringLiteral("iweb");
     iWebApp = locator.validateApp(locationOr(line(Line::IWebApp), FDiWebApp), iWebCreatorCode);
     saveIPhotoPrefs = boolean(42);
-    state.drawerHeight = inRangeOr(integer(43), limits.drawerMinHeight, limits.drawerMaxHeight,
-                                   limits.drawerMinHeight);
+    state.drawerHeight = inRangeOr(integer(43), limits.drawerMinHeight, limits.drawerMaxHeight, limits.drawerMinHeight);
     supressTipAmpersands = boolean(44);
     ShvMMode = boolean(45);
     ShvMLogin = boolean(46);

@@ -18,17 +18,17 @@ struct WindowFrame {
 // the values the start-up uses once.
 struct PrefsWindowState {
     WindowFrame mainFrame;
-    QString columnWidths;                  // as the library list reports and accepts them
-    QString selectedEntry;                 // entry name of the selected row, "" for none
+    QString columnWidths;  // as the library list reports and accepts them
+    QString selectedEntry; // entry name of the selected row, "" for none
     bool drawerOpen = false;
-    int headingIndex = -1;                 // sorted column, -1 for none
+    int headingIndex = -1; // sorted column, -1 for none
     int sortDirection0 = 0, sortDirection1 = 0;
     int listScroll = 0, infoListScroll = 0;
     bool thumbNailMode = false;
     int libListRowHeight = 0;
-    std::optional<WindowFrame> searchFrame;           // none: as designed
+    std::optional<WindowFrame> searchFrame;              // none: as designed
     QString resultsColumnWidths, searchListColumnWidths; // "": as designed
-    std::optional<int> searchTab;                     // none: as designed
+    std::optional<int> searchTab;                        // none: as designed
     int drawerHeight = 0;
     bool operator==(const PrefsWindowState&) const = default;
 };
@@ -36,8 +36,8 @@ struct PrefsWindowState {
 // The sizes of the windows the state goes to, so that a stored value outside them
 // is brought back into range instead of failing.
 struct PrefsLimits {
-    int columnCount = 2;                                    // columns of the library list
-    int searchTabCount = std::numeric_limits<int>::max();   // tabs of the search window
+    int columnCount = 2;                                  // columns of the library list
+    int searchTabCount = std::numeric_limits<int>::max(); // tabs of the search window
     int drawerMinHeight = 0, drawerMaxHeight = std::numeric_limits<int>::max();
 };
 
@@ -65,8 +65,7 @@ public:
 
     // Sets the MainModule variables from the lines, in line order, and answers the
     // window state they hold.
-    static PrefsWindowState read(const QStringList& lines, const PrefsLimits& limits,
-                                 const AppLocator& locator);
+    static PrefsWindowState read(const QStringList& lines, const PrefsLimits& limits, const AppLocator& locator);
     // The lines for the current MainModule variables and the given window state. An
     // application variable that holds nothing takes its factory location first.
     static QStringList write(const PrefsWindowState& state);

@@ -127,8 +127,7 @@ PrefsWindowState gather()
     ListBox3* list = window->LibraryList();
     PrefsWindowState state = kept;
     const QRect frame = window->geometry();
-    state.mainFrame = {frame.top(), frame.left(), window->contentArea()->width(),
-                       window->contentArea()->height()};
+    state.mainFrame = {frame.top(), frame.left(), window->contentArea()->width(), window->contentArea()->height()};
     state.columnWidths = list->ColumnWidths();
     state.selectedEntry = list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
     state.drawerOpen = window->InfoMB()->value;
@@ -152,8 +151,9 @@ PrefsWindowState defaults()
     PrefsWindowState state;
     state.mainFrame = withinLimits({0, 0, PrefsFile::minMainWidth, ListWindowPlacements::minimumSize().height() + 50});
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QPoint at = ListWindowGeometry::centred(
-            screen->availableGeometry(), {state.mainFrame.width, state.mainFrame.height + menuHeight(window)});
+        const QPoint at = ListWindowGeometry::centred(screen->availableGeometry(),
+                                                      {state.mainFrame.width,
+                                                       state.mainFrame.height + menuHeight(window)});
         state.mainFrame.left = at.x();
         state.mainFrame.top = at.y();
     }

@@ -60,8 +60,7 @@ void replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderIte
     }
 }
 
-void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
-                           LibraryRegistrar& registrar)
+void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar)
 {
     if (!ResetDefault)
         return;

@@ -7,8 +7,8 @@
 
 // One row of the library list as the start-up and the quit see it.
 struct LibraryRowRef {
-    QString entryName;        // the alias file's name in the list folder
-    QString passwordRecord;   // empty: the library has no password
+    QString entryName;      // the alias file's name in the list folder
+    QString passwordRecord; // empty: the library has no password
 };
 
 // Makes a library current for an application and tells which one is; the main
@@ -34,8 +34,7 @@ void replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderIte
 
 // Every quit with ResetDefault on: the register-on-quit library, when it is listed,
 // present and has no password.
-void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
-                           LibraryRegistrar& registrar);
+void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar);
 
 // The entry file of iPhoto's default library; the last of several matching rows
 // wins, "" when none matches.

@@ -20,8 +20,8 @@ namespace SheetFrame {
 
 void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidget*, const Piece&)>& place)
 {
-    const PicturePtr pictures[] = {UpperLeft(), LeftPic(), LowerLeft(),  TopPic(),
-                                   UpperRight(), BottomPic(), RightPic(), LowerRight()};
+    const PicturePtr pictures[] = {UpperLeft(),  LeftPic(),   LowerLeft(), TopPic(),
+                                   UpperRight(), BottomPic(), RightPic(),  LowerRight()};
     for (size_t i = 0; i < pieces.size(); ++i) {
         const PicturePtr backdrop = pictures[i];
         auto* canvas = new PaintCanvas(parent, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });

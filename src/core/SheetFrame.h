@@ -33,8 +33,7 @@ struct Piece {
 // BottomPic, RightPic, LowerRight. `place` puts each made canvas; without it the
 // canvas simply takes the piece's rectangle.
 using Pieces = std::array<Piece, 8>;
-void build(QWidget* parent, const Pieces& pieces,
-           const std::function<void(QWidget*, const Piece&)>& place = {});
+void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidget*, const Piece&)>& place = {});
 
 // Draws windowBackground over a sheet of this size: stretched across the width,
 // taken one to one from the picture's top in height. Nothing without a picture.

@@ -1,16 +1,16 @@
 #include "core/WarningDlg.h"
 
 #include "artwork/Artwork.h"
-#include "framework/AnchoredArea.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/AnchoredArea.h"
 #include "framework/Clock.h"
 #include "framework/ContextualClick.h"
+#include "framework/ControlPlacement.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
-#include "framework/ControlPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 
@@ -142,9 +142,14 @@ void WarningDlg::buildControls()
 void WarningDlg::buildFrame()
 {
     const SheetFrame::Pieces pieces = {{
-        {{8, 8, 9, 11}, L | T},     {{8, 19, 9, 135}, L | T | B},  {{8, 154, 9, 11}, L | B},
-        {{15, 8, 414, 5}, L | T | R}, {{427, 8, 9, 11}, T | R},   {{17, 160, 414, 5}, L | R | B},
-        {{427, 19, 9, 135}, T | R | B}, {{427, 154, 9, 11}, R | B},
+        {{8, 8, 9, 11}, L | T},
+        {{8, 19, 9, 135}, L | T | B},
+        {{8, 154, 9, 11}, L | B},
+        {{15, 8, 414, 5}, L | T | R},
+        {{427, 8, 9, 11}, T | R},
+        {{17, 160, 414, 5}, L | R | B},
+        {{427, 19, 9, 135}, T | R | B},
+        {{427, 154, 9, 11}, R | B},
     }};
     SheetFrame::build(m_content, pieces, [this](QWidget* canvas, const SheetFrame::Piece& piece) {
         m_content->place(canvas, piece.rect, piece.anchors);
@@ -425,19 +430,13 @@ void WarningDlg::pushFirst(bool (*flagged)(const WarningDlgPB*))
 void WarningDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (keyRole(event)) {
-    case KeyRole::DefaultButton:
-        pushFirst([](const WarningDlgPB* b) { return b->isDefault(); });
-        break;
-    case KeyRole::CancelButton:
-        pushFirst([](const WarningDlgPB* b) { return b->cancel; });
-        break;
+    case KeyRole::DefaultButton: pushFirst([](const WarningDlgPB* b) { return b->isDefault(); }); break;
+    case KeyRole::CancelButton: pushFirst([](const WarningDlgPB* b) { return b->cancel; }); break;
     case KeyRole::Plain:
         Event_KeyDown(event->text());
         event->ignore();
         break;
-    case KeyRole::MenuKey:
-        event->ignore();
-        break;
+    case KeyRole::MenuKey: event->ignore(); break;
     }
 }
 

@@ -18,7 +18,7 @@ class WarningDlgPB : public QPushButton {
 public:
     WarningDlgPB(int index, QWidget* parent);
     const int index;
-    bool cancel = false;   // Escape and Command-period push it
+    bool cancel = false; // Escape and Command-period push it
 };
 
 // The common message dialog: an optional system icon, a read-only message, up to
@@ -40,9 +40,9 @@ public:
     int result = 0;
     std::array<bool, 5> persistent{};
     QPixmap iconPict;
-    int iconMode = 0;          // 1 note, 2 caution, 3 stop, any other none
+    int iconMode = 0; // 1 note, 2 caution, 3 stop, any other none
     int buttonCount = 0;
-    QString mainWindowTitle;   // shown by the main window while the dialog is active
+    QString mainWindowTitle; // shown by the main window while the dialog is active
     QString saveMainWindowTitle;
     bool allowCopy = false;
     qint64 lastClickTicks = 0;
@@ -92,12 +92,13 @@ private:
     void Event_Paint(QPainter& g);
     void Event_Open();
 
-    template <class Apply> void setFlag(int index, Apply apply);
+    template <class Apply>
+    void setFlag(int index, Apply apply);
     void pushFirst(bool (*flagged)(const WarningDlgPB*));
     void layoutNow();
 
     AnchoredArea* m_content;
-    QPixmap m_backdrop;        // iconPict once the icon area has applied it
+    QPixmap m_backdrop; // iconPict once the icon area has applied it
     bool m_titleShown = false;
 };
 

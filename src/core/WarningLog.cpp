@@ -16,7 +16,7 @@ void handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     // A failure while writing the log must not log itself again.
     static bool writing = false;
     const bool onMainThread = QCoreApplication::instance()
-        && QThread::currentThread() == QCoreApplication::instance()->thread();
+                           && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (type != QtWarningMsg || MainModule::logMode == 0 || !onMainThread || writing)
         return;
     writing = true;

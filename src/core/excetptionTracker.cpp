@@ -19,8 +19,8 @@ std::pair<std::function<bool(const RuntimeException&)>, QString> kind(const char
 
 void excetptionTracker::escalate(RuntimeException& e, const QString& trailName)
 {
-    const QString trail = appStack(e) + MainModule::CR(1)
-        + MainModule::stringOfChars(QStringLiteral("  "), registered) + trailName;
+    const QString trail = appStack(e) + MainModule::CR(1) + MainModule::stringOfChars(QStringLiteral("  "), registered)
+                        + trailName;
     setAppStack(e, trail);
     throw;
 }
@@ -47,33 +47,32 @@ int excetptionTracker::registeredCount()
 // Derived kinds come before the kinds they derive from.
 QString excetptionTracker::exceptionType(const RuntimeException& e)
 {
-    static const std::vector<std::pair<std::function<bool(const RuntimeException&)>, QString>>
-        table = {
-            kind<IllegalCastException>("IllegalCastException"),
-            kind<KeyNotFoundException>("KeyNotFoundException"),
-            kind<OutOfBoundsException>("OutOfBoundsException"),
-            kind<OutOfMemoryException>("OutOfMemoryException"),
-            kind<ScriptAlreadyRunningException>("ScriptAlreadyRunningException"),
-            kind<ScriptException>("ScriptException"),
-            kind<RegExSearchPatternException>("RegExSearchPatternException"),
-            kind<RegExException>("RegExException"),
-            kind<ShellNotAvailableException>("ShellNotAvailableException"),
-            kind<ShellNotRunningException>("ShellNotRunningException"),
-            kind<StackOverflowException>("StackOverflowException"),
-            kind<TypeMismatchException>("TypeMismatchException"),
-            kind<UnsupportedFormatException>("UnsupportedFormatException"),
-            kind<NoOpenTransportException>("NoOpenTransportException"),
-            kind<InvalidParentException>("InvalidParentException"),
-            kind<EndException>("EndException"),
-            kind<NilObjectException>("NilObjectException"),
-            kind<KeyChainException>("KeyChainException"),
-            kind<OLEException>("OLEException"),
-            kind<RegistryAccessErrorException>("RegistryAccessErrorException"),
-            kind<SOAPException>("SOAPException"),
-            kind<XMLDOMException>("XMLDOMException"),
-            kind<XMLReaderException>("XMLReaderException"),
-            kind<XMLException>("XMLException"),
-        };
+    static const std::vector<std::pair<std::function<bool(const RuntimeException&)>, QString>> table = {
+        kind<IllegalCastException>("IllegalCastException"),
+        kind<KeyNotFoundException>("KeyNotFoundException"),
+        kind<OutOfBoundsException>("OutOfBoundsException"),
+        kind<OutOfMemoryException>("OutOfMemoryException"),
+        kind<ScriptAlreadyRunningException>("ScriptAlreadyRunningException"),
+        kind<ScriptException>("ScriptException"),
+        kind<RegExSearchPatternException>("RegExSearchPatternException"),
+        kind<RegExException>("RegExException"),
+        kind<ShellNotAvailableException>("ShellNotAvailableException"),
+        kind<ShellNotRunningException>("ShellNotRunningException"),
+        kind<StackOverflowException>("StackOverflowException"),
+        kind<TypeMismatchException>("TypeMismatchException"),
+        kind<UnsupportedFormatException>("UnsupportedFormatException"),
+        kind<NoOpenTransportException>("NoOpenTransportException"),
+        kind<InvalidParentException>("InvalidParentException"),
+        kind<EndException>("EndException"),
+        kind<NilObjectException>("NilObjectException"),
+        kind<KeyChainException>("KeyChainException"),
+        kind<OLEException>("OLEException"),
+        kind<RegistryAccessErrorException>("RegistryAccessErrorException"),
+        kind<SOAPException>("SOAPException"),
+        kind<XMLDOMException>("XMLDOMException"),
+        kind<XMLReaderException>("XMLReaderException"),
+        kind<XMLException>("XMLException"),
+    };
     for (const auto& [matches, text] : table)
         if (matches(e))
             return text;

@@ -14,9 +14,9 @@ namespace excetptionTracker {
 // name, then rethrows the exception being handled. Call it only inside a catch.
 [[noreturn]] void escalate(RuntimeException& e, const QString& trailName);
 
-QString appStack(const RuntimeException& e);             // "" when none is stored
+QString appStack(const RuntimeException& e); // "" when none is stored
 void setAppStack(RuntimeException& e, const QString& trail);
-int registeredCount();                                    // exceptions with a trail so far
+int registeredCount(); // exceptions with a trail so far
 
 // The name of the exception's kind, e.g. "NilObjectException".
 QString exceptionType(const RuntimeException& e);

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 namespace {
-constexpr int headerSize = 26;      // magic, version, filler, entry count
-constexpr int descriptorSize = 12;  // id, offset, length
+constexpr int headerSize = 26;     // magic, version, filler, entry count
+constexpr int descriptorSize = 12; // id, offset, length
 constexpr quint32 oldFormatVersion = 0x00010000;
 } // namespace
 
@@ -54,8 +54,7 @@ QByteArray AppleDouble::encode() const
 
 bool AppleDouble::hasEntry(quint32 id) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(),
-                       [id](const Entry& e) { return e.id == id; });
+    return std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 QByteArray AppleDouble::entry(quint32 id) const

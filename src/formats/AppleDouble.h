@@ -20,9 +20,9 @@ public:
     static AppleDouble decode(const QByteArray& bytes);
     QByteArray encode() const;
 
-    QByteArray finderInfo() const;      // always finderInfoSize bytes
+    QByteArray finderInfo() const;              // always finderInfoSize bytes
     void setFinderInfo(const QByteArray& info); // bytes the entry holds past those are kept
-    QByteArray resourceFork() const;    // empty when there is none
+    QByteArray resourceFork() const;            // empty when there is none
     void setResourceFork(const QByteArray& fork);
 
     // Finder info fields (the same offsets serve files and folders).

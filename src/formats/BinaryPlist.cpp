@@ -63,8 +63,8 @@ private:
     int m_referenceWidth = 0;
     quint64 m_objectCount = 0;
     qsizetype m_tableAt = 0;
-    std::vector<QVariant> m_decoded;    // each object once, however often it is referred to
-    std::vector<char> m_open;           // objects being decoded: meeting one again is a cycle
+    std::vector<QVariant> m_decoded; // each object once, however often it is referred to
+    std::vector<char> m_open;        // objects being decoded: meeting one again is a cycle
 };
 
 std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
@@ -221,8 +221,7 @@ QVariant Reader::decode(qsizetype at, int depth)
         const QDateTime date = bits ? PlistVariant::dateFromSeconds(std::bit_cast<double>(*bits)) : QDateTime();
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    default:
-        break;
+    default: break;
     }
 
     quint64 size = 0;
@@ -234,14 +233,10 @@ QVariant Reader::decode(qsizetype at, int depth)
             return {};
         return QByteArray(m_bytes.constData() + at, qsizetype(size));
     case AsciiString:
-    case Utf16String:
-        return stringAt(kind, at, size);
-    case Array:
-        return depth < PlistVariant::maxDepth ? arrayAt(at, size, depth) : QVariant();
-    case Dictionary:
-        return depth < PlistVariant::maxDepth ? dictionaryAt(at, size, depth) : QVariant();
-    default:
-        return {}; // sets, UIDs and unknown kinds
+    case Utf16String: return stringAt(kind, at, size);
+    case Array: return depth < PlistVariant::maxDepth ? arrayAt(at, size, depth) : QVariant();
+    case Dictionary: return depth < PlistVariant::maxDepth ? dictionaryAt(at, size, depth) : QVariant();
+    default: return {}; // sets, UIDs and unknown kinds
     }
 }
 
@@ -270,9 +265,9 @@ QVariant Reader::run()
     const auto count = unsignedAt(trailer + 8, 8);
     const auto root = unsignedAt(trailer + 16, 8);
     const auto table = unsignedAt(trailer + 24, 8);
-    if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8 || !count
-        || !root || !table || *count == 0 || *root >= *count || *table < quint64(magicSize)
-        || *table > quint64(trailer) || *count > quint64(trailer - qsizetype(*table)) / quint64(m_offsetWidth))
+    if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8 || !count || !root
+        || !table || *count == 0 || *root >= *count || *table < quint64(magicSize) || *table > quint64(trailer)
+        || *count > quint64(trailer - qsizetype(*table)) / quint64(m_offsetWidth))
         return {};
     m_objectCount = *count;
     m_tableAt = qsizetype(*table);
@@ -417,12 +412,8 @@ void Writer::writeObject(const Object& object)
 {
     const QVariant& value = object.value;
     switch (object.kind) {
-    case Kind::Boolean:
-        m_out.append(char(value.toBool() ? True : False));
-        break;
-    case Kind::Integer:
-        writeInteger(value.toLongLong());
-        break;
+    case Kind::Boolean: m_out.append(char(value.toBool() ? True : False)); break;
+    case Kind::Integer: writeInteger(value.toLongLong()); break;
     case Kind::Unsigned:
         m_out.append(char(Integer | 4));
         writeSized(8, 0);
@@ -463,8 +454,7 @@ void Writer::writeObject(const Object& object)
             writeSized(m_referenceWidth, m_references[size_t(object.firstReference + i)]);
         break;
     }
-    case Kind::Unsupported:
-        break;
+    case Kind::Unsupported: break;
     }
 }
 

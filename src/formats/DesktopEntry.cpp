@@ -31,7 +31,7 @@ QString unwritable(const QString& value)
         const bool escapable = c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r');
         if ((c.unicode() < 0x20 || c.unicode() == 0x7F) && !escapable)
             return QStringLiteral("the control character U+")
-                + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+                 + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
         const bool paired = c.isHighSurrogate() ? i + 1 < value.size() && value[i + 1].isLowSurrogate()
                           : c.isLowSurrogate()  ? i > 0 && value[i - 1].isHighSurrogate()
                                                 : true;
@@ -76,9 +76,9 @@ QString execValue(const QStringList& arguments)
 {
     QStringList quoted;
     for (const QString& argument : arguments) {
-        const bool needsQuotes = argument.isEmpty()
-            || std::any_of(argument.cbegin(), argument.cend(),
-                           [](QChar c) { return reservedCharacters.contains(c); });
+        const bool needsQuotes = argument.isEmpty() || std::any_of(argument.cbegin(), argument.cend(), [](QChar c) {
+                                     return reservedCharacters.contains(c);
+                                 });
         quoted.append(needsQuotes ? quotedArgument(argument)
                                   : QString(argument).replace(QLatin1Char('%'), QLatin1String("%%")));
     }

@@ -75,7 +75,7 @@ QImage PixelFile::view(const uchar* data, qsizetype size)
         return {};
     const uchar* pixels = data + headerSize;
     const bool inPlace = QSysInfo::ByteOrder == QSysInfo::LittleEndian
-        && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;
+                      && reinterpret_cast<quintptr>(pixels) % alignof(quint32) == 0;
     if (!inPlace)
         return copied(data, *pictureSize);
     const qsizetype count = qsizetype(pictureSize->width()) * pictureSize->height();

@@ -65,4 +65,3 @@ const PlistDocument::KeyIndex& PlistDocument::indexOf(quint32 dictionary) const
     }
     return *index;
 }
-

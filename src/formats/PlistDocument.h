@@ -30,8 +30,8 @@ public:
 
     union Node {
         struct {
-            quint32 first;      // text: offset in bytes; container: index in members
-            quint32 length;     // text: byte count; container: member count (pairs for a dictionary)
+            quint32 first;  // text: offset in bytes; container: index in members
+            quint32 length; // text: byte count; container: member count (pairs for a dictionary)
         } extent;
         qint64 integer;
         quint64 unsignedInteger;
@@ -45,14 +45,11 @@ public:
     quint32* members = nullptr;
     NodeKind* kinds = nullptr;
 
-    std::string_view span(const Node& node) const
-    {
-        return {bytes.data + node.extent.first, node.extent.length};
-    }
+    std::string_view span(const Node& node) const { return {bytes.data + node.extent.first, node.extent.length}; }
 
     // The scalars of a String, Date or Data node.
     QString text(quint32 node) const;
-    QDateTime date(quint32 node) const;     // in UTC
+    QDateTime date(quint32 node) const; // in UTC
     QByteArray data(quint32 node) const;
 
     // The value node of key in the dictionary node, or -1 when absent.

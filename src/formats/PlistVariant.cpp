@@ -20,31 +20,22 @@ constexpr double largestSeconds = 1e13;
 Kind kindOf(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return Kind::Boolean;
+    case QMetaType::Bool: return Kind::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
-        return Kind::Integer;
+    case QMetaType::LongLong: return Kind::Integer;
     case QMetaType::ULongLong:
         return value.toULongLong() > quint64(std::numeric_limits<qint64>::max()) ? Kind::Unsigned : Kind::Integer;
     case QMetaType::Double:
-    case QMetaType::Float:
-        return Kind::Real;
-    case QMetaType::QString:
-        return Kind::String;
-    case QMetaType::QDateTime:
-        return value.toDateTime().isValid() ? Kind::Date : Kind::Unsupported;
-    case QMetaType::QByteArray:
-        return Kind::Data;
+    case QMetaType::Float: return Kind::Real;
+    case QMetaType::QString: return Kind::String;
+    case QMetaType::QDateTime: return value.toDateTime().isValid() ? Kind::Date : Kind::Unsupported;
+    case QMetaType::QByteArray: return Kind::Data;
     case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        return Kind::Array;
-    case QMetaType::QVariantMap:
-        return Kind::Dictionary;
-    default:
-        return Kind::Unsupported;
+    case QMetaType::QStringList: return Kind::Array;
+    case QMetaType::QVariantMap: return Kind::Dictionary;
+    default: return Kind::Unsupported;
     }
 }
 

@@ -35,8 +35,8 @@ bool isSpace(char c)
 
 bool isNameChar(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-        || c == ':' || c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == ':'
+        || c == '.' || c == '-';
 }
 
 std::string_view trimmed(std::string_view s)
@@ -80,9 +80,8 @@ bool parseInteger(std::string_view s, qint64& value, quint64& unsignedValue, boo
     };
     if (!parseNumber(s, value, outOfRange))
         return false;
-    if (value == std::numeric_limits<qint64>::max() && parseNumber(s, unsignedValue, [](std::string_view) {
-            return std::numeric_limits<quint64>::max();
-        }))
+    if (value == std::numeric_limits<qint64>::max()
+        && parseNumber(s, unsignedValue, [](std::string_view) { return std::numeric_limits<quint64>::max(); }))
         isUnsigned = unsignedValue > quint64(std::numeric_limits<qint64>::max());
     return true;
 }
@@ -115,8 +114,8 @@ bool isDate(std::string_view s)
 bool isBase64(std::string_view s)
 {
     for (char c : s) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-            || c == '+' || c == '/' || c == '=' || isSpace(c);
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+                     || c == '/' || c == '=' || isSpace(c);
         if (!ok)
             return false;
     }
@@ -182,12 +181,12 @@ public:
 private:
     struct Tag {
         std::string_view name;
-        bool empty = false;     // <name/>
+        bool empty = false; // <name/>
     };
     struct Frame {
         quint32 node;
         size_t firstPending;
-        bool awaitingValue;     // a dictionary that has read a key
+        bool awaitingValue; // a dictionary that has read a key
     };
 
     // Compared byte by byte: the words compared are short, and a call to memcmp would
@@ -215,10 +214,7 @@ private:
     bool scalar(const Tag& tag, quint32& node);
     bool completed(quint32 node);
     void close(const Frame& frame);
-    bool inDictionary() const
-    {
-        return !m_stack.empty() && m_doc.kinds[m_stack.back().node] == Kind::Dictionary;
-    }
+    bool inDictionary() const { return !m_stack.empty() && m_doc.kinds[m_stack.back().node] == Kind::Dictionary; }
 
     // The table holds a node for every element the bytes can hold, so it never runs out.
     quint32 addNode(Kind kind, quint32 first = 0, quint32 length = 0)
@@ -235,11 +231,11 @@ private:
     char* m_base;
     char* m_p;
     char* m_end;
-    char* m_room;   // where the next decoded text goes; null: in place
+    char* m_room; // where the next decoded text goes; null: in place
     quint32 m_nodeCount = 0;
     quint32 m_memberCount = 0;
     std::vector<Frame> m_stack;
-    std::vector<quint32> m_pending;     // members of the open containers, innermost last
+    std::vector<quint32> m_pending; // members of the open containers, innermost last
 };
 
 bool Parser::skipPast(std::string_view terminator)
@@ -259,7 +255,7 @@ bool Parser::skipMisc(bool prolog)
         while (m_p < m_end && isSpace(*m_p))
             ++m_p;
         if (m_end - m_p < 2 || m_p[0] != '<' || (m_p[1] != '!' && m_p[1] != '?'))
-            return true;    // the usual case: the next tag
+            return true; // the usual case: the next tag
         bool ok = true;
         if (startsWith("<!--"sv))
             ok = skipPast("-->"sv);
@@ -364,7 +360,7 @@ void Parser::appendRun(char*& out, const char* from, const char* to)
 // An entity or character reference at m_p, written decoded at out (never past m_p).
 bool Parser::appendEntity(char*& out)
 {
-    constexpr size_t longestReference = 12;   // "&#x0010FFFF;"
+    constexpr size_t longestReference = 12; // "&#x0010FFFF;"
     const size_t room = std::min(size_t(m_end - m_p), longestReference);
     const void* semicolon = std::memchr(m_p, ';', room);
     if (!semicolon)
@@ -439,7 +435,7 @@ bool Parser::readText(quint32& offset, quint32& length)
             if (!skipPast("?>"sv))
                 return false;
         } else {
-            return false;   // an element inside a text
+            return false; // an element inside a text
         }
     }
     offset = quint32(text - m_base);
@@ -610,7 +606,7 @@ std::shared_ptr<const PlistDocument> parse(QByteArray bytes)
     if (bytes.isEmpty() || bytes.size() > largestFile)
         return {};
     auto text = std::make_shared<QByteArray>(std::move(bytes));
-    char* data = text->data();  // detached now, so texts can be decoded in place
+    char* data = text->data(); // detached now, so texts can be decoded in place
     const qsizetype size = tableSize(text->size());
     std::shared_ptr<char[]> table(new char[size_t(size)]);
     return parse(PlistMemory{data, text->size(), std::move(text)}, PlistMemory{table.get(), size, table});

@@ -8,8 +8,8 @@
 #include <vector>
 
 namespace {
-constexpr quint32 dataStart = 256;      // header plus the reserved system and application areas
-constexpr int mapHeaderSize = 28;       // header copy, next-map handle, file ref, attributes, offsets
+constexpr quint32 dataStart = 256; // header plus the reserved system and application areas
+constexpr int mapHeaderSize = 28;  // header copy, next-map handle, file ref, attributes, offsets
 constexpr int typeEntrySize = 8;
 constexpr int referenceSize = 12;
 constexpr quint16 noName = 0xFFFF;
@@ -67,7 +67,7 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
     };
     std::vector<TypeEntry> types;
     std::vector<Span> referenceLists;
-    const int typeCount = quint16(*typeCountMinusOne + 1);  // 0xFFFF means none
+    const int typeCount = quint16(*typeCountMinusOne + 1); // 0xFFFF means none
     for (int t = 0; t < typeCount; ++t) {
         const qsizetype typeAt = *typeListOffset + 2 + qsizetype(t) * typeEntrySize;
         const auto countMinusOne = read<quint16>(map, typeAt + 4);
@@ -204,8 +204,8 @@ QByteArray ResourceMap::encode() const
     fork.append(dataStart - header.size(), '\0');
     fork.append(data);
     fork.append(header);
-    fork.append(6, '\0');  // next-map handle and file reference
-    BigEndian::append<quint16>(fork, 0);  // map attributes
+    fork.append(6, '\0');                // next-map handle and file reference
+    BigEndian::append<quint16>(fork, 0); // map attributes
     BigEndian::append<quint16>(fork, typeListOffset);
     BigEndian::append<quint16>(fork, nameListOffset);
     fork.append(typeList);

@@ -12,9 +12,9 @@
 class ResourceMap {
 public:
     struct Resource {
-        QByteArray type;    // four bytes
+        QByteArray type; // four bytes
         qint16 id = 0;
-        QByteArray name;    // at most 255 bytes
+        QByteArray name; // at most 255 bytes
         quint8 attributes = 0;
         QByteArray data;
     };
@@ -29,7 +29,7 @@ public:
     QByteArray encode() const;
 
     const Resource* find(const QByteArray& type, qint16 id) const;
-    void add(const Resource& resource);  // replaces one of the same type and id
+    void add(const Resource& resource); // replaces one of the same type and id
     bool remove(const QByteArray& type, qint16 id);
     const QList<Resource>& resources() const { return m_resources; }
     bool isEmpty() const { return m_resources.isEmpty(); }

@@ -18,27 +18,19 @@ QVariant toVariant(const PlistDocument& doc, quint32 node, int depth)
 {
     const PlistDocument::Node& n = doc.nodes[node];
     switch (doc.kinds[node]) {
-    case PlistDocument::String:
-        return doc.text(node);
-    case PlistDocument::Integer:
-        return n.integer;
-    case PlistDocument::Unsigned:
-        return n.unsignedInteger;
-    case PlistDocument::Real:
-        return n.real;
-    case PlistDocument::True:
-        return true;
-    case PlistDocument::False:
-        return false;
+    case PlistDocument::String: return doc.text(node);
+    case PlistDocument::Integer: return n.integer;
+    case PlistDocument::Unsigned: return n.unsignedInteger;
+    case PlistDocument::Real: return n.real;
+    case PlistDocument::True: return true;
+    case PlistDocument::False: return false;
     case PlistDocument::Date: {
         const QDateTime date = doc.date(node);
         return date.isValid() ? QVariant(date) : QVariant();
     }
-    case PlistDocument::Data:
-        return doc.data(node);
+    case PlistDocument::Data: return doc.data(node);
     case PlistDocument::Array:
-    case PlistDocument::Dictionary:
-        break;
+    case PlistDocument::Dictionary: break;
     }
     if (depth >= PlistVariant::maxDepth)
         return {};
@@ -129,29 +121,19 @@ QString realText(double value)
 bool Writer::value(const QVariant& v, int depth)
 {
     switch (PlistVariant::kindOf(v)) {
-    case Kind::Unsupported:
-        error = PlistVariant::unsupportedReason(v);
-        return false;
-    case Kind::Boolean:
-        line(depth, v.toBool() ? "<true/>" : "<false/>");
-        return true;
-    case Kind::Integer:
-        return element(depth, "integer", QString::number(v.toLongLong()));
-    case Kind::Unsigned:
-        return element(depth, "integer", QString::number(v.toULongLong()));
-    case Kind::Real:
-        return element(depth, "real", realText(v.toDouble()));
-    case Kind::String:
-        return element(depth, "string", v.toString());
+    case Kind::Unsupported: error = PlistVariant::unsupportedReason(v); return false;
+    case Kind::Boolean: line(depth, v.toBool() ? "<true/>" : "<false/>"); return true;
+    case Kind::Integer: return element(depth, "integer", QString::number(v.toLongLong()));
+    case Kind::Unsigned: return element(depth, "integer", QString::number(v.toULongLong()));
+    case Kind::Real: return element(depth, "real", realText(v.toDouble()));
+    case Kind::String: return element(depth, "string", v.toString());
     case Kind::Date: {
         const QDateTime date = v.toDateTime().toUTC();
         return element(depth, "date", date.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
     }
-    case Kind::Data:
-        return element(depth, "data", QString::fromLatin1(v.toByteArray().toBase64()));
+    case Kind::Data: return element(depth, "data", QString::fromLatin1(v.toByteArray().toBase64()));
     case Kind::Array:
-    case Kind::Dictionary:
-        break;
+    case Kind::Dictionary: break;
     }
     if (depth > PlistVariant::maxDepth) {
         error = QStringLiteral("the property list nests deeper than %1 levels").arg(PlistVariant::maxDepth);

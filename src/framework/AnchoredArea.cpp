@@ -8,8 +8,8 @@
 namespace {
 const char* const designRectKey = "designRect";
 const char* const anchorsKey = "anchors";
-const char* const placedRectKey = "placedRect";   // where follow() last put the child
-const char* const placedInKey = "placedIn";       // the area's size at that moment
+const char* const placedRectKey = "placedRect"; // where follow() last put the child
+const char* const placedInKey = "placedIn";     // the area's size at that moment
 }
 
 AnchoredArea::AnchoredArea(QSize designSize, QWidget* parent) : QWidget(parent), m_designSize(designSize)
@@ -50,11 +50,10 @@ void AnchoredArea::follow(QWidget* child)
     const int anchors = child->property(anchorsKey).toInt();
     const QVariant placed = child->property(placedRectKey);
     if (placed.isValid() && placed.toRect() != child->geometry())
-        child->setProperty(designRectKey, ControlPlacement::follow(child->geometry(), anchors,
-                                                                 child->property(placedInKey).toSize(),
-                                                                 m_designSize));
-    const QRect rect = ControlPlacement::follow(child->property(designRectKey).toRect(), anchors, m_designSize,
-                                                size());
+        child->setProperty(designRectKey,
+                           ControlPlacement::follow(child->geometry(), anchors, child->property(placedInKey).toSize(),
+                                                    m_designSize));
+    const QRect rect = ControlPlacement::follow(child->property(designRectKey).toRect(), anchors, m_designSize, size());
     child->setGeometry(rect);
     child->setProperty(placedRectKey, rect);
     child->setProperty(placedInKey, size());

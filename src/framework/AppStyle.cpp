@@ -16,7 +16,6 @@ QIcon AppStyle::standardIcon(StandardPixmap which, const QStyleOption* option, c
 {
     if (which != SP_ToolBarHorizontalExtensionButton && which != SP_ToolBarVerticalExtensionButton)
         return QProxyStyle::standardIcon(which, option, widget);
-    return deferredIcon([style = QPointer<QStyle>(baseStyle()), which] {
-        return style ? style->standardIcon(which) : QIcon();
-    });
+    return deferredIcon(
+        [style = QPointer<QStyle>(baseStyle()), which] { return style ? style->standardIcon(which) : QIcon(); });
 }

@@ -43,12 +43,30 @@ void BinaryStream::writeNumber(T value)
     write(QByteArray(bytes, sizeof(T)));
 }
 
-quint8 BinaryStream::readUInt8() { return readNumber<quint8>(); }
-quint16 BinaryStream::readUInt16() { return readNumber<quint16>(); }
-quint32 BinaryStream::readUInt32() { return readNumber<quint32>(); }
-void BinaryStream::writeUInt8(quint8 value) { writeNumber(value); }
-void BinaryStream::writeUInt16(quint16 value) { writeNumber(value); }
-void BinaryStream::writeUInt32(quint32 value) { writeNumber(value); }
+quint8 BinaryStream::readUInt8()
+{
+    return readNumber<quint8>();
+}
+quint16 BinaryStream::readUInt16()
+{
+    return readNumber<quint16>();
+}
+quint32 BinaryStream::readUInt32()
+{
+    return readNumber<quint32>();
+}
+void BinaryStream::writeUInt8(quint8 value)
+{
+    writeNumber(value);
+}
+void BinaryStream::writeUInt16(quint16 value)
+{
+    writeNumber(value);
+}
+void BinaryStream::writeUInt32(quint32 value)
+{
+    writeNumber(value);
+}
 
 void BinaryStream::write(const QByteArray& bytes)
 {

@@ -13,11 +13,11 @@ public:
     BinaryStream(const BinaryStream&) = delete;
     BinaryStream& operator=(const BinaryStream&) = delete;
 
-    QByteArray read(qsizetype count);           // fewer at the end
-    quint8 readUInt8();                         // OutOfBoundsException past the end
+    QByteArray read(qsizetype count); // fewer at the end
+    quint8 readUInt8();               // OutOfBoundsException past the end
     quint16 readUInt16();
     quint32 readUInt32();
-    void write(const QByteArray& bytes);        // IOException on a read-only stream
+    void write(const QByteArray& bytes); // IOException on a read-only stream
     void writeUInt8(quint8 value);
     void writeUInt16(quint16 value);
     void writeUInt32(quint32 value);
@@ -29,11 +29,13 @@ public:
     bool eof() const { return m_position >= m_bytes.size(); }
     bool littleEndian = false;
 
-    bool close();       // answers whether the bytes reached the file
+    bool close(); // answers whether the bytes reached the file
 
 private:
-    template <typename T> T readNumber();
-    template <typename T> void writeNumber(T value);
+    template <typename T>
+    T readNumber();
+    template <typename T>
+    void writeNumber(T value);
 
     QString m_path;
     QByteArray m_bytes;

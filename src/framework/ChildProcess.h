@@ -51,7 +51,7 @@ private:
     QStringList m_variables;
     QByteArray m_input;
     QByteArray m_output;
-    qint64 m_outputLimit = -1;  // none
+    qint64 m_outputLimit = -1; // none
     int m_exitCode = -1;
-    quint64 m_run = 0;          // counts starts and kills, so a late report of an ended run is dropped
+    quint64 m_run = 0; // counts starts and kills, so a late report of an ended run is dropped
 };

@@ -7,5 +7,5 @@
 inline bool isContextualClick(const QMouseEvent& press)
 {
     return press.button() == Qt::RightButton
-           || (press.button() == Qt::LeftButton && press.modifiers() & Qt::MetaModifier);
+        || (press.button() == Qt::LeftButton && press.modifiers() & Qt::MetaModifier);
 }

@@ -11,8 +11,8 @@ struct ControlPlacement {
     enum Anchor { Left = 1, Top = 2, Right = 4, Bottom = 8 };
 
     QString name;
-    int index = -1;      // -1: not part of a control array
-    QRect rect;          // left, top, width, height in the window as designed
+    int index = -1; // -1: not part of a control array
+    QRect rect;     // left, top, width, height in the window as designed
     int anchors = Left | Top;
 
     // The control's rectangle after the window went from oldSize to newSize.

@@ -8,8 +8,7 @@ namespace {
 
 class DeferredIconEngine : public QIconEngine {
 public:
-    DeferredIconEngine(std::function<QIcon()> make, const QList<QSize>& sizes)
-        : m_make(std::move(make)), m_sizes(sizes)
+    DeferredIconEngine(std::function<QIcon()> make, const QList<QSize>& sizes) : m_make(std::move(make)), m_sizes(sizes)
     {
     }
 

@@ -20,7 +20,8 @@ Service load()
     if (!library)
         return {};
     const auto create = reinterpret_cast<decltype(&ca_context_create)>(::dlsym(library, "ca_context_create"));
-    const auto describe = reinterpret_cast<decltype(&ca_context_change_props)>(::dlsym(library, "ca_context_change_props"));
+    const auto describe = reinterpret_cast<decltype(&ca_context_change_props)>(
+        ::dlsym(library, "ca_context_change_props"));
     Service service;
     service.play = reinterpret_cast<decltype(&ca_context_play)>(::dlsym(library, "ca_context_play"));
     if (!create || !describe || !service.play || create(&service.context) != CA_SUCCESS)
@@ -49,5 +50,5 @@ bool EventSounds::playFile(const QString& path, const QString& description)
     return sounds.context
         && sounds.play(sounds.context, 0, CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
                        CA_PROP_EVENT_DESCRIPTION, description.toUtf8().constData(), nullptr)
-        == CA_SUCCESS;
+               == CA_SUCCESS;
 }

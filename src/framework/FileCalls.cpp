@@ -48,14 +48,10 @@ FileCalls::Kind kindOfMode(mode_t mode)
 FileCalls::Kind kindOfType(unsigned char type)
 {
     switch (type) {
-    case DT_REG:
-        return FileCalls::Kind::File;
-    case DT_DIR:
-        return FileCalls::Kind::Folder;
-    case DT_LNK:
-        return FileCalls::Kind::Link;
-    default:
-        return FileCalls::Kind::Other;
+    case DT_REG: return FileCalls::Kind::File;
+    case DT_DIR: return FileCalls::Kind::Folder;
+    case DT_LNK: return FileCalls::Kind::Link;
+    default: return FileCalls::Kind::Other;
     }
 }
 
@@ -82,7 +78,8 @@ KeptListing& keptListing()
 }
 
 // Hands each item of a folder but "." and ".." to `take`.
-template <class Take> void readFolder(const QString& folder, Take take)
+template <class Take>
+void readFolder(const QString& folder, Take take)
 {
     DIR* dir = ::opendir(FileName::encode(folder).constData());
     if (!dir)
@@ -201,8 +198,7 @@ QString linkTarget(const QString& path)
         return {};
     target.truncate(length);
     const QString decoded = FileName::decode(target);
-    return QDir::isAbsolutePath(decoded) ? QDir::cleanPath(decoded)
-                                         : QDir::cleanPath(folderOf(path) + u'/' + decoded);
+    return QDir::isAbsolutePath(decoded) ? QDir::cleanPath(decoded) : QDir::cleanPath(folderOf(path) + u'/' + decoded);
 }
 
 qint64 sizeOf(const QString& path)
@@ -247,7 +243,7 @@ bool removeTree(const QString& path)
     if (::rmdir(FileName::encode(path).constData()) == 0)
         return true;
     if (firstError != 0)
-        errno = firstError;   // the reason the folder is not empty
+        errno = firstError; // the reason the folder is not empty
     return false;
 }
 
@@ -447,7 +443,8 @@ bool sync(int fd, const QString& path)
 
 bool makeFolder(const QString& path, uint mode)
 {
-    return succeeded(attempt(Call::MakeFolder, path, [&] { return ::mkdir(FileName::encode(path).constData(), mode_t(mode)); }));
+    return succeeded(
+        attempt(Call::MakeFolder, path, [&] { return ::mkdir(FileName::encode(path).constData(), mode_t(mode)); }));
 }
 
 bool makeLink(const QString& target, const QString& path)

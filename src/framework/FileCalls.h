@@ -58,7 +58,7 @@ private:
 Kind kindOf(const QString& path);
 // What a path leads to, a link followed.
 Kind targetKindOf(const QString& path);
-qint64 sizeOf(const QString& path);     // 0 unless a file
+qint64 sizeOf(const QString& path); // 0 unless a file
 // Where a symbolic link points, made absolute against the link's folder; "" when the
 // path is no link.
 QString linkTarget(const QString& path);
@@ -84,20 +84,20 @@ namespace FileCalls {
 // What stat tells of a path, a link followed.
 struct Status {
     Kind kind = Kind::Missing;
-    uint mode = 0;              // the permission bits
+    uint mode = 0; // the permission bits
     uint owner = 0;
     quint64 device = 0;
     quint64 inode = 0;
-    qint64 modifiedMs = 0;      // since the epoch
-    qint64 bornMs = -1;         // -1 where the file system keeps no birth time
+    qint64 modifiedMs = 0; // since the epoch
+    qint64 bornMs = -1;    // -1 where the file system keeps no birth time
 };
-Status statusOf(const QString& path);   // kind Missing when nothing can be reached there
+Status statusOf(const QString& path); // kind Missing when nothing can be reached there
 
 enum class Access { Read, Write };
-bool isAllowed(const QString& path, Access access);   // for this process, as access(2) answers
+bool isAllowed(const QString& path, Access access); // for this process, as access(2) answers
 
-bool setMode(const QString& path, uint mode);             // the permission bits, a link followed
-bool setModifiedTime(const QString& path, qint64 msecs);  // since the epoch; the access time stays
+bool setMode(const QString& path, uint mode);            // the permission bits, a link followed
+bool setModifiedTime(const QString& path, qint64 msecs); // since the epoch; the access time stays
 bool makeFolder(const QString& path, uint mode);
 // With the folders above it, each made with mode (less the umask).
 bool makeFolders(const QString& path, uint mode = 0777);
@@ -105,8 +105,8 @@ bool makeLink(const QString& target, const QString& path);
 // A folder with everything in it; links inside are removed, never followed. Counts
 // as one call for the watcher.
 bool removeFolder(const QString& path);
-bool removeEmptyFolder(const QString& path);   // only while nothing is in it
-bool syncFolder(const QString& path);   // the folder's names on disk
+bool removeEmptyFolder(const QString& path); // only while nothing is in it
+bool syncFolder(const QString& path);        // the folder's names on disk
 // The path with every link and "." or ".." taken out; "" when some part is missing.
 QString realPath(const QString& path);
 

@@ -23,13 +23,13 @@ FileStamp FileStamp::of(const QString& path, Links links)
 
 FileStamp FileStamp::of(const struct stat& info)
 {
-    return {qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_ino),
-            quint64(info.st_dev), S_ISDIR(info.st_mode)};
+    return {qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim),
+            quint64(info.st_ino), quint64(info.st_dev),      S_ISDIR(info.st_mode)};
 }
 
 qint64 FileStamp::clockNs()
 {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
 }

@@ -21,14 +21,14 @@ struct FileStamp {
     // Longer than the coarsest time step of a file system that keeps a file's times.
     static constexpr qint64 settleNs = qint64(3) * 1000000000;
 
-    qint64 size = -1;          // -1: no file there
+    qint64 size = -1; // -1: no file there
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;
     quint64 inode = 0;
     quint64 device = 0;
     bool isFolder = false;
 
-    enum class Links { Follow, Own };   // a link's target's stamp, or the link's own
+    enum class Links { Follow, Own }; // a link's target's stamp, or the link's own
     static FileStamp of(const QString& path, Links links = Links::Follow);
     static FileStamp of(const struct stat& info);
     // The clock file systems stamp changes by, in nanoseconds: read it before the stat.

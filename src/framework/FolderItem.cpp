@@ -23,8 +23,8 @@ constexpr uint privateFolder = S_IRWXU;
 
 bool isValidChildName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(u'/') && !name.contains(QChar(0));
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
+        && !name.contains(QChar(0));
 }
 
 // Every entry of a folder, sidecars and hidden items included, sorted by name.

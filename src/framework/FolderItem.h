@@ -35,26 +35,26 @@ public:
     // Navigation. child() answers nil for a name holding "/" or NUL, for "." and "..".
     FolderItem child(const QString& name) const;
     FolderItem parent() const;
-    int count() const;              // visible items of a folder, sidecars hidden
+    int count() const;                // visible items of a folder, sidecars hidden
     FolderItem item(int index) const; // 1-based, as the framework counts; nil outside
     QList<FolderItem> items() const;
 
     // Names and paths.
     QString name() const;
-    QString displayName() const;    // the name as shown: a byte that is not UTF-8 escaped
-    QString posixPath() const;      // the absolute path (no trailing "/")
-    QString absolutePath() const;   // the framework's absolute path: the POSIX path here
-    QString urlPath() const;        // file:/// URL, percent-encoded, "/" after a folder
-    QString shellPath() const;      // quoted for display; never handed to a shell
+    QString displayName() const;  // the name as shown: a byte that is not UTF-8 escaped
+    QString posixPath() const;    // the absolute path (no trailing "/")
+    QString absolutePath() const; // the framework's absolute path: the POSIX path here
+    QString urlPath() const;      // file:/// URL, percent-encoded, "/" after a folder
+    QString shellPath() const;    // quoted for display; never handed to a shell
 
     // Kind and state.
     bool exists() const;
     bool isDirectory() const;
-    bool isAlias() const;           // FinderFlags::isAlias, or a symbolic link
-    bool isVolume() const;          // the mount point of a volume
+    bool isAlias() const;  // FinderFlags::isAlias, or a symbolic link
+    bool isVolume() const; // the mount point of a volume
     bool isReadable() const;
     bool isWriteable() const;
-    bool isLocked() const;          // user-write permission bit cleared
+    bool isLocked() const; // user-write permission bit cleared
     bool setLocked(bool locked) const;
     qint64 length() const;
     QDateTime creationDate() const;
@@ -70,16 +70,16 @@ public:
     bool setFinderFlags(quint16 flags) const;
 
     // Changes. Each answers success; lastError() then says why not.
-    bool createAsFolder() const;    // mode 0700
-    bool createEmptyFile() const;   // mode 0600
+    bool createAsFolder() const;  // mode 0700
+    bool createEmptyFile() const; // mode 0600
     // An empty file that starts with that Mac information, the name being free. Its
     // sidecar is on disk before the file is made, so that a kill between the two
     // leaves a sidecar without its item, never an item without its information.
     bool createEmptyFile(const AppleDouble& info) const;
-    bool copyTo(const FolderItem& destination) const;  // a folder is copied with its contents
+    bool copyTo(const FolderItem& destination) const; // a folder is copied with its contents
     bool moveTo(const FolderItem& destination) const;
-    bool rename(const QString& newName);               // the handle follows the item
-    bool remove() const;                               // a folder with its contents
+    bool rename(const QString& newName); // the handle follows the item
+    bool remove() const;                 // a folder with its contents
     // The same two changes taken up again after a kill may have cut them short,
     // so that each can be repeated until it is done: the item goes when it is
     // still here (a rename needs its new name free), then its sidecar when it is

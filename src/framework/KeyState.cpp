@@ -18,10 +18,22 @@ Qt::KeyboardModifiers KeyState::modifiers()
     return fake ? *fake : QGuiApplication::queryKeyboardModifiers();
 }
 
-bool KeyState::commandKey() { return held(Qt::ControlModifier); }
-bool KeyState::optionKey() { return held(Qt::AltModifier); }
-bool KeyState::controlKey() { return held(Qt::MetaModifier); }
-bool KeyState::shiftKey() { return held(Qt::ShiftModifier); }
+bool KeyState::commandKey()
+{
+    return held(Qt::ControlModifier);
+}
+bool KeyState::optionKey()
+{
+    return held(Qt::AltModifier);
+}
+bool KeyState::controlKey()
+{
+    return held(Qt::MetaModifier);
+}
+bool KeyState::shiftKey()
+{
+    return held(Qt::ShiftModifier);
+}
 
 bool KeyState::capsLockKey()
 {

@@ -15,6 +15,6 @@ bool controlKey();
 bool shiftKey();
 bool capsLockKey();
 void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
-void setFakeCapsLock(std::optional<bool> on);             // nullopt reads the keyboard again
+void setFakeCapsLock(std::optional<bool> on);            // nullopt reads the keyboard again
 void setCapsLockSource(bool (*isOn)());
 }

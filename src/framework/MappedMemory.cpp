@@ -27,7 +27,7 @@ struct Guard {
     std::atomic<bool> damaged{false};
 };
 constexpr int guardCount = 64;
-constexpr uintptr_t claimed = 1;   // a slot taken whose range is still being written
+constexpr uintptr_t claimed = 1; // a slot taken whose range is still being written
 std::array<Guard, guardCount> guards;
 struct sigaction previousAction;
 
@@ -61,8 +61,8 @@ void onBusError(int signal, siginfo_t* info, void* context)
             continue;
         const uintptr_t page = address & ~(pageSize() - 1);
         const int savedErrno = errno;
-        mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
-             MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+             -1, 0);
         errno = savedErrno;
         guard.damaged.store(true);
         return;
@@ -185,9 +185,8 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     // A large file goes on a huge-page boundary, so that the system can map the
     // large pages of its cache whole.
     char* range = anonymousRange(mapped);
-    void* mapping = range == nullptr
-        ? MAP_FAILED
-        : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    void* mapping = range == nullptr ? MAP_FAILED
+                                     : mmap(range, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
     const int mapError = errno;
     if (mapping == MAP_FAILED) {
         if (range)
@@ -203,7 +202,8 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     }
     // Every page of the file is read in now, in one call rather than one fault a page.
     madvise(range, filePages, MADV_POPULATE_READ);
-    return std::shared_ptr<MappedMemory>(new MappedMemory(range, size, withRoom ? range + filePages : nullptr, mapped, guard));
+    return std::shared_ptr<MappedMemory>(
+        new MappedMemory(range, size, withRoom ? range + filePages : nullptr, mapped, guard));
 }
 
 bool MappedMemory::paysFor(qint64 fileSize)

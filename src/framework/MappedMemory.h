@@ -41,7 +41,7 @@ public:
 
     char* data() const { return m_data; }
     size_t size() const { return m_size; }
-    char* room() const { return m_room; }   // null without room
+    char* room() const { return m_room; } // null without room
     // The file was cut short while mapped: some of its bytes read as zeros.
     bool damaged() const;
 
@@ -51,6 +51,6 @@ private:
     char* m_data;
     size_t m_size;
     char* m_room;
-    size_t m_mapped;    // whole pages, the room included
-    int m_guard;    // the file's slot in the table the bus-error handler reads; -1 for none
+    size_t m_mapped; // whole pages, the room included
+    int m_guard;     // the file's slot in the table the bus-error handler reads; -1 for none
 };

@@ -34,8 +34,7 @@ QKeySequence keySequenceFor(const QString& keyEquivalent)
 
 // ---- MenuItem -------------------------------------------------------------------
 
-MenuItem::MenuItem(const QString& name, const QString& text, QObject* parent)
-    : QAction(parent), m_text(text)
+MenuItem::MenuItem(const QString& name, const QString& text, QObject* parent) : QAction(parent), m_text(text)
 {
     setObjectName(name);
     setSeparator(isSeparatorItem());
@@ -86,8 +85,7 @@ MenuItem* MenuItem::item(int index) const
     return m_items[index];
 }
 
-PrefsMenuItem::PrefsMenuItem(const QString& name, const QString& text, QObject* parent)
-    : MenuItem(name, text, parent)
+PrefsMenuItem::PrefsMenuItem(const QString& name, const QString& text, QObject* parent) : MenuItem(name, text, parent)
 {
     refreshShownText();
 }
@@ -97,8 +95,7 @@ QString PrefsMenuItem::shownText() const
     return QStringLiteral("Preferences…");
 }
 
-QuitMenuItem::QuitMenuItem(const QString& name, const QString& text, const QString& applicationName,
-                           QObject* parent)
+QuitMenuItem::QuitMenuItem(const QString& name, const QString& text, const QString& applicationName, QObject* parent)
     : MenuItem(name, text, parent), m_applicationName(applicationName)
 {
     refreshShownText();
@@ -111,8 +108,7 @@ QString QuitMenuItem::shownText() const
 
 // ---- MenuBar --------------------------------------------------------------------
 
-MenuBar::MenuBar(const QString& applicationName, QObject* parent)
-    : QObject(parent), m_applicationName(applicationName)
+MenuBar::MenuBar(const QString& applicationName, QObject* parent) : QObject(parent), m_applicationName(applicationName)
 {
     if (qApp)
         qApp->installEventFilter(this);
@@ -172,8 +168,7 @@ QMenuBar* MenuBar::createMenuBar(QWidget* window)
     auto* bar = new QMenuBar(window);
     QMenu* applicationMenu = bar->addMenu(m_applicationName);
     connect(applicationMenu, &QMenu::aboutToShow, this, &MenuBar::updateEnabling);
-    for (MenuItem::Kind kind : {MenuItem::Kind::ApplicationMenu, MenuItem::Kind::Preferences,
-                                MenuItem::Kind::Quit}) {
+    for (MenuItem::Kind kind : {MenuItem::Kind::ApplicationMenu, MenuItem::Kind::Preferences, MenuItem::Kind::Quit}) {
         applicationMenu->addSeparator();
         for (MenuItem* item : allItems()) {
             if (item->kind() == kind)

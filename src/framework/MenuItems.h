@@ -87,8 +87,7 @@ protected:
 class QuitMenuItem : public MenuItem {
     Q_OBJECT
 public:
-    QuitMenuItem(const QString& name, const QString& text, const QString& applicationName,
-                 QObject* parent = nullptr);
+    QuitMenuItem(const QString& name, const QString& text, const QString& applicationName, QObject* parent = nullptr);
     Kind kind() const override { return Kind::Quit; }
 
 protected:

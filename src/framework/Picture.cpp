@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QResource>
 #include <QPainter>
+#include <QResource>
 
 namespace {
 
@@ -14,14 +14,12 @@ constexpr QRgb white = 0xffffffff;
 
 }
 
-Picture::Picture(int width, int height, const QColor& fill)
-    : m_pixels(width, height, QImage::Format_RGB32)
+Picture::Picture(int width, int height, const QColor& fill) : m_pixels(width, height, QImage::Format_RGB32)
 {
     m_pixels.fill(fill);
 }
 
-Picture::Picture(const QImage& image)
-    : m_pixels(image.convertToFormat(QImage::Format_RGB32))
+Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::Format_RGB32))
 {
     if (!image.hasAlphaChannel())
         return;
@@ -118,8 +116,7 @@ const QImage& Picture::image() const
     QImage argb(m_pixels.size(), QImage::Format_ARGB32);
     for (int y = 0; y < m_pixels.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(m_pixels.constScanLine(y));
-        const auto* mask = m_mask.isNull() ? nullptr
-                                           : reinterpret_cast<const QRgb*>(m_mask.constScanLine(y));
+        const auto* mask = m_mask.isNull() ? nullptr : reinterpret_cast<const QRgb*>(m_mask.constScanLine(y));
         auto* dst = reinterpret_cast<QRgb*>(argb.scanLine(y));
         for (int x = 0; x < m_pixels.width(); ++x) {
             int alpha = mask ? 255 - qGray(mask[x]) : 255;

@@ -32,7 +32,7 @@ public:
     int height() const { return m_pixels.height(); }
     QSize size() const { return m_pixels.size(); }
 
-    const QImage& pixels() const { return m_pixels; }   // colour pixels, no transparency
+    const QImage& pixels() const { return m_pixels; } // colour pixels, no transparency
     void setPixels(const QImage& pixels);
 
     // The image to draw: mask and white transparency applied.
@@ -53,8 +53,8 @@ private:
     void ensureMask();
     void maskChanged(const QImage& before);
 
-    QImage m_pixels;           // RGB32
-    QImage m_mask;             // RGB32 grey levels; null: fully opaque
+    QImage m_pixels; // RGB32
+    QImage m_mask;   // RGB32 grey levels; null: fully opaque
     int m_transparent = 0;
     mutable QImage m_composed; // ARGB32 premultiplied; null: to be made
 };

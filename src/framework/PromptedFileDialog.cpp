@@ -5,8 +5,7 @@
 #include <QVBoxLayout>
 
 PromptedFileDialog::PromptedFileDialog(const QString& title, const QString& prompt, QWidget* parent)
-    : QDialog(parent)
-    , m_files(new QFileDialog(this))
+    : QDialog(parent), m_files(new QFileDialog(this))
 {
     setWindowTitle(title);
     m_files->setWindowFlags(Qt::Widget);

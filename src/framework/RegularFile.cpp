@@ -31,8 +31,7 @@ QString systemError(int error)
 
 } // namespace
 
-RegularFile::RegularFile(const QString& path, Links links)
-    : m_path(path)
+RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
 {
     // O_NONBLOCK: opening a FIFO with no writer would wait for one.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);

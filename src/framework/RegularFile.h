@@ -20,10 +20,10 @@ public:
     RegularFile& operator=(const RegularFile&) = delete;
 
     bool isOpen() const { return m_fd >= 0; }
-    bool isMissing() const { return m_missing; }    // nothing at all stands at the path
-    int descriptor() const { return m_fd; }         // -1 when not open
-    qint64 size() const { return m_stamp.size < 0 ? 0 : m_stamp.size; }   // as the descriptor says
-    FileStamp stamp() const { return m_stamp; }     // the open file's; none when not open
+    bool isMissing() const { return m_missing; }                        // nothing at all stands at the path
+    int descriptor() const { return m_fd; }                             // -1 when not open
+    qint64 size() const { return m_stamp.size < 0 ? 0 : m_stamp.size; } // as the descriptor says
+    FileStamp stamp() const { return m_stamp; }                         // the open file's; none when not open
     QString lastError() const { return m_error; }
 
     // The whole file. At most cap + 1 bytes are read, so a file that grows while it

@@ -31,8 +31,7 @@ QString ResourceFork::resourceName(const QString& type, int id) const
     return found ? QString::fromLatin1(found->name) : QString();
 }
 
-bool ResourceFork::addResource(const QByteArray& data, const QString& type, int id,
-                               const QString& name)
+bool ResourceFork::addResource(const QByteArray& data, const QString& type, int id, const QString& name)
 {
     return change([&](ResourceMap& map) {
         map.add({code(type), qint16(id), name.toLatin1(), 0, data});

@@ -18,8 +18,8 @@ public:
     explicit ResourceFork(const QString& itemPath);
 
     bool hasResource(const QString& type, int id) const;
-    QByteArray getResource(const QString& type, int id) const;   // empty when absent
-    QString resourceName(const QString& type, int id) const;     // "" when absent
+    QByteArray getResource(const QString& type, int id) const; // empty when absent
+    QString resourceName(const QString& type, int id) const;   // "" when absent
     int count() const { return int(m_map.resources().size()); }
 
     bool addResource(const QByteArray& data, const QString& type, int id, const QString& name = {});

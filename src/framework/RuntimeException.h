@@ -9,7 +9,9 @@
 class RuntimeException : public std::runtime_error {
 public:
     explicit RuntimeException(const QString& message = {})
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
     QString message() const { return m_message; }
 
     // The trail of handler names this exception has passed; see excetptionTracker.
@@ -20,10 +22,10 @@ private:
     QString m_message;
 };
 
-#define SHV_DECLARE_EXCEPTION(Name, Base)                                      \
-    class Name : public Base {                                                 \
-    public:                                                                    \
-        explicit Name(const QString& message = {}) : Base(message) {}          \
+#define SHV_DECLARE_EXCEPTION(Name, Base) \
+    class Name : public Base { \
+    public: \
+        explicit Name(const QString& message = {}) : Base(message) {} \
     };
 
 SHV_DECLARE_EXCEPTION(IllegalCastException, RuntimeException)

@@ -12,9 +12,9 @@ namespace SaveDialog {
 
 struct Options {
     QString title;
-    QString prompt;          // shown above the file list
-    QString suggestedName;   // offered escaped (FileName::shown); kept, it is answered by its bytes
-    QString actionCaption;   // the caption of the accepting button
+    QString prompt;           // shown above the file list
+    QString suggestedName;    // offered escaped (FileName::shown); kept, it is answered by its bytes
+    QString actionCaption;    // the caption of the accepting button
     FolderItem initialFolder; // nil: the dialog's own choice
 };
 

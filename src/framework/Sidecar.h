@@ -20,7 +20,7 @@ std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullpt
 // load() without the report to the warning log: for threads other than the main one,
 // whose warnings do not reach the program's log.
 std::optional<AppleDouble> loadQuietly(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
-AppleDouble read(const QString& itemPath);        // empty when there is none, it cannot be read or is damaged
+AppleDouble read(const QString& itemPath); // empty when there is none, it cannot be read or is damaged
 // Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);
 // Removes the sidecar of an item that does not exist (left behind by a program that

@@ -33,7 +33,7 @@ const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
     const qint64 began = FileStamp::clockNs();
     FileStamp stamp;
     const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath, nullptr, &stamp);
-    if (!sidecar)   // something that is no regular file stands there: stamped as it stands
+    if (!sidecar) // something that is no regular file stands there: stamped as it stands
         stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
     kept.stamp = stamp;
     kept.settled = stamp.isSettled(began);
@@ -45,7 +45,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
 {
     struct Fetched {
         FileStamp stamp;
-        std::optional<Entry> entry;   // none: left to read()
+        std::optional<Entry> entry; // none: left to read()
     };
     QStringList unread;
     for (const QString& path : itemPaths)
@@ -62,7 +62,8 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
     m_kept.reserve(m_kept.size() + unread.size());
     for (qsizetype i = 0; i < unread.size(); ++i)
         if (fetched[i].entry)
-            m_kept.insert(unread[i], Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
+            m_kept.insert(unread[i],
+                          Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
 }
 
 void SidecarCache::dropUnused()

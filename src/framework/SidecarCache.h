@@ -15,10 +15,10 @@
 class SidecarCache {
 public:
     struct Entry {
-        bool readable = true;     // false: something stands there that cannot be read
-        AppleDouble sidecar;      // empty when there is none, it cannot be read or is damaged
-        ResourceMap resources;    // its resource fork, a damaged one read as empty
-        qint64 size = -1;         // the sidecar file's size; -1 when there is none
+        bool readable = true;  // false: something stands there that cannot be read
+        AppleDouble sidecar;   // empty when there is none, it cannot be read or is damaged
+        ResourceMap resources; // its resource fork, a damaged one read as empty
+        qint64 size = -1;      // the sidecar file's size; -1 when there is none
     };
 
     const Entry& read(const QString& itemPath);
@@ -33,10 +33,10 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
-        bool settled = false;  // the stamp was settled when it was taken
+        bool settled = false; // the stamp was settled when it was taken
         Entry entry;
         bool used = true;
-        bool fresh = false;   // read by prefetch() and not looked up since
+        bool fresh = false; // read by prefetch() and not looked up since
     };
     QHash<QString, Kept> m_kept;
 };

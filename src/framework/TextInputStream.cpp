@@ -8,8 +8,7 @@ QString TextInputStream::readLine()
     while (end < m_text.size() && m_text[end] != u'\r' && m_text[end] != u'\n')
         ++end;
     const QString line = m_text.mid(m_position, end - m_position);
-    if (end < m_text.size() && m_text[end] == u'\r' && end + 1 < m_text.size()
-        && m_text[end + 1] == u'\n')
+    if (end < m_text.size() && m_text[end] == u'\r' && end + 1 < m_text.size() && m_text[end + 1] == u'\n')
         ++end;
     m_position = qMin(end + 1, m_text.size());
     return line;

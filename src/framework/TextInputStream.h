@@ -9,8 +9,8 @@ class TextInputStream {
 public:
     explicit TextInputStream(const QByteArray& bytes);
 
-    QString readLine();     // without its line end; "" at the end
-    QString readAll();      // the rest, line ends kept
+    QString readLine(); // without its line end; "" at the end
+    QString readAll();  // the rest, line ends kept
     bool eof() const { return m_position >= m_text.size(); }
     void close() {}
 

@@ -19,7 +19,7 @@ public:
     QString delimiter() const { return m_delimiter; }
     void setDelimiter(const QString& delimiter) { m_delimiter = delimiter; }
 
-    bool close();       // answers whether the text reached the file
+    bool close(); // answers whether the text reached the file
     QString lastError() const { return m_error; }
 
 private:

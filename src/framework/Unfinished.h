@@ -11,12 +11,12 @@ namespace Unfinished {
 
 // Whether a name is one a builder gives its work.
 bool isWorkName(const QString& name);
-QString copyFolderName(const QString& itemName);   // ".shv-copy-" + name
+QString copyFolderName(const QString& itemName); // ".shv-copy-" + name
 
 // Holds the builder's lock on an open file or folder for the object's life.
 class Hold {
 public:
-    explicit Hold(int fd);               // a file the caller keeps open
+    explicit Hold(int fd);                // a file the caller keeps open
     explicit Hold(const QString& folder); // opens the folder itself
     ~Hold();
     Hold(const Hold&) = delete;

@@ -20,10 +20,8 @@ bool isDocumentWindow(const QWidget* w)
     case Qt::Dialog:
     case Qt::Sheet:
     case Qt::Drawer:
-    case Qt::Tool:
-        return true;
-    default:
-        return false;
+    case Qt::Tool: return true;
+    default: return false;
     }
 }
 

@@ -86,8 +86,8 @@ int primaryScreen()
 
 void placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
-    window->setGeometry(
-        WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(), window->minimumSize()));
+    window->setGeometry(WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(),
+                                               window->minimumSize()));
 }
 
 const QString frameCheckName = QStringLiteral("frameCheck");
@@ -151,8 +151,7 @@ void placeAndCheck(QWidget* window, QPoint at, QSize size, const QMargins& frame
 
 namespace WindowPlacement {
 
-QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary,
-            QSize minimum)
+QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary, QSize minimum)
 {
     const Wide frameWidth = frame.left() + frame.right(), frameHeight = frame.top() + frame.bottom();
     if (screens.isEmpty())

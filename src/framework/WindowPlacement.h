@@ -11,8 +11,8 @@ class QWidget;
 namespace WindowPlacement {
 
 struct Screen {
-    QRect geometry;   // the whole screen
-    QRect available;  // without the desktop's panels
+    QRect geometry;  // the whole screen
+    QRect available; // without the desktop's panels
 };
 
 // The client area for a window wanted with its client area at `at`, `size` large
@@ -22,8 +22,7 @@ struct Screen {
 // usable area is moved in, keeping its size where it fits and shrunk to the area
 // where it does not, but never below `minimum`. Any numbers give a window at least
 // `minimum` (and 1 x 1) large. Without screens, only the size is made valid.
-QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary,
-            QSize minimum);
+QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& screens, int primary, QSize minimum);
 
 // The desktop's screens as they are now.
 QList<Screen> desktopScreens();

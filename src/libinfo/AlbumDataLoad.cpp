@@ -56,14 +56,17 @@ bool AlbumDataLoad::start(const FolderItem& file, Done done)
         }
         if (!refusal.isEmpty())
             qWarning("Album data not read: %s", qUtf8Printable(refusal));
-        QMetaObject::invokeMethod(self.data(), [self, root, refusal, key, generation, done] {
-            if (!self || generation != self->m_generation)
-                return;
-            self->m_loading = false;
-            self->m_cachedKey = root.isNil() ? QString() : key;
-            releaseElsewhere(std::exchange(self->m_cached, root));
-            done(root, refusal);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, root, refusal, key, generation, done] {
+                if (!self || generation != self->m_generation)
+                    return;
+                self->m_loading = false;
+                self->m_cachedKey = root.isNil() ? QString() : key;
+                releaseElsewhere(std::exchange(self->m_cached, root));
+                done(root, refusal);
+            },
+            Qt::QueuedConnection);
     });
     return false;
 }

@@ -9,8 +9,8 @@ QString duTotal(int exitCode, const QByteArray& output)
     if (exitCode != 0)
         return error;
     // Lines may end in carriage returns or line feeds; the total is the last line.
-    const QStringList lines =
-        QString::fromUtf8(output).split(QRegularExpression(QStringLiteral("[\r\n]")), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(output).split(QRegularExpression(QStringLiteral("[\r\n]")),
+                                                              Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return error;
     QString total = lines.last().section(QLatin1Char('\t'), 0, 0);

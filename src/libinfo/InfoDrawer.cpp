@@ -33,7 +33,7 @@ using Anchor = ControlPlacement::Anchor;
 constexpr QSize designSize{525, 178};
 constexpr int gripHeight = 6;
 const QColor bandColour{203, 203, 203};
-constexpr int titleMargin = 8;  // kept free at each end of the title band
+constexpr int titleMargin = 8; // kept free at each end of the title band
 // Places at the design size; InfoST and the padlock keep their distance to the bottom.
 constexpr QRect infoTextPlace{334, 49, 178, 120};
 constexpr QRect padlockPlace{397, 107, 50, 50};
@@ -125,8 +125,8 @@ int fittingPixelSize(QFont font, const QString& text, const QSize& room, int lar
 {
     for (int size = largest; size > smallestTextSize; --size) {
         font.setPixelSize(size);
-        const QRect wrapped = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), INT_MAX / 2),
-                                                              Qt::TextWordWrap, text);
+        const QRect wrapped = QFontMetrics(font).boundingRect(QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap,
+                                                              text);
         if (wrapped.height() <= room.height())
             return size;
     }
@@ -194,7 +194,7 @@ void InfoDrawer::createControls()
     bold.setBold(true);
     title->setFont(bold);
     title->setTextFormat(Qt::PlainText);
-    m_area->place(title, {636, 24, 180, 20}, Anchor::Top | Anchor::Right);   // holds the title; never seen
+    m_area->place(title, {636, 24, 180, 20}, Anchor::Top | Anchor::Right); // holds the title; never seen
 
     auto* text = new QLabel(m_area);
     text->setObjectName(QStringLiteral("InfoST"));
@@ -254,11 +254,26 @@ void InfoDrawer::createInfoList()
     list->open();
 }
 
-ListBox3* InfoDrawer::InfoList() const { return findChild<ListBox3*>(QStringLiteral("InfoList")); }
-QLabel* InfoDrawer::InfoST() const { return findChild<QLabel*>(QStringLiteral("InfoST")); }
-QLabel* InfoDrawer::LibVerST() const { return findChild<QLabel*>(QStringLiteral("LibVerST")); }
-QWidget* InfoDrawer::InfoCanvas() const { return findChild<QWidget*>(QStringLiteral("InfoCanvas")); }
-QWidget* InfoDrawer::BigLockCanvas() const { return findChild<QWidget*>(QStringLiteral("BigLockCanvas")); }
+ListBox3* InfoDrawer::InfoList() const
+{
+    return findChild<ListBox3*>(QStringLiteral("InfoList"));
+}
+QLabel* InfoDrawer::InfoST() const
+{
+    return findChild<QLabel*>(QStringLiteral("InfoST"));
+}
+QLabel* InfoDrawer::LibVerST() const
+{
+    return findChild<QLabel*>(QStringLiteral("LibVerST"));
+}
+QWidget* InfoDrawer::InfoCanvas() const
+{
+    return findChild<QWidget*>(QStringLiteral("InfoCanvas"));
+}
+QWidget* InfoDrawer::BigLockCanvas() const
+{
+    return findChild<QWidget*>(QStringLiteral("BigLockCanvas"));
+}
 
 int InfoDrawer::Left() const
 {

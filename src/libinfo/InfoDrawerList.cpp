@@ -7,8 +7,8 @@
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
 #include "framework/KeyState.h"
-#include "libinfo/MainModuleAlbumData.h"
 #include "framework/Timer.h"
+#include "libinfo/MainModuleAlbumData.h"
 #include "mainwindow/LibraryListKeys.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -20,8 +20,16 @@ namespace {
 
 constexpr int headingBand = 18;
 
-enum Key : ushort { EnterKey = 3, TabKey = 9, ReturnKey = 13, LeftKey = 28, RightKey = 29, UpKey = 30, DownKey = 31,
-                   SpaceKey = 32 };
+enum Key : ushort {
+    EnterKey = 3,
+    TabKey = 9,
+    ReturnKey = 13,
+    LeftKey = 28,
+    RightKey = 29,
+    UpKey = 30,
+    DownKey = 31,
+    SpaceKey = 32
+};
 
 bool rowSelected(const ListBox3* list)
 {

@@ -13,20 +13,27 @@ struct PictureSet {
 PictureSet pictureSet(int major, InfoRowLevel level)
 {
     const bool child = level == InfoRowLevel::Child;
-    PictureSet set{v7LibraryIcon, v7LibraryIconMask, v5AlbumIcon, v5AlbumIconMask, v7CalIcon, v7CalIconMask,
-                   v9LastImport, v9LastImportMask, v9FolderIcon, v9FolderIconMask};
+    PictureSet set{v7LibraryIcon, v7LibraryIconMask, v5AlbumIcon,      v5AlbumIconMask, v7CalIcon,
+                   v7CalIconMask, v9LastImport,      v9LastImportMask, v9FolderIcon,    v9FolderIconMask};
     if (child) {
         set.roll = v7LastImport;
         set.rollMask = v7LastImportMask;
     }
     if (major == 2 && !child) {
-        set = {v2LibraryIcon, v2LibraryIconMask, v2AlbumIcon, v2AlbumIconMask, v5CalIcon, v5CalIconMask,
-               v5RollIcon, v5RollIconMask, v5FolderIcon, v5FolderIconMask};
+        set = {v2LibraryIcon, v2LibraryIconMask, v2AlbumIcon,    v2AlbumIconMask, v5CalIcon,
+               v5CalIconMask, v5RollIcon,        v5RollIconMask, v5FolderIcon,    v5FolderIconMask};
     } else if (major >= 3 && major <= 6) {
         const bool v4 = major <= 4;
-        set = {v4 ? v4LibraryIcon : v5LibraryIcon, v4 ? v4LibraryIconMask : v5LibraryIconMask,
-               v5AlbumIcon, v5AlbumIconMask, v5CalIcon, v5CalIconMask,
-               v5RollIcon, v5RollIconMask, v5FolderIcon, v5FolderIconMask};
+        set = {v4 ? v4LibraryIcon : v5LibraryIcon,
+               v4 ? v4LibraryIconMask : v5LibraryIconMask,
+               v5AlbumIcon,
+               v5AlbumIconMask,
+               v5CalIcon,
+               v5CalIconMask,
+               v5RollIcon,
+               v5RollIconMask,
+               v5FolderIcon,
+               v5FolderIconMask};
     } else if (major == 7 || major == 8) {
         set.roll = v7LastImport;
         set.rollMask = v7LastImportMask;

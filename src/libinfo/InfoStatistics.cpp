@@ -29,20 +29,21 @@ int countValue(const QString& text)
 QString libraryTotals(const AlbumTypeCounts& counts)
 {
     return countLine(QStringLiteral("Regular Albums: "), counts.album)
-        + countLine(QStringLiteral("Smart Albums: "), counts.smartAlbum)
-        + countLine(QStringLiteral("Folders: "), counts.folder)
-        + countLine(QStringLiteral("Books: "), counts.book)
-        + countLine(QStringLiteral("Slide Shows: "), counts.slideShow);
+         + countLine(QStringLiteral("Smart Albums: "), counts.smartAlbum)
+         + countLine(QStringLiteral("Folders: "), counts.folder) + countLine(QStringLiteral("Books: "), counts.book)
+         + countLine(QStringLiteral("Slide Shows: "), counts.slideShow);
 }
 
 QString folderTotals(const PlistDictionary& root, int id)
 {
     using MainModule::albumTypeCountForFolder;
-    return countLine(QStringLiteral("Regular Albums: "), albumTypeCountForFolder(root, id, QStringLiteral("Regular"), true))
-        + countLine(QStringLiteral("Smart Albums: "), albumTypeCountForFolder(root, id, QStringLiteral("Smart"), true))
-        + countLine(QStringLiteral("Folders: "), albumTypeCountForFolder(root, id, QStringLiteral("Folder"), true))
-        + countLine(QStringLiteral("Books: "), albumTypeCountForFolder(root, id, QStringLiteral("Book"), true))
-        + countLine(QStringLiteral("Slide Shows: "), albumTypeCountForFolder(root, id, QStringLiteral("Slideshow"), true));
+    return countLine(QStringLiteral("Regular Albums: "),
+                     albumTypeCountForFolder(root, id, QStringLiteral("Regular"), true))
+         + countLine(QStringLiteral("Smart Albums: "), albumTypeCountForFolder(root, id, QStringLiteral("Smart"), true))
+         + countLine(QStringLiteral("Folders: "), albumTypeCountForFolder(root, id, QStringLiteral("Folder"), true))
+         + countLine(QStringLiteral("Books: "), albumTypeCountForFolder(root, id, QStringLiteral("Book"), true))
+         + countLine(QStringLiteral("Slide Shows: "),
+                     albumTypeCountForFolder(root, id, QStringLiteral("Slideshow"), true));
 }
 
 QString slideShowLines(const PlistDictionary& root, int id, const std::function<QString(const QString&)>& fitLine)
@@ -50,7 +51,7 @@ QString slideShowLines(const PlistDictionary& root, int id, const std::function<
     const auto value = [&](const char* key) { return MainModule::valueForAlbumKey(root, id, QLatin1String(key)); };
     const QString error = QStringLiteral("(error)");
     QString text = line(QStringLiteral("Seconds Per Slide: "), value("SecondsPerSlide"))
-        + line(QStringLiteral("Play Music: "), value("PlayMusic"));
+                 + line(QStringLiteral("Play Music: "), value("PlayMusic"));
     QString music;
     if (const QString song = value("SongPath"); song != error)
         music = QStringLiteral("Song: ") + song.section(QLatin1Char('/'), -1);
@@ -59,7 +60,7 @@ QString slideShowLines(const PlistDictionary& root, int id, const std::function<
     if (!music.isEmpty())
         text += fitLine(music) + QLatin1Char('\n');
     return text + line(QStringLiteral("Repeat: "), value("RepeatSlideShow"))
-        + line(QStringLiteral("Transition: "), value("TransitionName"));
+         + line(QStringLiteral("Transition: "), value("TransitionName"));
 }
 
 } // namespace
@@ -153,15 +154,15 @@ Statistics buildStatistics(const PlistDictionary& root, int major, const Statist
         result.text = countLine(QStringLiteral("Photos: "), n);
         if (is(kind, "Master"))
             result.text += countLine(QStringLiteral("Regular Albums: "), counts.album)
-                + countLine(QStringLiteral("Smart Albums: "), counts.smartAlbum);
+                         + countLine(QStringLiteral("Smart Albums: "), counts.smartAlbum);
         return result;
     }
     if (major < 5 || major > 9)
         return result;
     result.selectedCount = n;
     if (is(kind, "Events")) {
-        result.text = countLine(QStringLiteral("Events: "), n)
-            + countLine(QStringLiteral("Items: "), libraryPhotoCount) + libraryTotals(counts);
+        result.text = countLine(QStringLiteral("Events: "), n) + countLine(QStringLiteral("Items: "), libraryPhotoCount)
+                    + libraryTotals(counts);
         return result;
     }
     result.text = countLine((label.isEmpty() ? QStringLiteral("Items") : label) + QStringLiteral(": "), n);

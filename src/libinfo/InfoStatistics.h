@@ -8,7 +8,7 @@
 
 // The library's album totals by type, as the drawer's statistics text reads them.
 struct AlbumTypeCounts {
-    int album = 0;          // "Regular" and "Published"
+    int album = 0; // "Regular" and "Published"
     int subscribed = 0;
     int published = 0;
     int book = 0;
@@ -18,9 +18,9 @@ struct AlbumTypeCounts {
     int specialRoll = 0;
     int specialMonth = 0;
     int selectedEventAlbum = 0;
-    int shelf = 0;          // "Shelf" and "Flagged"
-    int unknownRoll = 0;    // any other type
-    int event = 0;          // nothing is counted into it
+    int shelf = 0;       // "Shelf" and "Flagged"
+    int unknownRoll = 0; // any other type
+    int event = 0;       // nothing is counted into it
 
     // Counts one album of type (compared ignoring case).
     void add(const QString& albumType);
@@ -32,15 +32,15 @@ struct AlbumTypeCounts {
 
 // What the statistics text describes: the selected tree row and the library.
 struct StatisticsRow {
-    int id = 0;              // the row's id (column 1)
-    int index = -1;          // the selected row; -1 none
+    int id = 0;     // the row's id (column 1)
+    int index = -1; // the selected row; -1 none
     int rowCount = 0;
-    QString name;            // the row's display name (column 0)
+    QString name; // the row's display name (column 0)
 };
 
 struct Statistics {
-    QString text;                         // every line ends in "\n"
-    std::optional<int> selectedCount;     // the row's count, when the version reports one
+    QString text;                     // every line ends in "\n"
+    std::optional<int> selectedCount; // the row's count, when the version reports one
 };
 
 // The statistics text of a tree row. fitLine shortens the slide show's song line

@@ -51,8 +51,8 @@ std::optional<RowState> rowState(class ListWindow* window, const ListBox3* libra
         const PicturePtr lock = BigLock();
         lock->drawIntoMask(*BigLockMask());
         return RowState{QStringLiteral("Library Locked"), 12,
-                        QStringLiteral("To unlock this Library, click the Lock Button and enter your password."),
-                        lock, QStringLiteral("Library locked.  Exit RefreshInfo")};
+                        QStringLiteral("To unlock this Library, click the Lock Button and enter your password."), lock,
+                        QStringLiteral("Library locked.  Exit RefreshInfo")};
     }
     if (libraries->Cell(row, Missing) == QLatin1String("n/a")) {
         const PicturePtr help = HelpButton();

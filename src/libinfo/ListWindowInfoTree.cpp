@@ -131,7 +131,7 @@ void addInfoRow(class ListWindow* window, const QString& name, int id, const QSt
     ListBox3* tree = IL;
     const QString idText = QString::number(id);
     const bool folder = is(type, "Folder")
-        && MainModule::albumTypeCountForFolder(window->rootDictionary, id, QString(), false) > 0;
+                     && MainModule::albumTypeCountForFolder(window->rootDictionary, id, QString(), false) > 0;
     if (!folder) {
         tree->AddRow(name);
         const int row = tree->LastIndex();
@@ -345,12 +345,13 @@ void ListWindow::saveInfoListRowData(bool clear)
             if (samePosition(wanted, stored))
                 continue;
             const FolderItem entry = App()->ListFolder.isNil() ? FolderItem()
-                                                                : App()->ListFolder.child(libraries->Cell(row, 0));
+                                                               : App()->ListFolder.child(libraries->Cell(row, 0));
             if (entry.isNil() || !entry.exists() || !entry.isAlias())
                 continue;
             const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
-            if (fork && fork->addResource(wanted.toLatin1(), QStringLiteral("ShvK"), 1502,
-                                          QStringLiteral("Info List Row Data")))
+            if (fork
+                && fork->addResource(wanted.toLatin1(), QStringLiteral("ShvK"), 1502,
+                                     QStringLiteral("Info List Row Data")))
                 libraries->setCellTag(row, positionColumn, wanted);
         }
     } catch (RuntimeException& e) {

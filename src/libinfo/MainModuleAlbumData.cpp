@@ -1,9 +1,9 @@
 #include "libinfo/MainModuleAlbumData.h"
 
 #include "core/excetptionTracker.h"
+#include "formats/PlistXmlReader.h"
 #include "framework/MappedMemory.h"
 #include "framework/RuntimeException.h"
-#include "formats/PlistXmlReader.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -114,13 +114,12 @@ std::shared_ptr<const PlistDocument> parseFile(const QString& path, QString* why
     }
     const bool roomWithinReach = size <= std::numeric_limits<quint32>::max() / 2;
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach, why);
-    const std::shared_ptr<MappedMemory> table
-        = bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
+    const std::shared_ptr<MappedMemory> table =
+        bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
     if (!table)
         return {};
     auto doc = PlistXmlReader::parse({bytes->data(), qsizetype(bytes->size()), bytes},
-                                     {table->data(), qsizetype(table->size()), table},
-                                     bytes->room());
+                                     {table->data(), qsizetype(table->size()), table}, bytes->room());
     return bytes->damaged() ? nullptr : doc;
 }
 
@@ -136,7 +135,7 @@ PlistDictionary loadAlbumDataFile(const FolderItem& file, QString* why)
         const PlistValue root = PlistValue::rootOf(parseFile(file.absolutePath(), why));
         return root.is(PlistKind::Dictionary) ? root.toDictionary() : PlistDictionary();
     } catch (const std::bad_alloc&) {
-        return {};      // a file too large to hold is no album dictionary either
+        return {}; // a file too large to hold is no album dictionary either
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("mm.loadAlbumDataFile"));
     }
@@ -218,8 +217,7 @@ QString valueForAlbumName(const PlistDictionary& root, const QString& albumName,
     }
 }
 
-int albumTypeCountForFolder(const PlistDictionary& root, int parentId, const QString& albumType,
-                            bool recurse)
+int albumTypeCountForFolder(const PlistDictionary& root, int parentId, const QString& albumType, bool recurse)
 {
     try {
         const PlistArray albums = CFArrayForKey(root, listOfAlbums);
@@ -249,9 +247,8 @@ FolderItem libraryChild(const FolderItem& library, const QString& name)
         if (exact.isNil() || exact.exists() || !library.isDirectory())
             return exact;
         const QList<FolderItem> items = library.items();
-        const auto found = std::find_if(items.begin(), items.end(), [&name](const FolderItem& item) {
-            return sameText(item.name(), name);
-        });
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&name](const FolderItem& item) { return sameText(item.name(), name); });
         return found == items.end() ? exact : *found;
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("mm.libraryChild"));

@@ -20,8 +20,8 @@ namespace MainModule {
 PlistDictionary loadAlbumDataFile(const FolderItem& file, QString* why = nullptr);
 
 // Typed readers. stringForKey throws NilObjectException when dict is no object.
-QString stringForKey(const PlistDictionary& dict, const QString& key);          // "" unless a string
-int intForKey(const PlistDictionary& dict, const QString& key);                 // -1 unless a number
+QString stringForKey(const PlistDictionary& dict, const QString& key); // "" unless a string
+int intForKey(const PlistDictionary& dict, const QString& key);        // -1 unless a number
 PlistArray CFArrayForKey(const PlistDictionary& dict, const QString& key);
 PlistDictionary CFDictionaryForKey(const PlistDictionary& dict, const QString& key);
 
@@ -36,8 +36,7 @@ QString valueForAlbumName(const PlistDictionary& root, const QString& albumName,
 // parentId; with recurse, also those inside its subfolders (a matching folder is
 // counted, not entered). Each folder is entered once, so folder chains that loop or
 // repeat an id still end.
-int albumTypeCountForFolder(const PlistDictionary& root, int parentId, const QString& albumType,
-                            bool recurse);
+int albumTypeCountForFolder(const PlistDictionary& root, int parentId, const QString& albumType, bool recurse);
 
 // The item named name inside a library folder, found ignoring letter case (libraries
 // copied from case-insensitive disks may spell "AlbumData.xml" otherwise).

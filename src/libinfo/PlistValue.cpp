@@ -1,7 +1,7 @@
 #include "libinfo/PlistValue.h"
 
-#include "framework/RuntimeException.h"
 #include "formats/PlistDocument.h"
+#include "framework/RuntimeException.h"
 
 #include <cmath>
 #include <limits>
@@ -63,8 +63,8 @@ namespace {
 void requireKind(const PlistValue& value, PlistKind kind)
 {
     if (value.kind() != kind)
-        throw TypeMismatchException(QStringLiteral("Expected a %1, found a %2")
-                                        .arg(kindName(kind), kindName(value.kind())));
+        throw TypeMismatchException(
+            QStringLiteral("Expected a %1, found a %2").arg(kindName(kind), kindName(value.kind())));
 }
 
 } // namespace
@@ -86,7 +86,7 @@ qint64 PlistValue::integerValue() const
     if (std::isnan(node.real))
         return 0;
     constexpr double lowest = double(std::numeric_limits<qint64>::min());
-    constexpr double beyond = -lowest;  // 2^63, the first value past the range
+    constexpr double beyond = -lowest; // 2^63, the first value past the range
     if (node.real <= lowest)
         return std::numeric_limits<qint64>::min();
     if (node.real >= beyond)
@@ -127,8 +127,8 @@ PlistValue PlistValue::castTo(PlistKind kind) const
 {
     if (isNil() || this->kind() == kind)
         return *this;
-    throw IllegalCastException(QStringLiteral("A %1 cannot be used as a %2")
-                                   .arg(kindName(this->kind()), kindName(kind)));
+    throw IllegalCastException(
+        QStringLiteral("A %1 cannot be used as a %2").arg(kindName(this->kind()), kindName(kind)));
 }
 
 PlistDictionary PlistValue::toDictionary() const

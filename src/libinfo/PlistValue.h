@@ -30,14 +30,14 @@ public:
 
     PlistKind kind() const;
     bool is(PlistKind kind) const { return !isNil() && this->kind() == kind; }
-    bool isFloating() const;        // a real number (false for any other value)
+    bool isFloating() const; // a real number (false for any other value)
 
-    QString text() const;           // string
-    qint64 integerValue() const;    // number; a real is cut toward zero, clamped to the range
-    double doubleValue() const;     // number
-    bool boolValue() const;         // boolean
-    QDateTime dateValue() const;    // date, in UTC
-    QByteArray dataValue() const;   // data
+    QString text() const;         // string
+    qint64 integerValue() const;  // number; a real is cut toward zero, clamped to the range
+    double doubleValue() const;   // number
+    bool boolValue() const;       // boolean
+    QDateTime dateValue() const;  // date, in UTC
+    QByteArray dataValue() const; // data
 
     // Strict conversions: no object stays no object, a value of the kind is itself,
     // any other value throws IllegalCastException.
@@ -48,8 +48,7 @@ public:
 protected:
     friend class PlistDictionary;
     friend class PlistArray;
-    PlistValue(std::shared_ptr<const PlistDocument> doc, quint32 node)
-        : m_doc(std::move(doc)), m_node(node) {}
+    PlistValue(std::shared_ptr<const PlistDocument> doc, quint32 node) : m_doc(std::move(doc)), m_node(node) {}
     const PlistDocument& document() const;
 
     std::shared_ptr<const PlistDocument> m_doc;
@@ -63,7 +62,7 @@ public:
     PlistDictionary() = default;
 
     int count() const;
-    PlistValue value(const QString& key) const;     // no object when the key is absent
+    PlistValue value(const QString& key) const; // no object when the key is absent
     bool hasKey(const QString& key) const { return !value(key).isNil(); }
 
 private:
@@ -77,7 +76,7 @@ public:
     PlistArray() = default;
 
     int count() const;
-    PlistValue at(int index) const;     // 0-based; OutOfBoundsException outside
+    PlistValue at(int index) const; // 0-based; OutOfBoundsException outside
 
 private:
     friend class PlistValue;

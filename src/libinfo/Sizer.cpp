@@ -30,8 +30,7 @@ bool Sizer::selectionCurrent() const
 {
     const ListBox3* libraries = ListWindow()->LibraryList();
     const ListBox3* tree = MainModule::IL;
-    return this == latest && tree && tree->ListIndex() == infoListIndex
-        && libraries->ListIndex() == libraryListIndex
+    return this == latest && tree && tree->ListIndex() == infoListIndex && libraries->ListIndex() == libraryListIndex
         && MainModule::isInRange(infoListIndex, 0, tree->ListCount() - 1)
         && MainModule::isInRange(libraryListIndex, 0, libraries->ListCount() - 1)
         && libraries->Cell(libraryListIndex, 0) == m_entryName;

@@ -127,8 +127,8 @@ EntryChange::EntryChange(Kind kind, const QString& name, const QString& newName,
 
 EntryChange EntryChange::renaming(const QString& listFolder, const QString& oldName, const QString& newName)
 {
-    return EntryChange(Kind::Rename, oldName, newName,
-                       notedSteps(listFolder, stepsOf(Kind::Rename, oldName, newName)), true);
+    return EntryChange(Kind::Rename, oldName, newName, notedSteps(listFolder, stepsOf(Kind::Rename, oldName, newName)),
+                       true);
 }
 
 EntryChange EntryChange::deleting(const QString& listFolder, const QString& name)
@@ -163,7 +163,7 @@ std::optional<EntryChange> EntryChange::decode(const QByteArray& record)
     const qsizetype namesEnd = kind == Kind::Rename ? 4 : 3;
     const std::optional<QString> name = decodeName(lines[2]);
     const std::optional<QString> newName = kind == Kind::Delete ? std::optional(QString())
-                                           : lines.size() > 3   ? decodeName(lines[3])
+                                         : lines.size() > 3     ? decodeName(lines[3])
                                                                 : std::nullopt;
     if (!name || !newName || (!noted && (mayBeAnother(*name) || mayBeAnother(*newName))))
         return std::nullopt;
@@ -191,7 +191,8 @@ bool EntryChange::clearRecord(const QString& listFolder, QString* error)
 
 bool EntryChange::namesTwoEntries(const QString& listFolder) const
 {
-    return m_kind == Kind::Rename && LibraryRows::isEntry(listFolder, m_name) && LibraryRows::isEntry(listFolder, m_newName);
+    return m_kind == Kind::Rename && LibraryRows::isEntry(listFolder, m_name)
+        && LibraryRows::isEntry(listFolder, m_newName);
 }
 
 // Whether the file at a place is the step's own: with identities, the one noted;
@@ -244,7 +245,8 @@ bool EntryChange::move(const QString& listFolder, const Step& step, bool back, Q
     if (isPresent(target))
         return leave(source, QStringLiteral("\"%1\" is taken").arg(FileName::shown(to)));
     return FileCalls::rename(source, target)
-        || failWith(error, QStringLiteral("could not rename %1 to %2").arg(FileName::shown(source), FileName::shown(to)));
+        || failWith(error,
+                    QStringLiteral("could not rename %1 to %2").arg(FileName::shown(source), FileName::shown(to)));
 }
 
 // A folder that stands at a companion's name is never deleted with the entry.

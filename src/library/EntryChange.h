@@ -73,5 +73,5 @@ private:
     QString m_name;
     QString m_newName;
     QList<Step> m_steps;
-    bool m_noted;   // false for a record of an older program
+    bool m_noted; // false for a record of an older program
 };

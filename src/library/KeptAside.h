@@ -26,5 +26,5 @@ private:
     void dropIfUnused();
     QString m_listFolder;
     QString m_folder;
-    bool m_used = false;  // something was kept in m_folder
+    bool m_used = false; // something was kept in m_folder
 };

@@ -16,11 +16,11 @@ struct Contents {
 Contents countItems(const QString& folder);
 
 enum class Verdict {
-    NoFolder,       // refused without a word
-    Ampersand,      // refused: "&" in the path
-    EmptyFolder,    // accepted after the empty-folder tip
-    Library,        // accepted
-    NotLibrary,     // refused: neither a library nor empty
+    NoFolder,    // refused without a word
+    Ampersand,   // refused: "&" in the path
+    EmptyFolder, // accepted after the empty-folder tip
+    Library,     // accepted
+    NotLibrary,  // refused: neither a library nor empty
 };
 // version answers the library's short version ("0" when it has none); it is asked
 // only when the verdict depends on it.

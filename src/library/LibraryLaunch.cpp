@@ -62,17 +62,10 @@ bool launchApplication(class ListWindow& window, FolderItem& application, const 
 void applyQuitOnSelect(class ListWindow& window)
 {
     switch (MainModule::QuitOnSelect2) {
-    case HideWindow:
-        window.hide();
-        break;
-    case Minimise:
-        window.showMinimized();
-        break;
-    case QuitProgram:
-        App()->quit();
-        break;
-    default:
-        break;
+    case HideWindow: window.hide(); break;
+    case Minimise: window.showMinimized(); break;
+    case QuitProgram: App()->quit(); break;
+    default: break;
     }
 }
 

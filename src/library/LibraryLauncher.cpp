@@ -107,7 +107,7 @@ std::optional<Made> make(const Parts& parts, const FolderItem& destination)
     const FolderItem resources = building.child(QStringLiteral("Contents")).child(QStringLiteral("Resources"));
     Made made;
     made.pictured = parts.picture && parts.picture.exists()
-        && parts.picture.copyTo(resources.child(QStringLiteral("thumbIcon.jpg")));
+                 && parts.picture.copyTo(resources.child(QStringLiteral("thumbIcon.jpg")));
     if (!placeEntry(parts.entry, resources)
         || !putInPlace(building, destination, [&destination] { return writeEntry(destination); })) {
         if (building.exists())

@@ -17,14 +17,14 @@ FolderItem lockedLibraryPicture();
 
 struct Parts {
     FolderItem launcherTemplate;
-    FolderItem entry;     // the alias file in the list folder
-    FolderItem picture;   // nil, or a picture that may be missing: no icon then
+    FolderItem entry;   // the alias file in the list folder
+    FolderItem picture; // nil, or a picture that may be missing: no icon then
 };
 
 struct Made {
     FolderItem launcher;
-    FolderItem entry;        // its desktop entry beside it; nil when its path can have none
-    bool pictured = false;   // "thumbIcon.jpg" was placed
+    FolderItem entry;      // its desktop entry beside it; nil when its path can have none
+    bool pictured = false; // "thumbIcon.jpg" was placed
 };
 
 // Builds the launcher at destination, "<Name>.app", with its desktop entry

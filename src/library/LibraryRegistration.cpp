@@ -38,18 +38,13 @@ void LibraryRegistration::registerLibrary(const FolderItem& library, const QStri
         return;
     const FolderItem folder = library && library.isDirectory() ? library : defaultLibrary();
     switch (targetOf(creatorCode)) {
-    case Target::IPhoto:
-        registerForIPhoto(folder, creatorCode);
-        break;
-    case Target::IApps:
-        registerForIApps(folder, creatorCode);
-        break;
+    case Target::IPhoto: registerForIPhoto(folder, creatorCode); break;
+    case Target::IApps: registerForIApps(folder, creatorCode); break;
     case Target::Aperture:
         AppPreferences::setString(domainOf(Target::Aperture), keyOf(Target::Aperture),
                                   registerLibraryString(folder, creatorCode));
         break;
-    case Target::None:
-        break;
+    case Target::None: break;
     }
 }
 

@@ -67,7 +67,7 @@ public:
 private:
     struct Known {
         std::optional<AliasRecord> record;
-        quint64 metIn = 0;   // the last build that met it
+        quint64 metIn = 0; // the last build that met it
     };
     QHash<QByteArray, Known> m_known;
     quint64 m_build = 1;
@@ -105,9 +105,9 @@ EntryFile readEntry(const QString& path, FileCalls::Kind kind)
         entry.resources = sidecar.resources;
     } else {
         const bool unread = sidecar.sidecar.resourceFork().isEmpty()
-            && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
+                         && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
         entry.isEntry = unread && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
-            && sidecar.size > 0;
+                     && sidecar.size > 0;
     }
     return entry;
 }
@@ -142,7 +142,8 @@ QString resourceText(const ResourceMap& resources, int id)
 int countItems(const QString& folder, int limit)
 {
     const QStringList names = FileCalls::names(folder, FileCalls::Order::AsListed);
-    const auto count = std::count_if(names.begin(), names.end(), [](const QString& name) { return !Sidecar::isSidecarName(name); });
+    const auto count = std::count_if(names.begin(), names.end(),
+                                     [](const QString& name) { return !Sidecar::isSidecarName(name); });
     return int(std::min<qsizetype>(count, limit));
 }
 
@@ -335,7 +336,8 @@ int builtInPictureCode(const QString& libraryFolder)
 {
     if (countItems(libraryFolder, 3) <= 2)
         return EmptyFolderPicture;
-    const bool autoImport = FileCalls::targetKindOf(libraryFolder + QStringLiteral("/Auto Import")) != FileCalls::Kind::Missing;
+    const bool autoImport = FileCalls::targetKindOf(libraryFolder + QStringLiteral("/Auto Import"))
+                         != FileCalls::Kind::Missing;
     return autoImport ? LibraryPicture : ProgramPicture;
 }
 

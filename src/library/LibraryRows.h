@@ -24,16 +24,16 @@ enum BuiltInPicture { ProgramPicture = 0, EmptyFolderPicture = 1, LibraryPicture
 // What a refresh needs besides the list folder. Paths are POSIX paths; "" is none.
 struct Context {
     bool mount = false;
-    QString iPhotoLibrary;              // the library each application uses now
+    QString iPhotoLibrary; // the library each application uses now
     QString iAppsLibrary;
-    QString apertureLibrary;            // "" also while Aperture is unknown
-    QString registerOnQuitLib;          // an alias file's path; "" while ResetDefault is off
+    QString apertureLibrary;   // "" also while Aperture is unknown
+    QString registerOnQuitLib; // an alias file's path; "" while ResetDefault is off
     QString defaultLibrary;
     bool iPhotoRunning = false;
     // With keepLocks: the locked flag of every row being replaced, by its entry name
     // case-folded (entry names compare ignoring letter case).
     std::optional<QHash<QString, QString>> keptLocks;
-    QString selectName;                 // entry name of the row to select (any case); "" none
+    QString selectName; // entry name of the row to select (any case); "" none
 };
 
 // A thumbnail file met by the refresh and the picture code it was given.
@@ -51,7 +51,7 @@ struct Listing {
     int registerOnQuitRow = -1;
     int selectRow = -1;
     bool defaultLibraryListed = false;
-    QList<Thumbnail> thumbnails;        // codes 3, 4, ... in the order met
+    QList<Thumbnail> thumbnails; // codes 3, 4, ... in the order met
     // The library of every row by path, stamped as the build found it; a library
     // that could not be found stands under "".
     QHash<QString, FileStamp> libraries;
@@ -61,7 +61,7 @@ struct Listing {
 // its folder once.
 struct FolderItems {
     QString folder;
-    QList<FileCalls::Item> items;   // sorted by name; none when the folder is missing or no folder
+    QList<FileCalls::Item> items; // sorted by name; none when the folder is missing or no folder
     bool isFolder = false;
 };
 FolderItems itemsIn(const QString& folder);
@@ -88,9 +88,9 @@ int hasEntries(const FolderItems& folder);
 int builtInPictureCode(const QString& libraryFolder);
 
 // The companion files named after an entry.
-QString thumbnailName(const QString& entryName);   // "TB_" + name + ".jpg"
-QString savedPrefsName(const QString& entryName);  // name + ".plist"
-QString legacyName(const QString& entryName);      // "LD_" + name
+QString thumbnailName(const QString& entryName);  // "TB_" + name + ".jpg"
+QString savedPrefsName(const QString& entryName); // name + ".plist"
+QString legacyName(const QString& entryName);     // "LD_" + name
 // All three, in the order a delete or a rename takes them.
 QStringList companionNames(const QString& entryName);
 // The entry names a file could be a companion of; none for any other name.

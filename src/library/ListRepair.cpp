@@ -80,7 +80,8 @@ Listing sweep(const FileCalls::ListingAhead& listed, const QStringList& folders)
         QStringList removed = Unfinished::sweep(folder, names);
         removed.sort();
         for (const QString& name : std::as_const(removed))
-            qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(folder), qUtf8Printable(name));
+            qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(folder),
+                     qUtf8Printable(name));
         if (folder == listFolder)
             listNames = std::move(names);
     }
@@ -162,7 +163,8 @@ bool joinOrphan(const Listing& listing)
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         FolderItem companion = FolderItem(listFolder).child(oldNames[i]);
         if (isPresent(companion.posixPath()) && !companion.completeRename(newNames[i]))
-            qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]), qUtf8Printable(companion.lastError()));
+            qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]),
+                     qUtf8Printable(companion.lastError()));
     }
     return true;
 }

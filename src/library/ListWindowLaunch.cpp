@@ -22,7 +22,8 @@ void ListWindow::LaunchAperture(bool useDefault)
 {
     try {
         LibraryLaunch::launchOther(*this, useDefault, apertureCreatorCode, apertureApp,
-                                   QStringLiteral("Aperture Not Found."), QStringLiteral("Library Registered (Aperture)."));
+                                   QStringLiteral("Aperture Not Found."),
+                                   QStringLiteral("Library Registered (Aperture)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchAperture"));
     }

@@ -71,8 +71,8 @@ void ListWindow::CreateLibraryLauncher(int row)
             return;
         if (thumbNailMode)
             parts.picture = list->Cell(row, passwordColumn).isEmpty()
-                ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))
-                : LibraryLauncher::lockedLibraryPicture();
+                              ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))
+                              : LibraryLauncher::lockedLibraryPicture();
         const FileCalls::FailureWatch watch;
         const std::optional<LibraryLauncher::Made> made = LibraryLauncher::make(parts, chosen);
         if (!made && watch.error() != 0)

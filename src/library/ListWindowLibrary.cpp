@@ -22,8 +22,8 @@
 #include "framework/Timer.h"
 #include "libinfo/MainModuleAlbumData.h"
 #include "library/ChosenEntry.h"
-#include "library/LibraryCheck.h"
 #include "library/KeptAside.h"
+#include "library/LibraryCheck.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryEssentials.h"
 #include "library/LibraryLaunch.h"
@@ -265,8 +265,8 @@ void layOutThumbnails(class ListWindow& window, int thumbnailFiles)
 QImage listPicture(const QImage& picture)
 {
     return picture.height() > ThumbnailLoader::pictureHeight
-        ? picture.scaledToHeight(ThumbnailLoader::pictureHeight, Qt::SmoothTransformation)
-        : picture;
+             ? picture.scaledToHeight(ThumbnailLoader::pictureHeight, Qt::SmoothTransformation)
+             : picture;
 }
 
 // ---- Refresh ------------------------------------------------------------------------
@@ -353,7 +353,8 @@ FolderItem libraryToSeed(class ListWindow& window, int mode)
 // An empty folder about to open in iPhoto 8 or 9 gets that version's skeleton.
 void seedLibrary(const FolderItem& library)
 {
-    const QString folder = LibraryEssentials::folderFor(MainModule::getCFBundleShortVersionString(MainModule::iPhotoApp));
+    const QString folder = LibraryEssentials::folderFor(
+        MainModule::getCFBundleShortVersionString(MainModule::iPhotoApp));
     if (!folder.isEmpty() && App()->validFolder(library))
         LibraryEssentials::seed(LibraryEssentials::location() + u'/' + folder, library.posixPath());
 }
@@ -497,8 +498,8 @@ FolderItem ListWindow::addEntry(const FolderItem& item)
         // folder so that no entry is ever replaced (a name no entry can have,
         // such as a hidden one, gives way to the library's own).
         const FolderItem named = LibraryEntries::isValidName(chosen.name())
-            ? App()->uniqueFName(chosen.name(), App()->ListFolder)
-            : FolderItem();
+                                   ? App()->uniqueFName(chosen.name(), App()->ListFolder)
+                                   : FolderItem();
         entry = App()->MakeAlias(App()->resolveAlias(chosen, false), App()->ListFolder);
         if (!entry.isNil() && !named.isNil() && entry.name() != named.name())
             entry.rename(named.name());
@@ -532,8 +533,9 @@ bool ListWindow::analyzeLib(const FolderItem& item, bool beep)
             return false;
         const QString path = folder.posixPath();
         const LibraryCheck::Contents contents = LibraryCheck::countItems(path);
-        const LibraryCheck::Verdict verdict = LibraryCheck::judge(
-            path, contents, [&folder] { return App()->libVersion(folder, false); });
+        const LibraryCheck::Verdict verdict = LibraryCheck::judge(path, contents, [&folder] {
+            return App()->libVersion(folder, false);
+        });
         if (verdict == LibraryCheck::Verdict::Library)
             return true;
         if (verdict == LibraryCheck::Verdict::EmptyFolder && MainModule::supressTipEmptyFolder)
@@ -618,7 +620,8 @@ void ListWindow::LaunchiMovie(bool useDefault)
 {
     try {
         LibraryLaunch::launchOther(*this, useDefault, MainModule::iMovieCreatorCode, MainModule::iMovieApp,
-                                   QStringLiteral("iMovie Not Found."), QStringLiteral("Library Registered (other apps)."));
+                                   QStringLiteral("iMovie Not Found."),
+                                   QStringLiteral("Library Registered (other apps)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiMovie"));
     }
@@ -628,7 +631,8 @@ void ListWindow::LaunchiDVD(bool useDefault)
 {
     try {
         LibraryLaunch::launchOther(*this, useDefault, MainModule::iDVDCreatorCode, MainModule::iDVDApp,
-                                   QStringLiteral("iDVD Not Found."), QStringLiteral("Library Registered (other apps)."));
+                                   QStringLiteral("iDVD Not Found."),
+                                   QStringLiteral("Library Registered (other apps)."));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.LaunchiDVD"));
     }
@@ -764,9 +768,7 @@ void ListWindow::RenameItem(int row)
         const FileCalls::FailureWatch watch;
         const LibraryEntries::Rename outcome = LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed);
         switch (outcome) {
-        case LibraryEntries::Rename::Done:
-            libraryName = typed;
-            break;
+        case LibraryEntries::Rename::Done: libraryName = typed; break;
         case LibraryEntries::Rename::NameTaken:
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Unique Name Required."));
@@ -775,9 +777,7 @@ void ListWindow::RenameItem(int row)
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Invalid Library Name."));
             break;
-        case LibraryEntries::Rename::Failed:
-            list->setCell(row, NameCell, SaveLibraryName);
-            break;
+        case LibraryEntries::Rename::Failed: list->setCell(row, NameCell, SaveLibraryName); break;
         }
         RefreshList(SaveLibraryName, false, true);
         sortingNow = true;
@@ -855,8 +855,9 @@ void ListWindow::setRandomThumbnail(int row)
         const bool treeRow = tree && MainModule::isInRange(selected, 0, tree->ListCount() - 1);
         const bool infoRow = tree && MainModule::isInRange(row, 0, tree->ListCount() - 1);
         const PlistDictionary album = LDmajorVer == 2
-            ? MainModule::albumByName(root, treeRow ? tree->Cell(selected, 0) : QStringLiteral("Photo Library"))
-            : MainModule::albumForAlbumID(root, infoRow ? tree->Cell(row, 1).toInt() : -1);
+                                        ? MainModule::albumByName(root, treeRow ? tree->Cell(selected, 0)
+                                                                                : QStringLiteral("Photo Library"))
+                                        : MainModule::albumForAlbumID(root, infoRow ? tree->Cell(row, 1).toInt() : -1);
         const std::optional<QString> path = RandomThumbnail::photoPath(root, album, RandomThumbnail::draw());
         if (!path)
             return;
@@ -893,9 +894,10 @@ void ListWindow::deleteThumbnail(int row, bool)
             thumbnailLoader(*this)->withdraw(code);
         }
         const FolderItem library = libraryOfEntry(name);
-        list->setCell(row, PictureCell, App()->validFolder(library)
-                                            ? QString::number(LibraryRows::builtInPictureCode(library.posixPath()))
-                                            : QString());
+        list->setCell(row, PictureCell,
+                      App()->validFolder(library)
+                          ? QString::number(LibraryRows::builtInPictureCode(library.posixPath()))
+                          : QString());
         list->viewport()->update();
         MainModule::localPoof(poof.x(), poof.y(), 32, true);
     } catch (RuntimeException& e) {

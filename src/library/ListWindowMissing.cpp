@@ -6,8 +6,8 @@
 #include "core/MainModuleLog.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
-#include "framework/FileName.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "library/MissingLibrary.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
@@ -25,8 +25,8 @@ constexpr int widerBy = 50;
 // the answer names nothing that exists.
 FolderItem askForRelocatedLibrary()
 {
-    const std::optional<QString> path =
-        ScriptRunner::instance().run(QStringLiteral("ASchooseFolder"), {QStringLiteral("Choose the relocated Library.")});
+    const std::optional<QString> path = ScriptRunner::instance().run(QStringLiteral("ASchooseFolder"),
+                                                                     {QStringLiteral("Choose the relocated Library.")});
     if (!path || !path->startsWith(u'/'))
         return {};
     const FolderItem folder(*path);

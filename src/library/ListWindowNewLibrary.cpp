@@ -2,8 +2,8 @@
 #include "mainwindow/ListWindow.h"
 
 #include "core/App.h"
-#include "core/MainModulePrefs.h"
 #include "core/FailureNotice.h"
+#include "core/MainModulePrefs.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileCalls.h"
 #include "framework/SaveDialog.h"

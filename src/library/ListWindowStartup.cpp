@@ -22,7 +22,7 @@ using namespace MainModule;
 namespace {
 
 constexpr int welcomeWiderBy = 50;
-constexpr double iPhotoQuitLimit = 5000000;   // microseconds
+constexpr double iPhotoQuitLimit = 5000000; // microseconds
 
 enum IPhotoRunningAnswer { ContinueButton = 0, QuitIPhotoButton = 1, QuitShelvanaButton = 3 };
 
@@ -100,13 +100,9 @@ bool handleRunningIPhoto(class ListWindow& window)
     if (dialog->dontAskCB->isChecked())
         OnStartup = 0;
     switch (dialog->result) {
-    case QuitIPhotoButton:
-        quitIPhoto(window);
-        break;
-    case QuitShelvanaButton:
-        return false;
-    default:
-        break;
+    case QuitIPhotoButton: quitIPhoto(window); break;
+    case QuitShelvanaButton: return false;
+    default: break;
     }
     return true;
 }

@@ -48,10 +48,10 @@ Message build(const QString& displayName, const QString& location)
     message.text = message.headline + CR(2) + QStringLiteral("Its last known location was:") + CR(2) + location
                  + relinkAdvice + CR(2) + deleteAdvice + CR(2) + backupAdvice;
     const qsizetype backup = message.text.size() - backupAdvice.size();
-    message.accidentallyOccurrence =
-        occurrenceAt(message.text, QStringLiteral("accidentally"), backup + backupAdvice.indexOf(QLatin1String("accidentally")));
-    message.areOccurrence =
-        occurrenceAt(message.text, QStringLiteral("are"), backup + backupAdvice.indexOf(QLatin1String("you are ")) + 4);
+    message.accidentallyOccurrence = occurrenceAt(message.text, QStringLiteral("accidentally"),
+                                                  backup + backupAdvice.indexOf(QLatin1String("accidentally")));
+    message.areOccurrence = occurrenceAt(message.text, QStringLiteral("are"),
+                                         backup + backupAdvice.indexOf(QLatin1String("you are ")) + 4);
     return message;
 }
 
@@ -64,9 +64,8 @@ QString lastKnownLocation(const FolderItem& aliasFile)
         return target.posixPath() + CR(2);
     const auto info = [&aliasFile](int index) { return App()->aliasInfo(aliasFile, index); };
     return lineIfAny(QStringLiteral("  AppleShare server zone: "), info(-3))
-         + lineIfAny(QStringLiteral("  AppleShare server name: "), info(-2))
-         + QStringLiteral("  Volume (drive): ") + info(-1) + CR(1)
-         + QStringLiteral("  Library Name: ") + info(0) + CR(2);
+         + lineIfAny(QStringLiteral("  AppleShare server name: "), info(-2)) + QStringLiteral("  Volume (drive): ")
+         + info(-1) + CR(1) + QStringLiteral("  Library Name: ") + info(0) + CR(2);
 }
 
 bool relink(const FolderItem& aliasFile, const FolderItem& folder)

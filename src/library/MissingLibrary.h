@@ -10,7 +10,7 @@ namespace MissingLibrary {
 
 struct Message {
     QString text;
-    QString headline;              // shown in bold
+    QString headline; // shown in bold
     // Which case-blind match of "accidentally" and of "are" in the text is the one
     // of the advice (earlier matches may sit in a name, path or server line).
     int accidentallyOccurrence = 0;

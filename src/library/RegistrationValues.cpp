@@ -95,16 +95,14 @@ QString registerLibraryString(const FolderItem& f, Target target)
     const bool isFolder = f && f.isDirectory();
     switch (target) {
     case Target::IPhoto:
-    case Target::Aperture:
-        return (isFolder ? f : defaultLibrary()).posixPath();
+    case Target::Aperture: return (isFolder ? f : defaultLibrary()).posixPath();
     case Target::IApps: {
-        const QString folder = isFolder
-            ? percentEncodedPath(f)
-            : withTrailingSlash(percentEncodedPath(SpecialFolder::UserHome())) + QStringLiteral("Pictures/iPhoto%20Library/");
+        const QString folder = isFolder ? percentEncodedPath(f)
+                                        : withTrailingSlash(percentEncodedPath(SpecialFolder::UserHome()))
+                                              + QStringLiteral("Pictures/iPhoto%20Library/");
         return QStringLiteral("file://localhost") + folder + QStringLiteral("AlbumData.xml");
     }
-    case Target::None:
-        break;
+    case Target::None: break;
     }
     return {};
 }
@@ -134,8 +132,7 @@ FolderItem libraryOfValue(Target target, const QVariant& value)
             return {};
         return libraryOfAlbumDataUrl(items.first().toString());
     }
-    case Target::None:
-        break;
+    case Target::None: break;
     }
     return {};
 }

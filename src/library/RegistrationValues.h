@@ -15,8 +15,8 @@ namespace RegistrationValues {
 
 enum class Target { None, IPhoto, IApps, Aperture };
 
-QString domainOf(Target target);   // "" for None
-QString keyOf(Target target);      // "" for None
+QString domainOf(Target target); // "" for None
+QString keyOf(Target target);    // "" for None
 
 // iPhoto's default library, ~/Pictures/iPhoto Library, whether or not it exists.
 FolderItem defaultLibrary();

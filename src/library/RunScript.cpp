@@ -6,10 +6,7 @@
 
 #include <QTimer>
 
-RunScript::RunScript(QObject* parent)
-    : QObject(parent)
-{
-}
+RunScript::RunScript(QObject* parent) : QObject(parent) {}
 
 void RunScript::Run()
 {

@@ -23,12 +23,14 @@ bool listsLibrary(const ListBox3& list, const FolderItem& library)
 
 QString welcomeMessage(bool defaultLibraryListed)
 {
-    const QString existing = defaultLibraryListed
-        ? QStringLiteral("Your existing iPhoto Library (the Default Library) has been added to the Library List for "
-                         "you.  You can add additional existing Libraries, if you have them.  You can also create new "
-                         "(empty) Libraries and add them to the Library List.")
-        : QStringLiteral("You can add your existing Libraries, if you have any.  You can also create new (empty) "
-                         "Libraries and add them to the Library List.");
+    const QString existing =
+        defaultLibraryListed
+            ? QStringLiteral(
+                "Your existing iPhoto Library (the Default Library) has been added to the Library List for "
+                "you.  You can add additional existing Libraries, if you have them.  You can also create new "
+                "(empty) Libraries and add them to the Library List.")
+            : QStringLiteral("You can add your existing Libraries, if you have any.  You can also create new (empty) "
+                             "Libraries and add them to the Library List.");
     const QStringList paragraphs{
         QStringLiteral("Welcome to Shelvana!"),
         QStringLiteral("Shelvana allows you to use more than one Photo Library with Apple's iPhoto, and makes it easy "

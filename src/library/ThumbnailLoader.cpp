@@ -31,8 +31,8 @@ QSize readThumbnail(QByteArray& bytes, QImage* picture)
     if (!size.isValid() || size.width() > largestSide || size.height() > largestSide)
         return {};
     const QSize shown = size.height() > ThumbnailLoader::pictureHeight
-        ? size.scaled(largestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
-        : size;
+                          ? size.scaled(largestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
+                          : size;
     if (picture) {
         if (shown != size)
             reader.setScaledSize(shown);
@@ -77,10 +77,7 @@ ThumbnailLoader::Read decodeFile(const ThumbnailLoader::Job& job)
 }
 } // namespace
 
-ThumbnailLoader::ThumbnailLoader(QObject* parent)
-    : QObject(parent)
-{
-}
+ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {}
 
 ThumbnailLoader::~ThumbnailLoader()
 {

@@ -11,7 +11,8 @@
 #include <QSet>
 #include <QThreadPool>
 
-template <typename T> class QFutureWatcher;
+template <typename T>
+class QFutureWatcher;
 
 // The thumbnail files a refresh met, read away from the main thread in two steps.
 // A load reads the header of every file: the size its picture will have, or that
@@ -59,19 +60,19 @@ public:
     struct Job {
         int code = 0;
         QString path;
-        FileStamp known;     // the file's when its cached picture was decoded, if there is one
+        FileStamp known; // the file's when its cached picture was decoded, if there is one
         bool knownSettled = false;
         size_t knownDigest = 0;
-        QSize knownSize;     // that picture's
+        QSize knownSize; // that picture's
     };
     struct Read {
         int code = 0;
         FileStamp stamp;
         bool settled = false; // the stamp was settled when taken
-        size_t digest = 0;   // of the bytes read; 0 when they were not
-        QSize size;          // invalid: no picture
-        QImage picture;      // decoded
-        bool cached = false; // the file is as when its cached picture was decoded
+        size_t digest = 0;    // of the bytes read; 0 when they were not
+        QSize size;           // invalid: no picture
+        QImage picture;       // decoded
+        bool cached = false;  // the file is as when its cached picture was decoded
     };
 
 private:
@@ -98,9 +99,9 @@ private:
     void cache(const QString& path, const Cached& picture);
     void emitUnlessWithdrawn(int code, const QImage& picture);
 
-    QHash<int, File> m_files;          // by picture code, of the latest load
-    QHash<QString, int> m_codes;       // by path, of the latest load
-    QHash<QString, Cached> m_cache;    // by path
+    QHash<int, File> m_files;       // by picture code, of the latest load
+    QHash<QString, int> m_codes;    // by path, of the latest load
+    QHash<QString, Cached> m_cache; // by path
     quint64 m_uses = 0;
     QList<int> m_toDecode;
     // The loader's own workers: painting hands large image conversions to Qt's

@@ -27,7 +27,10 @@ constexpr int emergencyChord = CarbonEvents::cmdKey | CarbonEvents::optionKey | 
 
 } // namespace
 
-EnterPasswordDlg::EnterPasswordDlg(QWidget* parent) : EnterPasswordDlg(QStringLiteral("EnterPasswordDlg"), false, parent) {}
+EnterPasswordDlg::EnterPasswordDlg(QWidget* parent)
+    : EnterPasswordDlg(QStringLiteral("EnterPasswordDlg"), false, parent)
+{
+}
 
 EnterPasswordDlg::EnterPasswordDlg(const QString& className, bool multiUnlock, QWidget* parent)
     : PasswordSheet(className, QSize(sheetWidth, multiUnlock ? multiHeight : singleHeight), parent)
@@ -50,7 +53,8 @@ EnterPasswordDlg::EnterPasswordDlg(const QString& className, bool multiUnlock, Q
                               followRow, Qt::AlignLeft | Qt::AlignVCenter);
     alreadySavedST->hide();
     if (multiUnlock) {
-        UnlockAllCB = addCheckBox(QStringLiteral("Unlock all Libraries that use this password"), {65, 116, 271, 20}, L | B);
+        UnlockAllCB = addCheckBox(QStringLiteral("Unlock all Libraries that use this password"), {65, 116, 271, 20},
+                                  L | B);
         UnlockAllCB->setEnabled(false);
         passwordEF->setMaxLength(PasswordRules::maximumLength);
     }
@@ -107,8 +111,8 @@ void EnterPasswordDlg::passwordEF_TextChange()
 {
     const bool enough = !m_pausing && passwordEF->text().size() >= PasswordRules::minimumLength;
     PB.at(0)->setEnabled(enough);
-    for (QWidget* follower : {static_cast<QWidget*>(PB.at(2)), static_cast<QWidget*>(PB.at(3)),
-                              static_cast<QWidget*>(keychainCB)}) {
+    for (QWidget* follower :
+         {static_cast<QWidget*>(PB.at(2)), static_cast<QWidget*>(PB.at(3)), static_cast<QWidget*>(keychainCB)}) {
         if (follower->isVisibleTo(this))
             follower->setEnabled(enough);
     }
@@ -183,4 +187,7 @@ void EnterPasswordDlg::finish()
     hide();
 }
 
-EnterPasswordDlg2::EnterPasswordDlg2(QWidget* parent) : EnterPasswordDlg(QStringLiteral("EnterPasswordDlg2"), true, parent) {}
+EnterPasswordDlg2::EnterPasswordDlg2(QWidget* parent)
+    : EnterPasswordDlg(QStringLiteral("EnterPasswordDlg2"), true, parent)
+{
+}

@@ -22,7 +22,7 @@ public:
 
     EnterPasswordDlg(QWidget* parent = nullptr);
 
-    QString record;             // the library's password record; the typed text must open it
+    QString record; // the library's password record; the typed text must open it
     bool emergencyDelete = false;
 
     QPushButton* iForgotPB;

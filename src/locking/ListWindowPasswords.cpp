@@ -3,9 +3,9 @@
 
 #include "artwork/Artwork.h"
 #include "core/App.h"
+#include "core/FailureNotice.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
-#include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -136,8 +136,8 @@ int askCurrentPassword(class ListWindow& window, const ListBox3& list, int row, 
                                 .arg(removing ? QStringLiteral("remove") : QStringLiteral("reset"));
     constexpr int keychainRow = 30;
     dlg.fitToMessage(message, -keychainRow);
-    for (QWidget* control : {static_cast<QWidget*>(dlg.passwordEF), static_cast<QWidget*>(dlg.StaticText1),
-                             dlg.CapslockCanvas})
+    for (QWidget* control :
+         {static_cast<QWidget*>(dlg.passwordEF), static_cast<QWidget*>(dlg.StaticText1), dlg.CapslockCanvas})
         dlg.shiftControl(control, keychainRow, 0);
     dlg.shiftControl(dlg.passwordMsgST, 0, keychainRow);
     dlg.record = list.Cell(row, RecordCell);
@@ -201,8 +201,8 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     const QString account = list.Cell(row, AccountCell);
     const QString record = list.Cell(row, RecordCell);
     const QString message = msg.isEmpty()
-        ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
-        : msg;
+                              ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
+                              : msg;
     std::unique_ptr<EnterPasswordDlg> dlg(multiUnlock ? new EnterPasswordDlg2(&window) : new EnterPasswordDlg(&window));
     if (useKeychain) {
         if (const auto copy = PasswordEntry::keychainCopy(account)) {
@@ -316,7 +316,9 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
         QString account;
         if (!isProtected) {
             if (message.isEmpty())
-                message = QStringLiteral("The Library '%1' is not currently password protected.").arg(FileName::shown(name)) + twoLines
+                message =
+                    QStringLiteral("The Library '%1' is not currently password protected.").arg(FileName::shown(name))
+                    + twoLines
                     + QStringLiteral("To add password protection to this Library, enter a new password below and "
                                      "confirm it.")
                     + twoLines + lastSentence;
@@ -326,10 +328,12 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
             account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), taken);
         } else {
             if (message.isEmpty())
-                message = QStringLiteral("The Library '%1' is already password protected.").arg(FileName::shown(name)) + twoLines
-                    + QStringLiteral("To replace the exisiting password for this Library, enter a new password below "
-                                     "and confirm it.")
-                    + twoLines + lastSentence;
+                message = QStringLiteral("The Library '%1' is already password protected.").arg(FileName::shown(name))
+                        + twoLines
+                        + QStringLiteral(
+                              "To replace the exisiting password for this Library, enter a new password below "
+                              "and confirm it.")
+                        + twoLines + lastSentence;
             dlg.PB.at(0)->setText(QStringLiteral("Reset"));
             dlg.keychainCB->setText(QStringLiteral("Save new password to my keychain"));
             account = list.Cell(row, AccountCell);

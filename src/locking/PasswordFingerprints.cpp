@@ -29,8 +29,8 @@ QByteArray PasswordFingerprints::fingerprint(const QString& password) const
     QByteArray plain = password.toUtf8();
     QByteArray print(crypto_generichash_BYTES, '\0');
     crypto_generichash(reinterpret_cast<unsigned char*>(print.data()), size_t(print.size()),
-                       reinterpret_cast<const unsigned char*>(plain.constData()), size_t(plain.size()),
-                       m_key, crypto_generichash_KEYBYTES);
+                       reinterpret_cast<const unsigned char*>(plain.constData()), size_t(plain.size()), m_key,
+                       crypto_generichash_KEYBYTES);
     sodium_memzero(plain.data(), size_t(plain.size()));
     return print;
 }

@@ -92,8 +92,7 @@ QByteArray digestOf(const QByteArray& bytes)
 {
     QByteArray digest(crypto_generichash_BYTES, '\0');
     crypto_generichash(reinterpret_cast<unsigned char*>(digest.data()), size_t(digest.size()),
-                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()),
-                       nullptr, 0);
+                       reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()), nullptr, 0);
     return digest;
 }
 

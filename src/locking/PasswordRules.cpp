@@ -14,8 +14,8 @@ bool PasswordRules::isAcceptedKey(const QString& keyText)
     if (keyText.isEmpty())
         return true;
     const int c = keyText.at(0).unicode();
-    return MainModule::isInRange(c, 65, 90) || MainModule::isInRange(c, 48, 57)
-        || MainModule::isInRange(c, 97, 122) || MainModule::isInRange(c, 0, 31) || c == 127;
+    return MainModule::isInRange(c, 65, 90) || MainModule::isInRange(c, 48, 57) || MainModule::isInRange(c, 97, 122)
+        || MainModule::isInRange(c, 0, 31) || c == 127;
 }
 
 QString PasswordRules::newKeychainAccount(qint64 secondsSince1904, const QStringList& taken)

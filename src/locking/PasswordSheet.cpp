@@ -39,7 +39,9 @@ PasswordSheet::ShowHook showHook;
 class SheetListener : public CarbonEvents {
 public:
     SheetListener(QObject* parent, std::function<void(int)> changed)
-        : CarbonEvents(parent), m_changed(std::move(changed)) {}
+        : CarbonEvents(parent), m_changed(std::move(changed))
+    {
+    }
     bool KeyboardRawKeyModifiersChanged(int modifiers) override
     {
         m_changed(modifiers);
@@ -295,8 +297,9 @@ void PasswordSheet::Event_EnableMenuItems()
     } catch (RuntimeException& e) {
         // The new-password sheet's trail keeps its historical spelling.
         const bool newPassword = trail() == QLatin1String("EnterNewPasswordDlg");
-        excetptionTracker::escalate(e, trail() + (newPassword ? QStringLiteral(".EnableMenuIems")
-                                                              : QStringLiteral(".EnableMenuItems")));
+        excetptionTracker::escalate(e, trail()
+                                           + (newPassword ? QStringLiteral(".EnableMenuIems")
+                                                          : QStringLiteral(".EnableMenuItems")));
     }
 }
 

@@ -70,7 +70,11 @@ protected:
     // The filter common to every password field: answers true to swallow the key.
     bool filterKey(const QString& keyText);
     virtual bool fieldKeyDown(QLineEdit* field, const QString& keyText) = 0;
-    virtual void fieldFocusChanged(QLineEdit* field, bool gotFocus) { Q_UNUSED(field); Q_UNUSED(gotFocus); }
+    virtual void fieldFocusChanged(QLineEdit* field, bool gotFocus)
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(gotFocus);
+    }
 
     void startListening();
     void repaintMainWindow();

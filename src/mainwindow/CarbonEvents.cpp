@@ -37,10 +37,14 @@ void CarbonEvents::Listen()
 int CarbonEvents::modifierBits(Qt::KeyboardModifiers modifiers, bool capsLock)
 {
     int bits = capsLock ? alphaLock : 0;
-    if (modifiers & Qt::ControlModifier) bits |= cmdKey;
-    if (modifiers & Qt::ShiftModifier) bits |= shiftKey;
-    if (modifiers & Qt::AltModifier) bits |= optionKey;
-    if (modifiers & Qt::MetaModifier) bits |= controlKey;
+    if (modifiers & Qt::ControlModifier)
+        bits |= cmdKey;
+    if (modifiers & Qt::ShiftModifier)
+        bits |= shiftKey;
+    if (modifiers & Qt::AltModifier)
+        bits |= optionKey;
+    if (modifiers & Qt::MetaModifier)
+        bits |= controlKey;
     return bits;
 }
 
@@ -72,13 +76,11 @@ bool CarbonEvents::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-        return followModifiers(event);
+    case QEvent::MouseButtonRelease: return followModifiers(event);
     case QEvent::Wheel:
         // Each wheel event reaches its window first, then the widgets under the mouse.
         return watched->isWindowType() && followWheel(event);
-    default:
-        return false;
+    default: return false;
     }
 }
 

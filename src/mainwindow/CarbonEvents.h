@@ -13,7 +13,7 @@ class CarbonEvents : public QObject {
 public:
     // Modifier bits as KeyboardRawKeyModifiersChanged reports them.
     enum ModifierBit : int {
-        cmdKey = 0x100,      // Ctrl on this platform
+        cmdKey = 0x100, // Ctrl on this platform
         shiftKey = 0x200,
         alphaLock = 0x400,   // caps lock
         optionKey = 0x800,   // Alt
@@ -31,15 +31,25 @@ public:
     virtual void ApplicationShown() {}
     // The menu offered for the program's tray icon; nullptr for none.
     virtual QMenu* ApplicationGetDockTileMenu() { return nullptr; }
-    virtual bool KeyboardRawKeyModifiersChanged(int modifiers) { Q_UNUSED(modifiers); return false; }
+    virtual bool KeyboardRawKeyModifiersChanged(int modifiers)
+    {
+        Q_UNUSED(modifiers);
+        return false;
+    }
     // `delta` is in wheel steps; positive when the wheel turns away from the user.
     virtual bool MouseWheelMoved(int modifiers, int axis, int delta)
     {
-        Q_UNUSED(modifiers); Q_UNUSED(axis); Q_UNUSED(delta); return false;
+        Q_UNUSED(modifiers);
+        Q_UNUSED(axis);
+        Q_UNUSED(delta);
+        return false;
     }
     virtual bool ProcessCommand(int attributes, int commandID, int menuRef, int menuItemIndex)
     {
-        Q_UNUSED(attributes); Q_UNUSED(commandID); Q_UNUSED(menuRef); Q_UNUSED(menuItemIndex);
+        Q_UNUSED(attributes);
+        Q_UNUSED(commandID);
+        Q_UNUSED(menuRef);
+        Q_UNUSED(menuItemIndex);
         return false;
     }
 

@@ -49,9 +49,11 @@ QString describe(const QVector<int>& widths)
             narrowest = w;
     QStringList items;
     for (int w : widths)
-        items.append(w == 0 ? QStringLiteral("0")
-                            : QString::number(double(w) / narrowest, 'f', 6).remove(QRegularExpression(
-                                  QStringLiteral("\\.?0+$"))) + QLatin1Char('*'));
+        items.append(
+            w == 0
+                ? QStringLiteral("0")
+                : QString::number(double(w) / narrowest, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
+                      + QLatin1Char('*'));
     return items.join(QStringLiteral(", "));
 }
 

@@ -17,7 +17,7 @@ struct Actions {
     std::function<void(const FolderItem& folder)> addFolder;
     std::function<void(const FolderItem& file)> setThumbnail;
     std::function<bool()> rowSelected;
-    std::function<bool(const QString& name)> hasEntry;  // the list folder holds an entry of that name
+    std::function<bool(const QString& name)> hasEntry; // the list folder holds an entry of that name
 };
 
 // Answers the entry to select afterwards: the name of the last dropped folder that

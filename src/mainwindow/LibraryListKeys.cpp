@@ -3,8 +3,17 @@
 namespace LibraryListKeys {
 
 namespace {
-enum Key : char16_t { Enter = 3, Backspace = 8, Tab = 9, Return = 13, Left = 28, Right = 29, Up = 30, Down = 31,
-                      Delete = 127 };
+enum Key : char16_t {
+    Enter = 3,
+    Backspace = 8,
+    Tab = 9,
+    Return = 13,
+    Left = 28,
+    Right = 29,
+    Up = 30,
+    Down = 31,
+    Delete = 127
+};
 constexpr int pathModeCount = 4;
 
 // A shortcut's key (Command or Control held) and a control code type nothing.
@@ -20,24 +29,15 @@ Action actionFor(const QString& key, const Context& context)
         return PassOn;
     switch (key.front().unicode()) {
     case Backspace:
-    case Delete:
-        return DeleteRow;
-    case Return:
-        return context.rowSelected ? ReturnKey : TypeAhead;
-    case Enter:
-        return context.rowSelected ? EnterKey : TypeAhead;
-    case Up:
-        return context.commandHeld ? SelectFirst : TypeAhead;
-    case Down:
-        return context.commandHeld ? SelectLast : TypeAhead;
-    case Tab:
-        return context.infoListUsable ? FocusInfoList : PassOn;
-    case Left:
-        return PathModeLeft;
-    case Right:
-        return PathModeRight;
-    default:
-        return isTyped(key.front(), context) ? TypeAhead : PassOn;
+    case Delete: return DeleteRow;
+    case Return: return context.rowSelected ? ReturnKey : TypeAhead;
+    case Enter: return context.rowSelected ? EnterKey : TypeAhead;
+    case Up: return context.commandHeld ? SelectFirst : TypeAhead;
+    case Down: return context.commandHeld ? SelectLast : TypeAhead;
+    case Tab: return context.infoListUsable ? FocusInfoList : PassOn;
+    case Left: return PathModeLeft;
+    case Right: return PathModeRight;
+    default: return isTyped(key.front(), context) ? TypeAhead : PassOn;
     }
 }
 

@@ -7,23 +7,23 @@
 namespace LibraryListKeys {
 
 enum Action {
-    DeleteRow,      // Backspace or Delete
-    ReturnKey,      // Return on a selected row: launch or rename, as ReturnKeySelect says
-    EnterKey,       // Enter on a selected row: as EnterKeySelect says
-    SelectFirst,    // Command-Up
-    SelectLast,     // Command-Down
-    FocusInfoList,  // Tab while the drawer's list can take the focus
-    PassOn,         // Tab otherwise, and every key that types nothing: left to the list box and the menus
-    PathModeLeft,   // Left arrow
-    PathModeRight,  // Right arrow
-    TypeAhead,      // a typed character, Return and Enter without a row, plain Up and Down
+    DeleteRow,     // Backspace or Delete
+    ReturnKey,     // Return on a selected row: launch or rename, as ReturnKeySelect says
+    EnterKey,      // Enter on a selected row: as EnterKeySelect says
+    SelectFirst,   // Command-Up
+    SelectLast,    // Command-Down
+    FocusInfoList, // Tab while the drawer's list can take the focus
+    PassOn,        // Tab otherwise, and every key that types nothing: left to the list box and the menus
+    PathModeLeft,  // Left arrow
+    PathModeRight, // Right arrow
+    TypeAhead,     // a typed character, Return and Enter without a row, plain Up and Down
 };
 
 struct Context {
     bool rowSelected = false;
     bool commandHeld = false;
-    bool controlHeld = false;     // the Mac's Control key (Meta)
-    bool infoListUsable = false;  // the drawer is open and its list shows rows
+    bool controlHeld = false;    // the Mac's Control key (Meta)
+    bool infoListUsable = false; // the drawer is open and its list shows rows
 };
 
 // `key` is one character in the Mac's codes (MacKeys), or "" for a key without

@@ -38,13 +38,13 @@ enum Icon { Padlock, IPhotoMark, AppsMark, ApertureMark, RegisterOnQuitDot };
 struct RowMarks {
     bool hasPassword = false;
     bool locked = false;
-    bool iPhoto = false;        // the row is regiPhotoIndex
-    bool apps = false;          // regiAppsIndex
-    bool aperture = false;      // regApertureIndex
+    bool iPhoto = false;   // the row is regiPhotoIndex
+    bool apps = false;     // regiAppsIndex
+    bool aperture = false; // regApertureIndex
     bool registerOnQuit = false;
 };
 struct IconSizes {
-    QSize padlock;              // the closed padlock; the open one takes its place
+    QSize padlock; // the closed padlock; the open one takes its place
     QSize iPhoto;
     QSize apps;
     QSize aperture;

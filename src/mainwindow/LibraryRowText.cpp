@@ -6,21 +6,16 @@ QString LibraryRowText::withoutLibraryExtension(const QString& text)
     return text.endsWith(extension, Qt::CaseInsensitive) ? text.chopped(extension.size()) : text;
 }
 
-LibraryRowText::PathLine LibraryRowText::pathLine(int pathMode, bool locked, bool existing,
-                                                  const FolderNames& folder)
+LibraryRowText::PathLine LibraryRowText::pathLine(int pathMode, bool locked, bool existing, const FolderNames& folder)
 {
     if (locked)
         return {QStringLiteral("(Library Locked)"), true};
     if (!existing)
         return {QStringLiteral("Library Not Found."), true};
     switch (pathMode) {
-    case 1:
-        return {folder.name};
-    case 2:
-        return {folder.volumeName + QStringLiteral(": ") + folder.displayName};
-    case 3:
-        return {folder.posixPath};
-    default:
-        return {};
+    case 1: return {folder.name};
+    case 2: return {folder.volumeName + QStringLiteral(": ") + folder.displayName};
+    case 3: return {folder.posixPath};
+    default: return {};
     }
 }

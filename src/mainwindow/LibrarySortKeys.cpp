@@ -32,12 +32,9 @@ LibrarySortKey LibrarySortKeys::nameKey(int kind, const QString& entryName,
     if (!folder)
         return missingKey(entryName);
     switch (kind) {
-    case FolderName:
-        return {false, folder->name};
-    case VolumeEntryName:
-        return {false, folder->volumeName + entryName};
-    default:
-        return {false, folder->volumeName + folder->name};
+    case FolderName: return {false, folder->name};
+    case VolumeEntryName: return {false, folder->volumeName + entryName};
+    default: return {false, folder->volumeName + folder->name};
     }
 }
 

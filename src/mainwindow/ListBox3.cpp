@@ -577,8 +577,7 @@ int ListBox3::compareRows(int row1, int row2, int column)
     int result = 0;
     if (CompareRows && CompareRows(row1, row2, column, result))
         return result;
-    return QString::compare(model.row(row1).cells[column], model.row(row2).cells[column],
-                            Qt::CaseInsensitive);
+    return QString::compare(model.row(row1).cells[column], model.row(row2).cells[column], Qt::CaseInsensitive);
 }
 
 // Sorts the rows by the sorted column in its direction; in a hierarchical list each
@@ -746,7 +745,7 @@ void ListBox3::paintDropGap()
     if (dropGap < 0 || ListCount() == 0)
         return;
     const int y = dropGap < ListCount() ? visualRect(model.index(dropGap, 0)).top()
-                                         : visualRect(model.index(ListCount() - 1, 0)).bottom() + 1;
+                                        : visualRect(model.index(ListCount() - 1, 0)).bottom() + 1;
     QPainter g(viewport());
     g.setPen(QPen(palette().color(QPalette::Highlight), 2));
     g.drawLine(0, y, viewport()->width(), y);
@@ -874,10 +873,8 @@ bool isNavigationKey(int key)
     case Qt::Key_Home:
     case Qt::Key_End:
     case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        return true;
-    default:
-        return false;
+    case Qt::Key_PageDown: return true;
+    default: return false;
     }
 }
 } // namespace
@@ -1127,12 +1124,9 @@ QString ListBox3::fittedCellText(const QFontMetrics& metrics, int row, int colum
 int ListBox3::alignedTextX(const QFontMetrics& metrics, const QString& text, int column, int areaWidth) const
 {
     switch (columnAlignments[column]) {
-    case AlignCenter:
-        return (areaWidth - metrics.horizontalAdvance(text)) / 2;
-    case AlignRight:
-        return areaWidth - metrics.horizontalAdvance(text) - textInset;
-    default:
-        return textInset;
+    case AlignCenter: return (areaWidth - metrics.horizontalAdvance(text)) / 2;
+    case AlignRight: return areaWidth - metrics.horizontalAdvance(text) - textInset;
+    default: return textInset;
     }
 }
 
@@ -1173,8 +1167,8 @@ void ListBox3::paintDisabledRow(QPainter& painter, const QRect& firstCell) const
 // line takes the height of the first.
 void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
 {
-    QFont font = systemFont(disabledMessageSize, disabledMessageFont.isEmpty() ? this->font().family()
-                                                                               : disabledMessageFont);
+    QFont font = systemFont(disabledMessageSize,
+                            disabledMessageFont.isEmpty() ? this->font().family() : disabledMessageFont);
     font.setBold(disabledMessageBold);
     font.setItalic(disabledMessageItalic);
     font.setUnderline(disabledMessageUnderline);
@@ -1183,8 +1177,8 @@ void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
     const QFontMetrics metrics(font);
     const QStringList lines = disabledMessage.isEmpty() ? QStringList{QString()} : disabledMessage;
     const int h = lines[0].isEmpty()
-                      ? metrics.height()
-                      : metrics.boundingRect(QRect(0, 0, 1000, 100000), Qt::TextWordWrap, lines[0]).height();
+                    ? metrics.height()
+                    : metrics.boundingRect(QRect(0, 0, 1000, 100000), Qt::TextWordWrap, lines[0]).height();
     int y = int(cell.height() / 2.0 - (h * lines.size()) / 2.0);
     for (const QString& line : lines) {
         const int x = int(width() / 2.0 - metrics.horizontalAdvance(line) / 2.0);

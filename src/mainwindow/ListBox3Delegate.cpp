@@ -8,8 +8,7 @@
 
 ListBox3Delegate::ListBox3Delegate(ListBox3* owner) : QStyledItemDelegate(owner), list(owner) {}
 
-void ListBox3Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                             const QModelIndex& index) const
+void ListBox3Delegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     list->paintCell(*painter, option.rect, index.row(), index.column());
 }
@@ -19,8 +18,7 @@ QSize ListBox3Delegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&
     return {1, list->DefaultRowHeight()};
 }
 
-QWidget* ListBox3Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                                        const QModelIndex& index) const
+QWidget* ListBox3Delegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);

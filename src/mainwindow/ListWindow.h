@@ -43,9 +43,9 @@ public:
     bool EditMode = false;
     bool iphotoNow = false;
     bool autoMode = false;
-    bool refreshNow = false;            // unused
-    int lastClickTicks = 0;             // unused
-    QString savedFolderName;            // unused
+    bool refreshNow = false; // unused
+    int lastClickTicks = 0;  // unused
+    QString savedFolderName; // unused
     ListBox3* LastFocus = nullptr;
     QString searchString;
     bool useDefaultLibrary = false;
@@ -56,19 +56,19 @@ public:
     int CMMy = 0;
     int CMMx = 0;
     bool headerClicked = false;
-    bool optionDown = false;            // unused
+    bool optionDown = false; // unused
     bool menuCommandKeyDown = false;
     bool withControl = false;
-    std::array<std::array<PicturePtr, 3>, 6> launchButtonIcon{};  // [application][state]
+    std::array<std::array<PicturePtr, 3>, 6> launchButtonIcon{}; // [application][state]
     bool sortingNow = false;
-    int saveIndex = 0;                  // unused
-    std::vector<PicturePtr> thumbNails{nullptr};   // by picture code; empty until decoded
-    std::vector<QSize> thumbSizes;                  // by picture code: the size a thumbnail is decoded at
+    int saveIndex = 0;                           // unused
+    std::vector<PicturePtr> thumbNails{nullptr}; // by picture code; empty until decoded
+    std::vector<QSize> thumbSizes;               // by picture code: the size a thumbnail is decoded at
     bool thumbNailMode = false;
     int libListRowHeight = 0;
     int thumbSpace = 0;
     std::array<std::array<PicturePtr, 6>, 3> thumbSizeButtonIcon{}; // unused
-    int keyDownStatus = 0;              // unused
+    int keyDownStatus = 0;                                          // unused
     PicturePtr lockedPic;
     PicturePtr unlockedPic;
     PicturePtr bigLockPic;
@@ -76,7 +76,7 @@ public:
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
-    QHash<QString, FileStamp> shownLibraries;       // LibraryRows::Listing::libraries of the last refresh
+    QHash<QString, FileStamp> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;
@@ -95,7 +95,7 @@ public:
     int LDmajorVer = 0;
     int previousInfoListScrollPosition = 0;
     bool isActiveWindow = false;
-    bool openInfoOnActivation = false;   // the start found the drawer saved open
+    bool openInfoOnActivation = false; // the start found the drawer saved open
     int LDalbumItemCount = 0;
     int startMouseX = 0;
     int startMouseY = 0;
@@ -368,8 +368,7 @@ public:
     int aliasFilesInFolder(const FolderItem& folder);
 
     // Passwords (locking/ListWindowPasswords.cpp).
-    QString enterPasswordForMultiUnlock(const QString& msg, bool returnEncoded, bool useKeychain,
-                                        bool& unlockAll);
+    QString enterPasswordForMultiUnlock(const QString& msg, bool returnEncoded, bool useKeychain, bool& unlockAll);
     int lockedCount(bool locked);
     void lockMultipleLibraries(int row);
 
@@ -458,7 +457,8 @@ private:
     void useLeopardLook();
     void useMetalLook();
     void loadMarkerPictures();
-    template <class T> T* findControl(const QString& name) const;
+    template <class T>
+    T* findControl(const QString& name) const;
 };
 
 // The accessor of the one main window: creates it, hidden, on the first call.

@@ -54,8 +54,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* e)
                 Event_MouseDrag(mouse->position().toPoint().x(), mouse->position().toPoint().y());
             return true;
         }
-        default:
-            break;
+        default: break;
         }
     } else if (e->type() == QEvent::Paint && watched->objectName() == QLatin1String("SelectMBIcon")) {
         QPainter g(static_cast<QWidget*>(watched));
@@ -142,7 +141,10 @@ void ListWindow::drawBox(QPainter& g, int x, int y, int w, int h)
 {
     try {
         const QColor dark(138, 138, 138), light(210, 210, 210);
-        struct Line { QColor colour; int x1, y1, x2, y2; };
+        struct Line {
+            QColor colour;
+            int x1, y1, x2, y2;
+        };
         const Line lines[] = {
             {dark, x, y, x + w, y},
             {dark, x, y, x, y + h},
@@ -227,9 +229,8 @@ void ListWindow::Event_MouseDrag(int, int)
     try {
         const QPoint mouse(globalX(), globalY());
         const int menuBarHeight = screen() ? screen()->availableGeometry().top() : 0;
-        move(ListWindowGeometry::draggedWindowPosition({startWindowLeft, startWindowTop},
-                                                       {startMouseX, startMouseY}, mouse,
-                                                       menuBarHeight));
+        move(ListWindowGeometry::draggedWindowPosition({startWindowLeft, startWindowTop}, {startMouseX, startMouseY},
+                                                       mouse, menuBarHeight));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.MouseDrag");
     }

@@ -16,8 +16,7 @@ QRect listFrame(const QRect& list, bool leopardLook);
 
 // The window's new top-left while its background is dragged: it follows the mouse,
 // but its top stays below the menu bar.
-QPoint draggedWindowPosition(QPoint startWindow, QPoint startMouse, QPoint mouse,
-                             int menuBarHeight);
+QPoint draggedWindowPosition(QPoint startWindow, QPoint startMouse, QPoint mouse, int menuBarHeight);
 
 // Where a window of `size` sits when centred in `area` (the screen's usable part).
 QPoint centred(const QRect& area, QSize size);

@@ -15,8 +15,8 @@
 
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QPalette>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -52,7 +52,7 @@ void ListWindow::Layout()
     column->setSpacing(0);
     column->addWidget(content);
     setCentralWidget(central);
-    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize);  // the content's limits, plus the menu bar
+    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize); // the content's limits, plus the menu bar
     resize(ListWindowPlacements::designSize());
     WindowPlacement::placeCentred(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -108,9 +108,7 @@ void ListWindow::createLibraryList()
     };
     list->KeyDown = [this](const QString& key) { return LibraryList_KeyDown(key); };
     list->HeaderPressed = [this](int column) { return LibraryList_HeaderPressed(column); };
-    list->CellClick = [this](int row, int column, int x, int y) {
-        return LibraryList_CellClick(row, column, x, y);
-    };
+    list->CellClick = [this](int row, int column, int x, int y) { return LibraryList_CellClick(row, column, x, y); };
     list->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return LibraryList_CellTextPaint(g, row, column, x, y);
     };
@@ -149,7 +147,11 @@ MetalButton* makeButton(QWidget* parent, const QString& name, int index = -1)
 void ListWindow::createButtons()
 {
     QWidget* content = contentArea();
-    struct Spec { const char* name; void (ListWindow::*set)(bool); void (ListWindow::*action)(); };
+    struct Spec {
+        const char* name;
+        void (ListWindow::*set)(bool);
+        void (ListWindow::*action)();
+    };
     for (const Spec& spec : {Spec{"AddMB", &ListWindow::AddMB_set, &ListWindow::AddMB_Action},
                              Spec{"UpdateMB", &ListWindow::UpdateMB_set, &ListWindow::UpdateMB_Action},
                              Spec{"InfoMB", &ListWindow::InfoMB_set, &ListWindow::InfoMB_Action},
@@ -193,12 +195,10 @@ void ListWindow::createMenusAndListener()
 {
     auto* contentMenu = new QMenu(this);
     contentMenu->setObjectName(QStringLiteral("ListContentCM"));
-    connect(contentMenu, &QMenu::triggered, this,
-            [this](QAction* item) { ListContentCM_Action(item->text()); });
+    connect(contentMenu, &QMenu::triggered, this, [this](QAction* item) { ListContentCM_Action(item->text()); });
     auto* headerMenu = new QMenu(this);
     headerMenu->setObjectName(QStringLiteral("ListHeaderCM"));
-    connect(headerMenu, &QMenu::triggered, this,
-            [this](QAction* item) { ListHeaderCM_Action(item->text()); });
+    connect(headerMenu, &QMenu::triggered, this, [this](QAction* item) { ListHeaderCM_Action(item->text()); });
     new ListWindowListener(this);
 }
 
@@ -208,7 +208,12 @@ void ListWindow::createTimers()
         ListBox3* list = LibraryList();
         return list->ListIndex() < 0 ? QString() : list->Cell(list->ListIndex(), 0);
     };
-    struct Spec { const char* name; int period; void (ListWindow::*action)(); bool boundToEntry; };
+    struct Spec {
+        const char* name;
+        int period;
+        void (ListWindow::*action)();
+        bool boundToEntry;
+    };
     for (const Spec& spec : {Spec{"TypeTimer", 1000, &ListWindow::TypeTimer_Action, false},
                              Spec{"SelectRowTimer", 50, &ListWindow::SelectRowTimer_Action, false},
                              Spec{"CMMTimer", 10, &ListWindow::CMMTimer_Action, false},
@@ -232,32 +237,99 @@ void ListWindow::openControls()
     thumbResizer_Open();
 }
 
-template <class T> T* ListWindow::findControl(const QString& name) const
+template <class T>
+T* ListWindow::findControl(const QString& name) const
 {
     if (auto* control = dynamic_cast<T*>(findChild<QObject*>(name)))
         return control;
     throw NilObjectException("ListWindow has no control " + name);
 }
 
-QWidget* ListWindow::contentArea() const { return findControl<QWidget>(QStringLiteral("content")); }
-QLabel* ListWindow::WarningST() const { return findControl<QLabel>(QStringLiteral("WarningST")); }
-QPushButton* ListWindow::TestButton() const { return findControl<QPushButton>(QStringLiteral("TestButton")); }
-QMenu* ListWindow::ListContentCM() const { return findControl<QMenu>(QStringLiteral("ListContentCM")); }
-QMenu* ListWindow::ListHeaderCM() const { return findControl<QMenu>(QStringLiteral("ListHeaderCM")); }
-Timer* ListWindow::TypeTimer() const { return findControl<Timer>(QStringLiteral("TypeTimer")); }
-Timer* ListWindow::SelectRowTimer() const { return findControl<Timer>(QStringLiteral("SelectRowTimer")); }
-Timer* ListWindow::CMMTimer() const { return findControl<Timer>(QStringLiteral("CMMTimer")); }
-Timer* ListWindow::HideTextTimer() const { return findControl<Timer>(QStringLiteral("HideTextTimer")); }
-Timer* ListWindow::EditCellTimer() const { return findControl<Timer>(QStringLiteral("EditCellTimer")); }
-Timer* ListWindow::launcher() const { return findControl<Timer>(QStringLiteral("launcher")); }
-ListBox3* ListWindow::LibraryList() const { return findControl<ListBox3>(QStringLiteral("LibraryList")); }
-MetalButton* ListWindow::AddMB() const { return findControl<MetalButton>(QStringLiteral("AddMB")); }
-MetalButton* ListWindow::UpdateMB() const { return findControl<MetalButton>(QStringLiteral("UpdateMB")); }
-MetalButton* ListWindow::InfoMB() const { return findControl<MetalButton>(QStringLiteral("InfoMB")); }
-MetalButton* ListWindow::LockMB() const { return findControl<MetalButton>(QStringLiteral("LockMB")); }
-MetalButton* ListWindow::ThumbsMB() const { return findControl<MetalButton>(QStringLiteral("ThumbsMB")); }
-MetalButton* ListWindow::ModeButton(int index) const { return findControl<MetalButton>(controlName(QStringLiteral("ModeButton"), index)); }
-MetalButton* ListWindow::SelectMB() const { return findControl<MetalButton>(QStringLiteral("SelectMB")); }
-QWidget* ListWindow::SelectMBIcon() const { return findControl<QWidget>(QStringLiteral("SelectMBIcon")); }
-VroSlider* ListWindow::thumbResizer() const { return findControl<VroSlider>(QStringLiteral("thumbResizer")); }
-CarbonEvents* ListWindow::CarbonEvents1() const { return findControl<CarbonEvents>(QStringLiteral("CarbonEvents1")); }
+QWidget* ListWindow::contentArea() const
+{
+    return findControl<QWidget>(QStringLiteral("content"));
+}
+QLabel* ListWindow::WarningST() const
+{
+    return findControl<QLabel>(QStringLiteral("WarningST"));
+}
+QPushButton* ListWindow::TestButton() const
+{
+    return findControl<QPushButton>(QStringLiteral("TestButton"));
+}
+QMenu* ListWindow::ListContentCM() const
+{
+    return findControl<QMenu>(QStringLiteral("ListContentCM"));
+}
+QMenu* ListWindow::ListHeaderCM() const
+{
+    return findControl<QMenu>(QStringLiteral("ListHeaderCM"));
+}
+Timer* ListWindow::TypeTimer() const
+{
+    return findControl<Timer>(QStringLiteral("TypeTimer"));
+}
+Timer* ListWindow::SelectRowTimer() const
+{
+    return findControl<Timer>(QStringLiteral("SelectRowTimer"));
+}
+Timer* ListWindow::CMMTimer() const
+{
+    return findControl<Timer>(QStringLiteral("CMMTimer"));
+}
+Timer* ListWindow::HideTextTimer() const
+{
+    return findControl<Timer>(QStringLiteral("HideTextTimer"));
+}
+Timer* ListWindow::EditCellTimer() const
+{
+    return findControl<Timer>(QStringLiteral("EditCellTimer"));
+}
+Timer* ListWindow::launcher() const
+{
+    return findControl<Timer>(QStringLiteral("launcher"));
+}
+ListBox3* ListWindow::LibraryList() const
+{
+    return findControl<ListBox3>(QStringLiteral("LibraryList"));
+}
+MetalButton* ListWindow::AddMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("AddMB"));
+}
+MetalButton* ListWindow::UpdateMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("UpdateMB"));
+}
+MetalButton* ListWindow::InfoMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("InfoMB"));
+}
+MetalButton* ListWindow::LockMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("LockMB"));
+}
+MetalButton* ListWindow::ThumbsMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("ThumbsMB"));
+}
+MetalButton* ListWindow::ModeButton(int index) const
+{
+    return findControl<MetalButton>(controlName(QStringLiteral("ModeButton"), index));
+}
+MetalButton* ListWindow::SelectMB() const
+{
+    return findControl<MetalButton>(QStringLiteral("SelectMB"));
+}
+QWidget* ListWindow::SelectMBIcon() const
+{
+    return findControl<QWidget>(QStringLiteral("SelectMBIcon"));
+}
+VroSlider* ListWindow::thumbResizer() const
+{
+    return findControl<VroSlider>(QStringLiteral("thumbResizer"));
+}
+CarbonEvents* ListWindow::CarbonEvents1() const
+{
+    return findControl<CarbonEvents>(QStringLiteral("CarbonEvents1"));
+}

@@ -38,9 +38,7 @@ bool ListWindow::LibraryList_KeyDown(const QString& key)
     context.infoListUsable = InfoMB()->value && MainModule::IL && !MainModule::IL->disabledNow;
     const LibraryListKeys::Action action = LibraryListKeys::actionFor(key, context);
     switch (action) {
-    case LibraryListKeys::DeleteRow:
-        DeleteLibrary(selected);
-        return true;
+    case LibraryListKeys::DeleteRow: DeleteLibrary(selected); return true;
     case LibraryListKeys::ReturnKey:
     case LibraryListKeys::EnterKey: {
         if (action == LibraryListKeys::ReturnKey ? MainModule::ReturnKeySelect : MainModule::EnterKeySelect)
@@ -61,16 +59,14 @@ bool ListWindow::LibraryList_KeyDown(const QString& key)
         App()->libListHasFocus = false;
         MainModule::IL->setFocus();
         return true;
-    case LibraryListKeys::PassOn:
-        return false;
+    case LibraryListKeys::PassOn: return false;
     case LibraryListKeys::PathModeLeft:
         pushPathMode(this, LibraryListKeys::steppedPathMode(MainModule::pathMode, -1));
         return true;
     case LibraryListKeys::PathModeRight:
         pushPathMode(this, LibraryListKeys::steppedPathMode(MainModule::pathMode, 1));
         return true;
-    case LibraryListKeys::TypeAhead:
-        break;
+    case LibraryListKeys::TypeAhead: break;
     }
 
     // Type-ahead: the keys typed within a second of each other make one search,

@@ -15,8 +15,8 @@ namespace {
 // The band of the list's heading, in list coordinates.
 constexpr int headingBand = 18;
 
-const char* const acceptedPictureTypes[] = {"image/gif", "image/jpeg", "image/jpeg2000", "image/pict",
-                                            "image/png", "image/x-tiff", "image/x-sgi", "image/x-bmp",
+const char* const acceptedPictureTypes[] = {"image/gif",       "image/jpeg",   "image/jpeg2000", "image/pict",
+                                            "image/png",       "image/x-tiff", "image/x-sgi",    "image/x-bmp",
                                             "image/photoshop", "image/pdf"};
 } // namespace
 

@@ -114,24 +114,24 @@ LibraryRowGeometry::IconSizes iconSizesOf(const class ListWindow& w)
 void drawIcons(QPainter& g, const class ListWindow& w, int cellWidth, int rowHeight,
                const LibraryRowGeometry::RowMarks& marks)
 {
-    const std::array<PicturePtr, 5> icons{marks.locked ? w.lockedPic : w.unlockedPic, w.regiPhotoPic,
-                                          w.regiAppsPic, w.regAperturePic, w.registerOnQuitIcon};
+    const std::array<PicturePtr, 5> icons{marks.locked ? w.lockedPic : w.unlockedPic, w.regiPhotoPic, w.regiAppsPic,
+                                          w.regAperturePic, w.registerOnQuitIcon};
     for (const auto& place : LibraryRowGeometry::iconPlaces(cellWidth, rowHeight, marks, iconSizesOf(w)))
         if (const PicturePtr& icon = icons[place.icon])
             g.drawImage(place.topLeft, icon->image());
 }
 
 // The second line of the two-line path modes.
-void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextStyle baseStyle, bool selected,
-                  QPoint at, int width)
+void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextStyle baseStyle, bool selected, QPoint at,
+                  int width)
 {
     const FolderItem& folder = target.folder;
-    const LibraryRowText::PathLine line = LibraryRowText::pathLine(
-        MainModule::pathMode, locked, target.existing,
-        target.existing
-            ? LibraryRowText::FolderNames{folder.displayName(), folder.displayName(), target.volumeName,
-                                          FileName::shown(folder.posixPath())}
-            : LibraryRowText::FolderNames{});
+    const LibraryRowText::PathLine line =
+        LibraryRowText::pathLine(MainModule::pathMode, locked, target.existing,
+                                 target.existing ? LibraryRowText::FolderNames{folder.displayName(),
+                                                                               folder.displayName(), target.volumeName,
+                                                                               FileName::shown(folder.posixPath())}
+                                                 : LibraryRowText::FolderNames{});
     setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
     setTextSize(g, pathLineSize);
     drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), at.x(), at.y(), width);
@@ -223,8 +223,7 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
     // The name line, with the default library's mark.
     QString name = LibraryRowText::withoutLibraryExtension(FileName::shown(entry));
     bool bold = false;
-    if (!defaultLibrary.isNil() && !target.folder.isNil()
-        && target.folder.posixPath() == defaultLibrary.posixPath()) {
+    if (!defaultLibrary.isNil() && !target.folder.isNil() && target.folder.posixPath() == defaultLibrary.posixPath()) {
         name += QStringLiteral(" (Default Library)");
         bold = true;
         defaultLibraryInList = true;

@@ -44,9 +44,8 @@ void ListWindow::Event_Open()
         CarbonEvents1()->Listen();
         thumbNailMode = false;
         loadMarkerPictures();
-        const FolderItem library = launcherFolder.parent()
-                                       .child(QStringLiteral("Pictures"))
-                                       .child(QStringLiteral("iPhoto Library"));
+        const FolderItem library =
+            launcherFolder.parent().child(QStringLiteral("Pictures")).child(QStringLiteral("iPhoto Library"));
         defaultLibrary = library.exists() && library.isDirectory() ? library : FolderItem();
         MainModule::makeLogEntry(QStringLiteral("Exit ListWindow.Open"), -1);
     } catch (RuntimeException& e) {

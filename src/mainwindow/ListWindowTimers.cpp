@@ -19,8 +19,7 @@ void ListWindow::SelectRowTimer_Action()
         return;
     ListBox3* list = LibraryList();
     for (int row = 0; row < list->ListCount(); ++row) {
-        if (row != list->ListIndex()
-            && list->Cell(row, 0).compare(libraryName, Qt::CaseInsensitive) == 0) {
+        if (row != list->ListIndex() && list->Cell(row, 0).compare(libraryName, Qt::CaseInsensitive) == 0) {
             list->setListIndex(row);
             return;
         }

@@ -15,13 +15,13 @@ public:
     explicit MetalButton(QWidget* parent = nullptr);
 
     // Fields, all public as the owners read and write them directly.
-    PicturePtr upPic;         // off, at rest
-    PicturePtr downPic;       // on, at rest
-    int Transparency = 0;     // kept for the owners; the button does not read it
-    int buttonStyle = 0;      // 0 momentary, 1 toggle, 2 stay on
+    PicturePtr upPic;     // off, at rest
+    PicturePtr downPic;   // on, at rest
+    int Transparency = 0; // kept for the owners; the button does not read it
+    int buttonStyle = 0;  // 0 momentary, 1 toggle, 2 stay on
     bool value = false;
     QString Text;
-    bool onButton = false;    // pressed and the mouse inside
+    bool onButton = false; // pressed and the mouse inside
     PicturePtr MaskPic;
     bool disabled = false;
     PicturePtr upPicDisabled;
@@ -33,11 +33,11 @@ public:
 
     // Events raised to the owner, in declaration order.
     std::function<void()> Action;
-    std::function<bool(int x, int y)> MouseDown;   // result not used
+    std::function<bool(int x, int y)> MouseDown; // result not used
     std::function<void()> MouseUp;
     std::function<void(int x, int y)> MouseDrag;
     std::function<void(int x, int y)> DoubleClick;
-    std::function<bool(QPainter& g)> Paint;        // true: the owner drew the button
+    std::function<bool(QPainter& g)> Paint; // true: the owner drew the button
     std::function<void(bool)> set;
 
     // Presses the button from code: the on picture for `seconds`, then a click.

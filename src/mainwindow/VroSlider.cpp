@@ -102,15 +102,14 @@ void VroSlider::mousePressEvent(QMouseEvent* event)
     startY = thumbY;
     hasMoved = false;
     if (pressOnThumb(at.x(), at.y()))
-        drag(at.x(), at.y());  // the framework's first drag event follows the press at once
+        drag(at.x(), at.y()); // the framework's first drag event follows the press at once
     else
         stepOnTrack(at.y());
 }
 
 bool VroSlider::pressOnThumb(int x, int y)
 {
-    const bool onThumb = thumbX <= x && x <= thumbX + thumbWidth() && thumbY <= y
-                         && y <= thumbY + thumbHeight();
+    const bool onThumb = thumbX <= x && x <= thumbX + thumbWidth() && thumbY <= y && y <= thumbY + thumbHeight();
     if (onThumb) {
         mouseOffx = x - thumbX;
         mouseOffY = y - thumbY;

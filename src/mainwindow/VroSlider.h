@@ -20,13 +20,13 @@ public:
     int Value = 0;
     bool LiveScroll = false;
     int LineStep = 0;
-    int PageStep = 0;          // not consulted
+    int PageStep = 0; // not consulted
     int thumbX = 0;
     int thumbY = 0;
     PicturePtr thumbMask;
     PicturePtr thumbPicClicked;
     bool mouseOnThumb = false;
-    bool vertical = false;     // not consulted: the slider is always vertical
+    bool vertical = false; // not consulted: the slider is always vertical
     int mouseOffx = 0;
     int mouseOffY = 0;
     int saveValue = 0;
@@ -36,11 +36,11 @@ public:
     PicturePtr trackPic;
     PicturePtr thumbPicDisabled;
     PicturePtr trackPicDisabled;
-    bool reverse = false;      // true: the top of the track stands for Maximum
+    bool reverse = false; // true: the top of the track stands for Maximum
 
     // Events raised to the owner, in declaration order.
     std::function<void()> valChanged;
-    std::function<bool(int x, int y)> MouseDown;  // true lets the slider track the mouse
+    std::function<bool(int x, int y)> MouseDown; // true lets the slider track the mouse
     std::function<void()> MouseUp;
 
     // Sets Value, held in the range, moves the thumb to match and, with `notify`,
@@ -61,7 +61,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    int thumbWidth() const;   // 0 without a thumb picture
+    int thumbWidth() const; // 0 without a thumb picture
     int thumbHeight() const;
     bool pressOnThumb(int x, int y);
     void stepOnTrack(int y);

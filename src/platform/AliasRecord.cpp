@@ -71,7 +71,7 @@ std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
 
 QByteArray AliasRecord::encode() const
 {
-    const QVariantMap dict {
+    const QVariantMap dict{
         {QStringLiteral("version"), qint64(currentVersion)},
         {QStringLiteral("path"), targetPath},
         {QStringLiteral("isFolder"), isFolder},

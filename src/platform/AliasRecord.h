@@ -14,12 +14,12 @@ struct AliasRecord {
 
     QString targetPath;
     bool isFolder = false;
-    QStringList names;       // the target's name, then the enclosing folders outward
+    QStringList names; // the target's name, then the enclosing folders outward
     QString volumeName;
     QString volumeUuid;
     QString mountPoint;
-    QString relativePath;    // the path below the mount point
-    QString serverName;      // for a network volume
+    QString relativePath; // the path below the mount point
+    QString serverName;   // for a network volume
     quint64 inode = 0;
 
     // The record of an existing item; nullopt when there is none.

@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
@@ -43,8 +43,7 @@ QString ApplicationChooser::startFolder(const QString& initialFolder)
     return QDir::homePath();
 }
 
-QString ApplicationChooser::choose(const QString& title, const QString& initialFolder,
-                                   const QString& creatorCode)
+QString ApplicationChooser::choose(const QString& title, const QString& initialFolder, const QString& creatorCode)
 {
     QFileDialog dialog(QApplication::activeWindow());
     if (!title.isEmpty())

@@ -87,8 +87,8 @@ QString findFirst(const std::function<bool(const QString&)>& matches)
 
 QString creatorCode(const QString& bundle)
 {
-    const std::optional<QByteArray> bytes =
-        RegularFile::read(contents(bundle, QStringLiteral("PkgInfo")), largestPkgInfo, RegularFile::Links::Follow);
+    const std::optional<QByteArray> bytes = RegularFile::read(contents(bundle, QStringLiteral("PkgInfo")),
+                                                              largestPkgInfo, RegularFile::Links::Follow);
     if (!bytes)
         return {};
     const QString line = QString::fromLatin1(*bytes).section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('\r'), 0, 0);
@@ -114,15 +114,13 @@ QString buildVersion(const QString& bundle)
 
 QString versionPlistShortVersion(const QString& bundle)
 {
-    return plistString(bundle, QStringLiteral("version.plist"),
-                       QStringLiteral("CFBundleShortVersionString"));
+    return plistString(bundle, QStringLiteral("version.plist"), QStringLiteral("CFBundleShortVersionString"));
 }
 
 QString executable(const QString& bundle)
 {
     const QString name = infoString(bundle, QStringLiteral("CFBundleExecutable"));
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..")
-        || name == QLatin1String("."))
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String("."))
         return {};
     const QString path = contents(bundle, QStringLiteral("MacOS/")) + name;
     return FileCalls::targetKindOf(path) == FileCalls::Kind::File ? path : QString();
@@ -141,8 +139,7 @@ QString bundleOfExecutable(const QString& executablePath)
     const QString marker = QStringLiteral("/Contents/MacOS/");
     const QString path = QDir::cleanPath(executablePath);
     const qsizetype at = path.lastIndexOf(marker);
-    if (at <= 0 || path.indexOf(QLatin1Char('/'), at + marker.size()) >= 0
-        || at + marker.size() >= path.size())
+    if (at <= 0 || path.indexOf(QLatin1Char('/'), at + marker.size()) >= 0 || at + marker.size() >= path.size())
         return {};
     const QString bundle = path.left(at);
     return bundle.endsWith(QLatin1String(".app"), Qt::CaseInsensitive) ? bundle : QString();
@@ -177,9 +174,8 @@ QString findByCreator(const QString& code)
 {
     if (code.isEmpty())
         return {};
-    return findFirst([&](const QString& bundle) {
-        return creatorCode(bundle).compare(code, Qt::CaseInsensitive) == 0;
-    });
+    return findFirst(
+        [&](const QString& bundle) { return creatorCode(bundle).compare(code, Qt::CaseInsensitive) == 0; });
 }
 
 QString findByIdentifier(const QString& wanted)

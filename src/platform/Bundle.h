@@ -11,12 +11,12 @@ namespace Bundle {
 
 // The creator code from Contents/PkgInfo; "" when it is missing or no application's.
 QString creatorCode(const QString& bundle);
-QString identifier(const QString& bundle);          // "" when unknown
-QString shortVersion(const QString& bundle);        // from Info.plist; "" when unknown
-QString buildVersion(const QString& bundle);        // CFBundleVersion of Info.plist; "" when unknown
+QString identifier(const QString& bundle);               // "" when unknown
+QString shortVersion(const QString& bundle);             // from Info.plist; "" when unknown
+QString buildVersion(const QString& bundle);             // CFBundleVersion of Info.plist; "" when unknown
 QString versionPlistShortVersion(const QString& bundle); // from Contents/version.plist
-QString executable(const QString& bundle);          // absolute path; "" when unknown
-QString displayName(const QString& bundle);         // folder name without ".app"
+QString executable(const QString& bundle);               // absolute path; "" when unknown
+QString displayName(const QString& bundle);              // folder name without ".app"
 
 // The bundle whose Contents/MacOS folder holds the file at this path, or "".
 QString bundleOfExecutable(const QString& executablePath);

@@ -99,8 +99,7 @@ QString CFPreferencesMBS::domainFile(const QString& applicationID)
     return preferencesFolder() + QLatin1Char('/') + applicationID + QStringLiteral(".plist");
 }
 
-void CFPreferencesMBS::SetAppValue(const QString& key, const QVariant& value,
-                                   const QString& applicationID)
+void CFPreferencesMBS::SetAppValue(const QString& key, const QVariant& value, const QString& applicationID)
 {
     if (!domainFile(applicationID).isEmpty())
         pendingChanges()[applicationID].insert(key, value);

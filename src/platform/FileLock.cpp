@@ -30,8 +30,8 @@ QString lockFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString folder = !runtime.isEmpty() && FileCalls::targetKindOf(runtime) == FileCalls::Kind::Folder
-        ? runtime + QStringLiteral("/shelvana-locks")
-        : QDir::tempPath() + QStringLiteral("/shelvana-locks-") + QString::number(::getuid());
+                             ? runtime + QStringLiteral("/shelvana-locks")
+                             : QDir::tempPath() + QStringLiteral("/shelvana-locks-") + QString::number(::getuid());
     return isPrivateFolder(folder) ? folder : QString();
 }
 
@@ -42,7 +42,7 @@ QString canonicalPath(const QString& path)
     const QString absolute = QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
     const QString folder = FileCalls::realPath(FileCalls::folderOf(absolute));
     return (folder.isEmpty() ? QDir::cleanPath(FileCalls::folderOf(absolute)) : folder) + u'/'
-        + FileCalls::nameOf(absolute);
+         + FileCalls::nameOf(absolute);
 }
 
 } // namespace

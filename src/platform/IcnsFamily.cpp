@@ -16,9 +16,9 @@ struct ElementKind {
 };
 
 constexpr ElementKind kinds[] = {
-    {"ic09", 512, Encoding::Png},    {"ic08", 256, Encoding::Png},   {"it32", 128, Encoding::Colour},
-    {"t8mk", 128, Encoding::Mask},   {"il32", 32, Encoding::Colour}, {"l8mk", 32, Encoding::Mask},
-    {"is32", 16, Encoding::Colour},  {"s8mk", 16, Encoding::Mask},
+    {"ic09", 512, Encoding::Png},   {"ic08", 256, Encoding::Png},   {"it32", 128, Encoding::Colour},
+    {"t8mk", 128, Encoding::Mask},  {"il32", 32, Encoding::Colour}, {"l8mk", 32, Encoding::Mask},
+    {"is32", 16, Encoding::Colour}, {"s8mk", 16, Encoding::Mask},
 };
 
 constexpr int headerSize = 8;
@@ -99,15 +99,9 @@ bool IcnsFamily::setElement(const QByteArray& type, const QImage& bitmap)
     const QImage straight = bitmap.convertToFormat(QImage::Format_ARGB32);
     QByteArray data;
     switch (kind->encoding) {
-    case Encoding::Png:
-        data = png(straight);
-        break;
-    case Encoding::Colour:
-        data = colour(straight, type);
-        break;
-    case Encoding::Mask:
-        data = mask(straight);
-        break;
+    case Encoding::Png: data = png(straight); break;
+    case Encoding::Colour: data = colour(straight, type); break;
+    case Encoding::Mask: data = mask(straight); break;
     }
     m_elements.append({type, data});
     return true;

@@ -33,8 +33,7 @@ void Keychain::setInstance(Keychain* keychain)
     replacement = keychain;
 }
 
-std::optional<QString> SecretServiceKeychain::findPassword(const QString& service,
-                                                          const QString& account)
+std::optional<QString> SecretServiceKeychain::findPassword(const QString& service, const QString& account)
 {
     QKeychain::ReadPasswordJob job(service);
     if (runToCompletion(job, account) != QKeychain::NoError)
@@ -42,8 +41,7 @@ std::optional<QString> SecretServiceKeychain::findPassword(const QString& servic
     return job.textData();
 }
 
-bool SecretServiceKeychain::addPassword(const QString& service, const QString& account,
-                                        const QString& password)
+bool SecretServiceKeychain::addPassword(const QString& service, const QString& account, const QString& password)
 {
     QKeychain::WritePasswordJob job(service);
     job.setTextData(password);

@@ -14,8 +14,7 @@ public:
     // cannot be reached).
     virtual std::optional<QString> findPassword(const QString& service, const QString& account) = 0;
     // Adds the item, replacing one of the same service and account; answers success.
-    virtual bool addPassword(const QString& service, const QString& account,
-                             const QString& password) = 0;
+    virtual bool addPassword(const QString& service, const QString& account, const QString& password) = 0;
     // Deletes the item; answers whether one was deleted.
     virtual bool deletePassword(const QString& service, const QString& account) = 0;
 
@@ -28,7 +27,6 @@ public:
 class SecretServiceKeychain : public Keychain {
 public:
     std::optional<QString> findPassword(const QString& service, const QString& account) override;
-    bool addPassword(const QString& service, const QString& account,
-                     const QString& password) override;
+    bool addPassword(const QString& service, const QString& account, const QString& password) override;
     bool deletePassword(const QString& service, const QString& account) override;
 };

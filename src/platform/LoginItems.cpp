@@ -49,8 +49,7 @@ QString entryStem(const QString& name)
 {
     QString stem;
     for (const QChar c : name)
-        stem += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c
-                                                                                          : QChar('-');
+        stem += (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_')) ? c : QChar('-');
     return stem.isEmpty() ? QStringLiteral("login-item") : stem;
 }
 
@@ -79,14 +78,13 @@ bool LoginItems::AddFile(const QString& bundle, bool)
     if (program.isEmpty() || !FileCalls::makeFolders(folder))
         return false;
     const QString name = Bundle::displayName(bundle);
-    const QString text =
-        QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
-            .arg(DesktopEntry::escaped(name), DesktopEntry::escaped(DesktopEntry::execValue({program})));
+    const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+                             .arg(DesktopEntry::escaped(name),
+                                  DesktopEntry::escaped(DesktopEntry::execValue({program})));
     // A switched-off entry of this bundle is written anew, which switches it on.
     const QString cleanBundle = QDir::cleanPath(bundle);
-    const auto off = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) {
-        return !e.enabled && e.bundle == cleanBundle;
-    });
+    const auto off = std::find_if(m_entries.begin(), m_entries.end(),
+                                  [&](const Entry& e) { return !e.enabled && e.bundle == cleanBundle; });
     const QString path = off != m_entries.end() ? off->file
                                                 : folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
     if (!AtomicFile::write(path, text.toUtf8()))

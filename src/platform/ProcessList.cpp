@@ -18,9 +18,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace ProcessList {
 namespace {
@@ -44,8 +44,8 @@ QString executablePath(const ProcessFolder& process)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     for (;;) {
-        const ssize_t length =
-            ::readlinkat(process.parentFd, process.file("exe").constData(), target.data(), target.size());
+        const ssize_t length = ::readlinkat(process.parentFd, process.file("exe").constData(), target.data(),
+                                            target.size());
         if (length < 0)
             return {};
         if (length < target.size()) {
@@ -117,7 +117,7 @@ QList<qint64> processIds(DIR* proc)
 struct SnapshotState {
     QThread* thread = nullptr;
     std::optional<QList<RunningProcess>> reading;
-    Look look;   // taken at the first question
+    Look look; // taken at the first question
     QMetaObject::Connection loopRan;
 };
 std::optional<SnapshotState> snapshot;
@@ -127,8 +127,7 @@ quint64 readingsVoided = 0;
 
 QList<RunningProcess> readProcesses();
 
-QList<RunningProcess> filtered(bool (*keep)(const RunningProcess&, const QString&),
-                               const QString& wanted)
+QList<RunningProcess> filtered(bool (*keep)(const RunningProcess&, const QString&), const QString& wanted)
 {
     QList<RunningProcess> result;
     for (const RunningProcess& p : processes()) {
@@ -194,7 +193,7 @@ Look Snapshot::look() const
     if (!snapshot)
         return {};
     if (!snapshot->reading)
-        return snapshot->look;   // nothing asked yet: the look it was made from, if any
+        return snapshot->look; // nothing asked yet: the look it was made from, if any
     Look handed;
     handed.m_voidedBefore = readingsVoided;
     handed.m_processes = snapshot->reading;
@@ -242,16 +241,14 @@ QList<RunningProcess> processesOfCreator(const QString& code)
 {
     if (code.isEmpty())
         return {};
-    return filtered([](const RunningProcess& p, const QString& c) {
-        return p.creator.compare(c, Qt::CaseInsensitive) == 0;
-    }, code);
+    return filtered([](const RunningProcess& p,
+                       const QString& c) { return p.creator.compare(c, Qt::CaseInsensitive) == 0; },
+                    code);
 }
 
 QList<RunningProcess> processesOfBundle(const QString& bundle)
 {
-    return filtered([](const RunningProcess& p, const QString& b) {
-        return p.bundle == QDir::cleanPath(b);
-    }, bundle);
+    return filtered([](const RunningProcess& p, const QString& b) { return p.bundle == QDir::cleanPath(b); }, bundle);
 }
 
 QList<RunningProcess> processesNamed(const QString& name)

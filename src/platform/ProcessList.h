@@ -9,9 +9,9 @@
 // A process of the current user that belongs to an application bundle.
 struct RunningProcess {
     qint64 pid = 0;
-    QString bundle;   // path of the bundle folder
-    QString creator;  // the bundle's creator code, "" when it has none
-    QString name;     // the bundle's display name
+    QString bundle;  // path of the bundle folder
+    QString creator; // the bundle's creator code, "" when it has none
+    QString name;    // the bundle's display name
 };
 
 // The current user's processes (from /proc) mapped to the bundles whose
@@ -19,10 +19,10 @@ struct RunningProcess {
 // argument. A process that ends while it is looked at is left out.
 namespace ProcessList {
 
-QList<RunningProcess> processes(); // in process-id order
+QList<RunningProcess> processes();                             // in process-id order
 QList<RunningProcess> processesOfCreator(const QString& code); // letter case ignored
 QList<RunningProcess> processesOfBundle(const QString& bundle);
-QList<RunningProcess> processesNamed(const QString& name);     // letter case counts
+QList<RunningProcess> processesNamed(const QString& name); // letter case counts
 
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
@@ -36,8 +36,8 @@ bool isBundleRunning(const QString& bundle);
 // on it is void, and a snapshot made from it reads afresh.
 class Look {
 public:
-    Look() = default;     // no look: a snapshot made from it reads afresh
-    static Look begin();  // read on a thread of its own, begun now
+    Look() = default;    // no look: a snapshot made from it reads afresh
+    static Look begin(); // read on a thread of its own, begun now
 
     // The processes, waited for once the reading is done; none when the look is
     // void, empty, or was taken before.

@@ -51,8 +51,7 @@ std::optional<QString> SystemScriptRunner::run(const QString& script, const QVar
 {
     const QString first = values.value(0).toString();
     if (script == QLatin1String("ASQuitApp")) {
-        const bool asked = !first.isEmpty()
-            && ProcessList::requestQuit(ProcessList::processesOfCreator(first));
+        const bool asked = !first.isEmpty() && ProcessList::requestQuit(ProcessList::processesOfCreator(first));
         return asked ? QStringLiteral("true") : QStringLiteral("false");
     }
     if (script == QLatin1String("ASchooseFolder"))

@@ -109,7 +109,7 @@ QByteArray absoluteVariable(const char* name)
 
 struct Candidate {
     QByteArray path;
-    bool made;    // made when missing
+    bool made; // made when missing
 };
 
 // Where the private folder may be, in order. The first is the session's, the others
@@ -208,7 +208,7 @@ SingleInstance::~SingleInstance()
     }
     for (const int fd : {m_lock, m_folder})
         if (fd >= 0)
-            ::close(fd);   // closing the lock's file releases it
+            ::close(fd); // closing the lock's file releases it
 }
 
 QByteArray SingleInstance::fileName(const char* suffix) const
@@ -238,13 +238,14 @@ void SingleInstance::openLock()
     const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
     if (!m_lockedFolder.isEmpty()) {
         m_lock = openFolder();
-        if (m_lock < 0 && errno == ENOENT && FileCalls::makeFolders(FileName::decode(m_lockedFolder), privateFolderMode))
+        if (m_lock < 0 && errno == ENOENT
+            && FileCalls::makeFolders(FileName::decode(m_lockedFolder), privateFolderMode))
             m_lock = openFolder();
     } else if (m_folder >= 0) {
-        m_lock = ::openat(m_folder, fileName(".lock").constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0600);
+        m_lock = ::openat(m_folder, fileName(".lock").constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     } else {
-        return;   // the private folder's refusal stands
+        return; // the private folder's refusal stands
     }
     if (m_lock < 0)
         refuseFor(lockPath(), reasonOf(errno));
@@ -284,7 +285,7 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
             break;
         }
         if (m_folder < 0)
-            break;   // no socket to reach: the refusal names the folder it needs
+            break; // no socket to reach: the refusal names the folder it needs
         if (deadline.hasExpired()) {
             m_refusal = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything "
                                        "to it. Quit the other %1, then open %1 again.")
@@ -300,14 +301,11 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
 std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 {
     switch (start(paths)) {
-    case Start::Running:
-        return std::nullopt;
-    case Start::HandedOver:
-        return 0;
-    case Start::Refused:
-        break;
+    case Start::Running: return std::nullopt;
+    case Start::HandedOver: return 0;
+    case Start::Refused: break;
     }
-    MessageBox::show(m_refusal);   // stderr has it already
+    MessageBox::show(m_refusal); // stderr has it already
     return 1;
 }
 
@@ -317,7 +315,7 @@ std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 void SingleInstance::listen()
 {
     if (m_folder < 0)
-        return;   // why was logged when no private folder could be had
+        return; // why was logged when no private folder could be had
     const QByteArray name = fileName(".socket");
     ::unlinkat(m_folder, name.constData(), 0);
     sockaddr_un address;

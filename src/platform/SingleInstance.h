@@ -69,7 +69,7 @@ private:
     QString m_name;
     QByteArray m_lockedFolder;
     QByteArray m_folderPath;
-    int m_folder = -1;    // the private folder, opened O_PATH
+    int m_folder = -1; // the private folder, opened O_PATH
     int m_lock = -1;
     int m_listener = -1;
     QSocketNotifier* m_listening = nullptr;
@@ -78,7 +78,7 @@ private:
     // connection and its notifier: both go when the message is read, or with the object.
     struct Incoming {
         QByteArray bytes;
-        QSocketNotifier* readable;   // a child of this object
+        QSocketNotifier* readable; // a child of this object
     };
     std::map<int, Incoming> m_incoming;
 };

@@ -77,8 +77,9 @@ QElapsedTimer openedByClick;
 void reopenAfterDoubleClick()
 {
     const bool secondPress = openedByClick.isValid()
-        && openedByClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-        && (QGuiApplication::mouseButtons() & Qt::LeftButton) && tray && tray->geometry().contains(QCursor::pos());
+                          && openedByClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
+                          && (QGuiApplication::mouseButtons() & Qt::LeftButton) && tray
+                          && tray->geometry().contains(QCursor::pos());
     openedByClick.invalidate();
     if (secondPress)
         QTimer::singleShot(0, &TrayIcon::popUpMenu);

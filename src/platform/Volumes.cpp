@@ -75,16 +75,14 @@ QList<Volume> systemTable()
         return {};
     return Volumes::parseMountInfo(
         info.readAll(), [](const QString& device) { return QFileInfo(device).canonicalFilePath(); },
-        linksByDevice(QStringLiteral("/dev/disk/by-uuid")),
-        linksByDevice(QStringLiteral("/dev/disk/by-label")));
+        linksByDevice(QStringLiteral("/dev/disk/by-uuid")), linksByDevice(QStringLiteral("/dev/disk/by-label")));
 }
 
 } // namespace
 
 QList<Volume> Volumes::parseMountInfo(const QByteArray& mountInfo,
                                       const std::function<QString(const QString&)>& canonicalDevice,
-                                      const QHash<QString, QString>& uuids,
-                                      const QHash<QString, QString>& labels)
+                                      const QHash<QString, QString>& uuids, const QHash<QString, QString>& labels)
 {
     QList<Volume> volumes;
     for (const QByteArray& line : mountInfo.split('\n')) {
@@ -101,8 +99,7 @@ QList<Volume> Volumes::parseMountInfo(const QByteArray& mountInfo,
         v.uuid = uuids.value(canonical);
         v.name = labels.value(canonical);
         if (v.name.isEmpty())
-            v.name = v.mountPoint == QLatin1String("/") ? QSysInfo::machineHostName()
-                                                        : FileCalls::nameOf(v.mountPoint);
+            v.name = v.mountPoint == QLatin1String("/") ? QSysInfo::machineHostName() : FileCalls::nameOf(v.mountPoint);
         volumes.append(v);
     }
     return volumes;
@@ -118,7 +115,7 @@ std::optional<Volume> Volumes::containing(const QString& path)
     std::optional<Volume> best;
     for (const Volume& v : mounted()) {
         const bool inside = v.mountPoint == QLatin1String("/") || path == v.mountPoint
-            || path.startsWith(v.mountPoint + u'/');
+                         || path.startsWith(v.mountPoint + u'/');
         if (inside && (!best || v.mountPoint.size() >= best->mountPoint.size()))
             best = v;
     }
@@ -148,10 +145,8 @@ bool Volumes::mount(const QString& uuid)
     if (mountHook)
         return mountHook(uuid);
     QProcess udisks;
-    udisks.start(QStringLiteral("udisksctl"),
-                 {"mount", "--no-user-interaction", "-b", "/dev/disk/by-uuid/" + uuid});
-    return udisks.waitForFinished(30000) && udisks.exitStatus() == QProcess::NormalExit
-        && udisks.exitCode() == 0;
+    udisks.start(QStringLiteral("udisksctl"), {"mount", "--no-user-interaction", "-b", "/dev/disk/by-uuid/" + uuid});
+    return udisks.waitForFinished(30000) && udisks.exitStatus() == QProcess::NormalExit && udisks.exitCode() == 0;
 }
 
 void Volumes::setFakeTable(std::optional<QList<Volume>> table)

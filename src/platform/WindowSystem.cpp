@@ -37,8 +37,7 @@ public:
         m_connection = xcb_connect(nullptr, &m_screen);
         if (xcb_connection_has_error(m_connection))
             return;
-        if (!xcb_ewmh_init_atoms_replies(&m_ewmh, xcb_ewmh_init_atoms(m_connection, &m_ewmh),
-                                         nullptr))
+        if (!xcb_ewmh_init_atoms_replies(&m_ewmh, xcb_ewmh_init_atoms(m_connection, &m_ewmh), nullptr))
             return;
         m_open = true;
     }
@@ -65,8 +64,7 @@ public:
     qint64 activePid()
     {
         xcb_window_t active = XCB_NONE;
-        if (!xcb_ewmh_get_active_window_reply(
-                &m_ewmh, xcb_ewmh_get_active_window(&m_ewmh, m_screen), &active, nullptr)
+        if (!xcb_ewmh_get_active_window_reply(&m_ewmh, xcb_ewmh_get_active_window(&m_ewmh, m_screen), &active, nullptr)
             || active == XCB_NONE)
             return 0;
         return pidOf(active);
@@ -75,8 +73,7 @@ public:
     bool activate(qint64 pid)
     {
         xcb_ewmh_get_windows_reply_t clients;
-        if (!xcb_ewmh_get_client_list_reply(
-                &m_ewmh, xcb_ewmh_get_client_list(&m_ewmh, m_screen), &clients, nullptr))
+        if (!xcb_ewmh_get_client_list_reply(&m_ewmh, xcb_ewmh_get_client_list(&m_ewmh, m_screen), &clients, nullptr))
             return false;
         bool found = false;
         for (uint32_t i = 0; i < clients.windows_len; ++i) {
@@ -84,8 +81,7 @@ public:
             if (pidOf(window) != pid)
                 continue;
             // Source 2: the request comes from a pager-like tool acting for the user.
-            xcb_ewmh_request_change_active_window(&m_ewmh, m_screen, window,
-                                                  XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
+            xcb_ewmh_request_change_active_window(&m_ewmh, m_screen, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER,
                                                   XCB_CURRENT_TIME, XCB_NONE);
             found = true;
         }
@@ -96,7 +92,7 @@ public:
 
 private:
     xcb_connection_t* m_connection = nullptr;
-    xcb_ewmh_connection_t m_ewmh {};
+    xcb_ewmh_connection_t m_ewmh{};
     int m_screen = 0;
     bool m_open = false;
 };

@@ -10,9 +10,9 @@
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
-    virtual qint64 activeProcess() = 0;            // 0 when none is known
-    virtual bool activateProcess(qint64 pid) = 0;  // answers whether a window was found
+    virtual qint64 activeProcess() = 0;           // 0 when none is known
+    virtual bool activateProcess(qint64 pid) = 0; // answers whether a window was found
 
     static WindowSystem& instance();
-    static void setInstance(WindowSystem* fake);   // nullptr restores the desktop's
+    static void setInstance(WindowSystem* fake); // nullptr restores the desktop's
 };

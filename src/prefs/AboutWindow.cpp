@@ -108,8 +108,8 @@ AboutWindow::AboutWindow() : SheetWindow(nullptr)
 
 void AboutWindow::buildControls()
 {
-    Canvas9 = placed(new PaintCanvas(this, [this](QPainter& g) { g.fillRect(Canvas9->rect(), panelGrey); }),
-                     "Canvas9", {15, 11, 414, 417});
+    Canvas9 = placed(new PaintCanvas(this, [this](QPainter& g) { g.fillRect(Canvas9->rect(), panelGrey); }), "Canvas9",
+                     {15, 11, 414, 417});
     placed(new QGroupBox(this), "GroupBox4", {25, 204, 392, 52});
     placed(new QGroupBox(this), "GroupBox2", {26, 262, 391, 85});
     placed(new QGroupBox(this), "GroupBox1", {26, 352, 308, 68});
@@ -121,9 +121,15 @@ void AboutWindow::buildControls()
     OKPB->setDefault(true);
     connect(OKPB, &QPushButton::clicked, this, [this] { OKPB_Action(); });
     SheetFrame::build(this, {{
-        {{8, 8, 9, 11}}, {{8, 19, 9, 403}}, {{8, 421, 9, 11}}, {{17, 8, 410, 5}},
-        {{427, 8, 9, 11}}, {{17, 427, 410, 5}}, {{427, 19, 9, 403}}, {{427, 421, 9, 11}},
-    }});
+                                {{8, 8, 9, 11}},
+                                {{8, 19, 9, 403}},
+                                {{8, 421, 9, 11}},
+                                {{17, 8, 410, 5}},
+                                {{427, 8, 9, 11}},
+                                {{17, 427, 410, 5}},
+                                {{427, 19, 9, 403}},
+                                {{427, 421, 9, 11}},
+                            }});
 
     SnailMailBB = bevel(this, "SnailMailBB", {254, 359, 70, 39}, DonateBySnailMail());
     SnailMailBB->setCheckable(true);
@@ -172,8 +178,8 @@ void AboutWindow::buildControls()
                                      "shareware.  You'll be doing your part to keep Shelvana free.  Thank you for "
                                      "supporting Shelvana!"),
                       {34, 270, 376, 72}, Qt::AlignLeft, systemFont(10, labelFamily));
-    text(this, "StaticText9", QStringLiteral("\u00a9 The Shelvana authors. All rights reserved."),
-         {178, 106, 232, 16}, Qt::AlignHCenter, systemFont(10));
+    text(this, "StaticText9", QStringLiteral("\u00a9 The Shelvana authors. All rights reserved."), {178, 106, 232, 16},
+         Qt::AlignHCenter, systemFont(10));
     BevelButton2 = bevel(this, "BevelButton2", {66, 155, 63, 41}, UBLogo());
     connect(BevelButton2, &QToolButton::clicked, this, [] { Desktop::openAddress(SiteAddresses::universalPage); });
     BuildST = text(this, "BuildST", QStringLiteral("Build xxxx"), {197, 154, 201, 16}, Qt::AlignHCenter,

@@ -19,13 +19,13 @@ public:
     QWidget* Canvas9;
     QPushButton* OKPB;
     QToolButton* SnailMailBB;
-    QToolButton* BevelButton1;   // web donation
-    QToolButton* BevelButton2;   // Universal logo
+    QToolButton* BevelButton1; // web donation
+    QToolButton* BevelButton2; // Universal logo
     QPlainTextEdit* AddressEF;
     QLabel* VersionST;
     QLabel* BuildST;
-    QLabel* StaticText3;         // "Shelvana Website"
-    QLabel* StaticText4;         // "email me!"
+    QLabel* StaticText3; // "Shelvana Website"
+    QLabel* StaticText4; // "email me!"
     ChasingArrows* VersionArrows;
     QLabel* CheckingST;
     QLabel* SnailMailDonateST;

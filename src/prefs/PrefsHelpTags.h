@@ -11,7 +11,7 @@ namespace PrefsHelpTags {
 
 struct Tag {
     QString control;
-    QString text;     // empty when copyOf names the control whose tag is shown
+    QString text; // empty when copyOf names the control whose tag is shown
     QString copyOf;
 };
 

@@ -14,7 +14,7 @@
 
 namespace PrefsLayout {
 
-inline const QPoint pageOrigin(118, 12);   // the page panel's place in the sheet
+inline const QPoint pageOrigin(118, 12); // the page panel's place in the sheet
 
 // Every position is given in sheet coordinates, as the layout is designed.
 template <class W>

@@ -37,7 +37,7 @@ namespace {
 constexpr int sheetWidth = 391;
 constexpr int sheetHeight = 370;
 const QColor panelGrey(203, 203, 203);
-constexpr double arrowPush = 0.1;   // seconds an arrow shows its down picture for a key
+constexpr double arrowPush = 0.1; // seconds an arrow shows its down picture for a key
 
 QPointer<class PrefsWindow> sharedSheet;
 
@@ -94,7 +94,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
     buildPanels();
     buildSideControls();
     const std::array<void (PrefsWindow::*)(QWidget*), PrefsPages::count> builders = {
-        &PrefsWindow::buildGeneralPage,  &PrefsWindow::buildStartupPage,    &PrefsWindow::buildLaunchPage,
+        &PrefsWindow::buildGeneralPage,  &PrefsWindow::buildStartupPage,   &PrefsWindow::buildLaunchPage,
         &PrefsWindow::buildDockMenuPage, &PrefsWindow::buildILifeAppsPage, &PrefsWindow::buildShvMenuPage,
     };
     for (auto build : builders) {
@@ -103,9 +103,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
         PrefsPP->addWidget(page);
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
-    savedPreferencesStep = [] {
-        SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder);
-    };
+    savedPreferencesStep = [] { SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder); };
     qApp->installEventFilter(this);
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
     Event_Open();
@@ -117,13 +115,25 @@ void PrefsWindow::buildPanels()
     Canvas9 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas9); }), {12, 12, 89, 346});
     Canvas17 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas17); }), {118, 12, 261, 346});
     SheetFrame::build(this, {{
-        {{8, 8, 9, 11}}, {{8, 19, 9, 338}}, {{8, 351, 9, 11}}, {{17, 8, 79, 5}},
-        {{96, 8, 9, 11}}, {{17, 357, 79, 5}}, {{96, 19, 9, 338}}, {{96, 351, 9, 11}},
-    }});
+                                {{8, 8, 9, 11}},
+                                {{8, 19, 9, 338}},
+                                {{8, 351, 9, 11}},
+                                {{17, 8, 79, 5}},
+                                {{96, 8, 9, 11}},
+                                {{17, 357, 79, 5}},
+                                {{96, 19, 9, 338}},
+                                {{96, 351, 9, 11}},
+                            }});
     SheetFrame::build(this, {{
-        {{113, 8, 9, 11}}, {{113, 19, 9, 338}}, {{113, 351, 9, 11}}, {{122, 8, 252, 5}},
-        {{374, 8, 9, 11}}, {{122, 357, 252, 5}}, {{374, 19, 9, 338}}, {{374, 351, 9, 11}},
-    }});
+                                {{113, 8, 9, 11}},
+                                {{113, 19, 9, 338}},
+                                {{113, 351, 9, 11}},
+                                {{122, 8, 252, 5}},
+                                {{374, 8, 9, 11}},
+                                {{122, 357, 252, 5}},
+                                {{374, 19, 9, 338}},
+                                {{374, 351, 9, 11}},
+                            }});
 }
 
 void PrefsWindow::buildSideControls()
@@ -266,8 +276,7 @@ void PrefsWindow::buildLaunchPage(QWidget* page)
 void PrefsWindow::buildDockMenuPage(QWidget* page)
 {
     title(page, "StaticText3", QStringLiteral("Dock Menu Preferences"), {123, 21, 247, 20});
-    multiLine(page, "StaticText8", QStringLiteral("Include the following items in the Dock Menu:"),
-              {145, 50, 208, 37});
+    multiLine(page, "StaticText8", QStringLiteral("Include the following items in the Dock Menu:"), {145, 50, 208, 37});
     const struct {
         const char* caption;
         QRect rect;
@@ -290,11 +299,13 @@ void PrefsWindow::buildDockMenuPage(QWidget* page)
 
 void PrefsWindow::buildShvMenuPage(QWidget* page)
 {
-    Canvas20 = placed(new PaintCanvas(page, [this](QPainter& g) {
-                          const PicturePtr icon = ShelvanaMenuIcon();
-                          icon->drawIntoMask(*ShelvanaMenuIconMask());
-                          g.drawImage(QRect(0, 0, Canvas20->width(), Canvas20->height()), icon->image());
-                      }),
+    Canvas20 = placed(new PaintCanvas(page,
+                                      [this](QPainter& g) {
+                                          const PicturePtr icon = ShelvanaMenuIcon();
+                                          icon->drawIntoMask(*ShelvanaMenuIconMask());
+                                          g.drawImage(QRect(0, 0, Canvas20->width(), Canvas20->height()),
+                                                      icon->image());
+                                      }),
                       {140, 27, 64, 64}, pageOrigin);
     Canvas20->setObjectName(QStringLiteral("Canvas20"));
     label(page, "ShvMTitleST", QStringLiteral("Shelvana Menu"), {216, 25, 146, 64}, 15);
@@ -337,8 +348,8 @@ void PrefsWindow::PrefsPP_Change()
 void PrefsWindow::updateResetTips()
 {
     using namespace MainModule;
-    resetTipsPB->setEnabled(supressTipNonLibrary || supressTipEmptyFolder || supressTipWelcome
-                            || supressTipRegisterQuit || supressTipAmpersands);
+    resetTipsPB->setEnabled(supressTipNonLibrary || supressTipEmptyFolder || supressTipWelcome || supressTipRegisterQuit
+                            || supressTipAmpersands);
 }
 
 void PrefsWindow::RightArrowMB_Action()
@@ -395,16 +406,10 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
     switch (keyRole(event)) {
-    case KeyRole::DefaultButton:
-        OKPB->click();
-        return true;
-    case KeyRole::CancelButton:
-        CancelPB->click();
-        return true;
-    case KeyRole::MenuKey:
-        return false;
-    case KeyRole::Plain:
-        break;
+    case KeyRole::DefaultButton: OKPB->click(); return true;
+    case KeyRole::CancelButton: CancelPB->click(); return true;
+    case KeyRole::MenuKey: return false;
+    case KeyRole::Plain: break;
     }
     const int key = event->key();
     static const QHash<int, QChar> moves = {

@@ -64,8 +64,8 @@ public:
     Timer* KeyTimer;
 
     // Page 0, General.
-    QCheckBox *ReturnCB, *EnterCB, *DClickSelectCB, *ColorFeedbackCB, *ConfirmDeleteCB, *HelpTagsCB,
-        *saveIPhotoPrefsCB, *ResetDefaultCB;
+    QCheckBox *ReturnCB, *EnterCB, *DClickSelectCB, *ColorFeedbackCB, *ConfirmDeleteCB, *HelpTagsCB, *saveIPhotoPrefsCB,
+        *ResetDefaultCB;
     QLabel* ResetDefaultST;
     QComboBox* registerOnQuitPM;
     QPushButton* resetTipsPB;

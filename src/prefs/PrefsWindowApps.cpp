@@ -20,7 +20,7 @@ using namespace PrefsLayout;
 
 namespace {
 
-constexpr int iconOffsetX = -5;   // the icons' first columns fall left of their canvas
+constexpr int iconOffsetX = -5; // the icons' first columns fall left of their canvas
 
 // An icon canvas: it claims the press so that the release, wherever it happens,
 // comes back to it.
@@ -58,7 +58,7 @@ struct PrefsWindow::AppSlot {
     QLabel* label;
     FolderItem* chosen;
     PicturePtr* icon;
-    QString codes;      // given to the locate dialog
+    QString codes; // given to the locate dialog
     QString notFound;
     PicturePtr (*picture)();
 };
@@ -149,8 +149,8 @@ void PrefsWindow::setiLifeIcons()
             if (chosen && chosen.exists()) {
                 *app.icon = app.canvas == iMovieCanvas ? iMovieIconFor(chosen) : app.picture();
                 const QString path = chosen.posixPath();
-                app.label->setText(removeFirstAppSuffix(
-                    MainModule::ellipsisString(path, dummyCanvas->width(), false, measure)));
+                app.label->setText(
+                    removeFirstAppSuffix(MainModule::ellipsisString(path, dummyCanvas->width(), false, measure)));
                 tag = path;
             } else {
                 *app.icon = nullptr;

@@ -26,7 +26,7 @@ using namespace MainModule;
 
 namespace {
 
-constexpr double shvMQuitLimit = 5'000'000;   // microseconds
+constexpr double shvMQuitLimit = 5'000'000; // microseconds
 
 // The index of the first button that is on; keep when none is.
 template <size_t N>
@@ -169,7 +169,8 @@ void PrefsWindow::storePage(int page)
         ColorFeedback = ColorFeedbackCB->isChecked();
         HelpTags = HelpTagsCB->isChecked();
         ResetDefault = ResetDefaultCB->isChecked();
-        registerOnQuitLib = registerOnQuitPM->currentIndex() < 0 ? QString() : registerOnQuitPM->currentData().toString();
+        registerOnQuitLib = registerOnQuitPM->currentIndex() < 0 ? QString()
+                                                                 : registerOnQuitPM->currentData().toString();
         saveIPhotoPrefs = saveIPhotoPrefsCB->isChecked();
         if (saveIPhotoPrefs && !tempSaveIPhotoPrefs && savedPreferencesStep)
             savedPreferencesStep();

@@ -15,8 +15,8 @@ QList<Row> rows(const QList<ListRow>& list, const FolderItem& listFolder, const 
         if (!library)
             continue;
         const bool isDefault = !defaultPath.isEmpty() && library.posixPath() == defaultPath;
-        offered.append({isDefault ? row.entryName + QStringLiteral(" (Default Library)") : row.entryName,
-                        entry.absolutePath()});
+        offered.append(
+            {isDefault ? row.entryName + QStringLiteral(" (Default Library)") : row.entryName, entry.absolutePath()});
     }
     return offered;
 }

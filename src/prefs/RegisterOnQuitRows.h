@@ -11,14 +11,14 @@
 namespace RegisterOnQuitRows {
 
 struct ListRow {
-    QString entryName;       // cell 0
-    QString modified;        // cell 1: "n/a" when the library was not found
-    QString passwordRecord;  // cell 3: "" without a password
+    QString entryName;      // cell 0
+    QString modified;       // cell 1: "n/a" when the library was not found
+    QString passwordRecord; // cell 3: "" without a password
 };
 
 struct Row {
-    QString text;   // the entry name, with " (Default Library)" for iPhoto's default library
-    QString tag;    // the entry file's path, as registerOnQuitLib stores it
+    QString text; // the entry name, with " (Default Library)" for iPhoto's default library
+    QString tag;  // the entry file's path, as registerOnQuitLib stores it
 };
 
 using Resolver = std::function<FolderItem(const FolderItem& entry)>;

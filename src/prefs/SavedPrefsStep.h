@@ -8,11 +8,11 @@
 class SavedPrefsLibraries {
 public:
     virtual ~SavedPrefsLibraries() = default;
-    virtual int currentRow() = 0;               // the row of iPhoto's library now, -1 for none
-    virtual FolderItem currentLibrary() = 0;    // iPhoto's library now, nil for none
+    virtual int currentRow() = 0;            // the row of iPhoto's library now, -1 for none
+    virtual FolderItem currentLibrary() = 0; // iPhoto's library now, nil for none
     virtual int rowCount() = 0;
     virtual QString entryName(int row) = 0;
-    virtual void saveForRow(int row) = 0;       // saves iPhoto's preferences unless saved already
+    virtual void saveForRow(int row) = 0; // saves iPhoto's preferences unless saved already
 };
 
 // The step that runs when "Save iPhoto's Prefs with each Library" has just been

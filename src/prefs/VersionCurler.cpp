@@ -44,12 +44,11 @@ Report reportFor(VersionReply::Outcome outcome)
         const class AboutWindow* about = AboutWindow();
         return {noteIcon,
                 QStringLiteral("You are already using the latest version of Shelvana:") + MainModule::CR(2)
-                    + QStringLiteral("  ") + about->VersionST->text() + QStringLiteral(" (")
-                    + about->BuildST->text() + QStringLiteral(")"),
+                    + QStringLiteral("  ") + about->VersionST->text() + QStringLiteral(" (") + about->BuildST->text()
+                    + QStringLiteral(")"),
                 QStringLiteral("OK") + checkBoxCaption, 0, 0};
     }
-    case Outcome::Failure:
-        break;
+    case Outcome::Failure: break;
     }
     return {cautionIcon,
             QStringLiteral("An error occurred attempting to contact the Shelvana website.  Check your Internet "

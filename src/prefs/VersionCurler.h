@@ -11,7 +11,7 @@ class VersionCurler : public ChildProcess {
 public:
     explicit VersionCurler(QObject* parent = nullptr);
 
-    bool verbose = false;   // a check the user asked for: every outcome is reported
+    bool verbose = false; // a check the user asked for: every outcome is reported
 
     // Fetches the reply from this address; an empty address fails at once.
     void check(const QString& address);

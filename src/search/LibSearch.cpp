@@ -32,15 +32,15 @@ QString LibSearch::findProgram()
 QStringList LibSearch::findArguments(const QString& location)
 {
     return {QStringLiteral("-H"), location, QStringLiteral("-name"), QStringLiteral("AlbumData.xml"),
-        QStringLiteral("-print0")};
+            QStringLiteral("-print0")};
 }
 
 QStringList LibSearch::command(const QString& location)
 {
-    QStringList command {findProgram()};
+    QStringList command{findProgram()};
     const QString stdbuf = QStandardPaths::findExecutable(QStringLiteral("stdbuf"));
     if (!stdbuf.isEmpty())
-        command = QStringList {stdbuf, QStringLiteral("-o0")} + command;
+        command = QStringList{stdbuf, QStringLiteral("-o0")} + command;
     return command + findArguments(location);
 }
 
@@ -102,8 +102,8 @@ namespace {
 // The libraries among one batch of found paths, judged in order until the
 // location's generation moves on.
 QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::Judge& judge,
-    const std::function<const QStringList&()>& listedFolders, const std::atomic<quint64>& current,
-    quint64 generation)
+                               const std::function<const QStringList&()>& listedFolders,
+                               const std::atomic<quint64>& current, quint64 generation)
 {
     QList<FoundLibrary> libraries;
     for (const QByteArray& path : paths) {
@@ -137,12 +137,12 @@ void LibSearch::postData(QList<QByteArray> paths)
     });
     SearchLibraryList::Snapshot now = m_listed ? m_listed() : SearchLibraryList::Snapshot();
     if (!m_lastListed || m_lastListed->snapshot.rows != now.rows)
-        m_lastListed = std::make_shared<Listed>(Listed {std::move(now), std::nullopt});
-    watcher->setFuture(QtConcurrent::run(&m_judges,
-        [judge = m_judge, listed = m_lastListed, paths = std::move(paths), current = m_generation, generation] {
-            return judgeBatch(
-                paths, judge, [&listed]() -> const QStringList& { return listed->resolved(); }, *current, generation);
-        }));
+        m_lastListed = std::make_shared<Listed>(Listed{std::move(now), std::nullopt});
+    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, listed = m_lastListed, paths = std::move(paths),
+                                                     current = m_generation, generation] {
+        return judgeBatch(
+            paths, judge, [&listed]() -> const QStringList& { return listed->resolved(); }, *current, generation);
+    }));
 }
 
 void LibSearch::deliver(quint64 generation, const QList<FoundLibrary>& libraries)

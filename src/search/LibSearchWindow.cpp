@@ -154,16 +154,22 @@ void LibSearchWindow::CreateControls()
     connectLists();
     // Named as their fields, for the help tags.
     const std::pair<QWidget*, const char*> named[] = {
-        {SearchListLB, "SearchListLB"}, {AddBB, "AddBB"},           {DeleteBB, "DeleteBB"},
-        {AllPB, "AllPB"},               {NonePB, "NonePB"},         {CancelPB, "CancelPB"},
-        {ResultsLB, "ResultsLB"},       {AddToLibBB, "AddToLibBB"}, {totalST, "totalST"},
+        {SearchListLB, "SearchListLB"},
+        {AddBB, "AddBB"},
+        {DeleteBB, "DeleteBB"},
+        {AllPB, "AllPB"},
+        {NonePB, "NonePB"},
+        {CancelPB, "CancelPB"},
+        {ResultsLB, "ResultsLB"},
+        {AddToLibBB, "AddToLibBB"},
+        {totalST, "totalST"},
     };
     for (const auto& [control, name] : named)
         control->setObjectName(QLatin1String(name));
 
     SearchWindowCM = new QMenu(this);
-    connect(
-        SearchWindowCM, &QMenu::triggered, this, [this](QAction* action) { SearchWindowCM_Action(action->text()); });
+    connect(SearchWindowCM, &QMenu::triggered, this,
+            [this](QAction* action) { SearchWindowCM_Action(action->text()); });
     CMTimer = new QTimer(this);
     CMTimer->setSingleShot(true);
     CMTimer->setInterval(cmDelayMs);
@@ -184,14 +190,10 @@ void LibSearchWindow::createFrame()
         PicturePtr picture;
         bool stretched;
     } pieces[] = {
-        {{8, 8, 9, 11}, L | T, UpperLeft(), false},
-        {{17, 8, 585, 5}, L | T | R, TopPic(), true},
-        {{602, 8, 9, 11}, T | R, UpperRight(), false},
-        {{8, 19, 9, 308}, L | T | B, LeftPic(), true},
-        {{602, 19, 9, 308}, T | R | B, RightPic(), true},
-        {{8, 327, 9, 11}, L | B, LowerLeft(), false},
-        {{17, 333, 585, 5}, L | R | B, BottomPic(), true},
-        {{602, 327, 9, 11}, R | B, LowerRight(), false},
+        {{8, 8, 9, 11}, L | T, UpperLeft(), false},        {{17, 8, 585, 5}, L | T | R, TopPic(), true},
+        {{602, 8, 9, 11}, T | R, UpperRight(), false},     {{8, 19, 9, 308}, L | T | B, LeftPic(), true},
+        {{602, 19, 9, 308}, T | R | B, RightPic(), true},  {{8, 327, 9, 11}, L | B, LowerLeft(), false},
+        {{17, 333, 585, 5}, L | R | B, BottomPic(), true}, {{602, 327, 9, 11}, R | B, LowerRight(), false},
     };
     for (const auto& piece : pieces)
         m_content->place(new FrameCanvas(m_content, piece.picture, piece.stretched), piece.rect, piece.anchors);
@@ -200,8 +202,9 @@ void LibSearchWindow::createFrame()
 void LibSearchWindow::createLocationsPage()
 {
     SearchListLB = listBox(m_content,
-        {QStringLiteral("Search Location"), QStringLiteral("Search"), QStringLiteral("Found"), QString()},
-        QStringLiteral(",60,80,0"));
+                           {QStringLiteral("Search Location"), QStringLiteral("Search"), QStringLiteral("Found"),
+                            QString()},
+                           QStringLiteral(",60,80,0"));
     m_content->place(SearchListLB, {29, 49, 554, 207}, L | T | R | B);
     Spinner = new ChasingArrows(m_content);
     m_content->place(Spinner, {474, 70, 16, 16}, 0);
@@ -226,8 +229,8 @@ void LibSearchWindow::createLocationsPage()
 
 void LibSearchWindow::createResultsPage()
 {
-    ResultsLB = listBox(
-        m_content, {QStringLiteral("Library"), QStringLiteral("In List"), QString()}, QStringLiteral(",60,0"));
+    ResultsLB = listBox(m_content, {QStringLiteral("Library"), QStringLiteral("In List"), QString()},
+                        QStringLiteral(",60,0"));
     m_content->place(ResultsLB, {29, 49, 554, 198}, L | T | R | B);
     AddToLibBB = bevelButton(m_content, QStringLiteral("Add To Library List"), 10, false);
     m_content->place(AddToLibBB, {455, 257, 128, 20}, R | B);
@@ -268,22 +271,25 @@ void LibSearchWindow::connectLists()
     locations->DropObject = [this](const QList<FolderItem>& items) { SearchListLB_DropObject(items); };
     locations->KeyDown = [this](const QString& key) { return SearchListLB_KeyDown(key); };
     locations->DoubleClick = [this] { SearchListLB_DoubleClick(); };
-    locations->CellClick
-        = [this](int row, int column, int x, int y) { return SearchListLB_CellClick(row, column, x, y); };
+    locations->CellClick = [this](int row, int column, int x, int y) {
+        return SearchListLB_CellClick(row, column, x, y);
+    };
     locations->Change = [this] { SearchListLB_Change(); };
     locations->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return SearchListLB_CellTextPaint(g, row, column, x, y);
     };
-    locations->CellBackgroundPaint
-        = [this](QPainter& g, int row, int column) { return SearchListLB_CellBackgroundPaint(g, row, column); };
+    locations->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return SearchListLB_CellBackgroundPaint(g, row, column);
+    };
     locations->MouseDown = [this](int x, int y) { return SearchListLB_MouseDown(x, y); };
     ListBox3* results = ResultsLB;
     results->Open = [this] { ResultsLB_Open(); };
     results->CellTextPaint = [this](QPainter& g, int row, int column, int x, int y) {
         return ResultsLB_CellTextPaint(g, row, column, x, y);
     };
-    results->CellBackgroundPaint
-        = [this](QPainter& g, int row, int column) { return ResultsLB_CellBackgroundPaint(g, row, column); };
+    results->CellBackgroundPaint = [this](QPainter& g, int row, int column) {
+        return ResultsLB_CellBackgroundPaint(g, row, column);
+    };
     results->Change = [this] { ResultsLB_Change(); };
     results->MouseDown = [this](int x, int y) { return ResultsLB_MouseDown(x, y); };
     locations->open();
@@ -293,8 +299,9 @@ void LibSearchWindow::connectLists()
 // The page controls sit in the window over the tab panel; only the page on show's are visible.
 void LibSearchWindow::showPage(int page)
 {
-    for (QWidget* control : {static_cast<QWidget*>(SearchListLB), static_cast<QWidget*>(AddBB),
-             static_cast<QWidget*>(DeleteBB), static_cast<QWidget*>(AllPB), static_cast<QWidget*>(NonePB)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(SearchListLB), static_cast<QWidget*>(AddBB), static_cast<QWidget*>(DeleteBB),
+          static_cast<QWidget*>(AllPB), static_cast<QWidget*>(NonePB)}) {
         control->setVisible(page == SearchMenu::LocationsTab);
         control->raise();
     }
@@ -382,8 +389,8 @@ void LibSearchWindow::updateButtons()
         int ticked = 0;
         for (int row = 0; row < SearchListLB->ListCount(); ++row)
             ticked += isTicked(row) ? 1 : 0;
-        const SearchButtons::Locations buttons
-            = SearchButtons::forLocations(ticked, SearchListLB->ListCount(), selectedRow(SearchListLB) >= 0);
+        const SearchButtons::Locations buttons = SearchButtons::forLocations(ticked, SearchListLB->ListCount(),
+                                                                             selectedRow(SearchListLB) >= 0);
         // The Search button sits below both pages and follows the ticks on either.
         SearchPB->setEnabled(buttons.search && !isSearching());
         const int page = TabPanel1->currentIndex();

@@ -34,8 +34,9 @@ QImage locationPicture(const QString& path)
     const std::optional<Volume> volume = Volumes::containing(path);
     const bool mountPoint = volume && volume->mountPoint == path;
     const QIcon icon = mountPoint
-        ? QIcon::fromTheme(QStringLiteral("drive-harddisk"), qApp->style()->standardIcon(QStyle::SP_DriveHDIcon))
-        : QIcon::fromTheme(QStringLiteral("folder"), qApp->style()->standardIcon(QStyle::SP_DirIcon));
+                         ? QIcon::fromTheme(QStringLiteral("drive-harddisk"),
+                                            qApp->style()->standardIcon(QStyle::SP_DriveHDIcon))
+                         : QIcon::fromTheme(QStringLiteral("folder"), qApp->style()->standardIcon(QStyle::SP_DirIcon));
     return icon.pixmap(iconSize, iconSize).toImage();
 }
 
@@ -82,7 +83,7 @@ bool LibSearchWindow::addLocation(const QString& path, bool refuseUnstorable)
         refuseLocation(path, QStringLiteral("its path holds a \":\""));
         return false;
     }
-    SearchListLB->AddRow(QStringList {path, QString(), notSearched, QString()});
+    SearchListLB->AddRow(QStringList{path, QString(), notSearched, QString()});
     const int row = SearchListLB->LastIndex();
     if (QFileInfo(path).isDir())
         SearchListLB->setRowPicture(row, locationPicture(path));
@@ -93,8 +94,9 @@ bool LibSearchWindow::addLocation(const QString& path, bool refuseUnstorable)
 void LibSearchWindow::doAdd()
 {
     try {
-        const std::optional<QString> chosen = ScriptRunner::instance().run(
-            QStringLiteral("ASchooseFolder"), {QStringLiteral("Choose a folder to search for libraries:")});
+        const std::optional<QString> chosen =
+            ScriptRunner::instance().run(QStringLiteral("ASchooseFolder"),
+                                         {QStringLiteral("Choose a folder to search for libraries:")});
         if (chosen && !chosen->isEmpty() && QFileInfo(*chosen).isDir())
             addLocation(FolderItem(*chosen).posixPath(), true);
         updateButtons();
@@ -225,7 +227,7 @@ bool LibSearchWindow::SearchListLB_CellTextPaint(QPainter& g, int row, int colum
         const QRect cell = g.clipBoundingRect().toAlignedRect();
         box.rect = QRect(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
         box.state = (isTicked(row) ? QStyle::State_On : QStyle::State_Off)
-            | (SearchListLB->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+                  | (SearchListLB->isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
         SearchListLB->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &g, SearchListLB);
         return true;
     }

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QString cancelTag
-    = QStringLiteral("Close the Library Search window without saving changes to the list of search locations");
+const QString cancelTag = QStringLiteral(
+    "Close the Library Search window without saving changes to the list of search locations");
 const QString stopTag = QStringLiteral("Stop the current search");
 const QString notSearched = QStringLiteral("n/a");
 
@@ -101,13 +101,13 @@ void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
         for (const FoundLibrary& library : libraries) {
             if (isInResultsList(library.folder + u'/'))
                 continue;
-            ResultsLB->AddRow(QStringList {
-                library.folder, library.inList ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
+            ResultsLB->AddRow(
+                QStringList{library.folder, library.inList ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())
-            setFoundCell(
-                indexes.at(searchIndex - 1).toInt(), QStringLiteral("Found: %1").arg(theShell->foundLibraries));
+            setFoundCell(indexes.at(searchIndex - 1).toInt(),
+                         QStringLiteral("Found: %1").arg(theShell->foundLibraries));
         totalST->setText(QStringLiteral("Total Found: %1").arg(ResultsLB->ListCount()));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearch.postData"));
@@ -159,16 +159,17 @@ void LibSearchWindow::setSpinnerPosition()
     try {
         spinnerRow = listEntryBeingSearched - SearchListLB->ScrollPosition();
         const bool shown = listEntryBeingSearched >= 0 && listEntryBeingSearched < SearchListLB->ListCount()
-            && TabPanel1->currentIndex() == SearchMenu::LocationsTab;
-        const QRect cell = shown
-            ? SearchListLB->visualRect(SearchListLB->QTreeView::model()->index(listEntryBeingSearched, 1))
-            : QRect();
+                        && TabPanel1->currentIndex() == SearchMenu::LocationsTab;
+        const QRect cell = shown ? SearchListLB->visualRect(
+                               SearchListLB->QTreeView::model()->index(listEntryBeingSearched, 1))
+                                 : QRect();
         if (!shown || !cell.intersects(SearchListLB->viewport()->rect())) {
             Spinner->hide();
             return;
         }
-        const QPoint at = SearchListLB->viewport()->mapTo(
-            Spinner->parentWidget(), QPoint(cell.right() + 1 - 25, cell.center().y() - Spinner->height() / 2));
+        const QPoint at = SearchListLB->viewport()->mapTo(Spinner->parentWidget(),
+                                                          QPoint(cell.right() + 1 - 25,
+                                                                 cell.center().y() - Spinner->height() / 2));
         Spinner->move(at);
         Spinner->raise();
         Spinner->show();
@@ -180,7 +181,7 @@ void LibSearchWindow::setSpinnerPosition()
 void LibSearchWindow::setRunControlsEnabled(bool enabled)
 {
     for (QWidget* control : {static_cast<QWidget*>(SearchListLB), static_cast<QWidget*>(ResultsLB),
-             static_cast<QWidget*>(SearchPB), static_cast<QWidget*>(DonePB)})
+                             static_cast<QWidget*>(SearchPB), static_cast<QWidget*>(DonePB)})
         control->setEnabled(enabled);
 }
 

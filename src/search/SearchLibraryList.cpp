@@ -19,14 +19,14 @@ public:
         for (int row = 0; row < list->ListCount(); ++row)
             names.append(list->Cell(row, 0));
         return {names, [names, listFolder = App()->ListFolder] {
-            QStringList folders;
-            for (const QString& name : names) {
-                const FolderItem entry = listFolder.child(name);
-                const FolderItem folder = entry.isNil() ? FolderItem() : App()->resolveAlias(entry, false);
-                folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
-            }
-            return folders;
-        }};
+                    QStringList folders;
+                    for (const QString& name : names) {
+                        const FolderItem entry = listFolder.child(name);
+                        const FolderItem folder = entry.isNil() ? FolderItem() : App()->resolveAlias(entry, false);
+                        folders.append(App()->validFolder(folder) ? folder.posixPath() : QString());
+                    }
+                    return folders;
+                }};
     }
 
     void addItem(const QString& folder) override { ListWindow()->AddItem(FolderItem(folder), true); }

@@ -122,7 +122,7 @@ TEST(Artwork, MasksFitTheirPicturesAndStayWithThem)
                 for (int x = 0; x < shown.width(); ++x) {
                     const int expected = 255 - qGray(mask->pixels().pixel(x, y));
                     const bool dropsWhite = pic->transparent() == 1
-                                            && (pic->pixels().pixel(x, y) & 0xffffff) == 0xffffff;
+                                         && (pic->pixels().pixel(x, y) & 0xffffff) == 0xffffff;
                     EXPECT_EQ(qAlpha(shown.pixel(x, y)), dropsWhite ? 0 : expected) << x << "," << y;
                     clear += qAlpha(shown.pixel(x, y)) == 0;
                 }

@@ -53,9 +53,11 @@ void assemblies(QPainter& p, int top)
     const QStringList metalStates[] = {
         {"AddButton", "RefreshButton", "InfoButton", "LockButton", "ThumbsButton"},
         {"AddButtondown", "RefreshButtondown", "InfoButtonDown", "LockButtonDown", "ThumbsButtonDown"},
-        {"AddButtonDisabled", "RefreshButtonDisabled", "InfoButtonDisabled", "LockButtonDisabled", "ThumbsButtonDisabled"},
+        {"AddButtonDisabled", "RefreshButtonDisabled", "InfoButtonDisabled", "LockButtonDisabled",
+         "ThumbsButtonDisabled"},
         {"AddButtonNew", "RefreshButton2", "InfoButtonPressed", "InfoButtonDownDisabled", "ThumbsButtonPressed"},
-        {"AddButtonNewdown", "RefreshButton2down", "AddButtonDisabledNew", "RefreshButton2Disabled", "ThumbsButtonDownDisabled"},
+        {"AddButtonNewdown", "RefreshButton2down", "AddButtonDisabledNew", "RefreshButton2Disabled",
+         "ThumbsButtonDownDisabled"},
     };
     const QStringList leopardStates[] = {
         {"addButtonL", "refreshButtonL", "infoButtonL", "LockButtonL"},
@@ -64,7 +66,8 @@ void assemblies(QPainter& p, int top)
         {"addButtonNewL", "refreshButton2L", "infoButtonPressedL", "LockButtonL"},
         {"addButtonDownNewL", "refreshButtonDown2L", "addButtonDisabledNewL", "addButtonDownDisabledNewL"},
     };
-    const QStringList thumbsL = {"thumbsButtonL", "thumbsButtonDownL", "thumbsButtonPressedL", "thumbsButtonDisabledL", "thumbsButtonL"};
+    const QStringList thumbsL = {"thumbsButtonL", "thumbsButtonDownL", "thumbsButtonPressedL", "thumbsButtonDisabledL",
+                                 "thumbsButtonL"};
     for (int i = 0; i < 5; ++i) {
         strip(p, 10, top + 8 + i * 30, metalStates[i], 2);
         const int x = strip(p, 640, top + 8 + i * 30, leopardStates[i]);
@@ -86,7 +89,7 @@ void assemblies(QPainter& p, int top)
         }
     }
     // Slider: track stretched over 11 x 40, thumb at three places.
-    const char* thumbs[] = {"SmallSliderThumb", "SmallSliderThumbClicked", "SmallSliderThumbDisabled",
+    const char* thumbs[] = {"SmallSliderThumb",  "SmallSliderThumbClicked",  "SmallSliderThumbDisabled",
                             "SmallSliderThumbL", "SmallSliderThumbClickedL", "SmallSliderThumbDisabledL"};
     for (int i = 0; i < 6; ++i) {
         const int x = 200 + i * 22, y = top + 80;
@@ -94,7 +97,8 @@ void assemblies(QPainter& p, int top)
         draw(p, x, y + (i % 3) * 14, thumbs[i]);
     }
     // Launch button faces with each application's icon over them.
-    const char* faces[] = {"GreenGoButton", "YellowGoButton", "RedGoButton", "BlueGoButton", "GoButtonSelected", "GreenGoButton"};
+    const char* faces[] = {"GreenGoButton", "YellowGoButton",   "RedGoButton",
+                           "BlueGoButton",  "GoButtonSelected", "GreenGoButton"};
     const char* icons[] = {"iPhotoIcon", "iMovie08Icon", "iMovieIconDisabled", "iDVDIcon", "iWebIcon", "ApertureIcon"};
     for (int i = 0; i < 6; ++i) {
         const int x = 445 + (i % 3) * 56, y = top + 8 + (i / 3) * 46;
@@ -124,7 +128,8 @@ void assemblies(QPainter& p, int top)
     p.drawImage(QRect(fx + 20, fy + 70, 220, 21), named("RowHighlight")->image());
     p.setPen(Qt::white);
     p.drawText(QRect(fx + 26, fy + 70, 120, 21), Qt::AlignVCenter, "Holidays");
-    strip(p, fx + 150, fy + 72, {"LockedPadlock", "iPhotoIconSmall", "iDVDIconSmall", "ApertureIconSmall", "blueDot"}, 2);
+    strip(p, fx + 150, fy + 72, {"LockedPadlock", "iPhotoIconSmall", "iDVDIconSmall", "ApertureIconSmall", "blueDot"},
+          2);
     p.drawImage(QRect(fx + 20, fy + 95, 220, 21), named("RowHighlightGray")->image());
     p.drawText(QRect(fx + 26, fy + 95, 120, 21), Qt::AlignVCenter, "Family");
     strip(p, fx + 150, fy + 97, {"UnlockedPadlock", "v6PublishedIconSelected"}, 2);

@@ -3,6 +3,7 @@
 // pictures of each under build/screenshots/commands for review.
 #include "../mainwindow/ListWindowFixture.h"
 
+#include "StubBundles.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -20,19 +21,18 @@
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
 #include "search/LibSearchWindow.h"
-#include "StubBundles.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QDir>
-#include <QMenu>
-#include <QPushButton>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,10 +122,18 @@ TEST_F(CommandsWindowTest, BarInBothLooks)
         PicturePtr (*updateMask)();
         PicturePtr (*thumb)();
     } cases[] = {
-        {"metal", "Mac OS X 10.4.11", {{2, 242, 33, 25}, {37, 242, 33, 25}, {72, 242, 33, 25}, {107, 242, 33, 25}, {470, 242, 33, 25}},
-         AddButton, AddButtonMask, SmallSliderThumb},
-        {"leopard", "Mac OS X 10.6.8", {{6, 242, 37, 22}, {43, 242, 36, 22}, {79, 242, 36, 22}, {115, 242, 37, 22}, {464, 242, 37, 22}},
-         addButtonL, infoButtonMaskL, SmallSliderThumbL},
+        {"metal",
+         "Mac OS X 10.4.11",
+         {{2, 242, 33, 25}, {37, 242, 33, 25}, {72, 242, 33, 25}, {107, 242, 33, 25}, {470, 242, 33, 25}},
+         AddButton,
+         AddButtonMask,
+         SmallSliderThumb},
+        {"leopard",
+         "Mac OS X 10.6.8",
+         {{6, 242, 37, 22}, {43, 242, 36, 22}, {79, 242, 36, 22}, {115, 242, 37, 22}, {464, 242, 37, 22}},
+         addButtonL,
+         infoButtonMaskL,
+         SmallSliderThumbL},
     };
     for (const auto& c : cases) {
         open(QString::fromLatin1(c.version));
@@ -236,7 +244,8 @@ TEST_F(CommandsWindowTest, LaunchButtonColoursAndIcons)
         EXPECT_EQ(window->SelectMB()->disabled, c.disabled) << c.what;
         EXPECT_EQ(window->LaunchButtonIconPic, window->launchButtonIcon[c.icon][c.state]) << c.what;
         saveShot(window->contentArea()->grab(QRect(440, 225, 160, 50)),
-                 QStringLiteral("launch-%1").arg(QString::fromLatin1(c.what).replace(QRegularExpression("[^a-zA-Z]+"), "-")));
+                 QStringLiteral("launch-%1")
+                     .arg(QString::fromLatin1(c.what).replace(QRegularExpression("[^a-zA-Z]+"), "-")));
     }
     // iMovie HD gets its own pictures.
     MainModule::iMovieCreatorCode = QStringLiteral("Hway");
@@ -256,7 +265,7 @@ TEST_F(CommandsWindowTest, PathModeSegments)
         const char* what;
         bool thumbs;
         int fromMode, toMode;
-        int height;        // row height (outside thumbnail mode) or slider value after the push
+        int height; // row height (outside thumbnail mode) or slider value after the push
         int minimum;
     } cases[] = {
         {"Name", false, 1, 0, 21, 21},
@@ -366,16 +375,18 @@ TEST_F(CommandsWindowTest, HelpTagsOnAndOff)
     window->thumbNailMode = true;
     window->setHelpTags(true);
     EXPECT_EQ(window->ThumbsMB()->toolTip(), "Hide thumbnails");
-    EXPECT_EQ(window->ModeButton(2)->toolTip(),
-              "Include the actual Library folder names, and the Library folders' volume (disk) names in the Library List");
+    EXPECT_EQ(
+        window->ModeButton(2)->toolTip(),
+        "Include the actual Library folder names, and the Library folders' volume (disk) names in the Library List");
     EXPECT_EQ(window->TestButton()->toolTip(), "left over");
     EXPECT_EQ(InfoDrawer()->InfoST()->toolTip(), "Additional information for the item selected in the Source List");
     EXPECT_EQ(LibSearchWindow()->AllPB->toolTip(), "Click to check all search locations in the list");
     EXPECT_EQ(LibSearchWindow()->totalST->toolTip(), "Total number of Libraries found");
     window->setHelpTags(false);
-    for (QWidget* w : {static_cast<QWidget*>(window->AddMB()), static_cast<QWidget*>(window->TestButton()),
-                       window->SelectMBIcon(), static_cast<QWidget*>(InfoDrawer()->InfoST()),
-                       static_cast<QWidget*>(LibSearchWindow()->AllPB), static_cast<QWidget*>(LibSearchWindow()->totalST)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(window->AddMB()), static_cast<QWidget*>(window->TestButton()), window->SelectMBIcon(),
+          static_cast<QWidget*>(InfoDrawer()->InfoST()), static_cast<QWidget*>(LibSearchWindow()->AllPB),
+          static_cast<QWidget*>(LibSearchWindow()->totalST)})
         EXPECT_TRUE(w->toolTip().isEmpty()) << qPrintable(w->objectName());
 }
 
@@ -490,16 +501,17 @@ TEST_F(CommandsWindowTest, AlreadyRunningQuestionWithAStub)
     window->LibraryList()->setListIndex(0);
     MainModule::iPhotoCreatorCode = uniqueCreatorCode();
     const QString bundle = makeStubBundle(home() + QStringLiteral("/Applications"),
-                                          {QStringLiteral("iPhoto"), MainModule::iPhotoCreatorCode, QStringLiteral("com.example.iphoto")});
+                                          {QStringLiteral("iPhoto"), MainModule::iPhotoCreatorCode,
+                                           QStringLiteral("com.example.iphoto")});
     ASSERT_TRUE(startStub(bundle, {}));
     int beeps = 0;
     const auto hook = Beep::setHook([&] { ++beeps; });
     const struct {
         const char* what;
-        int button;        // 0 OK, 1 Cancel
+        int button; // 0 OK, 1 Cancel
         bool dontAsk;
-        int quitDelayMs;   // < 0 refuses
-        int quitRequests;  // after the press
+        int quitDelayMs;  // < 0 refuses
+        int quitRequests; // after the press
         int beeps;
         int onSelectAfter;
     } cases[] = {
@@ -524,7 +536,8 @@ TEST_F(CommandsWindowTest, AlreadyRunningQuestionWithAStub)
         window->SelectMB()->disabled = false;
         window->SelectMB()->Push(0);
         EXPECT_EQ(question, "iPhoto is already running.  Would you like to quit iPhoto now and re-launch it with the "
-                            "selected Library?") << c.what;
+                            "selected Library?")
+            << c.what;
         EXPECT_EQ(stubQuitRequests(bundle) - requestsBefore, c.quitRequests) << c.what;
         EXPECT_EQ(beeps, c.beeps) << c.what;
         EXPECT_EQ(MainModule::OnSelect, c.onSelectAfter) << c.what;

@@ -11,17 +11,21 @@ const QString dot = QString(QChar(0x2022));
 
 LibraryRow row(const char* found, const char* code, const char* record = "", const char* locked = "false")
 {
-    return {true, QString::fromLatin1(found), QString::fromLatin1(code), QString::fromLatin1(record),
-            QString::fromLatin1(locked), false};
+    return {true,
+            QString::fromLatin1(found),
+            QString::fromLatin1(code),
+            QString::fromLatin1(record),
+            QString::fromLatin1(locked),
+            false};
 }
 } // namespace
 
 TEST(ContextMenus, HeadingMenuMarksTheCurrentKind)
 {
-    EXPECT_EQ(headerMenu(0, 1), (QStringList{nb2 + "Library Name", dot + "Actual Folder Name", nb2 + "Volume, Library Name",
-                                             nb2 + "Volume, Actual Folder Name", nb2 + "No Sort"}));
-    EXPECT_EQ(headerMenu(1, -1),
-              (QStringList{nb2 + "Date", nb2 + "Group By Month", dot + "No Sort" + QChar(0x00A0)}));
+    EXPECT_EQ(headerMenu(0, 1),
+              (QStringList{nb2 + "Library Name", dot + "Actual Folder Name", nb2 + "Volume, Library Name",
+                           nb2 + "Volume, Actual Folder Name", nb2 + "No Sort"}));
+    EXPECT_EQ(headerMenu(1, -1), (QStringList{nb2 + "Date", nb2 + "Group By Month", dot + "No Sort" + QChar(0x00A0)}));
     EXPECT_TRUE(headerMenu(1, 3).isEmpty()); // a stored kind outside the column's
 
     // Each unmarked item names its column and kind; a marked one names nothing.
@@ -47,7 +51,7 @@ TEST(ContextMenus, HeadingMenuMarksTheCurrentKind)
 TEST(ContextMenus, LibraryMenuByRowState)
 {
     const QStringList launchAll{"Open With iPhoto", "Open With iMovie", "Open With iDVD", "Open With iWeb", "-"};
-    const QStringList rowGroup{"Reveal In Finder", "-", "Delete Library From List", "Rename Library In List",
+    const QStringList rowGroup{"Reveal In Finder",           "-", "Delete Library From List", "Rename Library In List",
                                "Create Library Launcher...", "-"};
     const QStringList always{"Create A New Library...", "Add An Existing Library To The Library List...", "-"};
     LibraryMenuState none;
@@ -84,12 +88,15 @@ TEST(ContextMenus, LibraryMenuByRowState)
     } cases[] = {
         {"no row", none, always + QStringList{"Show Thumbnails"}},
         {"missing library", missing, missingRowGroup + always + QStringList{"Hide Thumbnails"}},
-        {"empty folder", empty, QStringList{"Open With iPhoto", "-"} + rowGroup + always + QStringList{"Show Thumbnails"}},
+        {"empty folder", empty,
+         QStringList{"Open With iPhoto", "-"} + rowGroup + always + QStringList{"Show Thumbnails"}},
         {"plain, Aperture found", plain,
-         QStringList{"Open With iPhoto", "Open With iMovie", "Open With iDVD", "Open With iWeb", "Open With Aperture", "-"}
+         QStringList{"Open With iPhoto", "Open With iMovie", "Open With iDVD", "Open With iWeb", "Open With Aperture",
+                     "-"}
              + rowGroup + always + QStringList{"Show Thumbnails", "-", "Lock Library..."}},
         {"thumbnail mode, own thumbnail", thumbs,
-         QStringList{"Open With iPhoto", "Open With iMovie", "Open With iDVD", "Open With iWeb", "Open With Aperture", "-"}
+         QStringList{"Open With iPhoto", "Open With iMovie", "Open With iDVD", "Open With iWeb", "Open With Aperture",
+                     "-"}
              + rowGroup + always
              + QStringList{"Hide Thumbnails", "Replace Thumbnail...", "Random Thumbnail From This Library",
                            "Delete Thumbnail", "-", "Lock Library..."}},
@@ -101,7 +108,8 @@ TEST(ContextMenus, LibraryMenuByRowState)
          launchAll + rowGroup + always
              + QStringList{"Hide Thumbnails", "-", "Unlock Library...", "Reset Password...", "Remove Password...", "-",
                            "Lock All Unlocked Libraries"}},
-        {"register-on-quit row without password", registerOnQuit, launchAll + rowGroup + always + QStringList{"Show Thumbnails"}},
+        {"register-on-quit row without password", registerOnQuit,
+         launchAll + rowGroup + always + QStringList{"Show Thumbnails"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(libraryMenu(c.state), c.items) << c.what;

@@ -31,10 +31,10 @@ TEST(EditText, RemovesExactlyTheSelection)
         int start, length;
         const char* result;
     } cases[] = {
-        {"abcabc", 3, 3, "abc"},      // the earlier occurrence stays
-        {"abcabc", 0, 3, "abc"},      // the later one stays
+        {"abcabc", 3, 3, "abc"}, // the earlier occurrence stays
+        {"abcabc", 0, 3, "abc"}, // the later one stays
         {"Trip 2009", 4, 0, "Trip 2009"},
-        {"Trip", 2, 99, "Tr"},        // a selection past the end stops at it
+        {"Trip", 2, 99, "Tr"}, // a selection past the end stops at it
     };
     for (const auto& c : cases)
         EXPECT_EQ(withoutSelection(QString::fromLatin1(c.text), c.start, c.length), c.result) << c.text;

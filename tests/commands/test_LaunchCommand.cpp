@@ -12,18 +12,23 @@ namespace {
 class FakeHost : public LaunchHost {
 public:
     QStringList calls;
-    QStringList row{QStringLiteral("Trip"), QStringLiteral("3/14/09"), QStringLiteral("2"), QString(),
-                    QStringLiteral("false"), QString(), QString()};
+    QStringList row{QStringLiteral("Trip"),
+                    QStringLiteral("3/14/09"),
+                    QStringLiteral("2"),
+                    QString(),
+                    QStringLiteral("false"),
+                    QString(),
+                    QString()};
     bool hasRow = true;
-    QString running;            // creator code of the running application
-    QString inUse;              // its library
-    bool stillRunning = false;  // it comes back after a quit
+    QString running;           // creator code of the running application
+    QString inUse;             // its library
+    bool stillRunning = false; // it comes back after a quit
     bool quits = true;
     Answer answer{true, false};
-    int unlockedRow = 0;        // the unlock sheet's answer: the row unlocked, or -1
-    int rowSet = -1;            // the row of the last cell written
+    int unlockedRow = 0; // the unlock sheet's answer: the row unlocked, or -1
+    int rowSet = -1;     // the row of the last cell written
     bool removesPassword = false;
-    bool libraryGone = false;   // the selected library goes while a question is up
+    bool libraryGone = false; // the selected library goes while a question is up
     bool throwOnLaunch = false;
     bool infoFocus = false;
     LaunchFields* fields = nullptr;
@@ -150,12 +155,21 @@ TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)
         int onSelectAfter;
     } cases[] = {
         {"0: nothing", 0, {}, true, {"stop timer"}, 0},
-        {"1, OK", 1, {true, false}, true,
-         {"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"}, 1},
+        {"1, OK",
+         1,
+         {true, false},
+         true,
+         {"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer", "launch iPhoto",
+          "refresh Trip"},
+         1},
         {"1, Cancel with Don't Ask This Again", 1, {false, true}, true, {"stop timer", "ask " + iPhotoQuestion}, 2},
         {"1, OK, quit refused", 1, {true, false}, false, {"stop timer", "ask " + iPhotoQuestion, "quit iPho", "beep"}, 1},
-        {"2: quit without asking", 2, {}, true,
-         {"stop timer", "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"}, 2},
+        {"2: quit without asking",
+         2,
+         {},
+         true,
+         {"stop timer", "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"},
+         2},
         {"2, quit refused", 2, {}, false, {"stop timer", "quit iPho", "beep"}, 2},
     };
     for (const auto& c : cases) {
@@ -186,7 +200,8 @@ TEST_F(LaunchCommandTest, PressAgainKeepsTheTargetAndStopsWhenTheTargetStays)
     host.running = QStringLiteral("iPho");
     host.inUse = QStringLiteral("/libs/Other");
     host.stillRunning = true;
-    EXPECT_EQ(press(), (QStringList{"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer", "beep"}));
+    EXPECT_EQ(press(), (QStringList{"stop timer", "ask " + iPhotoQuestion, "quit iPho", "ready", "press", "stop timer",
+                                    "beep"}));
 }
 
 TEST_F(LaunchCommandTest, UnknownLibraryInUseCountsAsAnother)

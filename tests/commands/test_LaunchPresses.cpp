@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         LibraryWindowFixture::SetUp();
-        iPhotoCreatorCode = uniqueCreatorCode();   // no stub of a test beside this one is taken for it
+        iPhotoCreatorCode = uniqueCreatorCode(); // no stub of a test beside this one is taken for it
         iPhotoApp = FolderItem();
         iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
         readAtStart(iPhoto, domainFile("com.apple.iPhoto"));
@@ -65,7 +65,7 @@ protected:
     }
 
     QString iPhoto;
-    QHash<QString, QString> libraries;   // by short name
+    QHash<QString, QString> libraries; // by short name
     QString question;
     int beeps = 0;
 
@@ -77,17 +77,17 @@ TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)
 {
     const struct {
         const char* what;
-        const char* runningWith;   // the library a running iPhoto has; nullptr: not running
-        bool rowSelected;          // "Lib"; otherwise no row, and the default library is asked for
+        const char* runningWith; // the library a running iPhoto has; nullptr: not running
+        bool rowSelected;        // "Lib"; otherwise no row, and the default library is asked for
         int onSelect;
-        int answer;                // to the question, when one comes
-        int quitDelayMs;           // < 0: the stub refuses to quit
+        int answer;      // to the question, when one comes
+        int quitDelayMs; // < 0: the stub refuses to quit
         Qt::KeyboardModifiers keys;
         bool asked;
         int quitRequests;
         bool started;
         int beeps;
-        const char* registered;    // afterwards, by short name
+        const char* registered; // afterwards, by short name
         const char* status;
     } cases[] = {
         {"not running", nullptr, true, 1, Cancel, 0, Qt::NoModifier, false, 0, true, 0, "Lib", ""},
@@ -103,10 +103,9 @@ TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)
          "Other", ""},
         {"Command registers only", nullptr, true, 1, Cancel, 0, Qt::ControlModifier, false, 0, false, 0, "Lib",
          "Library Registered (iPhoto)."},
-        {"no row, the default library", nullptr, false, 1, Cancel, 0, Qt::NoModifier, false, 0, true, 0, "default",
-         ""},
-        {"no row, running with the default library", "default", false, 1, Cancel, 0, Qt::NoModifier, false, 0, false,
-         0, "default", ""},
+        {"no row, the default library", nullptr, false, 1, Cancel, 0, Qt::NoModifier, false, 0, true, 0, "default", ""},
+        {"no row, running with the default library", "default", false, 1, Cancel, 0, Qt::NoModifier, false, 0, false, 0,
+         "default", ""},
     };
     QList<std::pair<QString, QString>> lookups;
     for (const auto& c : cases) {
@@ -122,7 +121,7 @@ TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)
         window->RefreshList(c.rowSelected ? "Lib" : "", false, false);
         if (!c.rowSelected)
             window->LibraryList()->setListIndex(-1);
-        window->useDefaultLibrary = !c.rowSelected;   // as the default library's menu items press
+        window->useDefaultLibrary = !c.rowSelected; // as the default library's menu items press
         window->SelectMB()->disabled = false;
         window->WarningST()->hide();
         OnSelect = c.onSelect;

@@ -24,14 +24,10 @@ TEST(LaunchRules, TargetRuleOverEveryKeyCombination)
         A withoutAperture, withAperture;
         bool named;
     } cases[] = {
-        {false, false, false, A::iPhoto, A::iPhoto, true},
-        {true, false, false, A::iMovie, A::iMovie, true},
-        {false, true, false, A::iDVD, A::iDVD, true},
-        {true, true, false, A::iWeb, A::iWeb, true},
-        {false, false, true, A::iPhoto, A::Aperture, true},
-        {true, false, true, A::iPhoto, A::iPhoto, false},
-        {false, true, true, A::iPhoto, A::iPhoto, false},
-        {true, true, true, A::iPhoto, A::iPhoto, false},
+        {false, false, false, A::iPhoto, A::iPhoto, true},  {true, false, false, A::iMovie, A::iMovie, true},
+        {false, true, false, A::iDVD, A::iDVD, true},       {true, true, false, A::iWeb, A::iWeb, true},
+        {false, false, true, A::iPhoto, A::Aperture, true}, {true, false, true, A::iPhoto, A::iPhoto, false},
+        {false, true, true, A::iPhoto, A::iPhoto, false},   {true, true, true, A::iPhoto, A::iPhoto, false},
     };
     for (const auto& c : cases) {
         const LaunchTarget without = targetFor(c.option, c.control, c.shift, false);
@@ -40,8 +36,9 @@ TEST(LaunchRules, TargetRuleOverEveryKeyCombination)
         EXPECT_EQ(with.app, c.withAperture) << c.option << c.control << c.shift;
         EXPECT_EQ(with.named, c.named) << c.option << c.control << c.shift;
         if (c.named) // the flags a caller sets for a target name that target again
-            EXPECT_EQ(targetFor(flagsFor(with.app).option, flagsFor(with.app).control, flagsFor(with.app).shift, true).app,
-                      with.app);
+            EXPECT_EQ(
+                targetFor(flagsFor(with.app).option, flagsFor(with.app).control, flagsFor(with.app).shift, true).app,
+                with.app);
     }
 }
 
@@ -71,21 +68,33 @@ TEST(LaunchRules, LookOverConditionsFeedbackRunningAndKeys)
     } cases[] = {
         {"launchable, iPhoto idle", launchable, none, true, A::iMovie, false, GoFace::Green, false, A::iPhoto, false},
         {"launchable, iPhoto runs", launchable, none, true, A::iPhoto, false, GoFace::Yellow, false, A::iPhoto, false},
-        {"Command held while iPhoto runs", launchable, command, true, A::iPhoto, false, GoFace::Green, false, A::iPhoto, true},
-        {"Option while iMovie runs", launchable, option, true, A::iMovie, false, GoFace::Yellow, false, A::iMovie, false},
+        {"Command held while iPhoto runs", launchable, command, true, A::iPhoto, false, GoFace::Green, false, A::iPhoto,
+         true},
+        {"Option while iMovie runs", launchable, option, true, A::iMovie, false, GoFace::Yellow, false, A::iMovie,
+         false},
         {"Control, iDVD idle", launchable, control, true, A::iPhoto, false, GoFace::Green, false, A::iDVD, false},
-        {"Shift, no Aperture, Aperture runs", launchable, shift, true, A::Aperture, false, GoFace::Yellow, false, A::iPhoto, false},
+        {"Shift, no Aperture, Aperture runs", launchable, shift, true, A::Aperture, false, GoFace::Yellow, false,
+         A::iPhoto, false},
         {"Shift with Aperture", launchable, shift, true, A::iPhoto, true, GoFace::Green, false, A::Aperture, false},
         {"Shift with Option", launchable, shiftOption, true, A::iPhoto, false, GoFace::Green, false, A::iPhoto, false},
-        {"no row", with([](auto& c) { c.rowSelected = false; }), none, true, A::iMovie, false, GoFace::Red, true, A::iPhoto, true},
-        {"inactive window", with([](auto& c) { c.activeWindow = false; }), option, true, A::iMovie, false, GoFace::Red, true, A::iMovie, true},
-        {"rename under way", with([](auto& c) { c.editMode = true; }), none, true, A::iMovie, false, GoFace::Red, true, A::iPhoto, true},
-        {"empty-list message", with([](auto& c) { c.listDisabled = true; }), none, true, A::iMovie, false, GoFace::Red, true, A::iPhoto, true},
-        {"missing library", with([](auto& c) { c.found = false; }), none, true, A::iMovie, false, GoFace::Red, true, A::iPhoto, true},
-        {"empty folder, no keys", with([](auto& c) { c.emptyFolder = true; }), none, true, A::iMovie, false, GoFace::Green, false, A::iPhoto, false},
-        {"empty folder, Option", with([](auto& c) { c.emptyFolder = true; }), option, true, A::iMovie, false, GoFace::Red, true, A::iMovie, true},
-        {"empty folder, Shift", with([](auto& c) { c.emptyFolder = true; }), shift, true, A::iMovie, false, GoFace::Green, false, A::iPhoto, false},
-        {"no feedback, no row", with([](auto& c) { c.rowSelected = false; }), none, false, A::iPhoto, false, GoFace::Blue, false, A::iPhoto, false},
+        {"no row", with([](auto& c) { c.rowSelected = false; }), none, true, A::iMovie, false, GoFace::Red, true,
+         A::iPhoto, true},
+        {"inactive window", with([](auto& c) { c.activeWindow = false; }), option, true, A::iMovie, false, GoFace::Red,
+         true, A::iMovie, true},
+        {"rename under way", with([](auto& c) { c.editMode = true; }), none, true, A::iMovie, false, GoFace::Red, true,
+         A::iPhoto, true},
+        {"empty-list message", with([](auto& c) { c.listDisabled = true; }), none, true, A::iMovie, false, GoFace::Red,
+         true, A::iPhoto, true},
+        {"missing library", with([](auto& c) { c.found = false; }), none, true, A::iMovie, false, GoFace::Red, true,
+         A::iPhoto, true},
+        {"empty folder, no keys", with([](auto& c) { c.emptyFolder = true; }), none, true, A::iMovie, false,
+         GoFace::Green, false, A::iPhoto, false},
+        {"empty folder, Option", with([](auto& c) { c.emptyFolder = true; }), option, true, A::iMovie, false,
+         GoFace::Red, true, A::iMovie, true},
+        {"empty folder, Shift", with([](auto& c) { c.emptyFolder = true; }), shift, true, A::iMovie, false,
+         GoFace::Green, false, A::iPhoto, false},
+        {"no feedback, no row", with([](auto& c) { c.rowSelected = false; }), none, false, A::iPhoto, false,
+         GoFace::Blue, false, A::iPhoto, false},
         {"no feedback, Command", launchable, command, false, A::iPhoto, false, GoFace::Blue, false, A::iPhoto, true},
     };
     for (const auto& c : cases) {

@@ -30,8 +30,14 @@ MenuState selected(const char* found, const char* code, const char* record, cons
     return s;
 }
 
-const QSet<QString> always{"FileSearchForLibraries", "FileAdd", "FileCreateNew", "FileRefresh", "FileShowInfo",
-                           "ThumbnailsShowThumbnails", "FileSelectViewDefaultiPhotoLibrary", "FileQuit"};
+const QSet<QString> always{"FileSearchForLibraries",
+                           "FileAdd",
+                           "FileCreateNew",
+                           "FileRefresh",
+                           "FileShowInfo",
+                           "ThumbnailsShowThumbnails",
+                           "FileSelectViewDefaultiPhotoLibrary",
+                           "FileQuit"};
 const QSet<QString> rowItems{"FileDeleteFromLibraryList", "FileRenameInLibraryList"};
 const QSet<QString> foundItems{"FileRevealInFinder", "FileSelect", "FileCreateLibraryLauncher"};
 
@@ -72,15 +78,18 @@ TEST(MenuEnabling, ItemsByRowState)
         {"empty folder", selected("3/14/09", "1", "", "false"), always + rowItems + foundItems},
         {"plain library", selected("3/14/09", "2", "", "false"), always + rowItems + foundItems + thumbsAndLock},
         {"locked library", selected("3/14/09", "2", "rec", "true"),
-         always + rowItems + foundItems + QSet<QString>{"PasswordsLockLibrary", "PasswordsResetPassword", "PasswordsDeletePassword"}},
+         always + rowItems + foundItems
+             + QSet<QString>{"PasswordsLockLibrary", "PasswordsResetPassword", "PasswordsDeletePassword"}},
         {"unlocked protected with thumbnail", unlockedProtected,
-         always + rowItems + foundItems + thumbsAndLock +
-             QSet<QString>{"ThumbnailsDeleteThumbnail", "ThumbnailsRandom", "PasswordsResetPassword",
-                           "PasswordsDeletePassword", "PasswordsLockAllMatchingLibraries", "PasswordsLockAllUnlockedLibraries"}},
+         always + rowItems + foundItems + thumbsAndLock
+             + QSet<QString>{"ThumbnailsDeleteThumbnail", "ThumbnailsRandom", "PasswordsResetPassword",
+                             "PasswordsDeletePassword", "PasswordsLockAllMatchingLibraries",
+                             "PasswordsLockAllUnlockedLibraries"}},
         {"register-on-quit row", registerOnQuit,
          always + rowItems + foundItems + QSet<QString>{"PasswordsResetPassword", "PasswordsDeletePassword"}},
         {"one unlocked protected: no Lock All", oneUnlocked,
-         always + rowItems + foundItems + thumbsAndLock + QSet<QString>{"PasswordsResetPassword", "PasswordsDeletePassword"}},
+         always + rowItems + foundItems + thumbsAndLock
+             + QSet<QString>{"PasswordsResetPassword", "PasswordsDeletePassword"}},
         {"renaming", editing, always + rowItems + QSet<QString>{"EditCut", "EditCopy", "EditPaste", "EditClear"}},
         {"buttons refused", buttonsRefused,
          QSet<QString>{"FileSearchForLibraries", "FileSelectViewDefaultiPhotoLibrary", "FileQuit"}},
@@ -103,16 +112,26 @@ TEST(MenuEnabling, LaunchCaptionsFollowKeysAndRow)
         const char* select;
         const char* defaultLibrary;
     } cases[] = {
-        {"no keys", selected("d", "2", "", ""), none, false, "Launch iPhoto with Selected Library", "Launch iPhoto With Default Library"},
-        {"Option", selected("d", "2", "", ""), option, false, "Launch iMovie with Selected Library", "Launch iMovie With Default Library"},
-        {"Control", selected("d", "2", "", ""), control, false, "Launch iDVD with Selected Library", "Launch iDVD With Default Library"},
-        {"Control and Option", selected("d", "2", "", ""), controlOption, false, "Launch iWeb with Selected Library", "Launch iWeb With Default Library"},
-        {"Shift, Aperture found", selected("d", "2", "", ""), shift, true, "Launch Aperture with Selected Library", "Launch Aperture With Default Library"},
-        {"Shift, no Aperture", selected("d", "2", "", ""), shift, false, "Launch iPhoto with Selected Library", "Launch iPhoto With Default Library"},
-        {"Shift with Option", selected("d", "2", "", ""), shiftOption, true, "Launch iPhoto with Selected Library", "Launch iPhoto With Default Library"},
-        {"empty folder, Option", selected("d", "1", "", ""), option, false, "Launch iPhoto with Selected Library", "Launch iPhoto With Default Library"},
-        {"no row, Option", MenuState{}, option, false, "Launch iMovie with Selected Library", "Launch iMovie With Default Library"},
-        {"Command and Option", selected("d", "2", "", ""), commandOption, false, "Register iMovie with Selected Library", "Register iMovie With Default Library"},
+        {"no keys", selected("d", "2", "", ""), none, false, "Launch iPhoto with Selected Library",
+         "Launch iPhoto With Default Library"},
+        {"Option", selected("d", "2", "", ""), option, false, "Launch iMovie with Selected Library",
+         "Launch iMovie With Default Library"},
+        {"Control", selected("d", "2", "", ""), control, false, "Launch iDVD with Selected Library",
+         "Launch iDVD With Default Library"},
+        {"Control and Option", selected("d", "2", "", ""), controlOption, false, "Launch iWeb with Selected Library",
+         "Launch iWeb With Default Library"},
+        {"Shift, Aperture found", selected("d", "2", "", ""), shift, true, "Launch Aperture with Selected Library",
+         "Launch Aperture With Default Library"},
+        {"Shift, no Aperture", selected("d", "2", "", ""), shift, false, "Launch iPhoto with Selected Library",
+         "Launch iPhoto With Default Library"},
+        {"Shift with Option", selected("d", "2", "", ""), shiftOption, true, "Launch iPhoto with Selected Library",
+         "Launch iPhoto With Default Library"},
+        {"empty folder, Option", selected("d", "1", "", ""), option, false, "Launch iPhoto with Selected Library",
+         "Launch iPhoto With Default Library"},
+        {"no row, Option", MenuState{}, option, false, "Launch iMovie with Selected Library",
+         "Launch iMovie With Default Library"},
+        {"Command and Option", selected("d", "2", "", ""), commandOption, false,
+         "Register iMovie with Selected Library", "Register iMovie With Default Library"},
     };
     for (auto c : cases) {
         c.state.keys = c.keys;

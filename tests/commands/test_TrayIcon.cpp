@@ -9,8 +9,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QMenu>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -26,8 +26,8 @@ TEST(TrayIcon, ShownWithTheWindowsMenu)
         GTEST_SKIP() << "no system tray on this display";
     MainModule::DockMenuPrefs = 1;
     class ListWindow* window = ListWindow();
-    window->LibraryList()->AddRow(QStringList{QStringLiteral("Trip"), QStringLiteral("3/14/09"), QStringLiteral("2"),
-                                              {}, QStringLiteral("false"), {}, {}});
+    window->LibraryList()->AddRow(QStringList{
+        QStringLiteral("Trip"), QStringLiteral("3/14/09"), QStringLiteral("2"), {}, QStringLiteral("false"), {}, {}});
     installTrayMenu();
     ASSERT_TRUE(TrayIcon::isShown());
     QMenu* menu = TrayIcon::contextMenu();

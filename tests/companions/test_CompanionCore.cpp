@@ -1,7 +1,7 @@
 // The companions' shared core against the files the main program writes.
+#include "../locking/Version1Record.h"
 #include "CompanionFixture.h"
 #include "StubBundles.h"
-#include "../locking/Version1Record.h"
 #include "companions/core/AppControl.h"
 #include "companions/core/ApplicationPaths.h"
 #include "companions/core/CompanionPrefs.h"
@@ -119,9 +119,12 @@ TEST_F(CompanionCore, FilesThatAreNoPrefsReadAsEmptyLines)
 TEST_F(CompanionCore, ApplicationsFromTheLinesOrByIdentifier)
 {
     const QString apps = makeDir("Applications");
-    const QString iPhoto = makeStubBundle(apps, {.name = "iPhoto", .creator = "iPho", .identifier = "com.apple.iPhoto"});
-    const QString other = makeStubBundle(home() + "/Elsewhere", {.name = "iPhoto", .creator = "iPho", .identifier = "com.apple.iPhoto"});
-    const QString impostor = makeStubBundle(home() + "/Elsewhere", {.name = "Impostor", .creator = "xxxx", .identifier = "com.example.x"});
+    const QString iPhoto = makeStubBundle(apps,
+                                          {.name = "iPhoto", .creator = "iPho", .identifier = "com.apple.iPhoto"});
+    const QString other = makeStubBundle(home() + "/Elsewhere",
+                                         {.name = "iPhoto", .creator = "iPho", .identifier = "com.apple.iPhoto"});
+    const QString impostor = makeStubBundle(home() + "/Elsewhere",
+                                            {.name = "Impostor", .creator = "xxxx", .identifier = "com.example.x"});
     const struct {
         const char* what;
         QString line;
@@ -159,12 +162,20 @@ TEST_F(CompanionCore, IMovieTakesTheFirstOfEightTries)
         QString expectedName;          // "" for nothing found
         QString expectedFolder;
     } cases[] = {
-        {"stored iMovie 7", [&] { bundle(apps, "iMovie8", "com.apple.iMovie8");
-                                  return bundle(stored, "iMovie7", "com.apple.iMovie7"); }, "iMovie7", stored},
+        {"stored iMovie 7",
+         [&] {
+             bundle(apps, "iMovie8", "com.apple.iMovie8");
+             return bundle(stored, "iMovie7", "com.apple.iMovie7");
+         },
+         "iMovie7", stored},
         {"stored iMovie HD", [&] { return bundle(stored, "iMovieHD", "com.apple.iMovie"); }, "iMovieHD", stored},
         {"stored bundle of another app: first identifier located",
-         [&] { bundle(apps, "iMovieApp", "com.apple.iMovieApp"); bundle(apps, "iMovie7", "com.apple.iMovie7");
-               return bundle(stored, "Other", "com.example.other"); }, "iMovie7", apps},
+         [&] {
+             bundle(apps, "iMovieApp", "com.apple.iMovieApp");
+             bundle(apps, "iMovie7", "com.apple.iMovie7");
+             return bundle(stored, "Other", "com.example.other");
+         },
+         "iMovie7", apps},
         {"none anywhere", [&] { return QString(); }, "", ""},
     };
     for (const auto& c : cases) {
@@ -174,7 +185,8 @@ TEST_F(CompanionCore, IMovieTakesTheFirstOfEightTries)
         writePrefs(QByteArray("\r\r\r") + path.toUtf8() + "\r");
         ApplicationPaths paths;
         paths.setiAppsFromShelvanasPrefs();
-        const QString expected = c.expectedName.isEmpty() ? QString() : c.expectedFolder + "/" + c.expectedName + ".app";
+        const QString expected = c.expectedName.isEmpty() ? QString()
+                                                          : c.expectedFolder + "/" + c.expectedName + ".app";
         EXPECT_EQ(paths.pathForAppiMovie, expected) << c.what;
     }
 }
@@ -237,7 +249,8 @@ TEST_F(CompanionCore, RecordsDecideProtectionAndMatching)
     }
     const QString long19 = aliasTo(library, makeDir("entries/long"));
     protect(long19, version1Record("Secret-password-19c", 8).toLatin1());
-    EXPECT_TRUE(LibraryPassword::read(long19).matches("Secret-password-19c")) << "a record over 199 bytes is read whole";
+    EXPECT_TRUE(LibraryPassword::read(long19).matches("Secret-password-19c"))
+        << "a record over 199 bytes is read whole";
     EXPECT_FALSE(LibraryPassword::read(home() + "/none").isProtected());
 
     // The record lives with the entry, so a library that is gone stays protected,
@@ -277,8 +290,8 @@ TEST_F(CompanionCore, OneReadOfAnEntryAnswersAsTwo)
     const QString damaged = writeFile("damaged/Trip", "");
     writeFile("damaged/._Trip", QByteArray("\x00\x05\x16\x07 not a sidecar", 20));
     const QString plain = writeFile("plain.txt", "x");
-    for (const QString& path : {toLibrary, toGone, chained, link, protectedAlias, damaged, plain, library,
-                                home() + "/none", QString()}) {
+    for (const QString& path :
+         {toLibrary, toGone, chained, link, protectedAlias, damaged, plain, library, home() + "/none", QString()}) {
         const LibraryEntryFile entry = LibraryEntryFile::read(path);
         EXPECT_EQ(entry.target, resolveAliasForPath(path)) << qPrintable(path);
         EXPECT_EQ(entry.password.isProtected(), LibraryPassword::read(path).isProtected()) << qPrintable(path);
@@ -296,8 +309,10 @@ TEST_F(CompanionCore, CurrentLibrariesReadBothUrlForms)
         QVariant value;
         QString library;
     } cases[] = {
-        {"file://localhost", QStringList{"file://localhost" + QString(QUrl::toPercentEncoding(library, "/")) + "/AlbumData.xml"}, library},
-        {"file:///", QStringList{"file://" + QString(QUrl::toPercentEncoding(library, "/")) + "/AlbumData.xml"}, library},
+        {"file://localhost",
+         QStringList{"file://localhost" + QString(QUrl::toPercentEncoding(library, "/")) + "/AlbumData.xml"}, library},
+        {"file:///", QStringList{"file://" + QString(QUrl::toPercentEncoding(library, "/")) + "/AlbumData.xml"},
+         library},
         {"empty array", QStringList{}, ""},
         {"no array", QStringLiteral("file:///x/AlbumData.xml"), ""},
         {"another host", QStringList{"file://server/x/AlbumData.xml"}, ""},
@@ -380,11 +395,11 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
     const struct {
         const char* what;
         bool running;
-        int quitDelayMs;      // < 0: refuses
+        int quitDelayMs; // < 0: refuses
         QString aliasPath;
         LibraryOpening::Outcome outcome;
         QString rootDirectory;
-        int launches;         // starts of the stub after the one the test made
+        int launches; // starts of the stub after the one the test made
     } cases[] = {
         {"not running", false, 0, alias, LibraryOpening::Outcome::Launched, library, 1},
         {"running: quit first", true, 300, alias, LibraryOpening::Outcome::Launched, library, 1},
@@ -405,7 +420,8 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.rootDirectory);
         waitUntil([&] { return stubLaunches(bundle).size() >= before + c.launches; });
         EXPECT_EQ(stubLaunches(bundle).size(), before + c.launches);
-        EXPECT_EQ(AppControl::isAppRunning(name), c.launches > 0 || c.outcome == LibraryOpening::Outcome::NotFound && c.running);
+        EXPECT_EQ(AppControl::isAppRunning(name),
+                  c.launches > 0 || c.outcome == LibraryOpening::Outcome::NotFound && c.running);
         EXPECT_EQ(stubQuitRequests(bundle), c.running && c.outcome != LibraryOpening::Outcome::NotFound ? 1 : 0);
     }
 }

@@ -1,7 +1,7 @@
 // The launcher's decisions and its password window, in process, with a stub iPhoto.
+#include "../locking/Version1Record.h"
 #include "CompanionFixture.h"
 #include "StubBundles.h"
-#include "../locking/Version1Record.h"
 #include "companions/core/AppControl.h"
 #include "companions/core/CurrentLibraries.h"
 #include "companions/launcher/LauncherController.h"
@@ -13,10 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 
 namespace {
@@ -80,7 +80,8 @@ TEST_F(LauncherControllerTest, PasswordTriesTable)
         EXPECT_EQ(window->message(), LauncherController::lockedMessage);
         EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_FALSE(window->isModal());
-        const QPoint off = window->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+        const QPoint off = window->frameGeometry().center()
+                         - QGuiApplication::primaryScreen()->availableGeometry().center();
         EXPECT_LE(off.manhattanLength(), 2) << "centred on the screen";
 
         for (const char* wrong : {"nope", "secret", "Secret ", ""}) {
@@ -134,10 +135,10 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
     const struct {
         const char* what;
         QByteArray record;
-        QString runningWith;  // "" iPhoto not running
+        QString runningWith; // "" iPhoto not running
         bool passwordWindow;
-        QString rootAfter;    // "" the library
-        int launchesAfter;    // the stub's starts, the test's own included
+        QString rootAfter; // "" the library
+        int launchesAfter; // the stub's starts, the test's own included
     } cases[] = {
         {"no password, iPhoto not running", {}, "", false, "", 1},
         {"no password, iPhoto on another library: quit, then launched", {}, other, false, "", 2},
@@ -163,7 +164,8 @@ TEST_F(LauncherControllerTest, StartupDecisionTable)
         EXPECT_EQ(controller.passwordWindow() != nullptr, c.passwordWindow);
         EXPECT_EQ(quit.size(), c.passwordWindow ? 0 : 1);
         const QString root = c.rootAfter.isEmpty() || c.rootAfter == "this" ? libraryPath : c.rootAfter;
-        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.runningWith.isEmpty() && c.passwordWindow ? "/old" : root);
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(),
+                  c.runningWith.isEmpty() && c.passwordWindow ? "/old" : root);
         waitUntil([&] { return iPhotoLaunches() >= c.launchesAfter; });
         EXPECT_EQ(iPhotoLaunches(), c.launchesAfter);
         if (c.passwordWindow && !runningWith.isEmpty()) {
@@ -190,7 +192,8 @@ TEST_F(LauncherControllerTest, ALibraryThatIsNotFound)
                          "create a new Library Launcher.";
     for (const bool locked : {false, true}) {
         for (const bool running : {false, true}) {
-            SCOPED_TRACE(std::string(locked ? "locked" : "no password") + (running ? ", iPhoto on another library" : ""));
+            SCOPED_TRACE(std::string(locked ? "locked" : "no password")
+                         + (running ? ", iPhoto on another library" : ""));
             QDir(home() + "/Launchers").removeRecursively();
             killStubs(iPhoto);
             QFile::remove(iPhoto + "/Contents/Resources/launches.log");

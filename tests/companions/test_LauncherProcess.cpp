@@ -43,10 +43,9 @@ protected:
         if (destination.exists())
             destination.remove();
         QFile::remove(BundleEntry::pathFor(destination.posixPath()));
-        const auto made = LibraryLauncher::make(
-            {FolderItem(QStringLiteral(SHV_LAUNCHER_TEMPLATE)), FolderItem(entry),
-             thumbnail.isEmpty() ? FolderItem() : FolderItem(thumbnail)},
-            destination);
+        const auto made = LibraryLauncher::make({FolderItem(QStringLiteral(SHV_LAUNCHER_TEMPLATE)), FolderItem(entry),
+                                                 thumbnail.isEmpty() ? FolderItem() : FolderItem(thumbnail)},
+                                                destination);
         EXPECT_TRUE(made);
         return made ? made->launcher.posixPath() : QString();
     }
@@ -116,8 +115,7 @@ TEST_F(LauncherProcess, IconRunThenLaunch)
         if (isProtected)
             protect(entry, PasswordRecord::make("Secret").toLatin1());
         ASSERT_TRUE(FolderItem(picture).setMacType("JPEG")) << "a picture with a sidecar";
-        const QString launcher =
-            makeLauncher(isProtected ? QStringLiteral(SHV_LOCKED_PICTURE) : picture);
+        const QString launcher = makeLauncher(isProtected ? QStringLiteral(SHV_LOCKED_PICTURE) : picture);
         const QString resources = launcher + "/Contents/Resources";
         ASSERT_TRUE(QFile::exists(resources + "/thumbIcon.jpg"));
         const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
@@ -233,7 +231,8 @@ TEST_F(LauncherProcess, TheDesktopEntryStartsTheLauncher)
         const auto [valid, complaints] = runTool("desktop-file-validate", {entryFile});
         EXPECT_EQ(valid, 0) << qPrintable(complaints);
         const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                            | QFileDevice::ExeOther;
         EXPECT_EQ(QFileInfo(entryFile).permissions() & 0x7077, mode) << "mode 0755";
 
         const QString text = QString::fromUtf8(bytesOf(entryFile));

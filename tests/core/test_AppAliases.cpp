@@ -34,16 +34,13 @@ TEST_F(AliasTest, FreeNames)
     struct Case {
         QStringList present;
         const char* name;
-        const char* extension;  // nullptr: the overload without one
+        const char* extension; // nullptr: the overload without one
         const char* expected;
     };
     const std::vector<Case> cases = {
-        {{"Trip", "Trip 2"}, "Trip", nullptr, "Trip 3"},
-        {{"Trip 2"}, "Trip", nullptr, "Trip"},
-        {{"Trip 2"}, "Trip 2", nullptr, "Trip 2 2"},
-        {{"trip"}, "Trip", nullptr, "Trip 2"},
-        {{"Trip.app"}, "Trip", "app", "Trip 2.app"},
-        {{"._Trip"}, "Trip", nullptr, "Trip"},
+        {{"Trip", "Trip 2"}, "Trip", nullptr, "Trip 3"}, {{"Trip 2"}, "Trip", nullptr, "Trip"},
+        {{"Trip 2"}, "Trip 2", nullptr, "Trip 2 2"},     {{"trip"}, "Trip", nullptr, "Trip 2"},
+        {{"Trip.app"}, "Trip", "app", "Trip 2.app"},     {{"._Trip"}, "Trip", nullptr, "Trip"},
     };
     for (const Case& c : cases) {
         const QString relative = QString("free/%1").arg(&c - cases.data());

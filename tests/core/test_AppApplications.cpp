@@ -96,10 +96,10 @@ TEST_F(AppApplications, LocateOffersTheApplicationsFolderWithTheTitleOfTheFirstC
         QString expected;
     } cases[] = {
         {"Hway;spls", movie, "Locate iMovie", movie},
-        {"Hway;spls", photo, "Locate iMovie", QString()},  // another application's bundle
+        {"Hway;spls", photo, "Locate iMovie", QString()}, // another application's bundle
         {"iPho", photo, "Locate iPhoto", photo},
-        {"iPho", plain, "Locate iPhoto", QString()},        // a folder with no creator code
-        {"iPho", QString(), "Locate iPhoto", QString()},    // cancelled
+        {"iPho", plain, "Locate iPhoto", QString()},     // a folder with no creator code
+        {"iPho", QString(), "Locate iPhoto", QString()}, // cancelled
         {"fstp", QString(), "Locate Aperture", QString()},
         {"iweb", QString(), "Locate iWeb", QString()},
         {"iDVD", QString(), "Locate iDVD", QString()},
@@ -125,8 +125,8 @@ TEST_F(AppApplications, ValidateAppAsksForEitherIMovieWhenAllowed)
 
 TEST_F(AppApplications, ShortVersionComesFromVersionPlist)
 {
-    const QString withVersion = make({.name = "iPhoto", .creator = "iPho", .shortVersion = "9.9",
-                                      .versionPlistVersion = "8.1.2"});
+    const QString withVersion = make(
+        {.name = "iPhoto", .creator = "iPho", .shortVersion = "9.9", .versionPlistVersion = "8.1.2"});
     const QString without = make({.name = "iDVD", .creator = "iDVD"});
     EXPECT_EQ(MainModule::getCFBundleShortVersionString(FolderItem(withVersion)), "8.1.2");
     EXPECT_EQ(MainModule::getCFBundleShortVersionString(FolderItem(without)), QString());

@@ -52,8 +52,9 @@ TEST_F(UnhandledExceptionTest, LogsTheReportWhenLoggingAndCountsLevels)
                                       "Level: 2\r\rStack:"));
     const QString rule = QString(54, u'-');
     const QString log = QString::fromUtf8(MainModule::logFile.readAll(1 << 20).value_or(""));
-    EXPECT_TRUE(log.endsWith(": \r\r" + rule + "\rRuntime Exception\rType: "
-                             "Unknown exception type (possibly from a plugin)\rLevel: 2\r\rStack:\r"
+    EXPECT_TRUE(log.endsWith(": \r\r" + rule
+                             + "\rRuntime Exception\rType: "
+                               "Unknown exception type (possibly from a plugin)\rLevel: 2\r\rStack:\r"
                              + rule + "\r\r\r"))
         << log.toStdString();
 }

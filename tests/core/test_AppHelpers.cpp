@@ -47,7 +47,7 @@ TEST(Helpers, ExtractValueForKey)
         const char* expected;
     };
     const Case cases[] = {
-        {1, "Name", "Trip"}, {1, "Names", "Long"}, {1, "Empty", ""},   {1, "CR", ""},
+        {1, "Name", "Trip"}, {1, "Names", "Long"}, {1, "Empty", ""},  {1, "CR", ""},
         {1, "name", ""},     {1, "Broken", ""},    {70, "Names", ""}, {0, "Name", "Trip"},
     };
     for (const Case& c : cases)

@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        menu = FolderItem(makeStubBundle(home() + "/Shelvana.app/Contents/Resources",
-                                         {.name = "Shelvana Menu", .creator = "ShvM"}));
+        menu = FolderItem(
+            makeStubBundle(home() + "/Shelvana.app/Contents/Resources", {.name = "Shelvana Menu", .creator = "ShvM"}));
     }
     void TearDown() override
     {

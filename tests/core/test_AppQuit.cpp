@@ -14,8 +14,8 @@
 #include "framework/ResourceFork.h"
 #include "libinfo/AlbumDataLoad.h"
 #include "mainwindow/ListBox3.h"
-#include "mainwindow/MetalButton.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/MetalButton.h"
 #include "platform/QuitSignals.h"
 
 #include <QDir>
@@ -48,7 +48,7 @@ protected:
         Beep::setHook([] {});
         KeyState::setFake(Qt::NoModifier);
         App()->QuittingNow = false;
-        const ModalCloser closer;   // the sheets of a first start
+        const ModalCloser closer; // the sheets of a first start
         App()->Open();
     }
     void TearDown() override
@@ -69,7 +69,7 @@ protected:
         for (int row = 0; row < list->ListCount(); ++row)
             if (list->Cell(row, 0) == entry)
                 list->setListIndex(row);
-        ListWindow()->InfoMB()->value = true;   // the drawer's button, pressed
+        ListWindow()->InfoMB()->value = true; // the drawer's button, pressed
         ListWindow()->ShowInfo(true);
         ASSERT_TRUE(waitUntil([] { return !AlbumDataLoad::instance().isLoading(); }));
         ASSERT_FALSE(ListWindow()->rootDictionary.isNil());
@@ -92,7 +92,7 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
     const struct {
         const char* what;
         std::function<void()> ask;
-        const char* signal;   // the quit no user asked for
+        const char* signal; // the quit no user asked for
     } quits[] = {
         {"Quit menu item", [] { App()->FileQuit(); }, nullptr},
         {"main window closed", [] { ListWindow()->close(); }, nullptr},
@@ -103,10 +103,10 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
     for (const auto& quit : quits) {
         App()->QuittingNow = false;
         {
-            const ModalCloser closer;   // each start here is a first start
+            const ModalCloser closer; // each start here is a first start
             App()->Open();
         }
-        makeDir("Library/Preferences/Shelvana/SV Prefs");   // the save fails, so a box shows
+        makeDir("Library/Preferences/Shelvana/SV Prefs"); // the save fails, so a box shows
         messages.clear();
         mainWindowBehindBox.clear();
         warnings.clear();
@@ -115,8 +115,11 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
         qInstallMessageHandler(previous);
         if (quit.signal) {
             EXPECT_EQ(messages, QStringList()) << quit.what << ": nobody may be there to answer a box";
-            EXPECT_EQ(warnings.filter("Preferences could not be saved. (the system asked for the quit ("
-                                      + QString(quit.signal) + "); ").size(), 1)
+            EXPECT_EQ(warnings
+                          .filter("Preferences could not be saved. (the system asked for the quit ("
+                                  + QString(quit.signal) + "); ")
+                          .size(),
+                      1)
                 << quit.what << qPrintable(warnings.join('\n'));
         } else {
             EXPECT_EQ(messages, QStringList{"Preferences could not be saved."}) << quit.what;
@@ -151,7 +154,7 @@ TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
             const ModalCloser closer;
             App()->Open();
         }
-        makeDir("Library/Preferences/Shelvana/SV Prefs");   // the save fails
+        makeDir("Library/Preferences/Shelvana/SV Prefs"); // the save fails
         messages.clear();
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
@@ -190,7 +193,8 @@ TEST_F(QuitTest, TerminationWithAWarningDialogOpenQuitsAndSavesTheSettings)
     EXPECT_TRUE(callerFinished);
     QFile file(prefsPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(PrefsFile::splitLines(file.readAll()).value(22), "2") << "this run's settings were written (the first start's About window counted it)";
+    EXPECT_EQ(PrefsFile::splitLines(file.readAll()).value(22), "2")
+        << "this run's settings were written (the first start's About window counted it)";
 }
 
 // Only a quit ends the program: with the main window hidden, closing another
@@ -218,7 +222,7 @@ TEST_F(QuitTest, ClosingOtherWindowsWithTheMainWindowHiddenKeepsRunning)
 // it: the report goes to the log, and the program ends.
 TEST_F(QuitTest, AnExceptionInAQuitNoUserAskedForIsLoggedAndTheProgramEnds)
 {
-    App()->prefsFolder = FolderItem();   // the clean-up meets a nil object and throws
+    App()->prefsFolder = FolderItem(); // the clean-up meets a nil object and throws
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     EXPECT_EQ(runLoop([] { std::raise(SIGTERM); }), 0);
@@ -228,7 +232,8 @@ TEST_F(QuitTest, AnExceptionInAQuitNoUserAskedForIsLoggedAndTheProgramEnds)
     const QStringList reports = warnings.filter("Shelvana encountered an error and must shut down.");
     ASSERT_FALSE(reports.isEmpty());
     for (const QString& report : reports)
-        EXPECT_TRUE(report.contains("NilObjectException") && report.endsWith("(the system asked for the quit (SIGTERM))"))
+        EXPECT_TRUE(report.contains("NilObjectException")
+                    && report.endsWith("(the system asked for the quit (SIGTERM))"))
             << qPrintable(report);
 }
 
@@ -242,7 +247,7 @@ TEST_F(QuitTest, TheQuitEmptiesOnlyTheStoredPositions)
         App()->MakeAlias(FolderItem(makeDir(QString("Pictures/") + name)), App()->ListFolder);
     writeFile("Pictures/Alpha/AlbumData.xml", "<plist version=\"1.0\"><dict><key>Application Version</key>"
                                               "<string>6.0</string></dict></plist>");
-    makeDir("Pictures/Alpha/Data"), makeDir("Pictures/Alpha/Originals");   // a library, not an empty folder
+    makeDir("Pictures/Alpha/Data"), makeDir("Pictures/Alpha/Originals"); // a library, not an empty folder
     const FolderItem beta = App()->ListFolder.child("Beta");
     ASSERT_TRUE(beta.createResourceFork()->addResource("4;2", "ShvK", 1502, "Info List Row Data"));
     App()->QuittingNow = false;
@@ -254,7 +259,8 @@ TEST_F(QuitTest, TheQuitEmptiesOnlyTheStoredPositions)
     const auto inode = [](const QString& name) {
         struct stat info {};
         return ::stat(QFile::encodeName(App()->ListFolder.posixPath() + "/._" + name).constData(), &info) == 0
-            ? info.st_ino : ino_t(0);
+                 ? info.st_ino
+                 : ino_t(0);
     };
     const ino_t alpha = inode("Alpha"), gamma = inode("Gamma"), betaBefore = inode("Beta");
     EXPECT_EQ(runLoop([] { App()->FileQuit(); }), 0);

@@ -96,12 +96,11 @@ TEST(AppUtilities, PoofPlaysItsSoundOnlyWhenAsked)
 TEST(LibraryEssentials, SkeletonsInTheBundle)
 {
     const QString resources = qEnvironmentVariable("SHV_BUILD_DIR")
-        + "/Shelvana.app/Contents/Resources/Library Essentials/";
+                            + "/Shelvana.app/Contents/Resources/Library Essentials/";
     for (const auto& [folder, version] : {std::pair{"800", "8.0"}, {"812", "8.1.2"}, {"900", "9.0"}}) {
         const FolderItem album(resources + folder + "/AlbumData.xml");
         ASSERT_TRUE(album.exists()) << folder;
-        EXPECT_EQ(App()->extractValueForKey(QString::fromUtf8(*album.readAll(1 << 20)),
-                                            "Application Version"),
+        EXPECT_EQ(App()->extractValueForKey(QString::fromUtf8(*album.readAll(1 << 20)), "Application Version"),
                   version);
     }
 }

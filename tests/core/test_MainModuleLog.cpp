@@ -60,9 +60,9 @@ TEST_F(LogTest, BlocksIndentTheEntriesBetween)
     MainModule::makeLogEntry("two\rlines", 0);
     MainModule::makeLogEntry("(Exit App.Close)", -1);
     MainModule::makeLogEntry("below zero", -1);
-    EXPECT_EQ(entries(), QStringList({"Application Startup (Enter App.Open)", "\tEnter RefreshList",
-                                      "\t\tworking", "\tExit RefreshList", "\ttwo",
-                                      "(no prefix)lines", "(Exit App.Close)", "below zero"}));
+    EXPECT_EQ(entries(),
+              QStringList({"Application Startup (Enter App.Open)", "\tEnter RefreshList", "\t\tworking",
+                           "\tExit RefreshList", "\ttwo", "(no prefix)lines", "(Exit App.Close)", "below zero"}));
     EXPECT_TRUE(MainModule::logFile.readAll(1 << 20)->endsWith('\r'));
 }
 

@@ -24,10 +24,7 @@ protected:
         ScriptRunner::setInstance(nullptr);
         TestHome::TearDown();
     }
-    void start()
-    {
-        ASSERT_TRUE(startStub(bundle, {"first document", "second"}));
-    }
+    void start() { ASSERT_TRUE(startStub(bundle, {"first document", "second"})); }
     const QString code = uniqueCreatorCode();
     QString bundle;
 };

@@ -27,9 +27,14 @@ TEST(MainModuleUtilities, OSVersionAsNumber)
         double expected;
     };
     const Case cases[] = {
-        {"Mac OS X 10.4.11", 10.411}, {"Mac OS X 10.5", 10.5},   {"Mac OS X 10.3.9", 10.39},
-        {"Mac OS X 10.10.5", 10.97},  {"Mac OS X 10.11.6", 10.97}, {"Mac OS X 10.6.8", 10.68},
-        {"Linux 6.1", 0},             {"Mac OS X 10.5.8 (9L31a)", 10.58},
+        {"Mac OS X 10.4.11", 10.411},
+        {"Mac OS X 10.5", 10.5},
+        {"Mac OS X 10.3.9", 10.39},
+        {"Mac OS X 10.10.5", 10.97},
+        {"Mac OS X 10.11.6", 10.97},
+        {"Mac OS X 10.6.8", 10.68},
+        {"Linux 6.1", 0},
+        {"Mac OS X 10.5.8 (9L31a)", 10.58},
     };
     for (const Case& c : cases) {
         OSVersion::setVersionString(c.text);
@@ -52,8 +57,7 @@ TEST(MainModuleUtilities, EllipsisShortensToFit)
     EXPECT_TRUE(tail.endsWith("... ")) << tail.toStdString();
     EXPECT_TRUE(text.startsWith(tail.chopped(4).trimmed()));
     EXPECT_LE(g.horizontalAdvance(tail), width);
-    EXPECT_GT(g.horizontalAdvance(MainModule::ellipsisString(text, width + 30, true, g)),
-              g.horizontalAdvance(tail));
+    EXPECT_GT(g.horizontalAdvance(MainModule::ellipsisString(text, width + 30, true, g)), g.horizontalAdvance(tail));
 
     const QString middle = MainModule::ellipsisString(text, width, false, g);
     const qsizetype at = middle.indexOf(" ... ");

@@ -42,15 +42,15 @@ TEST(Menu, EveryAccessorFindsItsItem)
         {FileShowInfo, "FileShowInfo", "Show Info", Qt::CTRL | Qt::Key_I, Plain},
         {FileRevealInFinder, "FileRevealInFinder", "Reveal In Finder", Qt::CTRL | Qt::Key_R, Plain},
         {FileOpenInFinder, "FileOpenInFinder", "Open In Finder", Qt::CTRL | Qt::Key_O, Plain},
-        {FileRenameInLibraryList, "FileRenameInLibraryList", "Rename In Library List",
-         Qt::CTRL | Qt::SHIFT | Qt::Key_N, Plain},
+        {FileRenameInLibraryList, "FileRenameInLibraryList", "Rename In Library List", Qt::CTRL | Qt::SHIFT | Qt::Key_N,
+         Plain},
         {FileDeleteFromLibraryList, "FileDeleteFromLibraryList", "Delete Library From List", Qt::CTRL | Qt::Key_D,
          Plain},
         {FileCreateLibraryLauncher, "FileCreateLibraryLauncher", "Create Library Launcher...", Qt::META | Qt::Key_L,
          Plain},
         {FileSelect, "FileSelect", "Launch iPhoto with Selected Library", none, Plain},
-        {FileSelectViewDefaultiPhotoLibrary, "FileSelectViewDefaultiPhotoLibrary",
-         "Launch iPhoto With Default Library", none, Plain},
+        {FileSelectViewDefaultiPhotoLibrary, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library",
+         none, Plain},
         {FileSearchForLibraries, "FileSearchForLibraries", "Search For Libraries...", Qt::CTRL | Qt::Key_S, Plain},
         {[]() -> MenuItem* { return FilePreferences(); }, "FilePreferences", "Preferences", Qt::CTRL | Qt::Key_E,
          MenuItem::Kind::Preferences},
@@ -60,10 +60,9 @@ TEST(Menu, EveryAccessorFindsItsItem)
         {EditPaste, "EditPaste", "Paste", Qt::CTRL | Qt::Key_V, Plain},
         {EditClear, "EditClear", "Clear", none, Plain},
         {ThumbnailsShowThumbnails, "ThumbnailsShowThumbnails", "Show Thumbnails", Qt::CTRL | Qt::Key_T, Plain},
-        {ThumbnailsAddAThumbnail, "ThumbnailsAddAThumbnail", "Add A Thumbnail", Qt::CTRL | Qt::ALT | Qt::Key_A,
+        {ThumbnailsAddAThumbnail, "ThumbnailsAddAThumbnail", "Add A Thumbnail", Qt::CTRL | Qt::ALT | Qt::Key_A, Plain},
+        {ThumbnailsRandom, "ThumbnailsRandom", "Random Thumbnail From This Library", Qt::CTRL | Qt::SHIFT | Qt::Key_T,
          Plain},
-        {ThumbnailsRandom, "ThumbnailsRandom", "Random Thumbnail From This Library",
-         Qt::CTRL | Qt::SHIFT | Qt::Key_T, Plain},
         {ThumbnailsDeleteThumbnail, "ThumbnailsDeleteThumbnail", "Delete Thumbnail", Qt::CTRL | Qt::ALT | Qt::Key_D,
          Plain},
         {PasswordsLockLibrary, "PasswordsLockLibrary", "Lock Library", Qt::CTRL | Qt::SHIFT | Qt::Key_L, Plain},
@@ -109,7 +108,7 @@ TEST(Menu, MenusInOrderWithTheApplicationMenuFirst)
     EXPECT_EQ(shownCaptions(menus[5]->menu()), QStringList({"Shelvana", "-", "Close Window"}));
     const QStringList file = shownCaptions(menus[1]->menu());
     EXPECT_EQ(file.first(), "Create A New Library...");
-    EXPECT_EQ(file.last(), "-");   // left before the items that moved; the menu collapses it
+    EXPECT_EQ(file.last(), "-"); // left before the items that moved; the menu collapses it
     EXPECT_FALSE(file.contains("Preferences…"));
     EXPECT_FALSE(file.contains("Quit Shelvana"));
 }
@@ -120,10 +119,10 @@ TEST(Menu, MenuNamesAndSeparatorsAreFound)
         const char* name;
         const char* text;
     } named[] = {
-        {"UntitledMenu5", "File"},  {"UntitledMenu4", "Edit"},  {"UntitledMenu3", "Thumbnails"},
+        {"UntitledMenu5", "File"},      {"UntitledMenu4", "Edit"},   {"UntitledMenu3", "Thumbnails"},
         {"UntitledMenu1", "Passwords"}, {"UntitledMenu0", "Window"}, {"UntitledMenu10", "-"},
-        {"UntitledMenu9", "-"}, {"UntitledMenu8", "-"}, {"UntitledMenu7", "-"}, {"UntitledMenu6", "-"},
-        {"UntitledMenu2", "-"},
+        {"UntitledMenu9", "-"},         {"UntitledMenu8", "-"},      {"UntitledMenu7", "-"},
+        {"UntitledMenu6", "-"},         {"UntitledMenu2", "-"},
     };
     for (const auto& n : named) {
         MenuItem* item = Menu()->findItem(n.name);

@@ -25,10 +25,10 @@ TEST(MenuEnabling, WindowMenuFollowsTheWindows)
     struct Case {
         const char* what;
         bool mainShown;
-        const char* frontTitle;   // another window in front; nullptr: none
+        const char* frontTitle; // another window in front; nullptr: none
         const char* windowItem;
         bool prefsEnabled;
-        const char* closeItem;    // nullptr: the separator and Close are hidden
+        const char* closeItem; // nullptr: the separator and Close are hidden
     };
     const Case cases[] = {
         {"no window", false, nullptr, "Show Shelvana Window", false, nullptr},

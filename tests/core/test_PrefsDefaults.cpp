@@ -11,25 +11,31 @@ namespace {
 
 struct Variable {
     const char* name;
-    std::function<void()> scramble;      // away from its factory value
+    std::function<void()> scramble; // away from its factory value
     std::function<bool()> atFactory;
 };
 
 const std::vector<Variable>& variables()
 {
     static const std::vector<Variable> all = {
-        {"ReturnKeySelect", [] { ReturnKeySelect = !FDReturnKeySelect; }, [] { return ReturnKeySelect == FDReturnKeySelect; }},
-        {"EnterKeySelect", [] { EnterKeySelect = !FDEnterKeySelect; }, [] { return EnterKeySelect == FDEnterKeySelect; }},
-        {"DoubleClickSelect", [] { DoubleClickSelect = !FDDoubleClickSelect; }, [] { return DoubleClickSelect == FDDoubleClickSelect; }},
+        {"ReturnKeySelect", [] { ReturnKeySelect = !FDReturnKeySelect; },
+         [] { return ReturnKeySelect == FDReturnKeySelect; }},
+        {"EnterKeySelect", [] { EnterKeySelect = !FDEnterKeySelect; },
+         [] { return EnterKeySelect == FDEnterKeySelect; }},
+        {"DoubleClickSelect", [] { DoubleClickSelect = !FDDoubleClickSelect; },
+         [] { return DoubleClickSelect == FDDoubleClickSelect; }},
         {"ConfirmDelete", [] { ConfirmDelete = !FDConfirmDelete; }, [] { return ConfirmDelete == FDConfirmDelete; }},
         {"ColorFeedback", [] { ColorFeedback = !FDColorFeedback; }, [] { return ColorFeedback == FDColorFeedback; }},
         {"HelpTags", [] { HelpTags = !FDHelpTags; }, [] { return HelpTags == FDHelpTags; }},
         {"QuitOnSelect", [] { QuitOnSelect = !FDQuitOnSelect; }, [] { return QuitOnSelect == FDQuitOnSelect; }},
         {"ResetDefault", [] { ResetDefault = !FDResetDefault; }, [] { return ResetDefault == FDResetDefault; }},
-        {"saveIPhotoPrefs", [] { saveIPhotoPrefs = !FDsaveIPhotoPrefs; }, [] { return saveIPhotoPrefs == FDsaveIPhotoPrefs; }},
+        {"saveIPhotoPrefs", [] { saveIPhotoPrefs = !FDsaveIPhotoPrefs; },
+         [] { return saveIPhotoPrefs == FDsaveIPhotoPrefs; }},
         {"OnStartup", [] { OnStartup = 7; }, [] { return OnStartup == FDOnStartup; }},
-        {"AttemptMountAtStartup", [] { AttemptMountAtStartup = !FDAttemptMountAtStartup; }, [] { return AttemptMountAtStartup == FDAttemptMountAtStartup; }},
-        {"checkVersionAtStartup", [] { checkVersionAtStartup = !FDcheckVersionAtStartup; }, [] { return checkVersionAtStartup == FDcheckVersionAtStartup; }},
+        {"AttemptMountAtStartup", [] { AttemptMountAtStartup = !FDAttemptMountAtStartup; },
+         [] { return AttemptMountAtStartup == FDAttemptMountAtStartup; }},
+        {"checkVersionAtStartup", [] { checkVersionAtStartup = !FDcheckVersionAtStartup; },
+         [] { return checkVersionAtStartup == FDcheckVersionAtStartup; }},
         {"OnSelect", [] { OnSelect = 7; }, [] { return OnSelect == FDOnSelect; }},
         {"QuitOnSelect2", [] { QuitOnSelect2 = 3; }, [] { return QuitOnSelect2 == FDQuitOnSelect2; }},
         {"DockMenuPrefs", [] { DockMenuPrefs = 1; }, [] { return DockMenuPrefs == FDDockMenuPrefs; }},
@@ -72,8 +78,9 @@ TEST_F(PrefsDefaultsTest, FactoryValues)
 TEST_F(PrefsDefaultsTest, ResetTouchesOnlyItsPage)
 {
     const std::map<int, std::set<QString>> pages = {
-        {0, {"ReturnKeySelect", "EnterKeySelect", "DoubleClickSelect", "ConfirmDelete", "ColorFeedback",
-             "HelpTags", "QuitOnSelect", "ResetDefault", "saveIPhotoPrefs"}},
+        {0,
+         {"ReturnKeySelect", "EnterKeySelect", "DoubleClickSelect", "ConfirmDelete", "ColorFeedback", "HelpTags",
+          "QuitOnSelect", "ResetDefault", "saveIPhotoPrefs"}},
         {1, {"OnStartup", "AttemptMountAtStartup", "checkVersionAtStartup"}},
         {2, {"OnSelect", "QuitOnSelect2"}},
         {3, {"DockMenuPrefs"}},

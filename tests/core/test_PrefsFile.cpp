@@ -52,10 +52,7 @@ QStringList fileWith(const QMap<int, QString>& lines)
 class PrefsFileTest : public TestHome {
 protected:
     FakeLocator locator;
-    PrefsWindowState read(const QMap<int, QString>& lines)
-    {
-        return PrefsFile::read(fileWith(lines), limits, locator);
-    }
+    PrefsWindowState read(const QMap<int, QString>& lines) { return PrefsFile::read(fileWith(lines), limits, locator); }
 };
 
 TEST(PrefsFileLines, SplitAlwaysGivesFortyEightLines)
@@ -72,7 +69,8 @@ TEST(PrefsFileLines, SplitAlwaysGivesFortyEightLines)
         {"exact file", full, "first", "last"},
         {"over-long file", full + "extra\rmore\r", "first", "last"},
         {"line feeds from an editor", "first\nsecond\r\nthird", "first", ""},
-        {"binary bytes", QByteArray("\x00\xff\xfe\x01\r\x80", 6), QString::fromUtf8(QByteArray("\x00\xff\xfe\x01", 4)), ""},
+        {"binary bytes", QByteArray("\x00\xff\xfe\x01\r\x80", 6), QString::fromUtf8(QByteArray("\x00\xff\xfe\x01", 4)),
+         ""},
     };
     for (const auto& c : cases) {
         const QStringList lines = PrefsFile::splitLines(c.bytes);
@@ -139,7 +137,14 @@ TEST_F(PrefsFileTest, RoundTripOverEveryLine)
     const auto b = [](bool v) { return bStr(v); };
     const auto n = [](int v) { return QString::number(v); };
     const std::vector<Line> table = {
-        {1, "20,30,640,480", [](auto& s) { return QString("%1,%2,%3,%4").arg(s.mainFrame.top).arg(s.mainFrame.left).arg(s.mainFrame.width).arg(s.mainFrame.height); }},
+        {1, "20,30,640,480",
+         [](auto& s) {
+             return QString("%1,%2,%3,%4")
+                 .arg(s.mainFrame.top)
+                 .arg(s.mainFrame.left)
+                 .arg(s.mainFrame.width)
+                 .arg(s.mainFrame.height);
+         }},
         {2, "4.333333*,1*", [](auto& s) { return s.columnWidths; }, "4.333333*, 1*"},
         {3, iphoto.posixPath(), [](auto&) { return iPhotoApp.posixPath(); }},
         {4, imovie.posixPath(), [](auto&) { return iMovieApp.posixPath(); }},
@@ -175,7 +180,14 @@ TEST_F(PrefsFileTest, RoundTripOverEveryLine)
         {34, "false", [&](auto&) { return b(LockiApps); }},
         {35, "false", [&](auto&) { return b(checkVersionAtStartup); }},
         {36, "/srv/photos:/media/Blüten", [](auto&) { return searchList; }},
-        {37, "60,70,500,300", [](auto& s) { return QString("%1,%2,%3,%4").arg(s.searchFrame->top).arg(s.searchFrame->left).arg(s.searchFrame->width).arg(s.searchFrame->height); }},
+        {37, "60,70,500,300",
+         [](auto& s) {
+             return QString("%1,%2,%3,%4")
+                 .arg(s.searchFrame->top)
+                 .arg(s.searchFrame->left)
+                 .arg(s.searchFrame->width)
+                 .arg(s.searchFrame->height);
+         }},
         {38, "200, 300", [](auto& s) { return s.resultsColumnWidths; }},
         {39, "*", [](auto& s) { return s.searchListColumnWidths; }},
         {40, "2", [&](auto& s) { return n(*s.searchTab); }},
@@ -203,8 +215,7 @@ TEST_F(PrefsFileTest, RoundTripOverEveryLine)
     ShvMLogin = true, registerOnQuitLib.clear();
     const PrefsWindowState back = PrefsFile::read(written, limits, locator);
     for (const auto& line : table)
-        EXPECT_EQ(line.value(back), line.readBack.isEmpty() ? line.text : line.readBack)
-            << "read line " << line.number;
+        EXPECT_EQ(line.value(back), line.readBack.isEmpty() ? line.text : line.readBack) << "read line " << line.number;
 }
 
 TEST_F(PrefsFileTest, ReadRulesForEmptyAndOutOfRangeLines)
@@ -217,42 +228,57 @@ TEST_F(PrefsFileTest, ReadRulesForEmptyAndOutOfRangeLines)
         std::function<bool(const PrefsWindowState&)> holds;
     };
     const std::vector<Case> cases = {
-        {"a narrow main window is widened", {{1, "20,30,400,500"}},
-         [](auto& s) { return s.mainFrame == WindowFrame{20, 30, 550, 500}; }},
-        {"column widths take two fields and pad the rest", {{2, "3*,1*,9,9"}},
+        {"a narrow main window is widened",
+         {{1, "20,30,400,500"}},
+         [](auto& s) {
+             return s.mainFrame == WindowFrame{20, 30, 550, 500};
+         }},
+        {"column widths take two fields and pad the rest",
+         {{2, "3*,1*,9,9"}},
          [](auto& s) { return s.columnWidths == "3*, 1*"; }},
         {"a path mode past the last segment", {{6, "7"}}, [](auto&) { return pathMode == 1; }},
         {"a negative path mode", {{6, "-2"}}, [](auto&) { return pathMode == 1; }},
         {"a preferences page past the last", {{8, "17"}}, [](auto&) { return whichPrefsPage == 0; }},
-        {"no sorted column ignores the directions", {{18, "-1"}, {19, "1,1"}},
+        {"no sorted column ignores the directions",
+         {{18, "-1"}, {19, "1,1"}},
          [](auto& s) { return s.headingIndex == -1 && s.sortDirection0 == 0 && s.sortDirection1 == 0; }},
-        {"a sorted column past the last", {{18, "5"}, {19, "1,1"}},
+        {"a sorted column past the last",
+         {{18, "5"}, {19, "1,1"}},
          [](auto& s) { return s.headingIndex == -1 && s.sortDirection0 == 0; }},
         {"an empty register-default line", {{21, ""}}, [](auto&) { return !ResetDefault; }},
         {"the launch count grows by one", {{23, "41"}}, [](auto&) { return launchCount == 42; }},
-        {"a launch count that cannot grow", {{23, "2147483647"}},
-         [](auto&) { return launchCount == 2147483647; }},
+        {"a launch count that cannot grow", {{23, "2147483647"}}, [](auto&) { return launchCount == 2147483647; }},
         {"a non-numeric launch count", {{23, "many"}}, [](auto&) { return launchCount == 1; }},
-        {"a huge number is held to 32 bits", {{22, "99999999999999999999999"}},
+        {"a huge number is held to 32 bits",
+         {{22, "99999999999999999999999"}},
          [](auto&) { return DockMenuPrefs == 2147483647; }},
-        {"negative scroll positions", {{29, "-4;-9"}},
+        {"negative scroll positions",
+         {{29, "-4;-9"}},
          [](auto& s) { return s.listScroll == 0 && s.infoListScroll == 0; }},
-        {"row height under the floor of path mode 0", {{6, "0"}, {32, "10"}},
+        {"row height under the floor of path mode 0",
+         {{6, "0"}, {32, "10"}},
          [](auto& s) { return s.libListRowHeight == 21; }},
-        {"row height under the floor of path mode 1", {{6, "1"}, {32, "10"}},
+        {"row height under the floor of path mode 1",
+         {{6, "1"}, {32, "10"}},
          [](auto& s) { return s.libListRowHeight == 36; }},
         {"row height over the ceiling", {{32, "100"}}, [](auto& s) { return s.libListRowHeight == 72; }},
-        {"empty after-launch line follows the old form", {{15, "TRUE"}, {33, ""}},
+        {"empty after-launch line follows the old form",
+         {{15, "TRUE"}, {33, ""}},
          [](auto&) { return QuitOnSelect2 == 3; }},
-        {"empty after-launch line without the old form", {{15, "yes"}, {33, ""}},
+        {"empty after-launch line without the old form",
+         {{15, "yes"}, {33, ""}},
          [](auto&) { return QuitOnSelect2 == 0; }},
         {"the retired line", {{34, "true"}}, [](auto&) { return !LockiApps; }},
         {"an empty version-check line", {{35, ""}}, [](auto&) { return checkVersionAtStartup; }},
         {"an empty search list", {{36, ""}}, [&](auto&) { return searchList == home(); }},
-        {"empty search window lines", {},
+        {"empty search window lines",
+         {},
          [](auto& s) { return !s.searchFrame && s.resultsColumnWidths.isEmpty() && !s.searchTab; }},
-        {"a search window frame keeps its size", {{37, "1,2,3,4"}},
-         [](auto& s) { return s.searchFrame == WindowFrame{1, 2, 3, 4}; }},
+        {"a search window frame keeps its size",
+         {{37, "1,2,3,4"}},
+         [](auto& s) {
+             return s.searchFrame == WindowFrame{1, 2, 3, 4};
+         }},
         {"a tab past the last", {{40, "9"}}, [](auto& s) { return s.searchTab == 0; }},
         {"a drawer height out of range", {{43, "5000"}}, [](auto& s) { return s.drawerHeight == 100; }},
         {"a drawer height in range", {{43, "400"}}, [](auto& s) { return s.drawerHeight == 400; }},
@@ -277,14 +303,18 @@ TEST_F(PrefsFileTest, ApplicationLines)
         std::function<bool()> holds;
     };
     const std::vector<Case> cases = {
-        {"an iMovie bundle is kept with its own code", {{4, oldIMovie.posixPath()}},
+        {"an iMovie bundle is kept with its own code",
+         {{4, oldIMovie.posixPath()}},
          [&] { return iMovieApp == oldIMovie && iMovieCreatorCode == "Hway"; }},
-        {"another application on the iMovie line is replaced", {{4, other.posixPath()}},
+        {"another application on the iMovie line is replaced",
+         {{4, other.posixPath()}},
          [&] { return iMovieApp == systemIMovie && iMovieCreatorCode == "spls"; }},
-        {"a path that names nothing on the iMovie line", {{4, home() + "/gone.app"}},
+        {"a path that names nothing on the iMovie line",
+         {{4, home() + "/gone.app"}},
          [&] { return iMovieApp == systemIMovie; }},
         {"an empty iDVD line takes the factory location", {{30, ""}}, [&] { return iDVDApp == systemDVD; }},
-        {"another application on the iDVD line", {{30, other.posixPath()}},
+        {"another application on the iDVD line",
+         {{30, other.posixPath()}},
          [&] { return iDVDApp == systemDVD && iDVDCreatorCode == "iDVD"; }},
         {"no iWeb anywhere", {{41, ""}}, [&] { return !iWebApp && iWebCreatorCode == "iweb"; }},
     };
@@ -329,8 +359,7 @@ TEST_F(PrefsFileTest, SaveReplacesTheFileWhole)
 
 TEST(PrefsFileDump, IndentsEveryLine)
 {
-    EXPECT_EQ(PrefsFile::dumpText("Preferences at Quit:", "a\rb\r"),
-              QString("Preferences at Quit:\r\r\ta\r\tb\r\t"));
+    EXPECT_EQ(PrefsFile::dumpText("Preferences at Quit:", "a\rb\r"), QString("Preferences at Quit:\r\r\ta\r\tb\r\t"));
 }
 
 } // namespace

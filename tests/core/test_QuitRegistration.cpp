@@ -14,8 +14,8 @@ namespace {
 
 class RecordingRegistrar : public LibraryRegistrar {
 public:
-    QMap<QString, FolderItem> current;      // creator code -> library in use
-    QStringList calls;                      // "<library name or default> <code>"
+    QMap<QString, FolderItem> current; // creator code -> library in use
+    QStringList calls;                 // "<library name or default> <code>"
 
     void registerLibrary(const FolderItem& library, const QString& code) override
     {

@@ -13,27 +13,27 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "libinfo/InfoDrawer.h"
-#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
-#include "search/LibSearchWindow.h"
 #include "platform/Bundle.h"
 #include "platform/OSVersion.h"
+#include "search/LibSearchWindow.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <optional>
-#include <QLabel>
-#include <QDir>
-#include <vector>
-#include <QDateTime>
-#include <QRegularExpression>
 #include <random>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace MainModule;
 
@@ -145,8 +145,8 @@ TEST_F(StartupTest, StoredFrameOpensWhereTheUserCanReachIt)
         App()->QuittingNow = false;
         openApp();
         const QRect frame = ListWindow()->frameGeometry();
-        EXPECT_TRUE(area.contains(frame)) << stored << ": " << frame.x() << "," << frame.y() << " "
-                                          << frame.width() << "x" << frame.height();
+        EXPECT_TRUE(area.contains(frame))
+            << stored << ": " << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
         const QSize content = ListWindow()->contentArea()->size();
         EXPECT_EQ(content, content.expandedTo({600, 275}).boundedTo({1000, 900})) << stored;
         App()->CancelClose();
@@ -158,11 +158,11 @@ TEST_F(StartupTest, StoredFrameOpensWhereTheUserCanReachIt)
 TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
 {
     QStringList lines(PrefsFile::lineCount);
-    lines[6] = "true";    // drawer open
-    lines[30] = "true";   // thumbnail mode
-    lines[22] = "5";      // not a first start: no About window
-    lines[25] = "true";   // no welcome tip
-    lines[34] = "false";  // no version check
+    lines[6] = "true";   // drawer open
+    lines[30] = "true";  // thumbnail mode
+    lines[22] = "5";     // not a first start: no About window
+    lines[25] = "true";  // no welcome tip
+    lines[34] = "false"; // no version check
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
     bool openReturned = false;
     std::optional<bool> timerSawOpenReturned;
@@ -179,10 +179,10 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
 TEST_F(StartupTest, ADrawerSavedOpenOpensAgain)
 {
     QStringList lines(PrefsFile::lineCount);
-    lines[6] = "true";    // drawer open
-    lines[22] = "5";      // not a first start: no About window
-    lines[25] = "true";   // no welcome tip
-    lines[34] = "false";  // no version check
+    lines[6] = "true";   // drawer open
+    lines[22] = "5";     // not a first start: no About window
+    lines[25] = "true";  // no welcome tip
+    lines[34] = "false"; // no version check
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
     App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
     openApp();
@@ -218,12 +218,54 @@ TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
 TEST_F(StartupTest, StartAndQuitKeepEveryLine)
 {
     QStringList lines = {
-        "40,50,700,400", "4.333333*, 1*", "", "", "", "2", "false", "3", "false", "true",
-        "false", "false", "true", "false", "true", "2", "0", "1", "-1,1", "2,1",
-        "false", "17", "41", "true", "false", "true", "false", "false", "0;0", "",
-        "false", "40", "1", "false", "false", "/srv/photos:/media/Pictures", "60,70,500,300",
-        "200, 300", "*", "1", "", "true", "250", "true", "false", "false",
-        home() + "/Library/Preferences/Shelvana/SVList/Family", "",
+        "40,50,700,400",
+        "4.333333*, 1*",
+        "",
+        "",
+        "",
+        "2",
+        "false",
+        "3",
+        "false",
+        "true",
+        "false",
+        "false",
+        "true",
+        "false",
+        "true",
+        "2",
+        "0",
+        "1",
+        "-1,1",
+        "2,1",
+        "false",
+        "17",
+        "41",
+        "true",
+        "false",
+        "true",
+        "false",
+        "false",
+        "0;0",
+        "",
+        "false",
+        "40",
+        "1",
+        "false",
+        "false",
+        "/srv/photos:/media/Pictures",
+        "60,70,500,300",
+        "200, 300",
+        "*",
+        "1",
+        "",
+        "true",
+        "250",
+        "true",
+        "false",
+        "false",
+        home() + "/Library/Preferences/Shelvana/SVList/Family",
+        "",
     };
     ASSERT_EQ(lines.size(), PrefsFile::lineCount);
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
@@ -246,17 +288,17 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
 TEST_F(StartupTest, DrawerAndSearchWindowTakeTheirSavedStateWhenFirstUsed)
 {
     QStringList lines(PrefsFile::lineCount);
-    lines[4] = "Trip";            // selected entry
-    lines[6] = "false";           // drawer closed
-    lines[13] = "true";           // help tags
-    lines[22] = "5";              // not a first start: no About window
-    lines[25] = "true";           // no welcome tip
-    lines[34] = "false";          // no version check
-    lines[36] = "60,70,600,320";  // search window frame
-    lines[37] = "200, 300";       // results columns
-    lines[38] = "*";              // locations columns
-    lines[39] = "1";              // the Results page
-    lines[42] = "250";            // drawer height
+    lines[4] = "Trip";           // selected entry
+    lines[6] = "false";          // drawer closed
+    lines[13] = "true";          // help tags
+    lines[22] = "5";             // not a first start: no About window
+    lines[25] = "true";          // no welcome tip
+    lines[34] = "false";         // no version check
+    lines[36] = "60,70,600,320"; // search window frame
+    lines[37] = "200, 300";      // results columns
+    lines[38] = "*";             // locations columns
+    lines[39] = "1";             // the Results page
+    lines[42] = "250";           // drawer height
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
     // An empty list's message is drawn in the drawer too: the list holds a library.
     App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
@@ -325,7 +367,7 @@ TEST_F(StartupTest, WindowsCarryTheProgramIconAndTheMenuEntrysNames)
 TEST_F(StartupTest, MissingFoldersEndTheStart)
 {
     struct Case {
-        const char* blocker;   // a file where a folder belongs
+        const char* blocker; // a file where a folder belongs
         const char* message;
     };
     const Case cases[] = {
@@ -386,7 +428,7 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
     const struct {
         const char* what;
         std::function<void(const QString& path)> make;
-        const char* why;    // nullptr: nothing kept aside
+        const char* why; // nullptr: nothing kept aside
     } cases[] = {
         {"random bytes", write(random), "no UTF-8"},
         {"not UTF-8", write(good + "\xff\xfe"), "no UTF-8"},
@@ -404,7 +446,7 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
         c.make(prefsPath());
         struct stat before {};
         ::lstat(QFile::encodeName(prefsPath()).constData(), &before);
-        const bool regular = S_ISREG(before.st_mode);   // a FIFO is not opened here: that would wait
+        const bool regular = S_ISREG(before.st_mode); // a FIFO is not opened here: that would wait
         const QByteArray bytes = regular ? contentsOf(prefsPath()) : QByteArray();
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
@@ -423,7 +465,9 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
         }
         ASSERT_EQ(aside.size(), 1);
         EXPECT_TRUE(QRegularExpression(R"(^SV Prefs \(unreadable \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d\)$)")
-                        .match(aside[0]).hasMatch()) << qPrintable(aside[0]);
+                        .match(aside[0])
+                        .hasMatch())
+            << qPrintable(aside[0]);
         struct stat kept {};
         ASSERT_EQ(::lstat(QFile::encodeName(folder + "/" + aside[0]).constData(), &kept), 0);
         EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);

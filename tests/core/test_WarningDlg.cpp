@@ -15,9 +15,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -52,15 +52,17 @@ TEST_F(WarningDlgTest, ButtonSpecs)
 {
     const struct {
         const char* spec;
-        QStringList buttons;   // PB(0) .. PB(3)
-        const char* checkbox;  // nullptr: hidden
+        QStringList buttons;  // PB(0) .. PB(3)
+        const char* checkbox; // nullptr: hidden
     } cases[] = {
         {"OK,,,;", {"OK", "<hidden>", "<hidden>", "<hidden>"}, nullptr},
         {"Yes,No,,;", {"Yes", "No", "<hidden>", "<hidden>"}, nullptr},
         {"Cancel,Delete;", {"Cancel", "Delete", "<hidden>", "<hidden>"}, nullptr},
-        {"OK;Always check for newer version at startup", {"OK", "<hidden>", "<hidden>", "<hidden>"},
+        {"OK;Always check for newer version at startup",
+         {"OK", "<hidden>", "<hidden>", "<hidden>"},
          "Always check for newer version at startup"},
-        {"Continue,iPhoto,,Shelvana;Don't Ask This Again", {"Continue", "iPhoto", "<hidden>", "Shelvana"},
+        {"Continue,iPhoto,,Shelvana;Don't Ask This Again",
+         {"Continue", "iPhoto", "<hidden>", "Shelvana"},
          "Don't Ask This Again"},
         {"One,Two,Three,Four,Five", {"One", "Two", "Three", "Four"}, nullptr},
         {"A;Box;ignored", {"A", "<hidden>", "<hidden>", "<hidden>"}, "Box"},
@@ -102,7 +104,7 @@ TEST_F(WarningDlgTest, DefaultAndCancelFlagsAreExclusive)
 {
     const struct {
         int index;
-        int expectedDefault;  // -1: none
+        int expectedDefault; // -1: none
     } cases[] = {{0, 0}, {3, 3}, {4, -1}, {-1, -1}, {1, 1}};
     for (const auto& c : cases) {
         dlg->setDefault(c.index);
@@ -241,7 +243,7 @@ TEST_F(WarningDlgCopyTest, ThreeClicksWithinTheIntervalSelectAll)
     copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Library Family not found.");
 
-    click(interval + 1);   // a slow click starts over
+    click(interval + 1); // a slow click starts over
     EXPECT_TRUE(selected().isEmpty());
     click(interval + 1);
     click(1);

@@ -22,9 +22,16 @@ TEST(AppleDouble, EncodesThePublishedLayout)
     sidecar.setFinderFlags(0x8000);
     sidecar.setResourceFork("RSRC");
 
-    const QByteArray expected = hex("00051607" "00020000") + QByteArray(16, '\0') + hex("0002")
-        + hex("00000009" "00000032" "00000020") + hex("00000002" "00000052" "00000004")
-        + QByteArray("fdrpMACS") + hex("8000") + QByteArray(22, '\0') + QByteArray("RSRC");
+    const QByteArray expected = hex("00051607"
+                                    "00020000")
+                              + QByteArray(16, '\0') + hex("0002")
+                              + hex("00000009"
+                                    "00000032"
+                                    "00000020")
+                              + hex("00000002"
+                                    "00000052"
+                                    "00000004")
+                              + QByteArray("fdrpMACS") + hex("8000") + QByteArray(22, '\0') + QByteArray("RSRC");
     EXPECT_EQ(sidecar.encode(), expected);
 
     const AppleDouble back = AppleDouble::decode(expected);
@@ -40,9 +47,12 @@ TEST(AppleDouble, LongFinderInfoKeepsItsExtraBytes)
 {
     const QByteArray extra("xattr-data");
     const QByteArray info = QByteArray("TEXTttxt") + QByteArray(24, '\0') + extra;
-    const QByteArray bytes = hex("00051607" "00020000") + QByteArray(16, '\0') + hex("0001")
-        + hex("00000009" "00000026") + hex(QByteArray::number(int(info.size()), 16).rightJustified(8, '0'))
-        + info;
+    const QByteArray bytes = hex("00051607"
+                                 "00020000")
+                           + QByteArray(16, '\0') + hex("0001")
+                           + hex("00000009"
+                                 "00000026")
+                           + hex(QByteArray::number(int(info.size()), 16).rightJustified(8, '0')) + info;
     AppleDouble sidecar = AppleDouble::decode(bytes);
     ASSERT_EQ(sidecar.macType(), "TEXT");
     sidecar.setFinderFlags(0x8000);
@@ -67,13 +77,12 @@ TEST(ResourceMap, EncodesTheResourceManagerLayout)
     const QByteArray data = hex("00000002") + "AB" + hex("00000003") + "0;0";
     const QByteArray header = hex("00000100") + hex("0000010D") + hex("0000000D") + hex("0000004B");
     const QByteArray mapBytes = header + QByteArray(6, '\0') + hex("0000") + hex("001C")
-        + hex("0046")                                     // type list at 28, names at 70
-        + hex("0001")                                     // two types
-        + QByteArray("alis") + hex("0000") + hex("0012")  // one, references at 18
-        + QByteArray("ShvK") + hex("0000") + hex("001E")  // one, references at 30
-        + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000")
-        + hex("05DE") + hex("0000") + hex("00000006") + hex("00000000")
-        + hex("04") + "Info";
+                              + hex("0046")                                    // type list at 28, names at 70
+                              + hex("0001")                                    // two types
+                              + QByteArray("alis") + hex("0000") + hex("0012") // one, references at 18
+                              + QByteArray("ShvK") + hex("0000") + hex("001E") // one, references at 30
+                              + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") + hex("05DE")
+                              + hex("0000") + hex("00000006") + hex("00000000") + hex("04") + "Info";
     const QByteArray expected = header + QByteArray(256 - 16, '\0') + data + mapBytes;
     EXPECT_EQ(map.encode(), expected);
 

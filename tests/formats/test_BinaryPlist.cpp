@@ -17,7 +17,7 @@ struct Layout {
     quint8 referenceWidth = 1;
     quint64 objectCount = 0; // 0: the number of objects
     quint64 root = 0;
-    qint64 tableShift = 0;   // moves the recorded table position
+    qint64 tableShift = 0; // moves the recorded table position
 
     QByteArray bytes() const
     {
@@ -52,8 +52,12 @@ TEST(BinaryPlist, ReadsHandMadeObjects)
         QList<QByteArray> objects;
         QVariant expected;
     } cases[] = {
-        {"utf-16 string with U+0000", {hex("6400410000D83DDE00")}, QStringLiteral("A") + QChar(0) + QStringLiteral("\U0001F600")},
-        {"dictionary key with U+0000", {hex("D10102"), hex("610000"), hex("09")}, QVariantMap{{QString(QChar(0)), true}}},
+        {"utf-16 string with U+0000",
+         {hex("6400410000D83DDE00")},
+         QStringLiteral("A") + QChar(0) + QStringLiteral("\U0001F600")},
+        {"dictionary key with U+0000",
+         {hex("D10102"), hex("610000"), hex("09")},
+         QVariantMap{{QString(QChar(0)), true}}},
         {"one-byte integer is unsigned", {hex("10FF")}, qint64(255)},
         {"eight-byte integer is signed", {hex("13FFFFFFFFFFFFFFFE")}, qint64(-2)},
         {"sixteen-byte unsigned", {hex("1400000000000000008000000000000000")}, QVariant(quint64(1) << 63)},
@@ -120,7 +124,8 @@ TEST(BinaryPlist, NestingIsBounded)
         layout.referenceWidth = 2;
         layout.offsetWidth = 4;
         for (int i = 0; i < depth; ++i)
-            layout.objects.append(hex("A1") + QByteArray::fromHex(QByteArray::number(i + 1, 16).rightJustified(4, '0')));
+            layout.objects.append(hex("A1")
+                                  + QByteArray::fromHex(QByteArray::number(i + 1, 16).rightJustified(4, '0')));
         layout.objects.append(hex("09"));
         return layout.bytes();
     };

@@ -25,15 +25,12 @@ TEST(DesktopEntryExec, QuotingTable)
 {
     const struct {
         const char* argument;
-        const char* quoted;  // quotedArgument
-        const char* inFile;  // escaped(quotedArgument)
+        const char* quoted; // quotedArgument
+        const char* inFile; // escaped(quotedArgument)
     } cases[] = {
-        {"/a b/c", R"("/a b/c")", R"("/a b/c")"},
-        {"say \"hi\"", R"("say \"hi\"")", R"("say \\"hi\\"")"},
-        {"`x` $y", R"("\`x\` \$y")", R"("\\`x\\` \\$y")"},
-        {"back\\slash", R"("back\\slash")", R"("back\\\\slash")"},
-        {"50% %F", R"("50%% %%F")", R"("50%% %%F")"},
-        {"Köln", "\"Köln\"", "\"Köln\""},
+        {"/a b/c", R"("/a b/c")", R"("/a b/c")"},          {"say \"hi\"", R"("say \"hi\"")", R"("say \\"hi\\"")"},
+        {"`x` $y", R"("\`x\` \$y")", R"("\\`x\\` \\$y")"}, {"back\\slash", R"("back\\slash")", R"("back\\\\slash")"},
+        {"50% %F", R"("50%% %%F")", R"("50%% %%F")"},      {"Köln", "\"Köln\"", "\"Köln\""},
     };
     for (const auto& c : cases) {
         const QString quoted = DesktopEntry::quotedArgument(QString::fromUtf8(c.argument));
@@ -67,7 +64,8 @@ TEST(DesktopEntryValue, ControlCharactersAreEscapedOrRefused)
         {"U+0001", QString("Lib") + QChar(0x01) + "rary", "the control character U+0001"},
         {"U+001F", QString(QChar(0x1F)), "the control character U+001F"},
         {"U+007F", QString("x") + QChar(0x7F), "the control character U+007F"},
-        {"a lone surrogate, as a byte that is not UTF-8 reads", QString("Lib") + QChar(0xDCFF), "text that is not UTF-8"},
+        {"a lone surrogate, as a byte that is not UTF-8 reads", QString("Lib") + QChar(0xDCFF),
+         "text that is not UTF-8"},
         {"a pair", QString::fromUcs4(U"\U0001F600"), ""},
     };
     for (const auto& c : cases) {
@@ -86,8 +84,8 @@ TEST(DesktopEntryExec, ProgramLineStartsTheProgramOrSaysWhyNot)
     const struct {
         const char* what;
         QString program;
-        const char* exec;     // as written to the file; "" when refused
-        const char* refusal;  // part of the reason
+        const char* exec;    // as written to the file; "" when refused
+        const char* refusal; // part of the reason
     } cases[] = {
         {"plain", "/Apps/Trip.app/Contents/MacOS/ShvLauncher", R"("/Apps/Trip.app/Contents/MacOS/ShvLauncher" %F)", ""},
         {"a space and quotes", "/a b/\"x\"", R"("/a b/\\"x\\"" %F)", ""},

@@ -7,8 +7,8 @@ namespace {
 QImage sample()
 {
     QImage image(3, 2, QImage::Format_RGB32);
-    const QRgb colours[] = {qRgb(1, 2, 3), qRgb(250, 0, 9), qRgb(0, 128, 255),
-                            qRgb(255, 255, 255), qRgb(7, 7, 7), qRgb(0, 0, 0)};
+    const QRgb colours[] = {qRgb(1, 2, 3),       qRgb(250, 0, 9), qRgb(0, 128, 255),
+                            qRgb(255, 255, 255), qRgb(7, 7, 7),   qRgb(0, 0, 0)};
     for (int i = 0; i < 6; ++i)
         image.setPixel(i % 3, i / 3, colours[i]);
     return image;

@@ -34,8 +34,8 @@ QJsonValue describe(const QVariant& v)
     }
     case Kind::String: return tagged("str", v.toString());
     case Kind::Date:
-        return tagged("date", QString::number(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)
-                                                  .msecsTo(v.toDateTime())));
+        return tagged("date",
+                      QString::number(QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).msecsTo(v.toDateTime())));
     case Kind::Data: return tagged("data", QString::fromLatin1(v.toByteArray().toHex()));
     case Kind::Array: {
         QJsonArray items;
@@ -114,8 +114,9 @@ std::vector<RoundTrip> roundTrips()
         return b;
     }();
     return {
-        {"strings", QVariantList{QString(), QStringLiteral("plain"), QStringLiteral("Ünïcødé €"),
-                                 QStringLiteral("astral \U0001F600 \U00010348"), QStringLiteral("a & <b> \n\t")},
+        {"strings",
+         QVariantList{QString(), QStringLiteral("plain"), QStringLiteral("Ünïcødé €"),
+                      QStringLiteral("astral \U0001F600 \U00010348"), QStringLiteral("a & <b> \n\t")},
          Both},
         // plistlib's XML writer turns a carriage return into a line feed.
         {"carriage return", QVariantList{QStringLiteral("a\r\nb\rc")}, BinaryOnly},
@@ -123,8 +124,9 @@ std::vector<RoundTrip> roundTrips()
          QVariantMap{{QStringLiteral("key") + nul, QStringLiteral("a") + nul + QStringLiteral("b")},
                      {nul, QStringLiteral("é") + nul}},
          BinaryOnly},
-        {"integers", QVariantList{0, -1, 255, 256, 65535, 65536, Q_INT64_C(4294967296),
-                                  std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()},
+        {"integers",
+         QVariantList{0, -1, 255, 256, 65535, 65536, Q_INT64_C(4294967296), std::numeric_limits<qint64>::min(),
+                      std::numeric_limits<qint64>::max()},
          Both},
         {"unsigned 64-bit integers",
          QVariantList{QVariant(quint64(1) << 63), QVariant(std::numeric_limits<quint64>::max())}, Both},
@@ -141,11 +143,12 @@ std::vector<RoundTrip> roundTrips()
         {"data", QVariantList{QByteArray(), everyByte}, Both},
         {"empty containers", QVariantMap{{QStringLiteral("a"), QVariantList{}}, {QStringLiteral("d"), QVariantMap{}}},
          Both},
-        {"nesting", QVariantMap{{QStringLiteral("albums"),
-                                 QVariantList{QVariantMap{{QStringLiteral("id"), 7},
-                                                          {QStringLiteral("names"), QVariantList{"x", "x", "y"}}},
-                                              QVariantList{}}},
-                                {QStringLiteral("deep"), nested(200)}},
+        {"nesting",
+         QVariantMap{{QStringLiteral("albums"),
+                      QVariantList{QVariantMap{{QStringLiteral("id"), 7},
+                                               {QStringLiteral("names"), QVariantList{"x", "x", "y"}}},
+                                   QVariantList{}}},
+                     {QStringLiteral("deep"), nested(200)}},
          Both},
         {"huge array", hugeArray(), Both},
         {"huge dictionary", hugeDictionary(), Both},

@@ -31,8 +31,14 @@ TEST(SvPrefsLines, StrictDecodingRefusesWhatIsNoUtf8)
         std::optional<QString> text;
     } cases[] = {
         {"plain", "/Applications/iPhoto.app\r", QStringLiteral("/Applications/iPhoto.app\r")},
-        {"accented", "Bl\xc3\xbc" "ten\r", QStringLiteral("Blüten\r")},
-        {"Latin-1 byte", "Bl\xfc" "ten\r", std::nullopt},
+        {"accented",
+         "Bl\xc3\xbc"
+         "ten\r",
+         QStringLiteral("Blüten\r")},
+        {"Latin-1 byte",
+         "Bl\xfc"
+         "ten\r",
+         std::nullopt},
         {"cut sequence at the end", "ab\xc3", std::nullopt},
         {"empty", "", QString()},
     };

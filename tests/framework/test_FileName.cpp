@@ -103,7 +103,9 @@ TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
 // it, to any of its names, is still seen.
 TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
 {
-    const auto touch = [](const QString& path) { ::close(::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0600)); };
+    const auto touch = [](const QString& path) {
+        ::close(::open(QFile::encodeName(path).constData(), O_CREAT | O_WRONLY, 0600));
+    };
     const auto namesOf = [](const QList<FileCalls::Item>& items) {
         QStringList names;
         for (const FileCalls::Item& item : items)
@@ -119,10 +121,12 @@ TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
         {"added", [&](const QString& f) { touch(f + "/c"); }, {"a", "b", "c"}},
         {"removed", [](const QString& f) { ::unlink(QFile::encodeName(f + "/b").constData()); }, {"a"}},
         {"renamed", [](const QString& f) { QFile::rename(f + "/b", f + "/d"); }, {"a", "d"}},
-        {"made a folder", [](const QString& f) {
+        {"made a folder",
+         [](const QString& f) {
              ::unlink(QFile::encodeName(f + "/b").constData());
              ::mkdir(QFile::encodeName(f + "/b").constData(), 0700);
-         }, {"a", "b/"}},
+         },
+         {"a", "b/"}},
     };
     const auto makeFolder = [&](const QString& name) {
         const QString folder = makeDir(name);
@@ -135,7 +139,7 @@ TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
         listedFirst << makeFolder(c.what);
         listedAhead << makeFolder(QString(c.what) + " ahead");
     }
-    ::sleep(4);   // the folders settle: a listing of one may now be kept
+    ::sleep(4); // the folders settle: a listing of one may now be kept
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         EXPECT_EQ(namesIn(listedFirst[i]), QStringList({"a", "b"})) << cases[i].what;
         cases[i].change(listedFirst[i]);

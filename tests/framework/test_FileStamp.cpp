@@ -5,8 +5,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 
 using FileStampTest = TestHome;
@@ -27,15 +27,20 @@ TEST_F(FileStampTest, EveryChangeAStatSeesIsANewStamp)
     } cases[] = {
         {"nothing", [] {}, true},
         {"grown", [&] { writeFile("file", "abcd"); }, false},
-        {"modification time set back", [&] {
+        {"modification time set back",
+         [&] {
              const timespec times[2] = {{0, UTIME_OMIT}, {1000, 0}};
              ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
-         }, false},
-        {"only its mode, which only the change time tells", [&] { ::chmod(QFile::encodeName(path).constData(), 0600); }, false},
-        {"replaced by a copy of the same size", [&] {
+         },
+         false},
+        {"only its mode, which only the change time tells", [&] { ::chmod(QFile::encodeName(path).constData(), 0600); },
+         false},
+        {"replaced by a copy of the same size",
+         [&] {
              writeFile("copy", "abc");
              ::rename(QFile::encodeName(home() + "/copy").constData(), QFile::encodeName(path).constData());
-         }, false},
+         },
+         false},
         {"removed", [&] { QFile::remove(path); }, false},
     };
     for (const auto& c : cases) {

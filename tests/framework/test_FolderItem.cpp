@@ -56,8 +56,8 @@ TEST_F(FolderItemTest, NilAnswersAndThrows)
 TEST_F(FolderItemTest, ChildNamesNeverLeaveTheFolder)
 {
     const FolderItem list = folder("SVList");
-    for (const QString& bad : {QString("/"), QString("a/b"), QString(".."), QString("."),
-                               QString(""), QString("../x"), QString("x") + QChar(0)}) {
+    for (const QString& bad : {QString("/"), QString("a/b"), QString(".."), QString("."), QString(""), QString("../x"),
+                               QString("x") + QChar(0)}) {
         EXPECT_TRUE(list.child(bad).isNil()) << bad.toStdString();
     }
     EXPECT_EQ(list.child("..a").parent(), list);
@@ -155,7 +155,8 @@ TEST_F(FolderItemTest, SidecarsThatAreNoFilesAreReadAsNothingAndNeverReplaced)
         const char* because;
     } cases[] = {
         {"FIFO", [](const QByteArray& path) { return ::mkfifo(path, 0600) == 0; }, "FIFO"},
-        {"link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path) == 0; }, "symbolic link"},
+        {"link to /dev/zero", [](const QByteArray& path) { return ::symlink("/dev/zero", path) == 0; },
+         "symbolic link"},
         {"folder", [](const QByteArray& path) { return ::mkdir(path, 0700) == 0; }, "folder"},
     };
     for (const auto& c : cases) {
@@ -251,7 +252,8 @@ TEST_F(FolderItemTest, ANewItemNeverInheritsALeftoverSidecar)
         {"text file", [](FolderItem& f) { return f.createTextFile() != nullptr; }},
         {"fork made first", [](FolderItem& f) { return f.createResourceFork() != nullptr; }},
         {"copy", [&](FolderItem&) { return source.copyTo(list); }},
-        {"rename", [&](FolderItem&) {
+        {"rename",
+         [&](FolderItem&) {
              FolderItem other = list.child("Other");
              return other.writeAll("x") && other.rename("Trip");
          }},
@@ -301,7 +303,7 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole)
 {
     const FolderItem f = folder("Shelvana").child("SV Prefs");
     ASSERT_TRUE(f.writeAll("old settings"));
-    rlimit old {};
+    rlimit old{};
     getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old;
@@ -401,7 +403,9 @@ TEST_F(FolderItemTest, StateTimesLockCopyAndRemovalGoByTheNamesBytes)
         SCOPED_TRACE(c.what);
         const FolderItem lib = FolderItem(home()).child(FileName::decode(c.name));
         ASSERT_TRUE(lib.createAsFolder());
-        ASSERT_TRUE(fileWithSidecar(lib, FileName::decode("Album\x80" "Data")).exists());
+        ASSERT_TRUE(fileWithSidecar(lib, FileName::decode("Album\x80"
+                                                          "Data"))
+                        .exists());
         struct stat info {};
         ASSERT_TRUE(statOf(lib.posixPath(), &info));
 
@@ -423,7 +427,10 @@ TEST_F(FolderItemTest, StateTimesLockCopyAndRemovalGoByTheNamesBytes)
 
         const FolderItem copy = FolderItem(home()).child(FileName::decode("Copy of " + c.name));
         ASSERT_TRUE(lib.copyTo(copy));
-        EXPECT_EQ(copy.child(FileName::decode("Album\x80" "Data")).macType(), "JPEG");
+        EXPECT_EQ(copy.child(FileName::decode("Album\x80"
+                                              "Data"))
+                      .macType(),
+                  "JPEG");
         ASSERT_TRUE(lib.remove());
         EXPECT_FALSE(statOf(lib.posixPath(), &info));
         EXPECT_EQ(errno, ENOENT);

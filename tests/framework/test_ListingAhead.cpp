@@ -30,7 +30,7 @@ TEST_F(ListingAheadTest, TwoListingsOfALargeFolderBothFinishWhole)
     }
     QElapsedTimer sinceMade;
     sinceMade.start();
-    QThread::msleep(std::max<qint64>(0, 3100 - sinceMade.elapsed()));   // the folder settles
+    QThread::msleep(std::max<qint64>(0, 3100 - sinceMade.elapsed())); // the folder settles
 
     const FileCalls::ListingAhead first(folder);
     const FileCalls::ListingAhead second(folder);

@@ -86,7 +86,7 @@ protected:
 TEST_F(MenuBarTest, FindsMenusAndItemsByName)
 {
     EXPECT_EQ(bar->child("FileMenu")->text(), "File");
-    EXPECT_EQ(bar->child("FileOpen"), nullptr);   // not a top-level menu
+    EXPECT_EQ(bar->child("FileOpen"), nullptr); // not a top-level menu
     EXPECT_EQ(bar->findItem("FileOpen"), open);
     EXPECT_EQ(bar->findItem("About")->kind(), MenuItem::Kind::ApplicationMenu);
     EXPECT_EQ(bar->findItem("WindowMenu"), bar->child("WindowMenu"));
@@ -146,9 +146,15 @@ TEST_F(MenuBarTest, FrontWindowHandlerFirstThenTheApplication)
         MenuBar fresh("Shelvana");
         QString runs;
         if (c.windowBinds)
-            fresh.bindHandler(window.get(), "Item", [&] { runs += 'w'; return c.windowAnswer; });
+            fresh.bindHandler(window.get(), "Item", [&] {
+                runs += 'w';
+                return c.windowAnswer;
+            });
         if (c.appBinds)
-            fresh.bindHandler(qApp, "Item", [&] { runs += 'a'; return false; });
+            fresh.bindHandler(qApp, "Item", [&] {
+                runs += 'a';
+                return false;
+            });
         EXPECT_EQ(fresh.dispatch("Item"), c.expectedResult) << c.what;
         EXPECT_EQ(runs, c.expectedRuns) << c.what;
     }
@@ -157,7 +163,10 @@ TEST_F(MenuBarTest, FrontWindowHandlerFirstThenTheApplication)
 TEST_F(MenuBarTest, ChoosingAnItemRunsItsHandler)
 {
     int runs = 0;
-    bar->bindHandler(qApp, "WindowClose", [&] { ++runs; return true; });
+    bar->bindHandler(qApp, "WindowClose", [&] {
+        ++runs;
+        return true;
+    });
     close->trigger();
     EXPECT_EQ(runs, 1);
 }
@@ -171,15 +180,15 @@ TEST_F(MenuBarTest, EnablingFollowsHandlersThenTheEnablers)
     bar->setEnabler(qApp, [&] { order << "app"; });
     bar->setEnabler(window.get(), [&] {
         order << "window";
-        EXPECT_TRUE(close->isEnabled());   // the application's handler enabled it
-        close->setEnabled(false);          // and the window has the last word
+        EXPECT_TRUE(close->isEnabled()); // the application's handler enabled it
+        close->setEnabled(false);        // and the window has the last word
     });
 
     bar->updateEnabling();
     EXPECT_EQ(order, QStringList({"app", "window"}));
     EXPECT_TRUE(open->isEnabled());
     EXPECT_FALSE(close->isEnabled());
-    EXPECT_FALSE(bar->findItem("FileQuit")->isEnabled());   // no handler anywhere
+    EXPECT_FALSE(bar->findItem("FileQuit")->isEnabled()); // no handler anywhere
 }
 
 TEST_F(MenuBarTest, HandlersGoWithTheirWindow)
@@ -198,10 +207,13 @@ TEST_F(MenuBarTest, KeyEquivalentAsksTheEnablingFirst)
     auto window = activeWindow();
     int runs = 0;
     bool allow = true;
-    bar->bindHandler(window.get(), "FileOpen", [&] { ++runs; return true; });
+    bar->bindHandler(window.get(), "FileOpen", [&] {
+        ++runs;
+        return true;
+    });
     bar->setEnabler(window.get(), [&] { open->setEnabled(allow); });
 
-    open->setEnabled(false);   // stale: the enabling turns it on before the key is tried
+    open->setEnabled(false); // stale: the enabling turns it on before the key is tried
     QTest::keyClick(window.get(), Qt::Key_L, Qt::MetaModifier);
     EXPECT_EQ(runs, 1);
 
@@ -210,7 +222,7 @@ TEST_F(MenuBarTest, KeyEquivalentAsksTheEnablingFirst)
     EXPECT_EQ(runs, 1);
 
     allow = true;
-    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier);   // Command+L is another key
+    QTest::keyClick(window.get(), Qt::Key_L, Qt::ControlModifier); // Command+L is another key
     EXPECT_EQ(runs, 1);
 }
 

@@ -25,19 +25,17 @@ TEST(Picture, MaskGreyAndWhiteTransparencyMakeTheAlpha)
         int alpha;
     };
     const Case cases[] = {
-        {qRgb(10, 20, 30), -1, 0, 255},   {qRgb(255, 255, 255), -1, 0, 255},
-        {qRgb(255, 255, 255), -1, 1, 0},  {qRgb(254, 255, 255), -1, 1, 255},
-        {qRgb(10, 20, 30), 0, 0, 255},    {qRgb(10, 20, 30), 255, 0, 0},
-        {qRgb(10, 20, 30), 128, 0, 127},  {qRgb(255, 255, 255), 0, 1, 0},
-        {qRgb(10, 20, 30), 64, 1, 191},
+        {qRgb(10, 20, 30), -1, 0, 255},    {qRgb(255, 255, 255), -1, 0, 255}, {qRgb(255, 255, 255), -1, 1, 0},
+        {qRgb(254, 255, 255), -1, 1, 255}, {qRgb(10, 20, 30), 0, 0, 255},     {qRgb(10, 20, 30), 255, 0, 0},
+        {qRgb(10, 20, 30), 128, 0, 127},   {qRgb(255, 255, 255), 0, 1, 0},    {qRgb(10, 20, 30), 64, 1, 191},
     };
     for (const Case& c : cases) {
         Picture pic(2, 2, QColor::fromRgb(c.colour));
         pic.setTransparent(c.mode);
         if (c.maskGrey >= 0)
             pic.fillMask(QColor(c.maskGrey, c.maskGrey, c.maskGrey));
-        EXPECT_EQ(alphaAt(pic, 1, 1), c.alpha) << std::hex << c.colour << std::dec << " mask "
-                                               << c.maskGrey << " mode " << c.mode;
+        EXPECT_EQ(alphaAt(pic, 1, 1), c.alpha)
+            << std::hex << c.colour << std::dec << " mask " << c.maskGrey << " mode " << c.mode;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "framework/WindowPlacement.h"
 
 #include <QList>
-#include <gtest/gtest.h>
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -34,18 +34,27 @@ TEST(WindowPlacement, StoredFramesComeOutReachable)
         {"negative", {-500, -300}, {600, 325}, bothScreens, decorated, {1, 44, 600, 325}},
         {"partly beyond the right edge", {1500, 100}, {600, 325}, {mainScreen}, decorated, {1319, 100, 600, 325}},
         {"beyond the bottom edge", {100, 2000}, {600, 325}, bothScreens, decorated, {100, 751, 600, 325}},
-        {"mostly on the right screen: stays there", {1900, 100}, {600, 325}, bothScreens, decorated,
+        {"mostly on the right screen: stays there",
+         {1900, 100},
+         {600, 325},
+         bothScreens,
+         decorated,
          {1921, 100, 600, 325}},
-        {"on a screen that is gone: the main screen", {2500, 100}, {600, 325}, {mainScreen}, decorated,
+        {"on a screen that is gone: the main screen",
+         {2500, 100},
+         {600, 325},
+         {mainScreen},
+         decorated,
          {1319, 100, 600, 325}},
-        {"beyond every screen: the main screen", {9000, 9000}, {600, 325}, bothScreens, decorated,
-         {1319, 751, 600, 325}},
-        {"larger than the screen: shrunk to it", {0, 0}, {3000, 2000}, bothScreens, decorated,
-         {1, 44, 1918, 1032}},
-        {"larger than a tiny screen: the least size, title bar on it", {50, 50}, {3000, 2000}, {tinyScreen},
-         decorated, {1, 44, 600, 275}},
-        {"zero and negative size: the least size", {100, 200}, {0, -5}, bothScreens, decorated,
-         {100, 200, 600, 275}},
+        {"beyond every screen: the main screen", {9000, 9000}, {600, 325}, bothScreens, decorated, {1319, 751, 600, 325}},
+        {"larger than the screen: shrunk to it", {0, 0}, {3000, 2000}, bothScreens, decorated, {1, 44, 1918, 1032}},
+        {"larger than a tiny screen: the least size, title bar on it",
+         {50, 50},
+         {3000, 2000},
+         {tinyScreen},
+         decorated,
+         {1, 44, 600, 275}},
+        {"zero and negative size: the least size", {100, 200}, {0, -5}, bothScreens, decorated, {100, 200, 600, 275}},
         {"extreme numbers", {INT_MAX, INT_MIN}, {INT_MAX, INT_MAX}, bothScreens, decorated, {1, 44, 1918, 1032}},
         {"no frame: the client area may touch the panel", {30, 24}, {650, 500}, bothScreens, {}, {30, 24, 650, 500}},
     };
@@ -56,8 +65,7 @@ TEST(WindowPlacement, StoredFramesComeOutReachable)
 TEST(WindowPlacement, ThePrimaryScreenNeedNotBeTheFirst)
 {
     const QList<Screen> screens{rightScreen, mainScreen};
-    EXPECT_EQ(WindowPlacement::place({-5000, 0}, {600, 325}, decorated, screens, 1, leastSize),
-              QRect(1, 44, 600, 325));
+    EXPECT_EQ(WindowPlacement::place({-5000, 0}, {600, 325}, decorated, screens, 1, leastSize), QRect(1, 44, 600, 325));
 }
 
 TEST(WindowPlacement, WithoutScreensOnlyTheSizeIsMadeValid)

@@ -12,8 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,7 +24,10 @@ const QStringList loadedAtRunTime = {"libsecret-1-0", "libcanberra0", "qt6-image
 bool isElf(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArray("\x7f" "ELF");
+    return file.open(QIODevice::ReadOnly)
+        && file.read(4)
+               == QByteArray("\x7f"
+                             "ELF");
 }
 
 // The shared libraries the programs under `root` name as needed.
@@ -155,8 +158,8 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeAtUsr)
     for (int size : programIconSizes)
         expected << QString("./usr/share/icons/hicolor/%1x%1/apps/shelvana.png").arg(size);
     for (const QString& path : expected)
-        EXPECT_TRUE(contents.output.contains(QRegularExpression(" " + QRegularExpression::escape(path) + "$",
-                                                                QRegularExpression::MultilineOption)))
+        EXPECT_TRUE(contents.output.contains(
+            QRegularExpression(" " + QRegularExpression::escape(path) + "$", QRegularExpression::MultilineOption)))
             << path.toStdString();
 }
 
@@ -171,8 +174,9 @@ TEST_F(DebianPackage, EntryStartsTheInstalledProgramAndProgramsAreStripped)
 
     if (!haveTool("readelf"))
         GTEST_SKIP() << "readelf is not installed";
-    const CommandResult sections =
-        runCommand("readelf", {"--section-headers", root.filePath("usr/lib/shelvana/Shelvana.app/Contents/MacOS/Shelvana")});
+    const CommandResult sections = runCommand("readelf",
+                                              {"--section-headers",
+                                               root.filePath("usr/lib/shelvana/Shelvana.app/Contents/MacOS/Shelvana")});
     ASSERT_EQ(sections.exitCode, 0);
     EXPECT_FALSE(sections.output.contains(".debug_info"));
 }
@@ -193,9 +197,9 @@ TEST_F(DebianPackage, EveryoneReadsEveryFileAndRunsThePrograms)
         EXPECT_EQ(match.captured(2), "root/root") << path.toStdString();
         if (mode.startsWith('l'))
             continue;
-        const QString wanted = mode.startsWith('d') ? "drwxr-xr-x"
-            : path.contains("/Contents/MacOS/")   ? "-rwxr-xr-x"
-                                                  : "-rw-r--r--";
+        const QString wanted = mode.startsWith('d')              ? "drwxr-xr-x"
+                             : path.contains("/Contents/MacOS/") ? "-rwxr-xr-x"
+                                                                 : "-rw-r--r--";
         EXPECT_EQ(mode, wanted) << path.toStdString();
         files += mode.startsWith('-') ? 1 : 0;
     }
@@ -211,7 +215,8 @@ TEST_F(DebianPackage, CarriesCopyrightChangelogAndManualPage)
     ASSERT_TRUE(extract());
     QFile copyright(root.filePath("usr/share/doc/shelvana/copyright"));
     ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copyright.readLine().trimmed(), "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    EXPECT_EQ(copyright.readLine().trimmed(),
+              "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
 
     const CommandResult changelog = runCommand("gzip", {"-dc", root.filePath("usr/share/doc/shelvana/changelog.gz")});
     ASSERT_EQ(changelog.exitCode, 0) << changelog.errors.toStdString();
@@ -225,7 +230,8 @@ TEST_F(DebianPackage, CarriesCopyrightChangelogAndManualPage)
     const CommandResult page = runCommand("man", {"--warnings", "--local-file", manual});
     EXPECT_EQ(page.exitCode, 0);
     EXPECT_EQ(page.errors.trimmed(), QString());
-    EXPECT_TRUE(page.output.contains("keep several photo libraries and switch between them")) << page.output.toStdString();
+    EXPECT_TRUE(page.output.contains("keep several photo libraries and switch between them"))
+        << page.output.toStdString();
 }
 
 }

@@ -45,8 +45,8 @@ TEST(DesktopEntryExec, StartsTheProgramWhateverItsFolderIsCalled)
     if (!haveTool("gio"))
         GTEST_SKIP() << "gio is not installed (libglib2.0-bin)";
     const char* folderNames[] = {
-        "with blank", "Prëfix", "dollar $HOME", "double \"quote\"", "back\\slash",
-        "back`tick`", "apostrophe's", "semi;colon", "less<more>", "amp&pipe|", "tab\there", "new\nline",
+        "with blank",   "Prëfix",     "dollar $HOME", "double \"quote\"", "back\\slash", "back`tick`",
+        "apostrophe's", "semi;colon", "less<more>",   "amp&pipe|",        "tab\there",   "new\nline",
     };
     QTemporaryDir temp;
     const QString record = temp.filePath("record");
@@ -60,10 +60,10 @@ TEST(DesktopEntryExec, StartsTheProgramWhateverItsFolderIsCalled)
         ASSERT_TRUE(writeRecorder(program, record));
         QFile::remove(record);
 
-        const CommandResult write = runCommand(SHV_CMAKE, {
-            "-DSHV_DESKTOP_TEMPLATE=" SHV_SOURCE_DIR "/src/app/shelvana.desktop.in",
-            "-DSHV_DESKTOP_ENTRY=" + entry, "-DSHV_DESKTOP_PROGRAM=" + program,
-            "-P", SHV_SOURCE_DIR "/cmake/WriteDesktopEntry.cmake"});
+        const CommandResult write = runCommand(SHV_CMAKE,
+                                               {"-DSHV_DESKTOP_TEMPLATE=" SHV_SOURCE_DIR "/src/app/shelvana.desktop.in",
+                                                "-DSHV_DESKTOP_ENTRY=" + entry, "-DSHV_DESKTOP_PROGRAM=" + program,
+                                                "-P", SHV_SOURCE_DIR "/cmake/WriteDesktopEntry.cmake"});
         ASSERT_EQ(write.exitCode, 0) << write.errors.toStdString();
         if (haveTool("desktop-file-validate")) {
             EXPECT_EQ(runCommand("desktop-file-validate", {entry}).exitCode, 0);

@@ -23,8 +23,7 @@ protected:
     {
         folder = new QTemporaryDir;
         prefix = folder->filePath(QStringLiteral("Shelvana Prëfix"));
-        const CommandResult install =
-            runCommand(SHV_CMAKE, {"--install", SHV_BUILD_DIR, "--prefix", prefix});
+        const CommandResult install = runCommand(SHV_CMAKE, {"--install", SHV_BUILD_DIR, "--prefix", prefix});
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString() << install.errors.toStdString();
     }
     static void TearDownTestSuite() { delete folder; }
@@ -43,7 +42,10 @@ protected:
 
 TEST_F(InstalledTree, HoldsTheBundleWithItsCompanions)
 {
-    const struct { const char* path; bool program; } files[] = {
+    const struct {
+        const char* path;
+        bool program;
+    } files[] = {
         {"lib/shelvana/Shelvana.app/Contents/MacOS/Shelvana", true},
         {"lib/shelvana/Shelvana.app/Contents/Info.plist", false},
         {"lib/shelvana/Shelvana.app/Contents/PkgInfo", false},
@@ -97,8 +99,7 @@ TEST_F(InstalledTree, MenuEntryStartsTheInstalledProgramAndClaimsNoFileTypes)
     // This prefix needs quoting but no escapes: the quoted argument is the path itself.
     const QStringList exec = lines.filter(QRegularExpression("^Exec="));
     ASSERT_EQ(exec.size(), 1);
-    const QRegularExpressionMatch program =
-        QRegularExpression(R"re(^Exec="([^"\\`$]+)" %F$)re").match(exec.first());
+    const QRegularExpressionMatch program = QRegularExpression(R"re(^Exec="([^"\\`$]+)" %F$)re").match(exec.first());
     ASSERT_TRUE(program.hasMatch()) << exec.first().toStdString();
     const QFileInfo started(program.captured(1));
     EXPECT_TRUE(started.isAbsolute());

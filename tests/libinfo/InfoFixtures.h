@@ -18,7 +18,7 @@ struct AlbumSpec {
 inline QByteArray albumXml(const AlbumSpec& a)
 {
     QByteArray xml = "<dict><key>AlbumId</key><integer>" + QByteArray::number(a.id)
-        + "</integer><key>AlbumName</key><string>" + a.name + "</string>";
+                   + "</integer><key>AlbumName</key><string>" + a.name + "</string>";
     if (a.type == "Master")
         xml += "<key>Master</key><true/>";
     else if (!a.type.isEmpty())
@@ -35,7 +35,8 @@ inline QByteArray albumXml(const AlbumSpec& a)
 inline QByteArray libraryXml(const QByteArray& version, const QList<AlbumSpec>& albums, int rolls = 0,
                              const QByteArray& more = {})
 {
-    QByteArray xml = "<dict><key>Application Version</key><string>" + version + "</string>\n"
+    QByteArray xml = "<dict><key>Application Version</key><string>" + version
+                   + "</string>\n"
                      "<key>List of Albums</key><array>\n";
     for (const AlbumSpec& a : albums)
         xml += albumXml(a);
@@ -43,8 +44,10 @@ inline QByteArray libraryXml(const QByteArray& version, const QList<AlbumSpec>& 
     if (rolls > 0) {
         xml += "<key>List of Rolls</key><array>";
         for (int i = 1; i <= rolls; ++i)
-            xml += "<dict><key>RollID</key><integer>" + QByteArray::number(i) + "</integer><key>RollName</key>"
-                   "<string>Roll " + QByteArray::number(i) + "</string></dict>";
+            xml += "<dict><key>RollID</key><integer>" + QByteArray::number(i)
+                 + "</integer><key>RollName</key>"
+                   "<string>Roll "
+                 + QByteArray::number(i) + "</string></dict>";
         xml += "</array>\n";
     }
     return plist(xml + more + "</dict>");

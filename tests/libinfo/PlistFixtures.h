@@ -9,5 +9,5 @@ inline QByteArray plist(const QByteArray& body)
            "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
            "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\">\n"
-        + body + "\n</plist>\n";
+         + body + "\n</plist>\n";
 }

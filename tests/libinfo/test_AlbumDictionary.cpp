@@ -19,7 +19,8 @@ QByteArray album(const QByteArray& entries)
 QByteArray albums(const QByteArray& list)
 {
     return plist("<dict><key>Application Version</key><string>8.1.2 (424)</string>"
-                 "<key>List of Albums</key><array>" + list + "</array></dict>");
+                 "<key>List of Albums</key><array>"
+                 + list + "</array></dict>");
 }
 
 // Folder F (1) holds A (2, Regular), G (3, Folder) and SLIDES (9, SlideShow); G holds B (4).
@@ -75,8 +76,8 @@ TEST_F(AlbumDictionary, LoaderAnswersNoObjectForAnythingButADictionaryRoot)
         {"string root", plist("<string>x</string>"), false},
         {"truncated", sampleLibrary.left(sampleLibrary.size() / 2), false},
         {"malformed inside", albums(album("<key>AlbumId</key><integer>x</integer>")), false},
-        {"bundle version.plist",
-         plist("<dict><key>CFBundleShortVersionString</key><string>8.1.2</string></dict>"), true},
+        {"bundle version.plist", plist("<dict><key>CFBundleShortVersionString</key><string>8.1.2</string></dict>"),
+         true},
         {"library", sampleLibrary, true},
     };
     for (const Case& c : cases)
@@ -112,13 +113,13 @@ TEST_F(AlbumDictionary, TypedReadersGiveTheValueOrTheFailureValue)
         {"AlbumName", "A", -1, false},
         {"PhotoCount", "", 12, false},
         {"Rating", "", -7, false},
-        {"SecondsPerSlide", "", 2, false},     // a real is cut toward zero
+        {"SecondsPerSlide", "", 2, false}, // a real is cut toward zero
         {"Big", "", std::numeric_limits<int>::max(), false},
         {"Text12", "12", -1, false},
         {"PlayMusic", "", -1, false},
         {"KeyList", "", -1, true},
         {"Missing", "", -1, false},
-        {"albumname", "", -1, false},          // keys compare exactly
+        {"albumname", "", -1, false}, // keys compare exactly
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stringForKey(a, c.key), c.text) << c.key;
@@ -151,7 +152,7 @@ TEST_F(AlbumDictionary, AlbumQueriesTakeTheFirstMatch)
     struct Case {
         const char* what;
         PlistDictionary found;
-        QString name;   // "AlbumName" of the album found; "-" for none
+        QString name; // "AlbumName" of the album found; "-" for none
     };
     const Case cases[] = {
         {"id", albumForAlbumID(root, 4), "B"},
@@ -179,10 +180,9 @@ TEST_F(AlbumDictionary, ValuesAsText)
         const char* text;
     };
     const Case cases[] = {
-        {2, "PhotoCount", "12"},       {2, "Rating", "-7"},         {2, "PlayMusic", "Yes"},
-        {2, "RepeatSlideShow", "No"},  {2, "SecondsPerSlide", "2.5"}, {2, "SongPath", "/x"},
-        {2, "AlbumName", "A"},         {2, "Missing", "(error)"},   {2, "KeyList", "(error)"},
-        {2, "When", "(error)"},        {9, "PhotoCount", "3.7"},    {777, "PhotoCount", "(error)"},
+        {2, "PhotoCount", "12"},       {2, "Rating", "-7"},    {2, "PlayMusic", "Yes"},  {2, "RepeatSlideShow", "No"},
+        {2, "SecondsPerSlide", "2.5"}, {2, "SongPath", "/x"},  {2, "AlbumName", "A"},    {2, "Missing", "(error)"},
+        {2, "KeyList", "(error)"},     {2, "When", "(error)"}, {9, "PhotoCount", "3.7"}, {777, "PhotoCount", "(error)"},
         {2, "Big", "99999999999"},
     };
     for (const Case& c : cases)
@@ -213,15 +213,15 @@ void expectCounts(const PlistDictionary& root, std::initializer_list<CountCase> 
 TEST_F(AlbumDictionary, FolderCounts)
 {
     expectCounts(load(sampleLibrary), {
-        {"regular at any depth", 1, "Regular", true, 2},
-        {"regular directly inside", 1, "Regular", false, 1},
-        {"folders are counted, not entered", 1, "Folder", true, 1},
-        {"any type: direct children", 1, "", true, 3},
-        {"type ignores case", 1, "Slideshow", true, 1},
-        {"inner folder", 3, "REGULAR", true, 1},
-        {"top level is never counted", 0, "", true, 0},
-        {"unknown folder", 999, "Regular", true, 0},
-    });
+                                          {"regular at any depth", 1, "Regular", true, 2},
+                                          {"regular directly inside", 1, "Regular", false, 1},
+                                          {"folders are counted, not entered", 1, "Folder", true, 1},
+                                          {"any type: direct children", 1, "", true, 3},
+                                          {"type ignores case", 1, "Slideshow", true, 1},
+                                          {"inner folder", 3, "REGULAR", true, 1},
+                                          {"top level is never counted", 0, "", true, 0},
+                                          {"unknown folder", 999, "Regular", true, 0},
+                                      });
     EXPECT_EQ(albumTypeCountForFolder({}, 1, "Regular", true), 0);
 }
 
@@ -230,47 +230,47 @@ TEST_F(AlbumDictionary, FolderCountsEndOnLoopsAndCountRepeatedFoldersOnce)
     const QByteArray folder = "<key>Album Type</key><string>Folder</string>";
     const QByteArray regular = "<key>Album Type</key><string>Regular</string>";
     expectCounts(load(albums(
-        // 10 and 11 hold each other
-        album("<key>AlbumId</key><integer>10</integer><key>Parent</key><integer>11</integer>" + folder)
-        + album("<key>AlbumId</key><integer>11</integer><key>Parent</key><integer>10</integer>" + folder)
-        + album("<key>Parent</key><integer>10</integer>" + regular)
-        + album("<key>Parent</key><integer>11</integer>" + regular)
-        // 20 holds itself
-        + album("<key>AlbumId</key><integer>20</integer><key>Parent</key><integer>20</integer>" + folder)
-        + album("<key>Parent</key><integer>20</integer>" + regular)
-        // 40 holds two folders with the id 30
-        + album("<key>AlbumId</key><integer>30</integer><key>Parent</key><integer>40</integer>" + folder)
-        + album("<key>AlbumId</key><integer>30</integer><key>Parent</key><integer>40</integer>" + folder)
-        + album("<key>Parent</key><integer>30</integer>" + regular))), {
-        {"two-folder loop", 10, "Regular", true, 2},
-        {"two-folder loop from the other side", 11, "Regular", true, 2},
-        {"folder inside itself", 20, "Regular", true, 1},
-        {"repeated folder id", 40, "Regular", true, 1},
-        {"repeated folder id, folders", 40, "Folder", true, 2},
-    });
+                     // 10 and 11 hold each other
+                     album("<key>AlbumId</key><integer>10</integer><key>Parent</key><integer>11</integer>" + folder)
+                     + album("<key>AlbumId</key><integer>11</integer><key>Parent</key><integer>10</integer>" + folder)
+                     + album("<key>Parent</key><integer>10</integer>" + regular)
+                     + album("<key>Parent</key><integer>11</integer>" + regular)
+                     // 20 holds itself
+                     + album("<key>AlbumId</key><integer>20</integer><key>Parent</key><integer>20</integer>" + folder)
+                     + album("<key>Parent</key><integer>20</integer>" + regular)
+                     // 40 holds two folders with the id 30
+                     + album("<key>AlbumId</key><integer>30</integer><key>Parent</key><integer>40</integer>" + folder)
+                     + album("<key>AlbumId</key><integer>30</integer><key>Parent</key><integer>40</integer>" + folder)
+                     + album("<key>Parent</key><integer>30</integer>" + regular))),
+                 {
+                     {"two-folder loop", 10, "Regular", true, 2},
+                     {"two-folder loop from the other side", 11, "Regular", true, 2},
+                     {"folder inside itself", 20, "Regular", true, 1},
+                     {"repeated folder id", 40, "Regular", true, 1},
+                     {"repeated folder id, folders", 40, "Folder", true, 2},
+                 });
 }
 
 TEST_F(AlbumDictionary, WronglyTypedAlbumsAreNotThere)
 {
-    const PlistDictionary root = load(albums(
-        "<string>junk</string><integer>5</integer>"
-        + album("<key>AlbumId</key><integer>1</integer><key>AlbumName</key><string>F</string>"
-                "<key>Album Type</key><string>Folder</string>")
-        + album("<key>Parent</key><string>1</string><key>Album Type</key><string>Regular</string>")
-        + album("<key>Parent</key><integer>1</integer><key>Album Type</key><integer>5</integer>")
-        + album("<key>Parent</key><integer>1</integer><key>AlbumId</key><string>x</string>"
-                "<key>Album Type</key><string>Folder</string>")
-        + album("<key>Parent</key><integer>1</integer><key>AlbumId</key><integer>2</integer>"
-                "<key>Album Type</key><string>Regular</string>")));
+    const PlistDictionary root = load(
+        albums("<string>junk</string><integer>5</integer>"
+               + album("<key>AlbumId</key><integer>1</integer><key>AlbumName</key><string>F</string>"
+                       "<key>Album Type</key><string>Folder</string>")
+               + album("<key>Parent</key><string>1</string><key>Album Type</key><string>Regular</string>")
+               + album("<key>Parent</key><integer>1</integer><key>Album Type</key><integer>5</integer>")
+               + album("<key>Parent</key><integer>1</integer><key>AlbumId</key><string>x</string>"
+                       "<key>Album Type</key><string>Folder</string>")
+               + album("<key>Parent</key><integer>1</integer><key>AlbumId</key><integer>2</integer>"
+                       "<key>Album Type</key><string>Regular</string>")));
     expectCounts(root, {
-        {"regular", 1, "Regular", true, 1},
-        {"any type", 1, "", false, 2},
-    });
+                           {"regular", 1, "Regular", true, 1},
+                           {"any type", 1, "", false, 2},
+                       });
     EXPECT_EQ(valueForAlbumKey(root, 1, "AlbumName"), "F");
     EXPECT_EQ(stringForKey(albumByName(root, "f"), "Album Type"), "Folder");
 
-    for (const QByteArray& xml : {plist("<dict/>"),
-                                  plist("<dict><key>List of Albums</key><dict/></dict>")}) {
+    for (const QByteArray& xml : {plist("<dict/>"), plist("<dict><key>List of Albums</key><dict/></dict>")}) {
         const PlistDictionary other = load(xml);
         ASSERT_FALSE(other.isNil());
         EXPECT_TRUE(albumForAlbumID(other, 1).isNil());

@@ -19,8 +19,8 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -90,16 +90,19 @@ protected:
     class ListWindow* window = nullptr;
 };
 
-const QList<AlbumSpec> v8Albums{{1, "Photos", "Master", -1, 40}, {2, "Trip", "Regular", -1, 3},
-                                {3, "Family", "Folder"}, {4, "Kids", "Regular", 3}, {5, "Smart", "Smart"}};
+const QList<AlbumSpec> v8Albums{{1, "Photos", "Master", -1, 40},
+                                {2, "Trip", "Regular", -1, 3},
+                                {3, "Family", "Folder"},
+                                {4, "Kids", "Regular", 3},
+                                {5, "Smart", "Smart"}};
 
 TEST_F(InfoDrawerTest, LibrariesItCannotDescribeShowWhy)
 {
     const struct {
         const char* what;
-        QStringList cells;       // columns 1, 2, 4 of the row
+        QStringList cells; // columns 1, 2, 4 of the row
         bool folderThere;
-        const char* message;     // the tree's message; empty: no refusal
+        const char* message; // the tree's message; empty: no refusal
         const char* title;
         bool padlock;
     } cases[] = {
@@ -148,8 +151,8 @@ TEST_F(InfoDrawerTest, TextOfAStateWithAButtonEndsAboveTheButton)
             InfoDrawer()->setHeight(height);
             select(c.row);
             QApplication::processEvents();
-            const QRect wrapped = QFontMetrics(text->font()).boundingRect(
-                QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
+            const QRect wrapped = QFontMetrics(text->font())
+                                      .boundingRect(QRect(0, 0, text->width(), 10000), Qt::TextWordWrap, text->text());
             EXPECT_LE(text->y() + wrapped.height(), button->y()) << c.state << " at " << height;
             if (height == InfoDrawer::MaxHeight) {
                 EXPECT_EQ(text->font().pixelSize(), c.ownSize) << c.state;
@@ -273,8 +276,10 @@ TEST_F(InfoDrawerTest, TitleStaysInsideItsBand)
 TEST_F(InfoDrawerTest, TreeRowsByVersionAndSavedPosition)
 {
     const QList<AlbumSpec> v5{{1, "Library", "Master"}, {2, "Roll", "Special Roll"}, {3, "Trip", "Regular"}};
-    const QList<AlbumSpec> looping{{1, "Photos", "Master"}, {7, "Loop", "Folder"}, {8, "Back", "Folder", 7},
-                                    {7, "Loop", "Folder", 8}};
+    const QList<AlbumSpec> looping{{1, "Photos", "Master"},
+                                   {7, "Loop", "Folder"},
+                                   {8, "Back", "Folder", 7},
+                                   {7, "Loop", "Folder", 8}};
     const QList<AlbumSpec> v2{{0, "Photo Library", ""}, {0, "Last Import", ""}, {0, "Trip", ""}, {0, "Home", ""}};
     const struct {
         const char* what;
@@ -283,18 +288,30 @@ TEST_F(InfoDrawerTest, TreeRowsByVersionAndSavedPosition)
         QStringList rows;
     } cases[] = {
         {"iPhoto 5: flat", libraryXml("5.0.4", v5), "0;0", {"Library=1", "Roll=2", "Trip=3"}},
-        {"iPhoto 2: numbered rows", libraryXml("2.0", v2), "0;0",
+        {"iPhoto 2: numbered rows",
+         libraryXml("2.0", v2),
+         "0;0",
          {"Photo Library=100", "Last Import=101", "Trip=101", "Home=102"}},
-        {"iPhoto 7: Events only", libraryXml("7.0", v8Albums, 2), "0;0",
+        {"iPhoto 7: Events only",
+         libraryXml("7.0", v8Albums, 2),
+         "0;0",
          {"Events=-100", "Photos=1", "Trip=2", "Family=3", "Smart=5"}},
-        {"iPhoto 8: Faces and Places after the first album", libraryXml("8.1.2 (424)", v8Albums, 2), "0;0",
+        {"iPhoto 8: Faces and Places after the first album",
+         libraryXml("8.1.2 (424)", v8Albums, 2),
+         "0;0",
          {"Events=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2", "Family=3", "Smart=5"}},
-        {"iPhoto 9: open Events and folder", libraryXml("9.1.1 (555)", v8Albums, 2), "0;0;-100,3",
-         {"Events=-100", "Roll 1=-100", "Roll 2=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2",
-          "Family=3", "Kids=4", "Smart=5"}},
-        {"a folder id inside a longer id stays closed", libraryXml("9.0", v8Albums), "0;0;33",
+        {"iPhoto 9: open Events and folder",
+         libraryXml("9.1.1 (555)", v8Albums, 2),
+         "0;0;-100,3",
+         {"Events=-100", "Roll 1=-100", "Roll 2=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2", "Family=3",
+          "Kids=4", "Smart=5"}},
+        {"a folder id inside a longer id stays closed",
+         libraryXml("9.0", v8Albums),
+         "0;0;33",
          {"Events=-100", "Photos=1", "Faces=-101", "Places=-102", "Trip=2", "Family=3", "Smart=5"}},
-        {"a folder inside itself opens once", libraryXml("6.0", looping), "0;0;7,8",
+        {"a folder inside itself opens once",
+         libraryXml("6.0", looping),
+         "0;0;7,8",
          {"Photos=1", "Loop=7", "Back=8", "Loop=7"}},
     };
     for (const auto& c : cases) {
@@ -313,9 +330,9 @@ TEST_F(InfoDrawerTest, PositionFollowsTheTreeAndIsKeptInTheEntry)
     addLibrary("Other", libraryXml("9.0", v8Albums), "5;0");
     select(0);
     EXPECT_EQ(tree()->ListIndex(), 3);
-    tree()->setExpanded(0, true);   // Events: two rolls below it
+    tree()->setExpanded(0, true); // Events: two rolls below it
     EXPECT_EQ(position(0).section(';', 2), "-100");
-    tree()->setListIndex(7);        // Family, now below the rolls
+    tree()->setListIndex(7); // Family, now below the rolls
     tree()->setExpanded(7, true);
     EXPECT_EQ(position(0), QString("7;%1;-100,3").arg(tree()->ScrollPosition()));
     EXPECT_EQ(window->LibraryList()->Cell(1, 6), "5;0");
@@ -382,13 +399,14 @@ TEST_F(InfoDrawerTest, SizeLineOfTheLibraryOrTheAlbum)
     for (int i = 0; i < names.size(); ++i) {
         const QString path = writeFile("Pictures/Sized/Originals/" + names[i], QByteArray(5000, 'x'));
         images += "<key>" + QByteArray::number(i) + "</key><dict><key>ImagePath</key><string>"
-            + path.toUtf8().replace("&", "&amp;").replace("\"", "&quot;") + "</string></dict>";
+                + path.toUtf8().replace("&", "&amp;").replace("\"", "&quot;") + "</string></dict>";
         keys += "<string>" + QByteArray::number(i) + "</string>";
     }
     images += "<key>9</key><dict><key>ImagePath</key><string>" + home().toUtf8() + "/gone.jpg</string></dict></dict>";
     const QList<AlbumSpec> albums{{1, "Photos", "Master"},
                                   {2, "All", "Regular", -1, 4, "<key>KeyList</key><array>" + keys + "</array>"},
-                                  {3, "Broken", "Regular", -1, 1, "<key>KeyList</key><array><string>9</string></array>"},
+                                  {3, "Broken", "Regular", -1, 1,
+                                   "<key>KeyList</key><array><string>9</string></array>"},
                                   {4, "Nothing", "Regular"}};
     addLibrary("Sized", libraryXml("6.0", albums, 0, images));
     select(0);
@@ -449,7 +467,7 @@ TEST_F(InfoDrawerTest, KeysOfTheTree)
     drawer->InfoList_KeyDown("f");
     EXPECT_EQ(tree()->Cell(tree()->ListIndex(), 0).toStdString(), "Faces");
     drawer->InfoList_KeyDown("A");
-    drawer->InfoList_KeyDown("m");   // one search, from the top, ignoring case
+    drawer->InfoList_KeyDown("m"); // one search, from the top, ignoring case
     EXPECT_EQ(tree()->Cell(tree()->ListIndex(), 0).toStdString(), "Family");
     window->searchString.clear();
 
@@ -457,13 +475,13 @@ TEST_F(InfoDrawerTest, KeysOfTheTree)
     EXPECT_TRUE(drawer->InfoList_KeyDown(QString(QChar(9))));
     EXPECT_TRUE(App()->libListHasFocus);
 
-    EXPECT_TRUE(drawer->InfoList_MouseDown(5, 17));   // the heading band
+    EXPECT_TRUE(drawer->InfoList_MouseDown(5, 17)); // the heading band
     EXPECT_TRUE(App()->libListHasFocus);
     EXPECT_FALSE(drawer->InfoList_MouseDown(5, 18));
     EXPECT_FALSE(App()->libListHasFocus);
 
     window->LibraryList()->setListIndex(-1);
-    EXPECT_FALSE(drawer->InfoList_KeyDown(QString(QChar(9))));   // the message shows: keys are the list's
+    EXPECT_FALSE(drawer->InfoList_KeyDown(QString(QChar(9)))); // the message shows: keys are the list's
 }
 
 TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)
@@ -509,13 +527,17 @@ TEST_F(InfoDrawerTest, WholeLibraryRow)
 TEST_F(InfoDrawerTest, PicturesOfTheDrawer)
 {
     const QByteArray images = "<key>Master Image List</key><dict><key>1</key><dict><key>ImagePath</key><string>"
-        + writeFile("Pictures/Nine/Originals/a.jpg", QByteArray(9000, 'x')).toUtf8() + "</string></dict></dict>";
+                            + writeFile("Pictures/Nine/Originals/a.jpg", QByteArray(9000, 'x')).toUtf8()
+                            + "</string></dict></dict>";
     QList<AlbumSpec> nine = v8Albums;
     nine[1].extra = "<key>KeyList</key><array><string>1</string></array>";
     addLibrary("Nine", libraryXml("9.1.1 (555)", nine, 2, images), "0;0;-100,3");
-    addLibrary("Five", libraryXml("5.0.4", {{1, "Library", "Master", -1, 812}, {2, "Roll 12", "Special Roll"},
-                                            {3, "Trip", "Regular", -1, 40}, {4, "Best", "Smart"},
-                                            {5, "Book", "Book"}, {6, "Show", "SlideShow"}}));
+    addLibrary("Five", libraryXml("5.0.4", {{1, "Library", "Master", -1, 812},
+                                            {2, "Roll 12", "Special Roll"},
+                                            {3, "Trip", "Regular", -1, 40},
+                                            {4, "Best", "Smart"},
+                                            {5, "Book", "Book"},
+                                            {6, "Show", "SlideShow"}}));
     addLibrary("Locked", libraryXml("8.0", v8Albums));
     window->LibraryList()->setCell(2, 4, "true");
     addLibrary("Damaged", QByteArray("<?xml version=\"1.0\"?><plist><dict><key>", 40));
@@ -536,7 +558,7 @@ TEST_F(InfoDrawerTest, PicturesOfTheDrawer)
         return image.pixelColor(canvas->mapTo(window, QPoint(4, 30)));
     };
     select(0);
-    tree()->setListIndex(6);     // Trip, below the open Events, with a size line
+    tree()->setListIndex(6); // Trip, below the open Events, with a size line
     sizeLine();
     EXPECT_EQ(band(shot("nine")), QColor(203, 203, 203));
     select(1);

@@ -45,7 +45,7 @@ TEST(InfoPosition, TextRoundTripsAndDamagedTextIsRefused)
 
     const InfoPosition listed = *InfoPosition::parse("4;2;-100,112");
     EXPECT_TRUE(listed.isExpanded(-100));
-    EXPECT_FALSE(listed.isExpanded(12));    // a whole item, not a part of one
+    EXPECT_FALSE(listed.isExpanded(12)); // a whole item, not a part of one
     EXPECT_FALSE(listed.isExpanded(100));
 }
 
@@ -57,7 +57,8 @@ TEST(InfoVersion, TitleAndMajorVersionFromTheApplicationVersion)
         int major;
     } cases[] = {
         {"8.1.2 (424)", "8.1.2", 8}, {"9.1.1 (555)", "9.1.1", 9}, {"3.0.2", "4.0.2", 4}, {"3.0", "4.0", 4},
-        {"13.0", "13.0", 13}, {"3.05", "3.05", 3}, {"5.0.4", "5.0.4", 5}, {"", "", 0}, {"beta", "beta", 0},
+        {"13.0", "13.0", 13},        {"3.05", "3.05", 3},         {"5.0.4", "5.0.4", 5}, {"", "", 0},
+        {"beta", "beta", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(libraryVersionText(c.stored), c.shown) << c.stored;
@@ -123,10 +124,16 @@ TEST(InfoCounts, GroupedByThreesWithZeroShown)
 TEST_F(InfoText, LibraryTotalsCountEveryAlbumOnceWhateverIsOpen)
 {
     // Regular and Published count as regular albums; the folder's albums count while it is closed.
-    const PlistDictionary root = load(libraryXml(
-        "7.1", {{1, "Photos", "Master", -1, 50}, {2, "A", "Regular"}, {3, "P", "Published"}, {4, "F", "Folder"},
-                {5, "In F", "Regular", 4}, {6, "S", "Smart", 4}, {7, "Show", "SlideShow"}, {8, "Odd", "Mystery"},
-                {9, "Untyped", ""}, {10, "Shelf", "Flagged"}}));
+    const PlistDictionary root = load(libraryXml("7.1", {{1, "Photos", "Master", -1, 50},
+                                                         {2, "A", "Regular"},
+                                                         {3, "P", "Published"},
+                                                         {4, "F", "Folder"},
+                                                         {5, "In F", "Regular", 4},
+                                                         {6, "S", "Smart", 4},
+                                                         {7, "Show", "SlideShow"},
+                                                         {8, "Odd", "Mystery"},
+                                                         {9, "Untyped", ""},
+                                                         {10, "Shelf", "Flagged"}}));
     const AlbumTypeCounts counts = AlbumTypeCounts::ofLibrary(root, 7);
     EXPECT_EQ(counts.album, 3);
     EXPECT_EQ(counts.published, 1);
@@ -136,8 +143,8 @@ TEST_F(InfoText, LibraryTotalsCountEveryAlbumOnceWhateverIsOpen)
     EXPECT_EQ(counts.shelf, 1);
     EXPECT_EQ(counts.unknownRoll, 1);
 
-    const PlistDictionary v2 = load(libraryXml("2.0", {{0, "Photo Library", ""}, {0, "Last Import", ""},
-                                                       {0, "Trip", ""}, {0, "Home", ""}}));
+    const PlistDictionary v2 = load(
+        libraryXml("2.0", {{0, "Photo Library", ""}, {0, "Last Import", ""}, {0, "Trip", ""}, {0, "Home", ""}}));
     const AlbumTypeCounts old = AlbumTypeCounts::ofLibrary(v2, 2);
     EXPECT_EQ(old.album, 2);
     EXPECT_EQ(old.specialRoll, 1);
@@ -209,8 +216,7 @@ TEST_F(InfoText, IPhoto2StatisticsByTheRowName)
     AlbumTypeCounts counts;
     counts.album = 1;
     const auto keep = [](const QString& line) { return line; };
-    EXPECT_EQ(buildStatistics(root, 2, {100, 0, 2, "photo library"}, counts, 0, keep).text,
-              "Photos: 300\nAlbums: 1\n");
+    EXPECT_EQ(buildStatistics(root, 2, {100, 0, 2, "photo library"}, counts, 0, keep).text, "Photos: 300\nAlbums: 1\n");
     EXPECT_EQ(buildStatistics(root, 2, {101, 1, 2, "Trip"}, counts, 0, keep).text, "Photos: 20\n");
 }
 

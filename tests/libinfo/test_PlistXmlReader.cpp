@@ -1,7 +1,7 @@
 #include "PlistFixtures.h"
 
-#include "framework/RuntimeException.h"
 #include "formats/PlistXmlReader.h"
+#include "framework/RuntimeException.h"
 #include "libinfo/PlistValue.h"
 
 #include <QRandomGenerator>
@@ -23,8 +23,8 @@ PlistValue parseWithRoom(const QByteArray& xml)
     std::copy(xml.begin(), xml.end(), memory.get());
     const qsizetype tableSize = PlistXmlReader::tableSize(size);
     std::shared_ptr<char[]> table(new char[size_t(tableSize)]);
-    const PlistValue value = PlistValue::rootOf(PlistXmlReader::parse(
-        {memory.get(), size, memory}, {table.get(), tableSize, table}, memory.get() + size));
+    const PlistValue value = PlistValue::rootOf(
+        PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), tableSize, table}, memory.get() + size));
     EXPECT_EQ(QByteArray(memory.get(), size), xml) << "the bytes were written";
     return value;
 }
@@ -53,8 +53,7 @@ QString dump(const PlistValue& v, const QStringList& keys = {})
     }
     case PlistKind::String: return u'"' + v.text() + u'"';
     case PlistKind::Number:
-        return v.isFloating() ? u'r' + QString::number(v.doubleValue())
-                              : u'i' + QString::number(v.integerValue());
+        return v.isFloating() ? u'r' + QString::number(v.doubleValue()) : u'i' + QString::number(v.integerValue());
     case PlistKind::Boolean: return v.boolValue() ? QStringLiteral("T") : QStringLiteral("F");
     case PlistKind::Date: return u'd' + v.dateValue().toString(Qt::ISODate);
     case PlistKind::Data: return u'x' + QString::fromLatin1(v.dataValue().toHex());
@@ -78,13 +77,13 @@ TEST_P(PlistXmlReaderRead, GivesTheValues)
 }
 
 const ReadCase readCases[] = {
-    {"DictionaryRoot", plist("<dict>\n\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key><integer>12</integer>\n</dict>"),
+    {"DictionaryRoot",
+     plist("<dict>\n\t<key>a</key>\n\t<string>x</string>\n\t<key>b</key><integer>12</integer>\n</dict>"),
      R"({a="x",b=i12}#2)"},
     {"BareRootWithoutPlistElement", "<dict><key>a</key><true/></dict>", "{a=T}#1"},
     {"ScalarRoot", plist("<string>only</string>"), R"("only")"},
     {"ByteOrderMark", "\xEF\xBB\xBF" + plist("<array/>"), "[]"},
-    {"DoctypeWithInternalSubset",
-     "<!DOCTYPE plist [ <!ENTITY x \"y>\"> ]><plist><false/></plist>", "F"},
+    {"DoctypeWithInternalSubset", "<!DOCTYPE plist [ <!ENTITY x \"y>\"> ]><plist><false/></plist>", "F"},
     {"PredefinedEntities", plist("<string>Tom &amp; Jerry &lt;3 &gt; &quot;q&quot; &apos;s</string>"),
      R"("Tom & Jerry <3 > "q" 's")"},
     {"DecimalAndHexReferences", plist("<string>caf&#233; &#x1F600;&#65;</string>"),
@@ -97,14 +96,15 @@ const ReadCase readCases[] = {
      plist("<!-- c --><dict><!-- c --><key>a</key><!-- c --><string>x<!-- y -->z<?pi?></string></dict>"),
      R"({a="xz"}#1)"},
     {"LineEndsNormalised", plist("<string>a\r\nb\rc\n</string>"), "\"a\nb\nc\n\""},
-    {"EmptyElements", plist("<dict><key/><string/><key>a</key><array/><key>b</key><dict/></dict>"),
-     "{a=[],b={}#0}#3"},
+    {"EmptyElements", plist("<dict><key/><string/><key>a</key><array/><key>b</key><dict/></dict>"), "{a=[],b={}#0}#3"},
     {"EmptyKeyIsAKey", plist("<dict><key></key><integer>1</integer></dict>"), "{}#1"},
-    {"Integers", plist("<array><integer>-5</integer><integer>+7</integer><integer> 12 </integer>"
-                       "<integer>99999999999999999999</integer></array>"),
+    {"Integers",
+     plist("<array><integer>-5</integer><integer>+7</integer><integer> 12 </integer>"
+           "<integer>99999999999999999999</integer></array>"),
      "[i-5,i7,i12,i9223372036854775807]"},
-    {"Reals", plist("<array><real>2.5</real><real>1e3</real><real>-0.25</real><real>3</real>"
-                    "<real>1e999</real></array>"),
+    {"Reals",
+     plist("<array><real>2.5</real><real>1e3</real><real>-0.25</real><real>3</real>"
+           "<real>1e999</real></array>"),
      "[r2.5,r1000,r-0.25,r3,rinf]"},
     {"Booleans", plist("<array><true/><false/><true></true></array>"), "[T,F,T]"},
     {"DateAndData", plist("<array><date>2009-01-05T12:30:00Z</date><data>\n\tAAEC\n\t/w==\n</data></array>"),
@@ -168,19 +168,18 @@ const BadCase badCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PlistXmlReaderReject, ::testing::ValuesIn(badCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const QByteArray sample = plist(
-    "<dict>\n"
-    "\t<key>Application Version</key>\n\t<string>8.1.2 (424)</string>\n"
-    "\t<key>List of Albums</key>\n\t<array>\n"
-    "\t\t<dict>\n\t\t\t<key>AlbumId</key>\n\t\t\t<integer>999000</integer>\n"
-    "\t\t\t<key>AlbumName</key>\n\t\t\t<string>Caf&#233; &amp; Bar</string>\n"
-    "\t\t\t<key>KeyList</key>\n\t\t\t<array><string>1</string><string>2</string></array>\n"
-    "\t\t\t<key>Rate</key>\n\t\t\t<real>2.5</real>\n\t\t\t<key>On</key>\n\t\t\t<true/>\n"
-    "\t\t\t<key>When</key>\n\t\t\t<date>2009-01-05T12:30:00Z</date>\n"
-    "\t\t\t<key>Raw</key>\n\t\t\t<data>AAEC</data>\n"
-    "\t\t</dict>\n"
-    "\t</array>\n"
-    "</dict>");
+const QByteArray sample = plist("<dict>\n"
+                                "\t<key>Application Version</key>\n\t<string>8.1.2 (424)</string>\n"
+                                "\t<key>List of Albums</key>\n\t<array>\n"
+                                "\t\t<dict>\n\t\t\t<key>AlbumId</key>\n\t\t\t<integer>999000</integer>\n"
+                                "\t\t\t<key>AlbumName</key>\n\t\t\t<string>Caf&#233; &amp; Bar</string>\n"
+                                "\t\t\t<key>KeyList</key>\n\t\t\t<array><string>1</string><string>2</string></array>\n"
+                                "\t\t\t<key>Rate</key>\n\t\t\t<real>2.5</real>\n\t\t\t<key>On</key>\n\t\t\t<true/>\n"
+                                "\t\t\t<key>When</key>\n\t\t\t<date>2009-01-05T12:30:00Z</date>\n"
+                                "\t\t\t<key>Raw</key>\n\t\t\t<data>AAEC</data>\n"
+                                "\t\t</dict>\n"
+                                "\t</array>\n"
+                                "</dict>");
 
 TEST(PlistXmlReader, EveryTruncationGivesNoObject)
 {
@@ -212,8 +211,8 @@ TEST(PlistXmlReader, MemoryTooSmallOrOutOfReachGivesNoObject)
     };
     for (const auto& c : cases) {
         std::copy(xml.begin(), xml.end(), memory.get());
-        const PlistValue value = PlistValue::rootOf(PlistXmlReader::parse(
-            {memory.get(), size, memory}, {table.get(), c.tableSize, table}, c.room));
+        const PlistValue value = PlistValue::rootOf(
+            PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), c.tableSize, table}, c.room));
         EXPECT_EQ(!value.isNil(), c.parses) << c.name;
         if (c.parses) {
             EXPECT_EQ(value.text(), "a & b") << c.name;
@@ -242,7 +241,7 @@ TEST(PlistXmlReader, LargeDictionariesFindEveryKeyAndTheLastOfARepeatedOne)
     for (int i : {0, 1, 500, 999})
         EXPECT_EQ(d.value("k" + QString::number(i)).integerValue(), i);
     EXPECT_EQ(d.value("k7").text(), "again");
-    EXPECT_TRUE(d.value("K1").isNil());     // keys compare exactly
+    EXPECT_TRUE(d.value("K1").isNil()); // keys compare exactly
     EXPECT_TRUE(d.value("k1000").isNil());
 }
 
@@ -272,9 +271,9 @@ TEST(PlistXmlReader, ValuesOutliveTheirRootAndCheckTheirKind)
 
 TEST(PlistXmlReader, RealsBecomeIntegersCutTowardZeroWithinRange)
 {
-    const PlistArray a = parseXml(
-        plist("<array><real>-2.9</real><real>1e300</real><real>-1e300</real><real>nan</real></array>"))
-                             .toArray();
+    const PlistArray a =
+        parseXml(plist("<array><real>-2.9</real><real>1e300</real><real>-1e300</real><real>nan</real></array>"))
+            .toArray();
     EXPECT_EQ(a.at(0).integerValue(), -2);
     EXPECT_EQ(a.at(1).integerValue(), std::numeric_limits<qint64>::max());
     EXPECT_EQ(a.at(2).integerValue(), std::numeric_limits<qint64>::min());
@@ -297,8 +296,7 @@ void walk(const PlistValue& v, int depth = 0)
         for (int i = 0; i < v.toArray().count(); ++i)
             walk(v.toArray().at(i), depth + 1);
         break;
-    default:
-        dump(v);
+    default: dump(v);
     }
 }
 

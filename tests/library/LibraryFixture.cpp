@@ -1,5 +1,6 @@
 #include "LibraryFixture.h"
 
+#include "StubBundles.h"
 #include "core/App.h"
 #include "core/FileTypes.h"
 #include "core/MainModulePrefs.h"
@@ -11,15 +12,14 @@
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordSheet.h"
 #include "mainwindow/ListBox3.h"
-#include "StubBundles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QImage>
 #include <QTextEdit>
 #include <QTimer>
 

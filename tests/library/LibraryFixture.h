@@ -26,7 +26,7 @@ protected:
     void writeJpeg(const QString& path, QSize size, const QColor& colour = Qt::darkGreen) const;
     bool exists(const QString& nameInList) const;
 
-    QStringList cells(int column) const;   // that cell of every row, in list order
+    QStringList cells(int column) const; // that cell of every row, in list order
     int rowNamed(const QString& name) const;
     // Refreshes and waits until every thumbnail of the refresh has been delivered.
     void refresh(const QString& select = {}, bool keepLocks = false);

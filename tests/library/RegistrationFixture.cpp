@@ -53,12 +53,13 @@ QString RegistrationFixture::domainFile(const QString& domain) const
 QStringList RegistrationFixture::plistlib(const QList<std::pair<QString, QString>>& lookups)
 {
     QStringList arguments{QStringLiteral("-c"),
-                          QStringLiteral("import json,plistlib,sys\n"
-                                         "a=sys.argv[1:]\n"
-                                         "for f,k in zip(a[0::2],a[1::2]):\n"
-                                         "    d=plistlib.load(open(f,'rb'))\n"
-                                         "    print(json.dumps(d[k],ensure_ascii=False,separators=(',',':'),default=str)"
-                                         " if k in d else '')")};
+                          QStringLiteral(
+                              "import json,plistlib,sys\n"
+                              "a=sys.argv[1:]\n"
+                              "for f,k in zip(a[0::2],a[1::2]):\n"
+                              "    d=plistlib.load(open(f,'rb'))\n"
+                              "    print(json.dumps(d[k],ensure_ascii=False,separators=(',',':'),default=str)"
+                              " if k in d else '')")};
     for (const auto& [file, key] : lookups)
         arguments << file << key;
     QProcess python;

@@ -7,8 +7,8 @@
 
 #include <QObject>
 #include <QString>
-#include <QUrl>
 #include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <utility>
 

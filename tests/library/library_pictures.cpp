@@ -62,8 +62,8 @@ int main(int argc, char** argv)
     makeFolder("Pictures");
     const QString iPhoto = makeStubBundle(QDir::homePath() + "/Applications",
                                           {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
-    apertureApp = FolderItem(makeStubBundle(QDir::homePath() + "/Applications",
-                                            {"Aperture", apertureCreatorCode, "com.apple.Aperture"}));
+    apertureApp = FolderItem(
+        makeStubBundle(QDir::homePath() + "/Applications", {"Aperture", apertureCreatorCode, "com.apple.Aperture"}));
 
     class ListWindow* window = ListWindow();
     App()->initLaunchButtonPics();

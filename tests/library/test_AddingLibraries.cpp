@@ -28,7 +28,7 @@ namespace {
 QByteArray albumData(const char* version)
 {
     return QByteArray("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Application Version</key><string>")
-        + version + "</string></dict></plist>";
+         + version + "</string></dict></plist>";
 }
 
 } // namespace
@@ -40,7 +40,7 @@ TEST_F(AddingLibraries, FoldersAndFlags)
         const char* what;
         QString folder;
         Flag suppressed;
-        int press;          // the sheet's button; -2: no sheet expected
+        int press; // the sheet's button; -2: no sheet expected
         bool tick;
         bool accepted;
         int beeps;
@@ -58,8 +58,7 @@ TEST_F(AddingLibraries, FoldersAndFlags)
         {"empty: Cancel, ticked", "empty", None, 1, true, false, 0, "The folder", Empty},
         {"dot names only count as empty", "dots", None, 0, false, true, 0, "The folder \"dots\" is not", None},
         {"empty, suppressed", "empty", Empty, -2, false, true, 0, "", Empty},
-        {"ampersand", "Fun & Games", None, 0, true, false, 1, "The Library \"Fun & Games\" has ampersand",
-         Ampersand},
+        {"ampersand", "Fun & Games", None, 0, true, false, 1, "The Library \"Fun & Games\" has ampersand", Ampersand},
         {"ampersand, suppressed", "Fun & Games", Ampersand, -2, false, false, 1, "", Ampersand},
         {"a file", "file.txt", None, -2, false, false, 0, "", None},
     };
@@ -199,8 +198,8 @@ struct ListState {
 
 void PrintTo(const ListState& s, std::ostream* os)
 {
-    *os << qPrintable(s.files.join('|')) << " / " << qPrintable(s.rows.join('|')) << " / "
-        << qPrintable(s.selected) << (s.focus ? " (focus)" : "");
+    *os << qPrintable(s.files.join('|')) << " / " << qPrintable(s.rows.join('|')) << " / " << qPrintable(s.selected)
+        << (s.focus ? " (focus)" : "");
 }
 
 } // namespace
@@ -221,8 +220,8 @@ TEST_F(AddingLibraries, ItemsOpenedTogetherEndAsOneByOne)
     const QString cover = home() + "/cover.jpg";
     writeJpeg(cover, {40, 30}, Qt::red);
     MainModule::supressTipNonLibrary = MainModule::supressTipEmptyFolder = true;
-    const QList<FolderItem> items = {FolderItem(trip), FolderItem("/"), FolderItem(otherTrip), FolderItem(cover),
-                                     FolderItem(notes), holiday, FolderItem(empty), FolderItem(otherTrip)};
+    const QList<FolderItem> items = {FolderItem(trip),  FolderItem("/"), FolderItem(otherTrip), FolderItem(cover),
+                                     FolderItem(notes), holiday,         FolderItem(empty),     FolderItem(otherTrip)};
 
     const auto start = [&] {
         for (const QString& name : QDir(listFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System))
@@ -233,8 +232,8 @@ TEST_F(AddingLibraries, ItemsOpenedTogetherEndAsOneByOne)
     };
     const auto state = [&] {
         refresh(window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0), true);
-        return ListState{QDir(listFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
-                         cells(0), window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0),
+        return ListState{QDir(listFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), cells(0),
+                         window->LibraryList()->Cell(window->LibraryList()->ListIndex(), 0),
                          window->LibraryList()->hasFocus};
     };
 
@@ -323,7 +322,10 @@ TEST_F(AddingLibraries, AFolderIsAddedByTheBytesOfItsName)
         std::function<void()> add;
         QStringList rows;
     } cases[] = {
-        {"dropped with another folder", [&] { dropOn(window->LibraryList(), {fileUrl(cafe), fileUrl(plain)}); },
+        {"dropped with another folder",
+         [&] {
+             dropOn(window->LibraryList(), {fileUrl(cafe), fileUrl(plain)});
+         },
          {cafeName, "Existing", "Plain"}},
         {"opened with the program", [&] { openItems(*App(), {cafe}); }, {cafeName, "Existing"}},
         {"handed over by a second start", [&] { openHandedOverItems(*App(), {cafe}); }, {cafeName, "Existing"}},

@@ -9,7 +9,8 @@ namespace {
 QByteArray albumData(const QByteArray& version)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-           "<key>Application Version</key>" + version + "\n</dict>\n</plist>\n";
+           "<key>Application Version</key>"
+         + version + "\n</dict>\n</plist>\n";
 }
 
 class LibVersion : public TestHome {};
@@ -18,7 +19,7 @@ TEST_F(LibVersion, ReadsTheFirstMarkerOfALibraryFolder)
 {
     struct Case {
         const char* what;
-        QList<QPair<QString, QByteArray>> files;    // a name ending in "/" is a folder
+        QList<QPair<QString, QByteArray>> files; // a name ending in "/" is a folder
         QString exact;
         QString major;
     };

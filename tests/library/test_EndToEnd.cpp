@@ -76,14 +76,14 @@ protected:
 TEST_F(EndToEnd, AddSelectLaunchBothAndQuitBackToTheDefaultLibrary)
 {
     {
-        const ModalCloser closer;   // the first start's sheets
+        const ModalCloser closer; // the first start's sheets
         App()->Open();
     }
     class ListWindow* window = ListWindow();
     ASSERT_TRUE(window->isVisible());
     iPhotoCreatorCode = iPhotoCode;
     iMovieCreatorCode = iMovieCode;
-    iPhotoApp = iMovieApp = FolderItem();   // found again by their creator codes
+    iPhotoApp = iMovieApp = FolderItem(); // found again by their creator codes
 
     const QString trip = photoLibrary("Pictures/Summer Trip");
     ASSERT_TRUE(window->AddItem(FolderItem(trip), true));
@@ -98,7 +98,7 @@ TEST_F(EndToEnd, AddSelectLaunchBothAndQuitBackToTheDefaultLibrary)
     ASSERT_TRUE(waitUntil([&] { return !stubLaunches(iPhoto).isEmpty(); }));
     const QString iPhotoSaw = snapshot(seenAtStart(iPhoto));
 
-    KeyState::setFake(Qt::AltModifier);   // the launch button's iMovie
+    KeyState::setFake(Qt::AltModifier); // the launch button's iMovie
     readAtStart(iMovie, iAppsDomain);
     window->SelectMB_Action();
     KeyState::setFake(Qt::NoModifier);

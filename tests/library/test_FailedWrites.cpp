@@ -115,11 +115,16 @@ TEST_F(FailedWritesTest, EveryOperationIsToldAndChangesNothing)
         {"delete", "Trip 2009", atomicWrite + QList<Call>{Call::Unlink}, [this] { window->DeleteLibrary(tripRow()); }},
         {"rename", "Trip 2009", atomicWrite, [this] { rename(); }},
         {"add", "New Trip", atomicWrite, [this] { window->AddItem(FolderItem(home() + "/Libraries/New Trip"), true); }},
-        {"add", "New Trip", atomicWrite, [this] { App()->OpenDocuments(QList<FolderItem>{FolderItem(home() + "/Libraries/New Trip")}); }},
-        {"create", "Fresh", {Call::MakeFolder},
+        {"add", "New Trip", atomicWrite,
+         [this] { App()->OpenDocuments(QList<FolderItem>{FolderItem(home() + "/Libraries/New Trip")}); }},
+        {"create",
+         "Fresh",
+         {Call::MakeFolder},
          [this] { window->makeNewLibrary(FolderItem(home() + "/Libraries/Fresh"), true, false); }},
         {"relink", "Trip 2009", atomicWrite,
-         [this] { window->relinkLibrary(App()->ListFolder.child("Trip 2009"), FolderItem(home() + "/Libraries/Moved")); }},
+         [this] {
+             window->relinkLibrary(App()->ListFolder.child("Trip 2009"), FolderItem(home() + "/Libraries/Moved"));
+         }},
         {"change the thumbnail of", "Trip 2009", atomicWrite,
          [this] { window->setThumbnail(tripRow(), FolderItem(home() + "/Pictures/picture.jpg")); }},
         {"delete the thumbnail of", "Trip 2009", {Call::Unlink}, [this] { window->deleteThumbnail(tripRow(), true); }},
@@ -155,7 +160,8 @@ TEST_F(FailedWritesTest, EveryOperationIsToldAndChangesNothing)
             op.run();
             QApplication::processEvents();
             const QString expected = QStringLiteral("Shelvana could not %1 \"%2\": %3.")
-                                         .arg(op.operation, op.name, QString::fromLocal8Bit(std::strerror(fault.error)));
+                                         .arg(op.operation, op.name,
+                                              QString::fromLocal8Bit(std::strerror(fault.error)));
             EXPECT_EQ(answers.messages.join('\n').toStdString(), expected.toStdString());
             EXPECT_EQ(snapshot(home()).join('\n').toStdString(), before.join('\n').toStdString());
             EXPECT_EQ(cells(LibraryRows::NameCell), rows) << "the list shows what is on disk";

@@ -24,7 +24,7 @@ protected:
         using namespace MainModule;
         saved = {iPhotoCreatorCode, iMovieCreatorCode, iDVDCreatorCode};
         iPhotoCreatorCode = uniqueCreatorCode();
-        iMovieCreatorCode = QStringLiteral("xMov");   // no such application is made
+        iMovieCreatorCode = QStringLiteral("xMov"); // no such application is made
         iDVDCreatorCode = QStringLiteral("xDVD");
         iPhotoApp = iMovieApp = iDVDApp = FolderItem();
         iPhoto = makeStubBundle(home() + "/Applications",
@@ -103,7 +103,7 @@ TEST_F(Launches, RegisterOnlyQuitsARunningIPhoto)
     KeyState::setFake(Qt::ControlModifier);
     const struct {
         const char* what;
-        int press;      // -1: no question
+        int press; // -1: no question
         bool tick;
         bool suppressed;
         bool quitAsked;
@@ -148,8 +148,8 @@ TEST_F(Launches, SeedingByVersion)
         const char* version;
         const char* folder;
     } cases[] = {
-        {"8.1.2", "812"}, {"8.0", "800"}, {"8.1.3", "800"}, {"8.1.2.1", "800"},
-        {"9.4", "900"}, {"7.1", ""}, {"10.0", ""}, {"", ""}, {"x9", ""},
+        {"8.1.2", "812"}, {"8.0", "800"}, {"8.1.3", "800"}, {"8.1.2.1", "800"}, {"9.4", "900"},
+        {"7.1", ""},      {"10.0", ""},   {"", ""},         {"x9", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(LibraryEssentials::folderFor(c.version), c.folder) << c.version;

@@ -2,16 +2,16 @@
 #include "LibraryFixture.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
-#include "framework/Timer.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/Timer.h"
 #include "library/LibraryEntries.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "library/ThumbnailFile.h"
-#include "platform/PropertyList.h"
 #include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,7 +92,7 @@ TEST_F(LibraryEntriesTest, RenameCarriesCompanions)
     const QString lib = library("Lib");
     const struct {
         const char* what;
-        QStringList others;     // more items in the list folder
+        QStringList others; // more items in the list folder
         const char* newName;
         LibraryEntries::Rename result;
     } cases[] = {
@@ -133,7 +133,7 @@ TEST_F(LibraryEntriesTest, RenameItemInTheList)
     const struct {
         const char* what;
         const char* typed;
-        const char* status;     // "" none
+        const char* status; // "" none
         QStringList names;
     } cases[] = {
         {"case only is unchanged", "Summer", "", {"Other", "Summer"}},
@@ -145,7 +145,7 @@ TEST_F(LibraryEntriesTest, RenameItemInTheList)
         refresh("summer", true);
         const int row = rowNamed("summer");
         ASSERT_GE(row, 0) << c.what;
-        list->setCell(row, 4, "false");     // unlocked by its password before the edit
+        list->setCell(row, 4, "false"); // unlocked by its password before the edit
         window->SaveLibraryName = "summer";
         window->WarningST()->hide();
         beeps = 0;
@@ -201,7 +201,7 @@ TEST_F(LibraryEntriesTest, DeleteLibrary)
         EXPECT_EQ(MainModule::ConfirmDelete, c.confirmAfter) << c.what;
         if (c.press >= 0) {
             EXPECT_EQ(sheetMessage, QString("Delete the Library \"%1\" from the Library List?").arg(QChar('A' + c.row)))
-                            << c.what;
+                << c.what;
         }
         for (const QString& name : QStringList{"A", "B", "C"})
             for (const QString& file : QStringList{name} + companionsOf(name))
@@ -225,7 +225,7 @@ TEST_F(LibraryEntriesTest, LockedRowsAskFirst)
     MainModule::ConfirmDelete = false;
     const struct {
         const char* what;
-        const char* answer;     // nullptr: the sheet is cancelled
+        const char* answer; // nullptr: the sheet is cancelled
         bool unlocked;
     } cases[] = {
         {"cancelled", nullptr, false},

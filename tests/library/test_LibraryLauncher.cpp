@@ -86,8 +86,8 @@ TEST_F(LibraryLauncherTest, TheLauncherHoldsTheEntryAndThePictureForItsIcon)
         const char* what;
         bool thumbMode;
         QString password;
-        bool thumbnail;          // the row has a thumbnail file
-        QByteArray icon;         // "thumbIcon.jpg"'s content; empty: none placed, not started
+        bool thumbnail;  // the row has a thumbnail file
+        QByteArray icon; // "thumbIcon.jpg"'s content; empty: none placed, not started
     } cases[] = {
         {"list mode", false, "", true, ""},
         {"thumbnail mode", true, "", true, "trip picture"},
@@ -109,7 +109,8 @@ TEST_F(LibraryLauncherTest, TheLauncherHoldsTheEntryAndThePictureForItsIcon)
         EXPECT_EQ(beeps, 0);
         const QString resources = path + "/Contents/Resources";
         QStringList expected = templateItems;
-        expected << "._Library" << "Library";
+        expected << "._Library"
+                 << "Library";
         if (!c.icon.isEmpty())
             expected << "thumbIcon.jpg";
         expected.sort();
@@ -136,7 +137,7 @@ TEST_F(LibraryLauncherTest, FailuresBeepAndTouchNothingOfTheUsers)
 {
     tripRow("");
     const QString desktop = home() + "/Desktop";
-    makeDir("Desktop/ShvLauncher.app/Mine");          // the user's own item of the template's name
+    makeDir("Desktop/ShvLauncher.app/Mine"); // the user's own item of the template's name
     writeFile("Desktop/Taken.app/keep", "the user's");
     writeFile("A file", "x");
     const FolderItem plainEntry(writeFile("Library/Preferences/Shelvana/SVList/Plain", "not an alias"));
@@ -145,10 +146,10 @@ TEST_F(LibraryLauncherTest, FailuresBeepAndTouchNothingOfTheUsers)
         const char* what;
         QString entryName;
         bool withTemplate;
-        QString answer;          // "" cancels the dialog
+        QString answer; // "" cancels the dialog
         int beeps;
         bool asked;
-        QString made;            // the launcher that must stand afterwards ("" none)
+        QString made; // the launcher that must stand afterwards ("" none)
     } cases[] = {
         {"the entry is no alias file", "Plain", true, desktop + "/A.app", 1, false, ""},
         {"no launcher template", "Trip", false, desktop + "/A.app", 1, false, ""},
@@ -215,8 +216,8 @@ TEST_F(LibraryLauncherTest, APathNoEntryCanHoldGivesALauncherWithoutOne)
 {
     const struct {
         const char* what;
-        QByteArray name;      // the launcher's name, as bytes
-        const char* reason;   // in the warning
+        QByteArray name;    // the launcher's name, as bytes
+        const char* reason; // in the warning
     } cases[] = {
         {"U+0001", "Lib\x01rary", "the control character U+0001"},
         {"a byte that is not UTF-8", "Lib\xFFrary", "not UTF-8"},
@@ -234,7 +235,8 @@ TEST_F(LibraryLauncherTest, APathNoEntryCanHoldGivesALauncherWithoutOne)
         EXPECT_EQ(beeps, 0);
         EXPECT_TRUE(FolderItem(path).child("Contents").child("Resources").child("Library").isAlias());
         EXPECT_EQ(FileCalls::kindOf(BundleEntry::pathFor(path)), FileCalls::Kind::Missing);
-        EXPECT_EQ(warnings.filter("gets no desktop entry").filter(c.reason).size(), 1) << qPrintable(warnings.join('\n'));
+        EXPECT_EQ(warnings.filter("gets no desktop entry").filter(c.reason).size(), 1)
+            << qPrintable(warnings.join('\n'));
     }
     EXPECT_TRUE(FileCalls::names(desktop).filter(".desktop").isEmpty());
 }
@@ -262,7 +264,7 @@ TEST_F(LibraryLauncherTest, TheDialogSuggestsAFreeNameInThePreviousLaunchersFold
     makeDir("Desktop/Trip.app");
     writeFile("Desktop/trip 2.DESKTOP", "an entry of another letter case");
     const QString folder = makeDir("Launchers");
-    QDir().mkpath(launcherTemplate + "/Contents/Resources/Library");   // the launcher cannot be completed
+    QDir().mkpath(launcherTemplate + "/Contents/Resources/Library"); // the launcher cannot be completed
     create(folder + "/Mine.app");
     EXPECT_EQ(beeps, 1);
     answer = FolderItem();

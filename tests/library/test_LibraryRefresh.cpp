@@ -1,5 +1,6 @@
 // Building the library rows from the list folder.
 #include "LibraryFixture.h"
+#include "StubBundles.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "formats/AppleDouble.h"
@@ -9,14 +10,13 @@
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
-#include "StubBundles.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QScrollBar>
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,20 +42,16 @@ TEST_F(LibraryRefresh, RowsAndPictureCodes)
     QDir(home() + "/Libraries/Gone").removeRecursively();
     writeFile("Library/Preferences/Shelvana/SVList/notes.txt", "not an entry");
     writeFile("Library/Preferences/Shelvana/SVList/Full.plist", "<plist/>");
-    window->thumbNailMode = true;   // pictures are decoded for the rows that show them
+    window->thumbNailMode = true; // pictures are decoded for the rows that show them
     refresh();
 
     const struct {
         const char* name;
-        const char* date;   // "" for today
+        const char* date; // "" for today
         const char* code;
     } cases[] = {
-        {"Empty", "", "1"},
-        {"Two", "", "1"},         // a hidden file counts, the sidecar of none
-        {"Imported", "", "2"},
-        {"Full", "", "0"},
-        {"Pictured", "", "3"},
-        {"Gone", "n/a", ""},
+        {"Empty", "", "1"},    {"Two", "", "1"}, // a hidden file counts, the sidecar of none
+        {"Imported", "", "2"}, {"Full", "", "0"}, {"Pictured", "", "3"}, {"Gone", "n/a", ""},
     };
     EXPECT_EQ(window->LibraryList()->ListCount(), int(std::size(cases)));
     for (const auto& c : cases) {
@@ -65,12 +61,12 @@ TEST_F(LibraryRefresh, RowsAndPictureCodes)
         EXPECT_EQ(list->Cell(row, 1), *c.date ? QString(c.date) : today()) << c.name;
         EXPECT_EQ(list->Cell(row, 2), c.code) << c.name;
         EXPECT_EQ(list->Cell(row, 6), "0;0") << c.name;
-        EXPECT_EQ(list->Cell(row, 4), "") << c.name;   // no password, no flag
+        EXPECT_EQ(list->Cell(row, 4), "") << c.name; // no password, no flag
     }
     ASSERT_EQ(window->thumbNails.size(), 5u);
     EXPECT_TRUE(window->thumbNails[0] && window->thumbNails[1] && window->thumbNails[2]);
     ASSERT_TRUE(window->thumbNails[3]);
-    EXPECT_EQ(window->thumbNails[3]->height(), 72);      // decoded for the tallest row
+    EXPECT_EQ(window->thumbNails[3]->height(), 72); // decoded for the tallest row
     EXPECT_FALSE(window->thumbNails[4]);
 }
 
@@ -82,7 +78,8 @@ TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
     } bad[] = {
         {"no JPEG data", "not a picture"},
         {"empty file", {}},
-        {"a PNG under a JPEG name", [] {
+        {"a PNG under a JPEG name",
+         [] {
              QImage png(10, 10, QImage::Format_RGB32);
              png.fill(Qt::red);
              QByteArray bytes;
@@ -213,13 +210,15 @@ TEST_F(LibraryRefresh, LockedFlags)
         bool iPhotoRunning;
         QString iPhotoLibrary;
         std::optional<QHash<QString, QString>> kept;
-        QStringList flags;    // Open, Plain, Shut
+        QStringList flags; // Open, Plain, Shut
     } cases[] = {
         {"start: all locked", false, open, std::nullopt, {"true", "", "true"}},
         {"start: iPhoto has one open", true, open, std::nullopt, {"false", "", "true"}},
-        {"kept by name", false, {}, QHash<QString, QString>{{"open", "false"}, {"shut", "true"}},
-         {"false", "", "true"}},
-        {"a name not seen before starts locked", false, {}, QHash<QString, QString>{{"other", "false"}},
+        {"kept by name", false, {}, QHash<QString, QString>{{"open", "false"}, {"shut", "true"}}, {"false", "", "true"}},
+        {"a name not seen before starts locked",
+         false,
+         {},
+         QHash<QString, QString>{{"other", "false"}},
          {"true", "", "true"}},
     };
     for (const auto& c : cases) {
@@ -242,7 +241,7 @@ TEST_F(LibraryRefresh, MarkersFollowTheirRowsThroughTheSort)
     const QString a = library("A"), b = library("B");
     entry(a, "A");
     entry(b, "B");
-    entry(b, "C");   // a second entry of B: the later one is marked
+    entry(b, "C"); // a second entry of B: the later one is marked
     Context context;
     context.iPhotoLibrary = a;
     context.iAppsLibrary = b;
@@ -268,7 +267,7 @@ TEST_F(LibraryRefresh, MarkersFollowTheirRowsThroughTheSort)
         refresh();
         EXPECT_EQ(cells(0), QStringList({"C", "B", "A"}));
         EXPECT_EQ(window->registerOnQuitIndex, reset ? 1 : -1);
-        EXPECT_EQ(window->regiPhotoIndex, -1);  // no application's library is known here
+        EXPECT_EQ(window->regiPhotoIndex, -1); // no application's library is known here
     }
 }
 
@@ -278,7 +277,7 @@ TEST_F(LibraryRefresh, MarkersAndARunningIPhotosLibraryFromTheDomainFiles)
 {
     using namespace MainModule;
     const QStringList savedCodes{iPhotoCreatorCode, iMovieCreatorCode, apertureCreatorCode};
-    iPhotoCreatorCode = uniqueCreatorCode();   // no stub of a test beside this one counts
+    iPhotoCreatorCode = uniqueCreatorCode(); // no stub of a test beside this one counts
     iMovieCreatorCode = "spls";
     apertureCreatorCode = "fstp";
     const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
@@ -290,7 +289,8 @@ TEST_F(LibraryRefresh, MarkersAndARunningIPhotosLibraryFromTheDomainFiles)
         apertureApp = FolderItem();
         ResetDefault = false;
     });
-    apertureApp = FolderItem(makeStubBundle(home() + "/Applications", {"Aperture", apertureCreatorCode, "com.apple.Aperture"}));
+    apertureApp = FolderItem(
+        makeStubBundle(home() + "/Applications", {"Aperture", apertureCreatorCode, "com.apple.Aperture"}));
     makeDir("Pictures");
     QHash<QString, QString> folders;
     for (const QString name : {"A", "B", "C", "D"}) {
@@ -337,7 +337,8 @@ TEST_F(LibraryRefresh, ReselectAndScroll)
         EXPECT_EQ(list->ListIndex(), c.selected) << c.what;
     }
     refresh("Lib 20");
-    EXPECT_EQ(list->ScrollPosition(), list->verticalScrollBar()->maximum() < 20 ? list->verticalScrollBar()->maximum() : 20)
+    EXPECT_EQ(list->ScrollPosition(),
+              list->verticalScrollBar()->maximum() < 20 ? list->verticalScrollBar()->maximum() : 20)
         << "a moved selection becomes the top row";
     list->setScrollPosition(15);
     refresh("Lib 20");
@@ -367,7 +368,7 @@ TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
 {
     entry(library("Kept"));
     setResource("Kept", 1501, "account 1");
-    setResource("Kept", 1502, "0;0");   // as the refresh keeps it: no write of its own
+    setResource("Kept", 1502, "0;0"); // as the refresh keeps it: no write of its own
     const QString sidecar = listFolder() + "/._Kept";
     const QDateTime second = QDateTime::fromSecsSinceEpoch(1700000000);
     const auto setTime = [](const QString& path, const QDateTime& time) {
@@ -441,8 +442,8 @@ TEST_F(LibraryRefresh, ALibrarysDateIsItsDayInTheLocalZone)
         oldZone.isNull() ? qunsetenv("TZ") : qputenv("TZ", oldZone);
         tzset();
     });
-    for (const auto& [zone, day] : {std::pair{"America/New_York", QDate(2021, 6, 30)},
-                                    std::pair{"Asia/Tokyo", QDate(2021, 7, 1)}}) {
+    for (const auto& [zone, day] :
+         {std::pair{"America/New_York", QDate(2021, 6, 30)}, std::pair{"Asia/Tokyo", QDate(2021, 7, 1)}}) {
         qputenv("TZ", zone);
         tzset();
         refresh();

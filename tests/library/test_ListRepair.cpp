@@ -20,9 +20,9 @@
 #include <QFile>
 #include <QImage>
 
+#include <fcntl.h>
 #include <functional>
 #include <signal.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,7 +105,8 @@ protected:
 
     void repair() const
     {
-        ListRepair::run(FileCalls::ListingAhead(listFolder()), {listFolder(), shelvana(), QFileInfo(shelvana()).path()});
+        ListRepair::run(FileCalls::ListingAhead(listFolder()),
+                        {listFolder(), shelvana(), QFileInfo(shelvana()).path()});
     }
 
     // A fresh list: the entry (by default "Old") with a password and its three
@@ -138,7 +139,8 @@ protected:
     // A file of the list folder, written by its name's bytes.
     void put(const QString& name, const QByteArray& data) const
     {
-        const int fd = ::open(FileName::encode(listFolder() + "/" + name).constData(), O_CREAT | O_TRUNC | O_WRONLY, 0600);
+        const int fd = ::open(FileName::encode(listFolder() + "/" + name).constData(), O_CREAT | O_TRUNC | O_WRONLY,
+                              0600);
         ASSERT_GE(fd, 0) << qPrintable(FileName::shown(name));
         EXPECT_EQ(::write(fd, data.constData(), size_t(data.size())), data.size());
         ::close(fd);
@@ -283,7 +285,7 @@ TEST_F(ListRepairTest, ARecordedRenameIsFinishedOrTakenBack)
 {
     const struct {
         const char* what;
-        QString taker;          // an item put at the new name, "" none
+        QString taker; // an item put at the new name, "" none
         QString after;
     } cases[] = {
         {"new names free", "", "New"},
@@ -344,8 +346,7 @@ TEST_F(ListRepairTest, EachStepSeesWhatTheOneBeforeLeft)
         QString now;
         QString logged;
     } cases[] = {
-        {"a copy swept",
-         [this] { writeFile("Library/Preferences/Shelvana/SVList/.shv-copy-Lib.plist", "unfinished"); },
+        {"a copy swept", [this] { writeFile("Library/Preferences/Shelvana/SVList/.shv-copy-Lib.plist", "unfinished"); },
          "Old", "Removed " + listFolder() + "/.shv-copy-Lib.plist, left unfinished by a program that ended"},
         {"a recorded rename finished",
          [this] {
@@ -353,8 +354,7 @@ TEST_F(ListRepairTest, EachStepSeesWhatTheOneBeforeLeft)
              move("TB_Old.jpg", "TB_New.jpg");
          },
          "New", "Finished the rename of \"Old\" cut short"},
-        {"a split rename joined",
-         [this] { ASSERT_TRUE(QFile::rename(listFolder() + "/Old", listFolder() + "/New")); },
+        {"a split rename joined", [this] { ASSERT_TRUE(QFile::rename(listFolder() + "/Old", listFolder() + "/New")); },
          "New", "Joined the records of \"Old\" to \"New\""},
     };
     for (const auto& c : cases) {
@@ -420,9 +420,9 @@ TEST_F(ListRepairTest, RecordsHoldNamesByTheirBytes)
     makeList();
     for (const QByteArray& bytes : names) {
         const QString name = FileName::decode(bytes);
-        for (const EntryChange& change : {EntryChange::renaming(listFolder(), "Old", name),
-                                          EntryChange::renaming(listFolder(), name, "Old"),
-                                          EntryChange::deleting(listFolder(), name)}) {
+        for (const EntryChange& change :
+             {EntryChange::renaming(listFolder(), "Old", name), EntryChange::renaming(listFolder(), name, "Old"),
+              EntryChange::deleting(listFolder(), name)}) {
             const QByteArray record = change.encode();
             const auto back = EntryChange::decode(record);
             ASSERT_TRUE(back) << record.constData();
@@ -486,7 +486,7 @@ TEST_F(ListRepairTest, ARecordNamingTwoEntriesChangesNeither)
 {
     for (const Names& n : everyKind) {
         const QByteArray oldForm = "Shelvana pending change 1\nrename\n" + FileName::encode(n.name).toPercentEncoding()
-            + "\n" + FileName::encode(n.twin).toPercentEncoding() + "\n";
+                                 + "\n" + FileName::encode(n.twin).toPercentEncoding() + "\n";
         for (const bool noted : {true, false}) {
             makeList(n.name, n.twin);
             put("TB_" + n.twin + ".jpg.new", {});
@@ -515,7 +515,7 @@ TEST_F(ListRepairTest, OnlyTheFilesTheChangeNotedAreTaken)
     const struct {
         const char* what;
         std::function<void()> cutShort;
-        QStringList after;  // the entry's files
+        QStringList after; // the entry's files
     } cases[] = {
         {"a delete whose entry was made again",
          [this] {
@@ -551,18 +551,19 @@ TEST_F(ListRepairTest, OnlyTheFilesTheChangeNotedAreTaken)
 TEST_F(ListRepairTest, ARecordOfAnOlderProgramTakesOnlyWhatNoEntryOwns)
 {
     const auto recordOf = [this](const QByteArray& lines) {
-        ASSERT_TRUE(AtomicFile::write(EntryChange::recordPath(listFolder()), "Shelvana pending change 1\n" + lines, nullptr));
+        ASSERT_TRUE(
+            AtomicFile::write(EntryChange::recordPath(listFolder()), "Shelvana pending change 1\n" + lines, nullptr));
     };
     const struct {
         const char* what;
         QString name;
         QString twin;
         std::function<void()> cutShort;
-        QString now;    // the entry's name after the repair, "" none
+        QString now; // the entry's name after the repair, "" none
         bool keptAside;
     } cases[] = {
-        {"a delete that lost the bad bytes", badName, badTwin,
-         [&] { recordOf("delete\nBad%3F%3FName\n"); }, badName, true},
+        {"a delete that lost the bad bytes", badName, badTwin, [&] { recordOf("delete\nBad%3F%3FName\n"); }, badName,
+         true},
         {"a delete whose entry is there", "Old", "Other", [&] { recordOf("delete\nOld\n"); }, "Old", false},
         {"a delete whose entry has gone", "Old", "Other",
          [&] {

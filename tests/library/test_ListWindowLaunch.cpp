@@ -167,4 +167,3 @@ TEST_F(ListWindowLaunch, RevealShowsOnlyItemsThatExist)
 }
 
 } // namespace
-

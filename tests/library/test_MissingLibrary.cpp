@@ -86,7 +86,8 @@ TEST_F(MissingLibraryTest, TheAdviceWordsAreFoundWhereverTheLettersOccurEarlier)
         const MissingLibrary::Message m = MissingLibrary::build(c.name, c.location);
         EXPECT_TRUE(m.text.startsWith(m.headline + "\r\rIts last known location was:\r\r" + c.location + "If you"));
         EXPECT_EQ(m.headline, "The Library '" + c.name + "' could not be found.");
-        EXPECT_TRUE(m.text.mid(nthMatch(m.text, "accidentally", m.accidentallyOccurrence)).startsWith("accidentally deleted the Library and"));
+        EXPECT_TRUE(m.text.mid(nthMatch(m.text, "accidentally", m.accidentallyOccurrence))
+                        .startsWith("accidentally deleted the Library and"));
         EXPECT_TRUE(m.text.mid(nthMatch(m.text, "are", m.areOccurrence)).startsWith("are maintaining"));
     }
 }

@@ -1,7 +1,7 @@
 // Creating a new, empty library.
+#include "QtPrinters.h"
 #include "RegistrationFixture.h"
 #include "StubBundles.h"
-#include "QtPrinters.h"
 #include "WarningAnswers.h"
 
 #include "core/MainModulePrefs.h"
@@ -48,8 +48,8 @@ protected:
         return f ? f.posixPath() : QString();
     }
 
-    QString iPhoto;                       // the stub iPhoto bundle
-    FolderItem answer;                    // what the Save dialog answers
+    QString iPhoto;    // the stub iPhoto bundle
+    FolderItem answer; // what the Save dialog answers
     QList<SaveDialog::Options> asked;
 
 private:
@@ -68,10 +68,10 @@ TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
         const char* what;
         FolderItem given;
         bool makeUnique;
-        FolderItem answer;       // of the Save dialog
+        FolderItem answer; // of the Save dialog
         bool result;
-        QString library;         // registered afterwards ("" none)
-        const char* told = "";   // the failure the user is told of
+        QString library;       // registered afterwards ("" none)
+        const char* told = ""; // the failure the user is told of
     } cases[] = {
         {"named in the dialog", {}, false, FolderItem(p + "Fresh"), true, p + "Fresh"},
         {"cancelled", {}, false, {}, false, ""},
@@ -80,7 +80,12 @@ TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
         {"a folder not there yet", FolderItem(p + "Given"), false, {}, true, p + "Given"},
         {"an existing folder, unique", FolderItem(p + "Existing"), true, {}, true, p + "Existing 3"},
         {"an existing folder, not unique", FolderItem(p + "Existing"), false, {}, false, ""},
-        {"nowhere to make it", FolderItem(p + "A file/inside"), false, {}, false, "",
+        {"nowhere to make it",
+         FolderItem(p + "A file/inside"),
+         false,
+         {},
+         false,
+         "",
          "Shelvana could not create \"inside\": Not a directory."},
     };
     for (const auto& c : cases) {
@@ -118,7 +123,7 @@ TEST_F(NewLibrary, AFolderTheListRefusesLaunchesNothing)
 {
     addRows({"Selected"});
     window->LibraryList()->setListIndex(0);
-    writeFile("Pictures/Documents/letter.txt", "x");   // no library, and not empty
+    writeFile("Pictures/Documents/letter.txt", "x"); // no library, and not empty
     answer = FolderItem(home() + "/Pictures/Documents");
     supressTipEmptyFolder = false;
     supressTipNonLibrary = true;
@@ -138,7 +143,7 @@ TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
         window->SelectMB()->Action = press;
         ColorFeedback = feedback;
     });
-    ColorFeedback = true;   // without it the button is never disabled
+    ColorFeedback = true; // without it the button is never disabled
     int presses = 0;
     window->SelectMB()->Action = [&] {
         ++presses;
@@ -146,7 +151,7 @@ TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
     };
     const struct {
         const char* what;
-        bool activeWindow;   // an inactive window's launch button takes no presses
+        bool activeWindow; // an inactive window's launch button takes no presses
         int pressesAtOnce;
         int timerMode;
     } cases[] = {
@@ -170,7 +175,7 @@ TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
         window->isActiveWindow = true;
         window->setLaunchButtonAppearance();
         EXPECT_TRUE(waitUntil([&] { return presses > 0 && stubLaunches(iPhoto).size() > starts; }));
-        QEventLoop settle;   // the timer's period is 200 ms
+        QEventLoop settle; // the timer's period is 200 ms
         QTimer::singleShot(700, &settle, &QEventLoop::quit);
         settle.exec();
         EXPECT_EQ(presses, 1);

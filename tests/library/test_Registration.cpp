@@ -142,7 +142,7 @@ TEST_F(Registration, EachApplicationReadsBackTheLibraryRegisteredForIt)
     const struct {
         const char* what;
         FolderItem given;
-        QString expected;   // the folder read back
+        QString expected; // the folder read back
     } libraries[] = {
         {"plain", library("Pictures/Plain"), home() + "/Pictures/Plain"},
         {"odd characters", library("Other/Fun & Games@=~:[1] 100%"), home() + "/Other/Fun & Games@=~:[1] 100%"},
@@ -156,10 +156,8 @@ TEST_F(Registration, EachApplicationReadsBackTheLibraryRegisteredForIt)
         const char* domain;
         const char* key;
     } targets[] = {
-        {"iPho", "com.apple.iPhoto", "RootDirectory"},
-        {"spls", "com.apple.iApps", "iPhotoRecentDatabases"},
-        {"iDVD", "com.apple.iApps", "iPhotoRecentDatabases"},
-        {"iweb", "com.apple.iApps", "iPhotoRecentDatabases"},
+        {"iPho", "com.apple.iPhoto", "RootDirectory"},        {"spls", "com.apple.iApps", "iPhotoRecentDatabases"},
+        {"iDVD", "com.apple.iApps", "iPhotoRecentDatabases"}, {"iweb", "com.apple.iApps", "iPhotoRecentDatabases"},
         {"fstp", "com.apple.Aperture", "LibraryPath"},
     };
     QList<std::pair<QString, QString>> lookups;
@@ -182,7 +180,7 @@ TEST_F(Registration, EachApplicationReadsBackTheLibraryRegisteredForIt)
 
 TEST_F(Registration, AutoImportPathAbbreviatesTheHomeFolderOnlyAtAFolderBoundary)
 {
-    const QString sibling = home() + "ice/Pictures/L";   // shares the home path's letters
+    const QString sibling = home() + "ice/Pictures/L"; // shares the home path's letters
     const struct {
         const char* what;
         FolderItem library;
@@ -212,7 +210,7 @@ TEST_F(Registration, TheIAppsLockIsPutBackForIMovieOnly)
         bool lockedBefore;
         bool lockedAfter;
     } cases[] = {
-        {"spls", true, true}, {"SPLS", true, true}, {"spls", false, false},
+        {"spls", true, true},  {"SPLS", true, true},  {"spls", false, false},
         {"iDVD", true, false}, {"iweb", true, false},
     };
     const FolderItem lib = library("Pictures/L");
@@ -220,7 +218,8 @@ TEST_F(Registration, TheIAppsLockIsPutBackForIMovieOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.lockedBefore ? " locked" : " open"));
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-        store("com.apple.iApps", "iPhotoRecentDatabases", QStringList{"file:///x/AlbumData.xml", "file:///y/AlbumData.xml"});
+        store("com.apple.iApps", "iPhotoRecentDatabases",
+              QStringList{"file:///x/AlbumData.xml", "file:///y/AlbumData.xml"});
         FolderItem(file).setLocked(c.lockedBefore);
         registration({}).registerLibrary(lib, c.code);
         EXPECT_EQ(FolderItem(file).isLocked(), c.lockedAfter);
@@ -255,7 +254,7 @@ TEST_F(Registration, StoredValuesThatNameNoLibraryReadAsNone)
         const char* what;
         const char* code;
         QVariant value;
-        QString library;   // "" for none
+        QString library; // "" for none
     } cases[] = {
         {"tilde slash", "iPho", "~/Pictures/iPhoto Library", homePath + "/Pictures/iPhoto Library"},
         {"tilde alone", "fstp", "~", homePath},

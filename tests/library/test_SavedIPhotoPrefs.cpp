@@ -39,11 +39,11 @@ TEST_F(SavedIPhotoPrefsTest, CopiesAreMadeKeptOrRefreshedAndNameTheirLibrary)
     const FolderItem lib = library("Pictures/Trip", "Trip");
     const struct {
         const char* what;
-        QByteArray iPhoto;       // iPhoto's preferences file
-        QByteArray copyBefore;   // empty: no copy yet
+        QByteArray iPhoto;     // iPhoto's preferences file
+        QByteArray copyBefore; // empty: no copy yet
         bool overwrite;
         bool byRow;
-        const char* setting;     // in the copy afterwards
+        const char* setting; // in the copy afterwards
     } cases[] = {
         {"made", prefs("present", "/old"), {}, false, false, "present"},
         {"kept", prefs("present", "/old"), prefs("saved", "/elsewhere"), false, true, "saved"},
@@ -97,7 +97,7 @@ TEST_F(SavedIPhotoPrefsTest, EachEntryHasItsOwnCopyAndNoEntryIsOverwritten)
     QFile::link(shared.posixPath(), listFolder.child("Shared again").posixPath());
     const FolderItem dotted = library("Pictures/Trip.plist", "Trip.plist");
     const FolderItem trip = library("Pictures/Trip", "Trip");
-    const FolderItem fresh = library("Pictures/Fresh", "Fresh");   // has no row yet
+    const FolderItem fresh = library("Pictures/Fresh", "Fresh"); // has no row yet
     const auto reg = registration({"Trip.plist", "Trip", "Shared", "Shared again"});
     reg.saveIPhotoPrefs(shared, false);
     reg.saveIPhotoPrefs(listFolder.child("Shared again"), false);
@@ -122,10 +122,10 @@ TEST_F(SavedIPhotoPrefsTest, RegisteringSwapsTheCopiesInTheirOrder)
     const QString iPhotoBefore = QString::fromUtf8(prefs("leaving's", leaving.posixPath()));
     const struct {
         const char* what;
-        QByteArray comingCopy;   // empty: none
-        bool locked;             // iPhoto's preferences file
-        const char* setting;     // in iPhoto's file afterwards
-        QString root;            // RootDirectory of iPhoto's file afterwards
+        QByteArray comingCopy; // empty: none
+        bool locked;           // iPhoto's preferences file
+        const char* setting;   // in iPhoto's file afterwards
+        QString root;          // RootDirectory of iPhoto's file afterwards
     } cases[] = {
         {"copy put in place", prefs("coming's", "/stale"), false, "coming's", coming.posixPath()},
         {"no copy", {}, false, "leaving's", coming.posixPath()},
@@ -154,7 +154,7 @@ TEST_F(SavedIPhotoPrefsTest, RegisteringSwapsTheCopiesInTheirOrder)
     for (int i = 0; i < int(std::size(cases)); ++i) {
         const auto& c = cases[i];
         EXPECT_EQ(stored.mid(4 * i, 4), (QStringList{json(QString::fromLatin1(c.setting)), json(c.root),
-                                                    json(QStringLiteral("leaving's")), json(leaving.posixPath())}))
+                                                     json(QStringLiteral("leaving's")), json(leaving.posixPath())}))
             << c.what;
     }
 }

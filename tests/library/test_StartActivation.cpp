@@ -53,7 +53,10 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
         {"another row height", [] { pathMode = 1; }, true, true},
         {"a library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true, true},
         {"a thumbnail written over in place",
-         [this] { writeJpeg(listFolder() + "/TB_First.jpg", {40, 30}, Qt::red); }, true, true},
+         [this] {
+             writeJpeg(listFolder() + "/TB_First.jpg", {40, 30}, Qt::red);
+         },
+         true, true},
     };
     for (const auto& c : cases) {
         QFile::remove(listFolder() + "/Later");

@@ -30,7 +30,7 @@ namespace {
 // What a shown warning sheet held.
 struct Shown {
     QString text;
-    QStringList buttons;   // the visible ones, by index
+    QStringList buttons; // the visible ones, by index
     QString checkbox;
     int iconMode = 0;
     QSize size;
@@ -77,8 +77,8 @@ protected:
         }
     }
 
-    int press = 0;           // the sheet's button to press
-    bool tick = false;       // its checkbox
+    int press = 0;     // the sheet's button to press
+    bool tick = false; // its checkbox
     QList<Shown> shown;
     int aboutShown = 0;
     int beeps = 0;
@@ -114,12 +114,12 @@ TEST_F(StartupChecksTest, FirstLaunchDecidesFromTheRowsAndTheTipSaysSo)
 {
     const FolderItem defaultLibrary = library("Pictures/iPhoto Library");
     library("Pictures/Other", "Other");
-    library("Pictures/Same Name", "iPhoto Library");   // an entry of that name elsewhere is not it
+    library("Pictures/Same Name", "iPhoto Library"); // an entry of that name elsewhere is not it
     const struct {
         const char* what;
         FolderItem defaultLibrary;
         QStringList rows;
-        bool listed;          // the tip's third paragraph says the default library is listed
+        bool listed; // the tip's third paragraph says the default library is listed
     } cases[] = {
         {"no default library", {}, {"Other"}, false},
         {"listed by a row", defaultLibrary, {"Other", "Default"}, true},
@@ -133,7 +133,7 @@ TEST_F(StartupChecksTest, FirstLaunchDecidesFromTheRowsAndTheTipSaysSo)
         launchCount = 1;
         supressTipWelcome = false;
         window->defaultLibrary = c.defaultLibrary;
-        window->defaultLibraryInList = !c.listed;   // whatever painting left there does not decide
+        window->defaultLibraryInList = !c.listed; // whatever painting left there does not decide
         shown.clear();
         aboutShown = 0;
         window->startupChecks();
@@ -174,12 +174,12 @@ TEST_F(StartupChecksTest, ARunningIPhotoIsLeftQuitOrAskedAbout)
         int onStartup;
         int press;
         bool tick;
-        int quitDelayMs;       // of the stub; < 0 refuses
+        int quitDelayMs; // of the stub; < 0 refuses
         bool asked;
-        bool quitAsked;        // iPhoto received a quit request
+        bool quitAsked; // iPhoto received a quit request
         int beeps;
         int onStartupAfter;
-        bool goesOn;           // version check started and focus given
+        bool goesOn; // version check started and focus given
     } cases[] = {
         {"ignored", 0, 0, false, 0, false, false, 0, 0, true},
         {"an unknown setting", 7, 0, false, 0, false, false, 0, 7, true},

@@ -29,7 +29,7 @@ TEST_F(ThumbnailLoaderTest, DecodesScaledOrNotAtAll)
     const struct {
         const char* what;
         QString path;
-        QSize decoded;      // 0 x 0: no picture
+        QSize decoded; // 0 x 0: no picture
     } cases[] = {
         {"thumbnail", jpeg("a.jpg", {570, 285}), {144, 72}},
         {"small stays", jpeg("b.jpg", {40, 30}), {40, 30}},
@@ -45,8 +45,9 @@ TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
 {
     ThumbnailLoader loader;
     QList<std::pair<int, QSize>> delivered;
-    QObject::connect(&loader, &ThumbnailLoader::delivered,
-                     [&](int code, const QImage& picture) { delivered.append({code, picture.size()}); });
+    QObject::connect(&loader, &ThumbnailLoader::delivered, [&](int code, const QImage& picture) {
+        delivered.append({code, picture.size()});
+    });
     const QString old = jpeg("old.jpg", {285, 285});
     const QString now = jpeg("new.jpg", {570, 285});
     const QString bad = writeFile("bad.jpg", "x");

@@ -1,17 +1,17 @@
 // Thumbnails of library rows, the random pick, album selection and URL paths.
 #include "LibraryFixture.h"
+#include "StubBundles.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/Picture.h"
+#include "libinfo/MainModuleAlbumData.h"
 #include "library/PictureChooser.h"
 #include "library/RandomThumbnail.h"
 #include "library/RunScript.h"
 #include "library/ThumbnailFile.h"
 #include "library/ThumbnailLoader.h"
-#include "libinfo/MainModuleAlbumData.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/ScriptRunner.h"
-#include "StubBundles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -36,7 +36,7 @@ TEST_F(Thumbnails, SizesAndSlots)
         size_t slotCount;
     } cases[] = {
         {"wide", {1000, 500}, {570, 285}, "Lib", "3", 5},
-        {"tall: 142.5 rounds up", {500, 1000}, {143, 285}, "Lib", "3", 5},   // the row's slot is reused
+        {"tall: 142.5 rounds up", {500, 1000}, {143, 285}, "Lib", "3", 5}, // the row's slot is reused
         {"a missing library gets a new slot", {285, 285}, {285, 285}, "Gone", "4", 6},
     };
     for (const auto& c : cases) {
@@ -215,8 +215,7 @@ TEST_F(Thumbnails, RandomPick)
         {"no album", 99, 0.0, std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RandomThumbnail::photoPath(root, MainModule::albumForAlbumID(root, c.album), c.r), c.path)
-            << c.what;
+        EXPECT_EQ(RandomThumbnail::photoPath(root, MainModule::albumForAlbumID(root, c.album), c.r), c.path) << c.what;
     for (int n = 0; n < 20; ++n) {
         const double r = RandomThumbnail::draw();
         EXPECT_TRUE(r >= 0.0 && r < 1.0);
@@ -229,11 +228,8 @@ TEST_F(Thumbnails, PercentEncodedPath)
         const char* name;
         const char* encoded;
     } cases[] = {
-        {"Fun & Games", "Fun%20%26%20Games/"},
-        {"Trip~2=Best", "Trip%7E2%3DBest/"},
-        {"a:b@c", "a%3Ab%40c/"},
-        {"[draft] 100%", "%5Bdraft%5D%20100%25/"},
-        {"\xc3\x89t\xc3\xa9", "%C3%89t%C3%A9/"},
+        {"Fun & Games", "Fun%20%26%20Games/"},     {"Trip~2=Best", "Trip%7E2%3DBest/"},     {"a:b@c", "a%3Ab%40c/"},
+        {"[draft] 100%", "%5Bdraft%5D%20100%25/"}, {"\xc3\x89t\xc3\xa9", "%C3%89t%C3%A9/"},
     };
     for (const auto& c : cases) {
         const QString folder = makeDir(QString("Pictures/") + QString::fromUtf8(c.name));
@@ -251,8 +247,15 @@ TEST_F(Thumbnails, AlbumSelectionScripts)
     const struct {
         int version;
         const char* script;
-    } cases[] = {{0, ""}, {2, ""}, {3, ""}, {4, "SelectDeAlbum4"}, {5, "SelectDeAlbum5"}, {6, "SelectDeAlbum6"},
-                 {7, "SelectDeAlbum6"}, {9, "SelectDeAlbum6"}, {10, ""}};
+    } cases[] = {{0, ""},
+                 {2, ""},
+                 {3, ""},
+                 {4, "SelectDeAlbum4"},
+                 {5, "SelectDeAlbum5"},
+                 {6, "SelectDeAlbum6"},
+                 {7, "SelectDeAlbum6"},
+                 {9, "SelectDeAlbum6"},
+                 {10, ""}};
     ListBox3 tree;
     tree.setColumnCount(2);
     tree.AddRow(QStringList{"Summer", "7"});

@@ -67,11 +67,10 @@ void PasswordFixture::addLibrary(const QString& name, const QString& record, boo
         entry.rename(name);
     if (!record.isEmpty())
         PasswordEntry::write(entry, record, account, nullptr);
-    window->LibraryList()->AddRow(QStringList{name, QStringLiteral("3/14/09"), QStringLiteral("2"), record,
-                                              locked && !record.isEmpty() ? QStringLiteral("true")
-                                                                          : QStringLiteral("false"),
-                                              account,
-                                              QStringLiteral("0;0")});
+    window->LibraryList()->AddRow(
+        QStringList{name, QStringLiteral("3/14/09"), QStringLiteral("2"), record,
+                    locked && !record.isEmpty() ? QStringLiteral("true") : QStringLiteral("false"), account,
+                    QStringLiteral("0;0")});
 }
 
 QString PasswordFixture::cell(int row, int column) const

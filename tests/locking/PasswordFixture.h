@@ -19,8 +19,7 @@ protected:
     void TearDown() override;
 
     // A library row with its entry file; record "" for an unprotected library.
-    void addLibrary(const QString& name, const QString& record = {}, bool locked = true,
-                    const QString& account = {});
+    void addLibrary(const QString& name, const QString& record = {}, bool locked = true, const QString& account = {});
     QString cell(int row, int column) const;
     void select(int row);
     QByteArray resource(const QString& name, int id) const;

@@ -3,6 +3,8 @@
 // for each into the folder given (run it on a display, e.g. under Xvfb).
 #include "TestMain.h"
 
+#include "MemoryKeychain.h"
+#include "ScreenPictures.h"
 #include "core/App.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
@@ -16,8 +18,6 @@
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
-#include "MemoryKeychain.h"
-#include "ScreenPictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,9 +112,9 @@ int main(int argc, char** argv)
     KeyState::setFakeCapsLock(std::nullopt);
     // Remove (with "I Forgot My Password" held up) and Reset.
     sheets = {{"unlock-remove-i-forgot", [](PasswordSheet& s) {
-        s.CarbonEvents1_KeyboardRawKeyModifiersChanged(CarbonEvents::cmdKey | CarbonEvents::optionKey
-                                                       | CarbonEvents::controlKey);
-    }}};
+                   s.CarbonEvents1_KeyboardRawKeyModifiersChanged(CarbonEvents::cmdKey | CarbonEvents::optionKey
+                                                                  | CarbonEvents::controlKey);
+               }}};
     window->deletePassword();
     sheets = {{"unlock-reset", {}}};
     window->resetPassword();
@@ -122,12 +122,12 @@ int main(int argc, char** argv)
     list->setListIndex(2);
     KeyState::setFakeCapsLock(true);
     sheets = {{"new-password", [](PasswordSheet& s) {
-        type(s, "PasswordEF", "abc123");
-        type(s, "ConfirmEF", "abc123");
-        // The window system of the pictures gives no focus; the caps-lock sign follows the field last focused.
-        static_cast<EnterNewPasswordDlg&>(s).hasFocus = 1;
-        s.CarbonEvents1_KeyboardRawKeyModifiersChanged(CarbonEvents::alphaLock);
-    }}};
+                   type(s, "PasswordEF", "abc123");
+                   type(s, "ConfirmEF", "abc123");
+                   // The window system of the pictures gives no focus; the caps-lock sign follows the field last focused.
+                   static_cast<EnterNewPasswordDlg&>(s).hasFocus = 1;
+                   s.CarbonEvents1_KeyboardRawKeyModifiersChanged(CarbonEvents::alphaLock);
+               }}};
     window->LockMB_Action();
     KeyState::setFakeCapsLock(std::nullopt);
     list->setListIndex(1);

@@ -5,6 +5,7 @@
 #include "PasswordFixture.h"
 
 #include "StubBundles.h"
+#include "Version1Record.h"
 #include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
@@ -20,7 +21,6 @@
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordRecord.h"
-#include "Version1Record.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QApplication>
@@ -157,7 +157,8 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALockedLibrary)
         runSavers();
         EXPECT_EQ(cell(0, LockedCell), c.locked) << c.what;
         const QByteArray stored = resource("Lib", 1500);
-        EXPECT_EQ(cell(0, RecordCell), QString::fromLatin1(stored)) << c.what << ": the rebuilt row has the entry's record";
+        EXPECT_EQ(cell(0, RecordCell), QString::fromLatin1(stored))
+            << c.what << ": the rebuilt row has the entry's record";
         EXPECT_EQ(stored != c.record.toLatin1(), c.upgraded) << c.what;
         if (c.upgraded) {
             EXPECT_TRUE(stored.startsWith("02")) << c.what;
@@ -191,7 +192,8 @@ TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
     }
     EXPECT_EQ(keychain.findPassword(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
     EXPECT_EQ(cell(5, LockedCell), "false");
-    EXPECT_EQ(resource("F", 1500), version1Record("shared1", 1).toLatin1()) << "a row unlocked already is left as it is";
+    EXPECT_EQ(resource("F", 1500), version1Record("shared1", 1).toLatin1())
+        << "a row unlocked already is left as it is";
 }
 
 TEST_F(ListWindowPasswordsTest, LockButtonLocksAnUnlockedLibrary)
@@ -212,12 +214,12 @@ TEST_F(ListWindowPasswordsTest, LockButtonOnALibraryInUseByIPhoto)
     const QString savedCode = MainModule::iPhotoCreatorCode;
     MainModule::iPhotoCreatorCode = uniqueCreatorCode();
     MainModule::saveIPhotoPrefs = false;
-    const QString iPhoto =
-        makeStubBundle(home() + "/Applications", {"iPhoto", MainModule::iPhotoCreatorCode, "com.apple.iPhoto"});
+    const QString iPhoto = makeStubBundle(home() + "/Applications",
+                                          {"iPhoto", MainModule::iPhotoCreatorCode, "com.apple.iPhoto"});
     const struct {
         const char* what;
-        const char* registered;   // the library iPhoto has open
-        int answer;               // -1: no question expected; 0 Yes, 1 No
+        const char* registered; // the library iPhoto has open
+        int answer;             // -1: no question expected; 0 Yes, 1 No
         bool quitAsked;
         const char* locked;
     } cases[] = {
@@ -527,28 +529,27 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
 {
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-        warnings << m;
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { warnings << m; });
     MainModule::logFile = svList.parent().child("SV Log");
     MainModule::logMode = 1;
     addLibrary("Lib");
     addLibrary("Gone", version1Record("secret1", 1), false, "0003534000008");
     select(0);
     script({press(Unlock, "secret1", true)});
-    window->LockMB_Action();                 // set
+    window->LockMB_Action(); // set
     script({press(Unlock, "secret1")});
-    window->LockMB_Action();                 // unlock
+    window->LockMB_Action(); // unlock
     script({press(Unlock, "secret2")});
-    window->resetPassword();                 // reset
+    window->resetPassword(); // reset
     runSavers();
     const QString record = cell(0, RecordCell);
     script({press(Unlock, "secret2")});
-    window->deletePassword();                // remove
+    window->deletePassword(); // remove
     svList.child("Gone").remove();
     select(cell(0, 0) == "Gone" ? 0 : 1);
     WarningAnswers answers;
-    window->deletePassword();                // a removal that fails and says why
+    window->deletePassword(); // a removal that fails and says why
     MainModule::logMode = 0;
     MainModule::logFile = FolderItem();
     qInstallMessageHandler(previous);
@@ -557,8 +558,8 @@ TEST_F(ListWindowPasswordsTest, NeitherTheLogNorTheWarningsHoldAPasswordOrARecor
     const QString logged = log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
     const QString all = logged + warnings.join('\n') + messages.join('\n') + answers.messages.join('\n');
     EXPECT_FALSE(warnings.isEmpty()) << "the failed removal leaves a warning";
-    for (const QString& secret : {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30),
-                                  version1Record("secret1", 1)})
+    for (const QString& secret :
+         {QStringLiteral("secret1"), QStringLiteral("secret2"), record.mid(2, 30), version1Record("secret1", 1)})
         EXPECT_FALSE(all.contains(secret)) << qPrintable(secret);
 }
 

@@ -1,9 +1,9 @@
 // Password records: reading the reversible "01" form, writing and checking the
 // hashed "02" form, and telling which records share a password.
+#include "Version1Record.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordMatching.h"
 #include "locking/PasswordRecord.h"
-#include "Version1Record.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -183,8 +183,8 @@ TEST(PasswordMatching, FindsEveryRecordThePasswordOpens)
     const QString hashedA = PasswordRecord::make("matchme1"), hashedB = PasswordRecord::make("matchme1");
     const QString other = PasswordRecord::make("nomatch22");
     const QString old = version1Record("matchme1", 4);
-    const QSet<QString> opened =
-        recordsOpenedBy({hashedA, hashedB, other, old, "", "0149", hashedA}, QStringLiteral("matchme1"));
+    const QSet<QString> opened = recordsOpenedBy({hashedA, hashedB, other, old, "", "0149", hashedA},
+                                                 QStringLiteral("matchme1"));
     EXPECT_EQ(opened, (QSet<QString>{hashedA, hashedB, old}));
     EXPECT_TRUE(PasswordFingerprints::instance().sharePassword(hashedA, hashedB))
         << "what was opened is remembered for this run";

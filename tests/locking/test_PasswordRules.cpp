@@ -10,12 +10,22 @@ TEST(PasswordRules, KeyFilter)
         QString key;
         bool accepted;
     } cases[] = {
-        {"capital", "Q", true},   {"small", "q", true},      {"digit", "7", true},
-        {"backspace", "\b", true}, {"tab", "\t", true},      {"escape", "\x1b", true},
-        {"forward delete", "\x7f", true}, {"arrow (no text)", "", true},
-        {"space", " ", false},    {"hyphen", "-", false},    {"underscore", "_", false},
-        {"full stop", ".", false}, {"accented", QString(QChar(0xE9)), false}, {"at", "@", false},
-        {"grave (96)", "`", false}, {"brace (123)", "{", false},
+        {"capital", "Q", true},
+        {"small", "q", true},
+        {"digit", "7", true},
+        {"backspace", "\b", true},
+        {"tab", "\t", true},
+        {"escape", "\x1b", true},
+        {"forward delete", "\x7f", true},
+        {"arrow (no text)", "", true},
+        {"space", " ", false},
+        {"hyphen", "-", false},
+        {"underscore", "_", false},
+        {"full stop", ".", false},
+        {"accented", QString(QChar(0xE9)), false},
+        {"at", "@", false},
+        {"grave (96)", "`", false},
+        {"brace (123)", "{", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PasswordRules::isAcceptedKey(c.key), c.accepted) << c.what;

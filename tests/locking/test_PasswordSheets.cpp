@@ -337,7 +337,9 @@ TEST_F(PasswordSheetsTest, SheetsFitTheirMessage)
     for (const bool multi : {false, true}) {
         auto dlg = unlockSheet(multi);
         QPushButton* unlock = dlg->PB.at(Unlock);
-        const auto gapBelowButtons = [&] { return dlg->height() - unlock->mapTo(dlg.get(), QPoint(0, unlock->height())).y(); };
+        const auto gapBelowButtons = [&] {
+            return dlg->height() - unlock->mapTo(dlg.get(), QPoint(0, unlock->height())).y();
+        };
         const int before = dlg->height(), gap = gapBelowButtons();
         dlg->fitToMessage("Short.");
         EXPECT_LT(dlg->height(), before) << "one line needs less than the field's height";
@@ -356,8 +358,8 @@ TEST_F(PasswordSheetsTest, WhileASheetIsInFrontOnlyClearAndPasteOfItsItemsWork)
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     Menu()->updateEnabling();
-    for (MenuItem* item : {FileAdd(), static_cast<MenuItem*>(FileQuit()), FileRefresh(), PasswordsLockLibrary(), EditCopy(), EditCut(),
-                           WindowShelvana()})
+    for (MenuItem* item : {FileAdd(), static_cast<MenuItem*>(FileQuit()), FileRefresh(), PasswordsLockLibrary(),
+                           EditCopy(), EditCut(), WindowShelvana()})
         EXPECT_FALSE(item->isEnabled()) << qPrintable(item->objectName());
     EXPECT_TRUE(EditPaste()->isEnabled());
     EXPECT_TRUE(EditClear()->isEnabled());

@@ -46,5 +46,5 @@ void ListWindowFixture::showAt(QSize contentSize)
     window->show();
     window->resize(contentSize);
     QApplication::processEvents();
-    window->contentArea()->grab();   // paints once, which centres the path-mode segments
+    window->contentArea()->grab(); // paints once, which centres the path-mode segments
 }

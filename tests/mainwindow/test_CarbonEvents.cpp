@@ -15,8 +15,16 @@ public:
     QList<int> modifiers;
     QList<int> wheel;
     int shown = 0;
-    bool KeyboardRawKeyModifiersChanged(int bits) override { modifiers << bits; return false; }
-    bool MouseWheelMoved(int, int axis, int delta) override { wheel << axis << delta; return true; }
+    bool KeyboardRawKeyModifiersChanged(int bits) override
+    {
+        modifiers << bits;
+        return false;
+    }
+    bool MouseWheelMoved(int, int axis, int delta) override
+    {
+        wheel << axis << delta;
+        return true;
+    }
     void ApplicationShown() override { ++shown; }
 };
 
@@ -66,7 +74,7 @@ TEST(CarbonEvents, WheelStepsAreCountedOncePerEvent)
         QApplication::sendEvent(window.windowHandle(), &event);
     };
     wheel({0, 240});
-    wheel({0, 60});   // half a step: nothing yet
+    wheel({0, 60}); // half a step: nothing yet
     wheel({0, 60});
     wheel({0, -120});
     wheel({120, 0});

@@ -22,10 +22,13 @@ TEST(LibraryRowGeometry, ThumbnailColumnFollowsTheRowHeight)
     // The widest picture is 4:3, 96 pixels wide at 72 high.
     const int widest = LibraryRowGeometry::widestThumb(32, {QSize(400, 300), QSize(100, 200)});
     ASSERT_EQ(widest, 96);
-    struct Case { int rowHeight; int thumbSpace; QRect place; };
-    for (const Case& c : std::vector<Case>{{72, 102, {6, 2, 90, 68}},
-                                           {36, 54, {6, 2, 42, 32}},
-                                           {50, 72, {5, 2, 61, 46}}}) {
+    struct Case {
+        int rowHeight;
+        int thumbSpace;
+        QRect place;
+    };
+    for (const Case& c :
+         std::vector<Case>{{72, 102, {6, 2, 90, 68}}, {36, 54, {6, 2, 42, 32}}, {50, 72, {5, 2, 61, 46}}}) {
         const int space = LibraryRowGeometry::thumbSpace(widest, c.rowHeight);
         EXPECT_EQ(space, c.thumbSpace) << c.rowHeight;
         EXPECT_EQ(LibraryRowGeometry::thumbRect(space, c.rowHeight, {400, 300}), c.place) << c.rowHeight;
@@ -83,7 +86,10 @@ TEST(LibraryRowGeometry, IconsAndTheRoomLeftForText)
 
 TEST(LibraryRowText, LibraryExtensionIsDropped)
 {
-    struct Case { const char* text; const char* shown; };
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
     for (const Case& c : std::vector<Case>{{"Trips.photolibrary", "Trips"},
                                            {"Trips.PhotoLibrary", "Trips"},
                                            {"/Volumes/Data/Trips.PHOTOLIBRARY", "/Volumes/Data/Trips"},
@@ -96,7 +102,13 @@ TEST(LibraryRowText, LibraryExtensionIsDropped)
 TEST(LibraryRowText, PathLineByModeAndState)
 {
     const LibraryRowText::FolderNames folder{"Trips.photolibrary", "Trips", "Data", "/mnt/data/Trips.photolibrary"};
-    struct Case { int mode; bool locked; bool existing; const char* text; bool dimmed; };
+    struct Case {
+        int mode;
+        bool locked;
+        bool existing;
+        const char* text;
+        bool dimmed;
+    };
     for (const Case& c : std::vector<Case>{{1, false, true, "Trips.photolibrary", false},
                                            {2, false, true, "Data: Trips", false},
                                            {3, false, true, "/mnt/data/Trips.photolibrary", false},
@@ -120,7 +132,12 @@ TEST(LibraryListKeys, WhatEachKeyDoes)
     const Context command{.rowSelected = true, .commandHeld = true};
     const Context drawer{.rowSelected = true, .infoListUsable = true};
     const Context control{.rowSelected = true, .controlHeld = true};
-    struct Case { const char* what; QString key; Context context; Action action; };
+    struct Case {
+        const char* what;
+        QString key;
+        Context context;
+        Action action;
+    };
     const Case cases[] = {
         {"backspace", QString(QChar(8)), none, DeleteRow},
         {"forward delete", QString(QChar(127)), selected, DeleteRow},
@@ -156,7 +173,11 @@ TEST(LibraryListKeys, WhatEachKeyDoes)
 
 TEST(LibraryListKeys, PathModeWrapsAround)
 {
-    struct Case { int mode; int step; int next; };
+    struct Case {
+        int mode;
+        int step;
+        int next;
+    };
     for (const Case& c : std::vector<Case>{{0, -1, 3}, {3, 1, 0}, {1, 1, 2}, {2, -1, 1}})
         EXPECT_EQ(LibraryListKeys::steppedPathMode(c.mode, c.step), c.next) << c.mode << " " << c.step;
 }
@@ -164,13 +185,16 @@ TEST(LibraryListKeys, PathModeWrapsAround)
 TEST(LibraryListKeys, TypeAheadFindsTheFirstNameFromTheTop)
 {
     const QStringList names{"Alpha", "photos", "Philately", "Zeta"};
-    struct Case { QString typed; int row; };
+    struct Case {
+        QString typed;
+        int row;
+    };
     for (const Case& c : std::vector<Case>{{"p", 1},
                                            {"PH", 1},
                                            {"phi", 2},
                                            {"z", 3},
                                            {"x", -1},
-                                           {"p" + QString(QChar(31)), -1},  // an arrow typed in between
+                                           {"p" + QString(QChar(31)), -1}, // an arrow typed in between
                                            {"", 0}})
         EXPECT_EQ(LibraryListKeys::firstMatch(names, c.typed), c.row) << qPrintable(c.typed);
 }
@@ -188,7 +212,12 @@ TEST(LibrarySortKeys, KeysForEachKind)
 {
     using LibrarySortKeys::nameKey;
     const auto folder = std::optional(facts("Trips.photolibrary", "Data", QDate(2009, 3, 7)));
-    struct Case { const char* what; LibrarySortKey key; bool missing; const char* text; };
+    struct Case {
+        const char* what;
+        LibrarySortKey key;
+        bool missing;
+        const char* text;
+    };
     const Case cases[] = {
         {"entry name", nameKey(0, "Trips", folder), false, "Trips"},
         {"entry name, folder missing", nameKey(0, "Trips", std::nullopt), false, "Trips"},
@@ -212,7 +241,12 @@ TEST(LibrarySortKeys, OrderOfRows)
 {
     using LibrarySortKeys::compare;
     const auto key = [](bool missing, const char* text) { return LibrarySortKey{missing, text}; };
-    struct Case { const char* what; LibrarySortKey a, b; int direction; int result; };
+    struct Case {
+        const char* what;
+        LibrarySortKey a, b;
+        int direction;
+        int result;
+    };
     const Case cases[] = {
         {"names ignore case", key(false, "alpha"), key(false, "Alpha"), 1, 0},
         {"Beta after alpha", key(false, "Beta"), key(false, "alpha"), 1, 1},
@@ -267,8 +301,8 @@ TEST_F(LibraryDropTest, FoldersBecomeEntriesAndTheLastOneIsSelected)
 TEST_F(LibraryDropTest, RefusedItemsBeepAndTheDropGoesOn)
 {
     entries = {"Trips"};
-    const QList<FolderItem> items{FolderItem("/"), folder("Tool.APP"), file("Editor.app"),
-                                  FolderItem(home() + "/gone"), FolderItem(), folder("Trips")};
+    const QList<FolderItem> items{FolderItem("/"), folder("Tool.APP"), file("Editor.app"), FolderItem(home() + "/gone"),
+                                  FolderItem(),    folder("Trips")};
     EXPECT_EQ(take(items), "Trips");
     EXPECT_EQ(beeps, 5);
     EXPECT_EQ(added, QStringList{"Trips"});

@@ -41,8 +41,8 @@ TEST_F(ListBox3Test, ChangeReachesTheOwnerOnlyForANewRowAndNotWhileDisabled)
         int previousIndex;
     };
     const Step steps[] = {
-        {3, false, {3}, 3},  {3, false, {}, 3},  {5, true, {}, 5},
-        {5, false, {}, 5},   {-1, false, {-1}, -1}, {0, false, {0}, 0},
+        {3, false, {3}, 3}, {3, false, {}, 3},     {5, true, {}, 5},
+        {5, false, {}, 5},  {-1, false, {-1}, -1}, {0, false, {0}, 0},
     };
     for (const Step& s : steps) {
         changes.clear();
@@ -95,7 +95,7 @@ TEST_F(ListBox3Test, DisabledMessageStateSavesAndRestores)
     list.hasFocus = true;
     changes.clear();
     list.setDisabledNow(true, true, true);
-    EXPECT_EQ(changes, QList<int>{4});  // raised while the old row is still selected
+    EXPECT_EQ(changes, QList<int>{4}); // raised while the old row is still selected
     EXPECT_TRUE(list.disabledNow);
     EXPECT_EQ(list.ListIndex(), -1);
     EXPECT_FALSE(list.isEnabled());
@@ -105,7 +105,7 @@ TEST_F(ListBox3Test, DisabledMessageStateSavesAndRestores)
     EXPECT_EQ(list.DefaultRowHeight(), list.height());
 
     list.setDefaultRowHeight(30);
-    list.setDisabledNow(true, true, false);  // a second entry keeps the first saved values
+    list.setDisabledNow(true, true, false); // a second entry keeps the first saved values
     changes.clear();
     list.setDisabledNow(false, true, true);
     EXPECT_FALSE(list.disabledNow);
@@ -142,8 +142,14 @@ TEST_F(ListBox3Test, DisabledMessageIsCentredOnTheList)
     list.disabledMessage[0] = QStringLiteral("Drag iPhoto Libraries or");
     list.disabledMessageColor = Qt::black;
     int ownerPaints = 0;
-    list.CellTextPaint = [&](QPainter&, int, int, int, int) { ++ownerPaints; return true; };
-    list.CellBackgroundPaint = [&](QPainter&, int, int) { ++ownerPaints; return true; };
+    list.CellTextPaint = [&](QPainter&, int, int, int, int) {
+        ++ownerPaints;
+        return true;
+    };
+    list.CellBackgroundPaint = [&](QPainter&, int, int) {
+        ++ownerPaints;
+        return true;
+    };
     list.setDisabledNow(true, true, false);
     const QImage shot = list.grab().toImage();
     EXPECT_EQ(ownerPaints, 0);
@@ -168,7 +174,11 @@ TEST_F(ListBox3Test, CellTextFollowsTheColumnAlignment)
 {
     list.setColumnWidths(QStringLiteral("100,150"));
     list.setCell(0, 1, QStringLiteral("3/14/09"));
-    struct Case { int alignment; double where; const char* what; };  // text middle, as a share of the cell
+    struct Case {
+        int alignment;
+        double where;
+        const char* what;
+    }; // text middle, as a share of the cell
     for (const Case& c : std::vector<Case>{{ListBox3::AlignDefault, 0.2, "default"},
                                            {ListBox3::AlignLeft, 0.2, "left"},
                                            {ListBox3::AlignCenter, 0.5, "centred"},
@@ -224,8 +234,14 @@ TEST_F(ListBox3Test, RowYHoldsEveryRowInsideTheList)
         int row;
         int y;
     };
-    const Case cases[] = {{5, 18}, {6, 36}, {0, 18}, {-1000, 18}, {29, 200}, {1000000, 200},
-                          {std::numeric_limits<int>::max(), 200}, {std::numeric_limits<int>::min(), 18}};
+    const Case cases[] = {{5, 18},
+                          {6, 36},
+                          {0, 18},
+                          {-1000, 18},
+                          {29, 200},
+                          {1000000, 200},
+                          {std::numeric_limits<int>::max(), 200},
+                          {std::numeric_limits<int>::min(), 18}};
     for (const Case& c : cases)
         EXPECT_EQ(list.RowY(c.row), c.y) << c.row;
     list.setHasHeading(false);
@@ -236,13 +252,20 @@ TEST_F(ListBox3Test, RowYHoldsEveryRowInsideTheList)
 TEST_F(ListBox3Test, RowsOutOfRangeRaiseOutOfBounds)
 {
     const std::function<void()> calls[] = {
-        [&] { (void)list.Cell(30, 0); },        [&] { (void)list.Cell(0, 2); },
-        [&] { list.setCell(-1, 0, "x"); },      [&] { list.setListIndex(30); },
-        [&] { list.setListIndex(-2); },         [&] { list.RemoveRow(30); },
-        [&] { (void)list.CellTag(0, 5); },      [&] { (void)list.RowTag(99); },
-        [&] { list.InsertRow(32, "x"); },       [&] { list.setExpanded(40, true); },
-        [&] { list.EditCell(0, 9); },           [&] { (void)list.ColumnSortDirection(3); },
-        [&] { list.setColumnAlignment(2, 0); }, [&] { list.setColumnAlignment(0, 4); },
+        [&] { (void)list.Cell(30, 0); },
+        [&] { (void)list.Cell(0, 2); },
+        [&] { list.setCell(-1, 0, "x"); },
+        [&] { list.setListIndex(30); },
+        [&] { list.setListIndex(-2); },
+        [&] { list.RemoveRow(30); },
+        [&] { (void)list.CellTag(0, 5); },
+        [&] { (void)list.RowTag(99); },
+        [&] { list.InsertRow(32, "x"); },
+        [&] { list.setExpanded(40, true); },
+        [&] { list.EditCell(0, 9); },
+        [&] { (void)list.ColumnSortDirection(3); },
+        [&] { list.setColumnAlignment(2, 0); },
+        [&] { list.setColumnAlignment(0, 4); },
         [&] { (void)list.ColumnAlignment(-1); },
     };
     for (const auto& call : calls)
@@ -357,7 +380,7 @@ TEST_F(ListBox3Test, ColumnWidthsAreAcceptedAndReported)
     EXPECT_TRUE(list.isColumnHidden(2));
     list.setColumnWidths(QStringLiteral("4.333333*, 1*, 0, 0"));
     EXPECT_NEAR(double(list.columnWidth(0)) / list.columnWidth(1), 4.333333, 0.05);
-    list.header()->resizeSection(1, 50);  // as the user's drag does
+    list.header()->resizeSection(1, 50); // as the user's drag does
     list.header()->resizeSection(0, 200);
     EXPECT_EQ(list.ColumnWidths(), QStringLiteral("4*, 1*, 0, 0"));
 }
@@ -410,7 +433,7 @@ TEST_F(ListBox3Test, FolderRowsExpandWithTheirChildrenAndCollapse)
     EXPECT_EQ(list.ListCount(), 3);
     EXPECT_EQ(seen.last(), QStringLiteral("collapse 1 of 3"));
     EXPECT_EQ(changes, QList<int>{-1});
-    list.setExpanded(2, true);  // not a folder: nothing happens
+    list.setExpanded(2, true); // not a folder: nothing happens
     EXPECT_EQ(seen.size(), 3);
 }
 
@@ -434,7 +457,10 @@ TEST_F(ListBox3Test, FocusAndKeysReachTheOwner)
     QStringList seen;
     list.GotFocus = [&] { seen << QStringLiteral("got %1").arg(list.hasFocus); };
     list.LostFocus = [&] { seen << QStringLiteral("lost %1").arg(list.hasFocus); };
-    list.KeyDown = [&](const QString& key) { seen << QString::number(key.at(0).unicode()); return true; };
+    list.KeyDown = [&](const QString& key) {
+        seen << QString::number(key.at(0).unicode());
+        return true;
+    };
     QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
     QApplication::sendEvent(&list, &in);
     for (int key : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Up), int(Qt::Key_Tab)}) {
@@ -464,7 +490,10 @@ TEST(ListBox3Keys, KeysTheOwnerLeavesReachTheWindowUnlessTheyMoveThroughTheRows)
     for (const char* name : {"alpha", "beta", "gamma", "plus", "minus"})
         list->AddRow(QStringList{QString::fromLatin1(name)});
     QStringList offered;
-    list->KeyDown = [&](const QString& key) { offered << key; return false; };
+    list->KeyDown = [&](const QString& key) {
+        offered << key;
+        return false;
+    };
     window.show();
     QApplication::processEvents();
 
@@ -473,14 +502,11 @@ TEST(ListBox3Keys, KeysTheOwnerLeavesReachTheWindowUnlessTheyMoveThroughTheRows)
         int key;
         QString text;
         bool reachesWindow;
-        int rowAfter;   // from row 1
+        int rowAfter; // from row 1
     } cases[] = {
-        {"printable", Qt::Key_G, "g", true, 1},
-        {"plus", Qt::Key_Plus, "+", true, 1},
-        {"minus", Qt::Key_Minus, "-", true, 1},
-        {"down arrow", Qt::Key_Down, {}, false, 2},
-        {"up arrow", Qt::Key_Up, {}, false, 0},
-        {"home", Qt::Key_Home, {}, false, 0},
+        {"printable", Qt::Key_G, "g", true, 1}, {"plus", Qt::Key_Plus, "+", true, 1},
+        {"minus", Qt::Key_Minus, "-", true, 1}, {"down arrow", Qt::Key_Down, {}, false, 2},
+        {"up arrow", Qt::Key_Up, {}, false, 0}, {"home", Qt::Key_Home, {}, false, 0},
         {"end", Qt::Key_End, {}, false, 4},
     };
     for (const auto& c : cases) {
@@ -505,7 +531,7 @@ TEST(ListBox3Reorder, MoveRowPutsTheRowBeforeTheGapAndKeepsTheSelectionOnIt)
         QString order;
         int selectedAfter;
     } cases[] = {
-        {0, 3, 0, "BCAD", 2}, {0, 4, 1, "BCDA", 0}, {3, 0, 3, "DABC", 0}, {2, 1, 0, "ACBD", 0},
+        {0, 3, 0, "BCAD", 2}, {0, 4, 1, "BCDA", 0}, {3, 0, 3, "DABC", 0},   {2, 1, 0, "ACBD", 0},
         {1, 1, 1, "ABCD", 1}, {1, 2, 1, "ABCD", 1}, {2, 0, -1, "CABD", -1},
     };
     for (const auto& c : cases) {
@@ -625,8 +651,8 @@ TEST(ListBox3Reorder, AMouseDragSelectsUnlessTheRowsMove)
         list.show();
         QApplication::processEvents();
         QWidget* rows = list.viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), rows->mapToGlobal(QPointF(20, 10)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), rows->mapToGlobal(QPointF(20, 10)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(rows, &press);
         for (const int y : {30, 50}) {
             QMouseEvent move(QEvent::MouseMove, QPointF(20, y), rows->mapToGlobal(QPointF(20, y)), Qt::NoButton,

@@ -24,11 +24,14 @@ using ListWindowWheel = ListWindowFixture;
 
 TEST_F(ListWindowOpen, LookFollowsTheSystemVersion)
 {
-    struct Case { const char* version; bool leopard; };
+    struct Case {
+        const char* version;
+        bool leopard;
+    };
     for (const Case& c : std::vector<Case>{{"Mac OS X 10.5", true},
                                            {"Mac OS X 10.5.0", true},
                                            {"Mac OS X 10.6.8", true},
-                                           {"", true},   // this platform's own
+                                           {"", true}, // this platform's own
                                            {"Mac OS X 10.4.11", false},
                                            {"Mac OS X 10.3.9", false}})
         EXPECT_EQ(openWindow(c.version)->leopardLook, c.leopard) << c.version;
@@ -60,7 +63,11 @@ TEST_F(ListWindowOpen, IphotoNowWhenIPhotoRunsAtOpening)
 
 TEST_F(ListWindowOpen, MarkerPicturesAreTheCataloguesWithTheirMasks)
 {
-    struct Case { PicturePtr field; PicturePtr catalogue; const char* what; };
+    struct Case {
+        PicturePtr field;
+        PicturePtr catalogue;
+        const char* what;
+    };
     for (const Case& c : std::vector<Case>{{window->lockedPic, LockedPadlock(), "lockedPic"},
                                            {window->unlockedPic, UnlockedPadlock(), "unlockedPic"},
                                            {window->regiPhotoPic, iPhotoIconSmall(), "regiPhotoPic"},
@@ -95,7 +102,14 @@ TEST_F(ListWindowEvents, PlusAndMinusStepTheSliderWhileItIsEnabled)
     slider->LineStep = 5;
     int raised = 0;
     slider->valChanged = [&] { ++raised; };
-    struct Case { bool enabled; int from; QString key; bool handled; int to; int raises; };
+    struct Case {
+        bool enabled;
+        int from;
+        QString key;
+        bool handled;
+        int to;
+        int raises;
+    };
     for (const Case& c : std::vector<Case>{{true, 50, "+", true, 55, 1},
                                            {true, 50, "-", true, 45, 1},
                                            {true, 72, "+", true, 72, 1},
@@ -167,7 +181,12 @@ TEST_F(ListWindowTimers, SelectRowReselectsTheRenamedRow)
 {
     addRows({"Family", "Holidays", "Work"});
     ListBox3* list = window->LibraryList();
-    struct Case { int selected; QString name; int expected; const char* what; };
+    struct Case {
+        int selected;
+        QString name;
+        int expected;
+        const char* what;
+    };
     for (const Case& c : std::vector<Case>{{0, "holidays", 1, "name found, case ignored"},
                                            {-1, "Work", 2, "no selection before"},
                                            {1, "Holidays", 1, "already selected: unchanged"},
@@ -202,7 +221,12 @@ TEST_F(ListWindowWheel, ScrollsTheLibraryListOnlyOverItsRows)
     showAt({600, 275});
     ASSERT_EQ(MainModule::frontWindow(), window);
     ListBox3* list = window->LibraryList();
-    struct Case { QPoint mouse; bool disabled; bool scrolls; const char* what; };
+    struct Case {
+        QPoint mouse;
+        bool disabled;
+        bool scrolls;
+        const char* what;
+    };
     for (const Case& c : std::vector<Case>{{{100, 100}, false, true, "over the rows"},
                                            {{100, 15}, false, false, "over the heading"},
                                            {{590, 100}, false, false, "over the scroll bar"},

@@ -45,7 +45,7 @@ TEST(ListWindowClass, StartValues)
 // did not end it (with 0) first.
 static int loopResultAfterClose()
 {
-    QGuiApplication::setQuitOnLastWindowClosed(false);  // only the window's own rule
+    QGuiApplication::setQuitOnLastWindowClosed(false); // only the window's own rule
     ListWindow()->show();
     QTimer::singleShot(0, [] { ListWindow()->close(); });
     QTimer::singleShot(500, [] { QCoreApplication::exit(7); });

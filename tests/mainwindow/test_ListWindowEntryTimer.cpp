@@ -31,7 +31,7 @@ TEST_F(EntryBoundTimerTest, ActsWhileItsEntryStaysSelected)
 {
     timer.setMode(2);
     EXPECT_EQ(timer.armedFor(), "Family");
-    selection = "FAMILY";   // entry names compare without regard to case
+    selection = "FAMILY"; // entry names compare without regard to case
     runUntilOffOr(3);
     EXPECT_EQ(actions, 3);
     EXPECT_EQ(timer.Mode(), 2);

@@ -1,7 +1,7 @@
 // The arithmetic behind the main window's events and layout.
 #include "framework/RuntimeException.h"
-#include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/ListWindowGeometry.h"
+#include "mainwindow/ListWindowPlacements.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,13 @@ using namespace ListWindowGeometry;
 
 TEST(ListWindowGeometry, SegmentsAreCentredEdgeToEdge)
 {
-    struct Case { int width; std::array<int, 4> lefts; };
+    struct Case {
+        int width;
+        std::array<int, 4> lefts;
+    };
     const std::array<int, 4> sixty{60, 60, 60, 60};
-    for (const Case& c : std::vector<Case>{{600, {180, 240, 300, 360}},
-                                           {601, {180, 240, 300, 360}},
-                                           {1000, {380, 440, 500, 560}}})
+    for (const Case& c :
+         std::vector<Case>{{600, {180, 240, 300, 360}}, {601, {180, 240, 300, 360}}, {1000, {380, 440, 500, 560}}})
         EXPECT_EQ(segmentLefts(c.width, sixty), c.lefts) << c.width;
     // Unequal widths still sit edge to edge from the first segment on.
     EXPECT_EQ(segmentLefts(600, {50, 70, 60, 40}), (std::array<int, 4>{200, 250, 320, 380}));
@@ -28,7 +30,11 @@ TEST(ListWindowGeometry, ListFrameForEachLook)
 
 TEST(ListWindowGeometry, DragFollowsTheMouseBelowTheMenuBar)
 {
-    struct Case { QPoint mouse; QPoint expected; const char* what; };
+    struct Case {
+        QPoint mouse;
+        QPoint expected;
+        const char* what;
+    };
     const QPoint startWindow(100, 200), startMouse(150, 210);
     const int menuBar = 25;
     for (const Case& c : std::vector<Case>{
@@ -37,16 +43,20 @@ TEST(ListWindowGeometry, DragFollowsTheMouseBelowTheMenuBar)
              {{90, 0}, {40, 25}, "top above the menu bar, left still follows"},
              {{5000, 3000}, {4950, 2990}, "off the screen sideways and downwards"},
          })
-        EXPECT_EQ(draggedWindowPosition(startWindow, startMouse, c.mouse, menuBar), c.expected)
-            << c.what;
+        EXPECT_EQ(draggedWindowPosition(startWindow, startMouse, c.mouse, menuBar), c.expected) << c.what;
     EXPECT_EQ(drawerLeft(110), 150);
     EXPECT_EQ(drawerWidth(600), 520);
 }
 
 TEST(ListWindowGeometry, WheelRegionOfAList)
 {
-    struct Case { QPoint mouse; int inset; bool over; const char* what; };
-    const QRect list(2, 2, 596, 225);   // right edge 598, bottom 227
+    struct Case {
+        QPoint mouse;
+        int inset;
+        bool over;
+        const char* what;
+    };
+    const QRect list(2, 2, 596, 225); // right edge 598, bottom 227
     for (const Case& c : std::vector<Case>{
              {{100, 100}, 19, true, "over the rows"},
              {{100, 21}, 19, false, "heading row 19 below the top"},
@@ -65,7 +75,11 @@ TEST(ControlPlacement, FollowsTheAnchoredEdges)
 {
     using P = ControlPlacement;
     const QSize from(600, 275), to(1000, 900);
-    struct Case { int anchors; QRect expected; const char* what; };
+    struct Case {
+        int anchors;
+        QRect expected;
+        const char* what;
+    };
     const QRect r(10, 20, 30, 40);
     for (const Case& c : std::vector<Case>{
              {P::Left | P::Top, {10, 20, 30, 40}, "top left stays"},

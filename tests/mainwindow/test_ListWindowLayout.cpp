@@ -14,7 +14,12 @@
 #include <map>
 
 namespace {
-struct Expected { QString name; int index; QRect at600x275; QRect at1000x900; };
+struct Expected {
+    QString name;
+    int index;
+    QRect at600x275;
+    QRect at1000x900;
+};
 
 // Control geometry in content coordinates, after opening and one paint.
 QRect geometryOf(class ListWindow* w, const QString& name, int index)
@@ -116,11 +121,12 @@ TEST_F(ListWindowLayout, SizedWhileHiddenThenShown)
             openWindow(look.version);
             window->resize(size);
             showAt(size);
-            EXPECT_EQ(currentLayout(*look.layout), resizedWhileShown) << look.what << " at " << size.width()
-                                                                      << "x" << size.height();
+            EXPECT_EQ(currentLayout(*look.layout), resizedWhileShown)
+                << look.what << " at " << size.width() << "x" << size.height();
             if (size == QSize(1000, 900)) {
                 for (const auto& e : *look.layout)
-                    EXPECT_EQ(geometryOf(window, e.name, e.index), e.at1000x900) << look.what << " " << e.name.toStdString();
+                    EXPECT_EQ(geometryOf(window, e.name, e.index), e.at1000x900)
+                        << look.what << " " << e.name.toStdString();
             }
         }
     }
@@ -128,10 +134,11 @@ TEST_F(ListWindowLayout, SizedWhileHiddenThenShown)
 
 TEST_F(ListWindowLayout, SizeStaysWithinItsLimits)
 {
-    struct Case { QSize asked, got; };
-    for (const Case& c : std::vector<Case>{{{300, 100}, {600, 275}},
-                                           {{2000, 2000}, {1000, 900}},
-                                           {{700, 500}, {700, 500}}}) {
+    struct Case {
+        QSize asked, got;
+    };
+    for (const Case& c :
+         std::vector<Case>{{{300, 100}, {600, 275}}, {{2000, 2000}, {1000, 900}}, {{700, 500}, {700, 500}}}) {
         showAt(c.asked);
         EXPECT_EQ(window->contentArea()->size(), c.got);
     }
@@ -163,13 +170,16 @@ TEST_F(ListWindowLayout, StateRightAfterCreation)
     EXPECT_TRUE(list->EnableDrag);
     EXPECT_FALSE(list->disabledNow);
 
-    struct TimerCase { Timer* timer; int period; };
+    struct TimerCase {
+        Timer* timer;
+        int period;
+    };
     for (const TimerCase& t : std::vector<TimerCase>{{window->TypeTimer(), 1000},
-                                                    {window->SelectRowTimer(), 50},
-                                                    {window->CMMTimer(), 10},
-                                                    {window->HideTextTimer(), 2500},
-                                                    {window->EditCellTimer(), 10},
-                                                    {window->launcher(), 200}}) {
+                                                     {window->SelectRowTimer(), 50},
+                                                     {window->CMMTimer(), 10},
+                                                     {window->HideTextTimer(), 2500},
+                                                     {window->EditCellTimer(), 10},
+                                                     {window->launcher(), 200}}) {
         EXPECT_EQ(t.timer->Mode(), 0) << t.timer->objectName().toStdString();
         EXPECT_EQ(t.timer->Period(), t.period) << t.timer->objectName().toStdString();
     }

@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         ListWindowFixture::SetUp();
-        saved = {MainModule::pathMode, MainModule::minRowHeight, MainModule::librarySortMode,
+        saved = {MainModule::pathMode,        MainModule::minRowHeight,   MainModule::librarySortMode,
                  MainModule::ReturnKeySelect, MainModule::EnterKeySelect, MainModule::DoubleClickSelect};
         const QString prefs = makeDir("Library/Preferences/Shelvana");
         App()->prefsFolder = FolderItem(prefs);
@@ -152,7 +152,15 @@ TEST_F(ListWindowList, SliderSettingsAtOpening)
 
 TEST_F(ListWindowList, SliderValueIsTheRowHeightInThumbnailMode)
 {
-    struct Case { const char* what; int pathMode; bool thumbs; int minimum; int set; int value; int rowHeight; };
+    struct Case {
+        const char* what;
+        int pathMode;
+        bool thumbs;
+        int minimum;
+        int set;
+        int value;
+        int rowHeight;
+    };
     const Case cases[] = {
         {"path mode 1 at its minimum, a step down", 1, true, 36, 31, 36, 36},
         {"path mode 0", 0, true, 21, 25, 25, 25},
@@ -192,7 +200,13 @@ TEST_F(ListWindowList, SortByDateAndFolder)
     addLibrary("Autumn", "Libraries/Beta", QDate(2009, 3, 1));
     addMissing("Aaa Gone");
     addLibrary("Winter", "Libraries/Gamma", QDate(2007, 4, 30));
-    struct Case { const char* what; int column; QList<int> kinds; int direction; QStringList order; };
+    struct Case {
+        const char* what;
+        int column;
+        QList<int> kinds;
+        int direction;
+        QStringList order;
+    };
     const Case cases[] = {
         {"date", 1, {0, 0}, 1, {"Winter", "Spring", "Autumn", "Aaa Gone"}},
         {"date, descending: the missing row stays last", 1, {0, 0}, -1, {"Autumn", "Spring", "Winter", "Aaa Gone"}},
@@ -317,7 +331,10 @@ TEST_F(ListWindowList, ContextClicksOnRowsAndHeadings)
 
 TEST_F(ListWindowList, FocusGivesTheRefreshButtonTheListsPictures)
 {
-    struct Case { bool leopard; PicturePtr up, down, disabled; };
+    struct Case {
+        bool leopard;
+        PicturePtr up, down, disabled;
+    };
     const bool savedTags = MainModule::HelpTags;
     MainModule::HelpTags = true;
     MetalButton* refresh = window->UpdateMB();
@@ -370,7 +387,10 @@ TEST_F(ListWindowList, DoubleClickLaunchesAFoundLibrary)
     list->setCell(1, 1, "n/a");
     MainModule::DoubleClickSelect = true;
     int* launches = countPresses(window->SelectMB());
-    struct Case { int row; int launches; };
+    struct Case {
+        int row;
+        int launches;
+    };
     for (const Case& c : std::vector<Case>{{-1, 0}, {1, 0}, {0, 1}}) {
         *launches = 0;
         list->setListIndex(c.row);
@@ -479,8 +499,13 @@ TEST_F(ListWindowList, ArrowsStepThePathMode)
     std::vector<int> pushed;
     for (int segment = 0; segment < 4; ++segment)
         window->ModeButton(segment)->Action = [&pushed, segment] { pushed.push_back(segment); };
-    struct Case { int mode; QChar key; int pushed; };
-    for (const Case& c : std::vector<Case>{{0, QChar(28), 3}, {3, QChar(29), 0}, {1, QChar(29), 2}, {2, QChar(28), 1}}) {
+    struct Case {
+        int mode;
+        QChar key;
+        int pushed;
+    };
+    for (const Case& c :
+         std::vector<Case>{{0, QChar(28), 3}, {3, QChar(29), 0}, {1, QChar(29), 2}, {2, QChar(28), 1}}) {
         pushed.clear();
         MainModule::pathMode = c.mode;
         window->ModeButton(c.mode)->value = true;
@@ -619,8 +644,8 @@ TEST_F(ListWindowList, ThumbnailColumn)
 {
     addRows({"Alpha", "Beta", "Gamma", "Locked"});
     list->setCell(0, 2, "3");
-    list->setCell(1, 2, "4");   // its picture has not arrived yet
-    list->setCell(2, 2, "");    // a missing library
+    list->setCell(1, 2, "4"); // its picture has not arrived yet
+    list->setCell(2, 2, "");  // a missing library
     list->setCell(3, 3, "02$record");
     list->setCell(3, 4, "true");
     auto red = std::make_shared<Picture>(400, 300, QColor(255, 0, 0));
@@ -662,7 +687,13 @@ TEST_F(ListWindowList, TextStylesOfFoundMissingAndLockedRows)
     showAt({600, 300});
     QImage image(200, 20, QImage::Format_ARGB32);
     QPainter g(&image);
-    struct Case { int row; int column; bool drawn; bool italic; QColor pen; };
+    struct Case {
+        int row;
+        int column;
+        bool drawn;
+        bool italic;
+        QColor pen;
+    };
     for (const Case& c : std::vector<Case>{{0, 1, false, false, Qt::black},
                                            {1, 1, false, true, QColor(115, 115, 115)},
                                            {2, 1, true, true, QColor(115, 115, 115)},
@@ -689,7 +720,7 @@ TEST_F(ListWindowList, NoRoomLeavesOutTheTextButNotTheEdge)
     showAt({600, 300});
     const int width = list->columnWidth(0);
     window->thumbNailMode = true;
-    window->thumbSpace = width;   // the thumbnail column takes the whole cell
+    window->thumbSpace = width; // the thumbnail column takes the whole cell
     window->regiPhotoIndex = window->regiAppsIndex = window->regApertureIndex = window->registerOnQuitIndex = -1;
     QImage image(width, 36, QImage::Format_RGB32);
     image.fill(Qt::white);

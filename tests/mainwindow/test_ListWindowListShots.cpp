@@ -59,11 +59,14 @@ protected:
     // through the slots, one slot still waiting for its picture.
     void fillRows()
     {
-        window->thumbNails = {ShvIconThumb(), FolderIcon(), iPhoto7LibraryIcon(),
+        window->thumbNails = {ShvIconThumb(),
+                              FolderIcon(),
+                              iPhoto7LibraryIcon(),
                               samplePicture(400, 300, QColor(90, 150, 220)),
                               samplePicture(300, 400, QColor(220, 160, 80)),
                               samplePicture(640, 360, QColor(120, 190, 110)),
-                              nullptr, nullptr};
+                              nullptr,
+                              nullptr};
         addEntry("iPhoto Library", home() + "/Pictures/iPhoto Library", "3");
         for (int i = 1; i < rowCount; ++i) {
             const QString name = i % 13 == 0 ? QStringLiteral("Holidays %1.photolibrary").arg(i)
@@ -164,9 +167,9 @@ TEST_F(ListWindowListShots, AfterADrop)
 {
     show(0, true, 46);
     list->setListIndex(6);
-    MainModule::supressTipEmptyFolder = true;   // the empty folder is added without its tip
-    window->LibraryList_DropObject({FolderItem(makeDir("Dropped/New Library")),
-                                    FolderItem(writeFile("Dropped/picture.jpg", "x"))});
+    MainModule::supressTipEmptyFolder = true; // the empty folder is added without its tip
+    window->LibraryList_DropObject(
+        {FolderItem(makeDir("Dropped/New Library")), FolderItem(writeFile("Dropped/picture.jpg", "x"))});
     const QImage image = shot("list-after-drop");
     MainModule::supressTipEmptyFolder = false;
     ASSERT_GE(list->ListIndex(), 0);

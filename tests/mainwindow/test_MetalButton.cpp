@@ -25,7 +25,10 @@ protected:
         button.upPicPressed = face(qRgb(3, 0, 0));
         button.downPicPressed = face(qRgb(4, 0, 0));
         button.Action = [this] { events << "Action"; };
-        button.MouseDown = [this](int, int) { events << "MouseDown"; return true; };
+        button.MouseDown = [this](int, int) {
+            events << "MouseDown";
+            return true;
+        };
         button.MouseUp = [this] { events << "MouseUp"; };
         button.MouseDrag = [this](int x, int y) { events << QStringLiteral("MouseDrag %1,%2").arg(x).arg(y); };
         button.DoubleClick = [this](int, int) { events << "DoubleClick"; };
@@ -65,7 +68,7 @@ TEST_F(MetalButtonTest, PushShowsTheOnPictureForTheDurationThenActsOnce)
 {
     button.Push(0.15);
     EXPECT_EQ(events, (QStringList{"wait 0.15", "Action"}));
-    EXPECT_EQ(qRed(shownWhileWaiting), 2);  // downPic
+    EXPECT_EQ(qRed(shownWhileWaiting), 2); // downPic
     EXPECT_FALSE(button.value);
     EXPECT_EQ(shownRed(), 1);
 }
@@ -103,7 +106,7 @@ TEST_F(MetalButtonTest, ClickRaisesItsEventsInOrderAndShowsThePressedPicture)
 {
     mouse(QEvent::MouseButtonPress, {10, 10});
     EXPECT_TRUE(button.onButton);
-    EXPECT_EQ(shownRed(), 3);  // upPicPressed while the mouse is down inside
+    EXPECT_EQ(shownRed(), 3); // upPicPressed while the mouse is down inside
     mouse(QEvent::MouseButtonRelease, {10, 10});
     EXPECT_EQ(events, (QStringList{"MouseDown", "MouseDrag 10,10", "Action", "MouseUp"}));
     EXPECT_FALSE(button.onButton);
@@ -180,7 +183,7 @@ TEST_F(MetalButtonTest, DoubleClickWithinTheIntervalReplacesTheClick)
     EXPECT_FALSE(events.contains("MouseUp"));
     setTicks(Clock::ticks() + Clock::doubleClickTicks() - half);
     events.clear();
-    click();  // still measured from the single click, so a double-click again
+    click(); // still measured from the single click, so a double-click again
     EXPECT_TRUE(events.contains("DoubleClick"));
     setTicks(Clock::ticks() + 10 * Clock::doubleClickTicks());
     events.clear();
@@ -201,8 +204,11 @@ TEST_F(MetalButtonTest, CaptionIsCentredAndDropsOnePixelWhilePressed)
 TEST_F(MetalButtonTest, OwnerPaintReturningTrueDrawsEverything)
 {
     int painted = 0;
-    button.Paint = [&](QPainter&) { ++painted; return true; };
-    button.MaskPic = face(qRgb(255, 255, 255));  // would make the face transparent
+    button.Paint = [&](QPainter&) {
+        ++painted;
+        return true;
+    };
+    button.MaskPic = face(qRgb(255, 255, 255)); // would make the face transparent
     (void)button.grab();
     EXPECT_EQ(painted, 1);
     EXPECT_FALSE(button.upPic->hasMask());
@@ -215,7 +221,7 @@ TEST_F(MetalButtonTest, MaskIsDrawnIntoTheSharedChosenPicture)
     pixels.setPixel(0, 0, qRgb(255, 255, 255));
     mask->setPixels(pixels);
     button.MaskPic = mask;
-    MetalButton other;   // holds the same face, without a mask of its own
+    MetalButton other; // holds the same face, without a mask of its own
     other.upPic = button.upPic;
     (void)button.grab();
     for (const MetalButton* holder : {&button, &other}) {

@@ -52,11 +52,11 @@ TEST_F(VroSliderTest, ValueAndPositionFollowTheFormulas)
     struct Case {
         bool reverse;
         int value;
-        int thumbY;        // from setValue
-        int valueBack;     // from a thumb at that position
+        int thumbY;    // from setValue
+        int valueBack; // from a thumb at that position
     };
     const Case cases[] = {
-        {true, 54, 15, 54}, {true, 63, 7, 63},  {true, 72, 0, 72},  {true, 36, 30, 36},
+        {true, 54, 15, 54},  {true, 63, 7, 63},   {true, 72, 0, 72},  {true, 36, 30, 36},
         {false, 54, 15, 54}, {false, 63, 22, 62}, {false, 36, 0, 36}, {false, 72, 30, 72},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(VroSliderTest, SetValueClampsAndNotifiesOnlyWhenAsked)
 
 TEST_F(VroSliderTest, TrackPressMovesOneStepAndHoldsAtTheEnd)
 {
-    slider.setValue(54, false);  // thumb 15..26
+    slider.setValue(54, false); // thumb 15..26
     struct Press {
         int y;
         int lineStep;
@@ -104,13 +104,13 @@ TEST_F(VroSliderTest, TrackPressMovesOneStepAndHoldsAtTheEnd)
         EXPECT_EQ(changes, QList<int>{p.value}) << p.y;
         EXPECT_FALSE(slider.mouseOnThumb);
     }
-    EXPECT_EQ(mouseUps, 0);  // a track press is refused: no release follows
+    EXPECT_EQ(mouseUps, 0); // a track press is refused: no release follows
 }
 
 TEST_F(VroSliderTest, ThumbDragFollowsTheMouseWithinTheTrack)
 {
     slider.setValue(54, false);
-    mouse(QEvent::MouseButtonPress, {3, 26});  // the row just below the thumb still counts
+    mouse(QEvent::MouseButtonPress, {3, 26}); // the row just below the thumb still counts
     EXPECT_TRUE(slider.mouseOnThumb);
     EXPECT_EQ(slider.mouseOffY, 11);
     struct Step {
@@ -131,9 +131,8 @@ TEST_F(VroSliderTest, ThumbDragFollowsTheMouseWithinTheTrack)
 
 TEST_F(VroSliderTest, WithoutAnOwnerYesTheSliderIgnoresTheMouse)
 {
-    for (auto answer : {std::function<bool(int, int)>(), std::function<bool(int, int)>([](int, int) {
-                            return false;
-                        })}) {
+    for (auto answer :
+         {std::function<bool(int, int)>(), std::function<bool(int, int)>([](int, int) { return false; })}) {
         slider.MouseDown = answer;
         slider.setValue(54, false);
         mouse(QEvent::MouseButtonPress, {5, 35});
@@ -150,7 +149,7 @@ TEST_F(VroSliderTest, NoTravelOrSpanMapsWithoutDividingByZero)
     slider.setValue(50, true);
     EXPECT_EQ(slider.thumbY, 0);
     slider.Maximum = 72;
-    slider.resize(11, 5);  // shorter than the thumb
+    slider.resize(11, 5); // shorter than the thumb
     slider.setValue(60, false);
     EXPECT_EQ(slider.thumbY, 0);
     EXPECT_EQ(slider.valueFromThumb(), 72);

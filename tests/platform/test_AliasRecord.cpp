@@ -59,12 +59,11 @@ TEST(AliasRecord, DamagedRecordsReadAsNothing)
 
 TEST(Volumes, ReadsMountInfo)
 {
-    const QByteArray info =
-        "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
-        "40 22 8:17 / /media/someone/My\\040Photos rw,nosuid - vfat /dev/sdb1 rw\n"
-        "41 22 0:50 / /mnt/nas rw - nfs4 nas.local:/export/photos rw\n"
-        "42 22 0:51 / /mnt/share rw - cifs //server/share rw\n"
-        "broken line\n";
+    const QByteArray info = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                            "40 22 8:17 / /media/someone/My\\040Photos rw,nosuid - vfat /dev/sdb1 rw\n"
+                            "41 22 0:50 / /mnt/nas rw - nfs4 nas.local:/export/photos rw\n"
+                            "42 22 0:51 / /mnt/share rw - cifs //server/share rw\n"
+                            "broken line\n";
     const QHash<QString, QString> uuids = {{"/dev/sda1", "ROOT-UUID"}, {"/dev/sdb1", "12AB-34CD"}};
     const QHash<QString, QString> labels = {{"/dev/sdb1", "MY PHOTOS"}};
     const auto volumes = Volumes::parseMountInfo(

@@ -31,11 +31,7 @@ TEST_F(Bundles, CreatorCodeComesFromTheFirstLineOfPkgInfo)
         const char* pkgInfo;
         const char* code;
     } cases[] = {
-        {"APPLiPho", "iPho"},
-        {"applspls", "spls"},
-        {"APPLiDVD\nsecond line", "iDVD"},
-        {"FNDRiPho", ""},
-        {"", ""},
+        {"APPLiPho", "iPho"}, {"applspls", "spls"}, {"APPLiDVD\nsecond line", "iDVD"}, {"FNDRiPho", ""}, {"", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pkgInfo);
@@ -49,8 +45,10 @@ TEST_F(Bundles, CreatorCodeComesFromTheFirstLineOfPkgInfo)
 
 TEST_F(Bundles, InfoAndVersionPlistsAreRead)
 {
-    const QString bundle = make("Apps", {.name = "iPhoto", .creator = "iPho",
-                                         .identifier = "com.apple.iPhoto", .shortVersion = "8.1.2",
+    const QString bundle = make("Apps", {.name = "iPhoto",
+                                         .creator = "iPho",
+                                         .identifier = "com.apple.iPhoto",
+                                         .shortVersion = "8.1.2",
                                          .versionPlistVersion = "8.1"});
     EXPECT_EQ(Bundle::identifier(bundle), "com.apple.iPhoto");
     EXPECT_EQ(Bundle::shortVersion(bundle), "8.1.2");
@@ -71,8 +69,7 @@ TEST_F(Bundles, ExecutablePathsMapToTheirBundle)
 
 TEST_F(Bundles, LookupGoesOwnBundleResourcesHoldingFolderThenHomeApplications)
 {
-    const QString own = make("Install", {.name = "Shelvana", .creator = "ShvK",
-                                         .identifier = "org.example.own"});
+    const QString own = make("Install", {.name = "Shelvana", .creator = "ShvK", .identifier = "org.example.own"});
     Bundle::setOwnBundle(own);
     // The same code in several places: the first place in the order wins.
     const QString inHome = make("Applications", {.name = "iPhoto", .creator = "iPho", .identifier = "id.photo"});
@@ -87,8 +84,9 @@ TEST_F(Bundles, LookupGoesOwnBundleResourcesHoldingFolderThenHomeApplications)
         const char* code;
         QString expected;
     } cases[] = {
-        {"ShvK", own}, {"shvk", own}, {"ShvM", inside}, {"iPho", beside},
-        {"SPLS", nested}, {"iDVD", QString()} /* two levels down */, {"none", QString()},
+        {"ShvK", own},       {"shvk", own},    {"ShvM", inside},
+        {"iPho", beside},    {"SPLS", nested}, {"iDVD", QString()} /* two levels down */,
+        {"none", QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

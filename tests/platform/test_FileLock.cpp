@@ -17,7 +17,8 @@ namespace {
 // Whether another holder could take the lock of path now.
 bool isFree(const QString& path)
 {
-    const int fd = ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(FileLock::lockPathFor(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                          0600);
     if (fd < 0)
         return false;
     const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
@@ -104,8 +105,10 @@ TEST_F(FileLockTest, ALockFolderOpenToOthersIsRefused)
         const char* what;
         QFile::Permissions permissions;
     } cases[] = {
-        {"others may enter", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther},
-        {"the group may write", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup},
+        {"others may enter",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther},
+        {"the group may write",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(QFile::setPermissions(folder, c.permissions));

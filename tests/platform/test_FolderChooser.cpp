@@ -13,7 +13,7 @@
 
 namespace {
 
-class FolderChooser : public TestHome { };
+class FolderChooser : public TestHome {};
 
 TEST_F(FolderChooser, ShowsItsPromptInsideAndAnswersTheFolder)
 {

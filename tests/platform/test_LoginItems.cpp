@@ -69,10 +69,9 @@ TEST_F(LoginItemsTest, SwitchedOffEntryCountsAsAbsentAndAddingSwitchesItOn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(autostart()).removeRecursively();
-        writeFile(".config/autostart/menu.desktop",
-                  ("[Desktop Entry]\nType=Application\nExec=\"" + menu + "/Contents/MacOS/Shelvana Menu\"\n" + c.line
-                   + "\n")
-                      .toUtf8());
+        writeFile(".config/autostart/menu.desktop", ("[Desktop Entry]\nType=Application\nExec=\"" + menu
+                                                     + "/Contents/MacOS/Shelvana Menu\"\n" + c.line + "\n")
+                                                        .toUtf8());
         LoginItems items;
         ASSERT_EQ(items.Count(), 1);
         EXPECT_EQ(items.File(0), QString());

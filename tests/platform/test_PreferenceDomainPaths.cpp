@@ -30,8 +30,8 @@ TEST_F(PreferenceDomainPaths, AnAbsolutePathWritesThatFileAndOnlyTheOneKey)
 
 TEST_F(PreferenceDomainPaths, PathsThatClimbOrEndInAFolderNameNoDomain)
 {
-    for (const QString& bad : {home() + "/Library/Preferences/../../evil", home() + "/a/..",
-                               home() + "/Saved/", QStringLiteral("/"), home() + QChar(0) + "x"}) {
+    for (const QString& bad : {home() + "/Library/Preferences/../../evil", home() + "/a/..", home() + "/Saved/",
+                               QStringLiteral("/"), home() + QChar(0) + "x"}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(CFPreferencesMBS::domainFile(bad), QString());
         CFPreferencesMBS::SetAppValue(QStringLiteral("k"), QStringLiteral("v"), bad);

@@ -22,9 +22,10 @@ QStringList readWithPlistlib(const QString& path, const QStringList& keys)
     QProcess python;
     python.start(python3(),
                  QStringList{QStringLiteral("-c"),
-                             QStringLiteral("import json,plistlib,sys\n"
-                                            "d=plistlib.load(open(sys.argv[1],'rb'))\n"
-                                            "for k in sys.argv[2:]: print(json.dumps(d[k],default=str,sort_keys=True))"),
+                             QStringLiteral(
+                                 "import json,plistlib,sys\n"
+                                 "d=plistlib.load(open(sys.argv[1],'rb'))\n"
+                                 "for k in sys.argv[2:]: print(json.dumps(d[k],default=str,sort_keys=True))"),
                              path}
                      + keys);
     python.waitForFinished(60000);
@@ -53,13 +54,10 @@ const QList<ValueCase> valueCases = {
     {"Count", qint64(42), "42"},
     {"Ratio", 0.5, "0.5"},
     {"Enabled", true, "true"},
-    {"When", QDateTime(QDate(2009, 1, 6), QTime(12, 30, 15), QTimeZone::utc()),
-     "\"2009-01-06 12:30:15\""},
-    {"iPhotoRecentDatabases",
-     QVariantList{QStringLiteral("file://localhost/a/AlbumData.xml"), QStringLiteral("b")},
+    {"When", QDateTime(QDate(2009, 1, 6), QTime(12, 30, 15), QTimeZone::utc()), "\"2009-01-06 12:30:15\""},
+    {"iPhotoRecentDatabases", QVariantList{QStringLiteral("file://localhost/a/AlbumData.xml"), QStringLiteral("b")},
      "[\"file://localhost/a/AlbumData.xml\", \"b\"]"},
-    {"Nested", QVariantMap{{QStringLiteral("k"), QVariantList{qint64(1), false}}},
-     "{\"k\": [1, false]}"},
+    {"Nested", QVariantMap{{QStringLiteral("k"), QVariantList{qint64(1), false}}}, "{\"k\": [1, false]}"},
     {"Blob", QByteArray("\x00\x01\xff", 3), "\"b'\\\\x00\\\\x01\\\\xff'\""},
 };
 
@@ -78,7 +76,7 @@ TEST_F(PreferenceDomains, ValuesRoundTripInBothFormatsAndKeepTheFileFormat)
             CFPreferencesMBS::SetAppValue(QString::fromLatin1(c.key), c.value, domain);
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(domain));
 
-        PropertyList::Format written {};
+        PropertyList::Format written{};
         ASSERT_TRUE(PropertyList::readFile(file(), &written).isValid());
         EXPECT_EQ(written, format); // a new file is binary, an existing one keeps its format
         QStringList keys;
@@ -113,8 +111,7 @@ TEST_F(PreferenceDomains, ChangesByOthersAreSeenAtOnce)
     writeFile("Library/Preferences/" + domain + ".plist",
               PropertyList::serialize(QVariantMap{{QStringLiteral("RootDirectory"), QStringLiteral("/new")}},
                                       PropertyList::Format::XML));
-    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
-              QStringLiteral("/new"));
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain), QStringLiteral("/new"));
 }
 
 TEST_F(PreferenceDomains, BadFilesReadAsNoValueAndAreNeverOverwritten)
@@ -126,8 +123,7 @@ TEST_F(PreferenceDomains, BadFilesReadAsNoValueAndAreNeverOverwritten)
     } cases[] = {
         {"corrupt", "bplist00 this is not a property list", false},
         {"not a property list", "<html>hello</html>", false},
-        {"wrong type", PropertyList::serialize(QVariantList{QStringLiteral("x")},
-                                               PropertyList::Format::XML), false},
+        {"wrong type", PropertyList::serialize(QVariantList{QStringLiteral("x")}, PropertyList::Format::XML), false},
         {"empty", QByteArray(), true},
     };
     for (const auto& c : cases) {
@@ -159,19 +155,16 @@ TEST_F(PreferenceDomains, LockedFileIsReadButAWriteFailsAndLeavesItWhole)
     const QByteArray before = contentsOf(file());
     ::chmod(QFile::encodeName(file()).constData(), 0444);
 
-    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
-              QStringLiteral("/kept"));
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain), QStringLiteral("/kept"));
     CFPreferencesMBS::SetAppValue(QStringLiteral("RootDirectory"), QStringLiteral("/changed"), domain);
     EXPECT_FALSE(CFPreferencesMBS::AppSynchronize(domain));
     EXPECT_EQ(contentsOf(file()), before);
     // The failed change is not left pending to surprise a later write.
-    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
-              QStringLiteral("/kept"));
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain), QStringLiteral("/kept"));
 
     ::chmod(QFile::encodeName(file()).constData(), 0644);
     store(QStringLiteral("Other"), 1);
-    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain),
-              QStringLiteral("/kept"));
+    EXPECT_EQ(CFPreferencesMBS::CopyAppValue(QStringLiteral("RootDirectory"), domain), QStringLiteral("/kept"));
     EXPECT_TRUE(QFile::permissions(file()) & QFileDevice::ReadOther); // mode kept on rewrite
 }
 
@@ -219,14 +212,13 @@ TEST_F(PreferenceDomains, AFailedWriteSaysWhyInTheWarningLog)
 TEST_F(PreferenceDomains, ChangingOneKeyKeepsTheOthersExactly)
 {
     QProcess python;
-    python.start(python3(),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import datetime,plistlib,sys\n"
-                                 "d=datetime.datetime\n"
-                                 "v={'old':d(1900,5,6,7,8,9,1000),'far':d(2500,1,1,0,0,0,500000),"
-                                 "'big':2**64-1,'low':-2**63,'nul':'a\\x00b'}\n"
-                                 "open(sys.argv[1],'wb').write(plistlib.dumps(v,fmt=plistlib.FMT_BINARY))"),
-                  makeDir("Library/Preferences") + "/" + domain + ".plist"});
+    python.start(python3(), {QStringLiteral("-c"),
+                             QStringLiteral("import datetime,plistlib,sys\n"
+                                            "d=datetime.datetime\n"
+                                            "v={'old':d(1900,5,6,7,8,9,1000),'far':d(2500,1,1,0,0,0,500000),"
+                                            "'big':2**64-1,'low':-2**63,'nul':'a\\x00b'}\n"
+                                            "open(sys.argv[1],'wb').write(plistlib.dumps(v,fmt=plistlib.FMT_BINARY))"),
+                             makeDir("Library/Preferences") + "/" + domain + ".plist"});
     ASSERT_TRUE(python.waitForFinished());
     store(QStringLiteral("RootDirectory"), QStringLiteral("/x"));
     EXPECT_EQ(readWithPlistlib(file(), {"old", "far", "big", "low", "nul"}),

@@ -10,8 +10,8 @@
 #include <QTest>
 #include <functional>
 #include <string>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -28,10 +28,7 @@ protected:
         killStubs(bundle);
         TestHome::TearDown();
     }
-    void start()
-    {
-        ASSERT_TRUE(startStub(bundle, {"x"}));
-    }
+    void start() { ASSERT_TRUE(startStub(bundle, {"x"})); }
 
     // What may pass between a look at the processes and the question it answers
     // (no snapshot living meanwhile), and whether it voids the look.
@@ -54,7 +51,7 @@ protected:
 
     const QString code = uniqueCreatorCode();
     QString bundle;
-    QString launchedBundle;   // the one betweens() launches
+    QString launchedBundle; // the one betweens() launches
 };
 
 } // namespace
@@ -68,8 +65,7 @@ TEST_F(Processes, ARunningStubIsListedWithItsBundleCodeAndName)
     EXPECT_EQ(found[0].bundle, bundle);
     EXPECT_EQ(found[0].name, "iPhoto");
     const auto hasOurs = [&](const QList<RunningProcess>& list) {
-        return std::any_of(list.cbegin(), list.cend(),
-                           [&](const RunningProcess& p) { return p.bundle == bundle; });
+        return std::any_of(list.cbegin(), list.cend(), [&](const RunningProcess& p) { return p.bundle == bundle; });
     };
     EXPECT_TRUE(hasOurs(ProcessList::processesNamed("iPhoto")));
     EXPECT_FALSE(hasOurs(ProcessList::processesNamed("iphoto"))); // names keep their letter case
@@ -142,7 +138,8 @@ TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
         const std::optional<QList<RunningProcess>> look = ahead.take();
         EXPECT_EQ(look.has_value(), !c.voids) << c.what;
         if (look)
-            EXPECT_TRUE(std::any_of(look->begin(), look->end(), [&](const RunningProcess& p) { return p.creator == code; }))
+            EXPECT_TRUE(
+                std::any_of(look->begin(), look->end(), [&](const RunningProcess& p) { return p.creator == code; }))
                 << c.what << ": the look saw what ran throughout";
         EXPECT_FALSE(ahead.take()) << c.what << ": a look is taken once";
     }

@@ -14,8 +14,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -244,7 +244,8 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     for (int i = 0; i < starts; ++i) {
         ASSERT_TRUE(processes[i]->waitForFinished(20000));
         EXPECT_EQ(processes[i]->exitCode(), 0);
-        const QStringList lines = QString::fromUtf8(processes[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList lines =
+            QString::fromUtf8(processes[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         if (lines.value(0) == "running") {
             running << QStringLiteral("/item/%1").arg(i);
             received = lines.mid(1);
@@ -349,7 +350,8 @@ public:
             ::umask(0);
             int fd = -1;
             const bool holding = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdir(folder.constData(), 0777) == 0
-                && (fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666)) >= 0 && ::flock(fd, LOCK_EX) == 0;
+                              && (fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666)) >= 0
+                              && ::flock(fd, LOCK_EX) == 0;
             (void)!::write(ready[1], holding ? "y" : "n", 1);
             ::pause();
             ::_exit(0);
@@ -391,8 +393,7 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
             FallbackPlaces places;
             const QByteArray shared = places.shared();
             switch (c.setup) {
-            case Setup::Missing:
-                break;
+            case Setup::Missing: break;
             case Setup::AnotherUsers:
                 if (::getuid() != 0) {
                     std::printf("skipped \"%s\": needs root to act as another user\n", c.what);
@@ -408,9 +409,7 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
                 ASSERT_EQ(::mkdir(shared.constData(), 0700), 0);
                 ASSERT_EQ(::chmod(shared.constData(), 0755), 0);
                 break;
-            case Setup::File:
-                ASSERT_TRUE(QFile(QString::fromUtf8(shared)).open(QIODevice::WriteOnly));
-                break;
+            case Setup::File: ASSERT_TRUE(QFile(QString::fromUtf8(shared)).open(QIODevice::WriteOnly)); break;
             }
 
             SingleInstance running("Shelvana", locked);
@@ -441,7 +440,7 @@ TEST_F(SingleInstanceTest, NoPrivateFolderNeverGivesTwoInstances)
     ASSERT_TRUE(QFile(QString::fromUtf8(places.shared())).open(QIODevice::WriteOnly));
     ASSERT_TRUE(QFile(QString::fromUtf8(places.home() + "/.cache")).open(QIODevice::WriteOnly));
     const QString refusal = "Shelvana cannot start, because it cannot use \"" + QString::fromUtf8(places.homeFolder())
-        + "\": ";
+                          + "\": ";
 
     SingleInstance unlocked("Shelvana", QString());
     EXPECT_EQ(unlocked.start({"/Trip"}), SingleInstance::Start::Refused);

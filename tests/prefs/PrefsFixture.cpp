@@ -70,8 +70,8 @@ FolderItem PrefsFixture::addLibrary(const QString& name, bool found, const QStri
     const FolderItem entry = App()->MakeAlias(library, listFolder);
     if (!found)
         QDir(library.posixPath()).removeRecursively();
-    ListWindow()->LibraryList()->AddRow(QStringList{entry.name(), found ? "3/14/09" : "n/a", "2", passwordRecord,
-                                                    "false", {}, {}});
+    ListWindow()->LibraryList()->AddRow(
+        QStringList{entry.name(), found ? "3/14/09" : "n/a", "2", passwordRecord, "false", {}, {}});
     return entry;
 }
 

@@ -55,7 +55,12 @@ TEST_F(AboutWindowTest, MailDonationToggleSwitchesThePanelAndCopy)
         {"first click", [this] { about->SnailMailBB->click(); }, true},
         {"second click", [this] { about->SnailMailBB->click(); }, false},
         {"click again", [this] { about->SnailMailBB->click(); }, true},
-        {"OK", [this] { about->OKPB->click(); showActive(); }, false},
+        {"OK",
+         [this] {
+             about->OKPB->click();
+             showActive();
+         },
+         false},
     };
     for (const auto& step : steps) {
         step.act();
@@ -147,4 +152,3 @@ TEST_F(AboutWindowTest, ReturnAndEscapeBothPressOK)
         EXPECT_FALSE(about->SnailMailBB->isChecked()) << key;
     }
 }
-

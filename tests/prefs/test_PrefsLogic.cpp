@@ -2,10 +2,10 @@
 // stepping, range rules, reading the version reply, the register-on-quit rows and
 // the saved-preferences step.
 #include "TestHome.h"
+#include "library/SavedIPhotoPrefs.h"
 #include "prefs/PrefsPages.h"
 #include "prefs/RegisterOnQuitRows.h"
 #include "prefs/SavedPrefsStep.h"
-#include "library/SavedIPhotoPrefs.h"
 #include "prefs/VersionReply.h"
 
 #include <QFile>
@@ -74,9 +74,9 @@ TEST(VersionReply, ReleaseNumberReadsTheLeadingNumberOfField2)
         QByteArray output;
         int expected;
     } cases[] = {
-        {"a~139", 139},         {"a~ 139\n~b", 139},   {"a~139abc", 139},     {"a~1.4.0", 1},
-        {"a~138.9", 138},       {"a~", 0},             {"a~-5", -5},          {"a~99999999999999999", INT_MAX},
-        {"~~139", 0},           {"a~1e3", 1000},
+        {"a~139", 139},   {"a~ 139\n~b", 139}, {"a~139abc", 139}, {"a~1.4.0", 1},
+        {"a~138.9", 138}, {"a~", 0},           {"a~-5", -5},      {"a~99999999999999999", INT_MAX},
+        {"~~139", 0},     {"a~1e3", 1000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(VersionReply::releaseNumber(c.output), c.expected) << c.output.constData();
@@ -124,16 +124,10 @@ TEST_F(RegisterOnQuitRowsTest, OffersFoundUnlockedResolvableLibraries)
         {"Missing", FolderItem(makeDir("Libs/Missing"))},
         {"Default", defaultLibrary},
     };
-    const RegisterOnQuitRows::Resolver resolve = [&](const FolderItem& entry) {
-        return targets.value(entry.name());
-    };
+    const RegisterOnQuitRows::Resolver resolve = [&](const FolderItem& entry) { return targets.value(entry.name()); };
     const QList<RegisterOnQuitRows::ListRow> rows = {
-        {"Family", "3/14/09", ""},
-        {"Locked", "3/14/09", "01492"},
-        {"Missing", "n/a", ""},
-        {"Unresolvable", "3/14/09", ""},
-        {"a/b", "3/14/09", ""},
-        {"Default", "3/14/09", ""},
+        {"Family", "3/14/09", ""},       {"Locked", "3/14/09", "01492"}, {"Missing", "n/a", ""},
+        {"Unresolvable", "3/14/09", ""}, {"a/b", "3/14/09", ""},         {"Default", "3/14/09", ""},
     };
     const QList<RegisterOnQuitRows::Row> offered = RegisterOnQuitRows::rows(rows, list, defaultLibrary, resolve);
     ASSERT_EQ(offered.size(), 2);
@@ -169,7 +163,8 @@ protected:
     static QByteArray plist(const char* value)
     {
         return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                          "<key>Which</key><string>") + value + "</string></dict></plist>\n";
+                          "<key>Which</key><string>")
+             + value + "</string></dict></plist>\n";
     }
     QByteArray read(const QString& path)
     {

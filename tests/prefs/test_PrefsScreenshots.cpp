@@ -41,8 +41,8 @@ TEST_F(PrefsScreenshots, EveryPreferencesPage)
     MainModule::registerOnQuitLib = trips.absolutePath();
     MainModule::ResetDefault = true;
     MainModule::iPhotoApp = FolderItem(makeStubBundle(home() + "/Applications", {.name = "iPhoto", .creator = "iPho"}));
-    MainModule::iMovieApp = FolderItem(makeStubBundle(home() + "/Applications/Video Tools.app.d",
-                                                      {.name = "iMovie", .creator = "spls"}));
+    MainModule::iMovieApp = FolderItem(
+        makeStubBundle(home() + "/Applications/Video Tools.app.d", {.name = "iMovie", .creator = "spls"}));
     MainModule::iDVDApp = FolderItem(home() + "/Applications/iDVD.app");
     MainModule::supressTipWelcome = true;
     load();

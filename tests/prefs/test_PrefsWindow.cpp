@@ -403,7 +403,10 @@ TEST_F(PrefsWindowTest, MenuCompanionBoxStartsQuitsAndShowsTheRealState)
     QTest::mouseClick(sheet->ShvMModeCB, Qt::LeftButton);
     EXPECT_TRUE(sheet->ShvMModeCB->isChecked());
     ASSERT_TRUE(waitUntil([&] { return !stubLaunches(menu).isEmpty(); }));
-    ASSERT_TRUE(waitUntil([&] { sheet->KeyTimer_Action(); return sheet->ShvMModeCB->isChecked(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        sheet->KeyTimer_Action();
+        return sheet->ShvMModeCB->isChecked();
+    }));
 
     QTest::mouseClick(sheet->ShvMModeCB, Qt::LeftButton);
     EXPECT_EQ(stubQuitRequests(menu), 1);

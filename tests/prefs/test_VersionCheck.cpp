@@ -17,19 +17,19 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
-#include <QTest>
 #include <QUrl>
 #include <functional>
 
@@ -96,11 +96,11 @@ protected:
             writeFile("site/TempImages/cv", reply);
         if (server.state() == QProcess::Running)
             return;
-        server.start(python3(), {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site",
-                                 "0"});
+        server.start(python3(),
+                     {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site", "0"});
         static const QRegularExpression serving("port (\\d+)");
         QString announced;
-        const QDeadlineTimer deadline(60'000);   // a loaded machine starts python slowly
+        const QDeadlineTimer deadline(60'000); // a loaded machine starts python slowly
         while (!deadline.hasExpired() && !serving.match(announced).hasMatch()
                && server.state() != QProcess::NotRunning) {
             server.waitForReadyRead(100);
@@ -148,7 +148,7 @@ protected:
             App()->versionCheck(verbose);
         EXPECT_TRUE(sheet->PushButton1->isHidden()) << "the button makes way while the check runs";
         EXPECT_FALSE(AboutWindow()->CheckingST->isHidden());
-        const QDeadlineTimer deadline(30'000);   // beyond curl's own limit of 10 s
+        const QDeadlineTimer deadline(30'000); // beyond curl's own limit of 10 s
         while (!deadline.hasExpired() && (App()->verShell->isRunning() || sheet->PushButton1->isHidden()))
             QTest::qWait(10);
         QApplication::processEvents();
@@ -173,9 +173,9 @@ TEST_F(VersionCheckTest, EachAnswerGetsItsReport)
     const struct {
         const char* what;
         bool serverUp;
-        const char* reply;   // nullptr: no file, the server answers 404
+        const char* reply; // nullptr: no file, the server answers 404
         bool verbose;
-        QString message;     // empty: no report
+        QString message; // empty: no report
         int iconMode;
     } cases[] = {
         {"139, asked", true, "Shelvana~139~", true, newer, 1},
@@ -195,7 +195,7 @@ TEST_F(VersionCheckTest, EachAnswerGetsItsReport)
             serve(c.reply);
         else
             stopServer();
-        const int newerButton = 1;   // "No thanks": nothing opens
+        const int newerButton = 1; // "No thanks": nothing opens
         const bool reported = check(c.verbose, c.message == newer ? newerButton : 0);
         EXPECT_EQ(reported, !c.message.isEmpty());
         EXPECT_EQ(seen.message, c.message);
@@ -244,7 +244,7 @@ TEST_F(VersionCheckTest, CheckNowStoresTheBoxHidesTheSheetUnsavedAndShowsTheRepo
 
 TEST_F(VersionCheckTest, TheProgramKeepsWorkingWhileCurlWaits)
 {
-    QTcpServer silent;   // accepts and never answers
+    QTcpServer silent; // accepts and never answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     pointVersionHostAt(silent.serverPort());
     int ticks = 0;
@@ -256,7 +256,7 @@ TEST_F(VersionCheckTest, TheProgramKeepsWorkingWhileCurlWaits)
     EXPECT_TRUE(App()->verShell->isRunning());
     EXPECT_GT(ticks, 10);
     ASSERT_TRUE(silent.waitForNewConnection(1000) || silent.hasPendingConnections());
-    delete silent.nextPendingConnection();   // an empty answer: curl fails, silently
+    delete silent.nextPendingConnection(); // an empty answer: curl fails, silently
     EXPECT_TRUE(waitUntil([&] { return !App()->verShell->isRunning(); }));
     QApplication::processEvents();
     EXPECT_FALSE(sheet->PushButton1->isHidden());
@@ -291,4 +291,3 @@ TEST_F(VersionCheckTest, AReportWaitsForTheAboutSheetsModalLoop)
     EXPECT_EQ(seen.loopLevel, baseLevel + 1) << "only the report's own loop runs";
     EXPECT_FALSE(seen.checkbox) << "the About sheet is hidden";
 }
-

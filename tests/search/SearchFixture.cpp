@@ -44,7 +44,7 @@ QByteArray albumDataXml(const QString& version)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
            "<key>Application Version</key><string>"
-        + version.toUtf8() + "</string></dict></plist>\n";
+         + version.toUtf8() + "</string></dict></plist>\n";
 }
 } // namespace
 

@@ -5,7 +5,7 @@
 namespace {
 const char raw[] = "/a/AlbumData.xml\0/b c/AlbumData.xml\0/new\nline/AlbumData.xml\0";
 const QByteArray output(raw, sizeof raw - 1);
-const QList<QByteArray> paths {"/a/AlbumData.xml", "/b c/AlbumData.xml", "/new\nline/AlbumData.xml"};
+const QList<QByteArray> paths{"/a/AlbumData.xml", "/b c/AlbumData.xml", "/new\nline/AlbumData.xml"};
 } // namespace
 
 // However the output is cut into two pieces, each path comes out once and whole.
@@ -34,8 +34,8 @@ TEST(FindOutput, ByteByByte)
 TEST(FindOutput, ALastPathWithoutItsEndComesAtTheFinish)
 {
     FindOutput splitter;
-    EXPECT_EQ(splitter.take(QByteArray("/a\0/b", 5)), QList<QByteArray> {"/a"});
-    EXPECT_EQ(splitter.finish(), QList<QByteArray> {"/b"});
+    EXPECT_EQ(splitter.take(QByteArray("/a\0/b", 5)), QList<QByteArray>{"/a"});
+    EXPECT_EQ(splitter.finish(), QList<QByteArray>{"/b"});
     EXPECT_TRUE(splitter.finish().isEmpty());
 }
 
@@ -44,5 +44,5 @@ TEST(FindOutput, ResetDropsAPartPath)
     FindOutput splitter;
     splitter.take("/stale/Alb");
     splitter.reset();
-    EXPECT_EQ(splitter.take(QByteArray("/x\0", 3)), QList<QByteArray> {"/x"});
+    EXPECT_EQ(splitter.take(QByteArray("/x\0", 3)), QList<QByteArray>{"/x"});
 }

@@ -27,8 +27,8 @@ protected:
     void SetUp() override
     {
         SearchFixture::SetUp();
-        for (const char* name :
-            {"Tree/Lib A", "Tree/Lib A/Inner", "Tree/odd/it's \"q\" $x", "Tree/-lead", "Tree/new\nline", "Tree/Blüten"})
+        for (const char* name : {"Tree/Lib A", "Tree/Lib A/Inner", "Tree/odd/it's \"q\" $x", "Tree/-lead",
+                                 "Tree/new\nline", "Tree/Blüten"})
             expected.insert(makeLibrary(QString::fromUtf8(name)));
         makeLibrary("Tree/Too New", "10.0");
         makeLibrary("Tree/amp & sand");
@@ -48,7 +48,9 @@ protected:
             run.found += found;
             ++run.posts;
         });
-        shell.setListedFolders([this] { return SearchLibraryList::Snapshot {listed, [listed = listed] { return listed; }}; });
+        shell.setListedFolders([this] {
+            return SearchLibraryList::Snapshot{listed, [listed = listed] { return listed; }};
+        });
         QObject::connect(&shell, &LibSearch::completed, [&run] { run.completed = true; });
         shell.Execute(location);
         EXPECT_TRUE(waitFor([&run] { return run.completed; })) << qPrintable(location);
@@ -70,12 +72,12 @@ TEST_F(LibSearchTest, LibrariesUnderALocation)
         {"the tree", home() + "/Tree", expected},
         {"with a trailing slash", home() + "/Tree/", expected},
         {"a link as the location is followed", home() + "/Tree link",
-            [this] {
-                QSet<QString> viaLink;
-                for (const QString& path : expected)
-                    viaLink.insert(QString(path).replace(home() + "/Tree", home() + "/Tree link"));
-                return viaLink;
-            }()},
+         [this] {
+             QSet<QString> viaLink;
+             for (const QString& path : expected)
+                 viaLink.insert(QString(path).replace(home() + "/Tree", home() + "/Tree link"));
+             return viaLink;
+         }()},
         {"a location that is gone", home() + "/Gone", {}},
         {"a library as the location", home() + "/Tree/Blüten", {home() + "/Tree/Blüten"}},
     };
@@ -113,13 +115,13 @@ TEST_F(LibSearchTest, FoldersWhoseNamesAreNotUtf8)
     for (const FoundLibrary& library : run.found)
         found.append(QStringLiteral("%1 %2").arg(library.folder).arg(library.inList));
     found.sort();
-    EXPECT_EQ(found, (QStringList {FileName::decode(bad) + " 1", FileName::decode(unlisted) + " 0", valid + " 1"}));
+    EXPECT_EQ(found, (QStringList{FileName::decode(bad) + " 1", FileName::decode(unlisted) + " 0", valid + " 1"}));
 }
 
 TEST_F(LibSearchTest, FindRunsWithoutAShellAndNeverReadsTheLocationAsAnExpression)
 {
     const QStringList command = LibSearch::command("-delete");
-    EXPECT_EQ(command.mid(command.size() - 5), (QStringList {"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
+    EXPECT_EQ(command.mid(command.size() - 5), (QStringList{"-H", "-delete", "-name", "AlbumData.xml", "-print0"}));
     EXPECT_TRUE(command.first().endsWith("/find") || command.first().endsWith("/stdbuf"));
     EXPECT_TRUE(command.at(command.size() - 6).endsWith("/find"));
 }

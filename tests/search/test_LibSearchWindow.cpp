@@ -16,11 +16,11 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
@@ -53,7 +53,7 @@ QString selectedText(const QMenu* menu)
 
 } // namespace
 
-class LibSearchWindowTest : public SearchFixture { };
+class LibSearchWindowTest : public SearchFixture {};
 
 TEST_F(LibSearchWindowTest, AsMade)
 {
@@ -80,10 +80,8 @@ TEST_F(LibSearchWindowTest, ColumnsKeepTheirLeastAndMostWidths)
         ListBox3* list;
         int column, dragged, kept;
     } cases[] = {
-        {"location path", window->SearchListLB, 0, 20, 300},
-        {"search tick", window->SearchListLB, 1, 0, 50},
-        {"found count", window->SearchListLB, 2, 10, 50},
-        {"in-list mark, narrow", window->ResultsLB, 1, 10, 50},
+        {"location path", window->SearchListLB, 0, 20, 300},    {"search tick", window->SearchListLB, 1, 0, 50},
+        {"found count", window->SearchListLB, 2, 10, 50},       {"in-list mark, narrow", window->ResultsLB, 1, 10, 50},
         {"in-list mark, wide", window->ResultsLB, 1, 300, 100},
     };
     window->show(); // the lists get their width
@@ -113,21 +111,21 @@ TEST_F(LibSearchWindowTest, ButtonsFollowTicksSelectionAndARun)
         {"nothing ticked", [] {}, "1000"},
         {"a click in the Search column", [this] { window->SearchListLB_CellClick(0, 1, 3, 3); }, "1110"},
         {"a click elsewhere is the list's", [this] { EXPECT_FALSE(window->SearchListLB_CellClick(1, 0, 3, 3)); },
-            "1110"},
+         "1110"},
         {"row 1 selected and double-clicked",
-            [this] {
-                window->SearchListLB->setListIndex(1);
-                window->SearchListLB_DoubleClick();
-            },
-            "0111"},
+         [this] {
+             window->SearchListLB->setListIndex(1);
+             window->SearchListLB_DoubleClick();
+         },
+         "0111"},
         {"Clear All", [this] { window->doClearAll(); }, "1001"},
         {"Check All", [this] { window->doCheckAll(); }, "0111"},
         {"a run",
-            [this] {
-                window->CancelPB->setText("Stop");
-                window->updateButtons();
-            },
-            "0000"},
+         [this] {
+             window->CancelPB->setText("Stop");
+             window->updateButtons();
+         },
+         "0000"},
     };
     for (const auto& step : steps) {
         step.act();
@@ -150,7 +148,7 @@ TEST_F(LibSearchWindowTest, SearchButtonFollowsTheTicksOnBothPages)
         {"Locations, nothing ticked", SearchMenu::LocationsTab, [] {}, false},
         {"Results, nothing ticked", SearchMenu::ResultsTab, [] {}, false},
         {"Locations, one ticked", SearchMenu::LocationsTab, [this] { window->SearchListLB_CellClick(0, 1, 3, 3); },
-            true},
+         true},
         {"Results, one ticked", SearchMenu::ResultsTab, [] {}, true},
         {"Results, ticks cleared", SearchMenu::ResultsTab, [this] { window->doClearAll(); }, false},
         {"Results, all ticked", SearchMenu::ResultsTab, [this] { window->doCheckAll(); }, true},
@@ -169,8 +167,8 @@ TEST_F(LibSearchWindowTest, SearchButtonFollowsTheTicksOnBothPages)
 TEST_F(LibSearchWindowTest, LocationsAreStoredOnDoneOnly)
 {
     windowWith({"/srv/photos", "/media/Blüten", "/x/it's"}, {0, 2});
-    EXPECT_EQ(column(0, 0), (QStringList {"/srv/photos", "/media/Blüten", "/x/it's"}));
-    EXPECT_EQ(column(0, 2), (QStringList {"n/a", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 0), (QStringList{"/srv/photos", "/media/Blüten", "/x/it's"}));
+    EXPECT_EQ(column(0, 2), (QStringList{"n/a", "n/a", "n/a"}));
     window->SearchListLB->setListIndex(0);
     window->deleteSelectedRow();
     window->doCancel();
@@ -204,25 +202,25 @@ TEST_F(LibSearchWindowTest, RowsDraggedToANewPlace)
         QDragEnterEvent enter(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QDragMoveEvent move(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
         QDropEvent drop(at, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        for (QEvent* event : std::initializer_list<QEvent*> {&enter, &move, &drop})
+        for (QEvent* event : std::initializer_list<QEvent*>{&enter, &move, &drop})
             QCoreApplication::sendEvent(list->viewport(), event);
     };
     drag(window->SearchListLB, 0, 3);
-    EXPECT_EQ(column(0, 0), (QStringList {"/b", "/c", "/a", "/d"}));
+    EXPECT_EQ(column(0, 0), (QStringList{"/b", "/c", "/a", "/d"}));
     EXPECT_TRUE(window->isTicked(2)) << "the tick goes with its row";
     EXPECT_EQ(window->SearchListLB->ListIndex(), 2);
     drag(window->SearchListLB, 3, 0);
-    EXPECT_EQ(column(0, 0), (QStringList {"/d", "/b", "/c", "/a"}));
+    EXPECT_EQ(column(0, 0), (QStringList{"/d", "/b", "/c", "/a"}));
     window->DonePB_Action();
     EXPECT_EQ(MainModule::searchList, "/d:/b:/c:/a");
 
     for (const char* path : {"/r1", "/r2", "/r3"})
-        window->ResultsLB->AddRow(QStringList {path, "No", QString()});
+        window->ResultsLB->AddRow(QStringList{path, "No", QString()});
     window->show();
     window->TabPanel1->setCurrentIndex(1);
     settle(50);
     drag(window->ResultsLB, 2, 1);
-    EXPECT_EQ(column(1, 0), (QStringList {"/r1", "/r3", "/r2"}));
+    EXPECT_EQ(column(1, 0), (QStringList{"/r1", "/r3", "/r2"}));
 }
 
 TEST_F(LibSearchWindowTest, DeleteKeysRemoveTheSelectedRow)
@@ -233,11 +231,11 @@ TEST_F(LibSearchWindowTest, DeleteKeysRemoveTheSelectedRow)
     EXPECT_EQ(window->SearchListLB->ListCount(), 3);
     window->SearchListLB->setListIndex(2);
     EXPECT_TRUE(window->SearchListLB_KeyDown(forwardDelete));
-    EXPECT_EQ(column(0, 0), (QStringList {"/a", "/b"}));
+    EXPECT_EQ(column(0, 0), (QStringList{"/a", "/b"}));
     EXPECT_EQ(window->SearchListLB->ListIndex(), 1) << "the new last row";
     window->SearchListLB->setListIndex(0);
     EXPECT_TRUE(window->SearchListLB_KeyDown(backspace));
-    EXPECT_EQ(column(0, 0), (QStringList {"/b"}));
+    EXPECT_EQ(column(0, 0), (QStringList{"/b"}));
     EXPECT_EQ(window->SearchListLB->ListIndex(), 0);
     EXPECT_FALSE(window->SearchListLB_KeyDown("a"));
 }
@@ -256,7 +254,7 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
 
     window->SearchListLB_DropObject({FolderItem(folder), alias, FolderItem(file), FolderItem(colon),
                                      FolderItem(home() + "/Drops/link"), FolderItem(bad)});
-    EXPECT_EQ(column(0, 0), (QStringList {folder, target, target}));
+    EXPECT_EQ(column(0, 0), (QStringList{folder, target, target}));
     EXPECT_EQ(beeps, 2);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains(colon));
@@ -271,7 +269,7 @@ TEST_F(LibSearchWindowTest, AddingAndDroppingLocations)
         window->doAdd();
     }
     ScriptRunner::setInstance(nullptr);
-    EXPECT_EQ(column(0, 0), (QStringList {folder, target, target, folder})) << "a listed folder comes again";
+    EXPECT_EQ(column(0, 0), (QStringList{folder, target, target, folder})) << "a listed folder comes again";
     EXPECT_EQ(beeps, 1);
     EXPECT_FALSE(window->SearchListLB->RowPicture(0).isNull());
     App()->prefsFolder = FolderItem();
@@ -285,13 +283,13 @@ TEST_F(LibSearchWindowTest, ARunOverSeveralLocations)
     const QString c = makeLibrary("Tree/-lead"), d = makeLibrary("Tree/ünï");
     makeLibrary("Tree/Too New", "10.0");
     library->folders = {"/elsewhere", b};
-    windowWith(
-        {home() + "/Tree", home() + "/Tree/odd", home() + "/Gone", "Tree", home() + "/Tree/-lead"}, {0, 1, 2, 3, 4});
+    windowWith({home() + "/Tree", home() + "/Tree/odd", home() + "/Gone", "Tree", home() + "/Tree/-lead"},
+               {0, 1, 2, 3, 4});
     searchAndWait();
-    EXPECT_EQ(column(0, 2), (QStringList {"Found: 4", "Found: 1", "Found: 0", "n/a", "Found: 1"}));
+    EXPECT_EQ(column(0, 2), (QStringList{"Found: 4", "Found: 1", "Found: 0", "n/a", "Found: 1"}));
     QStringList found = column(1, 0);
     found.sort();
-    QStringList all {a, b, c, d};
+    QStringList all{a, b, c, d};
     all.sort();
     EXPECT_EQ(found, all);
     for (int row = 0; row < window->ResultsLB->ListCount(); ++row)
@@ -311,11 +309,11 @@ TEST_F(LibSearchWindowTest, StopInTheFirstOfSeveralLocations)
     windowWith({home() + "/One", home() + "/Two", home() + "/Three"}, {0, 1, 2});
     window->SearchPB_Action();
     EXPECT_EQ(window->CancelPB->text(), "Stop");
-    EXPECT_EQ(column(0, 2), (QStringList {"Searching...", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 2), (QStringList{"Searching...", "n/a", "n/a"}));
     EXPECT_FALSE(window->DonePB->isEnabled());
     window->CancelPB_Action();
     settle(500);
-    EXPECT_EQ(column(0, 2), (QStringList {"n/a", "n/a", "n/a"}));
+    EXPECT_EQ(column(0, 2), (QStringList{"n/a", "n/a", "n/a"}));
     EXPECT_EQ(window->ResultsLB->ListCount(), 0);
     EXPECT_EQ(window->CancelPB->text(), "Cancel");
     EXPECT_TRUE(window->SearchPB->isEnabled());
@@ -339,18 +337,18 @@ TEST_F(LibSearchWindowTest, AddAndRevealResults)
     EXPECT_EQ(window->AddToLibBB->text(), "Add to Library List");
     library->acceptAdds = false;
     window->AddToLibBB_Action();
-    EXPECT_EQ(library->added, QStringList {lib});
+    EXPECT_EQ(library->added, QStringList{lib});
     EXPECT_EQ(window->ResultsLB->Cell(libRow, 1), "No") << "a refused add";
     library->acceptAdds = true;
     window->AddToLibBB_Action();
     EXPECT_EQ(window->ResultsLB->Cell(libRow, 1), "Yes");
     EXPECT_EQ(window->AddToLibBB->text(), "Reveal in Library List");
     window->AddToLibBB_Action();
-    EXPECT_EQ(library->shownRows, QList<int> {3});
+    EXPECT_EQ(library->shownRows, QList<int>{3});
 
     window->ResultsLB->setListIndex(otherRow);
     window->SearchWindowCM_Action("reveal in library list");
-    EXPECT_EQ(library->shownRows, (QList<int> {3, 1})) << "the first of two entries";
+    EXPECT_EQ(library->shownRows, (QList<int>{3, 1})) << "the first of two entries";
     library->folders.clear();
     window->revealInLibraryList(other);
     EXPECT_EQ(library->shownRows.size(), 2) << "an entry deleted meanwhile";
@@ -378,8 +376,8 @@ TEST_F(LibSearchWindowTest, AResultWhosePathIsNotUtf8IsAddedAndRevealedByItsByte
     library->acceptAdds = false;
     for (const auto& [what, attempt] : attempts)
         attempt();
-    EXPECT_EQ(library->added, (QStringList {bad, bad}));
-    EXPECT_EQ(library->revealed, (QStringList {bad, bad}));
+    EXPECT_EQ(library->added, (QStringList{bad, bad}));
+    EXPECT_EQ(library->revealed, (QStringList{bad, bad}));
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(beeps, 0);
     library->acceptAdds = true;
@@ -396,8 +394,8 @@ TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
     window->SearchListLB->setListIndex(0);
     window->buildContextMenu();
     EXPECT_EQ(selectedText(window->SearchWindowCM),
-        "Reveal In Finder | Open In Finder | Remove Search Location | - | Clear | Check All | Clear All"
-        " | - | Add...");
+              "Reveal In Finder | Open In Finder | Remove Search Location | - | Clear | Check All | Clear All"
+              " | - | Add...");
     window->SearchWindowCM_Action("Clear");
     EXPECT_FALSE(window->isTicked(0));
     EXPECT_FALSE(window->NonePB->isEnabled()) << "buttons follow every item";
@@ -409,8 +407,8 @@ TEST_F(LibSearchWindowTest, ContextMenuAndFinderCommands)
     window->SearchListLB->setListIndex(2);
     window->SearchWindowCM_Action("Open In Finder");
     window->_FileRevealInFinder_Action();
-    EXPECT_EQ(desktop.opened, (QStringList {folder, home()})) << "a file is revealed, never opened";
-    EXPECT_EQ(library->revealed, (QStringList {folder, home() + "/Gone"}));
+    EXPECT_EQ(desktop.opened, (QStringList{folder, home()})) << "a file is revealed, never opened";
+    EXPECT_EQ(library->revealed, (QStringList{folder, home() + "/Gone"}));
 
     window->TabPanel1->setCurrentIndex(1);
     window->SearchListLB->setListIndex(0);
@@ -458,7 +456,7 @@ TEST_F(LibSearchWindowTest, EntriesOfTheMainList)
     for (const QString& name : {goneEntry.name(), QString("No Such Entry"), tripEntry.name()})
         rows->AddRow(name);
 
-    EXPECT_EQ(SearchLibraryList::instance().entryFolders(), (QStringList {"", "", trip}));
+    EXPECT_EQ(SearchLibraryList::instance().entryFolders(), (QStringList{"", "", trip}));
     EXPECT_TRUE(window->isInLibraryList(trip + "/"));
     EXPECT_FALSE(window->isInLibraryList(gone + "/"));
     window->revealInLibraryList(trip);
@@ -472,7 +470,7 @@ TEST_F(LibSearchWindowTest, EntriesOfTheMainList)
     for (int row = 0; row < window->ResultsLB->ListCount(); ++row)
         found.append(window->ResultsLB->Cell(row, 0) + " " + window->ResultsLB->Cell(row, 1));
     found.sort();
-    EXPECT_EQ(found, (QStringList {other + " No", trip + " Yes"}));
+    EXPECT_EQ(found, (QStringList{other + " No", trip + " Yes"}));
     rows->DeleteAllRows();
     App()->ListFolder = App()->prefsFolder = FolderItem();
 }

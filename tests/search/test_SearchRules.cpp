@@ -17,8 +17,10 @@ TEST(SearchList, StoredFormRoundTrip)
         {"one", "/home/me", {"/home/me"}, "/home/me"},
         {"two in order", "/srv/photos:/media/Blüten", {"/srv/photos", "/media/Blüten"}, "/srv/photos:/media/Blüten"},
         {"hand-edited empty parts", "::/a::/b:", {"/a", "/b"}, "/a:/b"},
-        {"blanks and quotes kept", "/x/it's here:/y/$HOME \"z\"", {"/x/it's here", "/y/$HOME \"z\""},
-            "/x/it's here:/y/$HOME \"z\""},
+        {"blanks and quotes kept",
+         "/x/it's here:/y/$HOME \"z\"",
+         {"/x/it's here", "/y/$HOME \"z\""},
+         "/x/it's here:/y/$HOME \"z\""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(SearchList::split(c.stored), c.locations) << c.what;
@@ -81,14 +83,17 @@ TEST(SearchMenu, ItemsByPageAndSelection)
         C context;
         QStringList items;
     } cases[] = {
-        {"locations, nothing selected, only Check All", {0, false, false, true, false, ""},
-            {"Check All", "-", "Add..."}},
+        {"locations, nothing selected, only Check All",
+         {0, false, false, true, false, ""},
+         {"Check All", "-", "Add..."}},
         {"locations, nothing selected, no button", {0, false, false, false, false, ""}, {"Add..."}},
-        {"locations, unticked row", {0, true, false, true, true, ""},
-            {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Check", "Check All", "Clear All",
-                "-", "Add..."}},
-        {"locations, ticked row, all ticked", {0, true, true, false, true, ""},
-            {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Clear", "Clear All", "-", "Add..."}},
+        {"locations, unticked row",
+         {0, true, false, true, true, ""},
+         {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Check", "Check All", "Clear All", "-",
+          "Add..."}},
+        {"locations, ticked row, all ticked",
+         {0, true, true, false, true, ""},
+         {"Reveal In Finder", "Open In Finder", "Remove Search Location", "-", "Clear", "Clear All", "-", "Add..."}},
         {"results, a row", {1, true, false, false, false, add}, {"Reveal In Finder", "-", add}},
         {"results, no row", {1, false, false, true, true, add}, {}},
     };

@@ -13,8 +13,7 @@ public:
         const auto it = m_items.constFind({service, account});
         return it == m_items.cend() ? std::nullopt : std::optional<QString>(*it);
     }
-    bool addPassword(const QString& service, const QString& account,
-                     const QString& password) override
+    bool addPassword(const QString& service, const QString& account, const QString& password) override
     {
         if (failAdds)
             return false;

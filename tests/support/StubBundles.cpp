@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
-#include <QThread>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <csignal>
 
@@ -70,8 +70,7 @@ QString makeStubBundle(const QString& folder, const StubBundle& stub)
                          {QStringLiteral("CFBundleShortVersionString"), stub.shortVersion}}));
     if (!stub.versionPlistVersion.isEmpty())
         writeText(bundle + QStringLiteral("/Contents/version.plist"),
-                  plistWith({{QStringLiteral("CFBundleShortVersionString"),
-                              stub.versionPlistVersion}}));
+                  plistWith({{QStringLiteral("CFBundleShortVersionString"), stub.versionPlistVersion}}));
     const QString target = bundle + QStringLiteral("/Contents/MacOS/") + executable;
     QFile::remove(target);
     QFile::copy(QStringLiteral(SHV_STUB_APP), target);
@@ -91,8 +90,7 @@ QList<QStringList> stubLaunches(const QString& bundle)
 bool startStub(const QString& bundle, const QStringList& documents)
 {
     const qsizetype before = stubLaunches(bundle).size();
-    return Bundle::launch(bundle, documents)
-        && waitUntil([&] { return stubLaunches(bundle).size() > before; });
+    return Bundle::launch(bundle, documents) && waitUntil([&] { return stubLaunches(bundle).size() > before; });
 }
 
 bool startStubUnseen(const QString& bundle)

@@ -9,12 +9,12 @@
 // Name.app/Contents/{PkgInfo, Info.plist, MacOS/<executable>, Resources/} and, when
 // asked, Contents/version.plist.
 struct StubBundle {
-    QString name;                  // folder name without ".app"
-    QString creator;               // PkgInfo is "APPL" + creator; see pkgInfo
+    QString name;    // folder name without ".app"
+    QString creator; // PkgInfo is "APPL" + creator; see pkgInfo
     QString identifier;
     QString shortVersion = QStringLiteral("1.0");
-    QString versionPlistVersion;   // writes Contents/version.plist when not empty
-    QString pkgInfo;               // written as it stands instead, when not empty
+    QString versionPlistVersion; // writes Contents/version.plist when not empty
+    QString pkgInfo;             // written as it stands instead, when not empty
 };
 
 // A creator code of this test process alone: tests that run side by side and ask

@@ -44,8 +44,7 @@ QRgb blend(QRgb over, QRgb under)
 {
     const int a = qAlpha(over);
     auto mix = [a](int o, int u) { return o + u * (255 - a) / 255; }; // `over` is premultiplied
-    return qRgb(mix(qRed(over), qRed(under)), mix(qGreen(over), qGreen(under)),
-                mix(qBlue(over), qBlue(under)));
+    return qRgb(mix(qRed(over), qRed(under)), mix(qGreen(over), qGreen(under)), mix(qBlue(over), qBlue(under)));
 }
 
 [[noreturn]] void cannotWrite(const QString& path)

@@ -105,7 +105,9 @@ QImage poof()
     QPainter p;
     begin(p, image);
     QRandomGenerator random(5); // the same cloud at every build
-    struct Puff { double dx, dy, r; };
+    struct Puff {
+        double dx, dy, r;
+    };
     std::vector<Puff> puffs;
     for (int i = 0; i < 9; ++i) {
         const double angle = i * 2 * M_PI / 9 + random.bounded(0.4);

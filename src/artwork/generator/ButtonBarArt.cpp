@@ -12,13 +12,34 @@ enum class Face { Up, Pressed, Disabled, PressedDisabled, On, OnDisabled };
 
 using Glyph = void (*)(QPainter&, const QRectF&, const QColor&);
 
-void plus(QPainter& p, const QRectF& b, const QColor& c) { plusGlyph(p, b.adjusted(1.5, 1.5, -1.5, -1.5), c); }
-void newLibrary(QPainter& p, const QRectF& b, const QColor& c) { folderGlyph(p, b, c, true); }
-void refresh(QPainter& p, const QRectF& b, const QColor& c) { refreshGlyph(p, b, c, false); }
-void refreshInfo(QPainter& p, const QRectF& b, const QColor& c) { refreshGlyph(p, b, c, true); }
-void info(QPainter& p, const QRectF& b, const QColor& c) { infoGlyph(p, b, c); }
-void lock(QPainter& p, const QRectF& b, const QColor& c) { padlockGlyph(p, b, c); }
-void grid(QPainter& p, const QRectF& b, const QColor& c) { gridGlyph(p, b.adjusted(0.5, 0.5, -0.5, -0.5), c); }
+void plus(QPainter& p, const QRectF& b, const QColor& c)
+{
+    plusGlyph(p, b.adjusted(1.5, 1.5, -1.5, -1.5), c);
+}
+void newLibrary(QPainter& p, const QRectF& b, const QColor& c)
+{
+    folderGlyph(p, b, c, true);
+}
+void refresh(QPainter& p, const QRectF& b, const QColor& c)
+{
+    refreshGlyph(p, b, c, false);
+}
+void refreshInfo(QPainter& p, const QRectF& b, const QColor& c)
+{
+    refreshGlyph(p, b, c, true);
+}
+void info(QPainter& p, const QRectF& b, const QColor& c)
+{
+    infoGlyph(p, b, c);
+}
+void lock(QPainter& p, const QRectF& b, const QColor& c)
+{
+    padlockGlyph(p, b, c);
+}
+void grid(QPainter& p, const QRectF& b, const QColor& c)
+{
+    gridGlyph(p, b.adjusted(0.5, 0.5, -0.5, -0.5), c);
+}
 
 struct FaceColours {
     QColor top, bottom, border, glyph;
@@ -46,8 +67,8 @@ QPainterPath outline(const QRectF& r, int ends, double radius)
     return segmentShape(r, ends & RoundLeft, ends & RoundRight, radius);
 }
 
-QImage button(QSize size, int ends, double radius, Face face, const Glyph& glyph, double glyphSize,
-              bool leftDivider, bool rightBorder)
+QImage button(QSize size, int ends, double radius, Face face, const Glyph& glyph, double glyphSize, bool leftDivider,
+              bool rightBorder)
 {
     const FaceColours c = coloursOf(face);
     QImage image = canvas(size.width(), size.height());
@@ -58,8 +79,7 @@ QImage button(QSize size, int ends, double radius, Face face, const Glyph& glyph
     p.setPen(Qt::NoPen);
     p.setBrush(c.border);
     p.drawPath(shape);
-    const QRectF inner = r.adjusted(leftDivider || (ends & RoundLeft) ? 1 : 0, 1,
-                                    rightBorder ? -1 : 0, -1);
+    const QRectF inner = r.adjusted(leftDivider || (ends & RoundLeft) ? 1 : 0, 1, rightBorder ? -1 : 0, -1);
     p.setBrush(vertical(inner, c.top, c.bottom));
     p.drawPath(outline(inner, ends, radius - 1));
     const QRectF box(r.center().x() - glyphSize / 2, r.center().y() - glyphSize / 2, glyphSize, glyphSize);
@@ -71,8 +91,8 @@ struct MetalSet {
     const char* up;
     const char* pressed;
     const char* disabled;
-    const char* on;            // toggles only
-    const char* onDisabled;    // toggles only
+    const char* on;         // toggles only
+    const char* onDisabled; // toggles only
     Glyph glyph;
 };
 
@@ -85,7 +105,8 @@ void paintMetal(ArtSink& out)
         {"RefreshButton2", "RefreshButton2down", "RefreshButton2Disabled", nullptr, nullptr, refreshInfo},
         {"InfoButton", "InfoButtonPressed", "InfoButtonDisabled", "InfoButtonDown", "InfoButtonDownDisabled", info},
         {"LockButton", "LockButtonDown", "LockButtonDisabled", nullptr, nullptr, lock},
-        {"ThumbsButton", "ThumbsButtonPressed", "ThumbsButtonDisabled", "ThumbsButtonDown", "ThumbsButtonDownDisabled", grid},
+        {"ThumbsButton", "ThumbsButtonPressed", "ThumbsButtonDisabled", "ThumbsButtonDown", "ThumbsButtonDownDisabled",
+         grid},
     };
     const QSize size(33, 25);
     auto put = [&](const char* name, Face face, const Glyph& glyph) {
@@ -103,10 +124,10 @@ void paintMetal(ArtSink& out)
 
 struct LeopardSet {
     const char* up;
-    const char* pressed;       // the "down" picture of a momentary button
+    const char* pressed; // the "down" picture of a momentary button
     const char* disabled;
-    const char* on;            // toggles only
-    const char* downDisabled;  // the add button only: pressed and disabled
+    const char* on;           // toggles only
+    const char* downDisabled; // the add button only: pressed and disabled
     const char* mask;
     QSize size;
     int ends;
@@ -118,13 +139,20 @@ void paintLeopard(ArtSink& out)
 {
     const QSize wide(37, 22), narrow(36, 22);
     const LeopardSet sets[] = {
-        {"addButtonL", "addButtonDownL", "addButtonDisabledL", nullptr, "addButtonDownDisabledL", "addButtonMaskL", wide, RoundLeft, false, plus},
-        {"addButtonNewL", "addButtonDownNewL", "addButtonDisabledNewL", nullptr, "addButtonDownDisabledNewL", "addButtonMaskL", wide, RoundLeft, false, newLibrary},
-        {"refreshButtonL", "refreshButtonDownL", "refreshButtonDisabledL", nullptr, nullptr, "infoButtonMaskL", narrow, Square, false, refresh},
-        {"refreshButton2L", "refreshButtonDown2L", "refreshButtonDisabled2L", nullptr, nullptr, "infoButtonMaskL", narrow, Square, false, refreshInfo},
-        {"infoButtonL", "infoButtonPressedL", "infoButtonDisabledL", "infoButtonDownL", nullptr, "infoButtonMaskL", narrow, Square, false, info},
-        {"LockButtonL", "LockButtonDownL", "LockButtonDisabledL", nullptr, nullptr, "LockButtonMaskL", wide, RoundRight, true, lock},
-        {"thumbsButtonL", "thumbsButtonPressedL", "thumbsButtonDisabledL", "thumbsButtonDownL", nullptr, "thumbsButtonMaskL", wide, RoundLeft | RoundRight, true, grid},
+        {"addButtonL", "addButtonDownL", "addButtonDisabledL", nullptr, "addButtonDownDisabledL", "addButtonMaskL",
+         wide, RoundLeft, false, plus},
+        {"addButtonNewL", "addButtonDownNewL", "addButtonDisabledNewL", nullptr, "addButtonDownDisabledNewL",
+         "addButtonMaskL", wide, RoundLeft, false, newLibrary},
+        {"refreshButtonL", "refreshButtonDownL", "refreshButtonDisabledL", nullptr, nullptr, "infoButtonMaskL", narrow,
+         Square, false, refresh},
+        {"refreshButton2L", "refreshButtonDown2L", "refreshButtonDisabled2L", nullptr, nullptr, "infoButtonMaskL",
+         narrow, Square, false, refreshInfo},
+        {"infoButtonL", "infoButtonPressedL", "infoButtonDisabledL", "infoButtonDownL", nullptr, "infoButtonMaskL",
+         narrow, Square, false, info},
+        {"LockButtonL", "LockButtonDownL", "LockButtonDisabledL", nullptr, nullptr, "LockButtonMaskL", wide, RoundRight,
+         true, lock},
+        {"thumbsButtonL", "thumbsButtonPressedL", "thumbsButtonDisabledL", "thumbsButtonDownL", nullptr,
+         "thumbsButtonMaskL", wide, RoundLeft | RoundRight, true, grid},
     };
     for (const LeopardSet& s : sets) {
         auto put = [&](const char* name, Face face) {

@@ -39,10 +39,9 @@ void paintFramePieces(ArtSink& out)
         const char* name;
         QRect piece;
     } pieces[] = {
-        {"UpperLeft", {0, 0, 9, 11}},   {"UpperRight", {51, 0, 9, 11}},
-        {"LowerLeft", {0, 49, 9, 11}},  {"LowerRight", {51, 49, 9, 11}},
-        {"TopPic", {20, 0, 16, 5}},     {"BottomPic", {20, 55, 16, 5}},
-        {"LeftPic", {0, 20, 9, 16}},    {"RightPic", {51, 20, 9, 16}},
+        {"UpperLeft", {0, 0, 9, 11}},    {"UpperRight", {51, 0, 9, 11}}, {"LowerLeft", {0, 49, 9, 11}},
+        {"LowerRight", {51, 49, 9, 11}}, {"TopPic", {20, 0, 16, 5}},     {"BottomPic", {20, 55, 16, 5}},
+        {"LeftPic", {0, 20, 9, 16}},     {"RightPic", {51, 20, 9, 16}},
     };
     for (const auto& piece : pieces)
         out.put(piece.name, frame.copy(piece.piece), windowGrey);

@@ -15,11 +15,26 @@ void photo(QPainter& p, const QRectF& b, const QColor& tile)
 {
     photoGlyph(p, b.adjusted(0, b.height() * 0.1, 0, -b.height() * 0.1), Qt::white, tile.darker(135));
 }
-void camera(QPainter& p, const QRectF& b, const QColor&) { cameraGlyph(p, b, Qt::white); }
-void film(QPainter& p, const QRectF& b, const QColor&) { filmGlyph(p, b, Qt::white); }
-void disc(QPainter& p, const QRectF& b, const QColor& tile) { discGlyph(p, b, QColor(236, 240, 246), tile); }
-void globe(QPainter& p, const QRectF& b, const QColor&) { globeGlyph(p, b, Qt::white); }
-void lens(QPainter& p, const QRectF& b, const QColor&) { lensGlyph(p, b, Qt::white); }
+void camera(QPainter& p, const QRectF& b, const QColor&)
+{
+    cameraGlyph(p, b, Qt::white);
+}
+void film(QPainter& p, const QRectF& b, const QColor&)
+{
+    filmGlyph(p, b, Qt::white);
+}
+void disc(QPainter& p, const QRectF& b, const QColor& tile)
+{
+    discGlyph(p, b, QColor(236, 240, 246), tile);
+}
+void globe(QPainter& p, const QRectF& b, const QColor&)
+{
+    globeGlyph(p, b, Qt::white);
+}
+void lens(QPainter& p, const QRectF& b, const QColor&)
+{
+    lensGlyph(p, b, Qt::white);
+}
 
 // A rounded tile in the application's colour with a white symbol.
 void tile(QPainter& p, const QRectF& r, const QColor& colour, Glyph glyph)
@@ -131,8 +146,10 @@ void paintFolder(QPainter& p, const QRectF& r)
 void paintPhotoStack(QPainter& p, const QRectF& r)
 {
     const QPointF c = r.center();
-    const struct { double angle; QColor inside; } cards[] = {
-        {-12, QColor(255, 190, 90)}, {7, QColor(120, 200, 140)}, {0, QColor(96, 170, 240)}};
+    const struct {
+        double angle;
+        QColor inside;
+    } cards[] = {{-12, QColor(255, 190, 90)}, {7, QColor(120, 200, 140)}, {0, QColor(96, 170, 240)}};
     for (const auto& card : cards) {
         p.save();
         p.translate(c);

@@ -8,12 +8,11 @@ using namespace style;
 void paintPadlocks(ArtSink& out)
 {
     // The shackle rises over the first half of the frames and swings open over the rest.
-    const char* frames[] = {
-        "AnimatedPadlock01", "AnimatedPadlock02", "AnimatedPadlock03", "AnimatedPadlock04",
-        "AnimatedPadlock05", "AnimatedPadlock06", "AnimatedPadlock07", "AnimatedPadlock08",
-        "AnimatedPadlock09", "AnimatedPadlock10", "AnimatedPadlock11", "AnimatedPadlock12",
-        "AnimatedPadlock13", "AnimatedPadlock14", "AnimatedPadlock15", "AnimatedPadlock16",
-        "AnimatedPadlock17"};
+    const char* frames[] = {"AnimatedPadlock01", "AnimatedPadlock02", "AnimatedPadlock03", "AnimatedPadlock04",
+                            "AnimatedPadlock05", "AnimatedPadlock06", "AnimatedPadlock07", "AnimatedPadlock08",
+                            "AnimatedPadlock09", "AnimatedPadlock10", "AnimatedPadlock11", "AnimatedPadlock12",
+                            "AnimatedPadlock13", "AnimatedPadlock14", "AnimatedPadlock15", "AnimatedPadlock16",
+                            "AnimatedPadlock17"};
     for (int i = 0; i < 17; ++i) {
         QImage image = canvas(33, 33);
         QPainter p;

@@ -28,6 +28,5 @@ void paintProgramIcon(ArtSink& out)
         p.end();
         out.putFile(QString("icon/%1.png").arg(size), image);
     }
-    out.putDrawing("icon/shelvana.svg", programIconDrawingSize,
-                   [](QPainter& p) { emblem(p, programIconDrawingSize); });
+    out.putDrawing("icon/shelvana.svg", programIconDrawingSize, [](QPainter& p) { emblem(p, programIconDrawingSize); });
 }

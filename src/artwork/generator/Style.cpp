@@ -13,8 +13,7 @@ QColor grey(int level)
 QColor mix(const QColor& a, const QColor& b, double t)
 {
     auto m = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()),
-                  m(a.alpha(), b.alpha()));
+    return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()), m(a.alpha(), b.alpha()));
 }
 
 QColor dimmed(const QColor& c)
@@ -153,13 +152,13 @@ void infoGlyph(QPainter& p, const QRectF& box, const QColor& c)
     p.drawRoundedRect(QRectF(m.x() - stem / 2, m.y() - s * 0.08, stem, s * 0.34), 0.8, 0.8);
 }
 
-void padlock(QPainter& p, const QRectF& body, const QColor& bodyColour, const QColor& shackleColour,
-             double lift, double swing)
+void padlock(QPainter& p, const QRectF& body, const QColor& bodyColour, const QColor& shackleColour, double lift,
+             double swing)
 {
     const double w = std::max(1.6, body.width() * 0.16);
     const double legInset = body.width() * 0.2;
-    const QRectF arch(body.left() + legInset, body.top() - body.height() * 0.75 - lift,
-                      body.width() - 2 * legInset, body.height() * 1.1);
+    const QRectF arch(body.left() + legInset, body.top() - body.height() * 0.75 - lift, body.width() - 2 * legInset,
+                      body.height() * 1.1);
     QPainterPath shackle;
     shackle.moveTo(arch.left(), body.top() + 1 - lift * 0.3);
     shackle.lineTo(arch.left(), arch.center().y());
@@ -274,10 +273,10 @@ void filmGlyph(QPainter& p, const QRectF& box, const QColor& c)
         p.drawRect(QRectF(strip.left() + hole * 0.6, y, hole, hole * 1.2));
         p.drawRect(QRectF(strip.right() - hole * 1.6, y, hole, hole * 1.2));
     }
-    p.drawRect(QRectF(strip.left() + hole * 2.4, strip.top() + strip.height() * 0.1,
-                      strip.width() - hole * 4.8, strip.height() * 0.36));
-    p.drawRect(QRectF(strip.left() + hole * 2.4, strip.top() + strip.height() * 0.54,
-                      strip.width() - hole * 4.8, strip.height() * 0.36));
+    p.drawRect(QRectF(strip.left() + hole * 2.4, strip.top() + strip.height() * 0.1, strip.width() - hole * 4.8,
+                      strip.height() * 0.36));
+    p.drawRect(QRectF(strip.left() + hole * 2.4, strip.top() + strip.height() * 0.54, strip.width() - hole * 4.8,
+                      strip.height() * 0.36));
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
@@ -342,7 +341,10 @@ void shelfEmblem(QPainter& p, const QRectF& r)
     p.drawRoundedRect(r, r.width() * 0.2, r.width() * 0.2);
     const double u = r.width() / 64;
     const QRectF shelf(r.left() + 8 * u, r.top() + 46 * u, 48 * u, 4 * u);
-    const struct { double x, w, h; QColor c; } books[] = {
+    const struct {
+        double x, w, h;
+        QColor c;
+    } books[] = {
         {11, 11, 30, QColor(250, 250, 252)},
         {24, 13, 26, amber},
         {39, 12, 33, QColor(140, 200, 255)},
@@ -358,8 +360,7 @@ void shelfEmblem(QPainter& p, const QRectF& r)
     p.drawRoundedRect(shelf, 1.5 * u, 1.5 * u);
 }
 
-void text(QPainter& p, const QRectF& box, const QString& s, double pixelSize, const QColor& c,
-          bool bold)
+void text(QPainter& p, const QRectF& box, const QString& s, double pixelSize, const QColor& c, bool bold)
 {
     QFont font("DejaVu Sans");
     font.setPixelSize(int(std::lround(pixelSize)));

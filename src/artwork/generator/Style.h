@@ -15,14 +15,14 @@ const QColor accentDark(28, 92, 196);
 const QColor slate(64, 72, 86);
 const QColor amber(244, 180, 52);
 const QColor amberDark(176, 118, 22);
-const QColor panel(203, 203, 203);       // the grey of every panel the pictures sit on
-const QColor windowGrey(226, 226, 226);  // the window around the panels
+const QColor panel(203, 203, 203);      // the grey of every panel the pictures sit on
+const QColor windowGrey(226, 226, 226); // the window around the panels
 
 QColor grey(int level);
 QColor mix(const QColor& a, const QColor& b, double t); // t = 0 gives a
 QColor dimmed(const QColor& c);                         // greyed and lightened
 
-QImage dimmed(const QImage& art);                       // the same, pixel by pixel
+QImage dimmed(const QImage& art); // the same, pixel by pixel
 
 // A transparent ARGB canvas and a painter with antialiasing on.
 QImage canvas(int width, int height);
@@ -51,14 +51,13 @@ void questionGlyph(QPainter& p, const QRectF& box, const QColor& c);
 
 // A padlock with a body and a shackle; `lift` raises the shackle (pixels) and
 // `swing` turns it open about its right leg (degrees).
-void padlock(QPainter& p, const QRectF& body, const QColor& bodyColour, const QColor& shackleColour,
-             double lift = 0, double swing = 0);
+void padlock(QPainter& p, const QRectF& body, const QColor& bodyColour, const QColor& shackleColour, double lift = 0,
+             double swing = 0);
 
 // The program's emblem: three libraries standing on a shelf, on a blue tile.
 void shelfEmblem(QPainter& p, const QRectF& r);
 
 // Text in the generator's font (DejaVu Sans), centred in the box.
-void text(QPainter& p, const QRectF& box, const QString& s, double pixelSize, const QColor& c,
-          bool bold = true);
+void text(QPainter& p, const QRectF& box, const QString& s, double pixelSize, const QColor& c, bool bold = true);
 
 }

@@ -8,8 +8,24 @@ using namespace style;
 
 namespace {
 
-enum class Kind { Library, Album, SmartAlbum, Book, Folder, Roll, SlideShow, Calendar, Subscribed,
-                  Published, Event, Events, LastImport, Flagged, Faces, Places };
+enum class Kind {
+    Library,
+    Album,
+    SmartAlbum,
+    Book,
+    Folder,
+    Roll,
+    SlideShow,
+    Calendar,
+    Subscribed,
+    Published,
+    Event,
+    Events,
+    LastImport,
+    Flagged,
+    Faces,
+    Places
+};
 
 QColor tint(int version)
 {
@@ -43,9 +59,13 @@ void arcs(QPainter& p, const QColor& c, bool up)
     p.drawEllipse(QRectF(1, 11, 4, 4));
     QPainterPath arrow;
     if (up) {
-        arrow.moveTo(12, 0.5); arrow.lineTo(15.5, 4.5); arrow.lineTo(8.5, 4.5);
+        arrow.moveTo(12, 0.5);
+        arrow.lineTo(15.5, 4.5);
+        arrow.lineTo(8.5, 4.5);
     } else {
-        arrow.moveTo(12, 5.5); arrow.lineTo(15.5, 1.5); arrow.lineTo(8.5, 1.5);
+        arrow.moveTo(12, 5.5);
+        arrow.lineTo(15.5, 1.5);
+        arrow.lineTo(8.5, 1.5);
     }
     arrow.closeSubpath();
     p.drawPath(arrow);
@@ -85,9 +105,7 @@ void paintKind(QPainter& p, Kind kind, const QColor& c)
         p.drawRect(QRectF(7, 4, 5, 1.5));
         break;
     }
-    case Kind::Folder:
-        folderGlyph(p, QRectF(1, 1.5, 14, 13), c.lighter(120), false);
-        break;
+    case Kind::Folder: folderGlyph(p, QRectF(1, 1.5, 14, 13), c.lighter(120), false); break;
     case Kind::Roll:
         p.setBrush(grey(70));
         p.drawRoundedRect(QRectF(2, 3, 8, 11), 2, 2);
@@ -100,7 +118,9 @@ void paintKind(QPainter& p, Kind kind, const QColor& c)
         p.setBrush(vertical(QRectF(1, 2, 14, 12), c.lighter(115), c.darker(110)));
         p.drawRoundedRect(QRectF(1, 2, 14, 12), 2, 2);
         QPainterPath play;
-        play.moveTo(6, 5); play.lineTo(11.5, 8); play.lineTo(6, 11);
+        play.moveTo(6, 5);
+        play.lineTo(11.5, 8);
+        play.lineTo(6, 11);
         play.closeSubpath();
         p.setBrush(Qt::white);
         p.drawPath(play);
@@ -118,12 +138,8 @@ void paintKind(QPainter& p, Kind kind, const QColor& c)
             for (int j = 0; j < 2; ++j)
                 p.drawRect(QRectF(3.5 + i * 3.5, 8 + j * 3, 2, 2));
         break;
-    case Kind::Subscribed:
-        arcs(p, c, false);
-        break;
-    case Kind::Published:
-        arcs(p, c, true);
-        break;
+    case Kind::Subscribed: arcs(p, c, false); break;
+    case Kind::Published: arcs(p, c, true); break;
     case Kind::Event:
         p.setBrush(c.lighter(135));
         p.drawRoundedRect(QRectF(4, 1, 10, 10), 2, 2);
@@ -150,7 +166,11 @@ void paintKind(QPainter& p, Kind kind, const QColor& c)
         p.setBrush(grey(100));
         p.drawRect(QRectF(3, 1, 1.6, 14));
         QPainterPath flag;
-        flag.moveTo(4.6, 1.5); flag.lineTo(14, 1.5); flag.lineTo(11.5, 5); flag.lineTo(14, 8.5); flag.lineTo(4.6, 8.5);
+        flag.moveTo(4.6, 1.5);
+        flag.lineTo(14, 1.5);
+        flag.lineTo(11.5, 5);
+        flag.lineTo(14, 8.5);
+        flag.lineTo(4.6, 8.5);
         flag.closeSubpath();
         p.setBrush(orange);
         p.drawPath(flag);

@@ -39,7 +39,8 @@ bool setCurrentiPhotoLibrary(const QString& libraryPath)
         return false;
     return AppPreferences::setString(RegistrationValues::domainOf(Target::IPhoto),
                                      RegistrationValues::keyOf(Target::IPhoto),
-                                     RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto));
+                                     RegistrationValues::registerLibraryString(FolderItem(libraryPath),
+                                                                               Target::IPhoto));
 }
 
 bool setCurrentiAppsLibrary(const QString& albumDataPath)

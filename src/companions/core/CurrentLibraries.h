@@ -8,9 +8,9 @@
 // Paths are POSIX paths; "" is none.
 namespace CurrentLibraries {
 
-QString getCurrentiPhotoLibrary();    // RootDirectory of com.apple.iPhoto
-QString getCurrentiAppsLibrary();     // the folder of item 0 of iPhotoRecentDatabases (either file URL form)
-QString getCurrentApertureLibrary();  // LibraryPath of com.apple.Aperture
+QString getCurrentiPhotoLibrary();   // RootDirectory of com.apple.iPhoto
+QString getCurrentiAppsLibrary();    // the folder of item 0 of iPhotoRecentDatabases (either file URL form)
+QString getCurrentApertureLibrary(); // LibraryPath of com.apple.Aperture
 
 // False when the domain could not be written; the caller then launches nothing.
 bool setCurrentiPhotoLibrary(const QString& libraryPath);

@@ -26,7 +26,7 @@ RecordRead readRecord(const QString& path, const AppleDouble& sidecar, QByteArra
     if (fork.isEmpty()) {
         // A sidecar with bytes that reads as holding nothing is a damaged one.
         const bool unread = sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize
-            && FileCalls::sizeOf(Sidecar::pathFor(path)) > 0;
+                         && FileCalls::sizeOf(Sidecar::pathFor(path)) > 0;
         return unread ? RecordRead::Unreadable : RecordRead::None;
     }
     const auto map = ResourceMap::read(fork);
@@ -98,11 +98,8 @@ LibraryPassword LibraryPassword::fromSidecar(const QString& aliasPath, const App
     LibraryPassword password;
     QByteArray record;
     switch (readRecord(aliasPath, sidecar, record)) {
-    case RecordRead::None:
-        break;
-    case RecordRead::Unreadable:
-        password.m_protected = true;
-        break;
+    case RecordRead::None: break;
+    case RecordRead::Unreadable: password.m_protected = true; break;
     case RecordRead::Record:
         password.m_protected = true;
         password.m_record = QString::fromUtf8(record);

@@ -9,11 +9,11 @@
 namespace LibraryOpening {
 
 enum class Outcome {
-    Launched,       // RootDirectory written, then iPhoto launched
-    NotFound,       // the alias does not resolve (or is no alias): nothing quit or written
-    StillRunning,   // iPhoto did not quit in time: nothing written, nothing launched
-    NotWritten,     // RootDirectory could not be written: nothing launched
-    NotLaunched,    // written, but iPhoto could not be started
+    Launched,     // RootDirectory written, then iPhoto launched
+    NotFound,     // the alias does not resolve (or is no alias): nothing quit or written
+    StillRunning, // iPhoto did not quit in time: nothing written, nothing launched
+    NotWritten,   // RootDirectory could not be written: nothing launched
+    NotLaunched,  // written, but iPhoto could not be started
 };
 
 // Makes the library iPhoto's current library and launches iPhoto.
@@ -23,7 +23,6 @@ Outcome openInIPhoto(const QString& iPhotoPath, const QString& library);
 // Then a running iPhoto is asked to quit and waited for (the ids asked go to
 // asked), and the library opened.
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath,
-                                      QList<qint64>* asked = nullptr,
-                                      int quitLimitMs = AppControl::quitWaitLimitMs);
+                                      QList<qint64>* asked = nullptr, int quitLimitMs = AppControl::quitWaitLimitMs);
 
 } // namespace LibraryOpening

@@ -25,16 +25,14 @@ QImage pictureAt(const QString& path)
 
 } // namespace
 
-const QString LauncherController::lockedMessage =
-    QStringLiteral("This Library is locked.  Enter the password below to unlock it.");
-const QString LauncherController::invalidMessage =
-    QStringLiteral("Invalid password.  Enter the correct password below to unlock this Library.");
+const QString LauncherController::lockedMessage = QStringLiteral(
+    "This Library is locked.  Enter the password below to unlock it.");
+const QString LauncherController::invalidMessage = QStringLiteral(
+    "Invalid password.  Enter the correct password below to unlock this Library.");
 
 LauncherController::LauncherController(const LauncherBundle& bundle, QObject* parent)
-    : QObject(parent)
-    , m_bundle(bundle)
-    , m_fullPathToSelectedAlias(bundle.libraryAlias())
-    , m_password(LibraryPassword::read(m_fullPathToSelectedAlias))
+    : QObject(parent), m_bundle(bundle), m_fullPathToSelectedAlias(bundle.libraryAlias()),
+      m_password(LibraryPassword::read(m_fullPathToSelectedAlias))
 {
     m_apps.setiAppsFromShelvanasPrefs(ApplicationPaths::Scope::IPhotoOnly);
 }

@@ -19,16 +19,11 @@ constexpr double tiltDegrees = 4.5;
 QList<QByteArray> elementsOf(int size)
 {
     switch (size) {
-    case 512:
-        return {"ic09"};
-    case 256:
-        return {"ic08"};
-    case 128:
-        return {"it32", "t8mk"};
-    case 32:
-        return {"il32", "l8mk"};
-    case 16:
-        return {"is32", "s8mk"};
+    case 512: return {"ic09"};
+    case 256: return {"ic08"};
+    case 128: return {"it32", "t8mk"};
+    case 32: return {"il32", "l8mk"};
+    case 16: return {"is32", "s8mk"};
     }
     return {};
 }

@@ -15,11 +15,10 @@ constexpr int windowWidth = 380;
 
 PasswordWindow::PasswordWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
-    , m_message(new QLabel(this))
-    , m_field(new QLineEdit(this))
-    , m_unlock(new QPushButton(QStringLiteral("Unlock"), this))
-    , m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
+                          | Qt::WindowCloseButtonHint),
+      m_message(new QLabel(this)), m_field(new QLineEdit(this)),
+      m_unlock(new QPushButton(QStringLiteral("Unlock"), this)),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Unlock Library"));
     m_message->setTextFormat(Qt::PlainText);

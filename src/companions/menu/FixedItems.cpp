@@ -58,10 +58,8 @@ State state(int tag, const Context& c)
 {
     const bool librariesEnabled = !c.pwMode && !c.iPhoto.isEmpty();
     switch (tag) {
-    case LibraryMenu::Unresolved:
-        return {{}, false};
-    case Always:
-        return {{}, true};
+    case LibraryMenu::Unresolved: return {{}, false};
+    case Always: return {{}, true};
     case IWeb:
     case IDVD:
     case IMovie:

@@ -8,7 +8,8 @@ namespace {
 // A digest of the file's bytes; 0 when they cannot be read.
 size_t digestOf(const QString& file)
 {
-    const std::optional<QByteArray> bytes = RegularFile::read(file, ThumbnailFile::largestFile, RegularFile::Links::Follow);
+    const std::optional<QByteArray> bytes = RegularFile::read(file, ThumbnailFile::largestFile,
+                                                              RegularFile::Links::Follow);
     return bytes ? qHash(*bytes) : 0;
 }
 } // namespace
@@ -26,7 +27,8 @@ QImage FramedThumbnails::framed(const QString& file, int h)
     if (!same || !kept->settled) {
         const size_t digest = digestOf(file);
         if (!same || digest != kept->digest)
-            kept = m_kept.insert(file, {stamp, false, digest, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
+            kept = m_kept.insert(file,
+                                 {stamp, false, digest, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
         kept->settled = stamp.isSettled(began);
     }
     kept->used = true;

@@ -22,8 +22,8 @@ public:
 private:
     struct Kept {
         FileStamp stamp;
-        bool settled = false;   // the stamp was settled at the last lookup's stat
-        size_t digest = 0;      // of the bytes the picture was made from
+        bool settled = false; // the stamp was settled at the last lookup's stat
+        size_t digest = 0;    // of the bytes the picture was made from
         int height = 0;
         QImage picture;
         bool used = true;

@@ -122,11 +122,7 @@ QString shortened(const QString& title, const QFont& font)
 
 LibraryItemAction::LibraryItemAction(const LibraryMenu::Item& item, const QFont& font, const QImage& thumbnail,
                                      const QList<QImage>& pictures, bool drawnRows, QObject* parent)
-    : QWidgetAction(parent)
-    , m_font(font)
-    , m_drawnRows(drawnRows)
-    , m_thumbnail(thumbnail)
-    , m_pictures(pictures)
+    : QWidgetAction(parent), m_font(font), m_drawnRows(drawnRows), m_thumbnail(thumbnail), m_pictures(pictures)
 {
     LibraryMenu::Item shown = item;
     shown.title = shortened(item.title, font);

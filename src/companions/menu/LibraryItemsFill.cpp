@@ -19,11 +19,8 @@ QFont titleFont(LibraryMenu::Style style)
         font.setFamily(QStringLiteral("Helvetica"));
         font.setItalic(true);
         break;
-    case LibraryMenu::Style::DefaultLibrary:
-        font.setBold(true);
-        break;
-    case LibraryMenu::Style::Menu:
-        break;
+    case LibraryMenu::Style::DefaultLibrary: font.setBold(true); break;
+    case LibraryMenu::Style::Menu: break;
     }
     return font;
 }

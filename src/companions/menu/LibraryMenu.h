@@ -25,16 +25,16 @@ struct Item {
     QString title;
     int tag = ResolvedLibrary;
     Style style = Style::Menu;
-    QList<Picture> pictures;   // the gap of four blanks comes before the first
-    QString alias;             // the alias file's full path
-    LibraryPassword password;  // its record, read once per opening
-    QString thumbnailFile;     // the picture file of its thumbnail; "" when thumbnails are off
+    QList<Picture> pictures;  // the gap of four blanks comes before the first
+    QString alias;            // the alias file's full path
+    LibraryPassword password; // its record, read once per opening
+    QString thumbnailFile;    // the picture file of its thumbnail; "" when thumbnails are off
 };
 
 struct Inputs {
     QString listFolder;
-    QString defaultLibrary;       // ~/Pictures/iPhoto Library
-    QString resources;            // the menu bundle's Contents/Resources
+    QString defaultLibrary; // ~/Pictures/iPhoto Library
+    QString resources;      // the menu bundle's Contents/Resources
     // The libraries the applications use now, "" when none; read once per opening.
     QString iPhotoLibrary, iAppsLibrary, apertureLibrary;
     QString registerOnQuitLibrary; // the resolved register-on-quit entry, or ""

@@ -11,10 +11,9 @@
 #include <QVBoxLayout>
 
 MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
-    , m_version(new QLabel(QStringLiteral("Version")))
-    , m_build(new QLabel(QStringLiteral("Build")))
-    , m_site(new QPushButton(QStringLiteral("Visit the Shelvana Website")))
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_version(new QLabel(QStringLiteral("Version"))),
+      m_build(new QLabel(QStringLiteral("Build"))),
+      m_site(new QPushButton(QStringLiteral("Visit the Shelvana Website")))
 {
     setWindowTitle(QStringLiteral("About Shelvana Menu"));
     auto* icon = new QLabel;

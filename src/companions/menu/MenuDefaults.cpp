@@ -80,8 +80,8 @@ std::optional<QRect> passwordDialogFrame()
 
 bool setPasswordDialogFrame(const QRect& frame)
 {
-    return write(frameKey, QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width())
-                               .arg(frame.height()));
+    return write(frameKey,
+                 QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
 }
 
 } // namespace MenuDefaults

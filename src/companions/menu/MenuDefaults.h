@@ -16,11 +16,11 @@ QString domain();
 // `thumbSize`, registered as "36": read as an integer (a text that is no number
 // reads as 0), kept within minimumThumbSize … maximumThumbSize.
 int thumbSize();
-bool setThumbSize(int size);          // written as decimal text
+bool setThumbSize(int size); // written as decimal text
 
 // `showThumbs`, registered as "NO": "YES" or a true boolean is on.
 bool showThumbs();
-bool setShowThumbs(bool on);          // written as "YES" or "NO"
+bool setShowThumbs(bool on); // written as "YES" or "NO"
 
 // The password window's saved frame ("NSWindow Frame passwordDialog", "x y w h");
 // nullopt when none is saved or it cannot be read.

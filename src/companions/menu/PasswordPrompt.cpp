@@ -7,16 +7,14 @@
 #include <QEventLoop>
 #include <QLineEdit>
 
-const QString PasswordPrompt::lockedMessage =
-    QStringLiteral("This Library is locked.  Enter the password below to unlock it.");
-const QString PasswordPrompt::invalidMessage =
-    QStringLiteral("Invalid password.  Enter the correct password below to unlock this Library.");
+const QString PasswordPrompt::lockedMessage = QStringLiteral(
+    "This Library is locked.  Enter the password below to unlock it.");
+const QString PasswordPrompt::invalidMessage = QStringLiteral(
+    "Invalid password.  Enter the correct password below to unlock this Library.");
 
 PasswordPrompt::PasswordPrompt(const QString& itemTitle, std::function<bool(const QString&)> check,
                                std::function<void()> buzz)
-    : m_window(std::make_unique<PasswordWindow>())
-    , m_check(std::move(check))
-    , m_buzz(std::move(buzz))
+    : m_window(std::make_unique<PasswordWindow>()), m_check(std::move(check)), m_buzz(std::move(buzz))
 {
     m_window->setObjectName(QStringLiteral("passwordDialog"));
     m_window->setWindowTitle(QStringLiteral("Library Locked: ") + itemTitle);

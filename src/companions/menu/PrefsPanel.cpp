@@ -12,12 +12,11 @@
 #include <QVBoxLayout>
 
 PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
-    , m_settings(settings)
-    , m_checkbox(new QCheckBox(QStringLiteral("Show library thumbnails in the menu")))
-    , m_slider(new QSlider(Qt::Horizontal))
-    , m_preview(new ThumbSizeView(
-          resources, [settings] { return settings->showThumbnails; }, [settings] { return settings->currentRowHeight; }))
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_settings(settings),
+      m_checkbox(new QCheckBox(QStringLiteral("Show library thumbnails in the menu"))),
+      m_slider(new QSlider(Qt::Horizontal)), m_preview(new ThumbSizeView(
+                                                 resources, [settings] { return settings->showThumbnails; },
+                                                 [settings] { return settings->currentRowHeight; }))
 {
     setWindowTitle(QStringLiteral("Shelvana Menu Preferences"));
     m_slider->setRange(MenuDefaults::minimumThumbSize, MenuDefaults::maximumThumbSize);

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-PreviewLayout::PreviewLayout(qreal bh, int rowHeight, bool showThumbnails)
-    : rh(showThumbnails ? rowHeight : 0)
+PreviewLayout::PreviewLayout(qreal bh, int rowHeight, bool showThumbnails) : rh(showThumbnails ? rowHeight : 0)
 {
     constexpr int minimumRow = 18;
     const int g = std::max(rh, minimumRow);

@@ -10,10 +10,10 @@ struct PreviewLayout {
     PreviewLayout(qreal bh, int rowHeight, bool showThumbnails);
 
     int rh = 0;
-    QRectF panel;          // the menu panel (reaches above the view's top)
+    QRectF panel; // the menu panel (reaches above the view's top)
     qreal thumbX = 25;
     qreal textX = 0;
-    qreal thumbY[3] = {};  // lower edge of each row's thumbnail
-    qreal textY[3] = {};   // origin of each row's text
-    QPointF iAppsIcons;    // lower left of the icon row beside the second text
+    qreal thumbY[3] = {}; // lower edge of each row's thumbnail
+    qreal textY[3] = {};  // origin of each row's text
+    QPointF iAppsIcons;   // lower left of the icon row beside the second text
 };

@@ -3,10 +3,10 @@
 #include "companions/core/AppControl.h"
 #include "companions/core/CurrentLibraries.h"
 #include "companions/core/LibraryOpening.h"
+#include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
-#include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "framework/Sound.h"
@@ -18,8 +18,8 @@
 #include <QDir>
 #include <QIcon>
 #include <QScopedValueRollback>
-#include <memory>
 #include <QTimer>
+#include <memory>
 
 namespace {
 constexpr int trayRetryMs = 2000;
@@ -60,13 +60,13 @@ void ShvMenuController::awakeFromNib()
     menuNeedsUpdate();
     // A click on the icon opens the same menu as the context click.
     auto install = [this] {
-        return TrayIcon::install(QIcon(resources() + QStringLiteral("/ShelvanaIcon16x16.png")),
-                                 QStringLiteral("Shelvana Menu"),
-                                 [this] {
-                                     menuNeedsUpdate();
-                                     return &m_menu;
-                                 },
-                                 &TrayIcon::popUpMenu);
+        return TrayIcon::install(
+            QIcon(resources() + QStringLiteral("/ShelvanaIcon16x16.png")), QStringLiteral("Shelvana Menu"),
+            [this] {
+                menuNeedsUpdate();
+                return &m_menu;
+            },
+            &TrayIcon::popUpMenu);
     };
     // At login the desktop's tray may come up after this program.
     if (!install()) {
@@ -124,8 +124,7 @@ LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) 
     in.iPhotoLibrary = CurrentLibraries::getCurrentiPhotoLibrary();
     in.iAppsLibrary = CurrentLibraries::getCurrentiAppsLibrary();
     in.apertureLibrary = CurrentLibraries::getCurrentApertureLibrary();
-    in.registerOnQuitLibrary =
-        resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
+    in.registerOnQuitLibrary = resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
     in.iPhotoRunning = isRunning(AppControl::displayNameForApp(m_apps.iPhoto));
     in.showThumbnails = m_settings.showThumbnails;
     // One read of an entry's sidecar answers both questions asked of it.
@@ -218,7 +217,8 @@ void ShvMenuController::openLibrary(int k)
     if (target.isEmpty() || target == alias)
         return;
     const QString name = AppControl::displayNameForApp(m_apps.iPhoto);
-    if (AppControl::isAppRunning(name) && LibraryMenu::sameLibrary(CurrentLibraries::getCurrentiPhotoLibrary(), target)) {
+    if (AppControl::isAppRunning(name)
+        && LibraryMenu::sameLibrary(CurrentLibraries::getCurrentiPhotoLibrary(), target)) {
         AppControl::activateApp(m_apps.iPhoto);
         return;
     }
@@ -286,8 +286,8 @@ void ShvMenuController::someAppDidTerminate(const QString& bundle)
     const QString current = CurrentLibraries::getCurrentiPhotoLibrary();
     menuNeedsUpdate();
     for (const QString& alias : std::as_const(m_aliasPaths)) {
-        if (LibraryMenu::sameLibrary(resolveAliasForPath(alias), current) &&
-            LibraryPassword::read(alias).isProtected()) {
+        if (LibraryMenu::sameLibrary(resolveAliasForPath(alias), current)
+            && LibraryPassword::read(alias).isProtected()) {
             const QString library = defaultLibrary();
             CurrentLibraries::setCurrentiPhotoLibrary(library);
             CurrentLibraries::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"));

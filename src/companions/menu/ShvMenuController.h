@@ -1,7 +1,7 @@
 #pragma once
 
-#include "companions/core/ApplicationPaths.h"
 #include "companions/core/AppControl.h"
+#include "companions/core/ApplicationPaths.h"
 #include "companions/menu/FixedItems.h"
 #include "companions/menu/FramedThumbnails.h"
 #include "companions/menu/LibraryMenu.h"
@@ -86,8 +86,8 @@ private:
     FixedItems::Context m_apps;
     int m_quitWaitLimit = AppControl::quitWaitLimitMs;
     QHash<int, LibraryPassword> m_passwordDict; // protected library item index → its password record
-    QStringList m_aliasPaths;           // library item index → its alias file
-    QStringList m_titles;               // library item index → its title
+    QStringList m_aliasPaths;                   // library item index → its alias file
+    QStringList m_titles;                       // library item index → its title
     bool m_pwMode = false;
     bool m_opening = false; // an opening waits for iPhoto to quit
     QPointer<PasswordPrompt> m_pwPrompt;

@@ -19,12 +19,10 @@ const QColor border = QColor::fromRgbF(0.2, 0.2, 0.2);
 
 ThumbSizeView::ThumbSizeView(const QString& resources, std::function<bool()> showThumbnails,
                              std::function<int()> currentRowHeight, QWidget* parent)
-    : QWidget(parent)
-    , m_showThumbnails(std::move(showThumbnails))
-    , m_currentRowHeight(std::move(currentRowHeight))
-    , m_background(MenuPictures::load(resources + QStringLiteral("/Aqua-Blue.jpg")))
-    , m_menuBar(MenuPictures::load(resources + QStringLiteral("/MenuBar.png")))
-    , m_iAppsIcons(MenuPictures::load(resources + QStringLiteral("/iAppsIcons.png")))
+    : QWidget(parent), m_showThumbnails(std::move(showThumbnails)), m_currentRowHeight(std::move(currentRowHeight)),
+      m_background(MenuPictures::load(resources + QStringLiteral("/Aqua-Blue.jpg"))),
+      m_menuBar(MenuPictures::load(resources + QStringLiteral("/MenuBar.png"))),
+      m_iAppsIcons(MenuPictures::load(resources + QStringLiteral("/iAppsIcons.png")))
 {
     for (int k = 0; k < 3; ++k)
         m_samples[k] = MenuPictures::load(resources + QLatin1Char('/') + QLatin1String(sampleFiles[k]));
@@ -72,8 +70,7 @@ void ThumbSizeView::paintEvent(QPaintEvent*)
     p.drawImage(barRect.topLeft(), m_menuBar);
 
     // The panel in y-down terms: the same rectangle mirrored in the view's height.
-    const QRectF panel(layout.panel.x(), height() - layout.panel.bottom(), layout.panel.width(),
-                       layout.panel.height());
+    const QRectF panel(layout.panel.x(), height() - layout.panel.bottom(), layout.panel.width(), layout.panel.height());
     const QPainterPath shape = roundedRectPath(panel, 5);
     drawShadowed(p, shape, 0.2);
     p.setRenderHint(QPainter::Antialiasing);

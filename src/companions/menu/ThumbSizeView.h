@@ -11,8 +11,8 @@
 class ThumbSizeView : public QWidget {
     Q_OBJECT
 public:
-    ThumbSizeView(const QString& resources, std::function<bool()> showThumbnails,
-                  std::function<int()> currentRowHeight, QWidget* parent = nullptr);
+    ThumbSizeView(const QString& resources, std::function<bool()> showThumbnails, std::function<int()> currentRowHeight,
+                  QWidget* parent = nullptr);
 
     QSize sizeHint() const override { return {320, 180}; }
 

@@ -30,8 +30,8 @@ LibraryMenu::Item item(const QString& title, QList<LibraryMenu::Picture> picture
 TEST(LibraryItemAction, RowChosenByAClick)
 {
     QMenu menu;
-    LibraryItemAction action(item("Trip & Co", {LibraryMenu::Picture::LockedPadlock}), menu.font(),
-                             square(36, Qt::red), {square(16, Qt::blue)}, true, nullptr);
+    LibraryItemAction action(item("Trip & Co", {LibraryMenu::Picture::LockedPadlock}), menu.font(), square(36, Qt::red),
+                             {square(16, Qt::blue)}, true, nullptr);
     int chosen = 0;
     QObject::connect(&action, &QAction::triggered, [&] { ++chosen; });
     menu.addAction(&action);

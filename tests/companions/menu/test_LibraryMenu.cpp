@@ -70,15 +70,15 @@ TEST_F(LibraryMenuTest, ItemsOfTheListFolder)
     makeDir("Other/inner");
     entry("Linked", home() + "/Other");
     QFile::link(home() + "/Other", home() + "/Other/inner/back");
-    entry("Loop", list);                                   // a link back to the list folder
+    entry("Loop", list); // a link back to the list folder
     writeFile("Library/Preferences/Shelvana/SVList/TB_Trip.jpg", "jpeg");
     writeFile("Library/Preferences/Shelvana/SVList/Trip.plist", "plist");
     writeFile("Library/Preferences/Shelvana/SVList/._Trip", "sidecar");
     QFile::link(home() + "/Libraries/Gone", list + "/Gone"); // its library was never there
     entry("iPhoto", makeDir("Pictures/iPhoto Library"));
 
-    EXPECT_EQ(titles(), (QStringList{"Gone (not found)", "Linked", "Loop", "Trip", "Trips/Hawaii",
-                                     "iPhoto (Default Library)"}));
+    EXPECT_EQ(titles(),
+              (QStringList{"Gone (not found)", "Linked", "Loop", "Trip", "Trips/Hawaii", "iPhoto (Default Library)"}));
     const Item gone = only("Gone (not found)");
     EXPECT_EQ(gone.tag, Unresolved);
     EXPECT_EQ(gone.style, Style::NotFound);
@@ -127,7 +127,8 @@ TEST_F(LibraryMenuTest, NoLibrariesGiveTheEmptyListItem)
         {"empty folder", [] {}},
         {"only companion files", [this] { writeFile("Library/Preferences/Shelvana/SVList/TB_A.jpg", "x"); }},
         {"unreadable folder", [this] { QFile::setPermissions(list, {}); }},
-        {"no folder", [this] {
+        {"no folder",
+         [this] {
              QFile::setPermissions(list, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
              QDir(list).removeRecursively();
          }},
@@ -158,12 +159,26 @@ TEST_F(LibraryMenuTest, PadlocksAndMarkers)
         QList<P> a, b, gone; // gone: its markers
     } cases[] = {
         {"nothing current", "", "", "", "", false, {P::LockedPadlock}, {}, {}},
-        {"all four on A, iPhoto not running", a, a, a, a, false,
-         {P::LockedPadlock, P::RegisterOnQuit, P::IApps, P::Aperture, P::IPhoto}, {}, {}},
+        {"all four on A, iPhoto not running",
+         a,
+         a,
+         a,
+         a,
+         false,
+         {P::LockedPadlock, P::RegisterOnQuit, P::IApps, P::Aperture, P::IPhoto},
+         {},
+         {}},
         {"iPhoto runs with A", a, "", "", "", true, {P::UnlockedPadlock, P::IPhoto}, {}, {}},
         {"iPhoto runs with B", b, "", "", "", true, {P::LockedPadlock}, {P::IPhoto}, {}},
-        {"one marker missing from the row", b, b, "", b, false, {P::LockedPadlock},
-         {P::RegisterOnQuit, P::IApps, P::IPhoto}, {}},
+        {"one marker missing from the row",
+         b,
+         b,
+         "",
+         b,
+         false,
+         {P::LockedPadlock},
+         {P::RegisterOnQuit, P::IApps, P::IPhoto},
+         {}},
         {"a current library that is gone", home() + "/Libraries/Gone", "", "", "", true, {P::LockedPadlock}, {}, {}},
         {"no current library anywhere, iPhoto running", "", "", "", "", true, {P::LockedPadlock}, {}, {}},
     };
@@ -222,7 +237,7 @@ TEST(FramedThumb, ScaledToTheHeightAndCentredInAFrame)
         QSize source;
         int h;
         QSize size;
-        int left, right; // first and last column of the drawn picture
+        int left, right;  // first and last column of the drawn picture
         bool sidesFramed; // a cut picture's sides (and their frame) lie outside
     } cases[] = {
         {"square at 36", {100, 100}, 36, {54, 36}, 9, 44, true},

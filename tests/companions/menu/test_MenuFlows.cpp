@@ -77,7 +77,8 @@ protected:
     {
         CFPreferencesMBS::SetAppValue("RootDirectory", library, iPhotoDomain);
         CFPreferencesMBS::SetAppValue("iPhotoRecentDatabases",
-                                      QVariantList{QUrl::fromLocalFile(library + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
+                                      QVariantList{
+                                          QUrl::fromLocalFile(library + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
                                       iAppsDomain);
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iPhotoDomain));
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(iAppsDomain));

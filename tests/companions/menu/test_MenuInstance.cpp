@@ -52,7 +52,9 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
         QStringList arguments;
         QStringList logged;
     } starts[] = {
-        {"files", {"a picture.jpg", "/elsewhere/b"}, {"File to open: " + home() + "/a picture.jpg", "File to open: /elsewhere/b"}},
+        {"files",
+         {"a picture.jpg", "/elsewhere/b"},
+         {"File to open: " + home() + "/a picture.jpg", "File to open: /elsewhere/b"}},
         {"nothing to hand over", {}, {}},
     };
     for (const auto& s : starts) {
@@ -65,7 +67,8 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
         EXPECT_TRUE(complaints.isEmpty()) << complaints.constData();
         waitUntil([&] {
             log += QString::fromUtf8(first.readAllStandardError());
-            return std::all_of(s.logged.begin(), s.logged.end(), [&](const QString& line) { return log.contains(line); });
+            return std::all_of(s.logged.begin(), s.logged.end(),
+                               [&](const QString& line) { return log.contains(line); });
         });
         for (const QString& line : s.logged)
             EXPECT_TRUE(log.contains(line + "\n")) << qPrintable(log);

@@ -7,8 +7,8 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
-#include "mainwindow/LibraryRowGeometry.h"
 #include "framework/ResourceFork.h"
+#include "mainwindow/LibraryRowGeometry.h"
 #include "platform/Bundle.h"
 #include "platform/CFPreferencesMBS.h"
 #include "platform/TrayIcon.h"
@@ -19,9 +19,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QProcess>
 #include <QThread>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -116,8 +116,8 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
     ASSERT_TRUE(ResourceFork(list + "/Family Archive").addResource("02$argon2id$x", "ShvK", 1500));
     ASSERT_TRUE(ResourceFork(list + "/Hawaiian Honeymoon").addResource("02$argon2id$x", "ShvK", 1500));
     // iPhoto runs with the protected Hawaii library; Scotland is registered at Shelvana's quit.
-    const QString iPhoto = makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(),
-                                                                    uniqueCreatorCode(), "com.apple.iPhoto"});
+    const QString iPhoto = makeStubBundle(makeDir("Applications"),
+                                          {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
     ASSERT_TRUE(startStub(iPhoto, {}));
     QByteArray prefs;
     for (int line = 1; line <= 48; ++line)
@@ -125,7 +125,8 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
     writeFile("Library/Preferences/Shelvana/SV Prefs", prefs);
     CFPreferencesMBS::SetAppValue("RootDirectory", hawaii, "com.apple.iPhoto");
     CFPreferencesMBS::SetAppValue("iPhotoRecentDatabases",
-                                  QVariantList{QUrl::fromLocalFile(rockies + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
+                                  QVariantList{
+                                      QUrl::fromLocalFile(rockies + "/AlbumData.xml").toString(QUrl::FullyEncoded)},
                                   "com.apple.iApps");
     CFPreferencesMBS::SetAppValue("LibraryPath", hawaii, "com.apple.Aperture");
     ASSERT_TRUE(CFPreferencesMBS::AppSynchronize("com.apple.iPhoto"));

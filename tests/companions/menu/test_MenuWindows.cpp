@@ -1,9 +1,9 @@
 // Shelvana Menu's own settings and windows: the preferences panel with its preview,
 // the password window and the About window. Pictures of each go to build/screenshots/menu.
 #include "TestHome.h"
+#include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
-#include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "companions/menu/ShvMenuController.h"
@@ -88,7 +88,8 @@ TEST_F(MenuWindowsTest, PanelWritesEachChangeAtOnce)
 TEST_F(MenuWindowsTest, PreviewFollowsTheSettings)
 {
     ThumbSettings settings{true, 36};
-    ThumbSizeView view(resources(), [&] { return settings.showThumbnails; }, [&] { return settings.currentRowHeight; });
+    ThumbSizeView view(
+        resources(), [&] { return settings.showThumbnails; }, [&] { return settings.currentRowHeight; });
     const QImage on = view.grab().toImage();
     settings.showThumbnails = false;
     const QImage off = view.grab().toImage();
@@ -105,7 +106,8 @@ TEST_F(MenuWindowsTest, PreviewFollowsTheSettings)
 TEST_F(MenuWindowsTest, PasswordWindowTries)
 {
     int buzzes = 0;
-    PasswordPrompt prompt("Trip", [](const QString& typed) { return typed == "Secret"; }, [&] { ++buzzes; });
+    PasswordPrompt prompt(
+        "Trip", [](const QString& typed) { return typed == "Secret"; }, [&] { ++buzzes; });
     PasswordWindow* window = prompt.window();
     const struct {
         const char* typed;
@@ -139,7 +141,8 @@ TEST_F(MenuWindowsTest, PasswordWindowTries)
 TEST_F(MenuWindowsTest, CancelOrCloseBoxGivesUp)
 {
     for (const bool closeBox : {false, true}) {
-        PasswordPrompt prompt("Trip", [](const QString&) { return true; }, [] {});
+        PasswordPrompt prompt(
+            "Trip", [](const QString&) { return true; }, [] {});
         QTimer::singleShot(0, [&] {
             prompt.window()->passwordField()->setText("typed");
             if (closeBox)
@@ -157,7 +160,8 @@ TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
     EXPECT_FALSE(MenuDefaults::passwordDialogFrame());
     QRect moved;
     {
-        PasswordPrompt prompt("A", [](const QString&) { return false; }, [] {});
+        PasswordPrompt prompt(
+            "A", [](const QString&) { return false; }, [] {});
         QTimer::singleShot(0, [&] {
             moved = prompt.window()->geometry().translated(40, 30);
             prompt.window()->setGeometry(moved);
@@ -168,7 +172,8 @@ TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
     const auto saved = MenuDefaults::passwordDialogFrame();
     ASSERT_TRUE(saved);
     EXPECT_EQ(*saved, moved);
-    PasswordPrompt again("A", [](const QString&) { return false; }, [] {});
+    PasswordPrompt again(
+        "A", [](const QString&) { return false; }, [] {});
     QRect reopened;
     QTimer::singleShot(0, [&] {
         reopened = again.window()->geometry();

@@ -19,14 +19,38 @@ TEST(PreviewLayout, PlacesTheRowsByTheHeight)
         qreal thumbY[3], textY[3];
         QPointF icons;
     } cases[] = {
-        {"thumbnails of 36", 36, true, {10.5, bh - 148.5, 284, 308}, 87, {bh - 63, bh - 102, bh - 141},
-         {bh - 52, bh - 91, bh - 130}, {222, bh - 91}},
-        {"thumbnails off", 36, false, {10.5, bh - 94.5, 230, 200}, 33, {bh - 27, bh - 48, bh - 69},
-         {bh - 45, bh - 66, bh - 87}, {168, bh - 66}},
-        {"below 18 the rows stay 21 apart", 16, true, {10.5, bh - 94.5, 254, 248}, 57, {bh - 43, bh - 64, bh - 85},
-         {bh - 42, bh - 63, bh - 84}, {192, bh - 63}},
-        {"an odd height halves downwards", 25, true, {10.5, bh - 115.5, 267.5, 275}, 70.5,
-         {bh - 52, bh - 80, bh - 108}, {bh - 47, bh - 75, bh - 103}, {205.5, bh - 75}},
+        {"thumbnails of 36",
+         36,
+         true,
+         {10.5, bh - 148.5, 284, 308},
+         87,
+         {bh - 63, bh - 102, bh - 141},
+         {bh - 52, bh - 91, bh - 130},
+         {222, bh - 91}},
+        {"thumbnails off",
+         36,
+         false,
+         {10.5, bh - 94.5, 230, 200},
+         33,
+         {bh - 27, bh - 48, bh - 69},
+         {bh - 45, bh - 66, bh - 87},
+         {168, bh - 66}},
+        {"below 18 the rows stay 21 apart",
+         16,
+         true,
+         {10.5, bh - 94.5, 254, 248},
+         57,
+         {bh - 43, bh - 64, bh - 85},
+         {bh - 42, bh - 63, bh - 84},
+         {192, bh - 63}},
+        {"an odd height halves downwards",
+         25,
+         true,
+         {10.5, bh - 115.5, 267.5, 275},
+         70.5,
+         {bh - 52, bh - 80, bh - 108},
+         {bh - 47, bh - 75, bh - 103},
+         {205.5, bh - 75}},
     };
     for (const auto& c : cases) {
         const PreviewLayout l(bh, c.rowHeight, c.show);
@@ -47,8 +71,8 @@ TEST(RoundedRect, RadiusIsClampedToHalfTheShorterSide)
     const struct {
         const char* what;
         qreal radius;
-        bool cornerInside;     // the very corner point
-        bool endMiddleInside;  // the middle of the left end, just inside
+        bool cornerInside;    // the very corner point
+        bool endMiddleInside; // the middle of the left end, just inside
     } cases[] = {
         {"no radius: a plain rectangle", 0, true, true},
         {"negative radius: a plain rectangle", -3, true, true},

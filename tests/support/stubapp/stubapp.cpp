@@ -85,7 +85,7 @@ int main(int argc, char** argv)
 
     const time_t end = time(nullptr) + 300;
     while (time(nullptr) < end) {
-        const timespec wait {1, 0};
+        const timespec wait{1, 0};
         if (sigtimedwait(&terms, nullptr, &wait) != SIGTERM)
             continue;
         record("quit " + std::to_string(getpid()));
