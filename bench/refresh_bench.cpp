@@ -5,7 +5,7 @@
 // library and reads every sidecar whole. Prints medians with the CPU time (user +
 // system) beside the wall time, and a line per target: refresh of 500 against the
 // bare listing, and the cost per row at 2,000 against that at 100. The list is sorted
-// by name, as at a first start.
+// by name, as at a first start. The made files are first left to settle.
 //
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
 #include "BenchHome.h"
@@ -15,6 +15,7 @@
 
 #include "core/App.h"
 #include "core/PrefsWindows.h"
+#include "framework/FileStamp.h"
 #include "framework/Sidecar.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
@@ -28,8 +29,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -148,6 +151,9 @@ int main(int argc, char** argv)
         }
         printf("made %d entries and thumbnails in %.1f s\n", size, made.wallMs() / 1000);
     }
+    // A user's files were written well before the list is refreshed: let the made ones
+    // settle, so that an equal stamp proves them unchanged as it does for a user's.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(FileStamp::settleNs) + std::chrono::milliseconds(100));
 
     PrefsWindows::apply(PrefsWindows::defaults());
     class ListWindow& window = *ListWindow();
