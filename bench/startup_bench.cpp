@@ -2,8 +2,9 @@
 // window with lists of 0, 1, 200 and 2,000 libraries (with none, the empty list's
 // disabled message counts as painted), and interleaved with each a bare Qt program
 // to the first paint of its shown window. Each list has a home folder of its own,
-// made once: the list's generator makes the libraries, entries and thumbnails, and
-// "SV Prefs" is a second run's (welcome tip, version check and menu companion off).
+// made once and left to settle before the runs: the list's generator makes the
+// libraries, entries and thumbnails, and "SV Prefs" is a second run's (welcome tip,
+// version check and menu companion off).
 // A warm-up run of each is left out. Prints medians of wall and CPU time (user +
 // system), then the peak memory of both programs at 2,000 libraries, taken once
 // every thumbnail is delivered, with thumbnails off (as a second run has them) and
@@ -19,14 +20,17 @@
 
 #include "core/App.h"
 #include "core/FileTypes.h"
+#include "framework/FileStamp.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -133,6 +137,9 @@ int main(int argc, char** argv)
         fprintf(stderr, "could not make the home folder with thumbnails shown\n");
         return 1;
     }
+    // A user's files were written well before the program starts: let the made ones
+    // settle, so that an equal stamp proves them unchanged as it does for a user's.
+    std::this_thread::sleep_for(std::chrono::nanoseconds(FileStamp::settleNs) + std::chrono::milliseconds(100));
 
     const QString here = QCoreApplication::applicationDirPath();
     const QString program = here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/ParallelMap.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListWindow.h"
 
@@ -37,9 +38,12 @@ RefreshInputs RefreshInputs::of(class ListWindow& window)
 bool RefreshInputs::rowsHold(class ListWindow& window, qint64 statBeganNs)
 {
     const QHash<QString, FileStamp>& libraries = window.shownLibraries;
-    for (auto library = libraries.cbegin(); library != libraries.cend(); ++library)
-        if (!library->isSettled(statBeganNs) || FileStamp::of(library.key()) != *library)
-            return false;
+    const QList<bool> held = parallelMapped(libraries.keys(), [&](const QString& path) {
+        const FileStamp& read = *libraries.constFind(path);
+        return read.isSettled(statBeganNs) && FileStamp::of(path) == read;
+    });
+    if (held.contains(false))
+        return false;
     const auto* loader = window.findChild<ThumbnailLoader*>(QString(), Qt::FindDirectChildrenOnly);
     return !loader || loader->readsHold(statBeganNs);
 }
