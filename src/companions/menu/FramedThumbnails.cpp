@@ -25,11 +25,13 @@ QImage FramedThumbnails::framed(const QString& file, int h)
     auto kept = m_kept.find(file);
     const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h;
     if (!same || !kept->settled) {
-        const size_t digest = digestOf(file);
+        const bool settled = stamp.isSettled(began);
+        // A picture decoded from a file already settled is never checked by its bytes.
+        const size_t digest = !same && settled ? 0 : digestOf(file);
         if (!same || digest != kept->digest)
             kept = m_kept.insert(file,
                                  {stamp, false, digest, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
-        kept->settled = stamp.isSettled(began);
+        kept->settled = settled;
     }
     kept->used = true;
     return kept->picture;
