@@ -52,7 +52,8 @@ ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, Take take)
     read.settled = read.stamp.isSettled(began);
     std::optional<QByteArray> bytes = readBytes(job.path);
     if (bytes) {
-        if (take != Take::SizeOnly)
+        // A decoded picture's digest is asked for only while its stamp is not settled.
+        if (take == Take::Digest || (take == Take::DigestAndPicture && !read.settled))
             read.digest = qHash(*bytes);
         read.size = readThumbnail(*bytes, take == Take::DigestAndPicture ? &read.picture : nullptr);
     }
