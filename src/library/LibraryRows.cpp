@@ -206,7 +206,7 @@ private:
     {
         FileStamp library;
         const QString target = resolve(path, entry, m_context.mount, &library);
-        m_result.libraries.insert(target, library);
+        m_result.libraries.append({target, library});
         const int row = int(m_result.rows.size());
         QStringList cells(7);
         cells[NameCell] = name;

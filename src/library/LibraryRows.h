@@ -54,7 +54,7 @@ struct Listing {
     QList<Thumbnail> thumbnails; // codes 3, 4, ... in the order met
     // The library of every row by path, stamped as the build found it; a library
     // that could not be found stands under "".
-    QHash<QString, FileStamp> libraries;
+    QList<std::pair<QString, FileStamp>> libraries;
 };
 
 // The items in a list folder as one listing found them, so that a refresh lists

@@ -37,9 +37,8 @@ RefreshInputs RefreshInputs::of(class ListWindow& window)
 
 bool RefreshInputs::rowsHold(class ListWindow& window, qint64 statBeganNs)
 {
-    const QHash<QString, FileStamp>& libraries = window.shownLibraries;
-    const QList<bool> held = parallelMapped(libraries.keys(), [&](const QString& path) {
-        const FileStamp& read = *libraries.constFind(path);
+    const QList<bool> held = parallelMapped(window.shownLibraries, [&](const std::pair<QString, FileStamp>& library) {
+        const auto& [path, read] = library;
         return read.isSettled(statBeganNs) && FileStamp::of(path) == read;
     });
     if (held.contains(false))

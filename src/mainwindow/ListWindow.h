@@ -4,7 +4,6 @@
 #include "framework/FolderItem.h"
 #include "libinfo/PlistValue.h"
 
-#include <QHash>
 #include <QMainWindow>
 #include <QSize>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CarbonEvents;
@@ -76,7 +76,7 @@ public:
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
-    QHash<QString, FileStamp> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
+    QList<std::pair<QString, FileStamp>> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;
