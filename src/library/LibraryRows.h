@@ -52,8 +52,8 @@ struct Listing {
     int selectRow = -1;
     bool defaultLibraryListed = false;
     QList<Thumbnail> thumbnails; // codes 3, 4, ... in the order met
-    // The library of every row by path, stamped as the build found it; a library
-    // that could not be found stands under "".
+    // The library of every row in row order, stamped as the build found it; "" for a
+    // library that could not be found.
     QList<std::pair<QString, FileStamp>> libraries;
 };
 

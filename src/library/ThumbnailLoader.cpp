@@ -1,6 +1,5 @@
 #include "library/ThumbnailLoader.h"
 
-#include "framework/RegularFile.h"
 #include "library/ThumbnailFile.h"
 
 #include <QBuffer>
@@ -12,12 +11,6 @@
 
 namespace {
 constexpr int largestSide = 16384;
-
-// The bytes of a thumbnail file; none when it cannot be read or is too large to be one.
-std::optional<QByteArray> readBytes(const QString& path)
-{
-    return RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
-}
 
 // The size a JPEG file's picture is decoded at for the list, from its header; an
 // invalid size when it gives none a thumbnail can have. With `picture`, decodes it.
@@ -50,7 +43,7 @@ ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, Take take)
     const qint64 began = FileStamp::clockNs();
     ThumbnailLoader::Read read{job.code, FileStamp::of(job.path)};
     read.settled = read.stamp.isSettled(began);
-    std::optional<QByteArray> bytes = readBytes(job.path);
+    std::optional<QByteArray> bytes = ThumbnailFile::readBytes(job.path);
     if (bytes) {
         // A decoded picture's digest is asked for only while its stamp is not settled.
         if (take == Take::Digest || (take == Take::DigestAndPicture && !read.settled))
@@ -91,7 +84,7 @@ ThumbnailLoader::~ThumbnailLoader()
 QImage ThumbnailLoader::decode(const QString& path)
 {
     QImage picture;
-    if (std::optional<QByteArray> bytes = readBytes(path))
+    if (std::optional<QByteArray> bytes = ThumbnailFile::readBytes(path))
         readThumbnail(*bytes, &picture);
     return picture;
 }

@@ -1,18 +1,7 @@
 #include "companions/menu/FramedThumbnails.h"
 
 #include "companions/menu/MenuPictures.h"
-#include "framework/RegularFile.h"
 #include "library/ThumbnailFile.h"
-
-namespace {
-// A digest of the file's bytes; 0 when they cannot be read.
-size_t digestOf(const QString& file)
-{
-    const std::optional<QByteArray> bytes = RegularFile::read(file, ThumbnailFile::largestFile,
-                                                              RegularFile::Links::Follow);
-    return bytes ? qHash(*bytes) : 0;
-}
-} // namespace
 
 QImage FramedThumbnails::framed(const QString& file, int h)
 {
@@ -26,11 +15,13 @@ QImage FramedThumbnails::framed(const QString& file, int h)
     const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h;
     if (!same || !kept->settled) {
         const bool settled = stamp.isSettled(began);
+        std::optional<QByteArray> bytes = ThumbnailFile::readBytes(file);
         // A picture decoded from a file already settled is never checked by its bytes.
-        const size_t digest = !same && settled ? 0 : digestOf(file);
-        if (!same || digest != kept->digest)
-            kept = m_kept.insert(file,
-                                 {stamp, false, digest, h, MenuPictures::framedThumb(MenuPictures::load(file, h), h)});
+        const size_t digest = bytes && (same || !settled) ? qHash(*bytes) : 0;
+        if (!same || digest != kept->digest) {
+            const QImage picture = bytes ? MenuPictures::decode(*bytes, h) : QImage();
+            kept = m_kept.insert(file, {stamp, false, digest, h, MenuPictures::framedThumb(picture, h)});
+        }
         kept->settled = settled;
     }
     kept->used = true;

@@ -1,6 +1,5 @@
 #include "companions/menu/MenuPictures.h"
 
-#include "framework/RegularFile.h"
 #include "library/ThumbnailFile.h"
 
 #include <QBuffer>
@@ -26,10 +25,13 @@ QString fileName(LibraryMenu::Picture picture)
 
 QImage load(const QString& path, int height)
 {
-    std::optional<QByteArray> bytes = RegularFile::read(path, ThumbnailFile::largestFile, RegularFile::Links::Follow);
-    if (!bytes)
-        return {};
-    QBuffer file(&*bytes);
+    std::optional<QByteArray> bytes = ThumbnailFile::readBytes(path);
+    return bytes ? decode(*bytes, height) : QImage();
+}
+
+QImage decode(QByteArray& bytes, int height)
+{
+    QBuffer file(&bytes);
     QImageReader reader(&file);
     reader.setAutoTransform(true);
     const QSize size = reader.size();

@@ -13,6 +13,8 @@ namespace MenuPictures {
 QString fileName(LibraryMenu::Picture picture); // "LockedPadlock16x16.png" …
 // With a height, a taller picture is read at about that height (quicker for JPEG).
 QImage load(const QString& file, int height = 0);
+// The picture those bytes hold, read as load() reads a file's.
+QImage decode(QByteArray& bytes, int height = 0);
 
 // The source picture scaled to height h, aspect ratio kept, centred on a clear
 // canvas of h × 1.5 by h (a picture wider than 3:2 is cut at both sides), with a
