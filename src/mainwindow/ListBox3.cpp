@@ -69,7 +69,6 @@ void ListBox3::open()
     disabledNow = false;
     hasFocus = false;
     previousIndex = -1;
-    savedDisableChange = disableChange;
     savedFocus = false;
     savedlistIndex = ListIndex();
     savedRowHeight = rowHeight;
@@ -82,7 +81,7 @@ void ListBox3::baseChange()
 {
     const int selected = ListIndex();
     baseSelection = selected;
-    if (selected != previousIndex && !disableChange && Change)
+    if (selected != previousIndex && !disableChange && !changesHeld && Change)
         Change();
     previousIndex = ListIndex();
 }
@@ -101,17 +100,14 @@ void ListBox3::setDisabledNow(bool disable, bool disableControl, bool fireChange
             savedFocus = hasFocus;
             savedRowHeight = rowHeight;
             savedlistIndex = ListIndex();
-            savedDisableChange = disableChange;
             savedScrollBarVertical = ScrollBarVertical();
         }
         disabledNow = true;
         setScrollBarVertical(false);
         setDefaultRowHeight(HasHeading() ? height() - 18 : height());
-        if (fireChange) {
-            disableChange = false;
+        if (fireChange)
             doChange();
-        }
-        disableChange = true;
+        changesHeld = true;
         setListIndex(-1);
         if (disableControl) {
             setEnabled(false);
@@ -133,11 +129,9 @@ void ListBox3::setDisabledNow(bool disable, bool disableControl, bool fireChange
         setEnabled(true);
     if (savedFocus)
         setFocus();
-    if (fireChange) {
-        disableChange = false;
+    if (fireChange)
         doChange();
-    }
-    disableChange = savedDisableChange;
+    changesHeld = false;
 }
 
 int ListBox3::RowY(int row) const

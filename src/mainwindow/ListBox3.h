@@ -34,7 +34,6 @@ public:
     bool disabledNow = false;
     int savedRowHeight = 0;
     int savedlistIndex = -1;
-    bool savedDisableChange = false;
     bool savedFocus = false;
     QStringList disabledMessage{QString(), QString()};
     int disabledMessageSize = 18;
@@ -256,4 +255,9 @@ private:
     bool reorderable = false;
     int dropGap = -1; // where a row being dragged within the list would go; -1 for none
     std::pair<int, int> editing{-1, -1};
+    // From entering the disabled state until leaving it is done, selection changes
+    // reach no one. Held apart from disableChange, which is the owners' own: an owner
+    // that holds its flag round a refresh that empties the list gets it back as it
+    // left it, not as it was when the list emptied.
+    bool changesHeld = false;
 };

@@ -117,6 +117,24 @@ TEST_F(ListBox3Test, DisabledMessageStateSavesAndRestores)
     EXPECT_FALSE(list.disableChange);
 }
 
+// An owner holds its flag round a refresh that empties the list and lets it go;
+// the list that fills again later reports the user's selections.
+TEST_F(ListBox3Test, AFlagHeldWhileTheListEmptiedIsNotHeldAgainWhenItFills)
+{
+    list.setListIndex(4);
+    list.disableChange = true;
+    list.setDisabledNow(true, true, false);
+    list.disableChange = false;
+    changes.clear();
+    list.setListIndex(6);
+    EXPECT_TRUE(changes.isEmpty()) << "nothing is reported while the message shows";
+    list.setDisabledNow(false, true, false);
+    EXPECT_TRUE(changes.isEmpty()) << "nor the row selected again on leaving";
+    EXPECT_FALSE(list.disableChange);
+    list.setListIndex(8);
+    EXPECT_EQ(changes, QList<int>{8});
+}
+
 TEST_F(ListBox3Test, LeavingWithoutEnteringAppliesTheOpenValuesAndSkipsAGoneRow)
 {
     list.setDefaultRowHeight(18);
