@@ -1,0 +1,28 @@
+#include "core/LoginItemStep.h"
+
+#include "core/App.h"
+#include "core/FailureNotice.h"
+#include "framework/FileCalls.h"
+#include "platform/Bundle.h"
+
+namespace LoginItemStep {
+
+bool change(const FolderItem& app, bool wanted, QWidget* window)
+{
+    // A companion that is not there (yet) has no item to change; the setting stays
+    // for when it is back.
+    if (app.isNil() || !app.exists())
+        return wanted;
+    const FileCalls::FailureWatch watch;
+    const bool done = wanted ? App()->addAppToLoginItems(app) : App()->removeAppFromLoginItems(app);
+    if (done)
+        return wanted;
+    const QString name = Bundle::displayName(app.posixPath());
+    if (wanted)
+        FailureNotice::show(window, QStringLiteral("make a login item of"), name, watch.reason());
+    else
+        FailureNotice::show(window, QStringLiteral("remove the login item of"), name, watch.reason());
+    return !wanted;
+}
+
+} // namespace LoginItemStep
