@@ -208,7 +208,7 @@ void synchronizeMenuCompanion()
         log(QStringLiteral("ShvMApp in LogIn Items.  Removing it. (") + path + QStringLiteral(")."));
     // A change that could not be made is told once: the setting then follows the
     // login items, so the next start does not try it again.
-    ShvMLogin = LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow());
+    LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow(), [](bool present) { ShvMLogin = present; });
 }
 
 void verifyRegisterOnQuitLibrary(class ListWindow* window)

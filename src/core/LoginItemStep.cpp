@@ -7,22 +7,26 @@
 
 namespace LoginItemStep {
 
-bool change(const FolderItem& app, bool wanted, QWidget* window)
+bool change(const FolderItem& app, bool wanted, QWidget* window, const std::function<void(bool)>& follow)
 {
     // A companion that is not there (yet) has no item to change; the setting stays
     // for when it is back.
-    if (app.isNil() || !app.exists())
+    if (app.isNil() || !app.exists()) {
+        follow(wanted);
         return wanted;
+    }
     const FileCalls::FailureWatch watch;
     const bool done = wanted ? App()->addAppToLoginItems(app) : App()->removeAppFromLoginItems(app);
+    const bool present = done == wanted;
+    follow(present);
     if (done)
-        return wanted;
+        return present;
     const QString name = Bundle::displayName(app.posixPath());
     if (wanted)
         FailureNotice::show(window, QStringLiteral("make a login item of"), name, watch.reason());
     else
         FailureNotice::show(window, QStringLiteral("remove the login item of"), name, watch.reason());
-    return !wanted;
+    return present;
 }
 
 } // namespace LoginItemStep

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FolderItem;
 class QWidget;
 
@@ -11,8 +13,9 @@ class QWidget;
 namespace LoginItemStep {
 
 // The caller has found that app's login item is not as wanted. Answers whether app
-// has a login item now; for an app that is missing, nothing is changed or told and
-// the answer is `wanted`.
-bool change(const FolderItem& app, bool wanted, QWidget* window);
+// has a login item now, and hands that to follow first, so that what the user sees
+// behind the notice is already what is there. For an app that is missing, nothing
+// is changed or told and the answer is `wanted`.
+bool change(const FolderItem& app, bool wanted, QWidget* window, const std::function<void(bool)>& follow);
 
 } // namespace LoginItemStep

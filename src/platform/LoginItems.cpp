@@ -86,8 +86,9 @@ bool LoginItems::AddFile(const QString& bundle, bool, QString* error)
     const QString folder = autostartFolder();
     if (program.isEmpty())
         return fail(error, QStringLiteral("%1 has no program to start").arg(FileName::shown(bundle)));
+    // Something else in the folder's place fails the write below, for the system's reason.
     const FileCalls::FailureWatch watch;
-    if (!FileCalls::makeFolders(folder))
+    if (FileCalls::targetKindOf(folder) == FileCalls::Kind::Missing && !FileCalls::makeFolders(folder))
         return fail(error,
                     QStringLiteral("could not make the folder %1: %2").arg(FileName::shown(folder), watch.reason()));
     const QString name = Bundle::displayName(bundle);

@@ -217,8 +217,10 @@ void PrefsWindow::storeLoginItem()
 {
     if (App()->isAppInLoginItems(ShvMApp) == ShvMLogin)
         return;
-    ShvMLogin = LoginItemStep::change(ShvMApp, ShvMLogin, this);
-    ShvMLoginCB->setChecked(ShvMLogin);
+    LoginItemStep::change(ShvMApp, ShvMLogin, this, [this](bool present) {
+        ShvMLogin = present;
+        ShvMLoginCB->setChecked(present);
+    });
 }
 
 void PrefsWindow::setHelpTags(bool on)

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -125,7 +126,12 @@ TEST_F(AppLoginItems, AChangeThatCannotBeMadeIsToldAndAnswersWhatIsThere)
     for (const auto& c : cases) {
         FileCalls::setFault([&c](Call call, const QString&) { return call == c.call ? c.error : 0; });
         WarningAnswers answers;
-        const bool answer = LoginItemStep::change(c.app, c.wanted, nullptr);
+        std::optional<bool> followed;
+        const bool answer = LoginItemStep::change(c.app, c.wanted, nullptr, [&](bool present) {
+            followed = present;
+            EXPECT_TRUE(answers.messages.isEmpty()) << c.what << ": followed before the notice";
+        });
+        EXPECT_EQ(followed, std::optional<bool>(answer)) << c.what;
         FileCalls::setFault({});
         EXPECT_EQ(answer, c.answer) << c.what;
         EXPECT_EQ(App()->isAppInLoginItems(menu), c.app == menu ? c.answer : false) << c.what;

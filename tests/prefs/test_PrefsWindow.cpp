@@ -26,6 +26,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 using namespace MainModule;
 
@@ -446,20 +447,24 @@ TEST_F(PrefsWindowTest, ALoginItemThatCannotBeChangedIsToldAndTheBoxFollowsIt)
     const QString autostart = home() + "/.config/autostart";
     const struct {
         const char* what;
-        bool present; // the login item before OK
-        Call call;
+        bool present;             // the login item before OK
+        std::optional<Call> call; // the call that fails; none: a file is where the folder goes
         int error;
         const char* told;
     } cases[] = {
         {"add, no permission", false, Call::Create, EACCES, "make a login item of"},
         {"add, disk full", false, Call::Write, ENOSPC, "make a login item of"},
         {"add, no folder can be made", false, Call::MakeFolder, EROFS, "make a login item of"},
+        {"add, a file where the folder goes", false, std::nullopt, ENOTDIR, "make a login item of"},
         {"remove, read-only", true, Call::Unlink, EROFS, "remove the login item of"},
     };
     for (const auto& c : cases) {
         QDir(autostart).removeRecursively();
+        QFile::remove(autostart);
         if (c.present)
             ASSERT_TRUE(App()->addAppToLoginItems(ShvMApp)) << c.what;
+        if (!c.call)
+            writeFile(".config/autostart", "not a folder");
         ShvMLogin = c.present;
         load();
         sheet->ShvMLoginCB->setChecked(!c.present);
@@ -467,11 +472,14 @@ TEST_F(PrefsWindowTest, ALoginItemThatCannotBeChangedIsToldAndTheBoxFollowsIt)
             return call == c.call && path.startsWith(home() + "/.config") ? c.error : 0;
         });
         WarningAnswers answers;
+        std::optional<bool> boxBehind;
+        answers.whenShown = [&] { boxBehind = sheet->ShvMLoginCB->isChecked(); };
         sheet->OKPB_Action();
         FileCalls::setFault({});
         EXPECT_EQ(answers.messages, QStringList{QString("Shelvana could not %1 \"Shelvana Menu\": %2.")
                                                     .arg(c.told, QString::fromLocal8Bit(std::strerror(c.error)))})
             << c.what;
+        EXPECT_EQ(boxBehind, std::optional<bool>(c.present)) << c.what << ": the box behind the notice";
         EXPECT_EQ(App()->isAppInLoginItems(ShvMApp), c.present) << c.what;
         EXPECT_EQ(ShvMLogin, c.present) << c.what;
         load();
