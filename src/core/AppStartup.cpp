@@ -6,6 +6,7 @@
 #include "artwork/Artwork.h"
 #include "core/AppEvents.h"
 #include "core/DamagedPrefs.h"
+#include "core/LoginItemStep.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
@@ -201,13 +202,13 @@ void synchronizeMenuCompanion()
     if (!ShvMApp || App()->isAppInLoginItems(ShvMApp) == ShvMLogin)
         return;
     const QString path = ShvMApp.absolutePath();
-    if (ShvMLogin) {
+    if (ShvMLogin)
         log(QStringLiteral("ShvMApp not in LogIn Items.  Adding it. (") + path + QStringLiteral(")."));
-        App()->addAppToLoginItems(ShvMApp);
-    } else {
+    else
         log(QStringLiteral("ShvMApp in LogIn Items.  Removing it. (") + path + QStringLiteral(")."));
-        App()->removeAppFromLoginItems(ShvMApp);
-    }
+    // A change that could not be made is told once: the setting then follows the
+    // login items, so the next start does not try it again.
+    LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow(), [](bool present) { ShvMLogin = present; });
 }
 
 void verifyRegisterOnQuitLibrary(class ListWindow* window)

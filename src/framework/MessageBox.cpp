@@ -13,13 +13,13 @@ std::function<void(const QString&)>& hook()
 }
 } // namespace
 
-void MessageBox::show(const QString& text)
+void MessageBox::show(const QString& text, QWidget* over)
 {
     if (hook()) {
         hook()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QString(), withLineFeeds(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QString(), withLineFeeds(text), QMessageBox::Ok, over);
     box.exec();
 }
 

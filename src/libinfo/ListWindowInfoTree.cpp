@@ -4,11 +4,13 @@
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/AppQuit.h"
+#include "core/FailureNotice.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/ResourceFork.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/InfoDrawer.h"
@@ -16,6 +18,7 @@
 #include "libinfo/InfoRowKinds.h"
 #include "libinfo/InfoStatistics.h"
 #include "libinfo/MainModuleAlbumData.h"
+#include "library/LibraryLaunch.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
@@ -53,6 +56,27 @@ InfoPosition savedPosition(const ListBox3* libraries)
     if (!isInRange(row, 0, libraries->ListCount() - 1))
         return {};
     return InfoPosition::parse(libraries->Cell(row, positionColumn)).value_or(InfoPosition{});
+}
+
+// The entries whose position could not be written, told on the status line until
+// one is written again: the write is tried at every activation change.
+QSet<QString>& positionFailures()
+{
+    static QSet<QString> entries;
+    return entries;
+}
+
+// The row keeps the position last read or written, so the entry is tried again
+// while its position differs. Each failure goes to the warning log; the status
+// line tells it once, and never at quit.
+void tellPositionFailure(class ListWindow* window, const QString& entry, const QString& reason, bool quitting)
+{
+    const QString text = FailureNotice::text(QStringLiteral("save the drawer's position for"), entry, reason);
+    qWarning("%s", qUtf8Printable(text));
+    if (quitting || positionFailures().contains(entry))
+        return;
+    positionFailures().insert(entry);
+    LibraryLaunch::showStatus(*window, text);
 }
 
 void setRowLook(ListBox3* tree, int row, const InfoRowKind& kind)
@@ -349,10 +373,17 @@ void ListWindow::saveInfoListRowData(bool clear)
             if (entry.isNil() || !entry.exists() || !entry.isAlias())
                 continue;
             const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
-            if (fork
-                && fork->addResource(wanted.toLatin1(), QStringLiteral("ShvK"), 1502,
-                                     QStringLiteral("Info List Row Data")))
+            if (!fork)
+                continue;
+            const FileCalls::FailureWatch watch;
+            if (fork->addResource(wanted.toLatin1(), QStringLiteral("ShvK"), 1502,
+                                  QStringLiteral("Info List Row Data"))) {
                 libraries->setCellTag(row, positionColumn, wanted);
+                positionFailures().remove(entry.name());
+            } else {
+                tellPositionFailure(this, entry.name(), watch.reason().isEmpty() ? fork->lastError() : watch.reason(),
+                                    clear);
+            }
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.saveInfoListRowData");

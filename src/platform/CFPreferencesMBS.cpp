@@ -51,40 +51,48 @@ std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Forma
     return root.toMap();
 }
 
-// The reason goes to the warning log; the callers only learn that it failed.
-bool fail(const QString& path, const QString& why)
-{
-    qWarning("Preferences %s not written: %s", qUtf8Printable(path), qUtf8Printable(why));
-    return false;
-}
+// The reason goes to the warning log and to the caller that asks for it.
+struct Failure {
+    const QString& path;
+    QString* error;
 
-bool writeChanges(const QString& path, const QVariantMap& changes)
+    bool operator()(const QString& why) const
+    {
+        qWarning("Preferences %s not written: %s", qUtf8Printable(path), qUtf8Printable(why));
+        if (error)
+            *error = why;
+        return false;
+    }
+};
+
+bool writeChanges(const QString& path, const QVariantMap& changes, QString* error)
 {
+    const Failure fail{path, error};
     if (!FileCalls::makeFolders(FileCalls::folderOf(path)))
-        return fail(path, QStringLiteral("its folder cannot be made"));
+        return fail(QStringLiteral("its folder cannot be made"));
     FileLock lock(path);
     if (!lock.isHeld())
-        return fail(path, QStringLiteral("another program holds its lock"));
+        return fail(QStringLiteral("another program holds its lock"));
     const FileCalls::Status status = FileCalls::statusOf(path);
     // The Finder lock flag: a file without the user-write bit is not to be changed.
     if (status.kind != FileCalls::Kind::Missing && !(status.mode & S_IWUSR))
-        return fail(path, QStringLiteral("the file is locked"));
+        return fail(QStringLiteral("the file is locked"));
     PropertyList::Format format = PropertyList::Format::Binary;
     std::optional<QVariantMap> values = storedValues(path, &format);
     if (!values) // never overwrite a file we cannot read back
-        return fail(path, QStringLiteral("the file holds no readable property list"));
+        return fail(QStringLiteral("the file holds no readable property list"));
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         if (it.value().isValid())
             values->insert(it.key(), it.value());
         else
             values->remove(it.key());
     }
-    QString error;
-    const QByteArray data = PropertyList::serialize(*values, format, &error);
+    QString why;
+    const QByteArray data = PropertyList::serialize(*values, format, &why);
     if (data.isEmpty())
-        return fail(path, error);
-    if (!AtomicFile::write(path, data, &error))
-        return fail(path, error);
+        return fail(why);
+    if (!AtomicFile::write(path, data, &why))
+        return fail(why);
     return true;
 }
 
@@ -116,12 +124,15 @@ QVariant CFPreferencesMBS::CopyAppValue(const QString& key, const QString& appli
     return storedValues(path, nullptr).value_or(QVariantMap()).value(key);
 }
 
-bool CFPreferencesMBS::AppSynchronize(const QString& applicationID)
+bool CFPreferencesMBS::AppSynchronize(const QString& applicationID, QString* error)
 {
     const QString path = domainFile(applicationID);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("%1 names no preferences file").arg(applicationID);
         return false;
+    }
     // A failed write drops its changes: the domain stays as it is on disk.
     const QVariantMap changes = pendingChanges().take(applicationID);
-    return changes.isEmpty() || writeChanges(path, changes);
+    return changes.isEmpty() || writeChanges(path, changes, error);
 }

@@ -9,7 +9,8 @@
 // The file is the only truth, read afresh by every lookup.
 //
 // SetAppValue keeps a change pending in this process; AppSynchronize writes the
-// pending changes of a domain and answers true only once they are on disk. A
+// pending changes of a domain and answers true only once they are on disk (else
+// error, when given, holds why, and the changes are dropped). A
 // value is a QVariant of the PropertyList value model; an invalid QVariant
 // removes the key.
 class CFPreferencesMBS {
@@ -17,7 +18,7 @@ public:
     static void SetAppValue(const QString& key, const QVariant& value, const QString& applicationID);
     // The value under the key, or an invalid QVariant when there is none.
     static QVariant CopyAppValue(const QString& key, const QString& applicationID);
-    static bool AppSynchronize(const QString& applicationID);
+    static bool AppSynchronize(const QString& applicationID, QString* error = nullptr);
 
     // The domain's file; "" for a name that cannot be a file name.
     static QString domainFile(const QString& applicationID);

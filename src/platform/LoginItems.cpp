@@ -3,6 +3,7 @@
 #include "formats/DesktopEntry.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/RegularFile.h"
 #include "platform/Bundle.h"
 
@@ -53,6 +54,14 @@ QString entryStem(const QString& name)
     return stem.isEmpty() ? QStringLiteral("login-item") : stem;
 }
 
+bool fail(QString* error, const QString& why)
+{
+    qWarning("Login items: %s", qUtf8Printable(why));
+    if (error)
+        *error = why;
+    return false;
+}
+
 } // namespace
 
 LoginItems::LoginItems()
@@ -71,12 +80,17 @@ QString LoginItems::File(int index) const
     return index >= 0 && index < Count() && m_entries[index].enabled ? m_entries[index].bundle : QString();
 }
 
-bool LoginItems::AddFile(const QString& bundle, bool)
+bool LoginItems::AddFile(const QString& bundle, bool, QString* error)
 {
     const QString program = Bundle::executable(bundle);
     const QString folder = autostartFolder();
-    if (program.isEmpty() || !FileCalls::makeFolders(folder))
-        return false;
+    if (program.isEmpty())
+        return fail(error, QStringLiteral("%1 has no program to start").arg(FileName::shown(bundle)));
+    // Something else in the folder's place fails the write below, for the system's reason.
+    const FileCalls::FailureWatch watch;
+    if (FileCalls::targetKindOf(folder) == FileCalls::Kind::Missing && !FileCalls::makeFolders(folder))
+        return fail(error,
+                    QStringLiteral("could not make the folder %1: %2").arg(FileName::shown(folder), watch.reason()));
     const QString name = Bundle::displayName(bundle);
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
                              .arg(DesktopEntry::escaped(name),
@@ -87,8 +101,9 @@ bool LoginItems::AddFile(const QString& bundle, bool)
                                   [&](const Entry& e) { return !e.enabled && e.bundle == cleanBundle; });
     const QString path = off != m_entries.end() ? off->file
                                                 : folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
-    if (!AtomicFile::write(path, text.toUtf8()))
-        return false;
+    QString why;
+    if (!AtomicFile::write(path, text.toUtf8(), &why))
+        return fail(error, why);
     if (off != m_entries.end())
         off->enabled = true;
     else
@@ -96,10 +111,14 @@ bool LoginItems::AddFile(const QString& bundle, bool)
     return true;
 }
 
-bool LoginItems::Remove(int index)
+bool LoginItems::Remove(int index, QString* error)
 {
-    if (index < 0 || index >= Count() || !FileCalls::unlink(m_entries[index].file))
-        return false;
+    if (index < 0 || index >= Count())
+        return fail(error, QStringLiteral("there is no item %1").arg(index));
+    const FileCalls::FailureWatch watch;
+    if (!FileCalls::unlink(m_entries[index].file))
+        return fail(error, QStringLiteral("could not delete %1: %2")
+                               .arg(FileName::shown(m_entries[index].file), watch.reason()));
     m_entries.removeAt(index);
     return true;
 }

@@ -17,10 +17,11 @@ public:
     // The bundle of the item at index (from 0); "" when the item has none that exists
     // (another program's entry, or an application that was deleted).
     QString File(int index) const;
-    // Adds a login item for the bundle; the hide flag has no meaning here.
-    bool AddFile(const QString& bundle, bool hide);
-    // Removes the item at index; answers success.
-    bool Remove(int index);
+    // Adds a login item for the bundle; the hide flag has no meaning here. A failure
+    // is logged, and error (when given) says why.
+    bool AddFile(const QString& bundle, bool hide, QString* error = nullptr);
+    // Removes the item at index; answers success, as AddFile does.
+    bool Remove(int index, QString* error = nullptr);
 
     static QString autostartFolder();
 

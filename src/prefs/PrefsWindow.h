@@ -150,6 +150,7 @@ private:
     static PicturePtr iMovieIconFor(const FolderItem& bundle);
     void loadPage(int page);
     void storePage(int page);
+    void storeLoginItem();
     void fillRegisterOnQuitPM();
     void updateResetTips();
     void stepPage(int direction);

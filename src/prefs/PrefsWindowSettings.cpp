@@ -3,6 +3,7 @@
 #include "prefs/PrefsWindow.h"
 
 #include "core/App.h"
+#include "core/LoginItemStep.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
 #include "core/MainModuleUtilities.h"
@@ -205,12 +206,21 @@ void PrefsWindow::storePage(int page)
     case PrefsPages::ShvMenu:
         ShvMMode = ShvMModeCB->isChecked();
         ShvMLogin = ShvMLoginCB->isChecked();
-        if (ShvMLogin && !App()->isAppInLoginItems(ShvMApp))
-            App()->addAppToLoginItems(ShvMApp);
-        else if (!ShvMLogin && App()->isAppInLoginItems(ShvMApp))
-            App()->removeAppFromLoginItems(ShvMApp);
+        storeLoginItem();
         break;
     }
+}
+
+// The setting and its box follow the login items: a change that could not be made
+// is told and leaves them as the login items are.
+void PrefsWindow::storeLoginItem()
+{
+    if (App()->isAppInLoginItems(ShvMApp) == ShvMLogin)
+        return;
+    LoginItemStep::change(ShvMApp, ShvMLogin, this, [this](bool present) {
+        ShvMLogin = present;
+        ShvMLoginCB->setChecked(present);
+    });
 }
 
 void PrefsWindow::setHelpTags(bool on)

@@ -6,7 +6,9 @@
 #include "companions/core/CurrentLibraries.h"
 #include "companions/launcher/LauncherController.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
+#include "framework/MessageBox.h"
 #include "framework/Sound.h"
 #include "locking/PasswordRecord.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <cerrno>
 
 namespace {
 
@@ -266,6 +269,37 @@ TEST_F(LauncherControllerTest, AThumbnailThatIsNoPictureIsLeftAlone)
     EXPECT_TRUE(QFile::exists(bundle.thumbIcon()));
     EXPECT_FALSE(QFile::exists(bundle.iconFile()));
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath) << "a normal start: the library opens";
+}
+
+// A picture that cannot become the icon is told with the system's reason.
+TEST_F(LauncherControllerTest, AnIconThatCannotBeWrittenIsTold)
+{
+    using Call = FileCalls::Call;
+    QStringList told;
+    MessageBox::setHook([&told](const QString& text) { told << text; });
+    const struct {
+        const char* what;
+        bool dropped;
+    } cases[] = {{"a dropped picture", true}, {"the first run's thumbnail", false}};
+    for (const auto& c : cases) {
+        QDir(home() + "/Launchers").removeRecursively();
+        const LauncherBundle bundle = launcher();
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        const QString path = c.dropped ? home() + "/picture.png" : bundle.thumbIcon();
+        ASSERT_TRUE(picture.save(path, c.dropped ? "PNG" : "JPEG")) << c.what;
+        told.clear();
+        FileCalls::setFault([](Call call, const QString&) { return call == Call::Create ? EACCES : 0; });
+        LauncherController controller(bundle);
+        if (c.dropped)
+            EXPECT_TRUE(controller.openFiles({path})) << c.what;
+        else
+            controller.applicationDidFinishLaunching();
+        FileCalls::setFault({});
+        EXPECT_EQ(told, QStringList{"Shelvana could not change the icon of \"Trip\": Permission denied."}) << c.what;
+        EXPECT_FALSE(QFile::exists(bundle.iconFile())) << c.what;
+    }
+    MessageBox::setHook({});
 }
 
 // The window as it looks when it opens and after a wrong password, for a look by eye.

@@ -1,11 +1,16 @@
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "WarningAnswers.h"
 #include "core/App.h"
+#include "core/LoginItemStep.h"
 #include "core/MainModuleLog.h"
+#include "framework/FileCalls.h"
 #include "platform/LoginItems.h"
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -91,4 +96,45 @@ TEST_F(AppLoginItems, TheTestIsLoggedWithItsAnswerAndTheIndentationComesBack)
     const QString yes = "Exit App.isAppInLoginItems (answer: YES)";
     EXPECT_EQ(messages, (QStringList{enter, no, enter, no, enter, yes, enter, no}));
     EXPECT_TRUE(MainModule::tabLevel.isEmpty());
+}
+
+// The step of the start and of Preferences OK: a change that cannot be made is told
+// with the system's reason, and the answer is what the login items hold.
+TEST_F(AppLoginItems, AChangeThatCannotBeMadeIsToldAndAnswersWhatIsThere)
+{
+    using Call = FileCalls::Call;
+    const FolderItem gone(home() + "/Gone/Shelvana Menu.app");
+    const struct {
+        const char* what;
+        FolderItem app;
+        bool wanted;
+        Call call;
+        int error;
+        bool answer;
+        QString told;
+    } cases[] = {
+        {"add, no permission", menu, true, Call::Create, EACCES, false,
+         "Shelvana could not make a login item of \"Shelvana Menu\": Permission denied."},
+        {"add, folder read-only", menu, true, Call::Rename, EROFS, false,
+         "Shelvana could not make a login item of \"Shelvana Menu\": Read-only file system."},
+        {"add, nothing failing", menu, true, Call::Create, 0, true, {}},
+        {"remove, I/O error", menu, false, Call::Unlink, EIO, true,
+         "Shelvana could not remove the login item of \"Shelvana Menu\": Input/output error."},
+        {"remove, nothing failing", menu, false, Call::Unlink, 0, false, {}},
+        {"add, the companion is missing: the setting stays", gone, true, Call::Create, EACCES, true, {}},
+    };
+    for (const auto& c : cases) {
+        FileCalls::setFault([&c](Call call, const QString&) { return call == c.call ? c.error : 0; });
+        WarningAnswers answers;
+        std::optional<bool> followed;
+        const bool answer = LoginItemStep::change(c.app, c.wanted, nullptr, [&](bool present) {
+            followed = present;
+            EXPECT_TRUE(answers.messages.isEmpty()) << c.what << ": followed before the notice";
+        });
+        EXPECT_EQ(followed, std::optional<bool>(answer)) << c.what;
+        FileCalls::setFault({});
+        EXPECT_EQ(answer, c.answer) << c.what;
+        EXPECT_EQ(App()->isAppInLoginItems(menu), c.app == menu ? c.answer : false) << c.what;
+        EXPECT_EQ(answers.messages, c.told.isEmpty() ? QStringList() : QStringList{c.told}) << c.what;
+    }
 }

@@ -1,10 +1,12 @@
 // The information drawer inside the main window: what it shows for the selected
 // library, its tree and saved positions, the size line and the tree's handlers.
 #include "InfoFixtures.h"
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MappedMemory.h"
 #include "framework/ResourceFork.h"
@@ -21,6 +23,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -366,6 +370,49 @@ TEST_F(InfoDrawerTest, PositionFollowsTheTreeAndIsKeptInTheEntry)
     window->saveInfoListRowData(true);
     EXPECT_EQ(stored("Nine"), nine);
     EXPECT_EQ(stored("Other"), other);
+}
+
+// A position that cannot be written leaves the entry as it was and says why: in the
+// warning log each time, on the status line once (not at quit), and it is written
+// at the next try that can.
+TEST_F(InfoDrawerTest, APositionThatCannotBeWrittenIsToldAndTriedAgain)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums, 2), "3;1");
+    select(0);
+    const auto stored = [] {
+        return QString::fromLatin1(App()->ListFolder.child("Nine").openResourceFork()->getResource("ShvK", 1502));
+    };
+    const struct {
+        const char* what;
+        bool clear;
+        int error; // 0: the write can be made
+        bool onStatusLine;
+    } cases[] = {
+        {"deactivation, no permission", false, EACCES, true},
+        {"deactivation again, disk full: told once", false, ENOSPC, false},
+        {"deactivation, writable again", false, 0, false},
+        {"quit, read-only", true, EROFS, false},
+    };
+    int row = 0;
+    for (const auto& c : cases) {
+        tree()->setListIndex(++row);
+        const QString before = stored();
+        FileCalls::setFault(
+            [&c](FileCalls::Call call, const QString&) { return call == FileCalls::Call::Create ? c.error : 0; });
+        window->WarningST()->hide();
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        window->saveInfoListRowData(c.clear);
+        qInstallMessageHandler(previous);
+        FileCalls::setFault({});
+        const QString told = QString("Shelvana could not save the drawer's position for \"Nine\": %1.")
+                                 .arg(QString::fromLocal8Bit(std::strerror(c.error)));
+        EXPECT_EQ(stored(), c.error ? before : position(0)) << c.what;
+        EXPECT_EQ(warnings.contains(told), c.error != 0) << c.what << ": " << warnings.join('\n').toStdString();
+        EXPECT_EQ(window->WarningST()->isVisibleTo(window), c.onStatusLine) << c.what;
+        if (c.onStatusLine)
+            EXPECT_EQ(window->WarningST()->text(), told) << c.what;
+    }
 }
 
 TEST_F(InfoDrawerTest, NothingIsStoredWithoutASelectedLibrary)

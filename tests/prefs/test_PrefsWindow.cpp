@@ -3,10 +3,12 @@
 // page and the help tags.
 #include "PrefsFixture.h"
 #include "StubBundles.h"
+#include "WarningAnswers.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListWindow.h"
@@ -22,6 +24,9 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 using namespace MainModule;
 
@@ -429,6 +434,56 @@ TEST_F(PrefsWindowTest, LoginItemFollowsTheStoredOption)
         sheet->ShvMLoginCB->setChecked(login);
         sheet->setPrefs(-1);
         EXPECT_EQ(App()->isAppInLoginItems(ShvMApp), login);
+    }
+}
+
+// A login item that cannot be added or removed is told with the system's reason,
+// and the setting and its box follow the login items, also when the sheet reopens.
+TEST_F(PrefsWindowTest, ALoginItemThatCannotBeChangedIsToldAndTheBoxFollowsIt)
+{
+    using Call = FileCalls::Call;
+    const QString menu = makeStubBundle(home() + "/Bundle", {.name = "Shelvana Menu", .creator = uniqueCreatorCode()});
+    ShvMApp = FolderItem(menu);
+    const QString autostart = home() + "/.config/autostart";
+    const struct {
+        const char* what;
+        bool present;             // the login item before OK
+        std::optional<Call> call; // the call that fails; none: a file is where the folder goes
+        int error;
+        const char* told;
+    } cases[] = {
+        {"add, no permission", false, Call::Create, EACCES, "make a login item of"},
+        {"add, disk full", false, Call::Write, ENOSPC, "make a login item of"},
+        {"add, no folder can be made", false, Call::MakeFolder, EROFS, "make a login item of"},
+        {"add, a file where the folder goes", false, std::nullopt, ENOTDIR, "make a login item of"},
+        {"remove, read-only", true, Call::Unlink, EROFS, "remove the login item of"},
+    };
+    for (const auto& c : cases) {
+        QDir(autostart).removeRecursively();
+        QFile::remove(autostart);
+        if (c.present)
+            ASSERT_TRUE(App()->addAppToLoginItems(ShvMApp)) << c.what;
+        if (!c.call)
+            writeFile(".config/autostart", "not a folder");
+        ShvMLogin = c.present;
+        load();
+        sheet->ShvMLoginCB->setChecked(!c.present);
+        FileCalls::setFault([&](Call call, const QString& path) {
+            return call == c.call && path.startsWith(home() + "/.config") ? c.error : 0;
+        });
+        WarningAnswers answers;
+        std::optional<bool> boxBehind;
+        answers.whenShown = [&] { boxBehind = sheet->ShvMLoginCB->isChecked(); };
+        sheet->OKPB_Action();
+        FileCalls::setFault({});
+        EXPECT_EQ(answers.messages, QStringList{QString("Shelvana could not %1 \"Shelvana Menu\": %2.")
+                                                    .arg(c.told, QString::fromLocal8Bit(std::strerror(c.error)))})
+            << c.what;
+        EXPECT_EQ(boxBehind, std::optional<bool>(c.present)) << c.what << ": the box behind the notice";
+        EXPECT_EQ(App()->isAppInLoginItems(ShvMApp), c.present) << c.what;
+        EXPECT_EQ(ShvMLogin, c.present) << c.what;
+        load();
+        EXPECT_EQ(sheet->ShvMLoginCB->isChecked(), c.present) << c.what << ": the sheet opened again";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 
 // While one lives, each warning dialog that runs modally is answered with its first
 // button, and its message kept in order. For tests of main programs' operations.
@@ -17,6 +18,8 @@ public:
             auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
             if (dialog && dialog->isVisible()) {
                 messages << dialog->WarningMsgST->toPlainText();
+                if (whenShown)
+                    whenShown();
                 dialog->PB[0]->click();
             }
         });
@@ -24,6 +27,7 @@ public:
     }
 
     QStringList messages;
+    std::function<void()> whenShown; // run while each dialog is up, before its answer
 
 private:
     QTimer m_poll;

@@ -5,8 +5,10 @@
 #include "companions/core/LibraryOpening.h"
 #include "companions/launcher/LauncherIcon.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
+#include "framework/MessageBox.h"
 #include "framework/Sound.h"
 
 #include <QImageReader>
@@ -49,7 +51,7 @@ bool LauncherController::openFiles(const QStringList& paths)
         qWarning("Could not create icon image from: %s", qUtf8Printable(paths.first()));
         return false;
     }
-    LauncherIcon::createICNSFileFromImage(picture, m_bundle);
+    makeIcon(picture);
     return true;
 }
 
@@ -85,9 +87,20 @@ void LauncherController::applicationDidFinishLaunching()
 
 void LauncherController::iconRun(const QImage& picture)
 {
-    LauncherIcon::createICNSFileFromImage(picture, m_bundle);
+    makeIcon(picture);
     FolderItem(m_bundle.thumbIcon()).remove();
     emit quitRequested();
+}
+
+void LauncherController::makeIcon(const QImage& picture)
+{
+    const FileCalls::FailureWatch watch;
+    if (LauncherIcon::createICNSFileFromImage(picture, m_bundle))
+        return;
+    QString text = QStringLiteral("Shelvana could not change the icon of \"%1\"").arg(FileName::shown(m_bundle.name()));
+    text += watch.reason().isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + watch.reason() + u'.';
+    qWarning("%s", qUtf8Printable(text));
+    MessageBox::show(text);
 }
 
 QString LauncherController::libraryTarget() const

@@ -25,7 +25,8 @@ public:
 
     // Files opened with the launcher, before the start-up decision. The first one
     // that reads as a picture becomes the icon and the run is over (true); a file
-    // that is no picture is logged, and the start-up decision then only quits.
+    // that is no picture is logged, and the start-up decision then only quits. An
+    // icon that cannot be written is told, with the system's reason.
     bool openFiles(const QStringList& paths);
 
     // The start-up decision, in order: the icon run when "thumbIcon.jpg" reads as a
@@ -57,6 +58,7 @@ signals:
 
 private:
     void iconRun(const QImage& picture);
+    void makeIcon(const QImage& picture);
     // The library's folder; "" when its alias does not resolve.
     QString libraryTarget() const;
     void showLibraryNotFound();

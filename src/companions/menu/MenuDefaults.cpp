@@ -19,10 +19,10 @@ QVariant value(const QString& key, const QString& registered)
     return v.isValid() ? v : QVariant(registered);
 }
 
-bool write(const QString& key, const QString& text)
+bool write(const QString& key, const QString& text, QString* error)
 {
     CFPreferencesMBS::SetAppValue(key, text, domain());
-    return CFPreferencesMBS::AppSynchronize(domain());
+    return CFPreferencesMBS::AppSynchronize(domain(), error);
 }
 } // namespace
 
@@ -30,6 +30,11 @@ QString domain()
 {
     const QString own = Bundle::identifier(Bundle::ownBundle());
     return own.isEmpty() ? QStringLiteral("org.shelvana.ShelvanaMenu") : own;
+}
+
+QString file()
+{
+    return CFPreferencesMBS::domainFile(domain());
 }
 
 int thumbSize()
@@ -42,9 +47,9 @@ int thumbSize()
     return std::clamp(size, minimumThumbSize, maximumThumbSize);
 }
 
-bool setThumbSize(int size)
+bool setThumbSize(int size, QString* error)
 {
-    return write(thumbSizeKey, QString::number(size));
+    return write(thumbSizeKey, QString::number(size), error);
 }
 
 bool showThumbs()
@@ -56,9 +61,9 @@ bool showThumbs()
     return text.compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0 || text.toInt() != 0;
 }
 
-bool setShowThumbs(bool on)
+bool setShowThumbs(bool on, QString* error)
 {
-    return write(showThumbsKey, on ? QStringLiteral("YES") : QStringLiteral("NO"));
+    return write(showThumbsKey, on ? QStringLiteral("YES") : QStringLiteral("NO"), error);
 }
 
 std::optional<QRect> passwordDialogFrame()
@@ -78,10 +83,11 @@ std::optional<QRect> passwordDialogFrame()
     return QRect(n[0], n[1], n[2], n[3]);
 }
 
-bool setPasswordDialogFrame(const QRect& frame)
+bool setPasswordDialogFrame(const QRect& frame, QString* error)
 {
     return write(frameKey,
-                 QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+                 QStringLiteral("%1 %2 %3 %4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()),
+                 error);
 }
 
 } // namespace MenuDefaults

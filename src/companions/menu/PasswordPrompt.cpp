@@ -1,7 +1,9 @@
 #include "companions/menu/PasswordPrompt.h"
 
 #include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/DefaultsFailure.h"
 #include "companions/menu/MenuDefaults.h"
+#include "framework/FileCalls.h"
 #include "framework/WindowPlacement.h"
 
 #include <QEventLoop>
@@ -63,9 +65,14 @@ void PasswordPrompt::pwCancel()
 void PasswordPrompt::finish(bool unlocked)
 {
     m_unlocked = unlocked;
-    MenuDefaults::setPasswordDialogFrame(m_window->geometry());
+    const FileCalls::FailureWatch watch;
+    QString error;
+    const bool saved = MenuDefaults::setPasswordDialogFrame(m_window->geometry(), &error);
     m_window->clearTyped();
     m_window->hide();
+    if (!saved)
+        DefaultsFailure::tell(nullptr, DefaultsFailure::text(QStringLiteral("the password window's place"),
+                                                             DefaultsFailure::reason(watch, error)));
     if (m_loop)
         m_loop->quit();
 }

@@ -8,7 +8,8 @@ class PasswordWindow;
 
 // Asks for a protected library's password in the companions' password window,
 // titled "Library Locked: <item title>", modal, on top of other windows and where
-// the user last left it (centred the first time). Unlock succeeds when `check`
+// the user last left it (centred the first time; a place that cannot be saved is
+// told when the window closes). Unlock succeeds when `check`
 // takes the typed text; a wrong text plays the buzz, says so and empties the
 // field, with no limit on the tries. Cancel or the close box gives up.
 class PasswordPrompt : public QObject {

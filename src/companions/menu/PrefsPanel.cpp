@@ -1,15 +1,18 @@
 #include "companions/menu/PrefsPanel.h"
 
+#include "companions/menu/DefaultsFailure.h"
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ThumbSettings.h"
 #include "companions/menu/ThumbSizeView.h"
 #include "companions/menu/WindowPlacement.h"
+#include "framework/FileCalls.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <utility>
 
 PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_settings(settings),
@@ -30,6 +33,7 @@ PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidge
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_checkbox, &QCheckBox::clicked, this, &PrefsPanel::thumbsCheckboxClicked);
     connect(m_slider, &QSlider::valueChanged, this, &PrefsPanel::thumbsSliderDragged);
+    connect(m_slider, &QSlider::sliderReleased, this, &PrefsPanel::tellFailure);
 }
 
 void PrefsPanel::showPrefsPanel()
@@ -43,7 +47,7 @@ void PrefsPanel::showPrefsPanel()
 void PrefsPanel::thumbsCheckboxClicked()
 {
     m_settings->showThumbnails = m_checkbox->isChecked();
-    MenuDefaults::setShowThumbs(m_settings->showThumbnails);
+    save([this](QString* error) { return MenuDefaults::setShowThumbs(m_settings->showThumbnails, error); });
     m_preview->repaint();
 }
 
@@ -51,5 +55,38 @@ void PrefsPanel::thumbsSliderDragged()
 {
     m_settings->currentRowHeight = m_slider->value();
     m_preview->repaint();
-    MenuDefaults::setThumbSize(m_settings->currentRowHeight);
+    save([this](QString* error) { return MenuDefaults::setThumbSize(m_settings->currentRowHeight, error); });
+}
+
+template <typename Write>
+void PrefsPanel::save(Write write)
+{
+    const FileCalls::FailureWatch watch;
+    QString error;
+    if (write(&error))
+        return;
+    m_failed = true;
+    m_failure = DefaultsFailure::reason(watch, error);
+    // A box in the middle of a drag would leave the slider held; it is told on release.
+    if (!m_slider->isSliderDown())
+        tellFailure();
+}
+
+void PrefsPanel::tellFailure()
+{
+    if (!std::exchange(m_failed, false))
+        return;
+    followStored();
+    DefaultsFailure::tell(this, DefaultsFailure::text(QStringLiteral("the thumbnail settings"), m_failure,
+                                                      QStringLiteral("The settings saved before are kept.")));
+}
+
+void PrefsPanel::followStored()
+{
+    m_settings->showThumbnails = MenuDefaults::showThumbs();
+    m_settings->currentRowHeight = MenuDefaults::thumbSize();
+    const QSignalBlocker block(m_slider);
+    m_checkbox->setChecked(m_settings->showThumbnails);
+    m_slider->setValue(m_settings->currentRowHeight);
+    m_preview->repaint();
 }

@@ -9,6 +9,8 @@
 #include "companions/menu/ShvMenuController.h"
 #include "companions/menu/ThumbSettings.h"
 #include "companions/menu/ThumbSizeView.h"
+#include "framework/FileCalls.h"
+#include "framework/MessageBox.h"
 #include "platform/CFPreferencesMBS.h"
 
 #include <QCheckBox>
@@ -17,6 +19,9 @@
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +43,8 @@ QVariant stored(const QString& key)
 }
 
 class MenuWindowsTest : public TestHome {};
+
+QStringList told; // what the message box was given
 
 TEST_F(MenuWindowsTest, DefaultsAsRegisteredAndAsStored)
 {
@@ -186,6 +193,73 @@ TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
         CFPreferencesMBS::SetAppValue("NSWindow Frame passwordDialog", QString(damaged), MenuDefaults::domain());
         ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(MenuDefaults::domain()));
         EXPECT_FALSE(MenuDefaults::passwordDialogFrame()) << damaged;
+    }
+}
+
+// A change of Shelvana Menu's preferences that cannot be written is told with the
+// preferences file and the system's reason, once (a drag after its release), and
+// what the menu then uses is what the file still holds.
+TEST_F(MenuWindowsTest, AChangeThatCannotBeWrittenIsToldAndTheStoredValuesStay)
+{
+    using Call = FileCalls::Call;
+    const QRect storedFrame(10, 20, 300, 150);
+    ThumbSettings settings{true, 52};
+    PrefsPanel panel(&settings, resources());
+    const auto drag = [&panel] {
+        panel.thumbSizeSlider()->setSliderDown(true);
+        for (const int size : {60, 70, 80}) {
+            panel.thumbSizeSlider()->setSliderPosition(size);
+            EXPECT_EQ(told.size(), 0) << "nothing is told while the slider is held";
+        }
+        panel.thumbSizeSlider()->setSliderDown(false);
+    };
+    const auto moveAndCancel = [] {
+        PasswordPrompt prompt(
+            "A", [](const QString&) { return false; }, [] {});
+        QTimer::singleShot(0, [&] {
+            prompt.window()->setGeometry(prompt.window()->geometry().translated(40, 30));
+            prompt.pwCancel();
+        });
+        prompt.exec();
+    };
+    const QString keptNote = " The settings saved before are kept.";
+    const struct {
+        const char* what;
+        Call call;
+        int error;
+        std::function<void()> change;
+        QString what_told;
+        QString note;
+    } cases[] = {
+        {"thumbnails off, no permission", Call::Create, EACCES, [&panel] { panel.thumbSizeCB()->click(); },
+         "the thumbnail settings", keptNote},
+        {"size by a key, disk full", Call::Write, ENOSPC, [&panel] { panel.thumbSizeSlider()->setValue(20); },
+         "the thumbnail settings", keptNote},
+        {"size dragged, read-only", Call::Rename, EROFS, drag, "the thumbnail settings", keptNote},
+        {"the password window's place, I/O error", Call::Write, EIO, moveAndCancel, "the password window's place", {}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(MenuDefaults::setShowThumbs(true));
+        ASSERT_TRUE(MenuDefaults::setThumbSize(52));
+        ASSERT_TRUE(MenuDefaults::setPasswordDialogFrame(storedFrame));
+        settings = {true, 52};
+        panel.showPrefsPanel();
+        told.clear();
+        const auto previous = MessageBox::setHook([](const QString& text) { told << text; });
+        FileCalls::setFault([&c](Call call, const QString&) { return call == c.call ? c.error : 0; });
+        c.change();
+        FileCalls::setFault({});
+        MessageBox::setHook(previous);
+        const QString reason = QString::fromLocal8Bit(std::strerror(c.error));
+        EXPECT_EQ(told, QStringList{QString("Shelvana Menu could not save %1 in \"%2\": %3.%4")
+                                        .arg(c.what_told, MenuDefaults::file(), reason, c.note)})
+            << c.what;
+        EXPECT_EQ(stored("showThumbs"), QVariant(QString("YES"))) << c.what;
+        EXPECT_EQ(stored("thumbSize"), QVariant(QString("52"))) << c.what;
+        EXPECT_EQ(MenuDefaults::passwordDialogFrame().value_or(QRect()), storedFrame) << c.what;
+        EXPECT_TRUE(settings.showThumbnails && panel.thumbSizeCB()->isChecked()) << c.what;
+        EXPECT_EQ(settings.currentRowHeight, 52) << c.what;
+        EXPECT_EQ(panel.thumbSizeSlider()->value(), 52) << c.what;
     }
 }
 
