@@ -1,13 +1,15 @@
 #include "framework/Sound.h"
 
 #include "framework/EventSounds.h"
+#include "framework/FileCalls.h"
+#include "framework/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
+
+constexpr qint64 largestFile = qint64(64) << 20; // far more than any sound the program plays
 
 Sound::PlayHook& playHook()
 {
@@ -23,13 +25,11 @@ Sound::~Sound() = default;
 
 SoundPtr Sound::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = RegularFile::read(path, largestFile, RegularFile::Links::Follow);
+    if (!data || !data->startsWith("RIFF"))
         return nullptr;
-    const QByteArray data = file.readAll();
-    if (!data.startsWith("RIFF"))
-        return nullptr;
-    return std::make_shared<Sound>(QFileInfo(path).completeBaseName(), data);
+    const QString name = FileCalls::nameOf(path);
+    return std::make_shared<Sound>(name.left(name.lastIndexOf(u'.')), *data);
 }
 
 void Sound::setPlayHook(PlayHook hook)
@@ -40,7 +40,8 @@ void Sound::setPlayHook(PlayHook hook)
 QString Sound::playableFile()
 {
     if (!m_file) {
-        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/shelvana-sound-XXXXXX.wav");
+        const QString pattern = QDir::tempPath() + "/shelvana-sound-XXXXXX.wav";
+        auto file = std::make_unique<QTemporaryFile>(pattern); // fixed path: in the temporary folder
         if (!file->open() || file->write(m_data) != m_data.size() || !file->flush())
             return {};
         m_file = std::move(file);
