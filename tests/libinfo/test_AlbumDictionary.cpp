@@ -305,12 +305,17 @@ TEST_F(AlbumDictionary, LibraryChildIgnoresLetterCase)
 
 class AlbumDataOfAnyName : public TestHome {
 protected:
-    // AlbumData.xml in a library folder whose name is no UTF-8.
+    void TearDown() override
+    {
+        FileCalls::removeFolder(folder()); // which the temporary home's own removal cannot name
+        TestHome::TearDown();
+    }
+    // A library folder whose name is no UTF-8.
+    QString folder() const { return home() + u'/' + FileName::decode("Bad\xFFName"); }
     QString writeAlbumData(const QByteArray& xml) const
     {
-        const QString folder = home() + u'/' + FileName::decode("Bad\xFFName");
-        EXPECT_TRUE(FileCalls::makeFolders(folder));
-        const QString path = folder + QStringLiteral("/AlbumData.xml");
+        EXPECT_TRUE(FileCalls::makeFolders(folder()));
+        const QString path = folder() + QStringLiteral("/AlbumData.xml");
         EXPECT_TRUE(AtomicFile::write(path, xml));
         return path;
     }

@@ -389,6 +389,10 @@ TEST_F(LibraryTargetsTest, AnEntryOfAnyNameIsReadAgainWhenItChanged)
     ASSERT_TRUE(AtomicFile::write(entry, FileName::encode(away)));
     EXPECT_EQ(targets.find(FolderItem(entry)).folder.posixPath(), away);
     EXPECT_EQ(resolutions, 2);
+    // What the temporary home's own removal cannot name.
+    FileCalls::unlink(entry);
+    FileCalls::removeFolder(here);
+    FileCalls::removeFolder(away);
 }
 
 TEST_F(LibraryTargetsTest, AVanishedLibraryShowsAtOnce)
