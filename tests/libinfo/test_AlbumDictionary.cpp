@@ -1,4 +1,5 @@
 #include "PlistFixtures.h"
+#include "QtPrinters.h"
 #include "TestHome.h"
 
 #include "framework/AtomicFile.h"

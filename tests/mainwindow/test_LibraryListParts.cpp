@@ -1,5 +1,6 @@
 // The plain logic behind the library list's handlers: row geometry and texts, keys
 // and type-ahead, sort keys, drops and the library folders of entries.
+#include "QtPrinters.h"
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
