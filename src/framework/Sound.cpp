@@ -5,11 +5,23 @@
 #include "framework/RegularFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryFile>
 
 namespace {
 
 constexpr qint64 largestFile = qint64(64) << 20; // far more than any sound the program plays
+
+// A built-in resource ":/…" through Qt's resources, any other file by its name's bytes.
+std::optional<QByteArray> bytesAt(const QString& path)
+{
+    if (!path.startsWith(u':'))
+        return RegularFile::read(path, largestFile, RegularFile::Links::Follow);
+    QFile resource(path); // fixed path: a built-in resource
+    if (!resource.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return resource.readAll();
+}
 
 Sound::PlayHook& playHook()
 {
@@ -25,7 +37,7 @@ Sound::~Sound() = default;
 
 SoundPtr Sound::fromFile(const QString& path)
 {
-    const std::optional<QByteArray> data = RegularFile::read(path, largestFile, RegularFile::Links::Follow);
+    const std::optional<QByteArray> data = bytesAt(path);
     if (!data || !data->startsWith("RIFF"))
         return nullptr;
     const QString name = FileCalls::nameOf(path);
