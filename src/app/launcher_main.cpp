@@ -1,9 +1,9 @@
 // ShvLauncher: the per-library launcher template, copied by Shelvana once per library.
 #include "companions/launcher/LauncherController.h"
 #include "platform/Bundle.h"
+#include "platform/SingleInstance.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QTimer>
 
 int main(int argc, char** argv)
@@ -16,9 +16,8 @@ int main(int argc, char** argv)
     QObject::connect(&controller, &LauncherController::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
 
-    QStringList files;
-    for (const QString& argument : app.arguments().mid(1))
-        files << QFileInfo(argument).absoluteFilePath();
+    // Qt has taken its own options out of argv by now.
+    const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
     if (!files.isEmpty() && controller.openFiles(files))
         return 0;
     QTimer::singleShot(0, &controller, &LauncherController::applicationDidFinishLaunching);

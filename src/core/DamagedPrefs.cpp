@@ -2,10 +2,10 @@
 
 #include "formats/SvPrefsLines.h"
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
 #include "framework/RegularFile.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace DamagedPrefs {
 
@@ -33,7 +33,8 @@ bool keepAside(const FolderItem& file, QString* error)
                        + QStringLiteral(" (unreadable %1)")
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     const FolderItem aside = file.parent().child(name);
-    if (QFileInfo(file.posixPath()).isFile() && AtomicFile::copy(file.posixPath(), aside.posixPath(), error))
+    if (FileCalls::targetKindOf(file.posixPath()) == FileCalls::Kind::File
+        && AtomicFile::copy(file.posixPath(), aside.posixPath(), error))
         return true;
     FolderItem moved = file;
     if (moved.rename(name))

@@ -1,6 +1,6 @@
 #include "framework/EventSounds.h"
 
-#include <QFile>
+#include "framework/FileName.h"
 
 #include <canberra.h>
 #include <dlfcn.h>
@@ -48,7 +48,7 @@ bool EventSounds::playFile(const QString& path, const QString& description)
 {
     const Service& sounds = service();
     return sounds.context
-        && sounds.play(sounds.context, 0, CA_PROP_MEDIA_FILENAME, QFile::encodeName(path).constData(),
+        && sounds.play(sounds.context, 0, CA_PROP_MEDIA_FILENAME, FileName::encode(path).constData(),
                        CA_PROP_EVENT_DESCRIPTION, description.toUtf8().constData(), nullptr)
                == CA_SUCCESS;
 }

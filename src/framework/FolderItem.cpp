@@ -93,12 +93,14 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
     return false;
 }
 
+QString absoluteOf(const QString& path)
+{
+    return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path);
+}
+
 } // namespace
 
-FolderItem::FolderItem(const QString& posixPath)
-    : m_path(posixPath.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(posixPath)))
-{
-}
+FolderItem::FolderItem(const QString& posixPath) : m_path(posixPath.isEmpty() ? QString() : absoluteOf(posixPath)) {}
 
 void FolderItem::requireItem() const
 {

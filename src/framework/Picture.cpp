@@ -1,9 +1,10 @@
 #include "framework/Picture.h"
 
 #include "formats/PixelFile.h"
+#include "framework/FileCalls.h"
+#include "framework/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QResource>
@@ -11,6 +12,17 @@
 namespace {
 
 constexpr QRgb white = 0xffffffff;
+
+QImage readFrom(QIODevice& device, const QByteArray& format)
+{
+    if (format == PixelFile::suffix)
+        return PixelFile::decode(device.readAll());
+    // Guessing the format would first load every image plugin there is, which
+    // costs more than the picture itself.
+    QImageReader reader(&device, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 }
 
@@ -37,20 +49,24 @@ Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::F
 
 QImage Picture::readImage(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    if (suffix == QLatin1String(PixelFile::suffix)) {
-        // A built-in picture is drawn from where the program holds it.
-        const QResource resource(path);
-        if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
-            return PixelFile::view(resource.data(), resource.size());
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? PixelFile::decode(file.readAll()) : QImage();
+    const QString name = FileCalls::nameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QByteArray suffix = dot < 0 ? QByteArray() : name.mid(dot + 1).toLatin1();
+    if (path.startsWith(u':')) {
+        if (suffix == PixelFile::suffix) {
+            // A built-in picture is drawn from where the program holds it.
+            const QResource resource(path);
+            if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+                return PixelFile::view(resource.data(), resource.size());
+        }
+        QFile resource(path); // fixed path: a built-in resource
+        return resource.open(QIODevice::ReadOnly) ? readFrom(resource, suffix) : QImage();
     }
-    // Guessing the format would first load every image plugin there is, which
-    // costs more than the picture itself.
-    QImageReader reader(path, suffix.toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    const RegularFile opened(path, RegularFile::Links::Follow);
+    QFile file;
+    if (!opened.isOpen() || !file.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    return readFrom(file, suffix);
 }
 
 PicturePtr Picture::fromFile(const QString& path)

@@ -1,13 +1,27 @@
 #include "framework/Sound.h"
 
 #include "framework/EventSounds.h"
+#include "framework/FileCalls.h"
+#include "framework/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 
 namespace {
+
+constexpr qint64 largestFile = qint64(64) << 20; // far more than any sound the program plays
+
+// A built-in resource ":/…" through Qt's resources, any other file by its name's bytes.
+std::optional<QByteArray> bytesAt(const QString& path)
+{
+    if (!path.startsWith(u':'))
+        return RegularFile::read(path, largestFile, RegularFile::Links::Follow);
+    QFile resource(path); // fixed path: a built-in resource
+    if (!resource.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return resource.readAll();
+}
 
 Sound::PlayHook& playHook()
 {
@@ -23,13 +37,11 @@ Sound::~Sound() = default;
 
 SoundPtr Sound::fromFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> data = bytesAt(path);
+    if (!data || !data->startsWith("RIFF"))
         return nullptr;
-    const QByteArray data = file.readAll();
-    if (!data.startsWith("RIFF"))
-        return nullptr;
-    return std::make_shared<Sound>(QFileInfo(path).completeBaseName(), data);
+    const QString name = FileCalls::nameOf(path);
+    return std::make_shared<Sound>(name.left(name.lastIndexOf(u'.')), *data);
 }
 
 void Sound::setPlayHook(PlayHook hook)
@@ -40,7 +52,8 @@ void Sound::setPlayHook(PlayHook hook)
 QString Sound::playableFile()
 {
     if (!m_file) {
-        auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/shelvana-sound-XXXXXX.wav");
+        const QString pattern = QDir::tempPath() + "/shelvana-sound-XXXXXX.wav";
+        auto file = std::make_unique<QTemporaryFile>(pattern); // fixed path: in the temporary folder
         if (!file->open() || file->write(m_data) != m_data.size() || !file->flush())
             return {};
         m_file = std::move(file);

@@ -34,5 +34,5 @@ private:
 
     QString m_name;
     QByteArray m_data;
-    std::unique_ptr<QTemporaryFile> m_file; // the data on disk, for the sound service
+    std::unique_ptr<QTemporaryFile> m_file; // fixed path: the data on disk, for the sound service
 };

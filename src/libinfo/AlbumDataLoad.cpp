@@ -1,10 +1,9 @@
 #include "libinfo/AlbumDataLoad.h"
 
+#include "framework/FileStamp.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/MainModuleAlbumData.h"
 
-#include <QDateTime>
-#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -13,11 +12,14 @@
 namespace {
 QString identity(const FolderItem& file)
 {
-    const QFileInfo info(file.absolutePath());
-    return QStringLiteral("%1\n%2\n%3")
-        .arg(info.absoluteFilePath())
-        .arg(info.size())
-        .arg(info.lastModified().toMSecsSinceEpoch());
+    const QString path = file.absolutePath();
+    const FileStamp stamp = FileStamp::of(path);
+    return QStringLiteral("%1\n%2\n%3\n%4\n%5")
+        .arg(path)
+        .arg(stamp.size)
+        .arg(stamp.modifiedNs)
+        .arg(stamp.changedNs)
+        .arg(stamp.inode);
 }
 
 // Gives back a dictionary's memory in a worker when this was its last holder: handing

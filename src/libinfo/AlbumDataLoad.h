@@ -10,7 +10,7 @@
 // (no object for a file that gives none, with the reason when it was refused) to
 // the main thread. Each start makes the
 // loads before it stale: their results are dropped. A file unchanged since its last
-// read (same path, size and modification time) is not read again.
+// read (same path, size, times and inode) is not read again.
 class AlbumDataLoad : public QObject {
     Q_OBJECT
 public:

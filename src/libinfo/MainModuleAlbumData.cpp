@@ -2,10 +2,10 @@
 
 #include "core/excetptionTracker.h"
 #include "formats/PlistXmlReader.h"
+#include "framework/FileCalls.h"
 #include "framework/MappedMemory.h"
 #include "framework/RuntimeException.h"
 
-#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -107,7 +107,7 @@ int countInFolder(const PlistArray& albums, qint64 folder, const QString& albumT
 // pages are reused from one load to the next. Null for no well-formed property list.
 std::shared_ptr<const PlistDocument> parseFile(const QString& path, QString* why)
 {
-    const qint64 size = QFileInfo(path).size();
+    const qint64 size = FileCalls::sizeOf(path);
     if (!MappedMemory::paysFor(size)) {
         const std::optional<QByteArray> bytes = MappedMemory::readWhole(path, why);
         return bytes ? PlistXmlReader::parse(*bytes) : nullptr;

@@ -1,27 +1,29 @@
 #include "mainwindow/LibraryTargets.h"
 
 #include "core/App.h"
+#include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 #include "framework/Sidecar.h"
 #include "platform/Volumes.h"
-
-#include <QFileInfo>
 
 namespace {
 // Changes whenever the alias file or its sidecar is written, replaced or renamed,
 // or a symbolic link is pointed elsewhere.
 QString stampOf(const QString& path)
 {
-    const QFileInfo file(path);
-    if (file.isSymLink())
-        return QStringLiteral("link:") + file.symLinkTarget();
-    const QFileInfo sidecar(Sidecar::pathFor(path));
-    return QStringLiteral("%1/%2/%3/%4/%5/%6")
-        .arg(file.metadataChangeTime().toMSecsSinceEpoch())
-        .arg(file.lastModified().toMSecsSinceEpoch())
-        .arg(file.size())
-        .arg(sidecar.metadataChangeTime().toMSecsSinceEpoch())
-        .arg(sidecar.lastModified().toMSecsSinceEpoch())
-        .arg(sidecar.size());
+    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+        return QStringLiteral("link:") + FileCalls::linkTarget(path);
+    const FileStamp file = FileStamp::of(path, FileStamp::Links::Own);
+    const FileStamp sidecar = FileStamp::of(Sidecar::pathFor(path));
+    return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
+        .arg(file.changedNs)
+        .arg(file.modifiedNs)
+        .arg(file.size)
+        .arg(file.inode)
+        .arg(sidecar.changedNs)
+        .arg(sidecar.modifiedNs)
+        .arg(sidecar.size)
+        .arg(sidecar.inode);
 }
 
 bool isFolder(const FolderItem& folder)

@@ -64,7 +64,8 @@ std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
         record.volumeUuid = volume->uuid;
         record.mountPoint = volume->mountPoint;
         record.serverName = volume->server;
-        record.relativePath = QDir(volume->mountPoint).relativeFilePath(record.targetPath);
+        const QDir mount(volume->mountPoint); // fixed path: a mount point, compared as text
+        record.relativePath = mount.relativeFilePath(record.targetPath);
     }
     return record;
 }

@@ -1,11 +1,11 @@
 #include "platform/ApplicationChooser.h"
 
+#include "framework/FileCalls.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QSortFilterProxyModel>
 
@@ -38,7 +38,7 @@ QString ApplicationChooser::startFolder(const QString& initialFolder)
 {
     const QString userApplications = QDir::homePath() + QStringLiteral("/Applications");
     for (const QString& folder : {initialFolder, userApplications})
-        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        if (!folder.isEmpty() && FileCalls::targetKindOf(folder) == FileCalls::Kind::Folder)
             return folder;
     return QDir::homePath();
 }

@@ -2,9 +2,7 @@
 
 #include "framework/FileCalls.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QSysInfo>
@@ -53,9 +51,8 @@ QString unescapeHex(QString name)
 QHash<QString, QString> linksByDevice(const QString& folder)
 {
     QHash<QString, QString> result;
-    const QDir dir(folder);
-    for (const QFileInfo& link : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
-        result.insert(link.canonicalFilePath(), unescapeHex(link.fileName()));
+    for (const QString& link : FileCalls::names(folder, FileCalls::Order::AsListed))
+        result.insert(FileCalls::realPath(folder + u'/' + link), unescapeHex(link));
     return result;
 }
 
@@ -74,7 +71,7 @@ QList<Volume> systemTable()
     if (!info.open(QIODevice::ReadOnly))
         return {};
     return Volumes::parseMountInfo(
-        info.readAll(), [](const QString& device) { return QFileInfo(device).canonicalFilePath(); },
+        info.readAll(), [](const QString& device) { return FileCalls::realPath(device); },
         linksByDevice(QStringLiteral("/dev/disk/by-uuid")), linksByDevice(QStringLiteral("/dev/disk/by-label")));
 }
 

@@ -6,6 +6,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "mainwindow/ListBox3.h"
@@ -15,7 +16,6 @@
 #include "search/SearchList.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QStyle>
@@ -85,7 +85,7 @@ bool LibSearchWindow::addLocation(const QString& path, bool refuseUnstorable)
     }
     SearchListLB->AddRow(QStringList{path, QString(), notSearched, QString()});
     const int row = SearchListLB->LastIndex();
-    if (QFileInfo(path).isDir())
+    if (FileCalls::targetKindOf(path) == FileCalls::Kind::Folder)
         SearchListLB->setRowPicture(row, locationPicture(path));
     setTicked(row, false);
     return true;
@@ -97,7 +97,7 @@ void LibSearchWindow::doAdd()
         const std::optional<QString> chosen =
             ScriptRunner::instance().run(QStringLiteral("ASchooseFolder"),
                                          {QStringLiteral("Choose a folder to search for libraries:")});
-        if (chosen && !chosen->isEmpty() && QFileInfo(*chosen).isDir())
+        if (chosen && !chosen->isEmpty() && FileCalls::targetKindOf(*chosen) == FileCalls::Kind::Folder)
             addLocation(FolderItem(*chosen).posixPath(), true);
         updateButtons();
     } catch (RuntimeException& e) {

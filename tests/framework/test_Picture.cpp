@@ -1,6 +1,10 @@
 #include "formats/PixelFile.h"
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/Picture.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -101,4 +105,22 @@ TEST(Picture, APictureInTheProgramsOwnFormReadsBackAsWritten)
     const PicturePtr pic = Picture::fromFile(path);
     ASSERT_NE(pic, nullptr);
     EXPECT_FALSE(pic->hasMask());
+}
+
+TEST(Picture, APictureOfAnyNameReads)
+{
+    QImage opaque(2, 1, QImage::Format_RGB32);
+    opaque.fill(qRgb(1, 2, 3));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && opaque.save(&buffer, "png"));
+    QTemporaryDir dir;
+    const QString stem = dir.path() + u'/' + FileName::decode("Caf\xE9");
+    const QString pixels = stem + QStringLiteral(".%1").arg(PixelFile::suffix);
+    ASSERT_TRUE(AtomicFile::write(stem + ".png", png) && AtomicFile::write(pixels, PixelFile::encode(opaque)));
+
+    EXPECT_EQ(Picture::readImage(stem + ".png").convertToFormat(QImage::Format_RGB32), opaque);
+    EXPECT_EQ(Picture::readImage(pixels), opaque);
+    FileCalls::unlink(stem + ".png"); // which the temporary folder's own removal cannot name
+    FileCalls::unlink(pixels);
 }

@@ -1,3 +1,6 @@
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/Sound.h"
 
 #include <QFile>
@@ -21,6 +24,17 @@ TEST(Sound, ReadsWaveFilesOnly)
     EXPECT_EQ(sound->name(), "chime");
     EXPECT_EQ(Sound::fromFile(dir.filePath("note.wav")), nullptr);
     EXPECT_EQ(Sound::fromFile(dir.filePath("none.wav")), nullptr);
+}
+
+TEST(Sound, ReadsAFileOfAnyName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + u'/' + FileName::decode("Caf\xE9.wav");
+    ASSERT_TRUE(AtomicFile::write(path, QByteArray("RIFF") + QByteArray(40, '\0')));
+    const SoundPtr sound = Sound::fromFile(path);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->name(), FileName::decode("Caf\xE9"));
+    FileCalls::unlink(path); // which the temporary folder's own removal cannot name
 }
 
 TEST(Sound, PlayGoesToTheHookWhileOneIsSet)

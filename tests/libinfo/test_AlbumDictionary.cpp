@@ -1,10 +1,18 @@
 #include "PlistFixtures.h"
+#include "QtPrinters.h"
 #include "TestHome.h"
 
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/RuntimeException.h"
+#include "libinfo/AlbumDataLoad.h"
 #include "libinfo/MainModuleAlbumData.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace MainModule;
@@ -292,6 +300,67 @@ TEST_F(AlbumDictionary, LibraryChildIgnoresLetterCase)
     const FolderItem missing = libraryChild(FolderItem(lib), "Library.data");
     EXPECT_FALSE(missing.exists());
     EXPECT_EQ(missing.name(), "Library.data");
+}
+
+// ---- Files of any name ----
+
+class AlbumDataOfAnyName : public TestHome {
+protected:
+    void TearDown() override
+    {
+        FileCalls::removeFolder(folder()); // which the temporary home's own removal cannot name
+        TestHome::TearDown();
+    }
+    // A library folder whose name is no UTF-8.
+    QString folder() const { return home() + u'/' + FileName::decode("Bad\xFFName"); }
+    QString writeAlbumData(const QByteArray& xml) const
+    {
+        EXPECT_TRUE(FileCalls::makeFolders(folder()));
+        const QString path = folder() + QStringLiteral("/AlbumData.xml");
+        EXPECT_TRUE(AtomicFile::write(path, xml));
+        return path;
+    }
+    static QByteArray ofVersion(const QByteArray& version, const QByteArray& filler = {})
+    {
+        return plist("<dict><key>Application Version</key><string>" + version + "</string><key>Filler</key><string>"
+                     + filler + "</string></dict>");
+    }
+    // The version of the dictionary AlbumDataLoad hands over; whether it came at once.
+    static std::pair<QString, bool> loaded(const QString& path)
+    {
+        auto version = std::make_shared<QString>();
+        const bool atOnce = AlbumDataLoad::instance().start(FolderItem(path), [version](const PlistDictionary& root,
+                                                                                        const QString&) {
+            *version = root.isNil() ? QStringLiteral("none") : stringForKey(root, "Application Version");
+        });
+        const QDeadlineTimer deadline(10000);
+        while (version->isEmpty() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        return {*version, atOnce};
+    }
+};
+
+TEST_F(AlbumDataOfAnyName, AKeptDictionaryIsReadAgainOnceItsFileChanged)
+{
+    const QString path = writeAlbumData(ofVersion("8.1.2 (424)"));
+    EXPECT_EQ(loaded(path), std::make_pair(QStringLiteral("8.1.2 (424)"), false));
+    EXPECT_EQ(loaded(path), std::make_pair(QStringLiteral("8.1.2 (424)"), true)) << "unchanged file";
+
+    writeAlbumData(ofVersion("9.0 (612)"));
+    EXPECT_EQ(loaded(path), std::make_pair(QStringLiteral("9.0 (612)"), false)) << "rewritten by the application";
+}
+
+TEST_F(AlbumDataOfAnyName, ALargeFileIsMappedWhole)
+{
+    const QByteArray filler(qsizetype(17) << 20, 'x');
+    const QString path = writeAlbumData(ofVersion("8.1.2 (424)", filler));
+    const PlistDictionary root = loadAlbumDataFile(FolderItem(path));
+    EXPECT_EQ(stringForKey(root, "Application Version"), "8.1.2 (424)");
+    EXPECT_EQ(stringForKey(root, "Filler").size(), filler.size());
+
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(maps.readAll().contains(FileName::encode(path))) << "read into the heap instead";
 }
 
 } // namespace

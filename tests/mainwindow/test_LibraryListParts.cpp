@@ -1,6 +1,10 @@
 // The plain logic behind the library list's handlers: row geometry and texts, keys
 // and type-ahead, sort keys, drops and the library folders of entries.
+#include "QtPrinters.h"
 #include "TestHome.h"
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "mainwindow/LibraryDrop.h"
 #include "mainwindow/LibraryListKeys.h"
@@ -12,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 // ---- Row geometry ------------------------------------------------------------------
@@ -332,11 +335,10 @@ protected:
     // Entries here are symbolic links or plain files holding their target's path.
     LibraryTargets targets{[this](const FolderItem& entry) {
         ++resolutions;
-        const QFileInfo link(entry.posixPath());
-        if (link.isSymLink())
-            return FolderItem(link.symLinkTarget());
+        if (FileCalls::kindOf(entry.posixPath()) == FileCalls::Kind::Link)
+            return FolderItem(FileCalls::linkTarget(entry.posixPath()));
         const auto path = entry.readAll(4096);
-        return path && !path->isEmpty() ? FolderItem(QString::fromUtf8(*path)) : FolderItem();
+        return path && !path->isEmpty() ? FolderItem(FileName::decode(*path)) : FolderItem();
     }};
     int resolutions = 0;
 };
@@ -370,6 +372,28 @@ TEST_F(LibraryTargetsTest, ALinkIsReadAgainWhenItPointsElsewhere)
     QFile::remove(path);
     ASSERT_TRUE(QFile::link(family, path));
     EXPECT_EQ(targets.find(FolderItem(path)).folder.posixPath(), family);
+}
+
+TEST_F(LibraryTargetsTest, AnEntryOfAnyNameIsReadAgainWhenItChanged)
+{
+    // The library deleted from the list and a folder of the same name added from elsewhere.
+    const QString name = FileName::decode("Bad\xFFName");
+    const QString here = makeDir("Here") + u'/' + name, away = makeDir("Away") + u'/' + name;
+    ASSERT_TRUE(FileCalls::makeFolder(here, 0755) && FileCalls::makeFolder(away, 0755));
+    const QString entry = makeDir("SVList") + u'/' + name;
+    ASSERT_TRUE(AtomicFile::write(entry, FileName::encode(here)));
+    EXPECT_EQ(targets.find(FolderItem(entry)).folder.posixPath(), here);
+    EXPECT_EQ(targets.find(FolderItem(entry)).folder.posixPath(), here);
+    EXPECT_EQ(resolutions, 1) << "unchanged entry";
+
+    ASSERT_TRUE(FileCalls::unlink(entry));
+    ASSERT_TRUE(AtomicFile::write(entry, FileName::encode(away)));
+    EXPECT_EQ(targets.find(FolderItem(entry)).folder.posixPath(), away);
+    EXPECT_EQ(resolutions, 2);
+    // What the temporary home's own removal cannot name.
+    FileCalls::unlink(entry);
+    FileCalls::removeFolder(here);
+    FileCalls::removeFolder(away);
 }
 
 TEST_F(LibraryTargetsTest, AVanishedLibraryShowsAtOnce)

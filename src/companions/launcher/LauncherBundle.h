@@ -1,8 +1,8 @@
 #pragma once
 
+#include "framework/FileCalls.h"
 #include "platform/BundleEntry.h"
 
-#include <QFileInfo>
 #include <QString>
 
 // A launcher's own bundle as the launcher sees it. Its Contents/Resources folder
@@ -17,7 +17,11 @@ public:
 
     QString bundlePath() const { return m_bundle; }
     // The launcher's name: the bundle's name less ".app".
-    QString name() const { return QFileInfo(desktopEntry()).completeBaseName(); }
+    QString name() const
+    {
+        const QString entry = FileCalls::nameOf(desktopEntry());
+        return entry.left(entry.lastIndexOf(u'.'));
+    }
     // The desktop entry beside the bundle, through which a file manager shows and
     // starts the launcher.
     QString desktopEntry() const { return BundleEntry::pathFor(m_bundle); }

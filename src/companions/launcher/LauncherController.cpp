@@ -9,8 +9,10 @@
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
+#include "framework/RegularFile.h"
 #include "framework/Sound.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QMessageBox>
 
@@ -20,7 +22,11 @@ enum LaunchMode { Started = 0, OpenedFiles = 1 };
 
 QImage pictureAt(const QString& path)
 {
-    QImageReader reader(path);
+    const RegularFile opened(path, RegularFile::Links::Follow);
+    QFile file;
+    if (!opened.isOpen() || !file.open(opened.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        return {};
+    QImageReader reader(&file);
     reader.setAutoTransform(true);
     return reader.read();
 }

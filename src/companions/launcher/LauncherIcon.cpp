@@ -1,12 +1,12 @@
 #include "companions/launcher/LauncherIcon.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
 #include "platform/IcnsFamily.h"
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QPainter>
 
 namespace LauncherIcon {
@@ -99,7 +99,7 @@ bool createICNSFileFromImage(const QImage& picture, const LauncherBundle& bundle
     }
     const bool written = family.write(bundle.iconFile()) && writePicture(largest, bundle.iconPicture());
     touchFileAtPath(bundle.bundlePath());
-    if (QFileInfo::exists(bundle.desktopEntry()))
+    if (FileCalls::targetKindOf(bundle.desktopEntry()) != FileCalls::Kind::Missing)
         touchFileAtPath(bundle.desktopEntry());
     return written;
 }
