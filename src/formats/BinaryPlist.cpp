@@ -299,7 +299,7 @@ private:
     };
 
     std::optional<quint64> add(const QVariant& value, int depth);
-    quint64 addString(const QString& text);
+    std::optional<quint64> addString(const QString& text);
     void writeObject(const Object& object);
     void writeMarker(quint8 kind, quint64 size);
     void writeSized(int width, quint64 value);
@@ -313,11 +313,15 @@ private:
     QString m_error;
 };
 
-quint64 Writer::addString(const QString& text)
+std::optional<quint64> Writer::addString(const QString& text)
 {
     const auto found = m_strings.constFind(text);
     if (found != m_strings.cend())
         return *found;
+    if (!PlistVariant::isText(text)) {
+        m_error = PlistVariant::notTextReason();
+        return std::nullopt;
+    }
     m_objects.push_back({text, Kind::String});
     return m_strings[text] = m_objects.size() - 1;
 }
@@ -355,8 +359,12 @@ std::optional<quint64> Writer::add(const QVariant& value, int depth)
     } else {
         const QVariantMap map = value.toMap();
         members.reserve(2 * size_t(map.size()));
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            members.push_back(addString(it.key()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            const auto key = addString(it.key());
+            if (!key)
+                return std::nullopt;
+            members.push_back(*key);
+        }
         for (auto it = map.cbegin(); it != map.cend(); ++it) {
             const auto member = add(it.value(), depth + 1);
             if (!member)

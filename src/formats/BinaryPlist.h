@@ -16,10 +16,14 @@ bool isBinary(const QByteArray& bytes); // starts with the format's magic
 
 // The root value; an invalid QVariant when the bytes are not a well-formed binary
 // property list or hold an object the value model has no place for (sets, UIDs).
+// A UTF-16 string holding half of a surrogate pair is read as it is, so a file
+// another program (or an older writer) left so is not lost: write refuses it
+// until that string is replaced.
 QVariant read(const QByteArray& bytes);
 
 // The encoded value; empty (and the reason in error) when the value holds
-// something a property list cannot carry.
+// something a property list cannot carry, or a string that is no Unicode text
+// (PlistVariant::isText), which other programs' readers refuse.
 QByteArray write(const QVariant& value, QString* error = nullptr);
 
 } // namespace BinaryPlist

@@ -48,6 +48,16 @@ QString unsupportedReason(const QVariant& value)
     return QStringLiteral("a property list cannot hold a value of type %1").arg(QLatin1String(value.typeName()));
 }
 
+bool isText(const QString& text)
+{
+    return text.isValidUtf16();
+}
+
+QString notTextReason()
+{
+    return QStringLiteral("a string holds half of a surrogate pair, which is no Unicode text");
+}
+
 QDateTime dateFromSeconds(double seconds)
 {
     if (!std::isfinite(seconds) || std::fabs(seconds) > largestSeconds)

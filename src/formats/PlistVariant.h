@@ -21,6 +21,13 @@ enum class Kind { Unsupported, Boolean, Integer, Unsigned, Real, String, Date, D
 Kind kindOf(const QVariant& value);
 QString unsupportedReason(const QVariant& value);
 
+// Whether a string is Unicode text: no half of a surrogate pair on its own (as a
+// file name's byte that is not UTF-8 is held, see framework/FileName.h). Readers
+// of other programs refuse a property list holding such a string, so no writer
+// stores one.
+bool isText(const QString& text);
+QString notTextReason();
+
 // Dates are stored as seconds from 2001-01-01 00:00:00 UTC. A count that is not a
 // finite number of a date Qt can hold gives an invalid QDateTime.
 QDateTime dateFromSeconds(double seconds);

@@ -5,6 +5,7 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
+#include "library/LibraryRegistration.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
 
@@ -21,6 +22,8 @@ enum QuitOnSelect { StayOpen = 0, HideWindow = 1, Minimise = 2, QuitProgram = 3 
 void launchOther(class ListWindow& window, bool useDefault, const QString& creatorCode, FolderItem& application,
                  const QString& notFoundText, const QString& registeredText)
 {
+    if (!mayRegister(window, useDefault, creatorCode))
+        return;
     registerFor(window, useDefault, creatorCode);
     if (KeyState::commandKey()) {
         showStatus(window, registeredText);
@@ -32,6 +35,16 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
 void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode)
 {
     window.registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode);
+}
+
+bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode)
+{
+    const QString refusal = LibraryRegistration::refusal(useDefault ? FolderItem() : window.selectedLibrary(),
+                                                         creatorCode);
+    if (refusal.isEmpty())
+        return true;
+    MessageBox::show(refusal);
+    return false;
 }
 
 void showStatus(class ListWindow& window, const QString& text)

@@ -20,6 +20,10 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
 
 // Registers the default library (useDefault) or the selected one.
 void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
+// Whether registerFor can give the application its library; when not, the user
+// is told why (LibraryRegistration::refusal) and the caller leaves every domain
+// and the application as they are.
+bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode);
 
 // The red status line under the list, hidden again by HideTextTimer.
 void showStatus(class ListWindow& window, const QString& text);

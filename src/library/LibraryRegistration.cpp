@@ -17,6 +17,13 @@ bool samePath(const FolderItem& a, const FolderItem& b)
     return a && b && a.posixPath() == b.posixPath();
 }
 
+// The folder whose value is written: the library, or the default library in place
+// of nil or an item that is no existing folder.
+FolderItem registeredFolder(const FolderItem& library)
+{
+    return library && library.isDirectory() ? library : defaultLibrary();
+}
+
 } // namespace
 
 LibraryRegistration::LibraryRegistration(const FolderItem& listFolder, const QStringList& entryNames)
@@ -32,11 +39,29 @@ LibraryRegistration LibraryRegistration::ofLibraryList(const ListBox3& list)
     return LibraryRegistration(App()->ListFolder, names);
 }
 
+// Every value a registration writes (RootDirectory, the auto-import path, the
+// saved copy's RootDirectory, the iApps URL, LibraryPath) is made from the one
+// value of the folder: when that is text, so are they.
+QString LibraryRegistration::refusal(const FolderItem& library, const QString& creatorCode)
+{
+    if (targetOf(creatorCode) == Target::None || (!library && !App()->validFolder(SpecialFolder::Pictures())))
+        return {};
+    const FolderItem folder = registeredFolder(library);
+    if (isStorable(registerLibraryString(folder, creatorCode)))
+        return {};
+    return notStorableMessage(applicationOf(creatorCode), folder);
+}
+
 void LibraryRegistration::registerLibrary(const FolderItem& library, const QString& creatorCode)
 {
     if (!library && !App()->validFolder(SpecialFolder::Pictures()))
         return;
-    const FolderItem folder = library && library.isDirectory() ? library : defaultLibrary();
+    const QString refused = refusal(library, creatorCode);
+    if (!refused.isEmpty()) {
+        qWarning("Library not registered: %s", qUtf8Printable(refused));
+        return;
+    }
+    const FolderItem folder = registeredFolder(library);
     switch (targetOf(creatorCode)) {
     case Target::IPhoto: registerForIPhoto(folder, creatorCode); break;
     case Target::IApps: registerForIApps(folder, creatorCode); break;

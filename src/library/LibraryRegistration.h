@@ -24,8 +24,13 @@ public:
 
     // A nil library stands for iPhoto's default library, and so does an item that
     // is no existing folder. Nothing is done for an unknown creator code, or for
-    // the default library while the home folder has no "Pictures" folder.
+    // the default library while the home folder has no "Pictures" folder; nor, with
+    // a warning, when the library's value is no text (refusal), so no domain and
+    // no saved copy is half changed.
     void registerLibrary(const FolderItem& library, const QString& creatorCode) override;
+    // What the user is told when the library cannot be registered for the
+    // application because its path cannot be written as text; "" when it can.
+    static QString refusal(const FolderItem& library, const QString& creatorCode);
     FolderItem currentLibrary(const QString& creatorCode) override;
     // The first row whose entry resolves to the application's current library, or -1.
     int currentLibraryIndex(const QString& creatorCode) const;

@@ -589,6 +589,10 @@ void ListWindow::LaunchiPhoto(int mode)
         using namespace MainModule;
         WarningDlg()->mainWindowTitle.clear();
         const bool registerOnly = KeyState::commandKey() && !menuCommandKeyDown;
+        // Before iPhoto is asked to quit or any domain is written.
+        if ((mode == DefaultLibrary || mode == SelectedLibrary)
+            && !LibraryLaunch::mayRegister(*this, mode == DefaultLibrary, iPhotoCreatorCode))
+            return;
         const auto registerMode = [this, mode] {
             if (mode == DefaultLibrary || mode == SelectedLibrary)
                 LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);

@@ -26,6 +26,20 @@ Target targetOf(const QString& creatorCode)
     return Target::None;
 }
 
+QString applicationOf(const QString& creatorCode)
+{
+    using namespace MainModule;
+    const std::pair<const QString&, const char*> names[] = {
+        {iPhotoCreatorCode, "iPhoto"}, {iMovieCreatorCode, "iMovie"},     {iDVDCreatorCode, "iDVD"},
+        {iWebCreatorCode, "iWeb"},     {apertureCreatorCode, "Aperture"},
+    };
+    for (const auto& [setting, name] : names) {
+        if (sameCode(creatorCode, setting))
+            return QLatin1String(name);
+    }
+    return {};
+}
+
 QString registerLibraryString(const FolderItem& f, const QString& creatorCode)
 {
     return registerLibraryString(f, targetOf(creatorCode));

@@ -7,6 +7,8 @@
 namespace RegistrationValues {
 
 Target targetOf(const QString& creatorCode);
+// "iPhoto", "iMovie", "iDVD", "iWeb" or "Aperture"; "" for an unknown code.
+QString applicationOf(const QString& creatorCode);
 
 // registerLibraryString and currentLibrary for the creator code's application;
 // "" and nil for an unknown code.

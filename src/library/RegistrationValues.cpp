@@ -1,5 +1,7 @@
 #include "library/RegistrationValues.h"
 
+#include "formats/PlistVariant.h"
+#include "framework/FileName.h"
 #include "framework/SpecialFolder.h"
 #include "platform/CFPreferencesMBS.h"
 
@@ -34,7 +36,8 @@ FolderItem folderAtPath(const QString& path)
     return path.startsWith(u'/') ? FolderItem(path) : FolderItem();
 }
 
-// file://localhost/… and file:///… alike; the path percent-decoded.
+// file://localhost/… and file:///… alike; the path by the bytes its
+// percent-encoding names.
 FolderItem libraryOfAlbumDataUrl(const QString& text)
 {
     const QUrl url(text, QUrl::StrictMode);
@@ -42,7 +45,7 @@ FolderItem libraryOfAlbumDataUrl(const QString& text)
         return {};
     if (!url.host().isEmpty() && url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) != 0)
         return {};
-    const FolderItem file = folderAtPath(url.path(QUrl::FullyDecoded));
+    const FolderItem file = folderAtPath(FileName::ofUrl(url));
     return file ? file.parent() : FolderItem();
 }
 
@@ -105,6 +108,20 @@ QString registerLibraryString(const FolderItem& f, Target target)
     case Target::None: break;
     }
     return {};
+}
+
+bool isStorable(const QString& value)
+{
+    return PlistVariant::isText(value);
+}
+
+QString notStorableMessage(const QString& application, const FolderItem& library)
+{
+    if (!library)
+        return {};
+    const QString name = isStorable(library.name()) ? library.posixPath() : library.name();
+    return QStringLiteral("%1 cannot be given \"%2\": its path is not valid text. Rename the folder, then try again.")
+        .arg(application, FileName::shown(name));
 }
 
 QString autoImportPath(const QString& libraryPath)

@@ -29,6 +29,15 @@ QString percentEncodedPath(const FolderItem& f);
 // f is no existing folder; "" for None.
 QString registerLibraryString(const FolderItem& f, Target target);
 
+// Whether the value can name a library in a domain: a path holding a byte that
+// is not UTF-8 is no text, and a domain holding it could no longer be read by its
+// application (PlistVariant::isText).
+bool isStorable(const QString& value);
+// What the user is told when the application cannot be given the library because
+// its value is not storable: the library's name when that holds the byte, else
+// its path, shown as FileName::shown shows a name.
+QString notStorableMessage(const QString& application, const FolderItem& library);
+
 // "~" for the home folder at the front of a path (only at a folder boundary),
 // then "/Auto Import".
 QString autoImportPath(const QString& libraryPath);

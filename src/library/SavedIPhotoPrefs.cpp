@@ -2,6 +2,7 @@
 
 #include "core/MainModulePrefs.h"
 #include "framework/AtomicFile.h"
+#include "framework/FileName.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
 #include "library/RegistrationTargets.h"
@@ -54,13 +55,19 @@ void save(const FolderItem& copy, const FolderItem& library, bool overwrite)
     const FolderItem iPhotoPrefs = iPhotoPrefsFile();
     if (!copy || !iPhotoPrefs.exists() || iPhotoPrefs.isDirectory())
         return;
+    const QString rootDirectory = RegistrationValues::registerLibraryString(library, MainModule::iPhotoCreatorCode);
+    if (!RegistrationValues::isStorable(rootDirectory)) {
+        refuse(QStringLiteral("%1 is left as it is: its library's path is not valid text")
+                   .arg(FileName::shown(copy.posixPath())));
+        return;
+    }
     if (!copy.exists() || overwrite)
         copyPropertyList(iPhotoPrefs, copy);
     if (!copy.exists() || copy.isDirectory() || copy.isAlias())
         return;
     // The copy's own path, less ".plist", names it as a preference domain.
     AppPreferences::setString(copy.posixPath().chopped(int(qstrlen(".plist"))), QStringLiteral("RootDirectory"),
-                              RegistrationValues::registerLibraryString(library, MainModule::iPhotoCreatorCode));
+                              rootDirectory);
 }
 
 bool restore(const FolderItem& copy)

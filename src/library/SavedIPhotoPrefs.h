@@ -22,7 +22,8 @@ FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName);
 // Makes the copy from iPhoto's preferences file when it is missing, or refreshes it
 // when overwrite is set; then writes the library's path into its RootDirectory
 // (also into a copy that was kept). Nothing happens while iPhoto has no
-// preferences file.
+// preferences file, or when the library's path is not valid text (no copy is made
+// or changed for it).
 void save(const FolderItem& copy, const FolderItem& library, bool overwrite);
 
 // Puts the copy in place of iPhoto's preferences file. False when there is no

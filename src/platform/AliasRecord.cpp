@@ -1,6 +1,8 @@
 #include "platform/AliasRecord.h"
 
+#include "formats/PlistVariant.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "platform/PropertyList.h"
 #include "platform/Volumes.h"
 
@@ -15,9 +17,33 @@ QVariant valueOfType(const QVariantMap& dict, const QString& key, QMetaType::Typ
     return value.typeId() == type ? value : QVariant();
 }
 
+// A name or path whose bytes are not UTF-8 is no text (PlistVariant::isText): it is
+// stored as data of its bytes, so the record stays a property list every reader
+// takes.
+QVariant storedName(const QString& name)
+{
+    return PlistVariant::isText(name) ? QVariant(name) : QVariant(FileName::encode(name));
+}
+
+QVariant storedNames(const QStringList& names)
+{
+    QVariantList stored;
+    for (const QString& name : names)
+        stored.append(storedName(name));
+    return stored;
+}
+
+// Either form; a record written before data was used holds such a name as a string.
+QString nameOf(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return FileName::decode(value.toByteArray());
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
 QString stringAt(const QVariantMap& dict, const QString& key)
 {
-    return valueOfType(dict, key, QMetaType::QString).toString();
+    return nameOf(dict.value(key));
 }
 
 // Property-list integers read as qint64; the record's are unsigned.
@@ -74,14 +100,14 @@ QByteArray AliasRecord::encode() const
 {
     const QVariantMap dict{
         {QStringLiteral("version"), qint64(currentVersion)},
-        {QStringLiteral("path"), targetPath},
+        {QStringLiteral("path"), storedName(targetPath)},
         {QStringLiteral("isFolder"), isFolder},
-        {QStringLiteral("names"), names},
-        {QStringLiteral("volumeName"), volumeName},
-        {QStringLiteral("volumeUUID"), volumeUuid},
-        {QStringLiteral("mountPoint"), mountPoint},
-        {QStringLiteral("relativePath"), relativePath},
-        {QStringLiteral("server"), serverName},
+        {QStringLiteral("names"), storedNames(names)},
+        {QStringLiteral("volumeName"), storedName(volumeName)},
+        {QStringLiteral("volumeUUID"), storedName(volumeUuid)},
+        {QStringLiteral("mountPoint"), storedName(mountPoint)},
+        {QStringLiteral("relativePath"), storedName(relativePath)},
+        {QStringLiteral("server"), storedName(serverName)},
         {QStringLiteral("inode"), qint64(inode)},
     };
     return PropertyList::serialize(dict, PropertyList::Format::Binary);
@@ -102,7 +128,7 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     record.targetPath = stringAt(dict, QStringLiteral("path"));
     record.isFolder = valueOfType(dict, QStringLiteral("isFolder"), QMetaType::Bool).toBool();
     for (const QVariant& name : valueOfType(dict, QStringLiteral("names"), QMetaType::QVariantList).toList())
-        record.names.append(name.typeId() == QMetaType::QString ? name.toString() : QString());
+        record.names.append(nameOf(name));
     record.volumeName = stringAt(dict, QStringLiteral("volumeName"));
     record.volumeUuid = stringAt(dict, QStringLiteral("volumeUUID"));
     record.mountPoint = stringAt(dict, QStringLiteral("mountPoint"));

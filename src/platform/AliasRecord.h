@@ -8,7 +8,9 @@
 #include <optional>
 
 // What an alias file remembers of its target: a binary property list (version 1)
-// with the target's path, kind, name chain, volume and file id.
+// with the target's path, kind, name chain, volume and file id. A path or name
+// that is not text (bytes that are not UTF-8) is stored as data of its bytes;
+// such a string stored as text, as older records hold it, is read as well.
 struct AliasRecord {
     static constexpr int currentVersion = 1;
 

@@ -7,6 +7,7 @@
 #include "companions/launcher/LauncherController.h"
 #include "companions/launcher/PasswordWindow.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
 #include "framework/Sound.h"
@@ -21,6 +22,9 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +234,44 @@ TEST_F(LauncherControllerTest, ALibraryThatIsNotFound)
             EXPECT_EQ(quit.size(), 1) << "closing it ends the launcher";
         }
     }
+}
+
+// A library whose path cannot be written as text: the launcher says why and
+// leaves iPhoto running, its domain byte for byte as it was, and asks no password.
+TEST_F(LauncherControllerTest, ALibraryWhosePathIsNoText)
+{
+    const QByteArray folder = QFile::encodeName(home()) + "/Pictures/Bad\xFF\xFEName";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    libraryPath = FileName::decode(folder);
+    const QString other = makeDir("Pictures/Other");
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "no password");
+        QDir(home() + "/Launchers").removeRecursively();
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+        messages.clear();
+        const LauncherBundle bundle = launcher(locked ? PasswordRecord::make("Secret").toLatin1() : QByteArray());
+        setRootDirectory(other);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        const QByteArray before = contentsOf(home() + "/Library/Preferences/com.apple.iPhoto.plist");
+
+        LauncherController controller(bundle);
+        QSignalSpy quit(&controller, &LauncherController::quitRequested);
+        controller.applicationDidFinishLaunching();
+
+        EXPECT_EQ(messages, QStringList{"iPhoto cannot be given \"Bad\\xFF\\xFEName\": its path is not valid text. "
+                                        "Rename the folder, then try again."});
+        EXPECT_EQ(quit.size(), 1);
+        EXPECT_FALSE(controller.passwordWindow()) << "no password asked";
+        EXPECT_TRUE(AppControl::isAppRunning(iPhotoName));
+        EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+        EXPECT_EQ(contentsOf(home() + "/Library/Preferences/com.apple.iPhoto.plist"), before);
+        EXPECT_EQ(iPhotoLaunches(), 1);
+    }
+    MessageBox::setHook(oldHook);
+    ::rmdir(folder.constData());
 }
 
 // The library goes while the password window is open: the right password then

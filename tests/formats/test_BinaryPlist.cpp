@@ -161,4 +161,43 @@ TEST(BinaryPlist, WritesEqualStringsOnce)
     EXPECT_EQ(bytes.count("same"), 1);
 }
 
+// A file name's byte that is not UTF-8 is held as a lone low surrogate; other
+// programs' readers refuse a property list holding one, wherever it is.
+TEST(BinaryPlist, RefusesStringsThatAreNoUnicodeText)
+{
+    const QString badByte = QStringLiteral("Bad") + QChar(0xDCFF) + QStringLiteral("Name");
+    const QString pair = QStringLiteral("A\U0001F600");
+    const struct {
+        const char* what;
+        QVariant value;
+        bool written;
+    } cases[] = {
+        {"a byte that is not UTF-8", badByte, false},
+        {"a lone high surrogate", QStringLiteral("a") + QChar(0xD83D), false},
+        {"a lone low surrogate first", QString(QChar(0xDE00)) + QStringLiteral("a"), false},
+        {"a pair the wrong way round", QString(QChar(0xDE00)) + QChar(0xD83D), false},
+        {"in a key", QVariantMap{{badByte, true}}, false},
+        {"in a value beside good keys", QVariantMap{{QStringLiteral("A"), 1}, {QStringLiteral("B"), badByte}}, false},
+        {"nested in an array in a dictionary",
+         QVariantMap{{QStringLiteral("Recent"), QVariantList{QStringLiteral("ok"), badByte}}}, false},
+        {"in a string list", QStringList{QStringLiteral("ok"), badByte}, false},
+        {"a valid pair", QVariantMap{{pair, QVariantList{pair}}}, true},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        const QByteArray bytes = BinaryPlist::write(c.value, &error);
+        EXPECT_EQ(!bytes.isEmpty(), c.written) << c.what;
+        EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
+        if (c.written)
+            EXPECT_EQ(BinaryPlist::read(bytes), c.value) << c.what;
+    }
+}
+
+// A file another program left with such a string loses nothing by being read.
+TEST(BinaryPlist, ReadsALoneSurrogateAsItIs)
+{
+    const QVariant read = BinaryPlist::read(Layout{{hex("D10102"), hex("5141"), hex("6300420042DCFF")}}.bytes());
+    EXPECT_EQ(read, QVariant(QVariantMap{{QStringLiteral("A"), QStringLiteral("BB") + QChar(0xDCFF)}}));
+}
+
 } // namespace

@@ -3,16 +3,21 @@
 #include "Python.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace MainModule;
 
@@ -32,6 +37,10 @@ void RegistrationFixture::SetUp()
 
 void RegistrationFixture::TearDown()
 {
+    if (!m_badFolder.isEmpty()) {
+        QFile::remove(m_badEntry);
+        ::rmdir(m_badFolder.constData());
+    }
     App()->ListFolder = FolderItem();
     saveIPhotoPrefs = false;
     TestHome::TearDown();
@@ -43,6 +52,25 @@ FolderItem RegistrationFixture::library(const QString& relative, const QString& 
     if (!entry.isEmpty())
         QFile::link(folder, listFolder.child(entry).posixPath());
     return FolderItem(folder);
+}
+
+FolderItem RegistrationFixture::badByteLibrary(const QString& entry)
+{
+    m_badFolder = QFile::encodeName(home()) + "/Pictures/Bad\xFF\xFEName";
+    m_badEntry = listFolder.child(entry).posixPath();
+    EXPECT_EQ(::mkdir(m_badFolder.constData(), 0700), 0);
+    EXPECT_EQ(::symlink(m_badFolder.constData(), QFile::encodeName(m_badEntry).constData()), 0);
+    return FolderItem(FileName::decode(m_badFolder));
+}
+
+QMap<QString, QByteArray> RegistrationFixture::domainsAndCopies() const
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& folder : {home() + "/Library/Preferences", listFolder.posixPath()}) {
+        for (const QString& name : QDir(folder).entryList({"*.plist"}, QDir::Files | QDir::Hidden))
+            files.insert(folder + "/" + name, contentsOf(folder + "/" + name));
+    }
+    return files;
 }
 
 QString RegistrationFixture::domainFile(const QString& domain) const

@@ -5,6 +5,7 @@
 #include "framework/FolderItem.h"
 #include "library/LibraryRegistration.h"
 
+#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,12 @@ protected:
     // Makes the library folder (relative to $HOME) and, when entry is given, its entry.
     FolderItem library(const QString& relative, const QString& entry = {}) const;
     LibraryRegistration registration(const QStringList& rows) const { return {listFolder, rows}; }
+    // The library folder ~/Pictures/Bad\xFF\xFEName (its name's bytes are not UTF-8)
+    // with the entry of this name; both go again at TearDown, which the temporary
+    // home's own clean-up cannot do.
+    FolderItem badByteLibrary(const QString& entry);
+    // Every file of each domain and of the list folder, by path, as bytes.
+    QMap<QString, QByteArray> domainsAndCopies() const;
 
     // The domain's file in ~/Library/Preferences.
     QString domainFile(const QString& domain) const;
@@ -38,6 +45,8 @@ protected:
 
 private:
     int m_snapshots = 0;
+    QByteArray m_badFolder;
+    QString m_badEntry;
 };
 
 // The same with a fresh main window whose list rows the test fills, and message

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 
 using namespace MainModule;
 
@@ -123,6 +124,55 @@ TEST_F(ListWindowLaunch, MissingApertureIsReportedAndTheLibraryStaysRegistered)
     EXPECT_EQ(window->WarningST()->text(), "Library Registered (Aperture).");
     EXPECT_EQ(RegistrationValues::currentLibrary(apertureCreatorCode).posixPath(), home() + "/Pictures/iPhoto Library");
     EXPECT_EQ(messages.size(), 1);
+}
+
+// A library whose path cannot be written as text is refused before iPhoto is
+// asked to quit, any domain or saved copy is written or anything is started, and
+// the user is told why.
+TEST_F(ListWindowLaunch, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
+{
+    saveIPhotoPrefs = true;
+    iPhotoCreatorCode = uniqueCreatorCode();
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const QString aperture = makeStubBundle(home() + "/Applications",
+                                            {"Aperture", apertureCreatorCode, "com.apple.Aperture"});
+    const FolderItem other = library("Pictures/Other", "Other");
+    LibraryRegistration registrar = registration({"Other", "Odd"});
+    registrar.registerLibrary(other, iPhotoCreatorCode);
+    registrar.registerLibrary(other, apertureCreatorCode);
+    registrar.saveIPhotoPrefs(other, true);
+    badByteLibrary("Odd");
+    addRows({"Other", "Odd"});
+    window->LibraryList()->setListIndex(1);
+    window->WarningST()->hide();
+    const QMap<QString, QByteArray> before = domainsAndCopies();
+    ASSERT_EQ(before.size(), 4) << "three domains and Other's saved copy";
+
+    const QString refused = "%1 cannot be given \"Bad\\xFF\\xFEName\": its path is not valid text. "
+                            "Rename the folder, then try again.";
+    const struct {
+        const char* what;
+        bool command;
+        std::function<void()> launch;
+        QString message;
+    } cases[] = {
+        {"iPhoto", false, [this] { window->LaunchiPhoto(2); }, refused.arg("iPhoto")},
+        {"iPhoto, registering only", true, [this] { window->LaunchiPhoto(2); }, refused.arg("iPhoto")},
+        {"Aperture", false, [this] { window->LaunchAperture(false); }, refused.arg("Aperture")},
+        {"Aperture, registering only", true, [this] { window->LaunchAperture(false); }, refused.arg("Aperture")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        KeyState::setFake(c.command ? Qt::ControlModifier : Qt::NoModifier);
+        c.launch();
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(domainsAndCopies(), before) << "every domain and saved copy byte for byte as it was";
+        EXPECT_FALSE(window->WarningST()->isVisibleTo(window)) << "nothing is said to be registered";
+    }
+    EXPECT_TRUE(stubLaunches(iPhoto).isEmpty());
+    EXPECT_TRUE(stubLaunches(aperture).isEmpty());
+    EXPECT_EQ(stubQuitRequests(iPhoto), 0);
 }
 
 TEST_F(ListWindowLaunch, WindowMethodsWorkOnTheRowsOfTheList)

@@ -338,4 +338,43 @@ TEST_F(Registration, QuitLeavesBothApplicationsOnTheDefaultLibrary)
     EXPECT_EQ(registrar.currentLibrary("spls").posixPath(), defaultPath);
 }
 
+// A path holding bytes that are not UTF-8 cannot be written as text: a domain
+// holding it could no longer be read by its application, so nothing is written
+// for it, the saved copies included; the iApps' file URL escapes the bytes.
+TEST_F(Registration, APathThatIsNoTextChangesNoDomain)
+{
+    saveIPhotoPrefs = true;
+    const FolderItem other = library("Pictures/Other", "Other");
+    LibraryRegistration registrar = registration({"Other", "Odd"});
+    for (const char* code : {"iPho", "spls", "fstp"})
+        registrar.registerLibrary(other, code);
+    registrar.saveIPhotoPrefs(other, true);
+    // iPhoto has changed its preferences since, and Odd has a saved copy of its own.
+    store("com.apple.iPhoto", "Changed", true);
+    store(listFolder.posixPath() + "/Odd", "RootDirectory", "/elsewhere");
+    const FolderItem odd = badByteLibrary("Odd");
+    const QMap<QString, QByteArray> before = domainsAndCopies();
+    ASSERT_EQ(before.size(), 5) << "three domains and two saved copies";
+
+    const QString refused = "%1 cannot be given \"Bad\\xFF\\xFEName\": its path is not valid text. "
+                            "Rename the folder, then try again.";
+    for (const char* code : {"iPho", "IPHO", "fstp"}) {
+        SCOPED_TRACE(code);
+        const QString application = RegistrationValues::applicationOf(code);
+        EXPECT_EQ(LibraryRegistration::refusal(odd, code), refused.arg(application));
+        registrar.registerLibrary(odd, code);
+        registrar.saveIPhotoPrefs(odd, true);
+        EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
+    }
+    EXPECT_EQ(registrar.currentLibrary("iPho"), other);
+
+    EXPECT_EQ(LibraryRegistration::refusal(odd, "spls"), "");
+    registrar.registerLibrary(odd, "spls");
+    EXPECT_EQ(registrar.currentLibrary("spls"), odd);
+    EXPECT_EQ(plistlib({{domainFile("com.apple.iApps"), "iPhotoRecentDatabases"},
+                        {domainFile("com.apple.iPhoto"), "RootDirectory"}}),
+              QStringList({json(QStringList{"file://localhost" + home() + "/Pictures/Bad%FF%FEName/AlbumData.xml"}),
+                           json(other.posixPath()), ""}));
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "framework/FileName.h"
 #include "platform/AliasRecord.h"
 #include "platform/Volumes.h"
 
@@ -36,6 +37,22 @@ TEST(AliasRecord, RoundTripsEveryField)
     EXPECT_EQ(back->info(3), "media");
     EXPECT_EQ(back->info(4), "");
     EXPECT_EQ(back->info(-3), "");
+}
+
+// A target whose name's bytes are not UTF-8 is recorded, and read back as it was.
+TEST(AliasRecord, NamesThatAreNotText)
+{
+    const QString bad = FileName::decode("Bad\xFF\xFEName");
+    AliasRecord r = sample();
+    r.targetPath = "/media/someone/Photos/" + bad;
+    r.names[0] = bad;
+    r.relativePath = bad;
+    const auto back = AliasRecord::decode(r.encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->targetPath, r.targetPath);
+    EXPECT_EQ(back->names, r.names);
+    EXPECT_EQ(back->relativePath, bad);
+    EXPECT_EQ(back->info(-1), "Photos");
 }
 
 // Bytes that are not a record of this version read as nothing, whatever they hold.

@@ -33,10 +33,26 @@ QString getCurrentApertureLibrary()
     return current(Target::Aperture);
 }
 
+QString iPhotoRefusal(const QString& libraryPath)
+{
+    if (libraryPath.isEmpty())
+        return {};
+    const FolderItem library(libraryPath);
+    const QString value = RegistrationValues::registerLibraryString(library, Target::IPhoto);
+    if (RegistrationValues::isStorable(value))
+        return {};
+    return RegistrationValues::notStorableMessage(QStringLiteral("iPhoto"), FolderItem(value));
+}
+
 bool setCurrentiPhotoLibrary(const QString& libraryPath)
 {
     if (libraryPath.isEmpty())
         return false;
+    const QString refusal = iPhotoRefusal(libraryPath);
+    if (!refusal.isEmpty()) {
+        qWarning("Library not registered: %s", qUtf8Printable(refusal));
+        return false;
+    }
     return AppPreferences::setString(RegistrationValues::domainOf(Target::IPhoto),
                                      RegistrationValues::keyOf(Target::IPhoto),
                                      RegistrationValues::registerLibraryString(FolderItem(libraryPath),

@@ -12,7 +12,13 @@ QString getCurrentiPhotoLibrary();   // RootDirectory of com.apple.iPhoto
 QString getCurrentiAppsLibrary();    // the folder of item 0 of iPhotoRecentDatabases (either file URL form)
 QString getCurrentApertureLibrary(); // LibraryPath of com.apple.Aperture
 
-// False when the domain could not be written; the caller then launches nothing.
+// What the user is told when the library cannot be made iPhoto's: its path is not
+// valid text, and com.apple.iPhoto holding it could no longer be read. "" when
+// it can.
+QString iPhotoRefusal(const QString& libraryPath);
+
+// False when the domain could not be written, or the library is refused (the
+// domain is then left as it is); the caller then launches nothing.
 bool setCurrentiPhotoLibrary(const QString& libraryPath);
 // Takes the path of the library's AlbumData.xml.
 bool setCurrentiAppsLibrary(const QString& albumDataPath);

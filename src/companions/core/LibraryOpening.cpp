@@ -7,6 +7,8 @@ namespace LibraryOpening {
 
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library)
 {
+    if (!CurrentLibraries::iPhotoRefusal(library).isEmpty())
+        return Outcome::NotText;
     if (!CurrentLibraries::setCurrentiPhotoLibrary(library))
         return Outcome::NotWritten;
     return AppControl::launchAppAtPath(iPhotoPath) ? Outcome::Launched : Outcome::NotLaunched;
@@ -18,6 +20,8 @@ Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& 
     const QString target = resolveAliasForPath(aliasPath);
     if (target.isEmpty() || target == aliasPath)
         return Outcome::NotFound;
+    if (!CurrentLibraries::iPhotoRefusal(target).isEmpty())
+        return Outcome::NotText;
     const QString name = AppControl::displayNameForApp(iPhotoPath);
     if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
         return Outcome::StillRunning;

@@ -12,6 +12,8 @@ enum class Outcome {
     Launched,     // RootDirectory written, then iPhoto launched
     NotFound,     // the alias does not resolve (or is no alias): nothing quit or written
     StillRunning, // iPhoto did not quit in time: nothing written, nothing launched
+    NotText,      // the library's path is not valid text (CurrentLibraries::iPhotoRefusal): nothing quit,
+                  // written or launched
     NotWritten,   // RootDirectory could not be written: nothing launched
     NotLaunched,  // written, but iPhoto could not be started
 };
@@ -19,7 +21,8 @@ enum class Outcome {
 // Makes the library iPhoto's current library and launches iPhoto.
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library);
 
-// The alias is resolved first: a library that is not found leaves iPhoto alone.
+// The alias is resolved first: a library that is not found, or whose path is not
+// valid text, leaves iPhoto alone.
 // Then a running iPhoto is asked to quit and waited for (the ids asked go to
 // asked), and the library opened.
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath,

@@ -74,6 +74,12 @@ void LauncherController::applicationDidFinishLaunching()
     const QString target = libraryTarget();
     if (target.isEmpty())
         return showLibraryNotFound();
+    // Told before iPhoto is quit or a password asked.
+    const QString refusal = CurrentLibraries::iPhotoRefusal(target);
+    if (!refusal.isEmpty()) {
+        MessageBox::show(refusal);
+        return emit quitRequested();
+    }
 
     const QString name = AppControl::displayNameForApp(m_apps.pathForAppiPhoto);
     if (AppControl::isAppRunning(name)) {

@@ -9,6 +9,7 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
+#include "framework/MessageBox.h"
 #include "framework/Sound.h"
 #include "library/RegistrationValues.h"
 #include "platform/Bundle.h"
@@ -220,6 +221,12 @@ void ShvMenuController::openLibrary(int k)
     if (AppControl::isAppRunning(name)
         && LibraryMenu::sameLibrary(CurrentLibraries::getCurrentiPhotoLibrary(), target)) {
         AppControl::activateApp(m_apps.iPhoto);
+        return;
+    }
+    // Told before a password is asked or iPhoto is quit.
+    const QString refusal = CurrentLibraries::iPhotoRefusal(target);
+    if (!refusal.isEmpty()) {
+        MessageBox::show(refusal);
         return;
     }
     if (!m_passwordDict.contains(k)) {

@@ -10,6 +10,7 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/ShvMenuController.h"
+#include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
 #include "locking/PasswordRecord.h"
 #include "platform/Bundle.h"
@@ -28,6 +29,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -307,6 +311,38 @@ TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
     settle();
     EXPECT_EQ(root(), open);
     EXPECT_EQ(iApps(), locked);
+}
+
+// A library whose path cannot be written as text is refused with the reason
+// before a password is asked or iPhoto quit; no domain changes.
+TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
+{
+    const QByteArray folder = QFile::encodeName(home()) + "/Libraries/Bad\xFF\xFEName";
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    ASSERT_EQ(::symlink(folder.constData(), QFile::encodeName(list + "/Odd").constData()), 0);
+    ResourceFork(list + "/Odd").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500);
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    setRoot(other);
+    startIPhoto();
+    const QString preferences = home() + "/Library/Preferences/";
+    const QByteArray iPhotoBefore = contentsOf(preferences + "com.apple.iPhoto.plist");
+    const QByteArray iAppsBefore = contentsOf(preferences + "com.apple.iApps.plist");
+
+    controller->openLibrary(indexOf("Odd"));
+
+    EXPECT_EQ(messages, QStringList{"iPhoto cannot be given \"Bad\\xFF\\xFEName\": its path is not valid text. "
+                                    "Rename the folder, then try again."});
+    EXPECT_FALSE(controller->passwordPrompt()) << "no password asked";
+    EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+    EXPECT_EQ(contentsOf(preferences + "com.apple.iPhoto.plist"), iPhotoBefore);
+    EXPECT_EQ(contentsOf(preferences + "com.apple.iApps.plist"), iAppsBefore);
+    MessageBox::setHook(oldHook);
+    QFile::remove(list + "/Odd");
+    QFile::remove(list + "/._Odd");
+    ::rmdir(folder.constData());
 }
 
 TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
