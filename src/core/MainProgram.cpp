@@ -6,7 +6,6 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
-#include "core/PrefsWindows.h"
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
@@ -28,13 +27,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
-    // A start is told its items were taken only when they will be opened: not
-    // before the settings are read, nor once the quit has begun.
-    instance.setTaking([] {
-        if (quitAskedFor())
-            return HandOverMessage::Answer::Quitting;
-        return PrefsWindows::loaded() ? HandOverMessage::Answer::Taken : HandOverMessage::Answer::NotYet;
-    });
+    instance.setTaking(&handOverAnswer);
     // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolder(startListFolderPath());
     try {
