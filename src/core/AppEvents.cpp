@@ -2,6 +2,7 @@
 #include "core/AppEvents.h"
 #include "core/App.h"
 
+#include "core/AppQuit.h"
 #include "core/FreeNames.h"
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
@@ -138,6 +139,13 @@ void openHandedOverItems(class App& app, const QStringList& paths)
     handedOver << paths;
     if (!waiting)
         AfterModal::run(&app, [&app] { openItems(app, std::exchange(handedOver, {})); });
+}
+
+HandOverMessage::Answer handOverAnswer()
+{
+    if (quitAskedFor())
+        return HandOverMessage::Answer::Quitting;
+    return PrefsWindows::loaded() ? HandOverMessage::Answer::Taken : HandOverMessage::Answer::NotYet;
 }
 
 // Each activation rebuilds the list, keeping the selected entry and the lock states;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HandOverMessage.h"
 #include "platform/ProcessList.h"
 
 #include <QStringList>
@@ -33,3 +34,7 @@ void bindApplicationMenuHandlers(class App& app);
 void openItems(class App& app, const QStringList& paths);
 // Items a second start handed over: the main window comes to the front first.
 void openHandedOverItems(class App& app, const QStringList& paths);
+// How a second start's hand-over is answered now: its items are taken once the
+// start-up has read the settings, not yet before, and no more from the moment a quit
+// is asked for (the start then waits for this run to end and runs itself).
+HandOverMessage::Answer handOverAnswer();

@@ -129,7 +129,8 @@ namespace {
 // the event loop it asked for.
 bool sequenceRunning = false;
 bool ranForThisExit = false;
-QString unaskedReason; // why the quit asked for runs; "" when a user asked for it
+bool requestWaiting = false; // a quit asked for waits for a modal box or a wait to end
+QString unaskedReason;       // why the quit asked for runs; "" when a user asked for it
 constexpr int retryMs = 50;
 const QString loggingOut = QStringLiteral("the desktop is logging out");
 
@@ -176,6 +177,7 @@ void closeWindows()
 void runQuitSequence(class App& app)
 {
     sequenceRunning = true;
+    requestWaiting = false;
     runCancelClose(app);
     closeWindows();
     try {
@@ -217,6 +219,7 @@ void quitApplication()
             popup->close();
         if (QWidget* modal = QApplication::activeModalWidget())
             endModalWindow(modal);
+        requestWaiting = true;
         QTimer::singleShot(retryMs, app, &quitApplication);
         return;
     }
@@ -241,6 +244,11 @@ void logoutRequested()
 bool quitInProgress()
 {
     return sequenceRunning;
+}
+
+bool quitAskedFor()
+{
+    return requestWaiting || sequenceRunning || ranForThisExit;
 }
 
 void showQuitMessage(const QString& message, const QString& why)

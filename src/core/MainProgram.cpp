@@ -27,6 +27,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
+    instance.setTaking(&handOverAnswer);
     // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolder(startListFolderPath());
     try {

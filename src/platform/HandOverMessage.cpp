@@ -54,4 +54,17 @@ std::optional<QStringList> read(const QByteArray& message)
     return paths;
 }
 
+char answerByte(Answer answer)
+{
+    return char(answer);
+}
+
+std::optional<Answer> readAnswer(char byte)
+{
+    for (const Answer answer : {Answer::NotYet, Answer::Taken, Answer::Quitting})
+        if (byte == char(answer))
+            return answer;
+    return std::nullopt;
+}
+
 } // namespace HandOverMessage

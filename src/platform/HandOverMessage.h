@@ -9,7 +9,16 @@
 // then each path as a 32-bit length and its bytes, big-endian; both ends are this
 // program. A message that is anything else (a count or length beyond what it holds,
 // bytes left over, a path that is not absolute or holds a NUL) reads as none.
+//
+// The running instance answers a whole message with one byte on the same connection:
+// 1 when it took the items, 0 when it cannot take any yet (it is still starting), 2
+// when it takes none any more (it is quitting). A connection closed without that byte
+// took nothing.
 namespace HandOverMessage {
 QByteArray write(const QStringList& paths);
 std::optional<QStringList> read(const QByteArray& message);
+
+enum class Answer : char { NotYet = 0, Taken = 1, Quitting = 2 };
+char answerByte(Answer answer);
+std::optional<Answer> readAnswer(char byte); // nullopt for a byte that is no answer
 }

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -24,9 +24,11 @@
 
 namespace {
 
-// A start that finds the lock held waits this long for its holder to take the items.
-constexpr int answerMs = 3000;
+// A start that finds the lock held waits this long for its holder to take the items,
+// or to end.
+constexpr int answerMs = 5000;
 constexpr int retryMs = 100;
+constexpr int lateAnswerMs = 200;
 constexpr int sendTimeoutMs = 1000;
 constexpr qint64 maxMessage = 1 << 20;
 // The only mode a private folder may have: the user alone enters and writes it.
@@ -176,6 +178,34 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+// The answer byte the running instance sends once it has read the whole message;
+// nullopt when none comes before the deadline or the connection ends without one.
+std::optional<HandOverMessage::Answer> awaitAnswer(int fd, const QDeadlineTimer& deadline)
+{
+    pollfd readable{fd, POLLIN, 0};
+    for (;;) {
+        // An answer on its way as the time runs out is still heard.
+        const int ready = ::poll(&readable, 1, int(qMax(deadline.remainingTime(), qint64(lateAnswerMs))));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return std::nullopt;
+        char byte = 0;
+        const ssize_t got = ::recv(fd, &byte, 1, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 1 ? HandOverMessage::readAnswer(byte) : std::nullopt;
+    }
+}
+
+// Whether the sender of a message has closed its end, so that nobody would hear
+// an answer: its items are then not taken.
+bool senderLeft(int connection)
+{
+    pollfd state{connection, POLLOUT, 0};
+    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR));
+}
+
 QString currentFolder()
 {
     char* folder = ::getcwd(nullptr, 0);
@@ -201,14 +231,14 @@ SingleInstance::~SingleInstance()
         delete incoming.readable;
         ::close(connection);
     }
+    // The socket goes before the lock: a start that gets the lock next makes its own.
     if (m_listener >= 0) {
         delete m_listening;
         ::close(m_listener);
         ::unlinkat(m_folder, fileName(".socket").constData(), 0);
     }
-    for (const int fd : {m_lock, m_folder})
-        if (fd >= 0)
-            ::close(fd); // closing the lock's file releases it
+    if (m_folder >= 0)
+        ::close(m_folder);
 }
 
 QByteArray SingleInstance::fileName(const char* suffix) const
@@ -216,14 +246,14 @@ QByteArray SingleInstance::fileName(const char* suffix) const
     return FileName::encode(m_name) + suffix;
 }
 
-// The socket's path, or where it is too long for an address, the same file reached
-// through the folder's descriptor.
-QByteArray SingleInstance::socketAddress() const
+// The path of the socket named name in the private folder, or where it is too long
+// for an address, the same file reached through the folder's descriptor.
+QByteArray SingleInstance::socketAddress(const QByteArray& name) const
 {
-    const QByteArray path = m_folderPath + '/' + fileName(".socket");
+    const QByteArray path = m_folderPath + '/' + name;
     if (path.size() < qsizetype(sizeof(sockaddr_un::sun_path)))
         return path;
-    return "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + fileName(".socket");
+    return "/proc/self/fd/" + QByteArray::number(m_folder) + '/' + name;
 }
 
 QByteArray SingleInstance::lockPath() const
@@ -231,24 +261,43 @@ QByteArray SingleInstance::lockPath() const
     return m_lockedFolder.isEmpty() ? m_folderPath + '/' + fileName(".lock") : m_lockedFolder;
 }
 
-// A folder is locked through a descriptor that reads it: flock needs no file in it,
-// so the lock is had on a full disk too.
-void SingleInstance::openLock()
+// False when what is to be locked cannot be opened: the refusal says why.
+bool SingleInstance::openLock()
 {
-    const auto openFolder = [this] { return ::open(m_lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); };
+    QString why;
     if (!m_lockedFolder.isEmpty()) {
-        m_lock = openFolder();
-        if (m_lock < 0 && errno == ENOENT
-            && FileCalls::makeFolders(FileName::decode(m_lockedFolder), privateFolderMode))
-            m_lock = openFolder();
+        if (m_lock.openFolder(m_lockedFolder, fileName(".lock"), &why))
+            return true;
     } else if (m_folder >= 0) {
-        m_lock = ::openat(m_folder, fileName(".lock").constData(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (m_lock.openFile(m_folder, fileName(".lock"), lockPath(), &why))
+            return true;
     } else {
-        return; // the private folder's refusal stands
+        return false; // the private folder's refusal stands
     }
-    if (m_lock < 0)
-        refuseFor(lockPath(), reasonOf(errno));
+    refuseFor(lockPath(), why);
+    return false;
+}
+
+// Where the program's folder keeps no locks, the lock beside the socket keeps the
+// program to one instance in each session: the most that can be had there.
+InstanceLock::State SingleInstance::tryLock()
+{
+    const InstanceLock::State state = m_lock.tryLock();
+    if (state != InstanceLock::State::NoLocks || m_lockedFolder.isEmpty() || m_folder < 0)
+        return state;
+    if (!m_sessionLockOpened) {
+        m_sessionLockOpened = true;
+        QString why;
+        const QByteArray path = m_folderPath + '/' + fileName(".lock");
+        if (!m_sessionLock.openFile(m_folder, fileName(".lock"), path, &why)) {
+            qWarning("\"%s\" cannot be opened (%s)", qUtf8Printable(shown(path)), qUtf8Printable(why));
+            return state;
+        }
+        qWarning("\"%s\" keeps no locks: \"%s\" is locked instead, which keeps %s to one instance in this "
+                 "session only",
+                 qUtf8Printable(shown(m_lockedFolder)), qUtf8Printable(shown(path)), qUtf8Printable(m_name));
+    }
+    return m_sessionLock.isOpen() ? m_sessionLock.tryLock() : state;
 }
 
 void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
@@ -258,38 +307,85 @@ void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
                     .arg(m_name, shown(path), reason);
 }
 
-bool SingleInstance::handOver(const QStringList& paths) const
+// The refusal of a start that found the lock held until its time was up, by what the
+// running instance last answered.
+void SingleInstance::refuseAfter(Reply heard)
 {
-    if (m_folder < 0)
-        return false;
-    const Socket socket(connectTo(socketAddress()));
-    return socket.fd() >= 0 && writeAll(socket.fd(), HandOverMessage::write(paths));
+    QString text;
+    switch (heard) {
+    case Reply::Quitting:
+        text = QStringLiteral("%1 is quitting and takes nothing more, so this start cannot pass anything to it. Open "
+                              "%1 again once it has quit.");
+        break;
+    case Reply::NotYet:
+        text = QStringLiteral("%1 is still starting and cannot take anything yet, so this start cannot pass anything "
+                              "to it. Open %1 again in a moment.");
+        break;
+    case Reply::NoAnswer:
+        text = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything to it. "
+                              "Quit the other %1, then open %1 again.");
+        break;
+    case Reply::Taken:
+    case Reply::Unreachable:
+        text = QStringLiteral("%1 is already running but cannot be reached, so this start cannot pass anything to it. "
+                              "Quit the other %1, then open %1 again.");
+        break;
+    }
+    m_refusal = text.arg(m_name);
 }
 
-// The lock is tried first: its holder is the running instance, which may still be
-// on its way to listening, and is given a few seconds to take the items.
+// Taken only when the running instance says so: a message it never answered may
+// never have been read.
+SingleInstance::Reply SingleInstance::handOver(const QStringList& paths, const QDeadlineTimer& deadline) const
+{
+    if (m_folder < 0)
+        return Reply::Unreachable;
+    const Socket socket(connectTo(socketAddress(fileName(".socket"))));
+    if (socket.fd() < 0)
+        return Reply::Unreachable;
+    // Closing our sending side ends the message; the answer comes back on the other.
+    if (!writeAll(socket.fd(), HandOverMessage::write(paths)) || ::shutdown(socket.fd(), SHUT_WR) != 0)
+        return Reply::NoAnswer;
+    const std::optional<HandOverMessage::Answer> answer = awaitAnswer(socket.fd(), deadline);
+    if (!answer)
+        return Reply::NoAnswer;
+    switch (*answer) {
+    case HandOverMessage::Answer::Taken: return Reply::Taken;
+    case HandOverMessage::Answer::NotYet: return Reply::NotYet;
+    case HandOverMessage::Answer::Quitting: return Reply::Quitting;
+    }
+    return Reply::NoAnswer;
+}
+
+// The lock is tried first: its holder is the running instance, which may still be on
+// its way to listening, or quitting, and is given a few seconds to take the items or
+// to end. Where no lock can be had, the socket is the one instance's mark: a start
+// that reaches nobody there runs.
 SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
-    openLock();
     const QDeadlineTimer deadline(answerMs);
-    while (m_lock >= 0) {
-        if (::flock(m_lock, LOCK_EX | LOCK_NB) == 0) {
+    Reply heard = Reply::Unreachable;
+    for (bool opened = openLock(); opened;) {
+        const InstanceLock::State lock = tryLock();
+        if (lock == InstanceLock::State::Had) {
             listen();
             return Start::Running;
         }
-        const int lockError = errno;
-        if (handOver(paths))
-            return Start::HandedOver;
-        if (lockError != EWOULDBLOCK) {
-            refuseFor(lockPath(), reasonOf(lockError));
-            break;
-        }
         if (m_folder < 0)
             break; // no socket to reach: the refusal names the folder it needs
+        const Reply reply = handOver(paths, deadline);
+        if (reply == Reply::Taken)
+            return Start::HandedOver;
+        if (reply != Reply::Unreachable) {
+            heard = reply;
+        } else if (lock == InstanceLock::State::NoLocks) {
+            if (listenAlone())
+                return Start::Running;
+            if (!m_refusal.isEmpty())
+                break;
+        }
         if (deadline.hasExpired()) {
-            m_refusal = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything "
-                                       "to it. Quit the other %1, then open %1 again.")
-                            .arg(m_name);
+            refuseAfter(heard);
             break;
         }
         QThread::msleep(retryMs);
@@ -309,27 +405,79 @@ std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
     return 1;
 }
 
+// A socket listening at name in the private folder, closed to others; -1 and the
+// reason when none can be made.
+int SingleInstance::makeListener(const QByteArray& name, QString* why) const
+{
+    sockaddr_un address;
+    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.fd() >= 0 && addressOf(socketAddress(name), address)
+        && ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+        && ::fchmodat(m_folder, name.constData(), S_IRUSR | S_IWUSR, 0) == 0 && ::listen(socket.fd(), SOMAXCONN) == 0)
+        return socket.release();
+    *why = reasonOf(errno);
+    ::unlinkat(m_folder, name.constData(), 0);
+    return -1;
+}
+
+void SingleInstance::takeConnectionsOn(int listener)
+{
+    m_listener = listener;
+    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+}
+
 // Under the lock: a socket left by an instance that ended is replaced. Without a
 // socket (or a folder for one) this is still the only instance; later starts say
-// that it does not answer.
+// that it cannot be reached.
 void SingleInstance::listen()
 {
     if (m_folder < 0)
         return; // why was logged when no private folder could be had
     const QByteArray name = fileName(".socket");
     ::unlinkat(m_folder, name.constData(), 0);
-    sockaddr_un address;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.fd() < 0 || !addressOf(socketAddress(), address)
-        || ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || ::fchmodat(m_folder, name.constData(), S_IRUSR | S_IWUSR, 0) != 0 || ::listen(socket.fd(), SOMAXCONN) != 0) {
+    QString why;
+    const int listener = makeListener(name, &why);
+    if (listener < 0) {
         qWarning("%s: no hand-over socket in \"%s\" (%s); running without one", qUtf8Printable(m_name),
-                 qUtf8Printable(shown(m_folderPath)), qUtf8Printable(reasonOf(errno)));
+                 qUtf8Printable(shown(m_folderPath)), qUtf8Printable(why));
         return;
     }
-    m_listener = socket.release();
-    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
+    takeConnectionsOn(listener);
+}
+
+// Without a lock the socket is the running instance's mark: it is made listening
+// under a name of this process's own and only then linked to its place, which a link
+// never takes from another. False when another instance answers there, or when no
+// socket can be had (the refusal then says why).
+bool SingleInstance::listenAlone()
+{
+    const QByteArray name = fileName(".socket");
+    const QByteArray own = name + '.' + QByteArray::number(::getpid());
+    ::unlinkat(m_folder, own.constData(), 0);
+    QString why;
+    Socket listener(makeListener(own, &why));
+    for (int tries = 0; listener.fd() >= 0 && tries < 2; ++tries) {
+        if (::linkat(m_folder, own.constData(), m_folder, name.constData(), 0) == 0) {
+            ::unlinkat(m_folder, own.constData(), 0);
+            qWarning("%s runs without a lock: its socket alone keeps a second instance from running",
+                     qUtf8Printable(m_name));
+            takeConnectionsOn(listener.release());
+            return true;
+        }
+        why = reasonOf(errno);
+        if (errno != EEXIST)
+            break;
+        if (const Socket other(connectTo(socketAddress(name))); other.fd() >= 0) {
+            ::unlinkat(m_folder, own.constData(), 0);
+            return false; // another instance answers there
+        }
+        ::unlinkat(m_folder, name.constData(), 0); // left by an instance that ended
+    }
+    if (listener.fd() >= 0)
+        ::unlinkat(m_folder, own.constData(), 0);
+    refuseFor(m_folderPath + '/' + name, why);
+    return false;
 }
 
 void SingleInstance::acceptConnections()
@@ -367,12 +515,27 @@ void SingleInstance::readFrom(int connection)
     const std::optional<QStringList> paths = tooLong ? std::nullopt : HandOverMessage::read(incoming.bytes);
     incoming.readable->setEnabled(false);
     incoming.readable->deleteLater();
-    ::close(connection);
     m_incoming.erase(connection);
-    if (paths)
-        emit handedOver(*paths);
-    else
+    const bool taken = paths && answer(connection);
+    ::close(connection);
+    if (!paths)
         qWarning("%s: a hand-over message that is not a list of paths was dropped", qUtf8Printable(m_name));
+    else if (taken)
+        emit handedOver(*paths);
+}
+
+// Whether the sender was told that its items are taken, before they are: a sender
+// that is not told (it gave up waiting) reports that they were not, and they are not.
+bool SingleInstance::answer(int connection) const
+{
+    if (senderLeft(connection)) {
+        qWarning("%s: a start gave up waiting before its items were taken; they were not taken",
+                 qUtf8Printable(m_name));
+        return false;
+    }
+    const HandOverMessage::Answer said = m_taking ? m_taking() : HandOverMessage::Answer::Taken;
+    const char byte = HandOverMessage::answerByte(said);
+    return ::send(connection, &byte, 1, MSG_NOSIGNAL) == 1 && said == HandOverMessage::Answer::Taken;
 }
 
 QStringList SingleInstance::itemPaths(int count, const char* const* arguments)

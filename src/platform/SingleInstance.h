@@ -1,20 +1,28 @@
 #pragma once
 
+#include "platform/HandOverMessage.h"
+#include "platform/InstanceLock.h"
+
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 
 class QSocketNotifier;
 
 // One running instance of a program per user, known by its name. The running one
-// holds the program's lock (an flock) for the object's whole life, so that what only
-// one process may do runs in that one. The lock is on the folder the program is given,
-// where it keeps what it writes: every start that would write there meets that lock,
-// whatever its session's runtime and temporary folders. A program given no folder, whose
-// instances can spoil nothing of each other's, locks "<name>.lock" in the private folder
-// below, so the lock is only as wide as that folder. A second start hands the items it
-// was given to the running one over a local socket ("<name>.socket") and ends. The
+// holds the program's lock (see InstanceLock) for the object's whole life, so that
+// what only one process may do runs in that one. The lock is on the folder the program
+// is given, where it keeps what it writes: every start that would write there meets
+// that lock, whatever its session's runtime and temporary folders. A program given no
+// folder, whose instances can spoil nothing of each other's, locks "<name>.lock" in
+// the private folder below, so the lock is only as wide as that folder; so is the lock
+// of a folder whose file system keeps no locks. Where no lock can be had at all, the
+// socket alone keeps a second instance from running.
+// A second start hands the items it was given to the running one over a local socket
+// ("<name>.socket") and ends once the running one has answered that it took them. The
 // socket lives in a folder that only this user owns and can enter, checked without
 // following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
 // folder>/Shelvana-<uid>", made if missing; else, when that name is another user's, a
@@ -33,10 +41,11 @@ public:
 
     // Running: this start holds the lock and goes on as the running program (with no
     // socket when none could be made: it is the only one all the same, and a later
-    // start says so). HandedOver: another holds it and took the items. Refused: the
-    // lock is another's (or could not be had) and no one took the items within a few
-    // seconds; refusal() says why and what to do. Of starts made at the same moment
-    // exactly one runs.
+    // start says so). HandedOver: another runs and answered that it took the items.
+    // Refused: the lock is another's (or could not be had) and no one took the items
+    // within a few seconds, also while the running one quits until it has ended;
+    // refusal() says why and what to do. Of starts made at the same moment exactly one
+    // runs.
     enum class Start { Running, HandedOver, Refused };
     Start start(const QStringList& paths);
     // start(), for a program's main: nothing when this start runs, else the exit
@@ -44,36 +53,52 @@ public:
     std::optional<int> startOrEnd(const QStringList& paths);
     QString refusal() const { return m_refusal; }
 
-    // Passes the items to a running instance; true when one took them.
-    bool handOver(const QStringList& paths) const;
+    // How the running program answers a hand-over now: Taken (the answer when none is
+    // set), NotYet while it cannot take items yet, Quitting once it takes none any more.
+    // Items are taken only when the sender is still there to be told so.
+    using Taking = std::function<HandOverMessage::Answer()>;
+    void setTaking(Taking taking) { m_taking = std::move(taking); }
 
     // The items named by command-line arguments, by their bytes, made absolute
     // against the current folder.
     static QStringList itemPaths(int count, const char* const* arguments);
 
 signals:
-    // A second start handed these items over (none: it only wants the window).
+    // A second start handed these items over (none: it only wants the window), and was
+    // told they were taken.
     void handedOver(const QStringList& paths);
 
 private:
+    // What a hand-over came to, as the sender saw it.
+    enum class Reply { Taken, NotYet, Quitting, NoAnswer, Unreachable };
+    Reply handOver(const QStringList& paths, const QDeadlineTimer& deadline) const;
+    bool openLock();
+    InstanceLock::State tryLock();
     void listen();
+    bool listenAlone();
+    int makeListener(const QByteArray& name, QString* why) const;
+    void takeConnectionsOn(int listener);
     void acceptConnections();
     void receiveFrom(int connection);
     void readFrom(int connection);
+    bool answer(int connection) const;
     QByteArray fileName(const char* suffix) const;
-    QByteArray socketAddress() const;
+    QByteArray socketAddress(const QByteArray& name) const;
     QByteArray lockPath() const;
-    void openLock();
     void refuseFor(const QByteArray& path, const QString& reason);
+    void refuseAfter(Reply heard);
 
     QString m_name;
     QByteArray m_lockedFolder;
     QByteArray m_folderPath;
     int m_folder = -1; // the private folder, opened O_PATH
-    int m_lock = -1;
+    InstanceLock m_lock;
+    InstanceLock m_sessionLock; // only where the locked folder keeps no locks
+    bool m_sessionLockOpened = false;
     int m_listener = -1;
     QSocketNotifier* m_listening = nullptr;
     QString m_refusal;
+    Taking m_taking;
     // A sender's bytes until it closes its end, by connection. The object owns each
     // connection and its notifier: both go when the message is read, or with the object.
     struct Incoming {

@@ -5,6 +5,7 @@
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/AppQuit.h"
 #include "core/PrefsFile.h"
 #include "core/WarningDlg.h"
@@ -195,6 +196,34 @@ TEST_F(QuitTest, TerminationWithAWarningDialogOpenQuitsAndSavesTheSettings)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(PrefsFile::splitLines(file.readAll()).value(22), "2")
         << "this run's settings were written (the first start's About window counted it)";
+}
+
+// A second start is told its items are taken while the program runs, and not from
+// the moment a quit is asked for: neither while the quit waits for a dialog to end
+// nor while a box of the quit is up. That start then waits for this run to end.
+TEST_F(QuitTest, HandOversAreNotTakenOnceAQuitIsAskedFor)
+{
+    using Answer = HandOverMessage::Answer;
+    EXPECT_EQ(handOverAnswer(), Answer::Taken);
+    makeDir("Library/Preferences/Shelvana/SV Prefs"); // the save fails, so a box shows
+    QList<Answer> answers;
+    MessageBox::setHook([&](const QString&) { answers << handOverAnswer(); });
+    const int result = runLoop([&] {
+        class WarningDlg dlg;
+        dlg.setControls("Delete,Cancel");
+        dlg.setCancel(1);
+        QTimer::singleShot(50, App(), [&] {
+            App()->FileQuit();
+            answers << handOverAnswer();
+        });
+        dlg.ShowModal();
+        answers << handOverAnswer();
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(answers, (QList<Answer>{Answer::Quitting, Answer::Quitting, Answer::Quitting}))
+        << "while the dialog ends, after it, and under the quit's box";
+    EXPECT_EQ(handOverAnswer(), Answer::Taken) << "the run is over: a next one takes them again";
+    QDir(prefsPath()).removeRecursively();
 }
 
 // Only a quit ends the program: with the main window hidden, closing another

@@ -5,7 +5,9 @@
 // when it became the running instance, then the bytes of every item handed to it,
 // one a line, until it ends. A start that handed its items over prints nothing and
 // ends at once; a refused one prints its message box's text as "box: <text>" and
-// ends with its exit status.
+// ends with its exit status. SINGLE_INSTANCE_LOCK_FAULT makes its lock calls fail (see
+// LockFaults.h).
+#include "LockFaults.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
@@ -24,6 +26,7 @@ int main(int argc, char** argv)
     const qint64 wait = QByteArray(argv[2]).toLongLong() - QDateTime::currentMSecsSinceEpoch();
     if (wait > 0)
         QThread::msleep(wait);
+    LockFaults::install(qgetenv("SINGLE_INSTANCE_LOCK_FAULT"), argv[3]);
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
     SingleInstance instance(QStringLiteral("Shelvana"), FileName::decode(argv[3]));
     if (const std::optional<int> status = instance.startOrEnd(SingleInstance::itemPaths(argc - 4, argv + 4)))

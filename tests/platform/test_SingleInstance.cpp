@@ -1,4 +1,5 @@
 // The one running instance and the hand-over from a second start to it.
+#include "LockFaults.h"
 #include "framework/FileName.h"
 #include "platform/HandOverMessage.h"
 #include "platform/SingleInstance.h"
@@ -14,7 +15,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QTimer>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -43,9 +47,11 @@ struct ChildRun {
 };
 
 // Runs the child program in a folder with arguments given as bytes (which a
-// QProcess would take as text), and waits for it. The running instance may be
-// this process: a hand-over needs no answer from its event loop.
-ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, const QList<QByteArray>& items)
+// QProcess would take as text), and waits for it. The running instance may be this
+// process: its event loop runs meanwhile to answer the child's hand-over, unless it
+// is to stay busy. lockFault makes the child's lock calls fail (see LockFaults.h).
+ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, const QList<QByteArray>& items,
+                  const QByteArray& lockFault = {}, bool answering = true)
 {
     QTemporaryFile out, err;
     if (!out.open() || !err.open())
@@ -58,16 +64,32 @@ ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, cons
     argv.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::chdir(folder.constData()) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
+        if (::chdir(folder.constData()) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0
+            || ::setenv("SINGLE_INSTANCE_LOCK_FAULT", lockFault.constData(), 1) != 0)
             ::_exit(99);
         ::execv(argv[0], argv.data());
         ::_exit(98);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    while (::waitpid(child, &status, answering ? WNOHANG : 0) == 0) {
+        QCoreApplication::processEvents();
+        ::usleep(10000);
+    }
     out.seek(0);
     err.seek(0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out.readAll(), err.readAll()};
+}
+
+// A start made from another thread while this one's event loop runs, to answer it
+// when this process holds the running instance.
+SingleInstance::Start startElsewhere(const QString& lockedFolder, const QStringList& items)
+{
+    std::future<SingleInstance::Start> start = std::async(std::launch::async, [lockedFolder, items] {
+        return SingleInstance("Shelvana", lockedFolder).start(items);
+    });
+    while (start.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    return start.get();
 }
 
 int openDescriptors()
@@ -111,9 +133,10 @@ protected:
     QString socketPath() const { return m_runtime.path() + "/Shelvana.socket"; }
     // Where the program keeps its files, missing until a start makes it.
     QString lockedFolder() const { return m_home.path() + "/Library/Preferences/Shelvana"; }
-    ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items) const
+    ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items, const QByteArray& lockFault = {},
+                      bool answering = true) const
     {
-        return ::runChild(folder, bytesOf(lockedFolder()), items);
+        return ::runChild(folder, bytesOf(lockedFolder()), items, lockFault, answering);
     }
 
     // Sends raw bytes the way a second start would, without its framing.
@@ -134,7 +157,7 @@ protected:
 
 TEST_F(SingleInstanceTest, FirstStartFindsNobodyToHandOverTo)
 {
-    EXPECT_FALSE(SingleInstance("Shelvana", lockedFolder()).handOver({"/tmp/a"}));
+    EXPECT_EQ(SingleInstance("Shelvana", lockedFolder()).start({"/tmp/a"}), SingleInstance::Start::Running);
 }
 
 TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
@@ -145,13 +168,13 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
 
     const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg",
                             FileName::decode("/media/old/Caf\xe9 Photos\xff\xfe")};
-    EXPECT_EQ(SingleInstance("Shelvana", lockedFolder()).start(items), SingleInstance::Start::HandedOver);
-    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(startElsewhere(lockedFolder(), items), SingleInstance::Start::HandedOver);
+    ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), items);
     EXPECT_EQ(bytesOf(spy.at(0).at(0).toStringList().at(2)), QByteArray("/media/old/Caf\xe9 Photos\xff\xfe"));
 
-    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({}));
-    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(startElsewhere(lockedFolder(), {}), SingleInstance::Start::HandedOver);
+    ASSERT_EQ(spy.size(), 2);
     EXPECT_TRUE(spy.at(1).at(0).toStringList().isEmpty()) << "a bare second start only shows the window";
 }
 
@@ -167,7 +190,7 @@ TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
 
     const ChildRun second = runChild(folder, {"Caf\xe9 Photos", "./sub/../Other", "/abs\xff"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_EQ(spy.size(), 1) << "taken by the time the start ended";
     QList<QByteArray> received;
     for (const QString& path : spy.at(0).at(0).toStringList())
         received << bytesOf(path);
@@ -193,8 +216,8 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
                                    HandOverMessage::write({"../../etc/passwd"})};
     for (const QByteArray& message : messages)
         sendRaw(message);
-    ASSERT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/good"}));
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_EQ(startElsewhere(lockedFolder(), {"/good"}), SingleInstance::Start::HandedOver);
+    ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
 }
@@ -267,7 +290,7 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     stale.close();
     SingleInstance running("Shelvana", lockedFolder());
     EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
-    EXPECT_TRUE(SingleInstance("Shelvana", lockedFolder()).handOver({"/x"}));
+    EXPECT_EQ(startElsewhere(lockedFolder(), {"/x"}), SingleInstance::Start::HandedOver);
 }
 
 // A runtime folder whose path leaves no room in a socket address for the socket's
@@ -285,7 +308,7 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
     QSignalSpy spy(&running, &SingleInstance::handedOver);
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_TRUE(spy.wait(5000));
+    ASSERT_EQ(spy.size(), 1);
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(runtime) + "/Shelvana.socket"));
 }
@@ -301,13 +324,112 @@ TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
     QElapsedTimer clock;
     clock.start();
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
-    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_LT(clock.elapsed(), 8000);
     EXPECT_EQ(second.status, 1);
-    const QByteArray said = "Shelvana is already running but does not answer";
+    const QByteArray said = "Shelvana is already running but cannot be reached";
     EXPECT_TRUE(second.err.contains(said)) << second.err.constData();
     EXPECT_TRUE(second.out.startsWith("box: " + said)) << second.out.constData();
     EXPECT_TRUE(second.out.contains("Quit the other Shelvana"));
     ::close(holder);
+}
+
+// A start ends well only when the running instance answered that it took the items:
+// not while it is still starting, nor once its quit has begun (a box of the quit may
+// stay up all the while), nor when it is too busy to answer before the start gives
+// up, when the items are not taken later either. A start that waits out a quit runs
+// as the new instance.
+TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
+{
+    using Answer = HandOverMessage::Answer;
+    const struct {
+        const char* what;
+        std::function<Answer(qint64 sinceStartMs)> taking;
+        int endsAfterMs; // the running instance ends then; -1: it runs on
+        bool answering;  // its event loop runs while the start waits
+        int status;
+        const char* said; // the start's message; nullptr when it says nothing
+        bool taken;       // the running instance got the items
+        bool runs;        // the start runs as the instance
+    } cases[] = {
+        {"taken", [](qint64) { return Answer::Taken; }, -1, true, 0, nullptr, true, false},
+        {"still starting, then taking", [](qint64 ms) { return ms < 1000 ? Answer::NotYet : Answer::Taken; }, -1, true,
+         0, nullptr, true, false},
+        {"still starting all the while", [](qint64) { return Answer::NotYet; }, -1, true, 1,
+         "Shelvana is still starting and cannot take anything yet", false, false},
+        {"quitting, a box up all the while", [](qint64) { return Answer::Quitting; }, -1, true, 1,
+         "Shelvana is quitting and takes nothing more", false, false},
+        {"quitting, then ended", [](qint64) { return Answer::Quitting; }, 1500, true, 0, nullptr, false, true},
+        {"too busy to answer", [](qint64) { return Answer::Taken; }, -1, false, 1,
+         "Shelvana is already running but does not answer", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto running = std::make_unique<SingleInstance>("Shelvana", lockedFolder());
+        ASSERT_EQ(running->start({}), SingleInstance::Start::Running);
+        QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+        QElapsedTimer clock;
+        clock.start();
+        running->setTaking([&] { return c.taking(clock.elapsed()); });
+        if (c.endsAfterMs >= 0)
+            QTimer::singleShot(c.endsAfterMs, [&running] { running.reset(); });
+
+        const ChildRun second = runChild("/", {"/Pictures/Trip"}, {}, c.answering);
+        EXPECT_LT(clock.elapsed(), 8000);
+        if (!c.answering)
+            waitFor([&] { return clock.elapsed() > 6000; }); // the message is read now, and left
+        EXPECT_EQ(second.status, c.status) << second.err.constData();
+        EXPECT_EQ(second.out.startsWith("running"), c.runs) << second.out.constData();
+        if (c.said) {
+            EXPECT_TRUE(second.err.contains(c.said)) << second.err.constData();
+            EXPECT_TRUE(second.out.startsWith(QByteArray("box: ") + c.said)) << second.out.constData();
+        } else {
+            EXPECT_EQ(second.err, QByteArray());
+        }
+        if (running) {
+            EXPECT_EQ(spy.size(), c.taken ? 1 : 0);
+        }
+        EXPECT_EQ(c.taken, !c.runs && c.status == 0) << "the case's own sense";
+    }
+}
+
+// File systems that cannot lock a folder read-only (NFS, whose flock is a record lock
+// that needs a descriptor open for writing), keep no flock locks, or keep no locks at
+// all: one instance runs, a second start hands its items over, and no start is told
+// to repair a folder that is sound.
+TEST_F(SingleInstanceTest, FileSystemsThatCannotLockAFolderStillGiveOneInstance)
+{
+    const struct {
+        const char* what;
+        QByteArray fault; // see LockFaults.h
+    } cases[] = {
+        {"NFS: EBADF for a descriptor not open for writing", "9,0,r"},
+        {"ENOLCK for a descriptor not open for writing", "37,0,r"},
+        {"no flock locks (EINVAL), record locks kept", "22,0,a"},
+        {"the program's folder keeps no locks (EOPNOTSUPP)", "95,95,p"},
+        {"no locks anywhere (ENOLCK)", "37,37,a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LockFaults::install(c.fault, bytesOf(lockedFolder()));
+        {
+            SingleInstance running("Shelvana", lockedFolder());
+            ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
+            QSignalSpy spy(&running, &SingleInstance::handedOver);
+
+            const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.fault);
+            EXPECT_EQ(second.status, 0) << second.err.constData() << second.out.constData();
+            EXPECT_FALSE(second.err.contains("Remove or repair")) << second.err.constData();
+            ASSERT_EQ(spy.size(), 1);
+            EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
+        }
+        LockFaults::install({}, {});
+        const QByteArray lockFile = bytesOf(lockedFolder()) + "/Shelvana.lock";
+        struct stat info {};
+        ASSERT_EQ(::lstat(lockFile.constData(), &info), 0) << "the folder's lock file is made";
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        ::unlink(lockFile.constData());
+    }
 }
 
 // ---- Without a runtime folder ----
@@ -415,8 +537,8 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
             SingleInstance running("Shelvana", locked);
             ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
             QSignalSpy spy(&running, &SingleInstance::handedOver);
-            EXPECT_EQ(SingleInstance("Shelvana", locked).start({"/Trip"}), SingleInstance::Start::HandedOver);
-            ASSERT_TRUE(spy.wait(5000));
+            EXPECT_EQ(startElsewhere(locked, {"/Trip"}), SingleInstance::Start::HandedOver);
+            ASSERT_EQ(spy.size(), 1);
             EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
 
             const QByteArray used = c.usesShared ? shared : places.homeFolder();
@@ -476,9 +598,9 @@ TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
         QElapsedTimer clock;
         clock.start();
         const ChildRun second = runChild("/", {"/Pictures/Trip"});
-        EXPECT_LT(clock.elapsed(), 6000);
+        EXPECT_LT(clock.elapsed(), 8000);
         EXPECT_EQ(second.status, 1);
-        EXPECT_TRUE(second.err.contains("Shelvana is already running but does not answer")) << second.err.constData();
+        EXPECT_TRUE(second.err.contains("Shelvana is already running but cannot be reached")) << second.err.constData();
         EXPECT_TRUE(second.out.startsWith("box: ")) << second.out.constData();
     }
 }
