@@ -214,10 +214,13 @@ void setWatcher(Watcher w)
 
 std::optional<Identity> identityOf(const QString& path)
 {
-    struct stat info {};
-    if (::lstat(FileName::encode(path).constData(), &info) != 0)
+    struct statx info {};
+    if (::statx(AT_FDCWD, FileName::encode(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME, &info) != 0)
         return std::nullopt;
-    return Identity{quint64(info.st_dev), quint64(info.st_ino)};
+    Identity identity{makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+    if (info.stx_mask & STATX_BTIME)
+        identity.bornNs = qint64(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+    return identity;
 }
 
 } // namespace FileCalls

@@ -67,11 +67,21 @@ QString linkTarget(const QString& path);
 using Watcher = std::function<void()>;
 void setWatcher(Watcher watcher);
 
-// What tells a file apart from any other while it lives, whatever name it has.
+// What tells a file apart from any other, whatever name it has: its device and
+// inode while it lives, and, where the file system keeps it, when it was made, which
+// tells a new file from an old one gone before it whose inode number it was given.
 struct Identity {
     quint64 device = 0;
     quint64 inode = 0;
+    qint64 bornNs = -1; // since the epoch; -1 where the file system keeps no birth time
     bool operator==(const Identity&) const = default;
+    // Whether both are of one file: the same device and inode, and the same birth
+    // time where both know one.
+    bool isSameFile(const Identity& other) const
+    {
+        return device == other.device && inode == other.inode
+            && (bornNs < 0 || other.bornNs < 0 || bornNs == other.bornNs);
+    }
 };
 // The identity of what is at a path, a link as a link; none when nothing is there.
 std::optional<Identity> identityOf(const QString& path);

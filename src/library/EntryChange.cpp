@@ -3,14 +3,19 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileFacts.h"
 #include "framework/FileName.h"
+#include "framework/Sidecar.h"
 #include "library/LibraryRows.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
 
-const QByteArray Heading("Shelvana pending change 2");
+const QByteArray Heading("Shelvana pending change 3");
+// Its steps note no birth times.
+const QByteArray IdentityHeading("Shelvana pending change 2");
+// Its names alone, no steps.
 const QByteArray OldHeading("Shelvana pending change 1");
 const QByteArray RenameWord("rename");
 const QByteArray DeleteWord("delete");
@@ -28,6 +33,13 @@ bool leave(const QString& path, const QString& why)
 {
     qWarning("Left %s as it is: %s", qUtf8Printable(FileName::shown(path)), qUtf8Printable(why));
     return true;
+}
+
+// Another entry's file at a companion's name is passed by; the log tells it when the
+// record had taken it for the companion.
+bool leaveOthers(const QString& path, const EntryChange::Step& step)
+{
+    return !step.identity || leave(path, QStringLiteral("it belongs to another entry"));
 }
 
 // The files of an entry in the order of the change's steps, each before its sidecar.
@@ -53,10 +65,18 @@ QList<EntryChange::Step> stepsOf(EntryChange::Kind kind, const QString& name, co
     return steps;
 }
 
-QList<EntryChange::Step> notedSteps(const QString& listFolder, QList<EntryChange::Step> steps)
+// Whether a step is one of the entry's companions or their sidecars, not the entry's own.
+bool isCompanionStep(const QString& entryName, const EntryChange::Step& step)
+{
+    return (Sidecar::isSidecarName(step.name) ? itemNameOf(step.name) : step.name) != entryName;
+}
+
+// Another entry's file at a companion's name is noted as not there: it is no companion.
+QList<EntryChange::Step> notedSteps(const QString& listFolder, const QString& entryName, QList<EntryChange::Step> steps)
 {
     for (EntryChange::Step& step : steps)
-        step.identity = FileCalls::identityOf(listFolder + u'/' + step.name);
+        if (!isCompanionStep(entryName, step) || !LibraryRows::belongsToAnother(listFolder, step.name, entryName))
+            step.identity = FileCalls::identityOf(listFolder + u'/' + step.name);
     return steps;
 }
 
@@ -84,14 +104,17 @@ bool mayBeAnother(const QString& name)
     return name.contains(u'?');
 }
 
-// A step's line: the file's name, then its device and inode, or "-" when it was
-// not there.
+// A step's line: the file's name, then its device, inode and birth time in
+// nanoseconds ("-" where the file system keeps none), or "-" alone when it was not
+// there.
 QByteArray encodeStep(const EntryChange::Step& step)
 {
     const QByteArray name = encodeName(step.name);
     if (!step.identity)
         return name + ' ' + NotThere;
-    return name + ' ' + QByteArray::number(step.identity->device) + ' ' + QByteArray::number(step.identity->inode);
+    const FileCalls::Identity& identity = *step.identity;
+    return name + ' ' + QByteArray::number(identity.device) + ' ' + QByteArray::number(identity.inode) + ' '
+         + (identity.bornNs < 0 ? NotThere : QByteArray::number(identity.bornNs));
 }
 
 std::optional<quint64> decodeNumber(const QByteArray& text)
@@ -101,20 +124,32 @@ std::optional<quint64> decodeNumber(const QByteArray& text)
     return ok && QByteArray::number(number) == text ? std::optional(number) : std::nullopt;
 }
 
+std::optional<qint64> decodeBirth(const QByteArray& text)
+{
+    if (text == NotThere)
+        return -1;
+    const std::optional<quint64> number = decodeNumber(text);
+    return number && *number <= quint64(std::numeric_limits<qint64>::max()) ? std::optional(qint64(*number))
+                                                                            : std::nullopt;
+}
+
 // Reads the identity a step's line notes into the step; false when the line is not
-// the step's.
-bool decodeStep(const QByteArray& line, EntryChange::Step& step)
+// the step's. A line of a record with no birth times has none to read.
+bool decodeStep(const QByteArray& line, bool withBirth, EntryChange::Step& step)
 {
     const QList<QByteArray> fields = line.split(' ');
     if (fields[0] != encodeName(step.name))
         return false;
     if (fields.size() == 2)
         return fields[1] == NotThere;
-    const std::optional<quint64> device = fields.size() == 3 ? decodeNumber(fields[1]) : std::nullopt;
-    const std::optional<quint64> inode = fields.size() == 3 ? decodeNumber(fields[2]) : std::nullopt;
-    if (!device || !inode)
+    if (fields.size() != (withBirth ? 4 : 3))
         return false;
-    step.identity = FileCalls::Identity{*device, *inode};
+    const std::optional<quint64> device = decodeNumber(fields[1]);
+    const std::optional<quint64> inode = decodeNumber(fields[2]);
+    const std::optional<qint64> born = withBirth ? decodeBirth(fields[3]) : std::optional<qint64>(-1);
+    if (!device || !inode || !born)
+        return false;
+    step.identity = FileCalls::Identity{*device, *inode, *born};
     return true;
 }
 
@@ -127,13 +162,14 @@ EntryChange::EntryChange(Kind kind, const QString& name, const QString& newName,
 
 EntryChange EntryChange::renaming(const QString& listFolder, const QString& oldName, const QString& newName)
 {
-    return EntryChange(Kind::Rename, oldName, newName, notedSteps(listFolder, stepsOf(Kind::Rename, oldName, newName)),
-                       true);
+    return EntryChange(Kind::Rename, oldName, newName,
+                       notedSteps(listFolder, oldName, stepsOf(Kind::Rename, oldName, newName)), true);
 }
 
 EntryChange EntryChange::deleting(const QString& listFolder, const QString& name)
 {
-    return EntryChange(Kind::Delete, name, QString(), notedSteps(listFolder, stepsOf(Kind::Delete, name, {})), true);
+    return EntryChange(Kind::Delete, name, QString(), notedSteps(listFolder, name, stepsOf(Kind::Delete, name, {})),
+                       true);
 }
 
 QString EntryChange::recordPath(const QString& listFolder)
@@ -155,7 +191,8 @@ QByteArray EntryChange::encode() const
 std::optional<EntryChange> EntryChange::decode(const QByteArray& record)
 {
     const QList<QByteArray> lines = record.chopped(record.endsWith('\n') ? 1 : 0).split('\n');
-    const bool noted = lines[0] == Heading;
+    const bool withBirth = lines[0] == Heading;
+    const bool noted = withBirth || lines[0] == IdentityHeading;
     if (!record.endsWith('\n') || lines.size() < 3 || (!noted && lines[0] != OldHeading)
         || (lines[1] != RenameWord && lines[1] != DeleteWord))
         return std::nullopt;
@@ -171,7 +208,7 @@ std::optional<EntryChange> EntryChange::decode(const QByteArray& record)
     if (lines.size() != namesEnd + (noted ? steps.size() : 0))
         return std::nullopt;
     for (qsizetype i = 0; noted && i < steps.size(); ++i)
-        if (!decodeStep(lines[namesEnd + i], steps[i]))
+        if (!decodeStep(lines[namesEnd + i], withBirth, steps[i]))
             return std::nullopt;
     return EntryChange(kind, *name, *newName, std::move(steps), noted);
 }
@@ -195,14 +232,24 @@ bool EntryChange::namesTwoEntries(const QString& listFolder) const
         && LibraryRows::isEntry(listFolder, m_newName);
 }
 
-// Whether the file at a place is the step's own: with identities, the one noted;
-// without, any file while the entry that owns that place is gone.
+// Whether the file at a place is the step's own: with identities, the one noted (a
+// file given the noted one's inode after it was gone is another, where the birth
+// times tell); without, any file while the entry that owns that place is gone.
+// Another entry's file is never a companion's step's own.
 bool EntryChange::isOwn(const QString& listFolder, const Step& step, const QString& at, const QString& owner) const
 {
     const std::optional<FileCalls::Identity> found = FileCalls::identityOf(listFolder + u'/' + at);
-    if (!found)
+    if (!found || isOtherEntry(listFolder, step, at))
         return false;
-    return m_noted ? found == step.identity : !isPresent(listFolder + u'/' + owner);
+    if (m_noted)
+        return step.identity && step.identity->isSameFile(*found);
+    return !isPresent(listFolder + u'/' + owner);
+}
+
+bool EntryChange::isOtherEntry(const QString& listFolder, const Step& step, const QString& at) const
+{
+    return isCompanionStep(m_name, step)
+        && LibraryRows::belongsToAnother(listFolder, at, at == step.name ? m_name : m_newName);
 }
 
 bool EntryChange::canFinish(const QString& listFolder) const
@@ -211,8 +258,11 @@ bool EntryChange::canFinish(const QString& listFolder) const
         return !isPresent(listFolder + u'/' + m_name);
     if (m_kind == Kind::Delete)
         return !isPresent(listFolder + u'/' + m_name) || isOwn(listFolder, m_steps.first(), m_name, m_name);
+    // Another entry's file at a companion's new name is none of the renamed entry's: it
+    // is in the way only of a companion that would move there.
     return std::all_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
-        return !isPresent(listFolder + u'/' + step.newName) || isOwn(listFolder, step, step.newName, m_newName);
+        return !isPresent(listFolder + u'/' + step.newName) || isOwn(listFolder, step, step.newName, m_newName)
+            || (isOtherEntry(listFolder, step, step.newName) && !isOwn(listFolder, step, step.name, m_name));
     });
 }
 
@@ -240,6 +290,8 @@ bool EntryChange::move(const QString& listFolder, const Step& step, bool back, Q
     const QString source = listFolder + u'/' + from, target = listFolder + u'/' + to;
     if (!isPresent(source))
         return true; // moved already, or never there
+    if (isOtherEntry(listFolder, step, from))
+        return leaveOthers(source, step);
     if (!isOwn(listFolder, step, from, back ? m_newName : m_name))
         return leave(source, QStringLiteral("it is not known to be the file the change was made for"));
     if (isPresent(target))
@@ -256,6 +308,8 @@ bool EntryChange::remove(const QString& listFolder, const Step& step, QString* e
     const FileCalls::Kind kind = FileCalls::kindOf(path);
     if (kind == FileCalls::Kind::Missing)
         return true;
+    if (isOtherEntry(listFolder, step, step.name))
+        return leaveOthers(path, step);
     if (!isOwn(listFolder, step, step.name, m_name))
         return leave(path, QStringLiteral("it is not known to be the file the change was made for"));
     if (kind == FileCalls::Kind::Folder)

@@ -13,8 +13,10 @@
 // taken again, so the next start can finish the change, or take it back. The
 // record notes what identifies each file before the first step: a step is taken,
 // or taken back, only for a file that is still that file, so a record that no
-// longer fits the folder never touches another entry's files. The record stays
-// out of the list folder, which other programs read.
+// longer fits the folder never touches another entry's files. Another entry's file
+// at a companion's name (see LibraryRows::belongsToAnother) is no companion: it is
+// neither noted nor taken. The record
+// stays out of the list folder, which other programs read.
 class EntryChange {
 public:
     enum class Kind { Rename, Delete };
@@ -40,7 +42,8 @@ public:
 
     // The record "SV Pending Change" beside the list folder. Names are kept by their
     // bytes. A record of an older program, which noted no identities, is read when its
-    // names are exact; its steps then have none.
+    // names are exact; its steps then have none. One whose identities note no birth
+    // times is read too; its files are then told by device and inode alone.
     static QString recordPath(const QString& listFolder);
     QByteArray encode() const;
     static std::optional<EntryChange> decode(const QByteArray& record);
@@ -66,6 +69,8 @@ public:
 private:
     EntryChange(Kind kind, const QString& name, const QString& newName, QList<Step> steps, bool noted);
     bool isOwn(const QString& listFolder, const Step& step, const QString& at, const QString& owner) const;
+    // Whether another entry's file stands at a place of a companion's step.
+    bool isOtherEntry(const QString& listFolder, const Step& step, const QString& at) const;
     bool move(const QString& listFolder, const Step& step, bool back, QString* error) const;
     bool remove(const QString& listFolder, const Step& step, QString* error) const;
 

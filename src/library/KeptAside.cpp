@@ -40,7 +40,7 @@ void KeptAside::keepLeftoversOf(const QString& entryName)
     const FolderItem folder(m_listFolder);
     for (const QString& name : LibraryRows::companionNames(entryName)) {
         const FolderItem companion = folder.child(name);
-        if (!companion.isNil() && companion.exists())
+        if (!companion.isNil() && companion.exists() && !LibraryRows::belongsToAnother(m_listFolder, name, entryName))
             keep(name);
     }
     for (const QString& name : QStringList{entryName} + LibraryRows::companionNames(entryName)) {

@@ -17,7 +17,8 @@ public:
     // The same for a file of the program's folder.
     bool keepFromProgramFolder(const QString& name);
     // Keeps what a new entry name would inherit: companions under that name, and
-    // sidecars under it or its companions' names whose items are not there.
+    // sidecars under it or its companions' names whose items are not there. Another
+    // entry's file at a companion's name is no companion, and stays.
     void keepLeftoversOf(const QString& entryName);
 
 private:

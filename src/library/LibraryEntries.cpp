@@ -76,7 +76,8 @@ Rename rename(const QString& listFolder, const QString& oldName, const QString& 
     const QStringList oldNames = LibraryRows::companionNames(oldName);
     const QStringList newNames = LibraryRows::companionNames(newName);
     for (qsizetype i = 0; i < oldNames.size(); ++i)
-        if (folder.child(oldNames[i]).exists() && isTaken(folder, newNames[i]))
+        if (folder.child(oldNames[i]).exists() && !LibraryRows::belongsToAnother(listFolder, oldNames[i], oldName)
+            && isTaken(folder, newNames[i]))
             return Rename::NameTaken;
     if (!entry.exists())
         return Rename::Failed;

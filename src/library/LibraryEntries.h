@@ -23,7 +23,8 @@ enum class Rename { Done, InvalidName, NameTaken, Failed };
 
 // Gives the entry oldName the name newName, and its companions with it. A name
 // taken by any item of the folder (in any letter case), or a companion's new name
-// already taken, refuses the change. Sidecars left under the new names by items
+// already taken, refuses the change. Other entries' files at the old or new
+// companions' names are no companions: they keep their names. Sidecars left under the new names by items
 // long gone are kept aside first. The change is recorded, then the companions and
 // the entry are renamed, each with its sidecar; should one fail, everything goes
 // back to its old name (Failed). A start after a kill finishes the change.

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
+#include <vector>
 
 namespace LibraryRows {
 namespace {
@@ -193,6 +194,9 @@ public:
         aliasRecords().prefetch(records);
         m_result.rows.reserve(records.size());
         m_result.libraries.reserve(records.size());
+        m_isEntry.resize(m_listed.size());
+        for (qsizetype i = 0; i < candidates.size(); ++i)
+            m_isEntry[candidates[i] - m_listed.data()] = entries[i].isEntry;
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
                 addEntry(candidates[i]->name, paths[i], entries[i]);
@@ -246,7 +250,7 @@ private:
             return;
         }
         cells[DateCell] = dateText(localDate(library.modifiedNs));
-        if (isListed(thumbnailName(name))) {
+        if (isCompanionListed(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
             cells[PictureCell] = QString::number(code);
@@ -258,6 +262,7 @@ private:
     QString m_folder;
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
+    std::vector<bool> m_isEntry; // by the index of the listing
     // The day a modification time falls on here, converted through the zone, which
     // asks the system no more once it has its rules.
     QDate localDate(qint64 modifiedNs) const
@@ -267,12 +272,13 @@ private:
                                 : QDateTime::fromMSecsSinceEpoch(ms).date();
     }
 
-    // The listing is sorted by name.
-    bool isListed(const QString& name) const
+    // Whether a companion of that name is listed: an entry of that name is none. The
+    // listing is sorted by name.
+    bool isCompanionListed(const QString& name) const
     {
         const auto byName = [](const FileCalls::Item& item, const QString& wanted) { return item.name < wanted; };
         const auto found = std::lower_bound(m_listed.begin(), m_listed.end(), name, byName);
-        return found != m_listed.end() && found->name == name;
+        return found != m_listed.end() && found->name == name && !m_isEntry[found - m_listed.begin()];
     }
 
     // Libraries changed on the same day share its text, written once.
@@ -313,6 +319,23 @@ Listing build(const QString& listFolder, const Context& context)
 bool isEntry(const QString& folder, const QString& name)
 {
     return isCandidateName(name) && isEntryItem(folder, {name, FileCalls::kindOf(folder + u'/' + name)});
+}
+
+bool isEntryFile(const QString& folder, const QString& name)
+{
+    const QString item = Sidecar::isSidecarName(name) ? itemNameOf(name) : name;
+    const FileCalls::Kind kind = FileCalls::kindOf(folder + u'/' + item);
+    return kind != FileCalls::Kind::Missing && isEntryItem(folder, {item, kind});
+}
+
+bool belongsToAnother(const QString& folder, const QString& name, const QString& entryName)
+{
+    if (isEntryFile(folder, name))
+        return true;
+    const QString item = Sidecar::isSidecarName(name) ? itemNameOf(name) : name;
+    const QString suffix = savedPrefsName(QString());
+    return item == legacyName(entryName) && entryName.endsWith(suffix)
+        && isEntry(folder, legacyName(entryName.chopped(suffix.size())));
 }
 
 int entryCount(const QString& folder)

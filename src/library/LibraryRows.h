@@ -76,6 +76,18 @@ Listing build(const QString& listFolder, const Context& context);
 // symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).
 bool isEntry(const QString& folder, const QString& name);
 
+// Whether the folder's file of that name is an entry, or the sidecar of an entry that
+// is there.
+bool isEntryFile(const QString& folder, const QString& name);
+// Whether the folder's file of that name, named as a companion of the entry entryName
+// (or as its sidecar), belongs to another entry: it is itself an entry, or the sidecar
+// of one; or, named as entryName's legacy file, it is the saved copy of the entry it
+// is named after as well ("LD_Trip.plist" is the saved copy of "LD_Trip" before it is
+// the legacy file of "Trip.plist"). Whatever the names, such a file is never taken,
+// moved, noted, removed or written over as entryName's companion, so that no
+// operation on one entry changes another.
+bool belongsToAnother(const QString& folder, const QString& name, const QString& entryName);
+
 // The number of entries in a folder; -1 when it is missing or no folder.
 int entryCount(const QString& folder);
 // Whether a folder holds at least one entry: -1 missing or no folder, else 0 or 1.

@@ -122,10 +122,13 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
     return false;
 }
 
-bool hasItemNamed(const QString& folder, const QStringList& names)
+// Whether the folder holds a companion of the entry of one of those names; another
+// entry's file is none.
+bool hasCompanionNamed(const QString& folder, const QStringList& names, const QString& entryName)
 {
-    return std::any_of(names.begin(), names.end(),
-                       [&](const QString& name) { return isPresent(folder + u'/' + name); });
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        return isPresent(folder + u'/' + name) && !LibraryRows::belongsToAnother(folder, name, entryName);
+    });
 }
 
 // An older program renamed the entry before its sidecar: a kill between left the
@@ -157,12 +160,17 @@ bool joinOrphan(const Listing& listing)
         return false;
     }
     qWarning("Joined the records of \"%s\" to \"%s\"", qUtf8Printable(from), qUtf8Printable(to));
-    if (hasItemNamed(listFolder, LibraryRows::companionNames(to)))
+    if (hasCompanionNamed(listFolder, LibraryRows::companionNames(to), to))
         return true;
     const QStringList oldNames = LibraryRows::companionNames(from), newNames = LibraryRows::companionNames(to);
     for (qsizetype i = 0; i < oldNames.size(); ++i) {
         FolderItem companion = FolderItem(listFolder).child(oldNames[i]);
-        if (isPresent(companion.posixPath()) && !companion.completeRename(newNames[i]))
+        if (!hasCompanionNamed(listFolder, {oldNames[i]}, from))
+            continue;
+        if (isPresent(listFolder + u'/' + newNames[i]))
+            qWarning("Left %s as it is: another entry's file holds its new name \"%s\"", qUtf8Printable(oldNames[i]),
+                     qUtf8Printable(newNames[i]));
+        else if (!companion.completeRename(newNames[i]))
             qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]),
                      qUtf8Printable(companion.lastError()));
     }
@@ -179,7 +187,7 @@ bool isStray(const Listing& listing, const QString& name)
         return !listing.has(itemNameOf(name));
     // Only a companion without an owner has its sidecar read.
     const QStringList owners = LibraryRows::ownerNames(name);
-    return !owners.isEmpty() && !listing.hasAny(owners) && !LibraryRows::isEntry(listing.folder(), name);
+    return !owners.isEmpty() && !listing.hasAny(owners) && !LibraryRows::isEntryFile(listing.folder(), name);
 }
 
 void keepStrays(Listing& listing, KeptAside& kept)

@@ -9,6 +9,7 @@
 #include "framework/SaveDialog.h"
 #include "library/ChosenEntry.h"
 #include "library/LibraryLauncher.h"
+#include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Bundle.h"
 
@@ -69,10 +70,12 @@ void ListWindow::CreateLibraryLauncher(int row)
         row = library.findAgain(*LibraryList());
         if (row < 0)
             return;
-        if (thumbNailMode)
-            parts.picture = list->Cell(row, passwordColumn).isEmpty()
-                              ? App()->ListFolder.child(QStringLiteral("TB_") + entryName + QStringLiteral(".jpg"))
-                              : LibraryLauncher::lockedLibraryPicture();
+        // An entry named like the thumbnail is another library's, and no picture.
+        const QString thumbnail = LibraryRows::thumbnailName(entryName);
+        if (thumbNailMode && !list->Cell(row, passwordColumn).isEmpty())
+            parts.picture = LibraryLauncher::lockedLibraryPicture();
+        else if (thumbNailMode && !LibraryRows::belongsToAnother(App()->ListFolder.posixPath(), thumbnail, entryName))
+            parts.picture = App()->ListFolder.child(thumbnail);
         const FileCalls::FailureWatch watch;
         const std::optional<LibraryLauncher::Made> made = LibraryLauncher::make(parts, chosen);
         if (!made && watch.error() != 0)

@@ -69,6 +69,12 @@ QString listFolderPath()
     return pathOf(App()->ListFolder);
 }
 
+// Why a companion file is not written: an entry holds its name.
+QString heldByEntry(const QString& companionName)
+{
+    return QStringLiteral("\"%1\" is the name of another library in the list").arg(FileName::shown(companionName));
+}
+
 int rowNamed(ListBox3* list, const QString& name)
 {
     for (int row = 0; row < list->ListCount(); ++row)
@@ -823,6 +829,9 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
             return;
         const QString name = list->Cell(row, NameCell);
         const FolderItem thumbnail = App()->ListFolder.child(LibraryRows::thumbnailName(name));
+        if (LibraryRows::belongsToAnother(listFolderPath(), LibraryRows::thumbnailName(name), name))
+            return FailureNotice::show(this, QStringLiteral("change the thumbnail of"), name,
+                                       heldByEntry(LibraryRows::thumbnailName(name)));
         const FileCalls::FailureWatch watch;
         if (thumbnail.isNil() || !ThumbnailFile::write(source, thumbnail.posixPath())) {
             if (watch.error() != 0)
@@ -889,7 +898,10 @@ void ListWindow::deleteThumbnail(int row, bool)
         const QString name = list->Cell(row, NameCell);
         const FolderItem file = App()->ListFolder.child(LibraryRows::thumbnailName(name));
         const FileCalls::FailureWatch watch;
-        if (!file.isNil() && file.exists() && !file.remove())
+        if (LibraryRows::belongsToAnother(listFolderPath(), LibraryRows::thumbnailName(name), name))
+            qWarning("%s is an entry of the list, no thumbnail of \"%s\"; it is left as it is",
+                     qUtf8Printable(FileName::shown(file.posixPath())), qUtf8Printable(FileName::shown(name)));
+        else if (!file.isNil() && file.exists() && !file.remove())
             return FailureNotice::show(this, QStringLiteral("delete the thumbnail of"), name, watch.reason());
         bool numeric = false;
         const int code = list->Cell(row, PictureCell).toInt(&numeric);

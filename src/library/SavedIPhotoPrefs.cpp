@@ -5,6 +5,7 @@
 #include "framework/FileName.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
+#include "library/LibraryRows.h"
 #include "library/RegistrationTargets.h"
 #include "platform/FileLock.h"
 #include "platform/PropertyList.h"
@@ -38,6 +39,19 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to)
     return true;
 }
 
+// An entry at a copy's name is another library's, never the copy: it is neither
+// written over nor read as one.
+bool isEntry(const FolderItem& copy)
+{
+    const QString name = copy.name(), suffix = QStringLiteral(".plist");
+    const QString entryName = name.endsWith(suffix) ? name.chopped(suffix.size()) : name;
+    const bool entry = LibraryRows::belongsToAnother(copy.parent().posixPath(), name, entryName);
+    if (entry)
+        qWarning("%s is an entry of the list, no saved copy of iPhoto's preferences; it is left as it is",
+                 qUtf8Printable(copy.posixPath()));
+    return entry;
+}
+
 } // namespace
 
 FolderItem iPhotoPrefsFile()
@@ -53,7 +67,7 @@ FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName)
 void save(const FolderItem& copy, const FolderItem& library, bool overwrite)
 {
     const FolderItem iPhotoPrefs = iPhotoPrefsFile();
-    if (!copy || !iPhotoPrefs.exists() || iPhotoPrefs.isDirectory())
+    if (!copy || !iPhotoPrefs.exists() || iPhotoPrefs.isDirectory() || isEntry(copy))
         return;
     const QString rootDirectory = RegistrationValues::registerLibraryString(library, MainModule::iPhotoCreatorCode);
     if (!RegistrationValues::isStorable(rootDirectory)) {
@@ -72,7 +86,7 @@ void save(const FolderItem& copy, const FolderItem& library, bool overwrite)
 
 bool restore(const FolderItem& copy)
 {
-    return copy && copy.exists() && !copy.isDirectory() && copyPropertyList(copy, iPhotoPrefsFile());
+    return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy) && copyPropertyList(copy, iPhotoPrefsFile());
 }
 
 }

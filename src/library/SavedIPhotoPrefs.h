@@ -11,6 +11,8 @@
 // Copies are whole-file replacements made under the destination's lock: the old
 // file stays until the new one is on disk. A source that is no property list, a
 // locked destination and a destination that is an entry's alias file are refused.
+// An entry of the list at a copy's name (an entry may have any name) is no copy: it
+// is neither written over nor restored from, with a warning.
 namespace SavedIPhotoPrefs {
 
 // ~/Library/Preferences/com.apple.iPhoto.plist

@@ -1,5 +1,6 @@
 // Deleting and renaming entries with their companion files.
 #include "LibraryFixture.h"
+#include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/AtomicFile.h"
@@ -11,12 +12,15 @@
 #include "library/ThumbnailFile.h"
 #include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QScopeGuard>
+#include <functional>
 
 using LibraryEntriesTest = LibraryFixture;
 
@@ -304,4 +308,111 @@ TEST_F(LibraryEntriesTest, NamesThatAreNotUtf8)
             }
         }
     }
+}
+
+// An entry may have any name: one named like another entry's companion is no
+// companion. No delete, rename, add or new library changes another entry: each keeps
+// its file (its inode), its sidecar and their bytes, an alias file or a link alike,
+// and stays a row; nothing is kept aside.
+TEST_F(LibraryEntriesTest, EntriesNamedLikeCompanionsAreNoCompanions)
+{
+    // A library of the photo application: a folder with its album data.
+    const auto library = [this](const QString& name) {
+        writeFile("Libraries/" + name + "/AlbumData.xml",
+                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Application Version</key>"
+                  "<string>9.1</string></dict></plist>");
+        return home() + "/Libraries/" + name;
+    };
+    const auto lookAlikes = [](const QString& name) { return companionsOf(name); };
+    const std::function<void()> press = window->SelectMB()->Action;
+    const auto restore = qScopeGuard([this, press] { window->SelectMB()->Action = press; });
+    window->SelectMB()->Action = [] {}; // a new library is not launched here
+    const struct {
+        const char* what;
+        QString subject;    // the entry operated on; "" none before
+        QStringList others; // the entries beside it
+        std::function<void()> run;
+        QStringList after; // the rows after
+    } cases[] = {
+        {"delete", "Trip", lookAlikes("Trip"), [this] { window->DeleteLibrary(rowNamed("Trip")); }, lookAlikes("Trip")},
+        {"rename", "Trip", lookAlikes("Trip") + lookAlikes("Voyage"),
+         [this] {
+             const int row = rowNamed("Trip");
+             window->SaveLibraryName = "Trip";
+             window->LibraryList()->setCell(row, 0, "Voyage");
+             window->RenameItem(row);
+         },
+         lookAlikes("Trip") + lookAlikes("Voyage") + QStringList{"Voyage"}},
+        {"add", "", lookAlikes("Trip"), [&] { window->AddItem(FolderItem(library("Trip")), true); },
+         lookAlikes("Trip") + QStringList{"Trip"}},
+        {"new library", "", lookAlikes("Trip"),
+         [this] { window->makeNewLibrary(FolderItem(makeDir("New") + "/Trip"), true, false); },
+         lookAlikes("Trip") + QStringList{"Trip"}},
+        {"three added together",
+         "",
+         {},
+         [&] {
+             QList<FolderItem> items;
+             for (const char* name : {"LD_Trip 2009", "Trip 2009.plist", "Trip 2009"})
+                 items << FolderItem(library(name));
+             App()->OpenDocuments(items);
+         },
+         {"LD_Trip 2009", "Trip 2009", "Trip 2009.plist"}},
+    };
+    // The entry file and its sidecar: inode, birth and bytes (a link's target).
+    const auto stateOf = [this](const QString& name) {
+        QStringList state;
+        for (const QString& file : {name, "._" + name}) {
+            const QString path = listFolder() + "/" + file;
+            const auto identity = FileCalls::identityOf(path);
+            state << (identity ? QString("%1 %2").arg(identity->inode).arg(identity->bornNs) : "none")
+                  << (FileCalls::kindOf(path) == FileCalls::Kind::Link ? FileCalls::linkTarget(path)
+                                                                       : contentsOf(path).toHex());
+        }
+        return state;
+    };
+    writeFile("Library/Preferences/com.apple.iPhoto.plist",
+              PropertyList::serialize(QVariantMap{{"RootDirectory", "/old"}}, PropertyList::Format::XML));
+    MainModule::saveIPhotoPrefs = true;
+    MainModule::supressTipEmptyFolder = true;
+    for (const auto& c : cases) {
+        for (const bool links : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (links ? ", links" : ", alias files"));
+            QDir(home() + "/Library/Preferences/Shelvana").removeRecursively();
+            QDir(home() + "/Libraries").removeRecursively();
+            QDir(home() + "/New").removeRecursively();
+            QDir().mkpath(listFolder());
+            if (!c.subject.isEmpty())
+                entry(library(c.subject), c.subject);
+            for (const QString& name : c.others) {
+                const QString target = library(name);
+                if (links) {
+                    ASSERT_TRUE(FileCalls::makeLink(target, listFolder() + "/" + name));
+                } else {
+                    entry(target, name);
+                    setResource(name, 1502, "3;4");
+                }
+            }
+            QList<QStringList> before;
+            for (const QString& name : c.others)
+                before << stateOf(name);
+            refresh(c.subject);
+            {
+                WarningAnswers answers;
+                c.run();
+                QApplication::processEvents();
+                EXPECT_EQ(answers.messages, QStringList{});
+            }
+            refresh();
+            for (qsizetype i = 0; i < c.others.size(); ++i)
+                EXPECT_EQ(stateOf(c.others[i]), before[i]) << qPrintable(c.others[i]);
+            QStringList rows = c.after;
+            rows.sort(Qt::CaseInsensitive);
+            QStringList shown = cells(0);
+            shown.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(shown, rows);
+            EXPECT_EQ(listing(home() + "/Library/Preferences/Shelvana"), QStringList{"SVList"}) << "nothing kept aside";
+        }
+    }
+    window->launcher()->setMode(0);
 }

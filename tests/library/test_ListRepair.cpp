@@ -448,15 +448,25 @@ TEST_F(ListRepairTest, RecordsHoldNamesByTheirBytes)
 // of one item of the list folder.
 TEST_F(ListRepairTest, ARecordNotWrittenSoIsDamaged)
 {
-    // A delete of "a" whose first file line is given.
-    const auto deleteOfA = [](const QByteArray& firstLine) {
-        QByteArray record = "Shelvana pending change 2\ndelete\na\n" + firstLine + "\n";
+    // A delete of "a" whose first file line is given, in the form of the program before
+    // this one (no birth times) or of this one.
+    const auto deleteOfA = [](const QByteArray& firstLine, const QByteArray& heading = "Shelvana pending change 2") {
+        QByteArray record = heading + "\ndelete\na\n" + firstLine + "\n";
         for (const char* file : {"._a", "LD_a", "._LD_a", "TB_a.jpg", "._TB_a.jpg", "a.plist", "._a.plist"})
             record += QByteArray(file) + " -\n";
         return record;
     };
+    const auto withBirth = [&](const QByteArray& firstLine) {
+        return deleteOfA(firstLine, "Shelvana pending change 3");
+    };
     ASSERT_TRUE(EntryChange::decode(deleteOfA("a 2049 12")));
     ASSERT_TRUE(EntryChange::decode(deleteOfA("a -")));
+    for (const char* line : {"a 2049 12 1797215612000000001", "a 2049 12 -", "a -"})
+        ASSERT_TRUE(EntryChange::decode(withBirth(line))) << line;
+    EXPECT_EQ(EntryChange::decode(withBirth("a 2049 12 1797215612000000001"))->steps().first().identity,
+              (FileCalls::Identity{2049, 12, 1797215612000000001}));
+    EXPECT_EQ(EntryChange::decode(deleteOfA("a 2049 12"))->steps().first().identity, (FileCalls::Identity{2049, 12, -1}))
+        << "no birth time known";
     const QByteArray damaged[] = {
         {},
         "Shelvana pending change 1\ndelete\n",
@@ -475,6 +485,12 @@ TEST_F(ListRepairTest, ARecordNotWrittenSoIsDamaged)
         deleteOfA("a 2049 12 7"),
         deleteOfA("a +2049 12"),
         deleteOfA("a 18446744073709551616 12"),
+        withBirth("a 2049 12"),
+        withBirth("a 2049 12 +5"),
+        withBirth("a 2049 12 05"),
+        withBirth("a 2049 12 -5"),
+        withBirth("a 2049 12 9223372036854775808"),
+        withBirth("a 2049 12 5 6"),
     };
     for (const QByteArray& record : damaged)
         EXPECT_FALSE(EntryChange::decode(record)) << record.constData();
@@ -612,4 +628,134 @@ TEST_F(ListRepairTest, ANewNameStartsWithoutLeftovers)
     const QStringList kept = listing(shelvana()).filter("Kept Aside ");
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(listing(shelvana() + "/" + kept.first()), (QStringList{"._Fresh", "TB_Fresh.jpg"}));
+}
+
+// A record that took an entry for a companion (the program before this one noted any
+// file at a companion's name), or whose companion has become an entry since, never
+// takes that entry: it is left with its sidecar, and logged.
+TEST_F(ListRepairTest, AnEntryARecordTookForACompanionIsLeft)
+{
+    // The step lines of a record that notes device and inode alone.
+    const auto identityLines = [this](const QStringList& names) {
+        QByteArray lines;
+        for (const QString& name : names) {
+            const auto identity = FileCalls::identityOf(listFolder() + "/" + name);
+            lines += FileName::encode(name).toPercentEncoding() + ' '
+                   + (identity ? QByteArray::number(identity->device) + ' ' + QByteArray::number(identity->inode)
+                               : QByteArray("-"))
+                   + '\n';
+        }
+        return lines;
+    };
+    const struct {
+        const char* what;
+        QStringList entries; // beside "Trip"
+        std::function<void()> cutShort;
+        QString now; // Trip's name after the repair
+    } cases[] = {
+        {"a delete noted by the previous program",
+         {"LD_Trip", "Trip.plist"},
+         [&] {
+             const QByteArray record = "Shelvana pending change 2\ndelete\nTrip\n"
+                                     + identityLines({"Trip", "._Trip", "LD_Trip", "._LD_Trip", "TB_Trip.jpg",
+                                                      "._TB_Trip.jpg", "Trip.plist", "._Trip.plist"});
+             ASSERT_TRUE(AtomicFile::write(EntryChange::recordPath(listFolder()), record, nullptr));
+         },
+         ""},
+        {"a rename whose companion has become an entry",
+         {"LD_Trip"},
+         [&] {
+             FileCalls::unlink(listFolder() + "/._LD_Trip");
+             ASSERT_TRUE(EntryChange::renaming(listFolder(), "Trip", "Voyage").record(listFolder(), nullptr));
+             put("._LD_Trip", contentsOf(listFolder() + "/._Trip"));
+         },
+         "Voyage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        empty(shelvana());
+        QDir().mkpath(listFolder());
+        entry(library("Lib"), "Trip");
+        for (const QString& name : c.entries)
+            entry(library(name), name);
+        c.cutShort();
+        const auto stateOf = [this](const QString& name) {
+            return QStringList{QString::number(FileCalls::identityOf(listFolder() + "/" + name)->inode),
+                               contentsOf(listFolder() + "/._" + name).toHex()};
+        };
+        QList<QStringList> before;
+        for (const QString& name : c.entries)
+            before << stateOf(name);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        repair();
+        qInstallMessageHandler(previous);
+        for (qsizetype i = 0; i < c.entries.size(); ++i) {
+            EXPECT_TRUE(LibraryRows::isEntry(listFolder(), c.entries[i])) << qPrintable(c.entries[i]);
+            EXPECT_EQ(stateOf(c.entries[i]), before[i]) << qPrintable(c.entries[i]);
+            EXPECT_TRUE(warnings.contains("Left " + listFolder() + "/" + c.entries[i]
+                                          + " as it is: it belongs to another entry"))
+                << qPrintable(warnings.join('\n'));
+        }
+        QStringList left = c.entries;
+        if (!c.now.isEmpty())
+            left << c.now;
+        for (const QString& name : QStringList(left))
+            left << "._" + name;
+        EXPECT_EQ(listed(), sorted(left));
+        expectTidy(c.what);
+    }
+}
+
+// A file put at a companion's name after a kill is not the noted one, also when the
+// file system gave it the noted file's inode number: where the birth times tell them
+// apart the change leaves it, and logs it (the repair then keeps it aside as a stray).
+// A record that notes no birth times tells files by device and inode alone.
+TEST_F(ListRepairTest, ACompanionReplacedAfterAKillIsLeft)
+{
+    const struct {
+        const char* what;
+        qint64 bornBy; // added to the birth time the record notes for "LD_Old"
+        bool withBirths;
+        bool taken;
+    } cases[] = {
+        {"the noted file", 0, true, true},
+        {"a new file given the noted inode", 1, true, false},
+        {"a record that notes no birth times", 0, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeList();
+        const QByteArray record = EntryChange::deleting(listFolder(), "Old").encode();
+        QList<QByteArray> lines = record.chopped(1).split('\n');
+        ASSERT_EQ(lines[0], "Shelvana pending change 3");
+        for (QByteArray& line : lines) {
+            QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 4)
+                continue;
+            if (fields[3] == "-")
+                GTEST_SKIP() << "the file system keeps no birth times";
+            if (fields[0] == "LD_Old")
+                fields[3] = QByteArray::number(fields[3].toLongLong() + c.bornBy);
+            if (!c.withBirths)
+                fields.removeLast();
+            line = fields.join(' ');
+        }
+        if (!c.withBirths)
+            lines[0] = "Shelvana pending change 2";
+        ASSERT_TRUE(AtomicFile::write(EntryChange::recordPath(listFolder()), lines.join('\n') + '\n', nullptr));
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        repair();
+        qInstallMessageHandler(previous);
+        EXPECT_FALSE(isThere("Old"));
+        EXPECT_FALSE(isThere("LD_Old"));
+        EXPECT_EQ(keptAside(), c.taken ? QStringList{} : QStringList{"LD_Old"}) << "left, then kept aside as a stray";
+        EXPECT_EQ(warnings.contains("Left " + listFolder()
+                                    + "/LD_Old as it is: it is not known to be the file the change was made for"),
+                  !c.taken)
+            << qPrintable(warnings.join('\n'));
+        EXPECT_FALSE(isThere("Old.plist")) << "the other companions are taken";
+        EXPECT_FALSE(QFileInfo::exists(EntryChange::recordPath(listFolder())));
+    }
 }

@@ -1,8 +1,10 @@
 // Thumbnails of library rows, the random pick, album selection and URL paths.
 #include "LibraryFixture.h"
 #include "StubBundles.h"
+#include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
 #include "framework/Picture.h"
 #include "libinfo/MainModuleAlbumData.h"
 #include "library/PictureChooser.h"
@@ -127,6 +129,36 @@ TEST_F(Thumbnails, DeleteGivesTheBuiltInPictureBack)
     window->LibraryList()->setCell(0, 2, "1");
     window->deleteThumbnail(0, true);
     EXPECT_TRUE(window->thumbNails[1]);
+}
+
+// An entry may be named like another's thumbnail: it is never shown, written over
+// or deleted as that thumbnail, and a new thumbnail that cannot be written for it is
+// told.
+TEST_F(Thumbnails, AnEntryNamedLikeAThumbnailIsNone)
+{
+    entry(library("Trip", {"a", "b", "c"}), "Trip");
+    entry(library("Other"), "TB_Trip.jpg");
+    const auto stateOf = [this] {
+        const QString path = listFolder() + "/TB_Trip.jpg";
+        return QStringList{QString::number(FileCalls::identityOf(path)->inode), contentsOf(path).toHex(),
+                           contentsOf(listFolder() + "/._TB_Trip.jpg").toHex()};
+    };
+    const QStringList before = stateOf();
+    refresh("Trip");
+    EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Trip"), 2), "0") << "the library's own picture";
+    const QString source = home() + "/picture.jpg";
+    writeJpeg(source, {40, 30});
+    {
+        WarningAnswers answers;
+        window->setThumbnail(rowNamed("Trip"), FolderItem(source));
+        EXPECT_EQ(answers.messages, QStringList{"Shelvana could not change the thumbnail of \"Trip\": \"TB_Trip.jpg\" "
+                                                "is the name of another library in the list."});
+    }
+    EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Trip"), 2), "0");
+    window->deleteThumbnail(rowNamed("Trip"), true);
+    EXPECT_EQ(stateOf(), before);
+    refresh("Trip");
+    EXPECT_EQ(cells(0), (QStringList{"TB_Trip.jpg", "Trip"}));
 }
 
 // With thumbnails off no picture is decoded, yet the thumbnail column is as wide as
