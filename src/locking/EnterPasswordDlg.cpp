@@ -3,6 +3,7 @@
 #include "artwork/Artwork.h"
 #include "core/excetptionTracker.h"
 #include "framework/ControlPlacement.h"
+#include "framework/KeyboardAccess.h"
 #include "framework/KeyState.h"
 #include "locking/PasswordRecord.h"
 #include "locking/PasswordRules.h"
@@ -59,6 +60,12 @@ EnterPasswordDlg::EnterPasswordDlg(const QString& className, bool multiUnlock, Q
         passwordEF->setMaxLength(PasswordRules::maximumLength);
     }
     CapslockCanvas = addCapsLockSign({365, 58, 20, 20}, R | B);
+    PB.at(0)->setDefault(true);
+    QList<QWidget*> readingOrder = {passwordEF, keychainCB};
+    if (UnlockAllCB)
+        readingOrder << UnlockAllCB;
+    readingOrder << iForgotPB << PB.at(2) << PB.at(3) << PB.at(1) << PB.at(0);
+    KeyboardAccess::chain(readingOrder);
 
     for (int i : {0, 2, 3})
         PB.at(size_t(i))->setEnabled(false);
@@ -129,10 +136,8 @@ bool EnterPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
         pressDefaultOrSelect(field);
         return true;
     }
-    if (c == 9) {
-        field->selectAll();
-        return true;
-    }
+    if (c == 9)
+        field->selectAll(); // and on to the next control
     return filterKey(keyText);
 }
 

@@ -4,6 +4,7 @@
 #include "companions/menu/ThumbSettings.h"
 #include "companions/menu/ThumbSizeView.h"
 #include "companions/menu/WindowPlacement.h"
+#include "framework/KeyboardAccess.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -28,6 +29,7 @@ PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidge
     layout->addLayout(sizeRow);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeyboardAccess::chain({m_checkbox, m_slider});
     connect(m_checkbox, &QCheckBox::clicked, this, &PrefsPanel::thumbsCheckboxClicked);
     connect(m_slider, &QSlider::valueChanged, this, &PrefsPanel::thumbsSliderDragged);
 }
