@@ -51,7 +51,7 @@ void chain(const QList<QWidget*>& controls)
             if (auto* push = qobject_cast<QPushButton*>(button))
                 push->setAutoDefault(false);
         } else {
-            control->setFocusPolicy(control->focusPolicy() | Qt::TabFocus);
+            control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
         }
         if (previous)
             QWidget::setTabOrder(previous, control);

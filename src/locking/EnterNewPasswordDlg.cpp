@@ -3,8 +3,8 @@
 #include "artwork/Artwork.h"
 #include "core/excetptionTracker.h"
 #include "framework/ControlPlacement.h"
-#include "framework/KeyboardAccess.h"
 #include "framework/KeyState.h"
+#include "framework/KeyboardAccess.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 

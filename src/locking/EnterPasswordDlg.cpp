@@ -3,8 +3,8 @@
 #include "artwork/Artwork.h"
 #include "core/excetptionTracker.h"
 #include "framework/ControlPlacement.h"
-#include "framework/KeyboardAccess.h"
 #include "framework/KeyState.h"
+#include "framework/KeyboardAccess.h"
 #include "locking/PasswordRecord.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
@@ -136,9 +136,7 @@ bool EnterPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
         pressDefaultOrSelect(field);
         return true;
     }
-    if (c == 9)
-        field->selectAll(); // and on to the next control
-    return filterKey(keyText);
+    return filterKey(keyText); // Tab goes on to the next control
 }
 
 void EnterPasswordDlg::PB_Action(int index)

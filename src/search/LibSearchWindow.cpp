@@ -168,8 +168,8 @@ void LibSearchWindow::CreateControls()
         control->setObjectName(QLatin1String(name));
     // The page's tabs, its list and the buttons under it (only the page on show's
     // are visible), then the window's buttons.
-    KeyboardAccess::chain({TabPanel1, SearchListLB, AddBB, DeleteBB, AllPB, NonePB, ResultsLB, AddToLibBB, CancelPB,
-                           DonePB, SearchPB});
+    KeyboardAccess::chain(
+        {TabPanel1, SearchListLB, AddBB, DeleteBB, AllPB, NonePB, ResultsLB, AddToLibBB, CancelPB, DonePB, SearchPB});
 
     SearchWindowCM = new QMenu(this);
     connect(SearchWindowCM, &QMenu::triggered, this,

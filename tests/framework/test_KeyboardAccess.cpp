@@ -286,8 +286,8 @@ protected:
         class LibSearchWindow* w = LibSearchWindow();
         Rig rig;
         rig.window = w;
-        rig.order = {w->TabPanel1, w->SearchListLB, w->AddBB, w->DeleteBB, w->AllPB,
-                     w->NonePB,    w->ResultsLB,    w->AddToLibBB, w->CancelPB, w->DonePB, w->SearchPB};
+        rig.order = {w->TabPanel1, w->SearchListLB, w->AddBB,    w->DeleteBB, w->AllPB,   w->NonePB,
+                     w->ResultsLB, w->AddToLibBB,   w->CancelPB, w->DonePB,   w->SearchPB};
         rig.buttons = {{w->CancelPB, "closed"}, {w->DonePB, "closed"}};
         rig.escapeAnswer = "closed";
         rig.reopen = [w] { showActive(w); };

@@ -61,13 +61,12 @@ TEST_F(PrefsWindowTest, PagesChangeByArrowsKeysAndDigits)
         {"down arrow key", "", 2, Qt::Key_Down, {}, 3},
         {"left arrow key", "", 2, Qt::Key_Left, {}, 1},
         {"up arrow key", "", 2, Qt::Key_Up, {}, 1},
-        {"Tab", "", 5, Qt::Key_Tab, {}, 0},
-        {"Tab with Shift held", "", 0, Qt::Key_Tab, Qt::ShiftModifier, 5},
-        {"Shift-Tab", "", 0, Qt::Key_Backtab, Qt::ShiftModifier, 5},
+        {"Tab moves the focus, not the page", "", 5, Qt::Key_Tab, {}, 5},
+        {"Shift-Tab moves the focus, not the page", "", 0, Qt::Key_Backtab, Qt::ShiftModifier, 0},
         {"digit 4", "", 0, Qt::Key_4, {}, 3},
         {"digit 6", "", 0, Qt::Key_6, {}, 5},
-        {"Tab past a disabled page", "Mac OS X 10.3.9", 4, Qt::Key_Tab, {}, 0},
-        {"Shift-Tab past a disabled page", "Mac OS X 10.3.9", 0, Qt::Key_Backtab, Qt::ShiftModifier, 4},
+        {"right arrow past a disabled page", "Mac OS X 10.3.9", 4, Qt::Key_Right, {}, 0},
+        {"left arrow past a disabled page", "Mac OS X 10.3.9", 0, Qt::Key_Left, {}, 4},
         {"digit of a disabled page", "Mac OS X 10.3.9", 2, Qt::Key_6, {}, 2},
         {"digit 7", "", 2, Qt::Key_7, {}, 2},
     };
@@ -408,7 +407,7 @@ TEST_F(PrefsWindowTest, MenuCompanionBoxStartsQuitsAndShowsTheRealState)
         return sheet->ShvMModeCB->isChecked();
     }));
 
-    QTest::mouseClick(sheet->ShvMModeCB, Qt::LeftButton);
+    QTest::keyClick(sheet->ShvMModeCB, Qt::Key_Space); // Space is the box's click
     EXPECT_EQ(stubQuitRequests(menu), 1);
     sheet->KeyTimer_Action();
     EXPECT_FALSE(sheet->ShvMModeCB->isChecked());
