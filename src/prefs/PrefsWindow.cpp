@@ -426,8 +426,9 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
 }
 
 // Keys reach the sheet before its controls: Return and Enter push OK, Escape and
-// Command-period Cancel, the rest but Tab (which moves the focus through the
-// controls) go to Event_KeyDown.
+// Command-period Cancel, the rest go to Event_KeyDown but Tab, which moves the focus
+// through the controls, and the arrows while a page's radio button has the focus,
+// which choose within its group.
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
     switch (keyRole(event)) {
@@ -444,6 +445,9 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
         {Qt::Key_Down, QChar(31)},
     };
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return false;
+    const auto* radio = qobject_cast<const QRadioButton*>(QApplication::focusWidget());
+    if (moves.contains(key) && radio && PrefsPP->isAncestorOf(radio))
         return false;
     return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
 }

@@ -1,9 +1,10 @@
 // Every sheet, dialog and secondary window from the keyboard alone, with real key
 // events through the widgets: Tab visits each enabled control once, in reading
-// order, and Shift+Tab goes back; Space presses the focused button with that
+// order (a group of radio buttons once, at its chosen button), and Shift+Tab goes back; Space presses the focused button with that
 // button's answer and ticks the focused box; Return presses the default button and
 // Escape the cancel button wherever the focus is.
 #include "../prefs/PrefsFixture.h"
+#include "QtPrinters.h"
 
 #include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/MenuAboutWindow.h"
@@ -11,9 +12,11 @@
 #include "companions/menu/ThumbSettings.h"
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
+#include "framework/PromptedFileDialog.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "locking/PasswordRecord.h"
+#include "mainwindow/ListBox3.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/SiteAddresses.h"
@@ -22,6 +25,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -42,6 +47,7 @@ constexpr const char* password = "abc123";
 struct Rig {
     QWidget* window = nullptr;
     QList<QWidget*> order; // the controls in reading order; the enabled and shown ones are expected
+    bool ownChain = false; // the order is the toolkit's own: Return is tried on the buttons only
     QList<std::pair<QAbstractButton*, QString>> buttons;
     QList<QAbstractButton*> boxes;
     QString returnAnswer;
@@ -100,24 +106,37 @@ protected:
     {
         rig.reopen();
         QList<QWidget*> expected;
-        for (QWidget* control : rig.order)
-            if (control->isVisibleTo(rig.window) && control->isEnabled())
+        for (QWidget* control : rig.order) {
+            const auto* radio = qobject_cast<QRadioButton*>(control);
+            if (control->isVisibleTo(rig.window) && control->isEnabled() && !(radio && !radio->isChecked()))
                 expected << control;
+        }
         ASSERT_FALSE(expected.isEmpty());
+        if (!rig.ownChain)
+            walkTheChain(expected, rig.order);
+        answerTheKeys(rig, expected);
+        rig.window->hide();
+    }
+
+    static void walkTheChain(const QList<QWidget*>& expected, const QList<QWidget*>& order)
+    {
         focusOn(expected.last());
         QList<QWidget*> forward, back;
         for (int i = 0; i < expected.size(); ++i) {
             press(Qt::Key_Tab);
-            forward << focused(rig.order);
+            forward << focused(order);
         }
         EXPECT_EQ(names(forward), names(expected)) << "Tab, from the last control round to it";
         focusOn(expected.first());
         for (int i = 0; i < expected.size(); ++i) {
             press(Qt::Key_Backtab, Qt::ShiftModifier);
-            back.prepend(focused(rig.order));
+            back.prepend(focused(order));
         }
         EXPECT_EQ(names(back), names(expected)) << "Shift+Tab, from the first control round to it";
+    }
 
+    static void answerTheKeys(Rig& rig, const QList<QWidget*>& expected)
+    {
         for (QAbstractButton* box : rig.boxes) {
             rig.reopen();
             focusOn(box);
@@ -146,7 +165,6 @@ protected:
             press(Qt::Key_Escape);
             EXPECT_EQ(rig.answer(), rig.escapeAnswer) << "Escape on " << nameOf(control).toStdString();
         }
-        rig.window->hide();
     }
 
     Rig warningDialog()
@@ -197,7 +215,7 @@ protected:
         rig.reopen = [d = dlg.get()] {
             d->result = -1;
             showActive(d);
-            d->passwordEF->setFocus();
+            d->passwordEF->clear();
             QTest::keyClicks(d->passwordEF, QString::fromLatin1(password));
         };
         rig.answer = sheetAnswer(dlg.get());
@@ -218,6 +236,8 @@ protected:
         rig.reopen = [d = dlg.get()] {
             d->result = -1;
             showActive(d);
+            d->ConfirmEF->clear(); // kept while the first field is short
+            d->PasswordEF->clear();
             QTest::keyClicks(d->PasswordEF, QString::fromLatin1(password));
             QTest::keyClicks(d->ConfirmEF, QString::fromLatin1(password));
         };
@@ -332,6 +352,41 @@ protected:
         return rig;
     }
 
+    // The folder chooser's own controls come in the toolkit's order; its buttons
+    // answer Space, and Return on Cancel chooses.
+    Rig folderChooser()
+    {
+        auto dialog = std::make_shared<PromptedFileDialog>(QStringLiteral("Choose"), QStringLiteral("Pick one"),
+                                                           nullptr);
+        dialog->files()->setFileMode(QFileDialog::Directory);
+        dialog->files()->setDirectory(home());
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        QAbstractButton* choose = box->buttons().value(0);
+        QAbstractButton* cancel = box->button(QDialogButtonBox::Cancel);
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                choose = b;
+        Rig rig;
+        rig.keep = dialog;
+        rig.window = dialog.get();
+        rig.ownChain = true;
+        rig.order = {cancel, choose};
+        rig.buttons = {{cancel, "rejected"}, {choose, "accepted"}};
+        rig.returnAnswer = "accepted";
+        rig.escapeAnswer = "rejected";
+        rig.reopen = [d = dialog.get()] {
+            d->files()->show(); // an answer hides the file panel with the window
+            d->setResult(-1);
+            showActive(d);
+        };
+        rig.answer = [d = dialog.get()]() -> QString {
+            if (d->isVisible())
+                return {};
+            return d->result() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+        };
+        return rig;
+    }
+
     Rig menuAbout(AddressRecorder& recorder)
     {
         auto window = std::make_shared<MenuAboutWindow>(QString());
@@ -369,6 +424,7 @@ TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
         {"launcher's password window", [this] { return launcherPassword(); }},
         {"Shelvana Menu's preferences", [this] { return menuPreferences(); }},
         {"Shelvana Menu's About", [this, &recorder] { return menuAbout(recorder); }},
+        {"folder chooser", [this] { return folderChooser(); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);

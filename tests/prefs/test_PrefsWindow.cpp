@@ -84,6 +84,23 @@ TEST_F(PrefsWindowTest, PagesChangeByArrowsKeysAndDigits)
     }
 }
 
+// On a page's radio button the arrows choose within its group; the page stays.
+TEST_F(PrefsWindowTest, ArrowsOnAPageRadioButtonChooseWithinItsGroup)
+{
+    whichPrefsPage = 1;
+    OnStartup = 0;
+    showActive();
+    ASSERT_TRUE(sheet->StartUpRB[0]->isChecked());
+    sheet->StartUpRB[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(sheet->StartUpRB[1]->isChecked());
+    EXPECT_EQ(shownPage(), 1);
+    sheet->whichPrefsRB[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(shownPage(), 2) << "on a page button the arrows step the pages";
+    sheet->hide();
+}
+
 TEST_F(PrefsWindowTest, KeysPushTheButtonsAndUnlistedKeysAreLeftAlone)
 {
     EXPECT_FALSE(sheet->Event_KeyDown("7"));
