@@ -366,7 +366,17 @@ void PrefsWindow::PrefsPP_Change()
         whichPrefsRB[page]->setChecked(true);
     if (page == PrefsPages::General)
         updateResetTips();
+    if (PrefsPP->isAncestorOf(QApplication::focusWidget()))
+        focusPageButton();
     Canvas17->update();
+}
+
+// The page's own radio button, so that the arrows go on stepping the pages.
+void PrefsWindow::focusPageButton()
+{
+    const int page = PrefsPP->currentIndex();
+    if (page >= 0)
+        whichPrefsRB[page]->setFocus(Qt::OtherFocusReason);
 }
 
 void PrefsWindow::updateResetTips()
@@ -505,6 +515,13 @@ void PrefsWindow::Event_EnableMenuItems()
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PrefsWindow.EnableMenuItems");
     }
+}
+
+// The sheet opens with the focus on the page's button.
+void PrefsWindow::showEvent(QShowEvent* event)
+{
+    focusPageButton();
+    SheetWindow::showEvent(event);
 }
 
 void PrefsWindow::paintEvent(QPaintEvent*)

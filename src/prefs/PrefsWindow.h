@@ -132,6 +132,7 @@ protected:
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct AppSlot;
@@ -145,6 +146,7 @@ private:
     void buildShvMenuPage(QWidget* page);
     void dressArrows();
     void chainControls();
+    void focusPageButton();
     std::array<AppSlot, 5> appSlots();
     void appCanvasMouseUp(int slot);
     void paintAppIcon(QPainter& g, int slot);
