@@ -1,8 +1,11 @@
 #include "framework/KeyboardAccess.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 #include <QVariant>
 
 namespace {
@@ -10,8 +13,9 @@ namespace {
 constexpr const char* letterProperty = "shvKeyLetter";
 
 // Keeps the focus drawn in a window whatever gave a control the focus (the style
-// draws it only after a focus change made by the keyboard), so that Space never
-// presses a control the user cannot see has the focus.
+// draws it only after a focus change made by the keyboard, and a window's activation
+// forgets that), so that Space never presses a control the user cannot see has the
+// focus.
 class FocusShown : public QObject {
 public:
     using QObject::QObject;
@@ -32,11 +36,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::WindowActivate || type == QEvent::FocusIn)
-            static_cast<QWidget*>(watched)->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        showFocus(widget->window());
+        // Once the activation is over, for what it resets.
+        QTimer::singleShot(0, widget->window(), [window = widget->window()] { showFocus(window); });
         return false;
     }
+
+private:
+    static void showFocus(QWidget* window)
+    {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = window->focusWidget())
+            focus->update();
+    }
 };
+
+// A group of radio buttons is one stop of the Tab chain, at its chosen button; the
+// arrows choose within it.
+void followChosenRadio(QRadioButton* radio)
+{
+    const auto chosen = [radio] {
+        for (QAbstractButton* button : radio->group()->buttons())
+            button->setFocusPolicy(button == radio ? Qt::TabFocus : Qt::NoFocus);
+    };
+    QObject::connect(radio, &QAbstractButton::toggled, radio, [chosen](bool on) {
+        if (on)
+            chosen();
+    });
+    if (radio->isChecked())
+        chosen();
+}
 
 } // namespace
 
@@ -57,6 +89,9 @@ void chain(const QList<QWidget*>& controls)
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
+    for (QWidget* control : controls)
+        if (auto* radio = qobject_cast<QRadioButton*>(control); radio && radio->group())
+            followChosenRadio(radio);
     if (previous)
         FocusShown::install(previous->window(), controls);
 }

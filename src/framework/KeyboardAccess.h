@@ -17,7 +17,8 @@ namespace KeyboardAccess {
 // Puts the controls into their window's Tab chain in the order given. Buttons and
 // boxes take the focus from the keyboard only (a click leaves it where it was, in a
 // text field for instance); other controls keep their own focus policy, with Tab
-// added. Hidden and disabled controls are passed over by Tab, as usual.
+// added. A group of radio buttons is one stop, at its chosen button, and the arrows
+// choose within it. Hidden and disabled controls are passed over by Tab, as usual.
 void chain(const QList<QWidget*>& controls);
 
 // For a window whose controls come with their own Tab chain (the file dialogs):

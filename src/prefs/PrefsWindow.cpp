@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <algorithm>
 
 using namespace PrefsLayout;
 
@@ -366,12 +367,15 @@ void PrefsWindow::PrefsPP_Change()
         whichPrefsRB[page]->setChecked(true);
     if (page == PrefsPages::General)
         updateResetTips();
-    if (PrefsPP->isAncestorOf(QApplication::focusWidget()))
+    QWidget* focus = QApplication::focusWidget();
+    const bool onPageButton = std::find(whichPrefsRB.begin(), whichPrefsRB.end(), focus) != whichPrefsRB.end();
+    if (onPageButton || PrefsPP->isAncestorOf(focus))
         focusPageButton();
     Canvas17->update();
 }
 
-// The page's own radio button, so that the arrows go on stepping the pages.
+// The page's own radio button, so that the arrows go on stepping the pages with the
+// focus on the chosen page.
 void PrefsWindow::focusPageButton()
 {
     const int page = PrefsPP->currentIndex();

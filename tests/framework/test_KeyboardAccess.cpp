@@ -245,24 +245,36 @@ protected:
         return rig;
     }
 
-    // OK stores the Enter box, Cancel does not, Defaults puts its factory value back.
-    Rig preferences()
+    // OK stores the Enter box, Cancel does not, Defaults (tried on the General page)
+    // puts its factory value back. Only the page on show's controls are visible.
+    Rig preferences(int page)
     {
         class PrefsWindow* s = sheet;
         Rig rig;
         rig.window = s;
-        for (QRadioButton* page : s->whichPrefsRB)
-            rig.order << page;
+        for (QRadioButton* button : s->whichPrefsRB)
+            rig.order << button;
         rig.order << s->DefaultsPB << s->CancelPB << s->OKPB << s->ReturnCB << s->EnterCB << s->DClickSelectCB
                   << s->ColorFeedbackCB << s->ConfirmDeleteCB << s->HelpTagsCB << s->saveIPhotoPrefsCB
                   << s->ResetDefaultCB << s->registerOnQuitPM << s->resetTipsPB;
-        rig.buttons = {{s->OKPB, "OK"}, {s->CancelPB, "Cancel"}, {s->DefaultsPB, "Defaults"}};
-        rig.boxes = {s->ReturnCB, s->ConfirmDeleteCB, s->ResetDefaultCB};
+        rig.order << s->StartUpRB[0] << s->StartUpRB[1] << s->StartUpRB[2] << s->AttemptMountAtStartupCB
+                  << s->newerCheckCB << s->PushButton1;
+        for (QRadioButton* button : s->SelectRB)
+            rig.order << button;
+        for (QRadioButton* button : s->onLaunchRB)
+            rig.order << button;
+        rig.buttons = {{s->OKPB, "OK"}, {s->CancelPB, "Cancel"}};
+        if (page == 0) {
+            rig.buttons.append({s->DefaultsPB, "Defaults"});
+            rig.boxes = {s->ReturnCB, s->ConfirmDeleteCB, s->ResetDefaultCB};
+        } else if (page == 1) {
+            rig.boxes = {s->AttemptMountAtStartupCB, s->newerCheckCB};
+        }
         rig.returnAnswer = "OK";
         rig.escapeAnswer = "Cancel";
-        rig.reopen = [this, s] {
+        rig.reopen = [this, s, page] {
             MainModule::EnterKeySelect = false;
-            MainModule::whichPrefsPage = 0;
+            MainModule::whichPrefsPage = page;
             load();
             s->EnterCB->setChecked(true);
             showActive(s);
@@ -418,7 +430,9 @@ TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
         {"unlock sheet", [this] { return unlockSheet(false); }},
         {"multi-unlock sheet", [this] { return unlockSheet(true); }},
         {"new-password sheet", [this] { return newPasswordSheet(); }},
-        {"Preferences", [this] { return preferences(); }},
+        {"Preferences, General", [this] { return preferences(0); }},
+        {"Preferences, Startup", [this] { return preferences(1); }},
+        {"Preferences, Launch", [this] { return preferences(2); }},
         {"About", [this, &recorder] { return about(recorder); }},
         {"search window", [this] { return search(); }},
         {"launcher's password window", [this] { return launcherPassword(); }},
