@@ -368,19 +368,23 @@ void PrefsWindow::PrefsPP_Change()
     if (page == PrefsPages::General)
         updateResetTips();
     QWidget* focus = QApplication::focusWidget();
-    const bool onPageButton = std::find(whichPrefsRB.begin(), whichPrefsRB.end(), focus) != whichPrefsRB.end();
-    if (onPageButton || PrefsPP->isAncestorOf(focus))
+    if (isPageButton(focus) || PrefsPP->isAncestorOf(focus))
         focusPageButton();
     Canvas17->update();
 }
 
 // The page's own radio button, so that the arrows go on stepping the pages with the
-// focus on the chosen page.
+// focus on the chosen page. Given as from the keyboard, so that it is drawn.
 void PrefsWindow::focusPageButton()
 {
     const int page = PrefsPP->currentIndex();
     if (page >= 0)
-        whichPrefsRB[page]->setFocus(Qt::OtherFocusReason);
+        whichPrefsRB[page]->setFocus(Qt::TabFocusReason);
+}
+
+bool PrefsWindow::isPageButton(const QWidget* widget) const
+{
+    return std::find(whichPrefsRB.begin(), whichPrefsRB.end(), widget) != whichPrefsRB.end();
 }
 
 void PrefsWindow::updateResetTips()
@@ -519,13 +523,6 @@ void PrefsWindow::Event_EnableMenuItems()
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PrefsWindow.EnableMenuItems");
     }
-}
-
-// The sheet opens with the focus on the page's button.
-void PrefsWindow::showEvent(QShowEvent* event)
-{
-    focusPageButton();
-    SheetWindow::showEvent(event);
 }
 
 void PrefsWindow::paintEvent(QPaintEvent*)

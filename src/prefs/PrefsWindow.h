@@ -132,7 +132,6 @@ protected:
     void deactivated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct AppSlot;
@@ -147,6 +146,7 @@ private:
     void dressArrows();
     void chainControls();
     void focusPageButton();
+    bool isPageButton(const QWidget* widget) const;
     std::array<AppSlot, 5> appSlots();
     void appCanvasMouseUp(int slot);
     void paintAppIcon(QPainter& g, int slot);
