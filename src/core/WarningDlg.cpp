@@ -11,6 +11,7 @@
 #include "framework/ControlPlacement.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
+#include "framework/KeyboardAccess.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 
@@ -55,8 +56,6 @@ QPointer<class WarningDlg> sharedDialog;
 WarningDlgPB::WarningDlgPB(int index, QWidget* parent) : QPushButton(parent), index(index)
 {
     setFont(systemFont(12));
-    setAutoDefault(false);
-    setFocusPolicy(Qt::NoFocus);
 }
 
 WarningDlg::WarningDlg(QWidget* parent) : SheetWindow(parent)
@@ -119,8 +118,8 @@ void WarningDlg::buildControls()
     dontAskCB = new QCheckBox(QStringLiteral("Don't Ask Me Again"), Canvas1);
     Canvas1->place(dontAskCB, {15, 87, 387, 19}, L | R | B);
     dontAskCB->setFont(systemFont(12));
-    dontAskCB->setFocusPolicy(Qt::NoFocus);
     dontAskCB->hide();
+    KeyboardAccess::chain({dontAskCB, PB[3], PB[2], PB[1], PB[0]});
 
     WarningDlgCM = new QMenu(this);
     connect(WarningDlgCM, &QMenu::triggered, this, [this] { WarningDlgCM_Action(); });
@@ -207,6 +206,7 @@ void WarningDlg::setControls(const QString& spec)
             const QString caption = captions.value(i);
             PB.at(i)->setText(caption);
             PB.at(i)->setVisible(!caption.isEmpty());
+            KeyboardAccess::showKeyLetter(PB.at(i), caption.isEmpty() ? QChar() : caption.at(0));
         }
         if (!boxCaption.isEmpty()) {
             dontAskCB->setText(boxCaption);
@@ -438,6 +438,20 @@ void WarningDlg::keyPressEvent(QKeyEvent* event)
         break;
     case KeyRole::MenuKey: event->ignore(); break;
     }
+}
+
+// Each showing starts with the focus on the default button, so that Space and
+// Return answer alike until the user moves the focus.
+void WarningDlg::showEvent(QShowEvent* event)
+{
+    for (int i = 0; i < buttonCount; ++i) {
+        WarningDlgPB* button = PB.at(i);
+        if (button->isDefault() && button->isVisibleTo(this) && button->isEnabled()) {
+            button->setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
+    SheetWindow::showEvent(event);
 }
 
 void WarningDlg::paintEvent(QPaintEvent*)

@@ -1,5 +1,7 @@
 #include "framework/PromptedFileDialog.h"
 
+#include "framework/KeyboardAccess.h"
+
 #include <QFileDialog>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,6 +18,7 @@ PromptedFileDialog::PromptedFileDialog(const QString& title, const QString& prom
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_files);
+    KeyboardAccess::keepDefaultButton(this);
     connect(m_files, &QFileDialog::accepted, this, &QDialog::accept);
     connect(m_files, &QFileDialog::rejected, this, &QDialog::reject);
 }

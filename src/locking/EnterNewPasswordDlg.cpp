@@ -4,6 +4,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/ControlPlacement.h"
 #include "framework/KeyState.h"
+#include "framework/KeyboardAccess.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 
@@ -36,6 +37,8 @@ EnterNewPasswordDlg::EnterNewPasswordDlg(QWidget* parent)
     for (QLineEdit* field : {PasswordEF, ConfirmEF})
         field->setMaxLength(PasswordRules::maximumLength);
     PB.at(0)->setEnabled(false);
+    PB.at(0)->setDefault(true);
+    KeyboardAccess::chain({PasswordEF, ConfirmEF, keychainCB, PB.at(1), PB.at(0)});
     keychainCB->setEnabled(false);
     confirmST->setEnabled(false);
     for (int i = 0; i < 2; ++i)
@@ -115,32 +118,21 @@ void EnterNewPasswordDlg::ConfirmEF_TextChange()
     keychainCB->setEnabled(confirmed);
 }
 
+// Return in the first field moves on to the second before the default button is
+// tried; Tab goes on to the next control like any other key the filter lets through.
 bool EnterNewPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
 {
     const int c = keyText.isEmpty() ? -1 : keyText.at(0).unicode();
-    const bool returnKey = c == 13 || c == 3;
+    if (c != 13 && c != 3)
+        return filterKey(keyText);
     if (field == PasswordEF) {
-        if (returnKey) {
-            ConfirmEF->setFocus();
-            if (PB.at(0)->isEnabled())
-                PB.at(0)->click();
-            return true;
-        }
-        if (c == 9) {
-            if (ConfirmEF->isEnabled())
-                ConfirmEF->setFocus();
-            else
-                PasswordEF->selectAll();
-            return true;
-        }
-    } else if (returnKey) {
+        ConfirmEF->setFocus();
+        if (PB.at(0)->isEnabled())
+            PB.at(0)->click();
+    } else {
         pressDefaultOrSelect(ConfirmEF);
-        return true;
-    } else if (c == 9) {
-        PasswordEF->setFocus();
-        return true;
     }
-    return filterKey(keyText);
+    return true;
 }
 
 void EnterNewPasswordDlg::PB_Action(int index)

@@ -4,6 +4,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/ControlPlacement.h"
 #include "framework/KeyState.h"
+#include "framework/KeyboardAccess.h"
 #include "locking/PasswordRecord.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
@@ -59,6 +60,12 @@ EnterPasswordDlg::EnterPasswordDlg(const QString& className, bool multiUnlock, Q
         passwordEF->setMaxLength(PasswordRules::maximumLength);
     }
     CapslockCanvas = addCapsLockSign({365, 58, 20, 20}, R | B);
+    PB.at(0)->setDefault(true);
+    QList<QWidget*> readingOrder = {passwordEF, keychainCB};
+    if (UnlockAllCB)
+        readingOrder << UnlockAllCB;
+    readingOrder << iForgotPB << PB.at(2) << PB.at(3) << PB.at(1) << PB.at(0);
+    KeyboardAccess::chain(readingOrder);
 
     for (int i : {0, 2, 3})
         PB.at(size_t(i))->setEnabled(false);
@@ -129,11 +136,7 @@ bool EnterPasswordDlg::fieldKeyDown(QLineEdit* field, const QString& keyText)
         pressDefaultOrSelect(field);
         return true;
     }
-    if (c == 9) {
-        field->selectAll();
-        return true;
-    }
-    return filterKey(keyText);
+    return filterKey(keyText); // Tab goes on to the next control
 }
 
 void EnterPasswordDlg::PB_Action(int index)

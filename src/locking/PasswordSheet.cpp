@@ -101,7 +101,6 @@ QPushButton* PasswordSheet::addButton(int index, const QString& caption, const Q
     auto* button = new QPushButton(caption, Canvas1);
     button->setFont(systemFont(12));
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::NoFocus);
     placeOnPanel(button, rect, anchors);
     if (index < 0)
         return button;
@@ -152,7 +151,6 @@ QCheckBox* PasswordSheet::addCheckBox(const QString& caption, const QRect& rect,
 {
     auto* box = new QCheckBox(caption, Canvas1);
     box->setFont(systemFont(12));
-    box->setFocusPolicy(Qt::NoFocus);
     // Wide enough for its caption in the desktop's font, which may be wider than the design's.
     placeOnPanel(box, QRect(rect.topLeft(), QSize(std::max(rect.width(), box->sizeHint().width()), rect.height())),
                  anchors);
@@ -321,12 +319,15 @@ bool PasswordSheet::event(QEvent* event)
     return SheetWindow::event(event);
 }
 
+// Keys the focused control leaves: Return and Enter press the main button when it
+// can be pressed, Escape presses Cancel.
 void PasswordSheet::keyPressEvent(QKeyEvent* event)
 {
-    if (keyRole(event) == KeyRole::CancelButton)
-        PB.at(1)->click();
-    else
-        event->ignore();
+    switch (keyRole(event)) {
+    case KeyRole::DefaultButton: PB.at(0)->click(); break;
+    case KeyRole::CancelButton: PB.at(1)->click(); break;
+    default: event->ignore(); break;
+    }
 }
 
 void PasswordSheet::paintEvent(QPaintEvent*)

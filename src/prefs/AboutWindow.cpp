@@ -9,6 +9,7 @@
 #include "framework/AfterModal.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
+#include "framework/KeyboardAccess.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/ChasingArrows.h"
@@ -83,7 +84,6 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& rect, const P
     auto* button = placed(new QToolButton(parent), name, rect);
     button->setIcon(QPixmap::fromImage(picture->image()));
     button->setIconSize(picture->size());
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -163,7 +163,6 @@ void AboutWindow::buildControls()
     copyAddressPB = placed(new QToolButton(this), "copyAddressPB", {140, 319, 106, 17});
     copyAddressPB->setText(QStringLiteral("Copy to clipboard"));
     copyAddressPB->setFont(systemFont(10));
-    copyAddressPB->setFocusPolicy(Qt::NoFocus);
     connect(copyAddressPB, &QToolButton::clicked, this, [this] { copyAddressPB_Action(); });
     versonCheckPB = placed(new QPushButton(QStringLiteral("Check For Newer Version"), this), "versonCheckPB",
                            {197, 171, 201, 20});
@@ -184,6 +183,8 @@ void AboutWindow::buildControls()
     connect(BevelButton2, &QToolButton::clicked, this, [] { Desktop::openAddress(SiteAddresses::universalPage); });
     BuildST = text(this, "BuildST", QStringLiteral("Build xxxx"), {197, 154, 201, 16}, Qt::AlignHCenter,
                    systemFont(10));
+    // Top to bottom, left to right; the address's copy button shows only with the address.
+    KeyboardAccess::chain({BevelButton2, versonCheckPB, copyAddressPB, BevelButton1, SnailMailBB, OKPB});
 }
 
 // The payee's address, shown instead of the donation paragraph while the

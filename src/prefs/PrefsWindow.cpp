@@ -8,7 +8,7 @@
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/Fonts.h"
-#include "framework/KeyState.h"
+#include "framework/KeyboardAccess.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <algorithm>
 
 using namespace PrefsLayout;
 
@@ -73,15 +74,18 @@ void ClickOnlyCheckBox::mouseReleaseEvent(QMouseEvent* event)
         MouseUp();
 }
 
-// The box changes only through its owner: the keyboard does not toggle it either.
+// The box changes only through its owner: Space, released, is taken as its click.
 void ClickOnlyCheckBox::keyPressEvent(QKeyEvent* event)
 {
-    event->ignore();
+    event->setAccepted(event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier);
 }
 
 void ClickOnlyCheckBox::keyReleaseEvent(QKeyEvent* event)
 {
-    event->ignore();
+    const bool space = event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier;
+    event->setAccepted(space);
+    if (space && !event->isAutoRepeat() && MouseUp)
+        MouseUp();
 }
 
 PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
@@ -103,6 +107,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
         PrefsPP->addWidget(page);
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
+    chainControls();
     savedPreferencesStep = [] { SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder); };
     qApp->installEventFilter(this);
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
@@ -325,6 +330,26 @@ void PrefsWindow::buildShvMenuPage(QWidget* page)
     ShvMLoginCB->setFont(QApplication::font());
 }
 
+// The page buttons and the three buttons below them, then the page on show, each
+// top to bottom. The letter keys of the three buttons are shown on them.
+void PrefsWindow::chainControls()
+{
+    QList<QWidget*> order(whichPrefsRB.begin(), whichPrefsRB.end());
+    order << DefaultsPB << CancelPB << OKPB;
+    order << ReturnCB << EnterCB << DClickSelectCB << ColorFeedbackCB << ConfirmDeleteCB << HelpTagsCB
+          << saveIPhotoPrefsCB << ResetDefaultCB << registerOnQuitPM << resetTipsPB;
+    order << StartUpRB[0] << StartUpRB[1] << StartUpRB[2] << AttemptMountAtStartupCB << newerCheckCB << PushButton1;
+    order << SelectRB[0] << SelectRB[1] << SelectRB[2];
+    order << onLaunchRB[0] << onLaunchRB[1] << onLaunchRB[2] << onLaunchRB[3];
+    for (int index : {0, 1, 2, 3, 4, 6, 7, 8, 5}) // as they stand on the page
+        order << DockMenuCB[size_t(index)];
+    order << ShvMModeCB << ShvMLoginCB;
+    KeyboardAccess::chain(order);
+    KeyboardAccess::showKeyLetter(OKPB, QLatin1Char('o'));
+    KeyboardAccess::showKeyLetter(DefaultsPB, QLatin1Char('d'));
+    KeyboardAccess::showKeyLetter(CancelPB, QLatin1Char('c'));
+}
+
 // ---- navigation -----------------------------------------------------------------
 
 void PrefsWindow::whichPrefsRB_Action(int index)
@@ -342,7 +367,24 @@ void PrefsWindow::PrefsPP_Change()
         whichPrefsRB[page]->setChecked(true);
     if (page == PrefsPages::General)
         updateResetTips();
+    QWidget* focus = QApplication::focusWidget();
+    if (isPageButton(focus) || PrefsPP->isAncestorOf(focus))
+        focusPageButton();
     Canvas17->update();
+}
+
+// The page's own radio button, so that the arrows go on stepping the pages with the
+// focus on the chosen page. Given as from the keyboard, so that it is drawn.
+void PrefsWindow::focusPageButton()
+{
+    const int page = PrefsPP->currentIndex();
+    if (page >= 0)
+        whichPrefsRB[page]->setFocus(Qt::TabFocusReason);
+}
+
+bool PrefsWindow::isPageButton(const QWidget* widget) const
+{
+    return std::find(whichPrefsRB.begin(), whichPrefsRB.end(), widget) != whichPrefsRB.end();
 }
 
 void PrefsWindow::updateResetTips()
@@ -384,9 +426,9 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
             DefaultsPB->click();
         } else if (lower == QLatin1Char('c')) {
             CancelPB->click();
-        } else if (c == QChar(28) || c == QChar(30) || (c == QChar(9) && KeyState::shiftKey())) {
+        } else if (c == QChar(28) || c == QChar(30)) {
             LeftArrowMB->Push(arrowPush);
-        } else if (c == QChar(29) || c == QChar(31) || c == QChar(9)) {
+        } else if (c == QChar(29) || c == QChar(31)) {
             RightArrowMB->Push(arrowPush);
         } else if (c >= QLatin1Char('1') && c <= QLatin1Char('6')) {
             const int page = c.unicode() - '1';
@@ -401,8 +443,10 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
     }
 }
 
-// Keys reach the sheet before its controls or Qt's focus chain: Return and Enter
-// push OK, Escape and Command-period Cancel, the rest go to Event_KeyDown.
+// Keys reach the sheet before its controls: Return and Enter push OK, Escape and
+// Command-period Cancel, the rest go to Event_KeyDown but Tab, which moves the focus
+// through the controls, and the arrows while a page's radio button has the focus,
+// which choose within its group.
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
     switch (keyRole(event)) {
@@ -413,13 +457,16 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
     }
     const int key = event->key();
     static const QHash<int, QChar> moves = {
-        {Qt::Key_Left, QChar(28)}, {Qt::Key_Right, QChar(29)}, {Qt::Key_Up, QChar(30)},
-        {Qt::Key_Down, QChar(31)}, {Qt::Key_Tab, QChar(9)},
+        {Qt::Key_Left, QChar(28)},
+        {Qt::Key_Right, QChar(29)},
+        {Qt::Key_Up, QChar(30)},
+        {Qt::Key_Down, QChar(31)},
     };
-    if (key == Qt::Key_Backtab) {
-        LeftArrowMB->Push(arrowPush);
-        return true;
-    }
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        return false;
+    const auto* radio = qobject_cast<const QRadioButton*>(QApplication::focusWidget());
+    if (moves.contains(key) && radio && PrefsPP->isAncestorOf(radio))
+        return false;
     return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
 }
 

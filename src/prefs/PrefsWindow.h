@@ -123,8 +123,8 @@ public:
     void ResetDefaultCB_Action();
     void ShvMModeCB_MouseUp();
 
-    // Answers whether the key was handled. Tab and the arrows are given as
-    // characters 9 and 28 to 31.
+    // Answers whether the key was handled. The arrows are given as characters 28
+    // to 31.
     bool Event_KeyDown(const QString& key);
 
 protected:
@@ -144,6 +144,9 @@ private:
     void buildILifeAppsPage(QWidget* page);
     void buildShvMenuPage(QWidget* page);
     void dressArrows();
+    void chainControls();
+    void focusPageButton();
+    bool isPageButton(const QWidget* widget) const;
     std::array<AppSlot, 5> appSlots();
     void appCanvasMouseUp(int slot);
     void paintAppIcon(QPainter& g, int slot);

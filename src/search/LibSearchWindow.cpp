@@ -11,6 +11,7 @@
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
+#include "framework/KeyboardAccess.h"
 #include "framework/Picture.h"
 #include "framework/WindowPlacement.h"
 #include "mainwindow/ListBox3.h"
@@ -84,7 +85,6 @@ QToolButton* bevelButton(QWidget* parent, const QString& caption, int points, bo
     QFont font = systemFont(points);
     font.setBold(bold);
     button->setFont(font);
-    button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
 
@@ -166,6 +166,10 @@ void LibSearchWindow::CreateControls()
     };
     for (const auto& [control, name] : named)
         control->setObjectName(QLatin1String(name));
+    // The page's tabs, its list and the buttons under it (only the page on show's
+    // are visible), then the window's buttons.
+    KeyboardAccess::chain(
+        {TabPanel1, SearchListLB, AddBB, DeleteBB, AllPB, NonePB, ResultsLB, AddToLibBB, CancelPB, DonePB, SearchPB});
 
     SearchWindowCM = new QMenu(this);
     connect(SearchWindowCM, &QMenu::triggered, this,

@@ -130,9 +130,11 @@ TEST_F(PasswordSheetsTest, ReturnTabAndEscapeInTheUnlockSheet)
     QTest::keyClick(dlg->passwordEF, Qt::Key_Return);
     EXPECT_EQ(dlg->passwordEF->selectedText(), "abc12") << "Return below six characters selects the text";
     EXPECT_TRUE(dlg->isVisible());
-    dlg->passwordEF->setCursorPosition(1);
+    dlg->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->passwordEF->setFocus();
     QTest::keyClick(dlg->passwordEF, Qt::Key_Tab);
-    EXPECT_EQ(dlg->passwordEF->selectedText(), "abc12");
+    EXPECT_TRUE(dlg->PB.at(Cancel)->hasFocus()) << "Tab goes on to the one other enabled control";
     EXPECT_EQ(dlg->passwordEF->text(), "abc12");
 
     dlg->passwordEF->setText("abc123");
@@ -288,7 +290,8 @@ TEST_F(PasswordSheetsTest, NewPasswordKeysAndResults)
     dlg.Event_Activate();
     QTest::keyClicks(dlg.PasswordEF, "abc12");
     QTest::keyClick(dlg.PasswordEF, Qt::Key_Tab);
-    EXPECT_EQ(dlg.PasswordEF->selectedText(), "abc12") << "Tab with the confirmation disabled selects";
+    EXPECT_TRUE(dlg.PB.at(1)->hasFocus()) << "Tab with the confirmation disabled goes on to Cancel";
+    dlg.PasswordEF->setFocus();
     dlg.PasswordEF->end(false);
     QTest::keyClicks(dlg.PasswordEF, "3");
     QTest::keyClick(dlg.PasswordEF, Qt::Key_Tab);

@@ -66,13 +66,12 @@ TEST_F(PrefsWindowTest, PagesChangeByArrowsKeysAndDigits)
         {"down arrow key", "", 2, Qt::Key_Down, {}, 3},
         {"left arrow key", "", 2, Qt::Key_Left, {}, 1},
         {"up arrow key", "", 2, Qt::Key_Up, {}, 1},
-        {"Tab", "", 5, Qt::Key_Tab, {}, 0},
-        {"Tab with Shift held", "", 0, Qt::Key_Tab, Qt::ShiftModifier, 5},
-        {"Shift-Tab", "", 0, Qt::Key_Backtab, Qt::ShiftModifier, 5},
+        {"Tab moves the focus, not the page", "", 5, Qt::Key_Tab, {}, 5},
+        {"Shift-Tab moves the focus, not the page", "", 0, Qt::Key_Backtab, Qt::ShiftModifier, 0},
         {"digit 4", "", 0, Qt::Key_4, {}, 3},
         {"digit 6", "", 0, Qt::Key_6, {}, 5},
-        {"Tab past a disabled page", "Mac OS X 10.3.9", 4, Qt::Key_Tab, {}, 0},
-        {"Shift-Tab past a disabled page", "Mac OS X 10.3.9", 0, Qt::Key_Backtab, Qt::ShiftModifier, 4},
+        {"right arrow past a disabled page", "Mac OS X 10.3.9", 4, Qt::Key_Right, {}, 0},
+        {"left arrow past a disabled page", "Mac OS X 10.3.9", 0, Qt::Key_Left, {}, 4},
         {"digit of a disabled page", "Mac OS X 10.3.9", 2, Qt::Key_6, {}, 2},
         {"digit 7", "", 2, Qt::Key_7, {}, 2},
     };
@@ -88,6 +87,23 @@ TEST_F(PrefsWindowTest, PagesChangeByArrowsKeysAndDigits)
         EXPECT_EQ(shownPage(), c.expected);
         sheet->hide();
     }
+}
+
+// On a page's radio button the arrows choose within its group; the page stays.
+TEST_F(PrefsWindowTest, ArrowsOnAPageRadioButtonChooseWithinItsGroup)
+{
+    whichPrefsPage = 1;
+    OnStartup = 0;
+    showActive();
+    ASSERT_TRUE(sheet->StartUpRB[0]->isChecked());
+    sheet->StartUpRB[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(sheet->StartUpRB[1]->isChecked());
+    EXPECT_EQ(shownPage(), 1);
+    sheet->whichPrefsRB[1]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(shownPage(), 2) << "on a page button the arrows step the pages";
+    sheet->hide();
 }
 
 TEST_F(PrefsWindowTest, KeysPushTheButtonsAndUnlistedKeysAreLeftAlone)
@@ -413,7 +429,7 @@ TEST_F(PrefsWindowTest, MenuCompanionBoxStartsQuitsAndShowsTheRealState)
         return sheet->ShvMModeCB->isChecked();
     }));
 
-    QTest::mouseClick(sheet->ShvMModeCB, Qt::LeftButton);
+    QTest::keyClick(sheet->ShvMModeCB, Qt::Key_Space); // Space is the box's click
     EXPECT_EQ(stubQuitRequests(menu), 1);
     sheet->KeyTimer_Action();
     EXPECT_FALSE(sheet->ShvMModeCB->isChecked());

@@ -1,9 +1,11 @@
 #include "companions/launcher/PasswordWindow.h"
 
+#include "framework/KeyboardAccess.h"
 #include "framework/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,7 +27,6 @@ PasswordWindow::PasswordWindow(QWidget* parent)
     m_message->setWordWrap(true);
     m_field->setEchoMode(QLineEdit::Password);
     m_unlock->setDefault(true);
-    m_unlock->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -36,9 +37,9 @@ PasswordWindow::PasswordWindow(QWidget* parent)
     layout->addWidget(m_field);
     layout->addLayout(buttons);
     fitToMessage();
+    KeyboardAccess::chain({m_field, m_cancel, m_unlock});
 
     connect(m_unlock, &QPushButton::clicked, this, &PasswordWindow::unlockClicked);
-    connect(m_field, &QLineEdit::returnPressed, this, &PasswordWindow::unlockClicked);
     connect(m_cancel, &QPushButton::clicked, this, &PasswordWindow::cancelClicked);
 }
 
@@ -78,6 +79,16 @@ void PasswordWindow::present()
     raise();
     activateWindow();
     m_field->setFocus();
+}
+
+// Return and Enter that the focused control leaves press Unlock, wherever the focus is.
+void PasswordWindow::keyPressEvent(QKeyEvent* event)
+{
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (returnKey && !(event->modifiers() & ~Qt::KeypadModifier) && m_unlock->isEnabled())
+        m_unlock->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void PasswordWindow::closeEvent(QCloseEvent* event)

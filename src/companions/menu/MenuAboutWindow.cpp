@@ -2,6 +2,7 @@
 
 #include "companions/menu/MenuPictures.h"
 #include "companions/menu/WindowPlacement.h"
+#include "framework/KeyboardAccess.h"
 #include "platform/Desktop.h"
 #include "prefs/SiteAddresses.h"
 
@@ -35,6 +36,7 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     }
     layout->addWidget(m_site, 0, Qt::AlignHCenter);
     setFixedWidth(300);
+    KeyboardAccess::chain({m_site});
     connect(m_site, &QPushButton::clicked, this, &MenuAboutWindow::aboutURLClicked);
 }
 

@@ -6,6 +6,7 @@
 #include "companions/menu/ThumbSizeView.h"
 #include "companions/menu/WindowPlacement.h"
 #include "framework/FileCalls.h"
+#include "framework/KeyboardAccess.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -31,6 +32,7 @@ PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidge
     layout->addLayout(sizeRow);
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeyboardAccess::chain({m_checkbox, m_slider});
     connect(m_checkbox, &QCheckBox::clicked, this, &PrefsPanel::thumbsCheckboxClicked);
     connect(m_slider, &QSlider::valueChanged, this, &PrefsPanel::thumbsSliderDragged);
     connect(m_slider, &QSlider::sliderReleased, this, &PrefsPanel::tellFailure);

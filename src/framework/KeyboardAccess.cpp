@@ -1,0 +1,139 @@
+#include "framework/KeyboardAccess.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVariant>
+
+namespace {
+
+constexpr const char* letterProperty = "shvKeyLetter";
+
+// Keeps the focus drawn in a window whatever gave a control the focus (the style
+// draws it only after a focus change made by the keyboard, and a window's activation
+// forgets that), so that Space never presses a control the user cannot see has the
+// focus.
+class FocusShown : public QObject {
+public:
+    using QObject::QObject;
+
+    static void install(QWidget* window, const QList<QWidget*>& controls)
+    {
+        auto* shown = window->findChild<FocusShown*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!shown) {
+            shown = new FocusShown(window);
+            window->installEventFilter(shown);
+        }
+        for (QWidget* control : controls)
+            control->installEventFilter(shown);
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        showFocus(widget->window());
+        // Once the activation is over, for what it resets.
+        QTimer::singleShot(0, widget->window(), [window = widget->window()] { showFocus(window); });
+        return false;
+    }
+
+private:
+    static void showFocus(QWidget* window)
+    {
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (QWidget* focus = window->focusWidget())
+            focus->update();
+    }
+};
+
+// A group of radio buttons is one stop of the Tab chain, at its chosen button; the
+// arrows choose within it.
+void followChosenRadio(QRadioButton* radio)
+{
+    const auto chosen = [radio] {
+        for (QAbstractButton* button : radio->group()->buttons())
+            button->setFocusPolicy(button == radio ? Qt::TabFocus : Qt::NoFocus);
+    };
+    QObject::connect(radio, &QAbstractButton::toggled, radio, [chosen](bool on) {
+        if (on)
+            chosen();
+    });
+    if (radio->isChecked())
+        chosen();
+}
+
+} // namespace
+
+namespace KeyboardAccess {
+
+void chain(const QList<QWidget*>& controls)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* control : controls) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            control->setFocusPolicy(Qt::TabFocus);
+            if (auto* push = qobject_cast<QPushButton*>(button))
+                push->setAutoDefault(false);
+        } else {
+            control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
+        }
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    for (QWidget* control : controls)
+        if (auto* radio = qobject_cast<QRadioButton*>(control); radio && radio->group())
+            followChosenRadio(radio);
+    if (previous)
+        FocusShown::install(previous->window(), controls);
+}
+
+void keepDefaultButton(QWidget* window)
+{
+    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons)
+        button->setAutoDefault(false);
+    FocusShown::install(window, window->findChildren<QWidget*>());
+}
+
+void showKeyLetter(QAbstractButton* button, QChar letter)
+{
+    if (keyLetter(button) == letter)
+        return;
+    button->setProperty(letterProperty, letter.isNull() ? QVariant() : QVariant(QString(letter)));
+    button->update();
+}
+
+QChar keyLetter(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    const QString letter = widget->property(letterProperty).toString();
+    return letter.isEmpty() ? QChar() : letter.at(0);
+}
+
+QString captionWithMnemonic(const QString& caption, QChar letter)
+{
+    const qsizetype at = letter.isNull() ? -1 : caption.indexOf(letter, 0, Qt::CaseInsensitive);
+    QString marked;
+    marked.reserve(caption.size() + 4);
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        const QChar c = caption.at(i);
+        if (i == at)
+            marked += QLatin1Char('&');
+        else if (c == QLatin1Char('&'))
+            marked += QLatin1Char('&');
+        marked += c;
+    }
+    return marked;
+}
+
+} // namespace KeyboardAccess

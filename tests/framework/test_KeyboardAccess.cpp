@@ -1,0 +1,448 @@
+// Every sheet, dialog and secondary window from the keyboard alone, with real key
+// events through the widgets: Tab visits each enabled control once, in reading
+// order (a group of radio buttons once, at its chosen button), and Shift+Tab goes back; Space presses the focused button with that
+// button's answer and ticks the focused box; Return presses the default button and
+// Escape the cancel button wherever the focus is.
+#include "../prefs/PrefsFixture.h"
+#include "QtPrinters.h"
+
+#include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/MenuAboutWindow.h"
+#include "companions/menu/PrefsPanel.h"
+#include "companions/menu/ThumbSettings.h"
+#include "core/MainModulePrefs.h"
+#include "core/WarningDlg.h"
+#include "framework/PromptedFileDialog.h"
+#include "locking/EnterNewPasswordDlg.h"
+#include "locking/EnterPasswordDlg.h"
+#include "locking/PasswordRecord.h"
+#include "mainwindow/ListBox3.h"
+#include "prefs/AboutWindow.h"
+#include "prefs/PrefsWindow.h"
+#include "prefs/SiteAddresses.h"
+#include "search/LibSearchWindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr const char* password = "abc123";
+
+// One window as the table gives it. `answer` tells what the window answered since
+// `reopen` made it ready again ("" for nothing); "" as the Return or Escape answer
+// means the key must press nothing.
+struct Rig {
+    QWidget* window = nullptr;
+    QList<QWidget*> order; // the controls in reading order; the enabled and shown ones are expected
+    bool ownChain = false; // the order is the toolkit's own: Return is tried on the buttons only
+    QList<std::pair<QAbstractButton*, QString>> buttons;
+    QList<QAbstractButton*> boxes;
+    QString returnAnswer;
+    QString escapeAnswer;
+    bool escapeChecked = true;
+    std::function<void()> reopen;
+    std::function<QString()> answer;
+    std::shared_ptr<void> keep; // what the window needs to live
+};
+
+class KeyboardAccessTest : public PrefsFixture {
+protected:
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+    }
+
+    static void showActive(QWidget* window)
+    {
+        window->show();
+        activate(window);
+    }
+
+    static QString nameOf(const QWidget* w)
+    {
+        if (!w)
+            return QStringLiteral("<none>");
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w); b && !b->text().isEmpty())
+            return b->text();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    }
+
+    static QStringList names(const QList<QWidget*>& widgets)
+    {
+        QStringList out;
+        for (const QWidget* w : widgets)
+            out << nameOf(w);
+        return out;
+    }
+
+    // The focus widget, or the control it stands for (a tab widget's tab bar).
+    static QWidget* focused(const QList<QWidget*>& order)
+    {
+        QWidget* f = QApplication::focusWidget();
+        for (QWidget* control : order)
+            if (control == f || (control->focusProxy() && control->focusProxy() == f))
+                return control;
+        return f;
+    }
+
+    static void focusOn(QWidget* control) { control->setFocus(Qt::TabFocusReason); }
+
+    void walk(Rig& rig)
+    {
+        rig.reopen();
+        QList<QWidget*> expected;
+        for (QWidget* control : rig.order) {
+            const auto* radio = qobject_cast<QRadioButton*>(control);
+            if (control->isVisibleTo(rig.window) && control->isEnabled() && !(radio && !radio->isChecked()))
+                expected << control;
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        if (!rig.ownChain)
+            walkTheChain(expected, rig.order);
+        answerTheKeys(rig, expected);
+        rig.window->hide();
+    }
+
+    static void walkTheChain(const QList<QWidget*>& expected, const QList<QWidget*>& order)
+    {
+        focusOn(expected.last());
+        QList<QWidget*> forward, back;
+        for (int i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Tab);
+            forward << focused(order);
+        }
+        EXPECT_EQ(names(forward), names(expected)) << "Tab, from the last control round to it";
+        focusOn(expected.first());
+        for (int i = 0; i < expected.size(); ++i) {
+            press(Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(focused(order));
+        }
+        EXPECT_EQ(names(back), names(expected)) << "Shift+Tab, from the first control round to it";
+    }
+
+    static void answerTheKeys(Rig& rig, const QList<QWidget*>& expected)
+    {
+        for (QAbstractButton* box : rig.boxes) {
+            rig.reopen();
+            focusOn(box);
+            const bool before = box->isChecked();
+            press(Qt::Key_Space);
+            EXPECT_EQ(box->isChecked(), !before) << nameOf(box).toStdString();
+            press(Qt::Key_Space);
+            EXPECT_EQ(box->isChecked(), before) << nameOf(box).toStdString();
+            EXPECT_EQ(rig.answer(), QString()) << "a box answers nothing: " << nameOf(box).toStdString();
+        }
+        for (const auto& [button, answer] : rig.buttons) {
+            rig.reopen();
+            focusOn(button);
+            press(Qt::Key_Space);
+            EXPECT_EQ(rig.answer(), answer) << "Space on " << nameOf(button).toStdString();
+        }
+        for (QWidget* control : expected) {
+            rig.reopen();
+            focusOn(control);
+            press(Qt::Key_Return);
+            EXPECT_EQ(rig.answer(), rig.returnAnswer) << "Return on " << nameOf(control).toStdString();
+            if (!rig.escapeChecked)
+                continue;
+            rig.reopen();
+            focusOn(control);
+            press(Qt::Key_Escape);
+            EXPECT_EQ(rig.answer(), rig.escapeAnswer) << "Escape on " << nameOf(control).toStdString();
+        }
+    }
+
+    Rig warningDialog()
+    {
+        auto dlg = std::make_shared<class WarningDlg>();
+        dlg->setControls(QStringLiteral("Cancel,Delete;Don't Ask This Again"));
+        dlg->setDefault(1);
+        dlg->setCancel(0);
+        Rig rig;
+        rig.keep = dlg;
+        rig.window = dlg.get();
+        rig.order = {dlg->dontAskCB, dlg->PB[1], dlg->PB[0]};
+        rig.buttons = {{dlg->PB[0], "0"}, {dlg->PB[1], "1"}};
+        rig.boxes = {dlg->dontAskCB};
+        rig.returnAnswer = "1";
+        rig.escapeAnswer = "0";
+        rig.reopen = [d = dlg.get()] {
+            d->result = -1;
+            showActive(d);
+        };
+        rig.answer = [d = dlg.get()] { return d->isVisible() ? QString() : QString::number(d->result); };
+        return rig;
+    }
+
+    template <class Sheet>
+    static std::function<QString()> sheetAnswer(Sheet* sheet)
+    {
+        return [sheet] { return sheet->isVisible() ? QString() : QString::number(sheet->result); };
+    }
+
+    Rig unlockSheet(bool multi)
+    {
+        std::shared_ptr<EnterPasswordDlg> dlg(multi ? new EnterPasswordDlg2 : new EnterPasswordDlg);
+        dlg->record = PasswordRecord::make(QString::fromLatin1(password));
+        Rig rig;
+        rig.keep = dlg;
+        rig.window = dlg.get();
+        rig.order = {dlg->passwordEF, dlg->keychainCB};
+        if (multi)
+            rig.order << dlg->UnlockAllCB;
+        rig.order << dlg->PB[2] << dlg->PB[3] << dlg->PB[1] << dlg->PB[0];
+        rig.buttons = {{dlg->PB[0], "0"}, {dlg->PB[1], "1"}, {dlg->PB[2], "2"}, {dlg->PB[3], "3"}};
+        rig.boxes = {dlg->keychainCB};
+        if (multi)
+            rig.boxes << dlg->UnlockAllCB;
+        rig.returnAnswer = "0";
+        rig.escapeAnswer = "1";
+        rig.reopen = [d = dlg.get()] {
+            d->result = -1;
+            showActive(d);
+            d->passwordEF->clear();
+            QTest::keyClicks(d->passwordEF, QString::fromLatin1(password));
+        };
+        rig.answer = sheetAnswer(dlg.get());
+        return rig;
+    }
+
+    Rig newPasswordSheet()
+    {
+        auto dlg = std::make_shared<EnterNewPasswordDlg>();
+        Rig rig;
+        rig.keep = dlg;
+        rig.window = dlg.get();
+        rig.order = {dlg->PasswordEF, dlg->ConfirmEF, dlg->keychainCB, dlg->PB[1], dlg->PB[0]};
+        rig.buttons = {{dlg->PB[0], "0"}, {dlg->PB[1], "1"}};
+        rig.boxes = {dlg->keychainCB};
+        rig.returnAnswer = "0";
+        rig.escapeAnswer = "1";
+        rig.reopen = [d = dlg.get()] {
+            d->result = -1;
+            showActive(d);
+            d->ConfirmEF->clear(); // kept while the first field is short
+            d->PasswordEF->clear();
+            QTest::keyClicks(d->PasswordEF, QString::fromLatin1(password));
+            QTest::keyClicks(d->ConfirmEF, QString::fromLatin1(password));
+        };
+        rig.answer = sheetAnswer(dlg.get());
+        return rig;
+    }
+
+    // OK stores the Enter box, Cancel does not, Defaults (tried on the General page)
+    // puts its factory value back. Only the page on show's controls are visible.
+    Rig preferences(int page)
+    {
+        class PrefsWindow* s = sheet;
+        Rig rig;
+        rig.window = s;
+        for (QRadioButton* button : s->whichPrefsRB)
+            rig.order << button;
+        rig.order << s->DefaultsPB << s->CancelPB << s->OKPB << s->ReturnCB << s->EnterCB << s->DClickSelectCB
+                  << s->ColorFeedbackCB << s->ConfirmDeleteCB << s->HelpTagsCB << s->saveIPhotoPrefsCB
+                  << s->ResetDefaultCB << s->registerOnQuitPM << s->resetTipsPB;
+        rig.order << s->StartUpRB[0] << s->StartUpRB[1] << s->StartUpRB[2] << s->AttemptMountAtStartupCB
+                  << s->newerCheckCB << s->PushButton1;
+        for (QRadioButton* button : s->SelectRB)
+            rig.order << button;
+        for (QRadioButton* button : s->onLaunchRB)
+            rig.order << button;
+        rig.buttons = {{s->OKPB, "OK"}, {s->CancelPB, "Cancel"}};
+        if (page == 0) {
+            rig.buttons.append({s->DefaultsPB, "Defaults"});
+            rig.boxes = {s->ReturnCB, s->ConfirmDeleteCB, s->ResetDefaultCB};
+        } else if (page == 1) {
+            rig.boxes = {s->AttemptMountAtStartupCB, s->newerCheckCB};
+        }
+        rig.returnAnswer = "OK";
+        rig.escapeAnswer = "Cancel";
+        rig.reopen = [this, s, page] {
+            MainModule::EnterKeySelect = false;
+            MainModule::whichPrefsPage = page;
+            load();
+            s->EnterCB->setChecked(true);
+            showActive(s);
+        };
+        rig.answer = [s]() -> QString {
+            if (s->isVisible())
+                return s->EnterCB->isChecked() ? QString() : QStringLiteral("Defaults");
+            return MainModule::EnterKeySelect ? QStringLiteral("OK") : QStringLiteral("Cancel");
+        };
+        return rig;
+    }
+
+    Rig about(AddressRecorder& recorder)
+    {
+        class AboutWindow* w = AboutWindow();
+        Rig rig;
+        rig.window = w;
+        rig.order = {w->BevelButton2, w->versonCheckPB, w->copyAddressPB, w->BevelButton1, w->SnailMailBB, w->OKPB};
+        rig.buttons = {{w->OKPB, "OK"},
+                       {w->BevelButton1, SiteAddresses::donationPage},
+                       {w->BevelButton2, SiteAddresses::universalPage}};
+        rig.boxes = {w->SnailMailBB};
+        rig.returnAnswer = "OK";
+        rig.escapeAnswer = "OK";
+        rig.reopen = [w, &recorder] {
+            recorder.opened.clear();
+            showActive(w);
+        };
+        rig.answer = [w, &recorder]() -> QString {
+            if (!w->isVisible())
+                return QStringLiteral("OK");
+            return recorder.opened.isEmpty() ? QString() : recorder.opened.last();
+        };
+        return rig;
+    }
+
+    // Search is disabled with nothing ticked: Return presses nothing, not the
+    // focused button.
+    Rig search()
+    {
+        class LibSearchWindow* w = LibSearchWindow();
+        Rig rig;
+        rig.window = w;
+        rig.order = {w->TabPanel1, w->SearchListLB, w->AddBB,    w->DeleteBB, w->AllPB,   w->NonePB,
+                     w->ResultsLB, w->AddToLibBB,   w->CancelPB, w->DonePB,   w->SearchPB};
+        rig.buttons = {{w->CancelPB, "closed"}, {w->DonePB, "closed"}};
+        rig.escapeAnswer = "closed";
+        rig.reopen = [w] { showActive(w); };
+        rig.answer = [w] { return w->isVisible() ? QString() : QStringLiteral("closed"); };
+        return rig;
+    }
+
+    Rig launcherPassword()
+    {
+        auto window = std::make_shared<PasswordWindow>();
+        auto answered = std::make_shared<QString>();
+        QObject::connect(window.get(), &PasswordWindow::unlockClicked, [answered] { *answered += "Unlock"; });
+        QObject::connect(window.get(), &PasswordWindow::cancelClicked, [answered] { *answered += "Cancel"; });
+        Rig rig;
+        rig.keep = window;
+        rig.window = window.get();
+        rig.order = {window->passwordField(), window->cancelButton(), window->unlockButton()};
+        rig.buttons = {{window->cancelButton(), "Cancel"}, {window->unlockButton(), "Unlock"}};
+        rig.returnAnswer = "Unlock";
+        rig.escapeChecked = false;
+        rig.reopen = [w = window.get(), answered] {
+            answered->clear();
+            showActive(w);
+        };
+        rig.answer = [answered] { return *answered; };
+        return rig;
+    }
+
+    Rig menuPreferences()
+    {
+        auto settings = std::make_shared<ThumbSettings>();
+        auto panel = std::make_shared<PrefsPanel>(settings.get(), QString());
+        Rig rig;
+        rig.keep = std::make_shared<std::pair<decltype(settings), decltype(panel)>>(settings, panel);
+        rig.window = panel.get();
+        QCheckBox* box = panel->findChild<QCheckBox*>();
+        rig.order = {box, panel->findChild<QSlider*>()};
+        rig.boxes = {box};
+        rig.escapeChecked = false;
+        rig.reopen = [p = panel.get()] { showActive(p); };
+        rig.answer = [] { return QString(); };
+        return rig;
+    }
+
+    // The folder chooser's own controls come in the toolkit's order; its buttons
+    // answer Space, and Return on Cancel chooses.
+    Rig folderChooser()
+    {
+        auto dialog = std::make_shared<PromptedFileDialog>(QStringLiteral("Choose"), QStringLiteral("Pick one"),
+                                                           nullptr);
+        dialog->files()->setFileMode(QFileDialog::Directory);
+        dialog->files()->setDirectory(home());
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        QAbstractButton* choose = box->buttons().value(0);
+        QAbstractButton* cancel = box->button(QDialogButtonBox::Cancel);
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                choose = b;
+        Rig rig;
+        rig.keep = dialog;
+        rig.window = dialog.get();
+        rig.ownChain = true;
+        rig.order = {cancel, choose};
+        rig.buttons = {{cancel, "rejected"}, {choose, "accepted"}};
+        rig.returnAnswer = "accepted";
+        rig.escapeAnswer = "rejected";
+        rig.reopen = [d = dialog.get()] {
+            d->files()->show(); // an answer hides the file panel with the window
+            d->setResult(-1);
+            showActive(d);
+        };
+        rig.answer = [d = dialog.get()]() -> QString {
+            if (d->isVisible())
+                return {};
+            return d->result() == QDialog::Accepted ? QStringLiteral("accepted") : QStringLiteral("rejected");
+        };
+        return rig;
+    }
+
+    Rig menuAbout(AddressRecorder& recorder)
+    {
+        auto window = std::make_shared<MenuAboutWindow>(QString());
+        QPushButton* site = window->findChild<QPushButton*>();
+        Rig rig;
+        rig.keep = window;
+        rig.window = window.get();
+        rig.order = {site};
+        rig.buttons = {{site, SiteAddresses::homePage}};
+        rig.escapeChecked = false;
+        rig.reopen = [w = window.get(), &recorder] {
+            recorder.opened.clear();
+            showActive(w);
+        };
+        rig.answer = [&recorder] { return recorder.opened.isEmpty() ? QString() : recorder.opened.last(); };
+        return rig;
+    }
+};
+
+} // namespace
+
+TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
+{
+    AddressRecorder recorder;
+    MainModule::supressTipWelcome = true; // Reset Tips/Warnings enabled
+    MainModule::ResetDefault = true;      // the register-on-quit pop-up enabled
+    const std::pair<const char*, std::function<Rig()>> windows[] = {
+        {"warning dialog", [this] { return warningDialog(); }},
+        {"unlock sheet", [this] { return unlockSheet(false); }},
+        {"multi-unlock sheet", [this] { return unlockSheet(true); }},
+        {"new-password sheet", [this] { return newPasswordSheet(); }},
+        {"Preferences, General", [this] { return preferences(0); }},
+        {"Preferences, Startup", [this] { return preferences(1); }},
+        {"Preferences, Launch", [this] { return preferences(2); }},
+        {"About", [this, &recorder] { return about(recorder); }},
+        {"search window", [this] { return search(); }},
+        {"launcher's password window", [this] { return launcherPassword(); }},
+        {"Shelvana Menu's preferences", [this] { return menuPreferences(); }},
+        {"Shelvana Menu's About", [this, &recorder] { return menuAbout(recorder); }},
+        {"folder chooser", [this] { return folderChooser(); }},
+    };
+    for (const auto& [name, make] : windows) {
+        SCOPED_TRACE(name);
+        Rig rig = make();
+        walk(rig);
+    }
+}
