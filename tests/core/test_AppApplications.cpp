@@ -1,3 +1,4 @@
+#include "QtPrinters.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "core/App.h"

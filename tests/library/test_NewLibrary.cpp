@@ -125,7 +125,7 @@ TEST_F(NewLibrary, TheFolderFollowsTheUmask)
         ASSERT_TRUE(made);
         struct stat status {};
         ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
-        EXPECT_EQ(status.st_mode & 07777, c.mode);
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << "made " << (status.st_mode & 07777);
     }
 }
 
