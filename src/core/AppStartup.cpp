@@ -176,7 +176,8 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
         restoreScrollPosition(IL, state.infoListScroll);
 }
 
-// Older systems have no menu-bar companion.
+// Older systems have no menu-bar companion from here on; the companion and its
+// login item were brought into line with the preferences before this test.
 void checkOSVersion()
 {
     log(QStringLiteral("Checking OS version."));
@@ -304,8 +305,8 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         }
         log(QStringLiteral("Performing Startup Checks."));
         window->startupChecks();
-        checkOSVersion();
         synchronizeMenuCompanion();
+        checkOSVersion();
         verifyRegisterOnQuitLibrary(window);
         noteStartProcesses(snapshot.look());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);

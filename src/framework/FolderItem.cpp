@@ -20,6 +20,7 @@
 namespace {
 
 constexpr uint privateFolder = S_IRWXU;
+constexpr uint userFolder = S_IRWXU | S_IRWXG | S_IRWXO; // the umask takes its share
 
 bool isValidChildName(const QString& name)
 {
@@ -348,12 +349,22 @@ bool FolderItem::prepareNewItem() const
 
 bool FolderItem::createAsFolder() const
 {
+    return makeFolder(privateFolder);
+}
+
+bool FolderItem::createAsUserFolder() const
+{
+    return makeFolder(userFolder);
+}
+
+bool FolderItem::makeFolder(uint mode) const
+{
     requireItem();
     if (exists())
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    return FileCalls::makeFolder(m_path, privateFolder)
+    return FileCalls::makeFolder(m_path, mode)
         || fail(QStringLiteral("could not create %1: %2").arg(m_path, qt_error_string()));
 }
 

@@ -70,7 +70,10 @@ public:
     bool setFinderFlags(quint16 flags) const;
 
     // Changes. Each answers success; lastError() then says why not.
-    bool createAsFolder() const;  // mode 0700
+    bool createAsFolder() const; // mode 0700
+    // A folder for the user's own documents, such as a library: mode 0777 less the
+    // umask, as the folders around it are made.
+    bool createAsUserFolder() const;
     bool createEmptyFile() const; // mode 0600
     // An empty file that starts with that Mac information, the name being free. Its
     // sidecar is on disk before the file is made, so that a kill between the two
@@ -110,6 +113,7 @@ private:
     void requireItem() const;
     bool fail(const QString& why) const;
     bool prepareNewItem() const;
+    bool makeFolder(uint mode) const;
     bool updateSidecar(const std::function<void(AppleDouble&)>& change) const;
     FolderItem placeFor(const FolderItem& destination) const;
     QString m_path;

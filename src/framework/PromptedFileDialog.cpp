@@ -15,6 +15,7 @@ PromptedFileDialog::PromptedFileDialog(const QString& title, const QString& prom
     auto* label = new QLabel(prompt, this);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
+    label->setHidden(prompt.isEmpty());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_files);

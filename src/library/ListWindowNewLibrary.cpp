@@ -53,7 +53,7 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
             return false;
         const FileCalls::FailureWatch watch;
         const bool made = !target.exists();
-        if (made && !target.createAsFolder()) {
+        if (made && !target.createAsUserFolder()) {
             FailureNotice::show(this, QStringLiteral("create"), target.name(), watch.reason());
             return false;
         }

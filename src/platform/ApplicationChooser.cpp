@@ -1,6 +1,7 @@
 #include "platform/ApplicationChooser.h"
 
 #include "framework/FileCalls.h"
+#include "framework/PromptedFileDialog.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
@@ -45,14 +46,13 @@ QString ApplicationChooser::startFolder(const QString& initialFolder)
 
 QString ApplicationChooser::choose(const QString& title, const QString& initialFolder, const QString& creatorCode)
 {
-    QFileDialog dialog(QApplication::activeWindow());
-    if (!title.isEmpty())
-        dialog.setWindowTitle(title);
-    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setProxyModel(new CreatorFilter(creatorCode));
-    dialog.setDirectory(startFolder(initialFolder));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    PromptedFileDialog window(title, title, QApplication::activeWindow());
+    QFileDialog* files = window.files();
+    files->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    files->setFileMode(QFileDialog::Directory);
+    if (title.isEmpty())
+        window.setWindowTitle(files->windowTitle());
+    files->setProxyModel(new CreatorFilter(creatorCode));
+    files->setDirectory(startFolder(initialFolder));
+    return window.chosen();
 }

@@ -1,11 +1,14 @@
+#include "QtPrinters.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/MainModuleProcesses.h"
+#include "framework/PromptedFileDialog.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -23,25 +26,31 @@ protected:
         return makeStubBundle(folder.isEmpty() ? apps : folder, stub);
     }
 
-    // Answers the next open dialog: records its title and folder, then picks
-    // the path (or cancels with an empty one).
+    // Answers the next open dialog: records its title, the texts it shows above the
+    // files and its folder, then picks the path (or cancels with an empty one).
     void answerDialogWith(const QString& path)
     {
         QTimer::singleShot(0, [this, path] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialogTitle = dialog->windowTitle();
+            auto* window = qobject_cast<PromptedFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            dialogTitle = window->windowTitle();
+            dialogPrompts.clear();
+            for (const QLabel* label : window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->isVisibleTo(window))
+                    dialogPrompts << label->text();
+            QFileDialog* dialog = window->files();
             dialogFolder = dialog->directory().absolutePath();
             if (path.isEmpty()) {
-                dialog->reject();
+                window->reject();
                 return;
             }
             dialog->findChild<QLineEdit*>()->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
+            static_cast<QDialog*>(dialog)->accept(); // as its Choose button does
         });
     }
 
     QString apps, dialogTitle, dialogFolder;
+    QStringList dialogPrompts;
 };
 
 } // namespace
@@ -103,13 +112,20 @@ TEST_F(AppApplications, LocateOffersTheApplicationsFolderWithTheTitleOfTheFirstC
         {"fstp", QString(), "Locate Aperture", QString()},
         {"iweb", QString(), "Locate iWeb", QString()},
         {"iDVD", QString(), "Locate iDVD", QString()},
+        {"zzzz", QString(), "", QString()}, // the dialog's own title, and nothing inside
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.codes);
         answerDialogWith(c.chosen);
         const FolderItem found = App()->locateIApp(QString::fromLatin1(c.codes));
         EXPECT_EQ(found.isNil() ? QString() : found.posixPath(), c.expected);
+        if (!*c.title) {
+            EXPECT_NE(dialogTitle, "");
+            EXPECT_EQ(dialogPrompts, QStringList());
+            continue;
+        }
         EXPECT_EQ(dialogTitle, QString::fromLatin1(c.title));
+        EXPECT_EQ(dialogPrompts, QStringList{QString::fromLatin1(c.title)}) << "the title shown inside the window";
     }
 }
 

@@ -30,6 +30,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -526,6 +527,27 @@ TEST_F(StartupTest, CommandAndOptionAtStartKeepALog)
     for (const QString& entry : order) {
         at = quitLog.indexOf(entry, at);
         EXPECT_GE(at, 0) << entry.toStdString();
+    }
+}
+
+// The steps after the start-up checks run in their order: the menu companion and its
+// login item are brought into line with the preferences before the system version
+// is tested.
+TEST_F(StartupTest, TheLastStepsRunInTheirOrder)
+{
+    KeyState::setFake(Qt::ControlModifier | Qt::AltModifier);
+    openApp();
+    QFile log(home() + "/Library/Preferences/Shelvana/SV Log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    const QStringList order = {
+        "\tPerforming Startup Checks.\r", "\tSynchronizing ShvM.\r",     "\tSynchronizing ShvM and Login Items.\r",
+        "\tChecking OS version.\r",       "\tVerifying RegOnQuitLib.\r", "Application Startup (Exit App.Open)\r"};
+    qsizetype at = 0;
+    for (const QString& entry : order) {
+        const qsizetype found = text.indexOf(entry);
+        EXPECT_GE(found, at) << entry.toStdString() << " comes after the entries before it";
+        at = std::max(at, found);
     }
 }
 

@@ -181,6 +181,33 @@ TEST_F(DebianPackage, EntryStartsTheInstalledProgramAndProgramsAreStripped)
     EXPECT_FALSE(sections.output.contains(".debug_info"));
 }
 
+// The three programs carry the distribution's hardening, as lintian looks for it:
+// position-independent, relocations read-only and bound at start, and the stack
+// protector. (Fortified functions show only where a call can be checked at run time,
+// which not every program has.)
+TEST_F(DebianPackage, ProgramsAreHardened)
+{
+    if (!haveTool("readelf"))
+        GTEST_SKIP() << "readelf is not installed";
+    ASSERT_TRUE(extract());
+    const QString bundle = root.filePath("usr/lib/shelvana/Shelvana.app");
+    const QStringList programs = {bundle + "/Contents/MacOS/Shelvana",
+                                  bundle + "/Contents/Resources/Shelvana Menu.app/Contents/MacOS/Shelvana Menu",
+                                  bundle + "/Contents/Resources/ShvLauncher.app/Contents/MacOS/ShvLauncher"};
+    for (const QString& program : programs) {
+        SCOPED_TRACE(QFileInfo(program).fileName().toStdString());
+        const CommandResult headers = runCommand("readelf", {"--wide", "--file-header", "--program-headers", program});
+        ASSERT_EQ(headers.exitCode, 0) << headers.errors.toStdString();
+        EXPECT_TRUE(headers.output.contains(QRegularExpression(R"(Type:\s+DYN)"))) << "position-independent";
+        EXPECT_TRUE(headers.output.contains("GNU_RELRO")) << "read-only relocations";
+        const QString dynamic = runCommand("readelf", {"--wide", "--dynamic", program}).output;
+        EXPECT_TRUE(dynamic.contains(QRegularExpression(R"(\(FLAGS\).*\bBIND_NOW\b|\(FLAGS_1\).*\bNOW\b)")))
+            << "bound at start";
+        const QString symbols = runCommand("readelf", {"--wide", "--dyn-syms", program}).output;
+        EXPECT_TRUE(symbols.contains("__stack_chk_fail")) << "stack protector";
+    }
+}
+
 // Every user reads every file and folder, and runs the programs: a launcher is made
 // by copying the template out of the installed bundle.
 TEST_F(DebianPackage, EveryoneReadsEveryFileAndRunsThePrograms)

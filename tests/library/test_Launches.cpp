@@ -5,12 +5,12 @@
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
 #include "framework/KeyState.h"
+#include "framework/PromptedFileDialog.h"
 #include "library/LibraryEssentials.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Bundle.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QTimer>
 
@@ -52,7 +52,7 @@ protected:
     void cancelLocateDialog()
     {
         QTimer::singleShot(0, [] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            if (auto* dialog = qobject_cast<PromptedFileDialog*>(QApplication::activeModalWidget()))
                 dialog->reject();
         });
     }

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QTimer>
+#include <sys/stat.h>
 
 using namespace MainModule;
 
@@ -102,6 +103,30 @@ TEST_F(NewLibrary, MakesTheFolderAndRegistersIt)
     }
     EXPECT_TRUE(QFile::exists(p + "Taken/photo.jpg")) << "an existing folder is used as it is";
     EXPECT_EQ(window->libraryCount(), 0) << "nothing was added to the list";
+}
+
+// A new library's folder is made as the folders beside it are: 0777 less the umask.
+TEST_F(NewLibrary, TheFolderFollowsTheUmask)
+{
+    const struct {
+        const char* name;
+        mode_t umask;
+        mode_t mode;
+    } cases[] = {
+        {"Shared", 022, 0755},
+        {"Private", 077, 0700},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = home() + "/Pictures/" + c.name;
+        const mode_t before = ::umask(c.umask);
+        const bool made = window->makeNewLibrary(FolderItem(folder), false, false);
+        ::umask(before);
+        ASSERT_TRUE(made);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.mode) << std::oct << "made " << (status.st_mode & 07777);
+    }
 }
 
 TEST_F(NewLibrary, TheDialogAsksInPicturesWhenThereIsOne)

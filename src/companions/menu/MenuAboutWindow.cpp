@@ -13,7 +13,6 @@
 
 MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_version(new QLabel(QStringLiteral("Version"))),
-      m_build(new QLabel(QStringLiteral("Build"))),
       m_site(new QPushButton(QStringLiteral("Visit the Shelvana Website")))
 {
     setWindowTitle(QStringLiteral("About Shelvana Menu"));
@@ -29,7 +28,7 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     auto* blurb = new QLabel(QStringLiteral("Opens the libraries of your Shelvana list from the menu bar."));
     blurb->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
-    for (QLabel* label : {icon, name, m_version, m_build, blurb}) {
+    for (QLabel* label : {icon, name, m_version, blurb}) {
         label->setAlignment(Qt::AlignHCenter);
         label->setTextFormat(Qt::PlainText);
         layout->addWidget(label);
@@ -40,13 +39,10 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     connect(m_site, &QPushButton::clicked, this, &MenuAboutWindow::aboutURLClicked);
 }
 
-void MenuAboutWindow::showAboutWindow(const QString& shortVersion, const QString& buildVersion)
+void MenuAboutWindow::showAboutWindow(const QString& bundleVersion)
 {
-    const QString version = shortVersion.isEmpty() ? buildVersion : shortVersion;
-    if (!version.isEmpty())
-        m_version->setText(QStringLiteral("Version ") + version);
-    m_build->setText(QStringLiteral("Build ") + buildVersion);
-    m_build->setVisible(!shortVersion.isEmpty() && !buildVersion.isEmpty());
+    if (!bundleVersion.isEmpty())
+        m_version->setText(QStringLiteral("Version ") + bundleVersion);
     showCentredInFront(this);
 }
 

@@ -324,8 +324,7 @@ void ShvMenuController::showPrefsPanel()
 
 void ShvMenuController::showAboutWindow()
 {
-    const QString own = Bundle::ownBundle();
-    aboutWindow()->showAboutWindow(Bundle::shortVersion(own), Bundle::buildVersion(own));
+    aboutWindow()->showAboutWindow(Bundle::buildVersion(Bundle::ownBundle()));
 }
 
 PasswordPrompt* ShvMenuController::passwordPrompt() const

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSlider>
 #include <QTimer>
 #include <cerrno>
@@ -266,25 +267,27 @@ TEST_F(MenuWindowsTest, AChangeThatCannotBeWrittenIsToldAndTheStoredValuesStay)
 TEST_F(MenuWindowsTest, AboutWindowShowsTheBundleVersion)
 {
     const struct {
-        const char* shortVersion;
-        const char* build;
+        const char* bundleVersion;
         const char* versionLine; // "" the designed text
-        const char* buildLine;   // "" hidden
     } cases[] = {
-        {"1.3.8", "138", "Version 1.3.8", "Build 138"},
-        {"", "138", "Version 138", ""},
-        {"", "", "", ""},
+        {"1.2", "Version 1.2"},
+        {"138", "Version 138"},
+        {"", ""},
     };
     for (const auto& c : cases) {
         MenuAboutWindow about(resources());
         const QString designed = about.aboutVersionString()->text();
-        about.showAboutWindow(c.shortVersion, c.build);
-        EXPECT_EQ(about.aboutVersionString()->text(), *c.versionLine ? QString(c.versionLine) : designed) << c.build;
-        EXPECT_EQ(about.aboutBuildString()->isVisible(), *c.buildLine != 0) << c.build;
-        if (*c.buildLine) {
-            EXPECT_EQ(about.aboutBuildString()->text(), c.buildLine);
+        about.showAboutWindow(c.bundleVersion);
+        EXPECT_EQ(about.aboutVersionString()->text(), *c.versionLine ? QString(c.versionLine) : designed)
+            << c.bundleVersion;
+        QStringList lines;
+        for (const QLabel* label : about.findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                lines << label->text();
+        EXPECT_EQ(lines.filter(QRegularExpression("^(Version|Build)\\b")).size(), 1)
+            << "one version line and no other: " << lines.join(" | ").toStdString();
+        if (QLatin1String(c.bundleVersion) == QLatin1String("138"))
             shoot(&about, "about-window");
-        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -66,10 +67,12 @@ std::string quitBehaviour()
 int main(int argc, char** argv)
 {
     noteProcess();
-    // Hold no pipe of whoever started it (a test runner waits for those to close).
-    std::freopen("/dev/null", "r", stdin);
-    std::freopen("/dev/null", "w", stdout);
-    std::freopen("/dev/null", "w", stderr);
+    // Hold no pipe of whoever started it (a test runner waits for those to close):
+    // each channel is closed and opened again on /dev/null; one that fails to open
+    // stays closed, which holds no pipe either.
+    for (auto [stream, mode] : {std::pair{stdin, "r"}, std::pair{stdout, "w"}, std::pair{stderr, "w"}}) {
+        [[maybe_unused]] const FILE* reopened = std::freopen("/dev/null", mode, stream);
+    }
 
     sigset_t terms;
     sigemptyset(&terms);

@@ -1,0 +1,46 @@
+// The message box, shown for real: its text as given, and never so narrow that the
+// window manager has to cut its title.
+#include "framework/MessageBox.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MessageBoxWindow, IsWideEnoughForItsTitle)
+{
+    const auto tests = MessageBox::setHook({}); // the real box
+    const QString title = QGuiApplication::applicationDisplayName();
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"a short message", QStringLiteral("iPhoto Not Found.")},
+        {"one letter", QStringLiteral("x")},
+        {"a long message", QStringLiteral("Could Not Find/Create Libraries Folder. ").repeated(4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int width = 0;
+        QString shownTitle, shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            shownTitle = box->windowTitle();
+            shownText = box->text();
+            box->accept();
+        });
+        MessageBox::show(c.text);
+        EXPECT_EQ(shownText, c.text);
+        EXPECT_EQ(shownTitle, "") << "the window manager shows the program's name";
+        EXPECT_GE(width, MessageBox::titleWidth(title));
+    }
+    MessageBox::setHook(tests);
+    EXPECT_GT(MessageBox::titleWidth(title), QFontMetrics(QGuiApplication::font()).horizontalAdvance(title));
+}
+
+} // namespace
