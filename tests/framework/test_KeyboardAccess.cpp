@@ -167,6 +167,12 @@ protected:
         }
     }
 
+    template <class Sheet>
+    static std::function<QString()> sheetAnswer(Sheet* sheet)
+    {
+        return [sheet] { return sheet->isVisible() ? QString() : QString::number(sheet->result); };
+    }
+
     Rig warningDialog()
     {
         auto dlg = std::make_shared<class WarningDlg>();
@@ -185,14 +191,8 @@ protected:
             d->result = -1;
             showActive(d);
         };
-        rig.answer = [d = dlg.get()] { return d->isVisible() ? QString() : QString::number(d->result); };
+        rig.answer = sheetAnswer(dlg.get());
         return rig;
-    }
-
-    template <class Sheet>
-    static std::function<QString()> sheetAnswer(Sheet* sheet)
-    {
-        return [sheet] { return sheet->isVisible() ? QString() : QString::number(sheet->result); };
     }
 
     Rig unlockSheet(bool multi)

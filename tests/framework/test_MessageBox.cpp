@@ -1,9 +1,10 @@
-// The message box, shown for real: its text as given, and never so narrow that the
-// window manager has to cut its title.
+// The message box, shown for real: its text as given, never read as markup, and never
+// so narrow that the window manager has to cut its title.
 #include "framework/MessageBox.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -41,6 +42,25 @@ TEST(MessageBoxWindow, IsWideEnoughForItsTitle)
     }
     MessageBox::setHook(tests);
     EXPECT_GT(MessageBox::titleWidth(title), QFontMetrics(QGuiApplication::font()).horizontalAdvance(title));
+}
+
+TEST(MessageBoxWindow, ShowsANameThatLooksLikeMarkupAsItsText)
+{
+    const auto tests = MessageBox::setHook({}); // the real box
+    const QString text = QStringLiteral("iPhoto cannot be given \"<b>Trip</b> &amp; <img src=x>\".");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            shown = label->text();
+        }
+        box->accept();
+    });
+    MessageBox::show(text);
+    MessageBox::setHook(tests);
+    EXPECT_EQ(shown, text);
 }
 
 } // namespace
