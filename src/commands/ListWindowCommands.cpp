@@ -226,9 +226,9 @@ void ListWindow::AddMB_Action()
     QScopedValueRollback<bool> pressed(b->value, true);
     if (KeyState::optionKey())
         createLibMode = true;
-    QScopedValueRollback<bool> automatic(autoMode, true);
+    const Hold::Holder automatic(autoMode);
     {
-        QScopedValueRollback<bool> quiet(list->disableChange, true);
+        const Hold::Holder quiet(list->disableChange);
         if (createLibMode) {
             const auto done = qScopeGuard([this] { createLibMode = false; });
             makeNewLibrary(FolderItem(), true, false);
@@ -252,7 +252,7 @@ void ListWindow::UpdateMB_Action()
         LoadInfo();
     } else if (selectedRowValid(list)) {
         {
-            QScopedValueRollback<bool> quiet(list->disableChange, true);
+            const Hold::Holder quiet(list->disableChange);
             RefreshList(list->Cell(list->ListIndex(), 0), false, true);
         }
         LoadInfo();
@@ -314,7 +314,7 @@ void ListWindow::ModeButton_MouseDrag(int, int, int) {}
 
 void ListWindow::ModeButton_Action(int index)
 {
-    QScopedValueRollback<bool> automatic(autoMode, true);
+    const Hold::Holder automatic(autoMode);
     if (index != MainModule::pathMode) {
         MetalButton* previous = ModeButton(MainModule::pathMode);
         previous->value = false;

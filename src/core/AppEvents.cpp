@@ -156,10 +156,9 @@ void App::Activate()
         class ListWindow* window = ListWindow();
         ListBox3* list = window->LibraryList();
         if (!showsTheStartsList(window)) {
-            list->disableChange = true;
+            const Hold::Holder quiet(list->disableChange);
             const int selected = list->ListIndex();
             window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);
-            list->disableChange = false;
         }
         window->LoadInfo();
         if (libListHasFocus)

@@ -165,12 +165,12 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
 {
     ListBox3* list = window->LibraryList();
     list->setFocus();
-    list->disableChange = true;
+    Hold::Holder quiet(list->disableChange);
     log(QStringLiteral("Loading Library List."));
     const qint64 began = FileStamp::clockNs();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     noteStartRefresh(began);
-    list->disableChange = false;
+    quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)
         restoreScrollPosition(IL, state.infoListScroll);

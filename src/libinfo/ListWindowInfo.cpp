@@ -114,7 +114,7 @@ void ListWindow::LoadInfo()
             makeLogEntry(QStringLiteral("Info Panel closed.  Exit LoadInfo"), -1);
             return;
         }
-        autoMode = true;
+        m_fillingDrawer.emplace(autoMode);
         class InfoDrawer* drawer = InfoDrawer();
         ListBox3* tree = drawer->InfoList();
         Sizer::stopAll();
@@ -146,11 +146,11 @@ void ListWindow::LoadInfo()
             // A library found missing now shows as missing, whatever its row said at the last rebuild.
             if (refusal == QLatin1String("Library Not Found"))
                 LibraryList()->setCell(row, Missing, QStringLiteral("n/a"));
-            autoMode = false;
+            m_fillingDrawer.reset();
             tree->AddRow(QStringLiteral(" "));
             tree->setDisabledNow(true, true, true);
             tree->disabledMessage[0] = refusal;
-            RefreshInfo();
+            refreshInfo(false);
             makeLogEntry(refusal + QStringLiteral(".  Exit LoadInfo"), -1);
             return;
         }
@@ -163,15 +163,15 @@ void ListWindow::LoadInfo()
             const int selected = list->ListIndex();
             if (!InfoMB()->value || !isInRange(selected, 0, list->ListCount() - 1)
                 || list->Cell(selected, EntryName) != entryName) {
-                autoMode = false;
+                m_fillingDrawer.reset();
                 return;
             }
             rootDictionary = root;
             loadInfoList();
             if (!refusal.isEmpty())
                 showRefusedAlbumData(InfoDrawer()->InfoList(), refusal, file);
-            autoMode = false;
-            RefreshInfo();
+            m_fillingDrawer.reset();
+            refreshInfo(false);
             makeLogEntry(QStringLiteral("Exit LoadInfo -- end of method"), *deferred ? 0 : -1);
         };
         if (file.isNil() || !file.exists() || file.isDirectory())
@@ -185,12 +185,21 @@ void ListWindow::LoadInfo()
     }
 }
 
+// While autoMode is held the drawer is being filled, or the program itself is
+// changing the selection: the list only gets the focus back.
 void ListWindow::RefreshInfo()
+{
+    refreshInfo(autoMode.held());
+}
+
+// The drawer that LoadInfo has just filled is described whatever holds of autoMode
+// its caller keeps (an add, a delete); only the refreshes along the way wait.
+void ListWindow::refreshInfo(bool onlyFocus)
 {
     try {
         makeLogEntry(QStringLiteral("Enter RefreshInfo"), 1);
         ListBox3* libraries = LibraryList();
-        if (autoMode) {
+        if (onlyFocus) {
             makeLogEntry(QStringLiteral("autoMode = True.  Exit RefreshInfo"), -1);
             libraries->setFocus();
             return;

@@ -112,14 +112,15 @@ void insertFacesAndPlaces(ListBox3* tree, int firstAlbumRow, int major)
                      major == 8 ? v8PlacesIconMask() : v9PlacesIconMask(), QStringLiteral("Places"), false);
 }
 
-// Selects the saved row (row 0 when it is past the last) and scrolls as saved,
-// within the tree; the selection stores nothing and describes nothing yet.
-void restorePosition(class ListWindow* window, ListBox3* tree, const InfoPosition& saved)
+// Selects the saved row (row 0 when it is past the last) under the build's hold,
+// which ends then, and scrolls as saved, within the tree; the selection stores
+// nothing and describes nothing yet.
+void restorePosition(class ListWindow* window, ListBox3* tree, const InfoPosition& saved, Hold::Holder& building)
 {
     const int row = isInRange(saved.index, 0, tree->ListCount() - 1) ? saved.index : 0;
     if (tree->ListCount() > 0)
         tree->setListIndex(row);
-    tree->disableChange = false;
+    building.release();
     tree->setScrollPosition(std::clamp(saved.scroll, 0, std::max(0, tree->ListCount() - 1)));
     window->storeInfoListRowData(tree->ListIndex(), tree->ScrollPosition());
 }
@@ -237,7 +238,6 @@ void ListWindow::loadInfoList()
         openedFolders.clear();
         if (rootDictionary.isNil()) {
             LDAppVersion = QStringLiteral("Unknown");
-            tree->disableChange = true;
             MainModule::makeLogEntry(QStringLiteral("Exit LoadInfoList"), -1);
             return;
         }
@@ -247,7 +247,7 @@ void ListWindow::loadInfoList()
         // Totals count every album once by its type, whatever folders are open.
         addCounts(this, AlbumTypeCounts::ofLibrary(rootDictionary, LDmajorVer));
 
-        tree->disableChange = true;
+        Hold::Holder building(tree->disableChange);
         if (LDmajorVer >= 7) {
             tree->setHierarchical(true);
             insertSpecialRow(tree, 0, QStringLiteral("Events"), eventsId, v7EventsIcon(), v7EventsIconMask(),
@@ -272,7 +272,7 @@ void ListWindow::loadInfoList()
         }
         if (LDmajorVer >= 8)
             insertFacesAndPlaces(tree, firstAlbumRow, LDmajorVer);
-        restorePosition(this, tree, savedPosition(LibraryList()));
+        restorePosition(this, tree, savedPosition(LibraryList()), building);
         MainModule::makeLogEntry(QStringLiteral("Exit LoadInfoList"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.loadInfoList");

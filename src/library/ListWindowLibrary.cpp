@@ -419,9 +419,10 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
             list->setListIndex(listing.selectRow);
             list->setScrollPosition(listing.selectRow == selected ? scroll : std::max(listing.selectRow, 0));
         }
-        sortingNow = true;
-        list->Sort();
-        sortingNow = false;
+        {
+            const Hold::Holder sorting(sortingNow);
+            list->Sort();
+        }
         regiPhotoIndex = rowNamed(list, markedName(listing, listing.iPhotoRow));
         regiAppsIndex = rowNamed(list, markedName(listing, listing.iAppsRow));
         regApertureIndex = rowNamed(list, markedName(listing, listing.apertureRow));
@@ -686,7 +687,7 @@ void ListWindow::DeleteLibrary(int row)
             return;
         const ChosenEntry chosen(*list, row);
         auto sheet = std::make_unique<class WarningDlg>(this);
-        list->disableChange = true;
+        Hold::Holder quiet(list->disableChange);
         bool confirmed = true;
         if (MainModule::ConfirmDelete) {
             sheet->iconMode = StopIcon;
@@ -704,7 +705,7 @@ void ListWindow::DeleteLibrary(int row)
         if (confirmed && row >= 0)
             DeleteItem(row, true);
         defaultLibraryInList = false;
-        list->disableChange = false;
+        quiet.release();
         if (row < 0)
             return;
         list->setListIndex(std::min(row, list->ListCount() - 1));
@@ -725,7 +726,7 @@ void ListWindow::DeleteItem(int row, bool)
     try {
         ListBox3* list = LibraryList();
         const QPoint poof = poofPoint(*this, list->width() / 2, 32);
-        autoMode = true;
+        const Hold::Holder automatic(autoMode);
         if (MainModule::isInRange(row, 0, list->ListCount() - 1)) {
             const QString name = list->Cell(row, NameCell);
             const FileCalls::FailureWatch watch;
@@ -740,9 +741,7 @@ void ListWindow::DeleteItem(int row, bool)
                 FailureNotice::show(this, QStringLiteral("delete"), name, watch.reason());
             }
         }
-        autoMode = false;
     } catch (RuntimeException& e) {
-        autoMode = false;
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.DeleteItem"));
     }
 }
@@ -790,9 +789,10 @@ void ListWindow::RenameItem(int row)
         case LibraryEntries::Rename::Failed: list->setCell(row, NameCell, SaveLibraryName); break;
         }
         RefreshList(SaveLibraryName, false, true);
-        sortingNow = true;
-        list->Sort();
-        sortingNow = false;
+        {
+            const Hold::Holder sorting(sortingNow);
+            list->Sort();
+        }
         if (outcome == LibraryEntries::Rename::Failed)
             FailureNotice::show(this, QStringLiteral("rename"), SaveLibraryName, watch.reason());
     } catch (RuntimeException& e) {

@@ -58,7 +58,6 @@ ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3De
 
 void ListBox3::open()
 {
-    disableChange = false;
     disabledMessage[0] = QString();
     disabledMessageBold = true;
     disabledMessageColor = QColor(194, 194, 194);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "framework/Hold.h"
 #include "mainwindow/ListBox3Model.h"
 
 #include <QColor>
@@ -27,8 +28,9 @@ public:
     // The heading's height in pixels, which the row positions take as given.
     static constexpr int headingHeight = 17;
 
-    // Fields, in declaration order.
-    bool disableChange = false;
+    // Fields, in declaration order. Owners hold disableChange round the selection
+    // changes they make in code (Hold::Holder).
+    Hold disableChange;
     bool hasFocus = false;
     int previousIndex = -1;
     bool disabledNow = false;

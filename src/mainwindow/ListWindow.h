@@ -2,6 +2,7 @@
 
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
+#include "framework/Hold.h"
 #include "libinfo/PlistValue.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,7 +44,7 @@ public:
     QString SaveLibraryName;
     bool EditMode = false;
     bool iphotoNow = false;
-    bool autoMode = false;
+    Hold autoMode;
     bool refreshNow = false; // unused
     int lastClickTicks = 0;  // unused
     QString savedFolderName; // unused
@@ -60,7 +62,7 @@ public:
     bool menuCommandKeyDown = false;
     bool withControl = false;
     std::array<std::array<PicturePtr, 3>, 6> launchButtonIcon{}; // [application][state]
-    bool sortingNow = false;
+    Hold sortingNow;
     int saveIndex = 0;                           // unused
     std::vector<PicturePtr> thumbNails{nullptr}; // by picture code; empty until decoded
     std::vector<QSize> thumbSizes;               // by picture code: the size a thumbnail is decoded at
@@ -448,6 +450,8 @@ protected:
 
 private:
     friend class ListWindow* ListWindow();
+    // RefreshInfo; with onlyFocus false it describes the drawer whoever holds autoMode.
+    void refreshInfo(bool onlyFocus);
     void createLibraryList();
     void createWarningLine();
     void createButtons();
@@ -459,6 +463,10 @@ private:
     void loadMarkerPictures();
     template <class T>
     T* findControl(const QString& name) const;
+
+    // LoadInfo's hold of autoMode, from its start until the drawer is filled, which
+    // may come after the album data has been read off the main thread.
+    std::optional<Hold::Holder> m_fillingDrawer;
 };
 
 // The accessor of the one main window: creates it, hidden, on the first call.

@@ -18,7 +18,7 @@ void ListWindow::takeDrop(const QList<FolderItem>& items)
 {
     const FreeNames::Batch names(App()->ListFolder);
     ListBox3* list = LibraryList();
-    list->disableChange = true;
+    Hold::Holder quiet(list->disableChange);
     LibraryDrop::Actions actions;
     actions.beep = [] { Beep::beep(); };
     actions.addFolder = [this](const FolderItem& folder) { AddItem(folder, false); };
@@ -31,6 +31,6 @@ void ListWindow::takeDrop(const QList<FolderItem>& items)
     const QString select = LibraryDrop::take(items, actions);
     if (!select.isEmpty())
         RefreshList(select, false, true);
-    list->disableChange = false;
+    quiet.release();
     list->doChange();
 }

@@ -419,7 +419,7 @@ TEST_F(InfoDrawerTest, NothingIsStoredWithoutASelectedLibrary)
 {
     addLibrary("Nine", libraryXml("9.0", v8Albums), "1;0");
     select(0);
-    window->LibraryList()->disableChange = true;
+    const Hold::Holder quiet(window->LibraryList()->disableChange);
     window->LibraryList()->setListIndex(-1);
     tree()->setListIndex(2);
     EXPECT_EQ(position(0), "1;0");
@@ -468,7 +468,7 @@ TEST_F(InfoDrawerTest, SizeLineOfTheLibraryOrTheAlbum)
     EXPECT_EQ(sizeLine(300), "");
     // A measurement whose row is no longer selected writes nothing.
     tree()->setListIndex(1);
-    tree()->disableChange = true;
+    const Hold::Holder quiet(tree()->disableChange);
     tree()->setListIndex(0);
     EXPECT_EQ(sizeLine(1000), "");
     EXPECT_EQ(infoText().count("Size: "), 0);

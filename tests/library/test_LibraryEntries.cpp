@@ -1,5 +1,6 @@
 // Deleting and renaming entries with their companion files.
 #include "LibraryFixture.h"
+#include "QtPrinters.h"
 #include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -15,11 +16,13 @@
 #include "mainwindow/MetalButton.h"
 #include "platform/PropertyList.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QTimer>
 #include <functional>
 
 using LibraryEntriesTest = LibraryFixture;
@@ -221,6 +224,38 @@ TEST_F(LibraryEntriesTest, DeleteLibrary)
     EXPECT_EQ(cells(0), QStringList{" "});
     EXPECT_TRUE(list->disabledNow);
     EXPECT_EQ(list->ListIndex(), -1);
+}
+
+// The program activated while the delete asks: the activation rebuilds the list
+// under a hold of its own, and the delete's hold outlives it, so the list reports
+// no selection change until the delete is done.
+TEST_F(LibraryEntriesTest, AnActivationWhileTheDeleteAsksLeavesTheListQuiet)
+{
+    ListBox3* list = window->LibraryList();
+    for (const QString& name : QStringList{"A", "B", "C"})
+        entry(library(name), name);
+    refresh("B");
+    MainModule::ConfirmDelete = true;
+    QStringList heard; // when each selection change reached the window
+    list->Change = [&, change = list->Change] {
+        heard << (QApplication::activeModalWidget() ? "while asking" : window->autoMode ? "while deleting" : "after");
+        if (change)
+            change();
+    };
+    int activations = 0;
+    QTimer::singleShot(0, [&] {
+        if (qobject_cast<class WarningDlg*>(QApplication::activeModalWidget())) {
+            App()->Activate();
+            ++activations;
+        }
+    });
+    answerSheet(1);
+    window->DeleteLibrary(1);
+    EXPECT_EQ(activations, 1);
+    EXPECT_EQ(cells(0), (QStringList{"A", "C"}));
+    EXPECT_EQ(heard.filter("while"), QStringList());
+    EXPECT_FALSE(heard.isEmpty()) << "the outcome is reported once the delete is done";
+    EXPECT_FALSE(list->disableChange);
 }
 
 TEST_F(LibraryEntriesTest, LockedRowsAskFirst)

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -46,12 +47,12 @@ TEST_F(ListBox3Test, ChangeReachesTheOwnerOnlyForANewRowAndNotWhileDisabled)
     };
     for (const Step& s : steps) {
         changes.clear();
-        list.disableChange = s.disableChange;
+        const auto quiet = s.disableChange ? std::make_unique<Hold::Holder>(list.disableChange) : nullptr;
         list.setListIndex(s.select);
         EXPECT_EQ(changes, s.changes) << "select " << s.select;
         EXPECT_EQ(list.previousIndex, s.previousIndex);
     }
-    list.disableChange = true;
+    const Hold::Holder quiet(list.disableChange);
     list.setListIndex(7);
     changes.clear();
     list.doChange();
@@ -122,9 +123,9 @@ TEST_F(ListBox3Test, DisabledMessageStateSavesAndRestores)
 TEST_F(ListBox3Test, AFlagHeldWhileTheListEmptiedIsNotHeldAgainWhenItFills)
 {
     list.setListIndex(4);
-    list.disableChange = true;
+    Hold::Holder refreshing(list.disableChange);
     list.setDisabledNow(true, true, false);
-    list.disableChange = false;
+    refreshing.release();
     changes.clear();
     list.setListIndex(6);
     EXPECT_TRUE(changes.isEmpty()) << "nothing is reported while the message shows";
