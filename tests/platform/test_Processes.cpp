@@ -101,6 +101,7 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
     killStubs(other);
 }
 
+namespace {
 // Waits without letting an event loop run (which would make the snapshot look again).
 bool quietlyUntil(const std::function<bool()>& condition)
 {
@@ -108,6 +109,7 @@ bool quietlyUntil(const std::function<bool()>& condition)
         QThread::msleep(20);
     return condition();
 }
+} // namespace
 
 // What the program itself starts or stops through its own paths is what the next
 // answer shows, even inside a snapshot that answered before and with no event loop
