@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -193,18 +192,7 @@ bool launch(const QString& bundle, const QStringList& documents, bool activate)
         return true;
     }
     const QString program = executable(bundle);
-    if (program.isEmpty())
-        return false;
-    // The application gets its own standard channels, as a desktop launch gives it.
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(documents);
-    process.setWorkingDirectory(QDir::homePath());
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    ProcessList::forgetReading();
-    return process.startDetached();
+    return !program.isEmpty() && ProcessList::startDetached(program, documents);
 }
 
 }

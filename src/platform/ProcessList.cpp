@@ -9,9 +9,11 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHash>
+#include <QProcess>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -113,17 +115,17 @@ QList<qint64> processIds(DIR* proc)
     return pids;
 }
 
-// The reading of the living snapshot, if it has one, and the thread that may use it.
-struct SnapshotState {
-    QThread* thread = nullptr;
-    std::optional<QList<RunningProcess>> reading;
-    Look look; // taken at the first question
-    QMetaObject::Connection loopRan;
-};
-std::optional<SnapshotState> snapshot;
-// How many times a reading was voided: a kept reading is good while the count is
-// still the one it was taken at.
-quint64 readingsVoided = 0;
+// The outermost snapshot living now, if any.
+std::atomic<Snapshot*> living = nullptr;
+// How many times the program started or stopped a process, or an event loop woke
+// while a snapshot lived: a reading is good while the count is the one it began at.
+std::atomic<quint64> changes = 0;
+
+// Whatever was read before now may no longer hold.
+void forgetReadings()
+{
+    ++changes;
+}
 
 QList<RunningProcess> readProcesses();
 
@@ -163,78 +165,82 @@ QList<RunningProcess> readProcesses()
 
 } // namespace
 
-Snapshot::Snapshot() : m_first(!snapshot)
+Snapshot::Snapshot() : m_first(!living)
 {
     if (!m_first)
         return;
-    snapshot.emplace();
-    snapshot->thread = QThread::currentThread();
+    living = this;
+    m_thread = QThread::currentThread();
     if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-        snapshot->loopRan = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &forgetReading);
+        m_loopWoke = QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &forgetReadings);
 }
 
 Snapshot::Snapshot(Look& look) : Snapshot()
 {
     Look taken = std::exchange(look, Look());
     if (m_first)
-        snapshot->look = std::move(taken);
+        m_look = std::move(taken);
 }
 
 Snapshot::~Snapshot()
 {
     if (!m_first)
         return;
-    QObject::disconnect(snapshot->loopRan);
-    snapshot.reset();
+    QObject::disconnect(m_loopWoke);
+    living = nullptr;
 }
 
 Look Snapshot::look() const
 {
-    if (!snapshot)
-        return {};
-    if (!snapshot->reading)
-        return snapshot->look; // nothing asked yet: the look it was made from, if any
-    Look handed;
-    handed.m_voidedBefore = readingsVoided;
-    handed.m_processes = snapshot->reading;
-    return handed;
+    const Snapshot* outermost = living;
+    return outermost && outermost->m_look.good() ? outermost->m_look : Look();
+}
+
+const QList<RunningProcess>& Snapshot::reading()
+{
+    if (!m_look.good())
+        m_look = Look::readNow();
+    return m_look.m_reading.get();
 }
 
 // Where no thread can be had, /proc is read when the look is first taken.
 Look Look::begin()
 {
     Look look;
-    look.m_voidedBefore = readingsVoided;
+    look.m_changesBefore = changes;
     look.m_reading = std::async(std::launch::async | std::launch::deferred, &readProcesses).share();
     return look;
+}
+
+Look Look::readNow()
+{
+    Look look;
+    look.m_changesBefore = changes;
+    std::promise<QList<RunningProcess>> read;
+    read.set_value(readProcesses());
+    look.m_reading = read.get_future().share();
+    return look;
+}
+
+bool Look::good() const
+{
+    return m_reading.valid() && m_changesBefore == changes;
 }
 
 std::optional<QList<RunningProcess>> Look::take()
 {
     const Look taken = std::exchange(*this, Look());
-    if (taken.m_voidedBefore != readingsVoided)
+    if (!taken.good())
         return std::nullopt;
-    if (taken.m_reading.valid())
-        return taken.m_reading.get();
-    return taken.m_processes;
-}
-
-void forgetReading()
-{
-    ++readingsVoided;
-    if (snapshot)
-        snapshot->reading.reset();
+    return taken.m_reading.get();
 }
 
 QList<RunningProcess> processes()
 {
-    if (!snapshot || snapshot->thread != QThread::currentThread())
+    Snapshot* outermost = living;
+    if (!outermost || outermost->m_thread != QThread::currentThread())
         return readProcesses();
-    if (!snapshot->reading)
-        snapshot->reading = snapshot->look.take();
-    if (!snapshot->reading)
-        snapshot->reading = readProcesses();
-    return *snapshot->reading;
+    return outermost->reading();
 }
 
 QList<RunningProcess> processesOfCreator(const QString& code)
@@ -286,15 +292,29 @@ bool isBundleRunning(const QString& bundle)
     return !processesOfBundle(bundle).isEmpty();
 }
 
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(QDir::homePath());
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const bool started = process.startDetached();
+    forgetReadings();
+    return started;
+}
+
 bool requestQuit(const QList<RunningProcess>& targets)
 {
-    forgetReading();
     bool allSent = true;
     for (const RunningProcess& p : targets) {
         // A process that has gone meanwhile needs no request.
         if (::kill(pid_t(p.pid), SIGTERM) != 0 && errno != ESRCH)
             allSent = false;
     }
+    forgetReadings();
     return allSent;
 }
 

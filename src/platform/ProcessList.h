@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <future>
 #include <optional>
+
+class QThread;
 
 // A process of the current user that belongs to an application bundle.
 struct RunningProcess {
@@ -27,13 +31,23 @@ QList<RunningProcess> processesNamed(const QString& name); // letter case counts
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
 
+// How fresh the answers are. Each question reads /proc, except while a Snapshot
+// lives on the asking thread: then the questions share the snapshot's one reading.
+// Every kept reading (a snapshot's, a Look's) is void from the moment the program
+// starts or stops a process through this layer (startDetached, requestQuit: every
+// start and stop of an application goes through them), or an event loop wakes while
+// a snapshot lives; the next question then reads afresh, so no caller has anything
+// to tell this layer. Between calls the layer keeps no reading, only the count of
+// those changes that a kept reading is checked against. Processes that start or end
+// behind the program's back show at the next reading. The tools the program runs as
+// child processes (ChildProcess) belong to no bundle and never show here.
+
 // One look at /proc, for a snapshot made later: the start begins one as it starts
 // and hands it through its steps to the activation that follows it. A look is a
-// value owned by whoever holds it; a snapshot made from it takes what it holds, so
-// nothing refers to a look. Copies share the one reading, and the last copy to end
-// waits for it if it still runs. It is good until the program itself launches or
-// asks to quit a process (or an event loop runs while a snapshot lives); from then
-// on it is void, and a snapshot made from it reads afresh.
+// value owned by whoever holds it; copies share the one reading, and the last copy
+// to end waits for it if it still runs. It is void once the program has started or
+// stopped a process since it began (or an event loop woke while a snapshot lived);
+// a snapshot made from a void look reads afresh.
 class Look {
 public:
     Look() = default;    // no look: a snapshot made from it reads afresh
@@ -45,15 +59,16 @@ public:
 
 private:
     friend class Snapshot;
-    quint64 m_voidedBefore = 0;
-    std::shared_future<QList<RunningProcess>> m_reading; // a reading begun ahead, until taken
-    std::optional<QList<RunningProcess>> m_processes;    // a snapshot's reading handed on
+    static Look readNow();
+    bool good() const;
+
+    quint64 m_changesBefore = 0; // the count of changes when the reading began
+    std::shared_future<QList<RunningProcess>> m_reading;
 };
 
 // While a snapshot lives, questions asked on its thread share one reading of /proc,
 // taken at the first of them: for a run of steps that asks several times over and
-// lets nothing happen between. The next question reads afresh once the program has
-// asked a process to quit or started one, or an event loop has run (a dialog, a wait).
+// lets nothing happen between. The reading is the snapshot's own and ends with it.
 // A snapshot made while another lives adds nothing.
 class Snapshot {
 public:
@@ -70,11 +85,19 @@ public:
     Look look() const;
 
 private:
+    friend QList<RunningProcess> processes();
+    const QList<RunningProcess>& reading();
+
     bool m_first = false;
+    QThread* m_thread = nullptr;
+    Look m_look; // what the questions are answered from
+    QMetaObject::Connection m_loopWoke;
 };
 
-// The program started or stopped a process: the next question reads afresh.
-void forgetReading();
+// Starts a program on its own, with no standard channels and the home folder as
+// its working folder, as a desktop start gives an application. Answers whether it
+// started.
+bool startDetached(const QString& program, const QStringList& arguments);
 
 // Asks each process to quit (SIGTERM), an ordinary request it may delay or refuse.
 // Answers true when every request was sent, which includes having none to send.

@@ -8,6 +8,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -98,6 +99,52 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
         EXPECT_TRUE(ProcessList::isRunning(code)) << c.what;
     }
     killStubs(other);
+}
+
+namespace {
+// Waits without letting an event loop run (which would make the snapshot look again).
+bool quietlyUntil(const std::function<bool()>& condition)
+{
+    for (int tries = 0; tries < 250 && !condition(); ++tries)
+        QThread::msleep(20);
+    return condition();
+}
+} // namespace
+
+// What the program itself starts or stops through its own paths is what the next
+// answer shows, even inside a snapshot that answered before and with no event loop
+// run between: nobody has to tell the process layer.
+TEST_F(Processes, TheProgramsOwnStartsAndStopsShowInTheNextAnswer)
+{
+    const struct {
+        const char* what;
+        bool runsBefore;
+        std::function<void(qint64 pid)> act; // pid: the stub's before, 0 when none runs
+    } cases[] = {
+        {"a launch", false,
+         [this](qint64) {
+             const qsizetype before = stubLaunches(bundle).size();
+             ASSERT_TRUE(Bundle::launch(bundle, {}, false));
+             ASSERT_TRUE(quietlyUntil([&] { return stubLaunches(bundle).size() > before; }));
+         }},
+        {"the quit script", true,
+         [this](qint64 pid) {
+             ASSERT_EQ(SystemScriptRunner().run("ASQuitApp", {code}), QString("true"));
+             const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
+             ASSERT_TRUE(quietlyUntil([&exe] { return ::access(exe.constData(), F_OK) != 0; }));
+         }},
+    };
+    for (const auto& c : cases) {
+        killStubs(bundle);
+        ASSERT_TRUE(waitUntil([this] { return !ProcessList::isRunning(code); }));
+        if (c.runsBefore)
+            start();
+        const ProcessList::Snapshot snapshot;
+        const QList<RunningProcess> before = ProcessList::processesOfCreator(code);
+        ASSERT_EQ(before.size(), c.runsBefore ? 1 : 0) << c.what;
+        c.act(c.runsBefore ? before[0].pid : 0);
+        EXPECT_EQ(ProcessList::isRunning(code), !c.runsBefore) << c.what;
+    }
 }
 
 // A snapshot's look handed on answers a later snapshot's first questions, even with
