@@ -1,9 +1,11 @@
 // The common message dialog: the button spec, default and cancel buttons, the key
 // rules, copying from the message, the link line, the main window's title while the
-// dialog is active, fitting to the message, and the shared instance.
+// dialog is active, fitting to the message, the shared instance, and the style's
+// pictures of the buttons reused from one dialog to the next.
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
+#include "framework/AppStyle.h"
 #include "framework/Clock.h"
 #include "framework/Picture.h"
 #include "mainwindow/ListWindow.h"
@@ -14,6 +16,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QStyleOption>
+#include <QSet>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -394,6 +399,47 @@ TEST(WarningDlgShared, SharedInstanceKeepsItsStateNewOnesStartFresh)
     EXPECT_EQ(fresh.PB[0]->text(), "");
     EXPECT_EQ(fresh.WarningDlgCM->actions().size(), 1);
     EXPECT_EQ(fresh.WarningDlgCM->actions().at(0)->text(), "Copy");
+}
+
+namespace {
+
+// The program's style, noting the palette each push button is drawn with: the style
+// keeps the pictures it makes of a button under that palette's identity.
+class ButtonPalettes : public QProxyStyle {
+public:
+    ButtonPalettes() : QProxyStyle(new AppStyle) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_PushButton)
+            drawnWith.insert(option->palette.cacheKey());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QSet<qint64> drawnWith;
+};
+
+} // namespace
+
+// A dialog is made for each question and sets its own colours. The next one's buttons
+// are drawn with a palette the style has seen, so that the style's cache does not
+// gain pictures of the same buttons with every dialog shown.
+TEST(WarningDlgButtons, ADialogMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
+{
+    auto* style = new ButtonPalettes;
+    QApplication::setStyle(style);
+    QSet<qint64> earlier;
+    for (int shown = 0; shown < 3; ++shown) {
+        style->drawnWith.clear();
+        class WarningDlg sheet;
+        sheet.setControls("Cancel,Delete;Don't Ask This Again");
+        sheet.grab();
+        ASSERT_FALSE(style->drawnWith.isEmpty());
+        if (shown > 0) {
+            EXPECT_TRUE(earlier.contains(style->drawnWith)) << "dialog " << shown;
+        }
+        earlier += style->drawnWith;
+    }
+    QApplication::setStyle(new AppStyle);
 }
 
 #include "test_WarningDlg.moc"
