@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProxyStyle>
-#include <QStyleOption>
 #include <QSet>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
