@@ -10,10 +10,19 @@
 # cycle: cycle, seconds since the start, resident kB, the anonymous part of it (the
 # heap and the rest the program made; the remainder is mapped files, which the
 # system may drop and read again at will), peak resident kB.
-# SOAK_WRAP prefixes the first start, e.g. SOAK_WRAP="heaptrack -o /tmp/soak" to
-# profile the heap as the cycles run (see SOAK_END below). The program runs in a private PID namespace
-# (it counts the user's processes), with a private HOME, on its own Xvfb display
-# with openbox and trayer (the system tray); needs xvfb, openbox, trayer, xdotool.
+# The program runs in a private PID namespace (it counts the user's processes), with a
+# private HOME, on its own Xvfb display with openbox and trayer (the system tray);
+# needs xvfb, openbox, trayer, xdotool (and imagemagick for SOAK_SHOTS).
+#
+#   SHELVANA     the program (default: build/Shelvana.app/Contents/MacOS/Shelvana)
+#   SOAK_WRAP    prefixes the first start, e.g. "heaptrack -o /tmp/soak" to profile
+#                the heap as the cycles run (with SOAK_END=kill)
+#   SOAK_END     "kill" ends the program where it stands, so that a heap profile
+#                holds all it has then; else it quits as from its menu
+#   SOAK_SETTLE  seconds the start is given before its windows are closed (5; a
+#                profiled start needs more)
+#   SOAK_SHOTS   a folder that receives the screen (and the program's output) on a failure
+#   SOAK_DEBUG   set: each step is printed with its time
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:-20}"
@@ -99,7 +108,7 @@ sheetUp() { [ "$(windows | wc -l)" -ge 2 ]; }
 sheetGone() { ! sheetUp; }
 entryThere() { [ -e "$entry" ]; }
 entryGone() { [ ! -e "$entry" ]; }
-menuUp() { sheetUp; }
+menuUp() { sheetUp; } # the menu is a window as tall as a sheet
 
 ${SOAK_WRAP:-} "$program" >"$work/first.log" 2>&1 &
 pids+=($!)
@@ -107,10 +116,9 @@ pid=""
 waitFor 30 bash -c 'pgrep -x Shelvana >/dev/null' || fail "Shelvana did not start"
 pid="$(pgrep -x Shelvana | head -1)"
 waitFor 30 mainWindowUp || fail "no window"
-sleep 2
 # The first start's About window and tip (and whatever else the start shows) are
 # closed; the main window is the program's first.
-sleep "${SOAK_SETTLE:-3}"
+sleep "${SOAK_SETTLE:-5}"
 main="$(windows | sort -n | head -1)"
 for _ in $(seq 10); do
     other="$(windows | grep -vx "$main" | head -1 || true)"
@@ -168,13 +176,13 @@ while [ $(($(date +%s) - start)) -lt $((minutes * 60)) ]; do
         sleep 0.3
         xdotool key Escape
         sleep 0.3
+    else
+        echo "no tray icon (cycle $cycle)" >&2
     fi
     echo "$cycle,$(($(date +%s) - start)),$(rss)" >>"$csv"
 done
 echo "$cycle cycles; first and last:" >&2
 sed -n '2p;$p' "$csv" >&2
-# SOAK_END=kill ends the program where it stands, so that a heap profile shows all
-# it holds then; else it quits as from its menu.
 if [ "${SOAK_END:-}" = kill ]; then
     kill -KILL "$pid"
 else
