@@ -24,7 +24,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -57,21 +56,6 @@ QPointer<class WarningDlg> sharedDialog;
 WarningDlgPB::WarningDlgPB(int index, QWidget* parent) : QPushButton(parent), index(index)
 {
     setFont(systemFont(12));
-}
-
-// The style keeps the pictures it makes of a button under the identity of the palette
-// it is drawn with, and each dialog's palette is new (a dialog is made per question
-// and sets its colours): the buttons are drawn with one palette for as long as the
-// colours stay the same, so that a dialog made again finds its buttons' pictures
-// instead of adding them to the style's cache once more.
-void WarningDlgPB::initStyleOption(QStyleOptionButton* option) const
-{
-    QPushButton::initStyleOption(option);
-    static QPalette drawnWith;
-    if (option->palette == drawnWith)
-        option->palette = drawnWith;
-    else
-        drawnWith = option->palette;
 }
 
 WarningDlg::WarningDlg(QWidget* parent) : SheetWindow(parent)

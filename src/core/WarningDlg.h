@@ -19,9 +19,6 @@ public:
     WarningDlgPB(int index, QWidget* parent);
     const int index;
     bool cancel = false; // Escape and Command-period push it
-
-protected:
-    void initStyleOption(QStyleOptionButton* option) const override;
 };
 
 // The common message dialog: an optional system icon, a read-only message, up to

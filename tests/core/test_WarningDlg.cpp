@@ -8,6 +8,7 @@
 #include "framework/AppStyle.h"
 #include "framework/Clock.h"
 #include "framework/Picture.h"
+#include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -403,41 +405,55 @@ TEST(WarningDlgShared, SharedInstanceKeepsItsStateNewOnesStartFresh)
 
 namespace {
 
-// The program's style, noting the palette each push button is drawn with: the style
-// keeps the pictures it makes of a button under that palette's identity.
+// The program's style, noting the palette each push button's frame is drawn with: the
+// style keeps the pictures it makes of a button under that palette's identity.
 class ButtonPalettes : public QProxyStyle {
 public:
     ButtonPalettes() : QProxyStyle(new AppStyle) {}
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override
     {
-        if (element == CE_PushButton)
+        if (element == CE_PushButtonBevel)
             drawnWith.insert(option->palette.cacheKey());
         QProxyStyle::drawControl(element, option, painter, widget);
     }
     mutable QSet<qint64> drawnWith;
 };
 
+struct WindowMadePerUse {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
 } // namespace
 
-// A dialog is made for each question and sets its own colours. The next one's buttons
-// are drawn with a palette the style has seen, so that the style's cache does not
-// gain pictures of the same buttons with every dialog shown.
-TEST(WarningDlgButtons, ADialogMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
+// A question or a password sheet is made for each use and sets its own colours. The
+// next one's buttons are drawn with a palette the style has seen, so that the style's
+// cache does not gain pictures of the same buttons with every window shown.
+TEST(WarningDlgButtons, AWindowMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
 {
+    const WindowMadePerUse windows[] = {
+        {"question",
+         [] {
+             auto sheet = std::make_unique<class WarningDlg>();
+             sheet->setControls("Cancel,Delete;Don't Ask This Again");
+             return std::unique_ptr<QWidget>(std::move(sheet));
+         }},
+        {"password sheet", [] { return std::unique_ptr<QWidget>(std::make_unique<EnterPasswordDlg>()); }},
+    };
     auto* style = new ButtonPalettes;
     QApplication::setStyle(style);
-    QSet<qint64> earlier;
-    for (int shown = 0; shown < 3; ++shown) {
-        style->drawnWith.clear();
-        class WarningDlg sheet;
-        sheet.setControls("Cancel,Delete;Don't Ask This Again");
-        sheet.grab();
-        ASSERT_FALSE(style->drawnWith.isEmpty());
-        if (shown > 0) {
-            EXPECT_TRUE(earlier.contains(style->drawnWith)) << "dialog " << shown;
+    for (const WindowMadePerUse& window : windows) {
+        QSet<qint64> earlier;
+        for (int shown = 0; shown < 3; ++shown) {
+            style->drawnWith.clear();
+            window.make()->grab();
+            ASSERT_FALSE(style->drawnWith.isEmpty()) << window.name;
+            if (shown > 0) {
+                EXPECT_TRUE(earlier.contains(style->drawnWith)) << window.name << " " << shown;
+            }
+            earlier += style->drawnWith;
         }
-        earlier += style->drawnWith;
     }
     QApplication::setStyle(new AppStyle);
 }
