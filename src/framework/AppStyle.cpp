@@ -3,21 +3,47 @@
 #include "framework/DeferredIcon.h"
 #include "framework/KeyboardAccess.h"
 
+#include <QList>
+#include <QPalette>
 #include <QPointer>
 #include <QStyleOptionButton>
+
+namespace {
+
+// The style keeps the pictures it makes of a button under the identity of the palette
+// it is drawn with, and a window made per use (a question, a password sheet) sets its
+// own colours, so its buttons come with palettes never seen before. A button is drawn
+// with the first palette met of the same colours: a window made again finds its
+// buttons' pictures instead of adding them to the style's cache once more.
+QPalette keptPalette(const QPalette& palette)
+{
+    static QList<QPalette> kept;
+    for (const QPalette& met : kept) {
+        if (met == palette)
+            return met;
+    }
+    kept.append(palette);
+    return palette;
+}
+
+} // namespace
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const
 {
-    const QChar letter = KeyboardAccess::keyLetter(widget);
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (letter.isNull() || !button || element != CE_PushButtonLabel) {
+    const QChar letter = KeyboardAccess::keyLetter(widget);
+    if (button && element == CE_PushButton) {
+        QStyleOptionButton drawn = *button;
+        drawn.palette = keptPalette(button->palette);
+        QProxyStyle::drawControl(element, &drawn, painter, widget);
+    } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
+        QStyleOptionButton marked = *button;
+        marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
+        QProxyStyle::drawControl(element, &marked, painter, widget);
+    } else {
         QProxyStyle::drawControl(element, option, painter, widget);
-        return;
     }
-    QStyleOptionButton marked = *button;
-    marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
-    QProxyStyle::drawControl(element, &marked, painter, widget);
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

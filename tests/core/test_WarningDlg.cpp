@@ -1,11 +1,14 @@
 // The common message dialog: the button spec, default and cancel buttons, the key
 // rules, copying from the message, the link line, the main window's title while the
-// dialog is active, fitting to the message, and the shared instance.
+// dialog is active, fitting to the message, the shared instance, and the style's
+// pictures of the buttons reused from one dialog to the next.
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
+#include "framework/AppStyle.h"
 #include "framework/Clock.h"
 #include "framework/Picture.h"
+#include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QApplication>
@@ -14,11 +17,15 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
+#include <QSet>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -394,6 +401,61 @@ TEST(WarningDlgShared, SharedInstanceKeepsItsStateNewOnesStartFresh)
     EXPECT_EQ(fresh.PB[0]->text(), "");
     EXPECT_EQ(fresh.WarningDlgCM->actions().size(), 1);
     EXPECT_EQ(fresh.WarningDlgCM->actions().at(0)->text(), "Copy");
+}
+
+namespace {
+
+// The program's style, noting the palette each push button's frame is drawn with: the
+// style keeps the pictures it makes of a button under that palette's identity.
+class ButtonPalettes : public QProxyStyle {
+public:
+    ButtonPalettes() : QProxyStyle(new AppStyle) {}
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_PushButtonBevel)
+            drawnWith.insert(option->palette.cacheKey());
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    mutable QSet<qint64> drawnWith;
+};
+
+struct WindowMadePerUse {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+};
+
+} // namespace
+
+// A question or a password sheet is made for each use and sets its own colours. The
+// next one's buttons are drawn with a palette the style has seen, so that the style's
+// cache does not gain pictures of the same buttons with every window shown.
+TEST(WarningDlgButtons, AWindowMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
+{
+    const WindowMadePerUse windows[] = {
+        {"question",
+         [] {
+             auto sheet = std::make_unique<class WarningDlg>();
+             sheet->setControls("Cancel,Delete;Don't Ask This Again");
+             return std::unique_ptr<QWidget>(std::move(sheet));
+         }},
+        {"password sheet", [] { return std::unique_ptr<QWidget>(std::make_unique<EnterPasswordDlg>()); }},
+    };
+    auto* style = new ButtonPalettes;
+    QApplication::setStyle(style);
+    for (const WindowMadePerUse& window : windows) {
+        QSet<qint64> earlier;
+        for (int shown = 0; shown < 3; ++shown) {
+            style->drawnWith.clear();
+            window.make()->grab();
+            ASSERT_FALSE(style->drawnWith.isEmpty()) << window.name;
+            if (shown > 0) {
+                EXPECT_TRUE(earlier.contains(style->drawnWith)) << window.name << " " << shown;
+            }
+            earlier += style->drawnWith;
+        }
+    }
+    QApplication::setStyle(new AppStyle);
 }
 
 #include "test_WarningDlg.moc"
