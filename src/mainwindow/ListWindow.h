@@ -3,6 +3,7 @@
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 #include "libinfo/PlistValue.h"
+#include "library/RefreshInputs.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -11,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -77,6 +79,7 @@ public:
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
     QList<std::pair<QString, FileStamp>> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
+    std::optional<RefreshInputs> shownInputs;            // what the rows shown were built from; none while no row shows
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;
