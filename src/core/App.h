@@ -47,8 +47,9 @@ public:
     void OpenDocuments(const QList<FolderItem>& items);
     void Deactivate();
     // The start-up, handed the listing of the list folder (startListFolderPath())
-    // and the look at the processes, both begun ahead by its caller; the look goes
-    // on to the activation that follows the start. Open() begins both itself.
+    // and the look at the processes, both begun ahead by its caller; the listing's
+    // folder becomes ListFolder, and the look goes on to the activation that follows
+    // the start. Open() begins both itself.
     void Open();
     void Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes);
     bool UnhandledException(RuntimeException& e);

@@ -10,6 +10,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/AfterModal.h"
 #include "framework/Beep.h"
+#include "framework/FileStamp.h"
 #include "library/RefreshInputs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -93,29 +94,39 @@ private:
     QElapsedTimer m_age;
 };
 
-// The start's refresh: what it read, and when it began.
+// The start's refresh: what it built the rows from (nothing while the list shows no
+// row), the list folder as it was after it, and when it began.
 struct StartList {
-    RefreshInputs inputs;
+    std::optional<RefreshInputs> inputs;
+    FileStamp listFolder;
     qint64 beganNs = 0;
 };
 ForStartActivation<StartList> startList;
 ForStartActivation<ProcessList::Look> startProcesses;
+
+FileStamp listFolderStamp()
+{
+    const FolderItem& folder = App()->ListFolder;
+    return FileStamp::of(folder.isNil() ? QString() : folder.posixPath());
+}
 
 // Whether this is the start's activation and nothing the start's refresh read has
 // changed since: a refresh now would build the rows that are there.
 bool showsTheStartsList(class ListWindow* window)
 {
     const std::optional<StartList> start = startList.take();
-    return start && start->inputs == RefreshInputs::of(*window) && RefreshInputs::rowsHold(*window, start->beganNs);
+    return start && start->listFolder == listFolderStamp()
+        && (!start->inputs || *start->inputs == RefreshInputs::of(*window))
+        && RefreshInputs::rowsHold(*window, start->beganNs);
 }
 } // namespace
 
 void noteStartRefresh(qint64 refreshBeganNs)
 {
     startList.drop();
-    const RefreshInputs inputs = RefreshInputs::of(*ListWindow());
-    if (inputs.listFolder.isSettled(refreshBeganNs))
-        startList.keep({inputs, refreshBeganNs});
+    const FileStamp listFolder = listFolderStamp();
+    if (listFolder.isSettled(refreshBeganNs))
+        startList.keep({ListWindow()->shownInputs, listFolder, refreshBeganNs});
 }
 
 void noteStartProcesses(const ProcessList::Look& look)

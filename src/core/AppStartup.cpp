@@ -253,7 +253,8 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         prefsFolder = usableFolder(programFolderPlace());
         if (!prefsFolder)
             return failStartup(QStringLiteral("Could Not Find/Create Prefs Folder."));
-        ListFolder = usableFolder(listFolderPlace(prefsFolder));
+        // The list folder is the one the head start lists, the child of prefsFolder.
+        ListFolder = usableFolder(FolderItem(listFolder.folder()));
         if (!ListFolder)
             return failStartup(QStringLiteral("Could Not Find/Create Libraries Folder."));
         const FolderItem prefsFile = prefsFolder.child(QStringLiteral("SV Prefs"));

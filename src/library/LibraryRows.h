@@ -21,14 +21,26 @@ namespace LibraryRows {
 enum Cell { NameCell = 0, DateCell, PictureCell, PasswordCell, LockedCell, AccountCell, PositionCell };
 enum BuiltInPicture { ProgramPicture = 0, EmptyFolderPicture = 1, LibraryPicture = 2, FirstThumbnail = 3 };
 
-// What a refresh needs besides the list folder. Paths are POSIX paths; "" is none.
-struct Context {
-    bool mount = false;
+// What the rows show besides the list folder's entries, their libraries and the
+// locked flags: from the same entries, equal inputs build the same rows, which is
+// what lets an activation skip its refresh. Anything further the rows come to show
+// belongs here, not among the build's own options below.
+// Paths are POSIX paths; "" is none.
+struct Inputs {
     QString iPhotoLibrary; // the library each application uses now
     QString iAppsLibrary;
     QString apertureLibrary;   // "" also while Aperture is unknown
     QString registerOnQuitLib; // an alias file's path; "" while ResetDefault is off
     QString defaultLibrary;
+
+    bool operator==(const Inputs&) const = default;
+};
+
+// What a refresh needs besides the list folder: the inputs, and how this one build
+// goes (which volumes it may mount, where the locked flags come from, what it selects).
+struct Context : Inputs {
+    bool mount = false;
+    // Without keptLocks: whether iPhoto runs, which leaves the library it has open unlocked.
     bool iPhotoRunning = false;
     // With keepLocks: the locked flag of every row being replaced, by its entry name
     // case-folded (entry names compare ignoring letter case).

@@ -30,6 +30,7 @@
 #include "library/LibraryRows.h"
 #include "library/PictureChooser.h"
 #include "library/RandomThumbnail.h"
+#include "library/RefreshInputs.h"
 #include "library/RegistrationValues.h"
 #include "library/RunScript.h"
 #include "library/ThumbnailFile.h"
@@ -277,19 +278,14 @@ QImage listPicture(const QImage& picture)
 
 // ---- Refresh ------------------------------------------------------------------------
 
-LibraryRows::Context refreshContext(class ListWindow& window, const QString& selectName, bool mount, bool keepLocks)
+// The build's context: the inputs read for this refresh, and this call's own options.
+LibraryRows::Context refreshContext(class ListWindow& window, const LibraryRows::Inputs& inputs,
+                                    const QString& selectName, bool mount, bool keepLocks)
 {
-    using namespace MainModule;
     LibraryRows::Context context;
+    static_cast<LibraryRows::Inputs&>(context) = inputs;
     context.mount = mount;
     context.selectName = selectName;
-    context.iPhotoLibrary = pathOf(window.GetCurrentLibrary(iPhotoCreatorCode));
-    context.iAppsLibrary = pathOf(window.GetCurrentLibrary(iMovieCreatorCode));
-    if (App()->validFolder(apertureApp))
-        context.apertureLibrary = pathOf(window.GetCurrentLibrary(apertureCreatorCode));
-    if (ResetDefault)
-        context.registerOnQuitLib = registerOnQuitLib;
-    context.defaultLibrary = pathOf(window.defaultLibrary);
     if (keepLocks) {
         QHash<QString, QString> flags;
         ListBox3* list = window.LibraryList();
@@ -297,16 +293,9 @@ LibraryRows::Context refreshContext(class ListWindow& window, const QString& sel
             flags.insert(list->Cell(row, NameCell).toCaseFolded(), list->Cell(row, LockedCell));
         context.keptLocks = flags;
     } else {
-        context.iPhotoRunning = isAppRunning(iPhotoCreatorCode);
+        context.iPhotoRunning = MainModule::isAppRunning(MainModule::iPhotoCreatorCode);
     }
     return context;
-}
-
-int defaultRowHeight(const class ListWindow& window)
-{
-    if (window.thumbNailMode)
-        return window.libListRowHeight;
-    return MainModule::pathMode > 0 ? 36 : 21;
 }
 
 void showEmptyList(class ListWindow& window)
@@ -315,6 +304,8 @@ void showEmptyList(class ListWindow& window)
     if (list->ListCount() == 0)
         list->AddRow(QStringLiteral(" "));
     list->setDisabledNow(true, true, true);
+    // What the hidden rows were built from no longer shows.
+    window.shownInputs.reset();
     window.RefreshInfo();
     MainModule::makeLogEntry(QStringLiteral("No alias files found in ListFolder - Exit RefreshList"), -1);
 }
@@ -402,9 +393,10 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
             return showEmptyList(*this);
         if (list->disabledNow)
             list->setDisabledNow(false, true, true);
-        const LibraryRows::Context context = refreshContext(*this, selectName, mount, keepLockStates);
+        const RefreshInputs inputs = RefreshInputs::of(*this);
+        const LibraryRows::Context context = refreshContext(*this, inputs.rows, selectName, mount, keepLockStates);
         saveInfoListRowData(false);
-        list->setDefaultRowHeight(defaultRowHeight(*this));
+        list->setDefaultRowHeight(inputs.rowHeight());
         regiPhotoIndex = regiAppsIndex = regApertureIndex = registerOnQuitIndex = -1;
         list->DeleteAllRows();
         const LibraryRows::Listing listing = LibraryRows::build(folder, context);
@@ -415,6 +407,7 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
             list->setCellTag(row, LibraryRows::PositionCell, listing.rows[row][LibraryRows::PositionCell]);
         defaultLibraryInList = listing.defaultLibraryListed;
         shownLibraries = listing.libraries;
+        shownInputs = inputs;
         if (!selectName.isEmpty()) {
             list->setListIndex(listing.selectRow);
             list->setScrollPosition(listing.selectRow == selected ? scroll : std::max(listing.selectRow, 0));

@@ -15,24 +15,30 @@ QString pathOf(const FolderItem& item)
 
 } // namespace
 
-// Reads as the refresh does: the aperture library only while Aperture is at hand,
-// the register-on-quit library only while it is kept.
+// The aperture library counts only while Aperture is at hand, the register-on-quit
+// library only while it is kept.
 RefreshInputs RefreshInputs::of(class ListWindow& window)
 {
     using namespace MainModule;
     RefreshInputs inputs;
-    inputs.listFolder = FileStamp::of(pathOf(App()->ListFolder));
-    inputs.iPhotoLibrary = pathOf(window.GetCurrentLibrary(iPhotoCreatorCode));
-    inputs.iAppsLibrary = pathOf(window.GetCurrentLibrary(iMovieCreatorCode));
+    inputs.rows.iPhotoLibrary = pathOf(window.GetCurrentLibrary(iPhotoCreatorCode));
+    inputs.rows.iAppsLibrary = pathOf(window.GetCurrentLibrary(iMovieCreatorCode));
     if (App()->validFolder(apertureApp))
-        inputs.apertureLibrary = pathOf(window.GetCurrentLibrary(apertureCreatorCode));
-    inputs.defaultLibrary = pathOf(window.defaultLibrary);
+        inputs.rows.apertureLibrary = pathOf(window.GetCurrentLibrary(apertureCreatorCode));
     if (ResetDefault)
-        inputs.registerOnQuitLib = MainModule::registerOnQuitLib;
+        inputs.rows.registerOnQuitLib = MainModule::registerOnQuitLib;
+    inputs.rows.defaultLibrary = pathOf(window.defaultLibrary);
     inputs.thumbNailMode = window.thumbNailMode;
     inputs.libListRowHeight = window.libListRowHeight;
     inputs.pathMode = MainModule::pathMode;
     return inputs;
+}
+
+int RefreshInputs::rowHeight() const
+{
+    if (thumbNailMode)
+        return libListRowHeight;
+    return pathMode > 0 ? 36 : 21;
 }
 
 bool RefreshInputs::rowsHold(class ListWindow& window, qint64 statBeganNs)

@@ -1,26 +1,27 @@
 #pragma once
 
-#include "framework/FileStamp.h"
+#include "library/LibraryRows.h"
 
-#include <QString>
+#include <QtGlobal>
 
 class ListWindow;
 
-// What a refresh of the library list reads besides the entries and their libraries:
-// the list folder's stamp, the libraries the applications use now, the default and
-// register-on-quit libraries and what sets the row height. An entry written, added,
-// renamed or removed changes the folder's stamp, so two equal readings with the
-// same libraries on disk give the same rows.
+// Everything a refresh of the library list reads besides the list folder's entries
+// and their libraries: what the rows show, and what sets the row height. The refresh
+// reads it in one place, of(), and builds from that value alone, so a refresh with an
+// equal value over unchanged entries shows what is shown.
 struct RefreshInputs {
-    FileStamp listFolder;
-    QString iPhotoLibrary, iAppsLibrary, apertureLibrary;
-    QString defaultLibrary, registerOnQuitLib;
+    LibraryRows::Inputs rows;
     bool thumbNailMode = false;
     int libListRowHeight = 0;
     int pathMode = 0;
 
     static RefreshInputs of(class ListWindow& window);
     bool operator==(const RefreshInputs&) const = default;
+
+    // The list's default row height: the thumbnails' in thumbnail mode, else by the
+    // path mode.
+    int rowHeight() const;
 
     // Whether the files the rows show besides the entries are still as the window's
     // last refresh and thumbnail load read them: every library found, and every

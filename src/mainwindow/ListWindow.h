@@ -4,6 +4,7 @@
 #include "framework/FolderItem.h"
 #include "framework/Hold.h"
 #include "libinfo/PlistValue.h"
+#include "library/RefreshInputs.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -79,6 +80,7 @@ public:
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
     QList<std::pair<QString, FileStamp>> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
+    std::optional<RefreshInputs> shownInputs;            // what the rows shown were built from; none while no row shows
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;

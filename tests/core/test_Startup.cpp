@@ -10,6 +10,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/PrefsFile.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "libinfo/InfoDrawer.h"
@@ -19,6 +20,7 @@
 #include "mainwindow/MetalButton.h"
 #include "platform/Bundle.h"
 #include "platform/OSVersion.h"
+#include "platform/ProcessList.h"
 #include "search/LibSearchWindow.h"
 
 #include <QDateTime>
@@ -386,6 +388,39 @@ TEST_F(StartupTest, MissingFoldersEndTheStart)
         App()->CancelClose();
         EXPECT_FALSE(QFile::exists(prefsPath())) << "settings never read are never written";
         EXPECT_FALSE(App()->QuittingNow);
+    }
+}
+
+// The list folder is the one the head start listed: the start neither works out a
+// folder of its own nor lists another.
+TEST_F(StartupTest, TheListFolderIsTheOneTheHeadStartListed)
+{
+    const struct {
+        const char* what;
+        bool holdsAnEntry;
+    } cases[] = {
+        {"a missing folder is made", false},
+        {"a folder's entries are the list's", true},
+    };
+    for (const auto& c : cases) {
+        QDir(home() + "/Elsewhere").removeRecursively();
+        const QString listFolder = home() + "/Elsewhere/Lists/SVList";
+        if (c.holdsAnEntry) {
+            const QString library = makeDir("Elsewhere/Trip");
+            makeDir("Elsewhere/Lists/SVList");
+            ASSERT_TRUE(QFile::link(library, listFolder + "/Trip")) << c.what;
+        }
+        App()->QuittingNow = false;
+        {
+            const ModalCloser closer;
+            App()->Open(FileCalls::ListingAhead(listFolder), ProcessList::Look::begin());
+        }
+        EXPECT_TRUE(messages.isEmpty()) << c.what;
+        EXPECT_EQ(App()->ListFolder.posixPath(), listFolder) << c.what;
+        EXPECT_TRUE(QFileInfo(listFolder).isDir()) << c.what;
+        ListBox3* list = ListWindow()->LibraryList();
+        EXPECT_EQ(list->ListCount() > 0 && list->Cell(0, 0) == "Trip", c.holdsAnEntry) << c.what;
+        App()->CancelClose();
     }
 }
 

@@ -8,6 +8,9 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
 #include "framework/FileStamp.h"
+#include "framework/FolderItem.h"
+#include "library/AppPreferences.h"
+#include "library/RegistrationValues.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -79,6 +82,78 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
         App()->Activate();
         EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
         EXPECT_EQ(list->ListCount(), exists("Later") ? 2 : 1) << c.what;
+    }
+}
+
+// Every input the start's refresh built the rows or their height from, changed once
+// that refresh had read it (before the start noted its list, or after), has the
+// activation rebuild; unchanged, the activation keeps the start's rows.
+TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
+{
+    using namespace MainModule;
+    using RegistrationValues::Target;
+    const auto restore = qScopeGuard(
+        [iPhoto = iPhotoCreatorCode, iMovie = iMovieCreatorCode, aperture = apertureCreatorCode, app = apertureApp] {
+            iPhotoCreatorCode = iPhoto;
+            iMovieCreatorCode = iMovie;
+            apertureCreatorCode = aperture;
+            apertureApp = app;
+        });
+    iPhotoCreatorCode = "iPho";
+    iMovieCreatorCode = "hook";
+    apertureCreatorCode = "ApEx";
+    const QString first = library("First");
+    const QString other = library("Other");
+    const QString aperture = makeDir("Applications/Aperture.app");
+    const auto makeCurrent = [](Target target, const QString& path) {
+        const QString value = RegistrationValues::registerLibraryString(FolderItem(path), target);
+        const QString domain = RegistrationValues::domainOf(target);
+        const QString key = RegistrationValues::keyOf(target);
+        ASSERT_TRUE(target == Target::IApps ? AppPreferences::setArray(domain, key, {value})
+                                            : AppPreferences::setString(domain, key, value));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"iPhoto uses another library", [&] { makeCurrent(Target::IPhoto, other); }, true},
+        {"iMovie uses another library", [&] { makeCurrent(Target::IApps, other); }, true},
+        {"Aperture uses another library", [&] { makeCurrent(Target::Aperture, other); }, true},
+        {"Aperture is gone", [] { apertureApp = FolderItem(); }, true},
+        {"another default library", [&] { window->defaultLibrary = FolderItem(other); }, true},
+        {"the register-on-quit library is no longer kept", [] { ResetDefault = false; }, true},
+        {"another register-on-quit library", [this] { registerOnQuitLib = listFolder() + "/Other"; }, true},
+        {"thumbnails shown", [this] { window->thumbNailMode = true; }, true},
+        {"another thumbnail height", [this] { window->libListRowHeight = 64; }, true},
+        {"another path mode", [] { pathMode = 1; }, true},
+    };
+    entry(first);
+    for (const bool beforeNote : {true, false}) {
+        for (const auto& c : cases) {
+            for (const Target target : {Target::IPhoto, Target::IApps, Target::Aperture})
+                makeCurrent(target, first);
+            apertureApp = FolderItem(aperture);
+            window->defaultLibrary = FolderItem(first);
+            ResetDefault = true;
+            registerOnQuitLib = listFolder() + "/First";
+            window->thumbNailMode = false;
+            window->libListRowHeight = 48;
+            pathMode = 0;
+            const qint64 began = refreshBegan(true);
+            refresh("First");
+            if (beforeNote)
+                c.change();
+            noteStartRefresh(began);
+            ListBox3* list = window->LibraryList();
+            list->setCell(0, 1, "as the start left it");
+            if (!beforeNote)
+                c.change();
+            App()->Activate();
+            EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt)
+                << c.what << (beforeNote ? ", before the start noted its list" : "");
+        }
     }
 }
 
