@@ -6,6 +6,7 @@
 // peak memory.
 #include "FirstPaint.h"
 
+#include "app/CommandLineItems.h"
 #include "core/MainProgram.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
@@ -32,7 +33,7 @@ void reportPeakOnceThumbnailsAreIn()
 int main(int argc, char** argv)
 {
     const int rows = qEnvironmentVariableIntValue("SHV_BENCH_ROWS");
-    return runMainProgram(argc, argv, [rows] {
+    return runMainProgram(argc, argv, &CommandLineItems::paths, [rows] {
         ListBox3* list = ListWindow()->LibraryList();
         const auto ready = [list, rows] {
             if (!ListWindow()->isVisible())

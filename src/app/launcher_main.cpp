@@ -1,7 +1,7 @@
 // ShvLauncher: the per-library launcher template, copied by Shelvana once per library.
+#include "app/CommandLineItems.h"
 #include "companions/launcher/LauncherController.h"
 #include "platform/Bundle.h"
-#include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,7 +17,7 @@ int main(int argc, char** argv)
                      Qt::QueuedConnection);
 
     // Qt has taken its own options out of argv by now.
-    const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
+    const QStringList files = CommandLineItems::paths(argc - 1, argv + 1);
     if (!files.isEmpty() && controller.openFiles(files))
         return 0;
     QTimer::singleShot(0, &controller, &LauncherController::applicationDidFinishLaunching);

@@ -1,4 +1,5 @@
 // Shelvana Menu: the tray menu of Shelvana's libraries.
+#include "app/CommandLineItems.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
 #include "platform/SingleInstance.h"
@@ -25,11 +26,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
-    const QStringList files = SingleInstance::itemPaths(argc - 1, argv + 1);
+    const QStringList files = CommandLineItems::paths(argc - 1, argv + 1);
     // One tray icon per user: a second start hands its files to the running one. The
     // menu only reads the list and replaces its own preferences file whole, so menus
     // of two sessions can spoil nothing: the session's private folder may hold the lock.
-    SingleInstance instance(QStringLiteral("Shelvana Menu"), QString());
+    // Its private folders are Shelvana's.
+    SingleInstance instance(QStringLiteral("Shelvana Menu"), QStringLiteral("Shelvana"), QString());
     if (const std::optional<int> status = instance.startOrEnd(files))
         return *status;
     logFilesToOpen(files);

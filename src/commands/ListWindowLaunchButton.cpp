@@ -85,7 +85,7 @@ public:
         dialog.setControls(QStringLiteral("OK,Cancel;Don't Ask This Again"));
         dialog.setDefault(0);
         dialog.setCancel(1);
-        dialog.iconMode = 2;
+        dialog.iconMode = WarningDlg::CautionIcon;
         dialog.fitToMessage(question);
         w->show();
         dialog.ShowModal();

@@ -4,12 +4,6 @@
 #include "framework/FileName.h"
 
 namespace FailureNotice {
-namespace {
-
-constexpr int stopIcon = 3;
-
-} // namespace
-
 QString text(const QString& operation, const QString& name, const QString& reason)
 {
     const QString failed = QStringLiteral("Shelvana could not %1 \"%2\"").arg(operation, FileName::shown(name));
@@ -21,7 +15,7 @@ void show(QWidget* window, const QString& operation, const QString& name, const 
     const QString message = text(operation, name, reason);
     qWarning("%s", qUtf8Printable(message));
     class WarningDlg sheet(window);
-    sheet.iconMode = stopIcon;
+    sheet.iconMode = WarningDlg::StopIcon;
     sheet.allowCopy = true;
     sheet.setControls(QStringLiteral("OK,,,;"));
     sheet.setDefault(0);

@@ -31,6 +31,63 @@ FolderItem validated(const FolderItem& app, const QString& code)
     return App()->validateApp(app, code, false);
 }
 
+constexpr int allPages = -1;
+constexpr int applicationsPage = 4; // its settings are found again, not copied
+
+bool onPage(int page, int asked)
+{
+    return asked == page || asked == allPages;
+}
+
+// A setting of a preferences page with its factory-default twin and the value
+// that twin is given.
+template <class T>
+struct Setting {
+    int page;
+    T* variable;
+    T* factory;
+    T factoryValue;
+};
+
+const Setting<bool> boolSettings[] = {
+    {0, &ReturnKeySelect, &FDReturnKeySelect, true},
+    {0, &EnterKeySelect, &FDEnterKeySelect, false},
+    {0, &DoubleClickSelect, &FDDoubleClickSelect, true},
+    {0, &ConfirmDelete, &FDConfirmDelete, true},
+    {0, &ColorFeedback, &FDColorFeedback, true},
+    {0, &HelpTags, &FDHelpTags, true},
+    {0, &QuitOnSelect, &FDQuitOnSelect, true},
+    {0, &ResetDefault, &FDResetDefault, false},
+    {0, &saveIPhotoPrefs, &FDsaveIPhotoPrefs, false},
+    {1, &AttemptMountAtStartup, &FDAttemptMountAtStartup, true},
+    {1, &checkVersionAtStartup, &FDcheckVersionAtStartup, true},
+    {5, &ShvMMode, &FDShvMMode, false},
+    {5, &ShvMLogin, &FDShvMLogin, false},
+};
+
+const Setting<int> intSettings[] = {
+    {1, &OnStartup, &FDOnStartup, 1},
+    {2, &OnSelect, &FDOnSelect, 1},
+    {2, &QuitOnSelect2, &FDQuitOnSelect2, 0},
+    {3, &DockMenuPrefs, &FDDockMenuPrefs, 253},
+};
+
+template <class T, size_t count>
+void setFactoryValues(const Setting<T> (&settings)[count])
+{
+    for (const Setting<T>& s : settings)
+        *s.factory = s.factoryValue;
+}
+
+template <class T, size_t count>
+void resetSettings(const Setting<T> (&settings)[count], int page)
+{
+    for (const Setting<T>& s : settings) {
+        if (onPage(s.page, page))
+            *s.variable = *s.factory;
+    }
+}
+
 void resetApplications()
 {
     iPhotoCreatorCode = QStringLiteral("iPho");
@@ -58,31 +115,18 @@ void initDefaults()
 {
     try {
         makeLogEntry(QStringLiteral("Initializing Defaults (Enter MM.initDefaults)"), 1);
-        FDReturnKeySelect = true;
-        FDEnterKeySelect = false;
-        FDDoubleClickSelect = true;
-        FDColorFeedback = true;
-        FDConfirmDelete = true;
-        FDQuitOnSelect = true;
-        FDQuitOnSelect2 = 0;
-        FDOnSelect = 1;
-        FDOnStartup = 1;
-        FDHelpTags = true;
-        FDResetDefault = false;
-        FDDockMenuPrefs = 253;
+        setFactoryValues(boolSettings);
+        setFactoryValues(intSettings);
         launchCount = 0;
-        FDAttemptMountAtStartup = true;
 
         FDiPhotoApp = inApplications(QStringLiteral("iPhoto.app"));
         FDiMovieApp = inApplications(QStringLiteral("iMovie.app"));
         if (!FDiMovieApp.exists())
             FDiMovieApp = inApplications(QStringLiteral("iMovie HD.app"));
         FDiDVDApp = inApplications(QStringLiteral("iDVD.app"));
-        FDcheckVersionAtStartup = true;
         FDSearchList = SpecialFolder::UserHome().posixPath();
         FDiWebApp = inApplications(QStringLiteral("iWeb.app"));
         FDapertureApp = inApplications(QStringLiteral("Aperture.app"));
-        FDsaveIPhotoPrefs = false;
 
         FDShvMApp = menuAppInOwnBundle();
         FDShvMCreatorCode = QStringLiteral("ShvM");
@@ -106,35 +150,10 @@ QTextEdit* ddwEF()
 void resetPrefs(int page)
 {
     try {
-        const auto onPage = [page](int group) { return page == group || page == -1; };
-        if (onPage(0)) {
-            ReturnKeySelect = FDReturnKeySelect;
-            EnterKeySelect = FDEnterKeySelect;
-            DoubleClickSelect = FDDoubleClickSelect;
-            ConfirmDelete = FDConfirmDelete;
-            ColorFeedback = FDColorFeedback;
-            HelpTags = FDHelpTags;
-            QuitOnSelect = FDQuitOnSelect;
-            ResetDefault = FDResetDefault;
-            saveIPhotoPrefs = FDsaveIPhotoPrefs;
-        }
-        if (onPage(1)) {
-            OnStartup = FDOnStartup;
-            AttemptMountAtStartup = FDAttemptMountAtStartup;
-            checkVersionAtStartup = FDcheckVersionAtStartup;
-        }
-        if (onPage(2)) {
-            OnSelect = FDOnSelect;
-            QuitOnSelect2 = FDQuitOnSelect2;
-        }
-        if (onPage(3))
-            DockMenuPrefs = FDDockMenuPrefs;
-        if (onPage(4))
+        resetSettings(boolSettings, page);
+        resetSettings(intSettings, page);
+        if (onPage(applicationsPage, page))
             resetApplications();
-        if (onPage(5)) {
-            ShvMMode = FDShvMMode;
-            ShvMLogin = FDShvMLogin;
-        }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.resetPrefs");
     }

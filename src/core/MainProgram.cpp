@@ -15,7 +15,7 @@
 
 #include <QTimer>
 
-int runMainProgram(int argc, char** argv, const std::function<void()>& beforeStart)
+int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const std::function<void()>& beforeStart)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -23,7 +23,7 @@ int runMainProgram(int argc, char** argv, const std::function<void()>& beforeSta
     class App app(argc, argv);
     FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
-    const QStringList items = SingleInstance::itemPaths(argc - 1, argv + 1);
+    const QStringList items = itemPaths(argc - 1, argv + 1);
     SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;

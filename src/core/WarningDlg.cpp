@@ -260,9 +260,9 @@ void WarningDlg::IconCanvas_Paint(QPainter& g)
         update();
     }
     static const QHash<int, QStyle::StandardPixmap> icons = {
-        {1, QStyle::SP_MessageBoxInformation},
-        {2, QStyle::SP_MessageBoxWarning},
-        {3, QStyle::SP_MessageBoxCritical},
+        {NoteIcon, QStyle::SP_MessageBoxInformation},
+        {CautionIcon, QStyle::SP_MessageBoxWarning},
+        {StopIcon, QStyle::SP_MessageBoxCritical},
     };
     if (icons.contains(iconMode))
         g.drawPixmap(0, 0, style()->standardIcon(icons.value(iconMode), nullptr, this).pixmap(32, 32));

@@ -34,13 +34,15 @@ public:
     static constexpr int baseWidth = 444;
     static constexpr int baseHeight = 173;
     static constexpr int linkLineHeight = 20;
+    // The codes of iconMode; any other value shows no icon.
+    enum IconMode { NoIcon = 0, NoteIcon = 1, CautionIcon = 2, StopIcon = 3 };
 
     explicit WarningDlg(QWidget* parent = nullptr);
 
     int result = 0;
     std::array<bool, 5> persistent{};
     QPixmap iconPict;
-    int iconMode = 0; // 1 note, 2 caution, 3 stop, any other none
+    int iconMode = NoIcon;
     int buttonCount = 0;
     QString mainWindowTitle; // shown by the main window while the dialog is active
     QString saveMainWindowTitle;

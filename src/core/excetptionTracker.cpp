@@ -1,3 +1,4 @@
+// The name is kept as the design gives it, spelling and all.
 #include "core/excetptionTracker.h"
 
 #include "core/MainModuleUtilities.h"

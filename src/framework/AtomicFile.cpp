@@ -1,5 +1,6 @@
 #include "framework/AtomicFile.h"
 
+#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
 #include "framework/FileName.h"
@@ -14,12 +15,7 @@
 
 namespace {
 
-bool fail(QString* error, const QString& message)
-{
-    if (error)
-        *error = message;
-    return false;
-}
+using FailureLog::fail;
 
 QString systemError()
 {

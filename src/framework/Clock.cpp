@@ -7,8 +7,15 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
+#include <ctime>
+#include <limits>
+
 namespace {
 std::optional<qint64> fake;
+// Read on the threads that list folders and load thumbnails as well.
+constexpr qint64 realtimeRuns = std::numeric_limits<qint64>::min();
+std::atomic<qint64> fakeRealtime{realtimeRuns};
 std::function<void(double)> fakeDelay;
 int eventsHeld = 0;
 
@@ -46,6 +53,15 @@ qint64 Clock::ticks()
     return microseconds() * 60 / 1000000;
 }
 
+qint64 Clock::realtimeNs()
+{
+    if (const qint64 now = fakeRealtime.load(std::memory_order_relaxed); now != realtimeRuns)
+        return now;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 qint64 Clock::doubleClickTicks()
 {
     return qint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 60 / 1000;
@@ -72,6 +88,11 @@ Clock::EventsHeld::~EventsHeld()
 void Clock::setFakeMicroseconds(std::optional<qint64> now)
 {
     fake = now;
+}
+
+void Clock::setFakeRealtimeNs(std::optional<qint64> now)
+{
+    fakeRealtime.store(now.value_or(realtimeRuns), std::memory_order_relaxed);
 }
 
 void Clock::setFakeDelay(std::function<void(double)> delay)

@@ -5,13 +5,16 @@
 #include <optional>
 
 // The program's clocks: microseconds and ticks (sixtieths of a second) since
-// the program started, the desktop's double-click interval in ticks, and a wait
-// that keeps timers and painting going. Tests can stop the clock at a value of
-// their own and replace the wait.
+// the program started, the wall clock that file systems stamp changes by, the
+// desktop's double-click interval in ticks, and a wait that keeps timers and
+// painting going. Tests can stop the clocks at values of their own and replace the wait.
 namespace Clock {
 qint64 microseconds();
 qint64 ticks();
 qint64 doubleClickTicks();
+// Nanoseconds since the epoch on the system's real-time clock, the one a file's
+// modification and change times are taken from. Any thread may read it.
+qint64 realtimeNs();
 // Waits `seconds`, letting timers and painting run meanwhile but holding back
 // user input, so that a click cannot start what the wait is part of once more
 // (while an EventsHeld lives, nothing runs meanwhile).
@@ -29,5 +32,6 @@ public:
 };
 
 void setFakeMicroseconds(std::optional<qint64> now);          // nullopt lets it run again
+void setFakeRealtimeNs(std::optional<qint64> now);            // nullopt lets it run again
 void setFakeDelay(std::function<void(double seconds)> delay); // empty restores the real wait
 }

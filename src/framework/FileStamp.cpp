@@ -1,5 +1,6 @@
 #include "framework/FileStamp.h"
 
+#include "framework/Clock.h"
 #include "framework/FileName.h"
 
 #include <ctime>
@@ -29,7 +30,5 @@ FileStamp FileStamp::of(const struct stat& info)
 
 qint64 FileStamp::clockNs()
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return nanoseconds(now);
+    return Clock::realtimeNs();
 }

@@ -31,7 +31,8 @@ struct FileStamp {
     enum class Links { Follow, Own }; // a link's target's stamp, or the link's own
     static FileStamp of(const QString& path, Links links = Links::Follow);
     static FileStamp of(const struct stat& info);
-    // The clock file systems stamp changes by, in nanoseconds: read it before the stat.
+    // The clock file systems stamp changes by, in nanoseconds (Clock::realtimeNs, which
+    // tests can set): read it before the stat.
     static qint64 clockNs();
 
     bool exists() const { return size >= 0; }

@@ -380,13 +380,13 @@ bool FolderItem::createEmptyFile(const AppleDouble& info) const
         return fail(QStringLiteral("%1 exists already").arg(m_path));
     if (!prepareNewItem())
         return false;
-    QString why;
-    if (!Sidecar::write(m_path, info, &why))
-        return fail(why);
-    if (AtomicFile::createEmpty(m_path, &why))
+    // Both say why they failed.
+    if (!Sidecar::write(m_path, info, &m_lastError))
+        return false;
+    if (AtomicFile::createEmpty(m_path, &m_lastError))
         return true;
     Sidecar::removeLeftover(m_path);
-    return fail(why);
+    return false;
 }
 
 // Where this item goes for a copy or move to destination: into it under its own
@@ -544,8 +544,7 @@ bool FolderItem::writeAll(const QByteArray& data) const
     requireItem();
     if (!prepareNewItem())
         return false;
-    QString why;
-    return AtomicFile::write(m_path, data, &why) || fail(why);
+    return AtomicFile::write(m_path, data, &m_lastError); // which says why it failed
 }
 
 // ---- Resource fork ---------------------------------------------------------------------

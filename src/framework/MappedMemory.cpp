@@ -1,5 +1,6 @@
 #include "framework/MappedMemory.h"
 
+#include "framework/FailureLog.h"
 #include "framework/RegularFile.h"
 
 #include <array>
@@ -131,8 +132,7 @@ void askForHugePages(char* range, size_t length)
 
 std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
 {
-    if (error)
-        *error = why;
+    FailureLog::fail(error, why);
     return nullptr;
 }
 
@@ -231,7 +231,7 @@ std::optional<QByteArray> MappedMemory::readWhole(const QString& path, QString* 
         if (!bytes)
             why = file.lastError();
     }
-    if (!why.isEmpty() && error)
-        *error = why;
+    if (!why.isEmpty())
+        FailureLog::fail(error, why);
     return why.isEmpty() ? bytes : std::nullopt;
 }

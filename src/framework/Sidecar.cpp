@@ -74,13 +74,7 @@ AppleDouble Sidecar::read(const QString& itemPath)
 
 bool Sidecar::write(const QString& itemPath, const AppleDouble& sidecar, QString* error)
 {
-    QString why;
-    if (AtomicFile::write(pathFor(itemPath), sidecar.encode(), &why))
-        return true;
-    qWarning("Mac information of %s not written: %s", qUtf8Printable(itemPath), qUtf8Printable(why));
-    if (error)
-        *error = why;
-    return false;
+    return AtomicFile::write(pathFor(itemPath), sidecar.encode(), error); // which says why it failed
 }
 
 void Sidecar::removeLeftover(const QString& itemPath)

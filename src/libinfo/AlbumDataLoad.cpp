@@ -56,8 +56,6 @@ bool AlbumDataLoad::start(const FolderItem& file, Done done)
         } catch (RuntimeException& e) {
             qWarning("%s: %s", qUtf8Printable(file.absolutePath()), qUtf8Printable(e.message()));
         }
-        if (!refusal.isEmpty())
-            qWarning("Album data not read: %s", qUtf8Printable(refusal));
         QMetaObject::invokeMethod(
             self.data(),
             [self, root, refusal, key, generation, done] {

@@ -53,7 +53,6 @@ using LibraryRows::PictureCell;
 
 // Waits for another application to quit are bounded by this many microseconds.
 constexpr double quitLimit = 5000000.0;
-enum IconMode { NoteIcon = 1, CautionIcon = 2, StopIcon = 3 };
 enum LaunchMode { RegisterNothing = 0, DefaultLibrary = 1, SelectedLibrary = 2 };
 
 const QString ownCreatorCode = QStringLiteral("ShvK");
@@ -170,7 +169,7 @@ std::unique_ptr<class WarningDlg> folderSheet(class ListWindow& window)
 // warning off when it has a caption.
 void setRefusal(class WarningDlg& sheet, const QString& boxCaption)
 {
-    sheet.iconMode = StopIcon;
+    sheet.iconMode = WarningDlg::StopIcon;
     sheet.setControls(QStringLiteral("OK,,,;") + boxCaption);
     sheet.setDefault(0);
     sheet.setCancel(0);
@@ -321,7 +320,7 @@ QString markedName(const LibraryRows::Listing& listing, int row)
 bool mayQuitIPhoto(class ListWindow& window)
 {
     class WarningDlg& sheet = *WarningDlg();
-    sheet.iconMode = CautionIcon;
+    sheet.iconMode = WarningDlg::CautionIcon;
     sheet.setControls(QStringLiteral("Cancel,,,iPhoto;Don't Ask This Again"));
     sheet.setDefault(0);
     sheet.setCancel(0);
@@ -551,7 +550,7 @@ bool ListWindow::analyzeLib(const FolderItem& item, bool beep)
         const std::unique_ptr<class WarningDlg> sheet = folderSheet(*this);
         QString message;
         if (verdict == LibraryCheck::Verdict::EmptyFolder) {
-            sheet->iconMode = NoteIcon;
+            sheet->iconMode = WarningDlg::NoteIcon;
             sheet->setControls(QStringLiteral("Add,Cancel;Don't Show This Tip Again"));
             sheet->setDefault(0);
             sheet->setCancel(1);
@@ -683,7 +682,7 @@ void ListWindow::DeleteLibrary(int row)
         Hold::Holder quiet(list->disableChange);
         bool confirmed = true;
         if (MainModule::ConfirmDelete) {
-            sheet->iconMode = StopIcon;
+            sheet->iconMode = WarningDlg::StopIcon;
             sheet->setDefault(0);
             sheet->setCancel(0);
             sheet->setControls(QStringLiteral("Cancel,Delete;Don't Ask This Again"));

@@ -45,7 +45,7 @@ void ListWindow::helpWithMissingLibrary(const FolderItem& aliasFile)
         dialog.resize(dialog.width() + widerBy, dialog.height());
         dialog.mainWindowTitle = QStringLiteral("Missing Library");
         dialog.allowCopy = true;
-        dialog.iconMode = 1;
+        dialog.iconMode = WarningDlg::NoteIcon;
         dialog.setControls(QStringLiteral("OK,Re-Link,,;"));
         dialog.setDefault(OkButton);
         dialog.setCancel(OkButton);

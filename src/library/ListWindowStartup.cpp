@@ -61,7 +61,7 @@ void showWelcomeTip(class ListWindow& window)
     dialog.resize(WarningDlg::baseWidth + welcomeWiderBy, dialog.height());
     dialog.mainWindowTitle = QStringLiteral("Welcome");
     dialog.allowCopy = true;
-    dialog.iconMode = 1;
+    dialog.iconMode = WarningDlg::NoteIcon;
     dialog.setControls(QStringLiteral("OK,,,;Don't Show This Tip Again"));
     dialog.setDefault(0);
     dialog.setCancel(0);
@@ -88,7 +88,7 @@ bool handleRunningIPhoto(class ListWindow& window)
     makeLogEntry(QStringLiteral("  Display Warning Dialog."), 0);
     class WarningDlg* dialog = WarningDlg();
     dialog->resize(WarningDlg::baseWidth, WarningDlg::baseHeight);
-    dialog->iconMode = 2;
+    dialog->iconMode = WarningDlg::CautionIcon;
     dialog->WarningMsgST->setPlainText(
         QStringLiteral("iPhoto is already running.  What would you like to do: Continue, Quit iPhoto now, or quit "
                        "Shelvana now?"));

@@ -33,10 +33,9 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to)
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
         return refuse(QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
     const std::optional<QByteArray> bytes = from.readAll(PropertyList::largestFile);
-    QString error = from.lastError();
-    if (!bytes || !AtomicFile::write(to.posixPath(), *bytes, &error))
-        return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), error));
-    return true;
+    if (!bytes)
+        return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), from.lastError()));
+    return AtomicFile::write(to.posixPath(), *bytes); // which says why it failed
 }
 
 // An entry at a copy's name is another library's, never the copy: it is neither

@@ -1,6 +1,6 @@
 #include "library/ThumbnailLoader.h"
 
-#include "library/ThumbnailFile.h"
+#include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
 #include <QFutureWatcher>
@@ -43,7 +43,7 @@ ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, Take take)
     const qint64 began = FileStamp::clockNs();
     ThumbnailLoader::Read read{job.code, FileStamp::of(job.path)};
     read.settled = read.stamp.isSettled(began);
-    std::optional<QByteArray> bytes = ThumbnailFile::readBytes(job.path);
+    std::optional<QByteArray> bytes = ThumbnailBytes::read(job.path);
     if (bytes) {
         // A decoded picture's digest is asked for only while its stamp is not settled.
         if (take == Take::Digest || (take == Take::DigestAndPicture && !read.settled))
@@ -84,7 +84,7 @@ ThumbnailLoader::~ThumbnailLoader()
 QImage ThumbnailLoader::decode(const QString& path)
 {
     QImage picture;
-    if (std::optional<QByteArray> bytes = ThumbnailFile::readBytes(path))
+    if (std::optional<QByteArray> bytes = ThumbnailBytes::read(path))
         readThumbnail(*bytes, &picture);
     return picture;
 }

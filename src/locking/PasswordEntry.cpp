@@ -1,18 +1,13 @@
 #include "locking/PasswordEntry.h"
 
+#include "framework/FailureLog.h"
 #include "framework/ResourceFork.h"
 #include "locking/PasswordRecord.h"
 #include "platform/Keychain.h"
 
 namespace {
 
-bool fail(QString* error, const QString& why)
-{
-    qWarning("%s", qUtf8Printable(why));
-    if (error)
-        *error = why;
-    return false;
-}
+using FailureLog::fail;
 
 } // namespace
 

@@ -5,7 +5,6 @@
 
 namespace {
 const QString twoLines = QStringLiteral("\r\r");
-enum IconMode { Caution = 2, Stop = 3 };
 } // namespace
 
 bool PasswordQuestions::deleteForgottenLibrary(const QString& name)
@@ -19,7 +18,7 @@ bool PasswordQuestions::deleteForgottenLibrary(const QString& name)
         + twoLines + QStringLiteral("Do you want to delete this Library from the Library List now?");
     class WarningDlg dlg;
     dlg.fitToMessage(message);
-    dlg.iconMode = Stop;
+    dlg.iconMode = WarningDlg::StopIcon;
     dlg.setDefault(0);
     dlg.setCancel(0);
     dlg.setControls(QStringLiteral("Cancel,Delete;"));
@@ -33,7 +32,7 @@ bool PasswordQuestions::quitIPhotoAndLock()
     class WarningDlg dlg;
     dlg.fitToMessage(QStringLiteral("This Library is currently in use by iPhoto.  Would you like to quit iPhoto now "
                                     "and lock the Library?"));
-    dlg.iconMode = Caution;
+    dlg.iconMode = WarningDlg::CautionIcon;
     dlg.setDefault(0);
     dlg.setCancel(1); // Escape must not quit anything
     dlg.setControls(QStringLiteral("Yes,No,,;"));

@@ -1,3 +1,4 @@
+// The name is kept as the design gives it.
 #include "mainwindow/ListBox3.h"
 
 #include "framework/ContextualClick.h"

@@ -1,3 +1,4 @@
+// The name is kept as the design gives it.
 #pragma once
 
 #include "framework/FolderItem.h"

@@ -2,6 +2,7 @@
 
 #include "formats/DesktopEntry.h"
 #include "framework/AtomicFile.h"
+#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "platform/Bundle.h"
@@ -15,13 +16,7 @@ namespace {
 
 constexpr int gioLimitMs = 10'000;
 
-bool fail(QString* error, const QString& why)
-{
-    qWarning("%s", qUtf8Printable(why));
-    if (error)
-        *error = why;
-    return false;
-}
+using FailureLog::fail;
 
 // File managers start an entry in the user's folders only once it is trusted.
 void markTrusted(const QString& entry)
@@ -92,8 +87,8 @@ bool write(const QString& bundle, const QString& icon, QString* error)
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n"
                                         "Terminal=false\nStartupNotify=false\n")
                              .arg(DesktopEntry::escaped(shownName(bundle)), *exec, DesktopEntry::escaped(icon));
-    if (!AtomicFile::write(entry, text.toUtf8(), &why))
-        return fail(error, QStringLiteral("%1 could not be written: %2").arg(entry, why));
+    if (!AtomicFile::write(entry, text.toUtf8(), error))
+        return false; // AtomicFile said why
     if (!FileCalls::setMode(entry, 0755))
         return fail(error, QStringLiteral("%1 could not be made executable").arg(entry));
     markTrusted(entry);

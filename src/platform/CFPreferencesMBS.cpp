@@ -1,3 +1,4 @@
+// The name is kept as the design gives it.
 #include "platform/CFPreferencesMBS.h"
 
 #include "framework/AtomicFile.h"
@@ -91,9 +92,7 @@ bool writeChanges(const QString& path, const QVariantMap& changes, QString* erro
     const QByteArray data = PropertyList::serialize(*values, format, &why);
     if (data.isEmpty())
         return fail(why);
-    if (!AtomicFile::write(path, data, &why))
-        return fail(why);
-    return true;
+    return AtomicFile::write(path, data, error); // which says why it failed
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "formats/DesktopEntry.h"
 #include "framework/AtomicFile.h"
+#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/RegularFile.h"
@@ -54,13 +55,7 @@ QString entryStem(const QString& name)
     return stem.isEmpty() ? QStringLiteral("login-item") : stem;
 }
 
-bool fail(QString* error, const QString& why)
-{
-    qWarning("Login items: %s", qUtf8Printable(why));
-    if (error)
-        *error = why;
-    return false;
-}
+using FailureLog::fail;
 
 } // namespace
 
@@ -85,7 +80,7 @@ bool LoginItems::AddFile(const QString& bundle, bool, QString* error)
     const QString program = Bundle::executable(bundle);
     const QString folder = autostartFolder();
     if (program.isEmpty())
-        return fail(error, QStringLiteral("%1 has no program to start").arg(FileName::shown(bundle)));
+        return fail(error, QStringLiteral("%1 has no program to start as a login item").arg(FileName::shown(bundle)));
     // Something else in the folder's place fails the write below, for the system's reason.
     const FileCalls::FailureWatch watch;
     if (FileCalls::targetKindOf(folder) == FileCalls::Kind::Missing && !FileCalls::makeFolders(folder))
@@ -101,9 +96,8 @@ bool LoginItems::AddFile(const QString& bundle, bool, QString* error)
                                   [&](const Entry& e) { return !e.enabled && e.bundle == cleanBundle; });
     const QString path = off != m_entries.end() ? off->file
                                                 : folder + QLatin1Char('/') + freeEntryName(folder, entryStem(name));
-    QString why;
-    if (!AtomicFile::write(path, text.toUtf8(), &why))
-        return fail(error, why);
+    if (!AtomicFile::write(path, text.toUtf8(), error))
+        return false; // AtomicFile said why
     if (off != m_entries.end())
         off->enabled = true;
     else
@@ -114,10 +108,10 @@ bool LoginItems::AddFile(const QString& bundle, bool, QString* error)
 bool LoginItems::Remove(int index, QString* error)
 {
     if (index < 0 || index >= Count())
-        return fail(error, QStringLiteral("there is no item %1").arg(index));
+        return fail(error, QStringLiteral("there is no login item %1").arg(index));
     const FileCalls::FailureWatch watch;
     if (!FileCalls::unlink(m_entries[index].file))
-        return fail(error, QStringLiteral("could not delete %1: %2")
+        return fail(error, QStringLiteral("could not delete the login item %1: %2")
                                .arg(FileName::shown(m_entries[index].file), watch.reason()));
     m_entries.removeAt(index);
     return true;

@@ -6,13 +6,11 @@
 #include "platform/HandOverMessage.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -115,24 +113,25 @@ struct Candidate {
 };
 
 // Where the private folder may be, in order. The first is the session's, the others
-// are named for this user (and host, for a home shared between machines).
-QList<Candidate> candidates()
+// are named for the family and this user (and host, for a home shared between machines).
+QList<Candidate> candidates(const QByteArray& family)
 {
     QList<Candidate> places;
     if (const QByteArray runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.isEmpty())
         places.append({runtime, false});
     const QByteArray temp = absoluteVariable("TMPDIR");
-    places.append({(temp.isEmpty() ? QByteArray("/tmp") : temp) + "/Shelvana-" + QByteArray::number(::getuid()), true});
+    places.append(
+        {(temp.isEmpty() ? QByteArray("/tmp") : temp) + '/' + family + '-' + QByteArray::number(::getuid()), true});
     if (const QByteArray home = absoluteVariable("HOME"); !home.isEmpty())
-        places.append({home + "/.cache/Shelvana-" + QSysInfo::machineHostName().toUtf8(), true});
+        places.append({home + "/.cache/" + family + '-' + QSysInfo::machineHostName().toUtf8(), true});
     return places;
 }
 
 // The first usable candidate, opened; -1 and the last one's path and reason when
 // none is.
-int openPrivateFolder(QByteArray* path, QString* why)
+int openPrivateFolder(const QByteArray& family, QByteArray* path, QString* why)
 {
-    for (const Candidate& place : candidates()) {
+    for (const Candidate& place : candidates(family)) {
         if (place.made)
             FileCalls::makeFolders(FileName::decode(place.path), privateFolderMode);
         *path = place.path;
@@ -206,21 +205,13 @@ bool senderLeft(int connection)
     return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR));
 }
 
-QString currentFolder()
-{
-    char* folder = ::getcwd(nullptr, 0);
-    const QString path = folder ? FileName::decode(folder) : QString();
-    std::free(folder);
-    return path;
-}
-
 } // namespace
 
-SingleInstance::SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent)
+SingleInstance::SingleInstance(const QString& name, const QString& family, const QString& lockedFolder, QObject* parent)
     : QObject(parent), m_name(name), m_lockedFolder(FileName::encode(lockedFolder))
 {
     QString why;
-    m_folder = openPrivateFolder(&m_folderPath, &why);
+    m_folder = openPrivateFolder(FileName::encode(family), &m_folderPath, &why);
     if (m_folder < 0)
         refuseFor(m_folderPath, why);
 }
@@ -536,24 +527,4 @@ bool SingleInstance::answer(int connection) const
     const HandOverMessage::Answer said = m_taking ? m_taking() : HandOverMessage::Answer::Taken;
     const char byte = HandOverMessage::answerByte(said);
     return ::send(connection, &byte, 1, MSG_NOSIGNAL) == 1 && said == HandOverMessage::Answer::Taken;
-}
-
-QStringList SingleInstance::itemPaths(int count, const char* const* arguments)
-{
-    QStringList paths;
-    QString folder;
-    for (int i = 0; i < count; ++i) {
-        QString path = FileName::decode(arguments[i]);
-        if (!path.startsWith(u'/')) {
-            if (folder.isNull())
-                folder = currentFolder();
-            if (folder.isEmpty()) {
-                qWarning("\"%s\" is not opened: the current folder is unknown", qUtf8Printable(FileName::shown(path)));
-                continue;
-            }
-            path = folder + u'/' + path;
-        }
-        paths << QDir::cleanPath(path);
-    }
-    return paths;
 }

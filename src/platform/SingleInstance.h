@@ -25,18 +25,26 @@ class QSocketNotifier;
 // ("<name>.socket") and ends once the running one has answered that it took them. The
 // socket lives in a folder that only this user owns and can enter, checked without
 // following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
-// folder>/Shelvana-<uid>", made if missing; else, when that name is another user's, a
-// link, a file or open to others, "~/.cache/Shelvana-<host>", which no other user can
-// make first. Each end also checks that the other is the same user. A socket path too
-// long for an address is reached through the folder's descriptor. The socket is a plain
+// folder>/<family>-<uid>", made if missing; else, when that name is another user's, a
+// link, a file or open to others, "~/.cache/<family>-<host>", which no other user can
+// make first; the programs of one family share these folders. Each end also checks
+// that the other is the same user. A socket path too long for an address is reached
+// through the folder's descriptor. The socket is a plain
 // one rather than QLocalServer, whose network library would add its load time to every
 // start, and only the same user reaches it, through a folder private to that user.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // lockedFolder (made when missing, following a link) is the folder whose lock marks
-    // the running instance; empty, the lock is the private folder's "<name>.lock".
-    SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent = nullptr);
+    // `name` names the program's socket and lock; `family` the private folders, when
+    // they are another program's. lockedFolder (made when missing, following a link)
+    // is the folder whose lock marks the running instance; empty, the lock is the
+    // private folder's "<name>.lock".
+    SingleInstance(const QString& name, const QString& family, const QString& lockedFolder, QObject* parent = nullptr);
+    // A program whose private folders are named for itself.
+    SingleInstance(const QString& name, const QString& lockedFolder, QObject* parent = nullptr)
+        : SingleInstance(name, name, lockedFolder, parent)
+    {
+    }
     ~SingleInstance() override;
 
     // Running: this start holds the lock and goes on as the running program (with no
@@ -58,10 +66,6 @@ public:
     // Items are taken only when the sender is still there to be told so.
     using Taking = std::function<HandOverMessage::Answer()>;
     void setTaking(Taking taking) { m_taking = std::move(taking); }
-
-    // The items named by command-line arguments, by their bytes, made absolute
-    // against the current folder.
-    static QStringList itemPaths(int count, const char* const* arguments);
 
 signals:
     // A second start handed these items over (none: it only wants the window), and was

@@ -19,12 +19,10 @@
 
 namespace {
 
-constexpr int noteIcon = 1;
-constexpr int cautionIcon = 2;
 const QString checkBoxCaption = QStringLiteral(";Always check for newer version at startup");
 
 struct Report {
-    int iconMode;
+    WarningDlg::IconMode iconMode;
     QString message;
     QString buttons;
     int defaultButton;
@@ -36,13 +34,13 @@ Report reportFor(VersionReply::Outcome outcome)
     using VersionReply::Outcome;
     switch (outcome) {
     case Outcome::Newer:
-        return {noteIcon,
+        return {WarningDlg::NoteIcon,
                 QStringLiteral("A newer version of Shelvana is now available.  Would you like to visit the Shelvana "
                                "Website now to check it out?"),
                 QStringLiteral("Yes,No thanks") + checkBoxCaption, 0, 1};
     case Outcome::UpToDate: {
         const class AboutWindow* about = AboutWindow();
-        return {noteIcon,
+        return {WarningDlg::NoteIcon,
                 QStringLiteral("You are already using the latest version of Shelvana:") + MainModule::CR(2)
                     + QStringLiteral("  ") + about->VersionST->text() + QStringLiteral(" (") + about->BuildST->text()
                     + QStringLiteral(")"),
@@ -50,7 +48,7 @@ Report reportFor(VersionReply::Outcome outcome)
     }
     case Outcome::Failure: break;
     }
-    return {cautionIcon,
+    return {WarningDlg::CautionIcon,
             QStringLiteral("An error occurred attempting to contact the Shelvana website.  Check your Internet "
                            "connection and try again later."),
             QStringLiteral("OK") + checkBoxCaption, 0, 0};

@@ -1,10 +1,14 @@
 // Whole-file replacement.
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FolderItem.h"
+#include "framework/Sidecar.h"
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 using AtomicFileTest = TestHome;
 
@@ -59,6 +63,34 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndTellsTheReason)
         EXPECT_EQ(watch.reason(), reason) << c.what;
         EXPECT_EQ(contentsOf(path), "old") << c.what;
         EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
+    }
+}
+
+// A failed write leaves its reason in the log once: also when the caller asks for no
+// reason, and not again from a caller that is handed it.
+TEST_F(AtomicFileTest, AFailedWriteIsLoggedOnce)
+{
+    const QString path = writeFile("Folder/prefs.plist", "old");
+    QString error;
+    const struct {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"the reason asked for", [&] { return AtomicFile::write(path, "new", &error); }},
+        {"no reason asked for", [&] { return AtomicFile::write(path, "new"); }},
+        {"a file's Mac information", [&] { return Sidecar::write(path, AppleDouble(), &error); }},
+        {"a folder item's contents", [&] { return FolderItem(path).writeAll("new"); }},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    for (const auto& c : cases) {
+        FileCalls::setFault(
+            [](FileCalls::Call call, const QString&) { return call == FileCalls::Call::Write ? ENOSPC : 0; });
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        EXPECT_FALSE(c.write()) << c.what;
+        qInstallMessageHandler(previous);
+        FileCalls::setFault({});
+        EXPECT_EQ(warnings.filter(reason).size(), 1) << c.what << ": " << qPrintable(warnings.join('\n'));
     }
 }
 

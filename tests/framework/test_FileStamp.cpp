@@ -1,3 +1,4 @@
+#include "RealtimeAhead.h"
 #include "TestHome.h"
 
 #include "framework/FileStamp.h"
@@ -79,4 +80,16 @@ TEST_F(FileStampTest, SettledOnlyWhenTheLastChangeIsOlderThanTheSettleTime)
     const FileStamp fresh = FileStamp::of(home() + "/fresh");
     EXPECT_FALSE(fresh.isSettled(FileStamp::clockNs())) << "just written";
     EXPECT_TRUE(fresh.isSettled(FileStamp::clockNs() + FileStamp::settleNs + second)) << "seen a while later";
+}
+
+// A test makes a file settled by setting the clock ahead, not by waiting.
+TEST_F(FileStampTest, TheStampClockIsTheOneTestsSet)
+{
+    writeFile("fresh", "abc");
+    const FileStamp fresh = FileStamp::of(home() + "/fresh");
+    {
+        const RealtimeAhead later(FileStamp::settleNs + second);
+        EXPECT_TRUE(fresh.isSettled(FileStamp::clockNs())) << "the clock set ahead";
+    }
+    EXPECT_FALSE(fresh.isSettled(FileStamp::clockNs())) << "the system's clock again";
 }

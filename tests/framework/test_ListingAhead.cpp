@@ -1,10 +1,10 @@
 // Listings of a folder begun ahead, on threads of their own.
+#include "RealtimeAhead.h"
 #include "TestHome.h"
 #include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <algorithm>
 
@@ -28,9 +28,7 @@ TEST_F(ListingAheadTest, TwoListingsOfALargeFolderBothFinishWhole)
         path += QByteArray::number(i);
         ::close(::open(path.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600));
     }
-    QElapsedTimer sinceMade;
-    sinceMade.start();
-    QThread::msleep(std::max<qint64>(0, 3100 - sinceMade.elapsed())); // the folder settles
+    const RealtimeAhead settled(FileStamp::settleNs + 100000000);
 
     const FileCalls::ListingAhead first(folder);
     const FileCalls::ListingAhead second(folder);

@@ -8,6 +8,7 @@
 // ends with its exit status. SINGLE_INSTANCE_LOCK_FAULT makes its lock calls fail (see
 // LockFaults.h).
 #include "LockFaults.h"
+#include "app/CommandLineItems.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     LockFaults::install(qgetenv("SINGLE_INSTANCE_LOCK_FAULT"), argv[3]);
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
     SingleInstance instance(QStringLiteral("Shelvana"), FileName::decode(argv[3]));
-    if (const std::optional<int> status = instance.startOrEnd(SingleInstance::itemPaths(argc - 4, argv + 4)))
+    if (const std::optional<int> status = instance.startOrEnd(CommandLineItems::paths(argc - 4, argv + 4)))
         return *status;
     std::printf("running\n");
     std::fflush(stdout);

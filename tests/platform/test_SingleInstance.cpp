@@ -605,6 +605,24 @@ TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
     }
 }
 
+// The private folders are named for a program's family, its socket and lock for the
+// program itself: Shelvana Menu meets in Shelvana's folders, a program of a family of
+// its own name in folders of its own.
+TEST_F(SingleInstanceTest, PrivateFoldersAreTheFamilysAndTheirFilesTheProgramsOwn)
+{
+    FallbackPlaces places;
+    SingleInstance menu("Shelvana Menu", "Shelvana", QString());
+    ASSERT_EQ(menu.start({}), SingleInstance::Start::Running) << menu.refusal().toStdString();
+    SingleInstance other("Other", QString());
+    ASSERT_EQ(other.start({}), SingleInstance::Start::Running) << other.refusal().toStdString();
+    const QByteArray otherFolder = qgetenv("TMPDIR") + "/Other-" + QByteArray::number(::getuid());
+    for (const QByteArray& path : {places.shared() + "/Shelvana Menu.socket", places.shared() + "/Shelvana Menu.lock",
+                                   otherFolder + "/Other.socket", otherFolder + "/Other.lock"}) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.constData(), &info), 0) << path.constData();
+    }
+}
+
 // The program's folder is made when missing, closed to others, and locked whole:
 // a start finds nothing of its lock in it.
 TEST_F(SingleInstanceTest, MissingProgramFolderIsMadePrivate)

@@ -34,11 +34,11 @@ bool writePicture(const QImage& picture, const QString& path)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QString error;
-    if (picture.save(&buffer, "PNG") && AtomicFile::write(path, png, &error))
-        return true;
-    qWarning("The icon picture %s could not be written: %s", qUtf8Printable(path), qUtf8Printable(error));
-    return false;
+    if (!picture.save(&buffer, "PNG")) {
+        qWarning("The icon picture %s could not be made", qUtf8Printable(path));
+        return false;
+    }
+    return AtomicFile::write(path, png); // which says why it failed
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "companions/menu/FramedThumbnails.h"
 
 #include "companions/menu/MenuPictures.h"
-#include "library/ThumbnailFile.h"
+#include "library/ThumbnailBytes.h"
 
 QImage FramedThumbnails::framed(const QString& file, int h)
 {
@@ -15,7 +15,7 @@ QImage FramedThumbnails::framed(const QString& file, int h)
     const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h;
     if (!same || !kept->settled) {
         const bool settled = stamp.isSettled(began);
-        std::optional<QByteArray> bytes = ThumbnailFile::readBytes(file);
+        std::optional<QByteArray> bytes = ThumbnailBytes::read(file);
         // A picture decoded from a file already settled is never checked by its bytes.
         const size_t digest = bytes && (same || !settled) ? qHash(*bytes) : 0;
         if (!same || digest != kept->digest) {

@@ -1,6 +1,6 @@
 #include "companions/menu/MenuPictures.h"
 
-#include "library/ThumbnailFile.h"
+#include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -25,7 +25,7 @@ QString fileName(LibraryMenu::Picture picture)
 
 QImage load(const QString& path, int height)
 {
-    std::optional<QByteArray> bytes = ThumbnailFile::readBytes(path);
+    std::optional<QByteArray> bytes = ThumbnailBytes::read(path);
     return bytes ? decode(*bytes, height) : QImage();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// A failure the user may never see still says why: the reason goes to the warning
+// log where it is found, and to the caller through `error` when it asks for it. A
+// caller that is handed the reason adds a line of its own only for what follows from
+// it, never the reason again.
+namespace FailureLog {
+
+// Logs why, fills *error with it and answers false: `return fail(error, why);`.
+bool fail(QString* error, const QString& why);
+
+} // namespace FailureLog
