@@ -11,15 +11,11 @@
 #include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "framework/FileStamp.h"
-#include "library/RefreshInputs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 
-#include <QElapsedTimer>
-
-#include <optional>
 #include <utility>
 
 void showMainWindow()
@@ -69,75 +65,7 @@ void openItems(class App& app, const QStringList& paths)
 
 namespace {
 QStringList handedOver; // waiting for a modal window to close
-
-// What the start read, for the activation that the start's showing of the window
-// brings: taken once, and only that soon after the start. A first activation later
-// than this is the user coming back, and looks afresh as any other does.
-constexpr qint64 startActivationMs = 1000;
-template <typename T>
-class ForStartActivation {
-public:
-    void keep(const T& value)
-    {
-        m_value = value;
-        m_age.start();
-    }
-    void drop() { m_value.reset(); }
-    std::optional<T> take()
-    {
-        const std::optional<T> value = std::exchange(m_value, std::nullopt);
-        return value && m_age.elapsed() < startActivationMs ? value : std::nullopt;
-    }
-
-private:
-    std::optional<T> m_value;
-    QElapsedTimer m_age;
-};
-
-// The start's refresh: what it built the rows from (nothing while the list shows no
-// row), the list folder as it was after it, and when it began.
-struct StartList {
-    std::optional<RefreshInputs> inputs;
-    FileStamp listFolder;
-    qint64 beganNs = 0;
-};
-ForStartActivation<StartList> startList;
-ForStartActivation<ProcessList::Look> startProcesses;
-
-FileStamp listFolderStamp()
-{
-    const FolderItem& folder = App()->ListFolder;
-    return FileStamp::of(folder.isNil() ? QString() : folder.posixPath());
-}
-
-// Whether this is the start's activation and nothing the start's refresh read has
-// changed since: a refresh now would build the rows that are there.
-bool showsTheStartsList(class ListWindow* window)
-{
-    const std::optional<StartList> start = startList.take();
-    return start && start->listFolder == listFolderStamp()
-        && (!start->inputs || *start->inputs == RefreshInputs::of(*window))
-        && RefreshInputs::rowsHold(*window, start->beganNs);
-}
 } // namespace
-
-void noteStartRefresh(qint64 refreshBeganNs)
-{
-    startList.drop();
-    const FileStamp listFolder = listFolderStamp();
-    if (listFolder.isSettled(refreshBeganNs))
-        startList.keep({ListWindow()->shownInputs, listFolder, refreshBeganNs});
-}
-
-void noteStartProcesses(const ProcessList::Look& look)
-{
-    startProcesses.keep(look);
-}
-
-ProcessList::Look startActivationProcesses()
-{
-    return startProcesses.take().value_or(ProcessList::Look());
-}
 
 // What a second start hands over while a sheet or question is up waits for it to
 // close; whatever came meanwhile is then opened at once.
@@ -166,7 +94,7 @@ void App::Activate()
     try {
         class ListWindow* window = ListWindow();
         ListBox3* list = window->LibraryList();
-        if (!showsTheStartsList(window)) {
+        if (!window->startReadings.takeShowsTheStartsList(*window)) {
             const Hold::Holder quiet(list->disableChange);
             const int selected = list->ListIndex();
             window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);

@@ -14,18 +14,6 @@ void connectApplicationEvents(class App& app);
 QString startListFolderPath();
 // The program's own folder, which holds the list: the running instance locks it.
 QString programFolderPath();
-// Called right after the start's refresh, with FileStamp::clockNs() as it was when
-// that refresh began: the activation that follows the start refreshes only when
-// something that refresh read has changed meanwhile, or may have unseen.
-void noteStartRefresh(qint64 refreshBeganNs);
-// Called as the start ends with its look at the processes: the activation that
-// follows the start asks which applications run from that look, unless the
-// program has launched or asked to quit one since.
-void noteStartProcesses(const ProcessList::Look& look);
-// For each activation of the main window: the start's look at the processes when
-// this is the activation that follows the start; an empty look otherwise.
-ProcessList::Look startActivationProcesses();
-
 // The application's five menu items run its own handlers.
 void bindApplicationMenuHandlers(class App& app);
 

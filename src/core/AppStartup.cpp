@@ -169,7 +169,7 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     log(QStringLiteral("Loading Library List."));
     const qint64 began = FileStamp::clockNs();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
-    noteStartRefresh(began);
+    window->startReadings.noteRefresh(window->shownInputs, began);
     quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)
@@ -309,7 +309,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         synchronizeMenuCompanion();
         checkOSVersion();
         verifyRegisterOnQuitLibrary(window);
-        noteStartProcesses(snapshot.look());
+        window->startReadings.noteProcesses(snapshot.look());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Open");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/StartReadings.h"
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 #include "framework/Hold.h"
@@ -81,6 +82,7 @@ public:
     bool defaultLibraryInList = false;
     QList<std::pair<QString, FileStamp>> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
     std::optional<RefreshInputs> shownInputs;            // what the rows shown were built from; none while no row shows
+    StartReadings startReadings;                         // what the start read, for its activation
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;

@@ -86,7 +86,7 @@ void ListWindow::keyPressEvent(QKeyEvent* e)
 void ListWindow::Event_Activate()
 {
     try {
-        ProcessList::Look startLook = startActivationProcesses();
+        ProcessList::Look startLook = startReadings.takeProcesses();
         const ProcessList::Snapshot processes(startLook);
         isActiveWindow = true;
         LibraryList()->update();

@@ -33,6 +33,16 @@ qint64 refreshBegan(bool settled)
     return FileStamp::clockNs() + (settled ? qint64(3600) * 1000000000 : 0);
 }
 
+// As the start notes what its refresh read, and its look at the processes.
+void noteStartRefresh(qint64 began)
+{
+    ListWindow()->startReadings.noteRefresh(ListWindow()->shownInputs, began);
+}
+void noteStartProcesses(const ProcessList::Look& look)
+{
+    ListWindow()->startReadings.noteProcesses(look);
+}
+
 } // namespace
 
 TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
