@@ -12,7 +12,6 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 
-#include <QCursor>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -58,16 +57,17 @@ int albumPhotoCount(const PlistDictionary& root, int majorVersion, ListBox3* inf
 void ListWindow::CMMTimer_Action()
 {
     if (CMMLocation == 0) {
+        const QPoint at = LibraryList()->ContextualMenuPosition();
         if (CMMy < ContextMenus::headingHeight) {
             buildHeaderCM(ContextMenus::headingColumnAt(CMMx, LibraryList()->header()->sectionSize(0)));
-            ListHeaderCM()->popup(QCursor::pos());
+            ListHeaderCM()->popup(at);
         } else {
             buildListCM(0);
-            ListContentCM()->popup(QCursor::pos());
+            ListContentCM()->popup(at);
         }
     } else if (CMMLocation == 1 && MainModule::IL && MainModule::IL->ListIndex() >= 0) {
         buildListCM(1);
-        ListContentCM()->popup(QCursor::pos());
+        ListContentCM()->popup(MainModule::IL->ContextualMenuPosition());
     }
 }
 

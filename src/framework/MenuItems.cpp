@@ -1,5 +1,6 @@
 #include "framework/MenuItems.h"
 
+#include "framework/KeyboardAccess.h"
 #include "framework/RuntimeException.h"
 
 #include <QApplication>
@@ -30,6 +31,24 @@ QKeySequence keySequenceFor(const QString& keyEquivalent)
     if (key.count() != 1 || key[0].key() == Qt::Key_unknown || key[0].keyboardModifiers() != Qt::NoModifier)
         throw UnsupportedFormatException("Unknown key in key equivalent: " + keyEquivalent);
     return QKeySequence(QKeyCombination(modifiers, key[0].key()));
+}
+
+QList<QChar> mnemonicLetters(const QStringList& titles)
+{
+    QList<QChar> letters;
+    QString taken;
+    for (const QString& title : titles) {
+        QChar letter;
+        for (const QChar c : title) {
+            if (c.isLetter() && !taken.contains(c, Qt::CaseInsensitive)) {
+                letter = c;
+                taken += c;
+                break;
+            }
+        }
+        letters << letter;
+    }
+    return letters;
 }
 
 // ---- MenuItem -------------------------------------------------------------------
@@ -177,6 +196,13 @@ QMenuBar* MenuBar::createMenuBar(QWidget* window)
     }
     for (MenuItem* menu : m_menus)
         bar->addMenu(createMenu(menu, bar));
+    QStringList titles{m_applicationName};
+    for (MenuItem* menu : m_menus)
+        titles << menu->text();
+    const QList<QChar> letters = mnemonicLetters(titles);
+    const QList<QAction*> shown = bar->actions();
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        shown[i]->setText(KeyboardAccess::captionWithMnemonic(titles[i], letters[i]));
     return bar;
 }
 

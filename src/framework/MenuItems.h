@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMenu;
@@ -16,6 +17,11 @@ class QWidget;
 // into a key sequence: Command is Ctrl, Option is Alt, Control is Meta. Empty for
 // an empty notation; throws UnsupportedFormatException for one it cannot read.
 QKeySequence keySequenceFor(const QString& keyEquivalent);
+
+// The Alt letters of one menu bar's titles, in their order: for each title the first
+// of its letters that no title before it took (compared without regard to case), or
+// a null character when every one of them is taken.
+QList<QChar> mnemonicLetters(const QStringList& titles);
 
 // One menu or menu item of the menu bar: a named command with its title, key
 // equivalent, enabled and visible state. A top-level menu is an item with items of
@@ -123,7 +129,8 @@ public:
     // Any menu or item by name, searched through every menu; nullptr when none.
     MenuItem* findItem(const QString& name) const;
 
-    // A menu-bar widget for a window: the application menu first, then the menus.
+    // A menu-bar widget for a window: the application menu first, then the menus, each
+    // title opened by Alt and its letter (mnemonicLetters), its text unchanged.
     QMenuBar* createMenuBar(QWidget* window);
 
     using Handler = std::function<bool()>;

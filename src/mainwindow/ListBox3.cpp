@@ -3,6 +3,7 @@
 
 #include "framework/ContextualClick.h"
 #include "framework/FileName.h"
+#include "framework/FocusFrame.h"
 #include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ColumnWidthText.h"
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -893,6 +895,11 @@ void ListBox3::keyPressEvent(QKeyEvent* event)
         event->ignore();
         return;
     }
+    if (isContextualKey(*event)) {
+        pressContextually();
+        event->accept();
+        return;
+    }
     if (KeyDown && KeyDown(MacKeys::keyString(*event))) {
         event->accept();
         return;
@@ -901,6 +908,23 @@ void ListBox3::keyPressEvent(QKeyEvent* event)
         QTreeView::keyPressEvent(event);
     else
         event->ignore();
+}
+
+void ListBox3::pressContextually()
+{
+    const int row = ListIndex();
+    QRect place(0, 0, viewport()->width(), rowHeight);
+    if (row >= 0) {
+        const QModelIndex index = model.index(row, 0);
+        scrollTo(index);
+        place = visualRect(index);
+    }
+    const QPoint inRow(place.left() + place.height() / 2, place.center().y());
+    contextualAt = viewport()->mapToGlobal(inRow);
+    const QScopedValueRollback<bool> contextual(contextualClick, true);
+    const QPoint at = listPoint(inRow);
+    if (MouseDown)
+        MouseDown(at.x(), at.y());
 }
 
 // Qt hands no drag to a disabled widget, but passes it on to the nearest enabled
@@ -949,6 +973,7 @@ bool ListBox3::eventFilter(QObject* watched, QEvent* event)
     if (watched == header()->viewport() && event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         contextualClick = isContextualClick(*mouse);
+        contextualAt = mouse->globalPosition().toPoint();
         const QPoint at = header()->viewport()->mapTo(this, mouse->position().toPoint());
         if (MouseDown && MouseDown(at.x(), at.y()))
             return true;
@@ -960,6 +985,7 @@ void ListBox3::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     contextualClick = isContextualClick(*event);
+    contextualAt = event->globalPosition().toPoint();
     const QPoint at = listPoint(pos);
     if (MouseDown && MouseDown(at.x(), at.y())) {
         event->accept();
@@ -1050,6 +1076,17 @@ void ListBox3::paintEvent(QPaintEvent* event)
         setDefaultRowHeight(height());
     QTreeView::paintEvent(event);
     paintDropGap();
+    paintFocus();
+}
+
+// The focus is drawn round the rows' area, so that it shows in an empty list and in
+// one without a selected row as well.
+void ListBox3::paintFocus()
+{
+    if (!hasFocus || disabledNow)
+        return;
+    QPainter g(viewport());
+    paintFocusFrame(g, viewport()->rect(), this);
 }
 
 void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int column)

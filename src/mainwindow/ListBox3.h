@@ -173,6 +173,11 @@ public:
     void AcceptFileDrop(const QString& type);
     // Whether the press being handled asks for a context menu.
     bool IsContextualClick() const { return contextualClick; }
+    // Where the menu of the latest contextual press opens, in global coordinates.
+    // The Menu key and Shift+F10 press contextually on the selected row (on the
+    // first row's place when none is), so that the owner's MouseDown opens the
+    // menu a click there gives, at the row.
+    QPoint ContextualMenuPosition() const { return contextualAt; }
 
     // Used by the delegate.
     void paintCell(QPainter& painter, const QRect& cell, int row, int column);
@@ -223,6 +228,7 @@ private:
     int limitedWidth(int column, int width) const;
     void pressHeading(int column);
     QPoint listPoint(const QPoint& viewportPoint) const;
+    void pressContextually();
     bool toggleAt(const QPoint& viewportPoint);
     int indentOf(int row) const;
     int textOffset(int row, int column) const;
@@ -238,6 +244,7 @@ private:
     int dropGapAt(const QPoint& viewportPoint) const;
     void setDropGap(int gap);
     void paintDropGap();
+    void paintFocus();
 
     ListBox3Model model;
     ListBox3Delegate* delegate;
@@ -255,6 +262,7 @@ private:
     QVector<std::pair<int, int>> columnWidthLimits; // minimum, maximum
     QStringList acceptedDrops;
     bool contextualClick = false;
+    QPoint contextualAt;
     bool reorderable = false;
     int dropGap = -1; // where a row being dragged within the list would go; -1 for none
     std::pair<int, int> editing{-1, -1};

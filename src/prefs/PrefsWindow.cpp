@@ -343,6 +343,7 @@ void PrefsWindow::chainControls()
     order << onLaunchRB[0] << onLaunchRB[1] << onLaunchRB[2] << onLaunchRB[3];
     for (int index : {0, 1, 2, 3, 4, 6, 7, 8, 5}) // as they stand on the page
         order << DockMenuCB[size_t(index)];
+    order << iPhotoCanvas << iMovieCanvas << iDVDCanvas << iWebCanvas << ApertureCanvas;
     order << ShvMModeCB << ShvMLoginCB;
     KeyboardAccess::chain(order);
     KeyboardAccess::showKeyLetter(OKPB, QLatin1Char('o'));
@@ -470,11 +471,14 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
     return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
 }
 
+// An application icon takes the keys that press it before the sheet does.
 bool PrefsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this)
-        return handleKey(static_cast<QKeyEvent*>(event));
+        && static_cast<QWidget*>(watched)->window() == this) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return !appCanvasTakes(watched, key) && handleKey(key);
+    }
     return SheetWindow::eventFilter(watched, event);
 }
 

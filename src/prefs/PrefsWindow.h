@@ -159,6 +159,9 @@ private:
     void stepPage(int direction);
     void selectRemembered();
     bool handleKey(const QKeyEvent* event);
+    // Whether the key presses the application icon it goes to (Space, Return and
+    // Enter), which then takes it before the sheet's own keys.
+    static bool appCanvasTakes(const QObject* receiver, const QKeyEvent* event);
 
     void Event_Open();
     void Event_Activate();

@@ -1,5 +1,5 @@
 // The iLife Apps page of the Preferences sheet: which copy of each application is
-// launched, and picking another copy by clicking its icon.
+// launched, and picking another copy by pressing its icon.
 #include "prefs/PrefsWindow.h"
 
 #include "artwork/Artwork.h"
@@ -8,9 +8,11 @@
 #include "core/MainModuleUtilities.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/FocusFrame.h"
 #include "prefs/PrefsLayout_p.h"
 
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,13 +25,21 @@ namespace {
 constexpr int iconOffsetX = -5; // the icons' first columns fall left of their canvas
 
 // An icon canvas: it claims the press so that the release, wherever it happens,
-// comes back to it.
+// comes back to it. Tab reaches it, and Space or Return presses it as a button's
+// keys do; the focus is drawn round the icon.
 class IconCanvas : public PaintCanvas {
 public:
     IconCanvas(QWidget* parent, std::function<void(QPainter&)> paint, std::function<void()> released)
         : PaintCanvas(parent, std::move(paint)), m_released(std::move(released))
     {
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+    static bool isPressKey(const QKeyEvent& event)
+    {
+        const int key = event.key();
+        return (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
     }
 
 protected:
@@ -38,6 +48,22 @@ protected:
     {
         event->accept();
         m_released();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!isPressKey(*event))
+            return PaintCanvas::keyPressEvent(event);
+        event->accept();
+        if (!event->isAutoRepeat())
+            m_released();
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        PaintCanvas::paintEvent(event);
+        if (hasFocus()) {
+            QPainter g(this);
+            paintFocusFrame(g, rect(), this);
+        }
     }
 
 private:
@@ -115,6 +141,11 @@ void PrefsWindow::buildILifeAppsPage(QWidget* page)
         const QByteArray labelName = (name + QStringLiteral("AppST")).toLatin1();
         *app.label = label(page, labelName.constData(), QStringLiteral("Label:"), {app.labelAt, QSize(185, 20)}, 10);
     }
+}
+
+bool PrefsWindow::appCanvasTakes(const QObject* receiver, const QKeyEvent* event)
+{
+    return dynamic_cast<const IconCanvas*>(receiver) && IconCanvas::isPressKey(*event);
 }
 
 // The position of the press is not looked at; a cancelled dialog or a refused

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -183,6 +184,28 @@ void LibSearchWindow::CreateControls()
         TabPanel1_Change();
     });
     showPage(0);
+    addPageKeys();
+}
+
+// The pages turn by keyboard wherever the focus is in the window, as the desktop's
+// tabbed windows do: the lists and the tabs keep no claim on these keys.
+void LibSearchWindow::addPageKeys()
+{
+    const std::pair<QKeyCombination, int> keys[] = {
+        {Qt::CTRL | Qt::Key_Tab, 1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::Key_PageDown, 1},
+        {Qt::CTRL | Qt::Key_PageUp, -1},
+    };
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turnPage(step); });
+    }
+}
+
+void LibSearchWindow::turnPage(int step)
+{
+    TabPanel1->setCurrentIndex((TabPanel1->currentIndex() + step + tabCount) % tabCount);
 }
 
 // Corners 9 x 11 at their own size; the edges stretched as the window grows.

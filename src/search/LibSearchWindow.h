@@ -141,6 +141,8 @@ private:
     void createButtons();
     void connectLists();
     void showPage(int page);
+    void addPageKeys();
+    void turnPage(int step);
     void setRunControlsEnabled(bool enabled);
     void setFoundCell(int row, const QString& text);
     void tickAll(bool ticked);

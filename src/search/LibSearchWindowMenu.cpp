@@ -7,7 +7,6 @@
 #include "search/SearchLibraryList.h"
 #include "search/SearchMenu.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -49,7 +48,7 @@ void LibSearchWindow::CMTimer_Action()
 {
     CMTimer->stop();
     buildContextMenu();
-    SearchWindowCM->popup(QCursor::pos());
+    SearchWindowCM->popup(currentList()->ContextualMenuPosition());
 }
 
 void LibSearchWindow::SearchWindowCM_Action(const QString& item)

@@ -98,9 +98,15 @@ TEST(Menu, MenusInOrderWithTheApplicationMenuFirst)
     QMainWindow window;
     QMenuBar* bar = Menu()->createMenuBar(&window);
     QStringList titles;
-    for (QAction* menu : bar->actions())
+    QList<QKeySequence> mnemonics;
+    for (QAction* menu : bar->actions()) {
         titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"Shelvana", "File", "Edit", "Thumbnails", "Passwords", "Window"}));
+        const QKeySequence mnemonic = QKeySequence::mnemonic(menu->text());
+        EXPECT_FALSE(mnemonic.isEmpty()) << qPrintable(menu->text());
+        EXPECT_FALSE(mnemonics.contains(mnemonic)) << qPrintable(menu->text()) << ": a letter of another title";
+        mnemonics << mnemonic;
+    }
+    EXPECT_EQ(titles, QStringList({"&Shelvana", "&File", "&Edit", "&Thumbnails", "&Passwords", "&Window"}));
 
     const QList<QAction*> menus = bar->actions();
     EXPECT_EQ(shownCaptions(menus[0]->menu()),

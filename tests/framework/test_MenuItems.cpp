@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -100,7 +101,7 @@ TEST_F(MenuBarTest, WidgetShowsTheApplicationMenuFirst)
     QStringList titles;
     for (QAction* menu : widget->actions())
         titles << menu->text();
-    EXPECT_EQ(titles, QStringList({"Shelvana", "File", "Window"}));
+    EXPECT_EQ(titles, QStringList({"&Shelvana", "&File", "&Window"}));
 
     auto captions = [](QAction* menuAction) {
         QStringList shown;
@@ -112,6 +113,43 @@ TEST_F(MenuBarTest, WidgetShowsTheApplicationMenuFirst)
     EXPECT_EQ(captions(menus[0]), QStringList({"-", "About Shelvana", "-", "Preferences…", "-", "Quit Shelvana"}));
     EXPECT_EQ(captions(menus[1]), QStringList({"Open", "-"}));
     EXPECT_EQ(captions(menus[2]), QStringList({"Close"}));
+}
+
+TEST(MnemonicLetters, EachTitleTakesItsFirstFreeLetter)
+{
+    const struct {
+        const char* what;
+        QStringList titles;
+        QString letters; // '_' for none
+    } cases[] = {
+        {"first letters", {"File", "Edit", "Window"}, "FEW"},
+        {"a letter taken goes to the title's next", {"File", "Format", "Fit"}, "Foi"},
+        {"letter case is one letter", {"file", "Find"}, "fi"},
+        {"only letters", {"1 Two", "&Three"}, "Th"},
+        {"none left", {"ab", "ab", "ab"}, "ab_"},
+    };
+    for (const auto& c : cases) {
+        QString letters;
+        for (const QChar letter : mnemonicLetters(c.titles))
+            letters += letter.isNull() ? QChar('_') : letter;
+        EXPECT_EQ(letters, c.letters) << c.what;
+    }
+}
+
+TEST_F(MenuBarTest, AltAndATitlesLetterOpenItsMenu)
+{
+    const auto window = activeWindow();
+    const QList<QAction*> titles = window->menuBar()->actions();
+    const struct {
+        Qt::Key key;
+        int menu;
+    } cases[] = {{Qt::Key_F, 1}, {Qt::Key_W, 2}, {Qt::Key_S, 0}};
+    for (const auto& c : cases) {
+        QMenu* menu = titles[c.menu]->menu();
+        QTest::keyClick(window.get(), c.key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << qPrintable(menu->title());
+        menu->close();
+    }
 }
 
 TEST_F(MenuBarTest, TwoWindowsShareTheItems)

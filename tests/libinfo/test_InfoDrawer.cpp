@@ -1,5 +1,6 @@
 // The information drawer inside the main window: what it shows for the selected
 // library, its tree and saved positions, the size line and the tree's handlers.
+#include "ContextKeys.h"
 #include "InfoFixtures.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
@@ -23,6 +24,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -529,6 +532,29 @@ TEST_F(InfoDrawerTest, KeysOfTheTree)
 
     window->LibraryList()->setListIndex(-1);
     EXPECT_FALSE(drawer->InfoList_KeyDown(QString(QChar(9)))); // the message shows: keys are the list's
+}
+
+TEST_F(InfoDrawerTest, ContextKeysOpenTheSelectedTreeRowsMenuAtTheRow)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums, 2));
+    window->show();
+    select(0);
+    const int trip = rows().indexOf("Trip=2");
+    ASSERT_GE(trip, 0);
+    QMenu* menu = window->ListContentCM();
+    const QRect row = tree()->visualRect(tree()->rows().index(trip, 0));
+    QTest::mouseClick(tree()->viewport(), Qt::RightButton, {}, row.center());
+    const QStringList rightClick = itemsOnceShown(menu);
+    ASSERT_FALSE(rightClick.isEmpty());
+    menu->close();
+
+    for (const ContextKey& k : contextKeys) {
+        tree()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(tree(), k.key, k.modifiers);
+        EXPECT_EQ(itemsOnceShown(menu), rightClick) << k.what;
+        EXPECT_TRUE(opensAtRow(menu, tree(), trip)) << k.what;
+        menu->close();
+    }
 }
 
 TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)

@@ -1,5 +1,6 @@
 // The library list's own handlers in the main window: the slider, sorting, mouse,
 // keys and type-ahead, the in-place rename, drops and the painting of the rows.
+#include "ContextKeys.h"
 #include "ListWindowFixture.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 #include <QWindow>
@@ -327,6 +329,38 @@ TEST_F(ListWindowList, ContextClicksOnRowsAndHeadings)
 
     QTest::mouseClick(list->header()->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
     EXPECT_EQ(list->SortedColumn(), 0) << "a plain click on the heading sorts";
+}
+
+// The keys open the menu a right-click on the selected row gives, at that row; in
+// a list without a selected row, the menu a click below the rows gives.
+TEST_F(ListWindowList, ContextKeysOpenTheSelectedRowsMenuAtTheRow)
+{
+    addRows({"Alpha", "Beta", "Gamma"});
+    showAt({600, 300});
+    QMenu* menu = window->ListContentCM();
+    const QRect second = list->visualRect(list->rows().index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, second.center());
+    const QStringList rightClick = itemsOnceShown(menu);
+    ASSERT_FALSE(rightClick.isEmpty());
+    menu->close();
+
+    for (const ContextKey& k : contextKeys) {
+        list->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(list, k.key, k.modifiers);
+        EXPECT_EQ(itemsOnceShown(menu), rightClick) << k.what;
+        EXPECT_TRUE(opensAtRow(menu, list, 1)) << k.what;
+        EXPECT_EQ(list->ListIndex(), 1) << k.what;
+        menu->close();
+    }
+
+    list->setListIndex(-1);
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(20, list->viewport()->height() - 5));
+    const QStringList noRow = itemsOnceShown(menu);
+    menu->close();
+    list->setListIndex(-1);
+    QTest::keyClick(list, Qt::Key_Menu);
+    EXPECT_EQ(itemsOnceShown(menu), noRow);
+    menu->close();
 }
 
 TEST_F(ListWindowList, FocusGivesTheRefreshButtonTheListsPictures)

@@ -10,6 +10,7 @@
 #include "core/Menu.h"
 #include "framework/FileCalls.h"
 #include "framework/KeyState.h"
+#include "framework/PromptedFileDialog.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
@@ -24,6 +25,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -542,6 +544,51 @@ TEST_F(PrefsWindowTest, ApplicationLabelsShowPathsOrNotFound)
     sheet->setiLifeIcons();
     EXPECT_EQ(sheet->iPhotoAppST->toolTip(), QString());
     EXPECT_EQ(sheet->iWebAppST->toolTip(), QString());
+}
+
+// Tab reaches each application's icon in turn, its focus drawn round it; Space,
+// Return and Enter on one open its chooser, as a click does.
+TEST_F(PrefsWindowTest, ApplicationIconsByKeyboard)
+{
+    whichPrefsPage = 4;
+    showActive();
+    ASSERT_EQ(shownPage(), 4);
+    QWidget* const icons[] = {sheet->iPhotoCanvas, sheet->iMovieCanvas, sheet->iDVDCanvas, sheet->iWebCanvas,
+                              sheet->ApertureCanvas};
+    sheet->OKPB->setFocus(Qt::TabFocusReason);
+    for (QWidget* icon : icons) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), icon) << qPrintable(icon->objectName());
+    }
+    const QColor highlight = sheet->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto edge = [](QWidget* icon) { return icon->grab().toImage().pixelColor(0, icon->height() / 2); };
+    EXPECT_EQ(edge(sheet->ApertureCanvas), highlight) << "the focused icon";
+    EXPECT_NE(edge(sheet->iPhotoCanvas), highlight);
+
+    const struct {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+    } keys[] = {
+        {"Space", Qt::Key_Space, {}},
+        {"Return", Qt::Key_Return, {}},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const auto& k : keys) {
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            if (auto* dialog = qobject_cast<PromptedFileDialog*>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+            }
+        });
+        activate(sheet);
+        sheet->iMovieCanvas->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sheet->iMovieCanvas, k.key, k.held);
+        EXPECT_EQ(title, "Locate iMovie") << k.what;
+        EXPECT_TRUE(sheet->isVisible()) << k.what << ": the sheet stays";
+    }
+    sheet->hide();
 }
 
 TEST_F(PrefsWindowTest, StoredIMovieDecidesItsCreatorCode)
