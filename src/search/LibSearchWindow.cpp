@@ -193,7 +193,7 @@ void LibSearchWindow::addPageKeys()
 {
     const std::pair<QKeyCombination, int> keys[] = {
         {Qt::CTRL | Qt::Key_Tab, 1},
-        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, -1},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, -1},
         {Qt::CTRL | Qt::Key_PageDown, 1},
         {Qt::CTRL | Qt::Key_PageUp, -1},
     };
