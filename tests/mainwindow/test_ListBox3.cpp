@@ -193,6 +193,7 @@ TEST_F(ListBox3Test, CellTextFollowsTheColumnAlignment)
 {
     list.setColumnWidths(QStringLiteral("100,150"));
     list.setCell(0, 1, QStringLiteral("3/14/09"));
+    list.clearFocus(); // the focus frame crosses the first row's cells
     struct Case {
         int alignment;
         double where;
