@@ -187,7 +187,6 @@ TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
 {
     supressTipRegisterQuit = true;
     iPhotoCreatorCode = uniqueCreatorCode();
-    apertureCreatorCode = uniqueCreatorCode();
     const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
     const QString aperture = makeStubBundle(home() + "/Applications",
                                             {"Aperture", apertureCreatorCode, "com.apple.Aperture"});
