@@ -251,6 +251,29 @@ TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
     }
 }
 
+// The library is iPhoto's once RootDirectory is written: a write beside it that
+// fails (here the auto-import path) is told once, and iPhoto starts all the same.
+TEST_F(ListWindowLaunch, AFailedWriteBesideTheDomainIsToldAndTheLaunchGoesOn)
+{
+    iPhotoCreatorCode = uniqueCreatorCode();
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const FolderItem chosen = library("Pictures/Chosen", "Chosen");
+    addRows({"Chosen"});
+    window->LibraryList()->setListIndex(0);
+    KeyState::setFake(Qt::NoModifier);
+    const QString iApps = domainFile("com.apple.iApps");
+    FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+        return call == FileCalls::Call::Write && path == iApps ? EIO : 0;
+    });
+    window->LaunchiPhoto(2);
+    FileCalls::setFault({});
+    EXPECT_EQ(messages, QStringList{"\"Chosen\" is iPhoto's library now, but \"" + iApps
+                                    + "\" could not be written: " + qt_error_string(EIO) + "."});
+    EXPECT_EQ(RegistrationValues::currentLibrary(iPhotoCreatorCode), chosen);
+    EXPECT_TRUE(waitUntil([&] { return stubLaunches(iPhoto).size() == 1; }));
+    killStubs(iPhoto);
+}
+
 TEST_F(ListWindowLaunch, WindowMethodsWorkOnTheRowsOfTheList)
 {
     const FolderItem first = library("Pictures/First", "First");
