@@ -35,6 +35,8 @@ void LaunchCommand::run(const LaunchKeys& eventKeys)
     const LaunchTarget target = targetFor(fields.withOption, fields.withControl, fields.withShift,
                                           shiftAlone && host.apertureFound());
     const QString code = creatorCodeOf(target.app);
+    if (target.named && !host.mayRegister(target.app, fields.useDefaultLibrary))
+        return;
     if (host.isAppRunning(code) && !eventKeys.command && !handleRunningTarget(target, code))
         return;
     if (target.named)

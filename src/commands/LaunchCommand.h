@@ -29,6 +29,9 @@ public:
     // Absolute paths; "" when unknown.
     virtual QString wantedLibrary(bool useDefaultLibrary, int row) = 0;
     virtual QString currentLibrary(const QString& code) = 0;
+    // Whether the library can be registered for the application (asked before the
+    // application is quit); when not, the user has been told why.
+    virtual bool mayRegister(LaunchApp app, bool useDefaultLibrary) = 0;
     virtual void bringToFront(const QString& code) = 0;
     struct Answer {
         bool ok = false;
@@ -55,8 +58,8 @@ struct LaunchFields {
     bool useDefaultLibrary = false;
 };
 
-// One press of the launch button: unlock, choose the target, handle a target that
-// runs with another library as OnSelect says, launch (or register, with Command),
+// One press of the launch button: unlock, choose the target, stop when its library
+// cannot be registered, handle a target that runs with another library as OnSelect says, launch (or register, with Command),
 // select the album, refresh. `nested` is true for the press the command makes itself
 // after quitting the target; a nested press that still finds the target running with
 // another library beeps and stops instead of pressing again.

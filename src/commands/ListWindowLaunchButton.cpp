@@ -13,6 +13,7 @@
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
 #include "library/ChosenEntry.h"
+#include "library/LibraryLaunch.h"
 #include "locking/PasswordAsking.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
@@ -77,6 +78,10 @@ public:
     {
         const FolderItem library = w->GetCurrentLibrary(code);
         return library ? library.absolutePath() : QString();
+    }
+    bool mayRegister(LaunchApp app, bool useDefaultLibrary) override
+    {
+        return LibraryLaunch::mayRegister(*w, useDefaultLibrary, creatorCodeOf(app));
     }
     void bringToFront(const QString& code) override { MainModule::BringAppToFront(code); }
     Answer ask(const QString& question) override

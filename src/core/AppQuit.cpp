@@ -45,6 +45,11 @@ void logPreferencesAtQuit(const FolderItem& file)
         makeLogEntry(PrefsFile::dumpText(QStringLiteral("Preferences at Quit:"), *bytes), -1);
 }
 
+void logRegistrationFailure(const QString& failure)
+{
+    makeLogEntry(QStringLiteral("Library registration at quit incomplete: ") + failure, 0);
+}
+
 // Why the preferences were not written; "" when they were.
 QString savePreferences(const FolderItem& file)
 {
@@ -62,7 +67,10 @@ bool App::FileQuit()
 {
     try {
         LibraryRegistration registrar = windowRegistrar();
-        QuitRegistration::replaceProtectedLibraries(QuitRegistration::libraryRows(), ListFolder, registrar);
+        QString failure;
+        if (!QuitRegistration::replaceProtectedLibraries(QuitRegistration::libraryRows(), ListFolder, registrar,
+                                                         &failure))
+            logRegistrationFailure(failure);
         quitApplication();
         return false;
     } catch (RuntimeException& e) {
@@ -99,7 +107,10 @@ bool App::CancelClose()
         // nothing otherwise.
         if (ResetDefault) {
             LibraryRegistration registrar = windowRegistrar();
-            QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar);
+            QString failure;
+            if (!QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar,
+                                                         &failure))
+                logRegistrationFailure(failure);
         }
         logPreferencesAtQuit(prefsFile);
         makeLogEntry(QStringLiteral("Cleanup Complete.  Application shutting down ") + level

@@ -21,11 +21,33 @@ QString pathOf(const FolderItem& item)
     return item ? item.absolutePath() : QString();
 }
 
-void registerForBoth(LibraryRegistrar& registrar, const FolderItem& library)
-{
-    registrar.registerLibrary(library, iPhotoCreatorCode);
-    registrar.registerLibrary(library, iMovieCreatorCode);
-}
+// The registrations of one quit; the first failure is kept.
+class Registrations {
+public:
+    explicit Registrations(LibraryRegistrar& registrar) : m_registrar(registrar) {}
+
+    void add(const FolderItem& library, const QString& creatorCode)
+    {
+        const RegistrationOutcome outcome = m_registrar.registerLibrary(library, creatorCode);
+        if (m_failure.isEmpty())
+            m_failure = outcome.failure;
+    }
+    void addForBoth(const FolderItem& library)
+    {
+        add(library, iPhotoCreatorCode);
+        add(library, iMovieCreatorCode);
+    }
+    bool answer(QString* error) const
+    {
+        if (error)
+            *error = m_failure;
+        return m_failure.isEmpty();
+    }
+
+private:
+    LibraryRegistrar& m_registrar;
+    QString m_failure;
+};
 
 } // namespace
 
@@ -40,11 +62,12 @@ QList<LibraryRowRef> libraryRows()
     return rows;
 }
 
-void replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
-                               LibraryRegistrar& registrar)
+bool replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
+                               LibraryRegistrar& registrar, QString* error)
 {
+    Registrations made(registrar);
     if (ResetDefault)
-        registerForBoth(registrar, FolderItem());
+        made.addForBoth(FolderItem());
     const QString iPhotoPath = pathOf(registrar.currentLibrary(iPhotoCreatorCode));
     const QString iMoviePath = pathOf(registrar.currentLibrary(iMovieCreatorCode));
     for (const LibraryRowRef& row : rows) {
@@ -54,16 +77,19 @@ void replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderIte
         if (path.isEmpty())
             continue;
         if (path == iPhotoPath)
-            registrar.registerLibrary(FolderItem(), iPhotoCreatorCode);
+            made.add(FolderItem(), iPhotoCreatorCode);
         if (path == iMoviePath)
-            registrar.registerLibrary(FolderItem(), iMovieCreatorCode);
+            made.add(FolderItem(), iMovieCreatorCode);
     }
+    return made.answer(error);
 }
 
-void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar)
+bool registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar,
+                           QString* error)
 {
+    Registrations made(registrar);
     if (!ResetDefault)
-        return;
+        return made.answer(error);
     for (const LibraryRowRef& row : rows) {
         const FolderItem entry = listFolder.child(row.entryName);
         if (!entry || entry.absolutePath() != registerOnQuitLib || !entry.exists())
@@ -71,9 +97,10 @@ void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& l
         const FolderItem library = App()->resolveAlias(entry, false);
         if (!library || !library.exists() || !row.passwordRecord.isEmpty())
             continue;
-        registerForBoth(registrar, library);
-        return;
+        made.addForBoth(library);
+        break;
     }
+    return made.answer(error);
 }
 
 QString defaultLibraryEntry(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,

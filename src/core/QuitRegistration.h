@@ -11,13 +11,19 @@ struct LibraryRowRef {
     QString passwordRecord; // empty: the library has no password
 };
 
+// What a registration answers, in the words the user is told.
+struct RegistrationOutcome {
+    bool registered = true; // the application's own domain names the library, or nothing was to be written
+    QString failure;        // why not; when registered, a file written beside it that was not. "" for none
+};
+
 // Makes a library current for an application and tells which one is; the main
 // window does it, tests record it.
 class LibraryRegistrar {
 public:
     virtual ~LibraryRegistrar() = default;
     // A nil library stands for iPhoto's default library.
-    virtual void registerLibrary(const FolderItem& library, const QString& creatorCode) = 0;
+    virtual RegistrationOutcome registerLibrary(const FolderItem& library, const QString& creatorCode) = 0;
     virtual FolderItem currentLibrary(const QString& creatorCode) = 0;
 };
 
@@ -27,14 +33,18 @@ namespace QuitRegistration {
 // The rows of the main window's library list.
 QList<LibraryRowRef> libraryRows();
 
+// Both answer whether every registration they made was written; when not, error
+// holds the first failure (there is no one to tell at quit but the log).
+
 // The quit from the menu: the default library when ResetDefault is on, and in any
 // case in place of a password-protected library that is still current.
-void replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
-                               LibraryRegistrar& registrar);
+bool replaceProtectedLibraries(const QList<LibraryRowRef>& rows, const FolderItem& listFolder,
+                               LibraryRegistrar& registrar, QString* error = nullptr);
 
 // Every quit with ResetDefault on: the register-on-quit library, when it is listed,
 // present and has no password.
-void registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar);
+bool registerOnQuitLibrary(const QList<LibraryRowRef>& rows, const FolderItem& listFolder, LibraryRegistrar& registrar,
+                           QString* error = nullptr);
 
 // The entry file of iPhoto's default library; the last of several matching rows
 // wins, "" when none matches.

@@ -4,6 +4,7 @@
 #include "formats/PlistVariant.h"
 #include "formats/PlistXmlReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -68,11 +69,11 @@ bool isXmlCharacter(char32_t c)
 // cannot carry (or half of a surrogate pair).
 std::optional<QByteArray> escaped(const QString& text)
 {
+    if (!canCarry(text))
+        return std::nullopt;
     QByteArray out;
     out.reserve(text.size());
     for (char32_t c : text.toUcs4()) {
-        if (!isXmlCharacter(c))
-            return std::nullopt;
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
@@ -166,6 +167,15 @@ bool Writer::value(const QVariant& v, int depth)
 }
 
 } // namespace
+
+// toUcs4 would pass half of a surrogate pair on as U+FFFD, so it is refused first.
+bool canCarry(const QString& text)
+{
+    if (!PlistVariant::isText(text))
+        return false;
+    const QList<uint> characters = text.toUcs4();
+    return std::all_of(characters.cbegin(), characters.cend(), [](uint c) { return isXmlCharacter(c); });
+}
 
 QVariant read(const QByteArray& bytes)
 {

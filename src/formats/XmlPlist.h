@@ -18,4 +18,8 @@ QVariant read(const QByteArray& bytes);
 // the value holds something the format cannot carry.
 QByteArray write(const QVariant& value, QString* error = nullptr);
 
+// Whether write can carry the string: Unicode text (PlistVariant::isText) of
+// characters XML allows.
+bool canCarry(const QString& text);
+
 } // namespace XmlPlist

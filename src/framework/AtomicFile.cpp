@@ -51,6 +51,11 @@ private:
     bool m_placed = false;
 };
 
+QString notCreatedBeside(const QString& path)
+{
+    return QStringLiteral("could not create a file beside %1: %2").arg(path, systemError());
+}
+
 using Put = std::function<bool(const QByteArray&)>;
 
 // Writes what `fill` hands to its put into a temporary sibling of path and renames
@@ -62,7 +67,7 @@ bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
     const QString folder = FileCalls::folderOf(path);
     WorkFile work(folder);
     if (work.handle() < 0)
-        return fail(error, QStringLiteral("could not create a file beside %1: %2").arg(path, systemError()));
+        return fail(error, notCreatedBeside(path));
     const Unfinished::Hold building(work.handle());
     const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work.handle(), bytes, path); };
     if (!fill(put) || !FileCalls::sync(work.handle(), path))
@@ -96,6 +101,14 @@ bool AtomicFile::write(const QString& path, const QByteArray& data, QString* err
         return fail(error, QStringLiteral("%1 is a folder").arg(path));
     const uint mode = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
     return replaceWith(path, mode, error, [&](const Put& put) { return put(data); });
+}
+
+bool AtomicFile::mayReplace(const QString& path, QString* error)
+{
+    if (FileCalls::statusOf(path).kind == FileCalls::Kind::Folder)
+        return fail(error, QStringLiteral("%1 is a folder").arg(path));
+    const WorkFile trial(FileCalls::folderOf(path));
+    return trial.handle() >= 0 || fail(error, notCreatedBeside(path));
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)

@@ -10,6 +10,10 @@
 // 0600; a replaced file keeps its mode.
 namespace AtomicFile {
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
+// Whether write could replace the file now, asked before a step that cannot be
+// taken back: no folder is in its place and a file can be made beside it (it is
+// removed at once). A disk that fills up meanwhile still fails the write.
+bool mayReplace(const QString& path, QString* error = nullptr);
 // Copies a regular file's bytes and mode the same way (anything else is refused,
 // never waited on); the target must not exist yet.
 bool copy(const QString& from, const QString& to, QString* error = nullptr);

@@ -6,10 +6,10 @@
 
 namespace AppPreferences {
 
-bool setString(const QString& applicationID, const QString& key, const QString& value)
+bool setString(const QString& applicationID, const QString& key, const QString& value, QString* error)
 {
     CFPreferencesMBS::SetAppValue(key, value, applicationID);
-    return CFPreferencesMBS::AppSynchronize(applicationID);
+    return CFPreferencesMBS::AppSynchronize(applicationID, error);
 }
 
 QString getString(const QString& applicationID, const QString& key)
@@ -18,13 +18,13 @@ QString getString(const QString& applicationID, const QString& key)
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-bool setArray(const QString& applicationID, const QString& key, const QStringList& values)
+bool setArray(const QString& applicationID, const QString& key, const QStringList& values, QString* error)
 {
     QVariantList array;
     for (const QString& value : values)
         array.append(value);
     CFPreferencesMBS::SetAppValue(key, array, applicationID);
-    return CFPreferencesMBS::AppSynchronize(applicationID);
+    return CFPreferencesMBS::AppSynchronize(applicationID, error);
 }
 
 void getArray(const QString& applicationID, const QString& key, QStringList& values)

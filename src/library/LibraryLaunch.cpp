@@ -22,9 +22,8 @@ enum QuitOnSelect { StayOpen = 0, HideWindow = 1, Minimise = 2, QuitProgram = 3 
 void launchOther(class ListWindow& window, bool useDefault, const QString& creatorCode, FolderItem& application,
                  const QString& notFoundText, const QString& registeredText)
 {
-    if (!mayRegister(window, useDefault, creatorCode))
+    if (!mayRegister(window, useDefault, creatorCode) || !registerFor(window, useDefault, creatorCode))
         return;
-    registerFor(window, useDefault, creatorCode);
     if (KeyState::commandKey()) {
         showStatus(window, registeredText);
         return;
@@ -32,19 +31,27 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
     launchApplication(window, application, creatorCode, notFoundText);
 }
 
-void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode)
+bool registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode)
 {
-    window.registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode);
+    return tell(LibraryRegistration::ofLibraryList(*window.LibraryList())
+                    .registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode));
 }
 
 bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode)
 {
-    const QString refusal = LibraryRegistration::refusal(useDefault ? FolderItem() : window.selectedLibrary(),
-                                                         creatorCode);
+    const QString refusal = LibraryRegistration::ofLibraryList(*window.LibraryList())
+                                .refusal(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode);
     if (refusal.isEmpty())
         return true;
     MessageBox::show(refusal);
     return false;
+}
+
+bool tell(const RegistrationOutcome& outcome)
+{
+    if (!outcome.failure.isEmpty())
+        MessageBox::show(outcome.failure);
+    return outcome.registered;
 }
 
 void showStatus(class ListWindow& window, const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/QuitRegistration.h"
 #include "framework/FolderItem.h"
 
 #include <QString>
@@ -18,12 +19,16 @@ namespace LibraryLaunch {
 void launchOther(class ListWindow& window, bool useDefault, const QString& creatorCode, FolderItem& application,
                  const QString& notFoundText, const QString& registeredText);
 
-// Registers the default library (useDefault) or the selected one.
-void registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
+// Registers the default library (useDefault) or the selected one; tells the user
+// what failed (tell) and answers whether the library is registered.
+bool registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
 // Whether registerFor can give the application its library; when not, the user
 // is told why (LibraryRegistration::refusal) and the caller leaves every domain
 // and the application as they are.
 bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode);
+// Shows the failure the registration answers, once; answers whether it registered
+// the library, and so whether the application may be started on it.
+bool tell(const RegistrationOutcome& outcome);
 
 // The red status line under the list, hidden again by HideTextTimer.
 void showStatus(class ListWindow& window, const QString& text);

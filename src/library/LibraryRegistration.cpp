@@ -2,11 +2,15 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
 #include "library/RegistrationTargets.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "mainwindow/ListBox3.h"
+#include "platform/CFPreferencesMBS.h"
+
+#include <functional>
 
 using namespace RegistrationValues;
 
@@ -24,6 +28,24 @@ FolderItem registeredFolder(const FolderItem& library)
     return library && library.isDirectory() ? library : defaultLibrary();
 }
 
+// Runs one write: "" when it reached the disk, else the system's reason.
+QString unwrittenReason(const std::function<bool(QString*)>& write)
+{
+    const FileCalls::FailureWatch watch;
+    QString error;
+    return write(&error) ? QString() : reasonOf(watch, error);
+}
+
+// The write into the application's own domain: not registered when it failed.
+RegistrationOutcome ownDomainWritten(const QString& creatorCode, const FolderItem& library,
+                                     const std::function<bool(QString*)>& write)
+{
+    const QString reason = unwrittenReason(write);
+    if (reason.isEmpty())
+        return {};
+    return {false, notWrittenMessage(applicationOf(creatorCode), library, domainOf(targetOf(creatorCode)), reason)};
+}
+
 } // namespace
 
 LibraryRegistration::LibraryRegistration(const FolderItem& listFolder, const QStringList& entryNames)
@@ -39,68 +61,112 @@ LibraryRegistration LibraryRegistration::ofLibraryList(const ListBox3& list)
     return LibraryRegistration(App()->ListFolder, names);
 }
 
-// Every value a registration writes (RootDirectory, the auto-import path, the
-// saved copy's RootDirectory, the iApps URL, LibraryPath) is made from the one
-// value of the folder: when that is text, so are they.
-QString LibraryRegistration::refusal(const FolderItem& library, const QString& creatorCode)
+QString LibraryRegistration::refusal(const FolderItem& library, const QString& creatorCode) const
 {
-    if (targetOf(creatorCode) == Target::None || (!library && !App()->validFolder(SpecialFolder::Pictures())))
+    const Target target = targetOf(creatorCode);
+    if (target == Target::None || (!library && !App()->validFolder(SpecialFolder::Pictures())))
         return {};
     const FolderItem folder = registeredFolder(library);
-    if (isStorable(registerLibraryString(folder, creatorCode)))
-        return {};
-    return notStorableMessage(applicationOf(creatorCode), folder);
+    const QString application = applicationOf(creatorCode);
+    for (const Value& value : valuesOf(folder, creatorCode)) {
+        if (!isStorable(value.text, value.applicationID))
+            return notStorableMessage(application, folder, value.applicationID);
+    }
+    return unwritableMessage(application, folder, domainOf(target));
 }
 
-void LibraryRegistration::registerLibrary(const FolderItem& library, const QString& creatorCode)
+// RootDirectory lands in the form of the library's saved copy when that replaces
+// iPhoto's file first, and in the form iPhoto's file has when it does not.
+QList<LibraryRegistration::Value> LibraryRegistration::valuesOf(const FolderItem& folder,
+                                                                const QString& creatorCode) const
+{
+    const Target target = targetOf(creatorCode);
+    const QString value = registerLibraryString(folder, creatorCode);
+    QList<Value> values{{domainOf(target), value}};
+    if (target == Target::IPhoto) {
+        values.append({domainOf(Target::IApps), autoImportPath(value)});
+        if (const FolderItem copy = incomingCopy(folder); copy && copy.exists())
+            values.append({SavedIPhotoPrefs::domainOf(copy), value});
+    }
+    return values;
+}
+
+FolderItem LibraryRegistration::incomingCopy(const FolderItem& folder) const
+{
+    return MainModule::saveIPhotoPrefs ? SavedIPhotoPrefs::savedCopy(m_listFolder, entryOf(folder)) : FolderItem();
+}
+
+RegistrationOutcome LibraryRegistration::registerLibrary(const FolderItem& library, const QString& creatorCode)
 {
     if (!library && !App()->validFolder(SpecialFolder::Pictures()))
-        return;
+        return {};
     const QString refused = refusal(library, creatorCode);
     if (!refused.isEmpty()) {
         qWarning("Library not registered: %s", qUtf8Printable(refused));
-        return;
+        return {false, refused};
     }
     const FolderItem folder = registeredFolder(library);
     switch (targetOf(creatorCode)) {
-    case Target::IPhoto: registerForIPhoto(folder, creatorCode); break;
-    case Target::IApps: registerForIApps(folder, creatorCode); break;
+    case Target::IPhoto: return registerForIPhoto(folder, creatorCode);
+    case Target::IApps: return registerForIApps(folder, creatorCode);
     case Target::Aperture:
-        AppPreferences::setString(domainOf(Target::Aperture), keyOf(Target::Aperture),
-                                  registerLibraryString(folder, creatorCode));
-        break;
+        return ownDomainWritten(creatorCode, folder, [&](QString* error) {
+            return AppPreferences::setString(domainOf(Target::Aperture), keyOf(Target::Aperture),
+                                             registerLibraryString(folder, creatorCode), error);
+        });
     case Target::None: break;
     }
+    return {};
 }
 
 // The order is fixed: the outgoing library's preferences are saved, the incoming
-// library's copy goes in place, and RootDirectory is written last.
-void LibraryRegistration::registerForIPhoto(const FolderItem& library, const QString& creatorCode) const
+// library's copy goes in place, and RootDirectory is written last. Only the first
+// file beside the domain that is not written is told.
+RegistrationOutcome LibraryRegistration::registerForIPhoto(const FolderItem& library, const QString& creatorCode) const
 {
+    QString sideFailure;
+    const auto note = [&](const QString& file, const QString& reason) {
+        if (sideFailure.isEmpty() && !reason.isEmpty())
+            sideFailure = partlyWrittenMessage(applicationOf(creatorCode), library, file, reason);
+    };
     if (MainModule::saveIPhotoPrefs) {
         const int leaving = currentLibraryIndex(creatorCode);
         if (leaving != -1)
-            saveIPhotoPrefsForRow(leaving, true);
-        SavedIPhotoPrefs::restore(SavedIPhotoPrefs::savedCopy(m_listFolder, entryOf(library)));
+            note(SavedIPhotoPrefs::savedCopy(m_listFolder, m_entryNames[leaving]).posixPath(),
+                 unwrittenReason([&](QString* error) { return saveIPhotoPrefsForRow(leaving, true, error); }));
+        // No copy to put in place is no failure.
+        note(SavedIPhotoPrefs::iPhotoPrefsFile().posixPath(), unwrittenReason([&](QString* error) {
+                 return SavedIPhotoPrefs::restore(incomingCopy(library), error) || error->isEmpty();
+             }));
     }
     const QString rootDirectory = registerLibraryString(library, creatorCode);
-    if (AppPreferences::setString(domainOf(Target::IPhoto), keyOf(Target::IPhoto), rootDirectory))
-        AppPreferences::setString(domainOf(Target::IApps), QStringLiteral("iPhotoAutoImportPath"),
-                                  autoImportPath(rootDirectory));
+    const RegistrationOutcome own = ownDomainWritten(creatorCode, library, [&](QString* error) {
+        return AppPreferences::setString(domainOf(Target::IPhoto), keyOf(Target::IPhoto), rootDirectory, error);
+    });
+    if (!own.registered)
+        return own;
+    note(CFPreferencesMBS::domainFile(domainOf(Target::IApps)), unwrittenReason([&](QString* error) {
+             return AppPreferences::setString(domainOf(Target::IApps), QStringLiteral("iPhotoAutoImportPath"),
+                                              autoImportPath(rootDirectory), error);
+         }));
+    return {true, sideFailure};
 }
 
 // The iApps file may carry the Finder lock; it is lifted for the write and put
 // back only after an iMovie registration.
-void LibraryRegistration::registerForIApps(const FolderItem& library, const QString& creatorCode) const
+RegistrationOutcome LibraryRegistration::registerForIApps(const FolderItem& library, const QString& creatorCode) const
 {
     const FolderItem file = SpecialFolder::Preferences().child(domainOf(Target::IApps) + QStringLiteral(".plist"));
     const bool wasLocked = file.isLocked();
     if (wasLocked)
         file.setLocked(false);
-    AppPreferences::setArray(domainOf(Target::IApps), keyOf(Target::IApps),
-                             {registerLibraryString(library, creatorCode)});
+    const RegistrationOutcome outcome = ownDomainWritten(creatorCode, library, [&](QString* error) {
+        return AppPreferences::setArray(domainOf(Target::IApps), keyOf(Target::IApps),
+                                        {registerLibraryString(library, creatorCode)}, error);
+    });
     if (file.exists() && creatorCode.compare(MainModule::iMovieCreatorCode, Qt::CaseInsensitive) == 0)
         file.setLocked(wasLocked);
+    return outcome;
 }
 
 FolderItem LibraryRegistration::currentLibrary(const QString& creatorCode)
@@ -152,20 +218,21 @@ QString LibraryRegistration::entryOf(const FolderItem& item) const
     return {};
 }
 
-void LibraryRegistration::saveIPhotoPrefs(const FolderItem& item, bool overwrite) const
+bool LibraryRegistration::saveIPhotoPrefs(const FolderItem& item, bool overwrite, QString* error) const
 {
     if (!item)
-        return;
+        return true;
     const QString entry = entryOf(item);
     if (entry.isEmpty())
-        return;
+        return true;
     const FolderItem library = item.isAlias() ? App()->resolveAlias(item, false) : item;
-    SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(m_listFolder, entry), library, overwrite);
+    return SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(m_listFolder, entry), library, overwrite, error);
 }
 
-void LibraryRegistration::saveIPhotoPrefsForRow(int row, bool overwrite) const
+bool LibraryRegistration::saveIPhotoPrefsForRow(int row, bool overwrite, QString* error) const
 {
     const FolderItem library = libraryOfRow(row);
-    if (library)
-        SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(m_listFolder, m_entryNames[row]), library, overwrite);
+    return !library
+        || SavedIPhotoPrefs::save(SavedIPhotoPrefs::savedCopy(m_listFolder, m_entryNames[row]), library, overwrite,
+                                  error);
 }

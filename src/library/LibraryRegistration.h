@@ -25,12 +25,17 @@ public:
     // A nil library stands for iPhoto's default library, and so does an item that
     // is no existing folder. Nothing is done for an unknown creator code, or for
     // the default library while the home folder has no "Pictures" folder; nor, with
-    // a warning, when the library's value is no text (refusal), so no domain and
-    // no saved copy is half changed.
-    void registerLibrary(const FolderItem& library, const QString& creatorCode) override;
+    // a warning, when refusal() has a reason, so no domain and no saved copy is
+    // half changed. Not registered: the application's own domain could not be
+    // written. A side write that fails (the auto-import path, a saved copy of
+    // iPhoto's preferences) leaves the library registered, and the answer names it.
+    RegistrationOutcome registerLibrary(const FolderItem& library, const QString& creatorCode) override;
     // What the user is told when the library cannot be registered for the
-    // application because its path cannot be written as text; "" when it can.
-    static QString refusal(const FolderItem& library, const QString& creatorCode);
+    // application, asked before anything is written or quit: a value that the
+    // form of its domain's file cannot hold (for iPhoto, of the saved copy that
+    // would replace it too), or an own domain that cannot be written now. "" when
+    // it can be registered.
+    QString refusal(const FolderItem& library, const QString& creatorCode) const;
     FolderItem currentLibrary(const QString& creatorCode) override;
     // The first row whose entry resolves to the application's current library, or -1.
     int currentLibraryIndex(const QString& creatorCode) const;
@@ -43,13 +48,21 @@ public:
     // alias file in the list folder that does. "" when none does.
     QString entryOf(const FolderItem& item) const;
 
-    // Makes or refreshes the saved iPhoto preferences of the item's entry.
-    void saveIPhotoPrefs(const FolderItem& item, bool overwrite) const;
-    void saveIPhotoPrefsForRow(int row, bool overwrite) const;
+    // Makes or refreshes the saved iPhoto preferences of the item's entry; false,
+    // with the reason in error, when it could not be written.
+    bool saveIPhotoPrefs(const FolderItem& item, bool overwrite, QString* error = nullptr) const;
+    bool saveIPhotoPrefsForRow(int row, bool overwrite, QString* error = nullptr) const;
 
 private:
-    void registerForIPhoto(const FolderItem& library, const QString& creatorCode) const;
-    void registerForIApps(const FolderItem& library, const QString& creatorCode) const;
+    // A value a registration writes, and the domain it goes to.
+    struct Value {
+        QString applicationID;
+        QString text;
+    };
+    QList<Value> valuesOf(const FolderItem& folder, const QString& creatorCode) const;
+    FolderItem incomingCopy(const FolderItem& folder) const;
+    RegistrationOutcome registerForIPhoto(const FolderItem& library, const QString& creatorCode) const;
+    RegistrationOutcome registerForIApps(const FolderItem& library, const QString& creatorCode) const;
     FolderItem resolvedEntry(const FolderItem& entry) const;
 
     FolderItem m_listFolder;

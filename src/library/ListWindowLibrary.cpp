@@ -592,9 +592,10 @@ void ListWindow::LaunchiPhoto(int mode)
         if ((mode == DefaultLibrary || mode == SelectedLibrary)
             && !LibraryLaunch::mayRegister(*this, mode == DefaultLibrary, iPhotoCreatorCode))
             return;
+        // A library that could not be registered starts nothing.
         const auto registerMode = [this, mode] {
-            if (mode == DefaultLibrary || mode == SelectedLibrary)
-                LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
+            return (mode != DefaultLibrary && mode != SelectedLibrary)
+                || LibraryLaunch::registerFor(*this, mode == DefaultLibrary, iPhotoCreatorCode);
         };
         if (registerOnly) {
             const std::optional<ChosenEntry> chosen = chosenForRegistration(*this, mode);
@@ -605,11 +606,12 @@ void ListWindow::LaunchiPhoto(int mode)
             quitApp(iPhotoCreatorCode, quitLimit);
             if (chosen && chosen->findAgain(*LibraryList()) < 0)
                 return;
-            registerMode();
-            LibraryLaunch::showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
+            if (registerMode())
+                LibraryLaunch::showStatus(*this, QStringLiteral("Library Registered (iPhoto)."));
             return;
         }
-        registerMode();
+        if (!registerMode())
+            return;
         // Taken before the application is looked for, which may ask the user to locate it.
         const FolderItem seeded = libraryToSeed(*this, mode);
         LibraryLaunch::launchApplication(*this, iPhotoApp, iPhotoCreatorCode, QStringLiteral("iPhoto Not Found."),

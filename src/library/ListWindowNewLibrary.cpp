@@ -6,10 +6,10 @@
 #include "core/MainModulePrefs.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileCalls.h"
-#include "framework/MessageBox.h"
 #include "framework/SaveDialog.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
+#include "library/LibraryLaunch.h"
 #include "library/LibraryRegistration.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
@@ -60,14 +60,13 @@ bool ListWindow::makeNewLibrary(const FolderItem& folder, bool addToList, bool m
         if (!App()->validFolder(target))
             return false;
         if (!addToList) {
-            const QString refusal = LibraryRegistration::refusal(target, iPhotoCreatorCode);
-            if (!refusal.isEmpty()) {
-                MessageBox::show(refusal);
+            const RegistrationOutcome outcome =
+                LibraryRegistration::ofLibraryList(*LibraryList()).registerLibrary(target, iPhotoCreatorCode);
+            if (!LibraryLaunch::tell(outcome)) {
                 if (made)
                     target.remove();
                 return false;
             }
-            registerLibrary(target, iPhotoCreatorCode);
             LaunchiPhoto(0);
             return true;
         }

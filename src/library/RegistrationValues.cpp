@@ -1,9 +1,11 @@
 #include "library/RegistrationValues.h"
 
 #include "formats/PlistVariant.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/SpecialFolder.h"
 #include "platform/CFPreferencesMBS.h"
+#include "platform/PropertyList.h"
 
 #include <QUrl>
 
@@ -110,18 +112,49 @@ QString registerLibraryString(const FolderItem& f, Target target)
     return {};
 }
 
-bool isStorable(const QString& value)
+bool isStorable(const QString& value, const QString& applicationID)
 {
-    return PlistVariant::isText(value);
+    return PropertyList::canHold(value, CFPreferencesMBS::formatOf(applicationID));
 }
 
-QString notStorableMessage(const QString& application, const FolderItem& library)
+QString notStorableMessage(const QString& application, const FolderItem& library, const QString& applicationID)
 {
     if (!library)
         return {};
-    const QString name = isStorable(library.name()) ? library.posixPath() : library.name();
-    return QStringLiteral("%1 cannot be given \"%2\": its path is not valid text. Rename the folder, then try again.")
-        .arg(application, FileName::shown(name));
+    const QString name = isStorable(library.name(), applicationID) ? library.posixPath() : library.name();
+    const QString why = PlistVariant::isText(name) ? QStringLiteral("holds a character its preferences cannot store")
+                                                   : QStringLiteral("is not valid text");
+    return QStringLiteral("%1 cannot be given \"%2\": its path %3. Rename the folder, then try again.")
+        .arg(application, FileName::shown(name), why);
+}
+
+QString notWrittenMessage(const QString& application, const FolderItem& library, const QString& applicationID,
+                          const QString& reason)
+{
+    return QStringLiteral("%1 cannot be given \"%2\": \"%3\" could not be written: %4.")
+        .arg(application, FileName::shown(library.name()), FileName::shown(CFPreferencesMBS::domainFile(applicationID)),
+             reason);
+}
+
+QString partlyWrittenMessage(const QString& application, const FolderItem& library, const QString& file,
+                             const QString& reason)
+{
+    return QStringLiteral("\"%1\" is %2's library now, but \"%3\" could not be written: %4.")
+        .arg(FileName::shown(library.name()), application, FileName::shown(file), reason);
+}
+
+QString unwritableMessage(const QString& application, const FolderItem& library, const QString& applicationID)
+{
+    const FileCalls::FailureWatch watch;
+    QString error;
+    if (CFPreferencesMBS::mayWrite(applicationID, &error))
+        return {};
+    return notWrittenMessage(application, library, applicationID, reasonOf(watch, error));
+}
+
+QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error)
+{
+    return watch.reason().isEmpty() ? error : watch.reason();
 }
 
 QString autoImportPath(const QString& libraryPath)

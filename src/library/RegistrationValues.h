@@ -11,6 +11,10 @@
 //   Aperture           com.apple.Aperture LibraryPath            POSIX path of the folder
 // The main program picks the row by creator code (RegistrationTargets.h); the
 // companions name it. Nothing here needs a window or the main program's state.
+namespace FileCalls {
+class FailureWatch;
+}
+
 namespace RegistrationValues {
 
 enum class Target { None, IPhoto, IApps, Aperture };
@@ -29,14 +33,32 @@ QString percentEncodedPath(const FolderItem& f);
 // f is no existing folder; "" for None.
 QString registerLibraryString(const FolderItem& f, Target target);
 
-// Whether the value can name a library in a domain: a path holding a byte that
-// is not UTF-8 is no text, and a domain holding it could no longer be read by its
-// application (PlistVariant::isText).
-bool isStorable(const QString& value);
+// Whether the value can name a library in the domain, in the form the domain's
+// file has (CFPreferencesMBS::formatOf): a path holding a byte that is not UTF-8
+// is no text, and a domain holding it could no longer be read by its application
+// (PlistVariant::isText); an XML file holds no control character but tab, line
+// feed and carriage return.
+bool isStorable(const QString& value, const QString& applicationID);
 // What the user is told when the application cannot be given the library because
-// its value is not storable: the library's name when that holds the byte, else
-// its path, shown as FileName::shown shows a name.
-QString notStorableMessage(const QString& application, const FolderItem& library);
+// its value is not storable in the domain: the library's name when that holds the
+// character, else its path, shown as FileName::shown shows a name.
+QString notStorableMessage(const QString& application, const FolderItem& library, const QString& applicationID);
+
+// What the user is told when the application's domain was not written, or cannot
+// be (unwritableMessage): the library, the domain's file and the system's reason.
+QString notWrittenMessage(const QString& application, const FolderItem& library, const QString& applicationID,
+                          const QString& reason);
+// What the user is told when the application was given the library but a file
+// written beside its domain (another domain, a saved copy) was not.
+QString partlyWrittenMessage(const QString& application, const FolderItem& library, const QString& file,
+                             const QString& reason);
+// notWrittenMessage when the domain cannot be written now (CFPreferencesMBS::
+// mayWrite); "" when it can.
+QString unwritableMessage(const QString& application, const FolderItem& library, const QString& applicationID);
+
+// The reason a write failed: the system's, when one of the file calls under the
+// watch failed, else the write's own.
+QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error);
 
 // "~" for the home folder at the front of a path (only at a folder boundary),
 // then "/Auto Import".

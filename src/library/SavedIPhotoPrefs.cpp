@@ -2,6 +2,7 @@
 
 #include "core/MainModulePrefs.h"
 #include "framework/AtomicFile.h"
+#include "framework/FailureLog.h"
 #include "framework/FileName.h"
 #include "framework/SpecialFolder.h"
 #include "library/AppPreferences.h"
@@ -15,27 +16,24 @@ namespace SavedIPhotoPrefs {
 
 namespace {
 
-bool refuse(const QString& why)
-{
-    qWarning("%s", qUtf8Printable(why));
-    return false;
-}
+using FailureLog::fail;
 
 // Writes the bytes of a readable property list over the destination as one
 // atomic replacement.
-bool copyPropertyList(const FolderItem& from, const FolderItem& to)
+bool copyPropertyList(const FolderItem& from, const FolderItem& to, QString* error)
 {
     if (PropertyList::readFile(from.posixPath()).typeId() != QMetaType::QVariantMap)
-        return refuse(QStringLiteral("%1 is no property list; it is not copied").arg(from.posixPath()));
+        return fail(error, QStringLiteral("%1 is no property list; it is not copied").arg(from.posixPath()));
     FileLock lock(to.posixPath());
     if (!lock.isHeld())
-        return refuse(QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
+        return fail(error, QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
-        return refuse(QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
+        return fail(error,
+                    QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
     const std::optional<QByteArray> bytes = from.readAll(PropertyList::largestFile);
     if (!bytes)
-        return refuse(QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), from.lastError()));
-    return AtomicFile::write(to.posixPath(), *bytes); // which says why it failed
+        return fail(error, QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), from.lastError()));
+    return AtomicFile::write(to.posixPath(), *bytes, error); // which says why it failed
 }
 
 // An entry at a copy's name is another library's, never the copy: it is neither
@@ -58,34 +56,41 @@ FolderItem iPhotoPrefsFile()
     return SpecialFolder::Preferences().child(QStringLiteral("com.apple.iPhoto.plist"));
 }
 
+QString domainOf(const FolderItem& file)
+{
+    return file.posixPath().chopped(int(qstrlen(".plist")));
+}
+
 FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName)
 {
     return entryName.isEmpty() ? FolderItem() : listFolder.child(entryName + QStringLiteral(".plist"));
 }
 
-void save(const FolderItem& copy, const FolderItem& library, bool overwrite)
+bool save(const FolderItem& copy, const FolderItem& library, bool overwrite, QString* error)
 {
     const FolderItem iPhotoPrefs = iPhotoPrefsFile();
     if (!copy || !iPhotoPrefs.exists() || iPhotoPrefs.isDirectory() || isEntry(copy))
-        return;
+        return true;
     const QString rootDirectory = RegistrationValues::registerLibraryString(library, MainModule::iPhotoCreatorCode);
-    if (!RegistrationValues::isStorable(rootDirectory)) {
-        refuse(QStringLiteral("%1 is left as it is: its library's path is not valid text")
-                   .arg(FileName::shown(copy.posixPath())));
-        return;
+    // The copy takes iPhoto's file as it is when it is made afresh.
+    const bool fresh = !copy.exists() || overwrite;
+    if (!RegistrationValues::isStorable(rootDirectory, domainOf(fresh ? iPhotoPrefs : copy))) {
+        qWarning("%s is left as it is: its library's path cannot be stored in it",
+                 qUtf8Printable(FileName::shown(copy.posixPath())));
+        return true;
     }
-    if (!copy.exists() || overwrite)
-        copyPropertyList(iPhotoPrefs, copy);
+    const bool copied = !fresh || copyPropertyList(iPhotoPrefs, copy, error);
     if (!copy.exists() || copy.isDirectory() || copy.isAlias())
-        return;
-    // The copy's own path, less ".plist", names it as a preference domain.
-    AppPreferences::setString(copy.posixPath().chopped(int(qstrlen(".plist"))), QStringLiteral("RootDirectory"),
-                              rootDirectory);
+        return copied;
+    const bool written = AppPreferences::setString(domainOf(copy), QStringLiteral("RootDirectory"), rootDirectory,
+                                                   copied ? error : nullptr);
+    return copied && written;
 }
 
-bool restore(const FolderItem& copy)
+bool restore(const FolderItem& copy, QString* error)
 {
-    return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy) && copyPropertyList(copy, iPhotoPrefsFile());
+    return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy)
+        && copyPropertyList(copy, iPhotoPrefsFile(), error);
 }
 
 }

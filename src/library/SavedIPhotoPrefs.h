@@ -18,18 +18,24 @@ namespace SavedIPhotoPrefs {
 // ~/Library/Preferences/com.apple.iPhoto.plist
 FolderItem iPhotoPrefsFile();
 
+// The application id that names a property-list file as a preference domain: its
+// path less ".plist".
+QString domainOf(const FolderItem& file);
+
 // The copy of the entry of this name; nil for a name that cannot name a file.
 FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName);
 
 // Makes the copy from iPhoto's preferences file when it is missing, or refreshes it
 // when overwrite is set; then writes the library's path into its RootDirectory
 // (also into a copy that was kept). Nothing happens while iPhoto has no
-// preferences file, or when the library's path is not valid text (no copy is made
-// or changed for it).
-void save(const FolderItem& copy, const FolderItem& library, bool overwrite);
+// preferences file, or when the library's path cannot be stored in the copy (no
+// copy is made or changed for it). False, with the reason in error, when the copy
+// could not be made or written.
+bool save(const FolderItem& copy, const FolderItem& library, bool overwrite, QString* error = nullptr);
 
 // Puts the copy in place of iPhoto's preferences file. False when there is no
-// copy or it could not be put there; iPhoto's file is then as it was.
-bool restore(const FolderItem& copy);
+// copy or it could not be put there; iPhoto's file is then as it was, and error
+// says why a copy there was could not be put in place.
+bool restore(const FolderItem& copy, QString* error = nullptr);
 
 }

@@ -66,6 +66,8 @@ struct Failure {
     }
 };
 
+const QString unreadable = QStringLiteral("the file holds no readable property list");
+
 bool writeChanges(const QString& path, const QVariantMap& changes, QString* error)
 {
     const Failure fail{path, error};
@@ -81,7 +83,7 @@ bool writeChanges(const QString& path, const QVariantMap& changes, QString* erro
     PropertyList::Format format = PropertyList::Format::Binary;
     std::optional<QVariantMap> values = storedValues(path, &format);
     if (!values) // never overwrite a file we cannot read back
-        return fail(QStringLiteral("the file holds no readable property list"));
+        return fail(unreadable);
     for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
         if (it.value().isValid())
             values->insert(it.key(), it.value());
@@ -95,7 +97,35 @@ bool writeChanges(const QString& path, const QVariantMap& changes, QString* erro
     return AtomicFile::write(path, data, error); // which says why it failed
 }
 
+QString noFile(const QString& applicationID)
+{
+    return QStringLiteral("%1 names no preferences file").arg(applicationID);
+}
+
 } // namespace
+
+bool CFPreferencesMBS::mayWrite(const QString& applicationID, QString* error)
+{
+    const QString path = domainFile(applicationID);
+    if (path.isEmpty()) {
+        if (error)
+            *error = noFile(applicationID);
+        return false;
+    }
+    if (!storedValues(path, nullptr))
+        return Failure{path, error}(unreadable);
+    return FileCalls::kindOf(FileCalls::folderOf(path)) == FileCalls::Kind::Missing
+        || AtomicFile::mayReplace(path, error);
+}
+
+PropertyList::Format CFPreferencesMBS::formatOf(const QString& applicationID)
+{
+    PropertyList::Format format = PropertyList::Format::Binary;
+    const QString path = domainFile(applicationID);
+    if (!path.isEmpty())
+        storedValues(path, &format);
+    return format;
+}
 
 QString CFPreferencesMBS::domainFile(const QString& applicationID)
 {
@@ -128,7 +158,7 @@ bool CFPreferencesMBS::AppSynchronize(const QString& applicationID, QString* err
     const QString path = domainFile(applicationID);
     if (path.isEmpty()) {
         if (error)
-            *error = QStringLiteral("%1 names no preferences file").arg(applicationID);
+            *error = noFile(applicationID);
         return false;
     }
     // A failed write drops its changes: the domain stays as it is on disk.

@@ -1,6 +1,8 @@
 // The name is kept as the design gives it.
 #pragma once
 
+#include "platform/PropertyList.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -20,6 +22,15 @@ public:
     // The value under the key, or an invalid QVariant when there is none.
     static QVariant CopyAppValue(const QString& key, const QString& applicationID);
     static bool AppSynchronize(const QString& applicationID, QString* error = nullptr);
+
+    // Whether a synchronize could write the domain now, asked before a step that
+    // cannot be taken back: the file holds a readable property list (or nothing)
+    // and can be replaced (AtomicFile::mayReplace). The Finder lock flag is left to
+    // the write, since a caller may lift it first; a missing folder to the write,
+    // which makes it.
+    static bool mayWrite(const QString& applicationID, QString* error = nullptr);
+    // The form a write gives the domain's file: the form it has, binary for a new one.
+    static PropertyList::Format formatOf(const QString& applicationID);
 
     // The domain's file; "" for a name that cannot be a file name.
     static QString domainFile(const QString& applicationID);

@@ -1,6 +1,7 @@
 #include "platform/PropertyList.h"
 
 #include "formats/BinaryPlist.h"
+#include "formats/PlistVariant.h"
 #include "formats/XmlPlist.h"
 #include "framework/RegularFile.h"
 
@@ -18,6 +19,11 @@ QVariant parse(const QByteArray& data, Format* format)
 QByteArray serialize(const QVariant& value, Format format, QString* error)
 {
     return format == Format::Binary ? BinaryPlist::write(value, error) : XmlPlist::write(value, error);
+}
+
+bool canHold(const QString& text, Format format)
+{
+    return format == Format::Binary ? PlistVariant::isText(text) : XmlPlist::canCarry(text);
 }
 
 QVariant readFile(const QString& path, Format* format)

@@ -20,6 +20,9 @@ QVariant parse(const QByteArray& data, Format* format = nullptr);
 // Encodes a value; an empty array (and the reason in error) when the value holds
 // something the format cannot carry.
 QByteArray serialize(const QVariant& value, Format format, QString* error = nullptr);
+// Whether serialize can carry the string in the format: binary holds any Unicode
+// text, XML no control character but tab, line feed and carriage return.
+bool canHold(const QString& text, Format format);
 
 // The largest file read as a property list.
 constexpr qint64 largestFile = 64 * 1024 * 1024;

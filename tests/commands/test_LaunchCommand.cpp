@@ -31,6 +31,7 @@ public:
     bool libraryGone = false; // the selected library goes while a question is up
     bool throwOnLaunch = false;
     bool infoFocus = false;
+    bool registrable = true; // the library can be registered for the target
     LaunchFields* fields = nullptr;
     LaunchKeys keys;
 
@@ -65,6 +66,12 @@ public:
         return useDefault ? QStringLiteral("/home/Pictures/iPhoto Library") : QStringLiteral("/libs/Trip");
     }
     QString currentLibrary(const QString&) override { return inUse; }
+    bool mayRegister(LaunchApp, bool) override
+    {
+        if (!registrable)
+            calls << QStringLiteral("refused");
+        return registrable;
+    }
     void bringToFront(const QString& code) override { calls << "front " + code; }
     Answer ask(const QString& question) override
     {
@@ -153,6 +160,7 @@ TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)
         bool quits;
         QStringList calls;
         int onSelectAfter;
+        bool registrable = true;
     } cases[] = {
         {"0: nothing", 0, {}, true, {"stop timer"}, 0},
         {"1, OK",
@@ -171,6 +179,13 @@ TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)
          {"stop timer", "quit iPho", "ready", "press", "stop timer", "launch iPhoto", "refresh Trip"},
          2},
         {"2, quit refused", 2, {}, false, {"stop timer", "quit iPho", "beep"}, 2},
+        {"a library that cannot be registered: nothing asked or quit",
+         1,
+         {true, false},
+         true,
+         {"stop timer", "refused"},
+         1,
+         false},
     };
     for (const auto& c : cases) {
         host = FakeHost();
@@ -179,6 +194,7 @@ TEST_F(LaunchCommandTest, TargetRunsWithAnotherLibraryByOnSelect)
         host.inUse = QStringLiteral("/libs/Other");
         host.answer = c.answer;
         host.quits = c.quits;
+        host.registrable = c.registrable;
         MainModule::OnSelect = c.onSelect;
         EXPECT_EQ(press(), c.calls) << c.what;
         EXPECT_EQ(MainModule::OnSelect, c.onSelectAfter) << c.what;

@@ -10,12 +10,15 @@
 #include "companions/core/LibraryOpening.h"
 #include "core/MainModulePrefs.h"
 #include "core/PrefsFile.h"
+#include "framework/FileCalls.h"
 #include "locking/PasswordRecord.h"
 #include "platform/CFPreferencesMBS.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace MainModule;
 using SvPrefsLines::Line;
@@ -383,28 +386,46 @@ TEST_F(CompanionApps, RunningQuitAndLaunchByName)
     EXPECT_FALSE(AppControl::launchAppAtPath(""));
 }
 
-// Opening a library: a library that is not found leaves iPhoto alone; a running
-// iPhoto is quit first; RootDirectory is written only once it has gone; one that
-// refuses to go leaves everything as it was.
+// Opening a library: a library that is not found, or a domain that cannot be
+// written, leaves iPhoto alone; a running iPhoto is quit first; RootDirectory is
+// written only once it has gone; a write that fails then starts nothing and says
+// why; one that refuses to go leaves everything as it was.
 TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
 {
     const QString library = makeDir("Pictures/Trip");
     const QString alias = aliasTo(library, listFolder);
     const QString gone = aliasTo(makeDir("Pictures/Gone"), listFolder);
     QDir(home() + "/Pictures/Gone").removeRecursively();
+    const QString preferences = home() + "/Library/Preferences";
+    const QString failure = "iPhoto cannot be given \"Trip\": \"" + preferences
+                          + "/com.apple.iPhoto.plist\" could not be written: %1.";
+    using Outcome = LibraryOpening::Outcome;
+    using Call = FileCalls::Call;
     const struct {
         const char* what;
         bool running;
         int quitDelayMs; // < 0: refuses
         QString aliasPath;
-        LibraryOpening::Outcome outcome;
+        Outcome outcome;
         QString rootDirectory;
-        int launches; // starts of the stub after the one the test made
+        int launches;                  // starts of the stub after the one the test made
+        int error = 0;                 // the preferences folder's calls fail with it
+        QList<Call> failingCalls = {}; // those calls
     } cases[] = {
-        {"not running", false, 0, alias, LibraryOpening::Outcome::Launched, library, 1},
-        {"running: quit first", true, 300, alias, LibraryOpening::Outcome::Launched, library, 1},
-        {"library gone: iPhoto left running", true, 0, gone, LibraryOpening::Outcome::NotFound, "/old", 0},
-        {"no alias: its own path", false, 0, library, LibraryOpening::Outcome::NotFound, "/old", 0},
+        {"not running", false, 0, alias, Outcome::Launched, library, 1},
+        {"running: quit first", true, 300, alias, Outcome::Launched, library, 1},
+        {"library gone: iPhoto left running", true, 0, gone, Outcome::NotFound, "/old", 0},
+        {"no alias: its own path", false, 0, library, Outcome::NotFound, "/old", 0},
+        {"read-only preferences: iPhoto left running",
+         true,
+         0,
+         alias,
+         Outcome::Refused,
+         "/old",
+         0,
+         EACCES,
+         {Call::Create, Call::Write}},
+        {"disk full: quit, not started", true, 300, alias, Outcome::NotWritten, "/old", 0, ENOSPC, {Call::Write}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,13 +437,21 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
             ASSERT_TRUE(startStub(bundle, {"x"}));
         }
         const int before = int(stubLaunches(bundle).size());
-        EXPECT_EQ(LibraryOpening::launchiPhotoWithLibraryAtPath(bundle, c.aliasPath), c.outcome);
+        FileCalls::setFault([&](Call call, const QString& path) {
+            return c.failingCalls.contains(call) && FileCalls::folderOf(path) == preferences ? c.error : 0;
+        });
+        QString told;
+        EXPECT_EQ(LibraryOpening::launchiPhotoWithLibraryAtPath(bundle, c.aliasPath, nullptr,
+                                                                AppControl::quitWaitLimitMs, &told),
+                  c.outcome);
+        FileCalls::setFault({});
+        EXPECT_EQ(told, c.error ? failure.arg(qt_error_string(c.error)) : QString());
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.rootDirectory);
         waitUntil([&] { return stubLaunches(bundle).size() >= before + c.launches; });
         EXPECT_EQ(stubLaunches(bundle).size(), before + c.launches);
-        EXPECT_EQ(AppControl::isAppRunning(name),
-                  c.launches > 0 || c.outcome == LibraryOpening::Outcome::NotFound && c.running);
-        EXPECT_EQ(stubQuitRequests(bundle), c.running && c.outcome != LibraryOpening::Outcome::NotFound ? 1 : 0);
+        const bool quitAsked = c.running && (c.outcome == Outcome::Launched || c.outcome == Outcome::NotWritten);
+        EXPECT_EQ(AppControl::isAppRunning(name), c.launches > 0 || (c.running && !quitAsked));
+        EXPECT_EQ(stubQuitRequests(bundle), quitAsked ? 1 : 0);
     }
 }
 

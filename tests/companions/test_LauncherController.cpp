@@ -274,6 +274,54 @@ TEST_F(LauncherControllerTest, ALibraryWhosePathIsNoText)
     ::rmdir(folder.constData());
 }
 
+// A domain that cannot be written starts nothing and says why: a folder that
+// refuses new files is found before iPhoto is asked to quit, a disk that fills up
+// during the write after.
+TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
+{
+    const QString preferences = home() + "/Library/Preferences";
+    const QString other = makeDir("Pictures/Other");
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    const struct {
+        const char* what;
+        int error;
+        QList<FileCalls::Call> calls;
+        bool quitFirst;
+    } cases[] = {
+        {"read-only preferences folder", EACCES, {FileCalls::Call::Create, FileCalls::Call::Write}, false},
+        {"disk full", ENOSPC, {FileCalls::Call::Write}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(home() + "/Launchers").removeRecursively();
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+        messages.clear();
+        const LauncherBundle bundle = launcher();
+        setRootDirectory(other);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        const QByteArray before = contentsOf(preferences + "/com.apple.iPhoto.plist");
+        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+            return c.calls.contains(call) && FileCalls::folderOf(path) == preferences ? c.error : 0;
+        });
+
+        LauncherController controller(bundle);
+        QSignalSpy quit(&controller, &LauncherController::quitRequested);
+        controller.applicationDidFinishLaunching();
+        FileCalls::setFault({});
+
+        EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Trip\": \"%1/com.apple.iPhoto.plist\" could "
+                                                "not be written: %2.")
+                                            .arg(preferences, qt_error_string(c.error))});
+        EXPECT_EQ(quit.size(), 1);
+        EXPECT_EQ(stubQuitRequests(iPhoto), c.quitFirst ? 1 : 0);
+        EXPECT_EQ(contentsOf(preferences + "/com.apple.iPhoto.plist"), before);
+        EXPECT_EQ(iPhotoLaunches(), 1) << "only the test's own start";
+    }
+    MessageBox::setHook(oldHook);
+}
+
 // The library goes while the password window is open: the right password then
 // opens nothing and the launcher says why.
 TEST_F(LauncherControllerTest, ALibraryGoneWhileThePasswordIsAsked)

@@ -6,6 +6,7 @@
 #include "core/QuitRegistration.h"
 
 #include <QFile>
+#include <functional>
 #include <vector>
 
 using namespace MainModule;
@@ -16,11 +17,15 @@ class RecordingRegistrar : public LibraryRegistrar {
 public:
     QMap<QString, FolderItem> current; // creator code -> library in use
     QStringList calls;                 // "<library name or default> <code>"
+    QString unwritable;                // the creator code whose domain cannot be written
 
-    void registerLibrary(const FolderItem& library, const QString& code) override
+    RegistrationOutcome registerLibrary(const FolderItem& library, const QString& code) override
     {
         calls << (library ? library.name() : QStringLiteral("default")) + " " + code;
+        if (code == unwritable)
+            return {false, code + " not written"};
         current[code] = library;
+        return {};
     }
     FolderItem currentLibrary(const QString& code) override { return current.value(code); }
 };
@@ -107,6 +112,45 @@ TEST_F(QuitRegistrationTest, RegisterOnQuitLibraryOnlyWhenListedPresentAndOpen)
     ASSERT_TRUE(FolderItem(home() + "/Libraries/Family").remove());
     QuitRegistration::registerOnQuitLibrary({{"Family", ""}}, listFolder, registrar);
     EXPECT_TRUE(registrar.calls.isEmpty()) << "a library whose folder is gone is not registered";
+}
+
+// A registration that fails at quit is answered, not passed over: the others are
+// still made, and the first failure is what the log is given.
+TEST_F(QuitRegistrationTest, AFailedRegistrationIsAnsweredAndTheOthersStillMade)
+{
+    const FolderItem locked = library("Locked", "Locked");
+    library("Family", "Family");
+    registerOnQuitLib = listFolder.child("Family").posixPath();
+    const struct {
+        const char* name;
+        std::function<bool(RecordingRegistrar&, QString*)> quit;
+        QStringList expected;
+    } cases[] = {
+        {"menu quit",
+         [&](RecordingRegistrar& r, QString* error) {
+             return QuitRegistration::replaceProtectedLibraries({{"Locked", "01xyz"}}, listFolder, r, error);
+         },
+         {"default iPho", "default spls"}},
+        {"register-on-quit library",
+         [&](RecordingRegistrar& r, QString* error) {
+             return QuitRegistration::registerOnQuitLibrary({{"Family", ""}}, listFolder, r, error);
+         },
+         {"Family iPho", "Family spls"}},
+    };
+    ResetDefault = true;
+    for (const auto& c : cases) {
+        for (const bool failing : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (failing ? ", iPhoto's domain unwritable" : ""));
+            RecordingRegistrar registrar;
+            registrar.current["iPho"] = registrar.current["spls"] = locked;
+            if (failing)
+                registrar.unwritable = "iPho";
+            QString error = "untouched";
+            EXPECT_EQ(c.quit(registrar, &error), !failing);
+            EXPECT_EQ(error, failing ? "iPho not written" : "");
+            EXPECT_EQ(registrar.calls.mid(0, 2), c.expected);
+        }
+    }
 }
 
 TEST_F(QuitRegistrationTest, DefaultSearchTakesTheLastMatchingRow)

@@ -223,4 +223,27 @@ TEST(PlistRoundTrip, XmlRefusesWhatItCannotCarry)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// What a caller asks before writing is what the writer does: half of a surrogate
+// pair is refused too, never written as U+FFFD.
+TEST(PlistRoundTrip, XmlCarriesWhatCanCarrySays)
+{
+    const struct {
+        const char* what;
+        QString text;
+        bool carried;
+    } cases[] = {
+        {"tab, line feed and carriage return", QStringLiteral("a\tb\nc\rd"), true},
+        {"a pair beyond the BMP", QStringLiteral("A\U0001F600"), true},
+        {"DEL", QStringLiteral("a\x7F"), true},
+        {"a C0 control character", QStringLiteral("Trip\x01"), false},
+        {"U+FFFE", QStringLiteral("a") + QChar(0xFFFE), false},
+        {"a byte that is not UTF-8", QStringLiteral("Bad") + QChar(0xDCFF), false},
+        {"a lone high surrogate", QStringLiteral("a") + QChar(0xD83D), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(XmlPlist::canCarry(c.text), c.carried) << c.what;
+        EXPECT_EQ(!XmlPlist::write(QVariantList{c.text}).isEmpty(), c.carried) << c.what;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "StubBundles.h"
 
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
 #include <functional>
 
 using namespace MainModule;
@@ -27,6 +29,8 @@ protected:
     void TearDown() override
     {
         QuitOnSelect2 = 0;
+        supressTipRegisterQuit = false;
+        FileCalls::setFault({});
         iWebApp = apertureApp = FolderItem();
         LibraryWindowFixture::TearDown();
     }
@@ -173,6 +177,101 @@ TEST_F(ListWindowLaunch, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
     EXPECT_TRUE(stubLaunches(iPhoto).isEmpty());
     EXPECT_TRUE(stubLaunches(aperture).isEmpty());
     EXPECT_EQ(stubQuitRequests(iPhoto), 0);
+}
+
+// An application whose domain cannot be written is neither quit nor started, and
+// the user is told the application, the file and the system's reason. A folder
+// that refuses new files is found before iPhoto is asked to quit; a disk that
+// fills up during the write stops the start all the same.
+TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
+{
+    supressTipRegisterQuit = true;
+    iPhotoCreatorCode = uniqueCreatorCode();
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const QString aperture = makeStubBundle(home() + "/Applications",
+                                            {"Aperture", apertureCreatorCode, "com.apple.Aperture"});
+    const FolderItem other = library("Pictures/Other", "Other");
+    library("Pictures/Chosen", "Chosen");
+    LibraryRegistration registrar = registration({"Other", "Chosen"});
+    registrar.registerLibrary(other, iPhotoCreatorCode);
+    registrar.registerLibrary(other, apertureCreatorCode);
+    addRows({"Other", "Chosen"});
+    window->LibraryList()->setListIndex(1);
+    const QString preferences = home() + "/Library/Preferences";
+    const QMap<QString, QByteArray> before = domainsAndCopies();
+
+    const struct {
+        const char* what;
+        int error;
+        QList<FileCalls::Call> calls;
+        bool quitFirst; // found only once the write runs, after the quit of a register-only request
+    } faults[] = {
+        {"read-only folder", EACCES, {FileCalls::Call::Create, FileCalls::Call::Write}, false},
+        {"disk full", ENOSPC, {FileCalls::Call::Write, FileCalls::Call::Sync}, true},
+    };
+    const struct {
+        const char* what;
+        bool command;
+        QString bundle;
+        std::function<void()> launch;
+        const char* application;
+        const char* domain;
+    } launches[] = {
+        {"iPhoto", false, iPhoto, [this] { window->LaunchiPhoto(2); }, "iPhoto", "com.apple.iPhoto"},
+        {"iPhoto, registering only", true, iPhoto, [this] { window->LaunchiPhoto(2); }, "iPhoto", "com.apple.iPhoto"},
+        {"Aperture", false, aperture, [this] { window->LaunchAperture(false); }, "Aperture", "com.apple.Aperture"},
+        {"Aperture, registering only", true, aperture, [this] { window->LaunchAperture(false); }, "Aperture",
+         "com.apple.Aperture"},
+    };
+    for (const auto& fault : faults) {
+        for (const auto& l : launches) {
+            SCOPED_TRACE(std::string(fault.what) + ", " + l.what);
+            ASSERT_TRUE(startStub(l.bundle, {}));
+            const int started = int(stubLaunches(l.bundle).size());
+            messages.clear();
+            window->WarningST()->hide();
+            KeyState::setFake(l.command ? Qt::ControlModifier : Qt::NoModifier);
+            FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+                return fault.calls.contains(call) && FileCalls::folderOf(path) == preferences ? fault.error : 0;
+            });
+            l.launch();
+            FileCalls::setFault({});
+
+            const QString file = preferences + "/" + l.domain + ".plist";
+            EXPECT_EQ(messages, QStringList{QString("%1 cannot be given \"Chosen\": \"%2\" could not be written: %3.")
+                                                .arg(l.application, file, qt_error_string(fault.error))});
+            EXPECT_EQ(domainsAndCopies(), before);
+            EXPECT_FALSE(window->WarningST()->isVisibleTo(window)) << "nothing is said to be registered";
+            EXPECT_EQ(stubLaunches(l.bundle).size(), started) << "nothing started";
+            if (!fault.quitFirst || !l.command) {
+                EXPECT_EQ(stubQuitRequests(l.bundle), 0) << "nothing quit";
+            }
+            killStubs(l.bundle);
+        }
+    }
+}
+
+// The library is iPhoto's once RootDirectory is written: a write beside it that
+// fails (here the auto-import path) is told once, and iPhoto starts all the same.
+TEST_F(ListWindowLaunch, AFailedWriteBesideTheDomainIsToldAndTheLaunchGoesOn)
+{
+    iPhotoCreatorCode = uniqueCreatorCode();
+    const QString iPhoto = makeStubBundle(home() + "/Applications", {"iPhoto", iPhotoCreatorCode, "com.apple.iPhoto"});
+    const FolderItem chosen = library("Pictures/Chosen", "Chosen");
+    addRows({"Chosen"});
+    window->LibraryList()->setListIndex(0);
+    KeyState::setFake(Qt::NoModifier);
+    const QString iApps = domainFile("com.apple.iApps");
+    FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+        return call == FileCalls::Call::Write && path == iApps ? EIO : 0;
+    });
+    window->LaunchiPhoto(2);
+    FileCalls::setFault({});
+    EXPECT_EQ(messages, QStringList{"\"Chosen\" is iPhoto's library now, but \"" + iApps
+                                    + "\" could not be written: " + qt_error_string(EIO) + "."});
+    EXPECT_EQ(RegistrationValues::currentLibrary(iPhotoCreatorCode), chosen);
+    EXPECT_TRUE(waitUntil([&] { return stubLaunches(iPhoto).size() == 1; }));
+    killStubs(iPhoto);
 }
 
 TEST_F(ListWindowLaunch, WindowMethodsWorkOnTheRowsOfTheList)

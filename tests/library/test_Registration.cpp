@@ -3,6 +3,7 @@
 
 #include "core/MainModulePrefs.h"
 #include "core/QuitRegistration.h"
+#include "framework/FileCalls.h"
 #include "library/AppPreferences.h"
 #include "library/RegistrationTargets.h"
 #include "platform/CFPreferencesMBS.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QTimeZone>
 #include <QUrl>
+
+#include <cerrno>
 
 using namespace MainModule;
 
@@ -88,10 +91,13 @@ TEST_F(Registration, BadOrLockedDomainFilesAreNeverWritten)
         const char* what;
         QByteArray bytes;
         bool locked;
+        const char* reason;
     } cases[] = {
-        {"not a property list", "garbage", false},
-        {"an array at the root", PropertyList::serialize(QVariantList{"a"}, PropertyList::Format::XML), false},
-        {"locked", PropertyList::serialize(QVariantMap{{"RootDirectory", "/old"}}, PropertyList::Format::XML), true},
+        {"not a property list", "garbage", false, "the file holds no readable property list"},
+        {"an array at the root", PropertyList::serialize(QVariantList{"a"}, PropertyList::Format::XML), false,
+         "the file holds no readable property list"},
+        {"locked", PropertyList::serialize(QVariantMap{{"RootDirectory", "/old"}}, PropertyList::Format::XML), true,
+         "the file is locked"},
     };
     const QString file = domainFile("com.apple.iPhoto");
     for (const auto& c : cases) {
@@ -101,7 +107,10 @@ TEST_F(Registration, BadOrLockedDomainFilesAreNeverWritten)
         if (c.locked)
             QFile::setPermissions(file, QFile::ReadOwner);
         EXPECT_FALSE(AppPreferences::setString("com.apple.iPhoto", "RootDirectory", "/new"));
-        registration({}).registerLibrary(library("Pictures/L"), iPhotoCreatorCode);
+        const RegistrationOutcome outcome = registration({}).registerLibrary(library("Pictures/L"), iPhotoCreatorCode);
+        EXPECT_FALSE(outcome.registered);
+        EXPECT_EQ(outcome.failure,
+                  QString("iPhoto cannot be given \"L\": \"%1\" could not be written: %2.").arg(file, c.reason));
         EXPECT_EQ(bytesOf(file), c.bytes);
         EXPECT_FALSE(QFile::exists(domainFile("com.apple.iApps"))) << "no auto-import path after a failed write";
     }
@@ -361,20 +370,122 @@ TEST_F(Registration, APathThatIsNoTextChangesNoDomain)
     for (const char* code : {"iPho", "IPHO", "fstp"}) {
         SCOPED_TRACE(code);
         const QString application = RegistrationValues::applicationOf(code);
-        EXPECT_EQ(LibraryRegistration::refusal(odd, code), refused.arg(application));
+        EXPECT_EQ(registrar.refusal(odd, code), refused.arg(application));
         registrar.registerLibrary(odd, code);
         registrar.saveIPhotoPrefs(odd, true);
         EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
     }
     EXPECT_EQ(registrar.currentLibrary("iPho"), other);
 
-    EXPECT_EQ(LibraryRegistration::refusal(odd, "spls"), "");
+    EXPECT_EQ(registrar.refusal(odd, "spls"), "");
     registrar.registerLibrary(odd, "spls");
     EXPECT_EQ(registrar.currentLibrary("spls"), odd);
     EXPECT_EQ(plistlib({{domainFile("com.apple.iApps"), "iPhotoRecentDatabases"},
                         {domainFile("com.apple.iPhoto"), "RootDirectory"}}),
               QStringList({json(QStringList{"file://localhost" + home() + "/Pictures/Bad%FF%FEName/AlbumData.xml"}),
                            json(other.posixPath()), ""}));
+}
+
+// A control character is text, which the binary form holds and the XML form does
+// not: each value is asked against the form of the file it goes to, before
+// anything is written, the saved copy that would replace iPhoto's file included.
+TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
+{
+    saveIPhotoPrefs = true;
+    const FolderItem other = library("Pictures/Other", "Other");
+    const FolderItem odd = library("Pictures/Trip\x01", "Odd");
+    LibraryRegistration registrar = registration({"Other", "Odd"});
+    for (const char* code : {"iPho", "spls", "fstp"})
+        registrar.registerLibrary(other, code);
+    registrar.saveIPhotoPrefs(other, true);
+    store(listFolder.posixPath() + "/Odd", "RootDirectory", "/elsewhere");
+    const auto convert = [](const QString& file, PropertyList::Format format) {
+        QFile out(file);
+        const QByteArray bytes = PropertyList::serialize(PropertyList::readFile(file), format);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    };
+    const QString refused = "%1 cannot be given \"Trip\x01\": its path holds a character its preferences cannot "
+                            "store. Rename the folder, then try again.";
+    const struct {
+        const char* what;
+        QString xmlFile;
+        const char* code;
+        QString refusal; // "": the value fits
+    } cases[] = {
+        {"iPhoto's own file", domainFile("com.apple.iPhoto"), "iPho", refused.arg("iPhoto")},
+        {"the iApps' file, for iPhoto's auto-import path", domainFile("com.apple.iApps"), "iPho",
+         refused.arg("iPhoto")},
+        {"the saved copy that replaces iPhoto's file", listFolder.posixPath() + "/Odd.plist", "iPho",
+         refused.arg("iPhoto")},
+        {"Aperture's file", domainFile("com.apple.Aperture"), "fstp", refused.arg("Aperture")},
+        {"the iApps' file, whose URL escapes the character", domainFile("com.apple.iApps"), "spls", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        convert(c.xmlFile, PropertyList::Format::XML);
+        const QMap<QString, QByteArray> before = domainsAndCopies();
+        ASSERT_EQ(before.size(), 5) << "three domains and two saved copies";
+        EXPECT_EQ(registrar.refusal(odd, c.code), c.refusal);
+        const RegistrationOutcome outcome = registrar.registerLibrary(odd, c.code);
+        EXPECT_EQ(outcome.registered, c.refusal.isEmpty());
+        EXPECT_EQ(outcome.failure, c.refusal);
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(registrar.currentLibrary(c.code), odd);
+        } else {
+            EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
+        }
+        convert(c.xmlFile, PropertyList::Format::Binary);
+    }
+
+    // In binary form every file holds it.
+    EXPECT_EQ(registrar.refusal(odd, "iPho"), "");
+    const RegistrationOutcome outcome = registrar.registerLibrary(odd, "iPho");
+    EXPECT_TRUE(outcome.registered);
+    EXPECT_EQ(outcome.failure, "");
+    EXPECT_EQ(registrar.currentLibrary("iPho"), odd);
+}
+
+// A write beside iPhoto's domain that fails leaves the library registered, and the
+// answer names the file and the system's reason; the domain's own write failing
+// answers not registered, and the auto-import path is then not written.
+TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
+{
+    saveIPhotoPrefs = true;
+    const FolderItem leaving = library("Pictures/Leaving", "Leaving");
+    const FolderItem coming = library("Pictures/Coming", "Coming");
+    LibraryRegistration registrar = registration({"Leaving", "Coming"});
+    const QString iApps = domainFile("com.apple.iApps"), iPhotoFile = domainFile("com.apple.iPhoto");
+    const QString leavingCopy = listFolder.posixPath() + "/Leaving.plist";
+    const struct {
+        const char* what;
+        QString failing; // the file whose replacement fails
+        bool registered;
+        QString failure;
+    } cases[] = {
+        {"the auto-import path", iApps, true,
+         "\"Coming\" is iPhoto's library now, but \"" + iApps + "\" could not be written: No space left on device."},
+        {"the saved copy of the library left", leavingCopy, true,
+         "\"Coming\" is iPhoto's library now, but \"" + leavingCopy
+             + "\" could not be written: No space left on device."},
+        {"iPhoto's own domain", iPhotoFile, false,
+         "iPhoto cannot be given \"Coming\": \"" + iPhotoFile + "\" could not be written: No space left on device."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        registrar.registerLibrary(leaving, "iPho");
+        store("com.apple.iApps", "iPhotoAutoImportPath", "before");
+        FileCalls::setFault([&c](FileCalls::Call call, const QString& path) {
+            return call == FileCalls::Call::Write && path == c.failing ? ENOSPC : 0;
+        });
+        const RegistrationOutcome outcome = registrar.registerLibrary(coming, "iPho");
+        FileCalls::setFault({});
+        EXPECT_EQ(outcome.registered, c.registered);
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(registrar.currentLibrary("iPho"), c.registered ? coming : leaving);
+        if (!c.registered) {
+            EXPECT_EQ(plistlib(iApps, "iPhotoAutoImportPath"), json("before"));
+        }
+    }
 }
 
 } // namespace

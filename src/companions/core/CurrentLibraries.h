@@ -12,15 +12,17 @@ QString getCurrentiPhotoLibrary();   // RootDirectory of com.apple.iPhoto
 QString getCurrentiAppsLibrary();    // the folder of item 0 of iPhotoRecentDatabases (either file URL form)
 QString getCurrentApertureLibrary(); // LibraryPath of com.apple.Aperture
 
-// What the user is told when the library cannot be made iPhoto's: its path is not
-// valid text, and com.apple.iPhoto holding it could no longer be read. "" when
-// it can.
+// What the user is told when the library cannot be made iPhoto's, asked before
+// iPhoto is quit: its path cannot be stored in com.apple.iPhoto (not valid text,
+// or a character the file's form cannot hold), or the domain cannot be written
+// now. "" when it can.
 QString iPhotoRefusal(const QString& libraryPath);
 
 // False when the domain could not be written, or the library is refused (the
-// domain is then left as it is); the caller then launches nothing.
-bool setCurrentiPhotoLibrary(const QString& libraryPath);
+// domain is then left as it is); error then holds what the user is told, and the
+// caller launches nothing.
+bool setCurrentiPhotoLibrary(const QString& libraryPath, QString* error = nullptr);
 // Takes the path of the library's AlbumData.xml.
-bool setCurrentiAppsLibrary(const QString& albumDataPath);
+bool setCurrentiAppsLibrary(const QString& albumDataPath, QString* error = nullptr);
 
 } // namespace CurrentLibraries

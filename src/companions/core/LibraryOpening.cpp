@@ -5,27 +5,38 @@
 
 namespace LibraryOpening {
 
-Outcome openInIPhoto(const QString& iPhotoPath, const QString& library)
+namespace {
+
+Outcome refused(const QString& refusal, QString* error)
 {
-    if (!CurrentLibraries::iPhotoRefusal(library).isEmpty())
-        return Outcome::NotText;
-    if (!CurrentLibraries::setCurrentiPhotoLibrary(library))
+    if (error)
+        *error = refusal;
+    return Outcome::Refused;
+}
+
+} // namespace
+
+Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error)
+{
+    if (const QString refusal = CurrentLibraries::iPhotoRefusal(library); !refusal.isEmpty())
+        return refused(refusal, error);
+    if (!CurrentLibraries::setCurrentiPhotoLibrary(library, error))
         return Outcome::NotWritten;
     return AppControl::launchAppAtPath(iPhotoPath) ? Outcome::Launched : Outcome::NotLaunched;
 }
 
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, QList<qint64>* asked,
-                                      int quitLimitMs)
+                                      int quitLimitMs, QString* error)
 {
     const QString target = resolveAliasForPath(aliasPath);
     if (target.isEmpty() || target == aliasPath)
         return Outcome::NotFound;
-    if (!CurrentLibraries::iPhotoRefusal(target).isEmpty())
-        return Outcome::NotText;
+    if (const QString refusal = CurrentLibraries::iPhotoRefusal(target); !refusal.isEmpty())
+        return refused(refusal, error);
     const QString name = AppControl::displayNameForApp(iPhotoPath);
     if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
         return Outcome::StillRunning;
-    return openInIPhoto(iPhotoPath, target);
+    return openInIPhoto(iPhotoPath, target, error);
 }
 
 } // namespace LibraryOpening

@@ -12,20 +12,22 @@ enum class Outcome {
     Launched,     // RootDirectory written, then iPhoto launched
     NotFound,     // the alias does not resolve (or is no alias): nothing quit or written
     StillRunning, // iPhoto did not quit in time: nothing written, nothing launched
-    NotText,      // the library's path is not valid text (CurrentLibraries::iPhotoRefusal): nothing quit,
+    Refused,      // iPhoto cannot be given the library (CurrentLibraries::iPhotoRefusal): nothing quit,
                   // written or launched
     NotWritten,   // RootDirectory could not be written: nothing launched
     NotLaunched,  // written, but iPhoto could not be started
 };
 
-// Makes the library iPhoto's current library and launches iPhoto.
-Outcome openInIPhoto(const QString& iPhotoPath, const QString& library);
+// Makes the library iPhoto's current library and launches iPhoto. Refused and
+// NotWritten put what the user is told in error.
+Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error = nullptr);
 
-// The alias is resolved first: a library that is not found, or whose path is not
-// valid text, leaves iPhoto alone.
+// The alias is resolved first: a library that is not found, or that iPhoto cannot
+// be given, leaves iPhoto alone.
 // Then a running iPhoto is asked to quit and waited for (the ids asked go to
 // asked), and the library opened.
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath,
-                                      QList<qint64>* asked = nullptr, int quitLimitMs = AppControl::quitWaitLimitMs);
+                                      QList<qint64>* asked = nullptr, int quitLimitMs = AppControl::quitWaitLimitMs,
+                                      QString* error = nullptr);
 
 } // namespace LibraryOpening

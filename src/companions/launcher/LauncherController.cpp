@@ -147,8 +147,10 @@ void LauncherController::launchiPhotoWithLibrary()
     const QString target = libraryTarget();
     if (target.isEmpty())
         return;
-    if (LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target) == LibraryOpening::Outcome::NotWritten)
-        return;
+    QString failure;
+    LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target, &failure);
+    if (!failure.isEmpty())
+        return MessageBox::show(failure);
     AppControl::activateApp(m_apps.pathForAppiPhoto);
 }
 

@@ -245,9 +245,12 @@ void ShvMenuController::openInIPhoto(const QString& alias)
     const QScopedValueRollback<bool> opening(m_opening, true);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.unwatch(m_watchedIPhoto);
-    LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit);
+    QString failure;
+    LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit, &failure);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.watch(m_watchedIPhoto);
+    if (!failure.isEmpty())
+        MessageBox::show(failure);
 }
 
 void ShvMenuController::askPassword(int k, const QString& title)
@@ -295,12 +298,22 @@ void ShvMenuController::someAppDidTerminate(const QString& bundle)
     for (const QString& alias : std::as_const(m_aliasPaths)) {
         if (LibraryMenu::sameLibrary(resolveAliasForPath(alias), current)
             && LibraryPassword::read(alias).isProtected()) {
-            const QString library = defaultLibrary();
-            CurrentLibraries::setCurrentiPhotoLibrary(library);
-            CurrentLibraries::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"));
+            restoreDefaultLibrary();
             return; // further entries of the same library would write the same again
         }
     }
+}
+
+// A protected library that stays current is told: both domains are tried, the
+// first failure is shown.
+void ShvMenuController::restoreDefaultLibrary()
+{
+    const QString library = defaultLibrary();
+    QString iPhotoFailure, iAppsFailure;
+    CurrentLibraries::setCurrentiPhotoLibrary(library, &iPhotoFailure);
+    CurrentLibraries::setCurrentiAppsLibrary(library + QStringLiteral("/AlbumData.xml"), &iAppsFailure);
+    if (const QString failure = iPhotoFailure.isEmpty() ? iAppsFailure : iPhotoFailure; !failure.isEmpty())
+        MessageBox::show(failure);
 }
 
 PrefsPanel* ShvMenuController::prefsPanel()

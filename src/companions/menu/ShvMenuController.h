@@ -77,6 +77,7 @@ private:
     void validateMenuItems(const RunningTest& isRunning);
     void watchIPhoto();
     void openInIPhoto(const QString& alias);
+    void restoreDefaultLibrary();
     void askPassword(int k, const QString& title);
 
     QMenu m_menu;

@@ -10,6 +10,7 @@
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/ShvMenuController.h"
+#include "framework/FileCalls.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
 #include "locking/PasswordRecord.h"
@@ -28,6 +29,8 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QUrl>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -341,6 +344,56 @@ TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
     QFile::remove(list + "/Odd");
     QFile::remove(list + "/._Odd");
     ::rmdir(folder.constData());
+}
+
+// A preferences folder that refuses new files: an opening quits and starts
+// nothing, and the restore after the user's quit of iPhoto leaves the protected
+// library current; each says so once.
+TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
+{
+    const QString preferences = home() + "/Library/Preferences";
+    const QString failure = "%1 cannot be given \"%2\": \"" + preferences
+                          + "/%3\" could not be written: " + qt_error_string(EACCES) + ".";
+    const struct {
+        const char* what;
+        QString current;
+        std::function<void()> act;
+        QString message;
+    } cases[] = {
+        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); },
+         failure.arg("iPhoto", "Open", "com.apple.iPhoto.plist")},
+        {"the default library after iPhoto's quit", locked,
+         [this] {
+             quitIPhoto();
+             waitUntil([this] { return !running(); });
+             settle();
+         },
+         failure.arg("iPhoto", "iPhoto Library", "com.apple.iPhoto.plist")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRoot(c.current);
+        startIPhoto();
+        controller->menuNeedsUpdate();
+        settle();
+        const int quits = stubQuitRequests(iPhoto);
+        const qsizetype launches = stubLaunches(iPhoto).size();
+        QStringList messages;
+        const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+            return call == FileCalls::Call::Create && FileCalls::folderOf(path) == preferences ? EACCES : 0;
+        });
+        c.act();
+        FileCalls::setFault({});
+        MessageBox::setHook(oldHook);
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_EQ(root(), c.current);
+        EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "nothing started";
+        if (c.current == other) {
+            EXPECT_EQ(stubQuitRequests(iPhoto), quits) << "nothing quit";
+        }
+        killStubs(iPhoto);
+    }
 }
 
 TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
