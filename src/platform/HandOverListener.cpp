@@ -115,7 +115,7 @@ bool HandOverListener::readMessage(int connection, QByteArray* message) const
 void HandOverListener::take(int connection, const QByteArray& message, const QStringList& paths, qint64 senderPid)
 {
     std::optional<QString> pending;
-    if (m_records) {
+    if (m_records && !paths.isEmpty()) { // a start that only wants the window has nothing to keep
         QString why;
         pending = m_records->keep(message, senderPid, &why);
         if (!pending) {

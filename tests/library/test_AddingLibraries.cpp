@@ -436,8 +436,9 @@ TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
             entry(listed);
         HandOverRecords records(handOverFolderPath());
         ASSERT_TRUE(HandedOver::keep({trip, work}));
-        if (c.begun)
+        if (c.begun) {
             ASSERT_TRUE(records.begin(records.waiting().value(0)));
+        }
 
         for (int start = 0; start < 2; ++start) {
             App()->handOvers.addWaiting();
