@@ -83,9 +83,9 @@ void HandOverListener::serve(int connection)
         LocalSocket::sendByte(connection, HandOverMessage::answerByte(answer));
 }
 
-// The sender's bytes up to its end. False when it ends nothing within the time, when
-// the connection fails, or when the listener is stopped: a stopped listener answers
-// that the instance is quitting.
+// The sender's bytes up to its end. False when the sender does not end its message in
+// time, when the connection fails, or when the listener is stopped (the sender is then
+// told that the instance quits).
 bool HandOverListener::readMessage(int connection, QByteArray* message) const
 {
     const QDeadlineTimer deadline(readMs);
