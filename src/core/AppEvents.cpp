@@ -17,7 +17,6 @@
 
 #include <utility>
 
-
 void showMainWindow()
 {
     class ListWindow* window = ListWindow();

@@ -6,6 +6,7 @@
 #include "framework/AfterModal.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "library/LibraryEntries.h"
 #include "platform/HandOverRecords.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool isListed(class App& app, const FolderItem& item)
         return false;
     const QString library = libraryPathOf(app, item);
     for (const QString& name : FileCalls::names(app.ListFolder.posixPath()))
-        if (libraryPathOf(app, app.ListFolder.child(name)) == library)
+        if (LibraryEntries::isValidName(name) && libraryPathOf(app, app.ListFolder.child(name)) == library)
             return true;
     return false;
 }
