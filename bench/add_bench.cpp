@@ -1,5 +1,6 @@
 // Times adding 300 library folders at once to a list of 200 (offscreen): handed
-// over by a second start (timed from the moment the socket's message arrives) and
+// over by a second start (timed from the moment the socket's message arrives: kept in
+// a record, then added) and
 // dropped on the list; against, in the same run, a refresh of the resulting list
 // of 500 and the 300 entries' bare durable writes (one whole-file write of an
 // entry's sidecar each). Prints medians with CPU time beside wall time, the
@@ -20,6 +21,8 @@
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/HandOverMessage.h"
+#include "platform/HandOverRecords.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -120,8 +123,15 @@ int main(int argc, char** argv)
     QFile model(folder + "/._Library 001"); // an entry's sidecar with no password
     const QByteArray sidecar = model.open(QIODevice::ReadOnly) ? model.readAll() : QByteArray();
 
+    // What the running instance's listener does with a message, then its main thread.
+    const auto handOverAdded = [&app, message = HandOverMessage::write(added)] {
+        HandOverRecords records(handOverFolderPath());
+        if (const std::optional<QString> pending = records.keep(message, QCoreApplication::applicationPid()))
+            records.promise(*pending);
+        openHandedOverItems(app);
+    };
     restore(window, listed);
-    const int handOverRefreshes = refreshesOf(home.path() + "/log-handover", [&] { openHandedOverItems(app, added); });
+    const int handOverRefreshes = refreshesOf(home.path() + "/log-handover", handOverAdded);
     const int rowsAfterHandOver = window.LibraryList()->ListCount();
     restore(window, listed);
     const int dropRefreshes = refreshesOf(home.path() + "/log-drop", [&] { window.LibraryList_DropObject(dropped); });
@@ -130,7 +140,7 @@ int main(int argc, char** argv)
     Times handOver, drop, refresh, durable;
     for (int run = 0; run < runs; ++run) {
         restore(window, listed);
-        timed(handOver, [&] { openHandedOverItems(app, added); });
+        timed(handOver, handOverAdded);
         settle(window);
         timed(refresh, [&] { window.RefreshList(QStringLiteral("Library 499"), false, true); });
         settle(window);

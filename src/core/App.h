@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/HandOverQueue.h"
 #include "framework/FolderItem.h"
 #include "framework/RuntimeException.h"
 
@@ -38,6 +39,8 @@ public:
     bool libListHasFocus = false;
     QPointer<CarbonEvents2> CE2;
     int emergencyLevel = 0;
+    // Beside the design's fields: second starts' hand-overs waiting to be added.
+    HandOverQueue handOvers{*this};
 
     // Events.
     void Activate();

@@ -8,7 +8,6 @@
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
-#include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "framework/FileStamp.h"
 #include "mainwindow/ListBox3.h"
@@ -63,28 +62,17 @@ void openItems(class App& app, const QStringList& paths)
     app.OpenDocuments(items);
 }
 
-namespace {
-QStringList handedOver; // waiting for a modal window to close
-} // namespace
-
-// What a second start hands over while a sheet or question is up waits for it to
-// close; whatever came meanwhile is then opened at once.
-void openHandedOverItems(class App& app, const QStringList& paths)
+void openHandedOverItems(class App& app)
 {
     if (!PrefsWindows::loaded())
         return;
     showMainWindow();
-    const bool waiting = !handedOver.isEmpty();
-    handedOver << paths;
-    if (!waiting)
-        AfterModal::run(&app, [&app] { openItems(app, std::exchange(handedOver, {})); });
+    app.handOvers.addWaiting();
 }
 
 HandOverMessage::Answer handOverAnswer()
 {
-    if (quitAskedFor())
-        return HandOverMessage::Answer::Quitting;
-    return PrefsWindows::loaded() ? HandOverMessage::Answer::Taken : HandOverMessage::Answer::NotYet;
+    return quitAskedFor() ? HandOverMessage::Answer::Quitting : HandOverMessage::Answer::Taken;
 }
 
 // Each activation rebuilds the list, keeping the selected entry and the lock states;

@@ -20,9 +20,14 @@ void bindApplicationMenuHandlers(class App& app);
 // Items opened with the program, as absolute paths; nothing before the start-up has
 // read the settings.
 void openItems(class App& app, const QStringList& paths);
-// Items a second start handed over: the main window comes to the front first.
-void openHandedOverItems(class App& app, const QStringList& paths);
-// How a second start's hand-over is answered now: its items are taken once the
-// start-up has read the settings, not yet before, and no more from the moment a quit
-// is asked for (the start then waits for this run to end and runs itself).
+// Where the running instance keeps what second starts hand over until it is added:
+// in the program's own folder, which outlives the instance.
+QString handOverFolderPath();
+// A second start handed items over (kept in a record by now): the main window comes to
+// the front and they are added (see HandOverQueue).
+void openHandedOverItems(class App& app);
+// How a second start's hand-over is answered now; asked on the listener's thread. Its
+// items are taken, kept on disk and added once the start-up has read the settings, and
+// none from the moment a quit is asked for (the start then waits for this run to end
+// and runs itself).
 HandOverMessage::Answer handOverAnswer();

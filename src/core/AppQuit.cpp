@@ -20,7 +20,7 @@
 #include <QSessionManager>
 #include <QThread>
 #include <QTimer>
-#include <utility>
+#include <atomic>
 
 using namespace MainModule;
 
@@ -138,10 +138,11 @@ namespace {
 
 // Whether the sequence is running, and whether it has already run for the exit of
 // the event loop it asked for.
-bool sequenceRunning = false;
-bool ranForThisExit = false;
-bool requestWaiting = false; // a quit asked for waits for a modal box or a wait to end
-QString unaskedReason;       // why the quit asked for runs; "" when a user asked for it
+// Read by the hand-over's listener on its own thread too (quitAskedFor()).
+std::atomic<bool> sequenceRunning = false;
+std::atomic<bool> ranForThisExit = false;
+std::atomic<bool> requestWaiting = false; // a quit asked for waits for a modal box or a wait to end
+QString unaskedReason;                    // why the quit asked for runs; "" when a user asked for it
 constexpr int retryMs = 50;
 const QString loggingOut = QStringLiteral("the desktop is logging out");
 
@@ -289,7 +290,7 @@ void connectQuitSequence(class App& app)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [](QSessionManager&) { unaskedReason = QStringLiteral("the desktop is logging out"); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&app] {
-        if (!std::exchange(ranForThisExit, false))
+        if (!ranForThisExit.exchange(false))
             runQuitSequence(app);
     });
 }

@@ -21,7 +21,7 @@ void logoutRequested();
 // True while the quit sequence runs.
 bool quitInProgress();
 // True from the moment a quit is asked for (also while it waits for a modal box to
-// end) until the event loop has ended.
+// end) until the event loop has ended. Safe to ask from any thread.
 bool quitAskedFor();
 // A message of the quit: a box, or in a quit no user asked for, a line in the
 // warning log with the reason for the quit and the message's own.

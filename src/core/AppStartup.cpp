@@ -230,6 +230,11 @@ QString programFolderPath()
     return programFolderPlace().posixPath();
 }
 
+QString handOverFolderPath()
+{
+    return programFolderPlace().child(QStringLiteral("SVHandOver")).posixPath();
+}
+
 QString startListFolderPath()
 {
     return listFolderPlace(programFolderPlace()).posixPath();

@@ -25,9 +25,10 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     // The application took its own options out of argv; the rest name items.
     const QStringList items = itemPaths(argc - 1, argv + 1);
     SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
+    instance.keepRecordsIn(handOverFolderPath());
+    instance.setTaking(&handOverAnswer);
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
-    instance.setTaking(&handOverAnswer);
     // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolder(startListFolderPath());
     try {
@@ -41,8 +42,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         connectQuitSequence(app);
         connectApplicationEvents(app);
         QuitSignals::install([](const QString& why) { quitApplicationUnasked(why); });
-        QObject::connect(&instance, &SingleInstance::handedOver, &app,
-                         [&app](const QStringList& paths) { openHandedOverItems(app, paths); });
+        QObject::connect(&instance, &SingleInstance::handedOver, &app, [&app] { openHandedOverItems(app); });
         if (beforeStart)
             beforeStart();
         QTimer::singleShot(0, &app, [&app, &listFolder, items] {
@@ -50,6 +50,8 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
             // repair, the window and the preferences: the processes are read meanwhile.
             app.Open(listFolder, ProcessList::Look::begin());
             openItems(app, items);
+            // Then what was handed over meanwhile, or left by a run that ended first.
+            app.handOvers.addWaiting();
         });
         return app.exec();
     } catch (RuntimeException& e) {

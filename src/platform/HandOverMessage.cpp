@@ -61,7 +61,7 @@ char answerByte(Answer answer)
 
 std::optional<Answer> readAnswer(char byte)
 {
-    for (const Answer answer : {Answer::NotYet, Answer::Taken, Answer::Quitting})
+    for (const Answer answer : {Answer::NotYet, Answer::Taken, Answer::Quitting, Answer::Refused})
         if (byte == char(answer))
             return answer;
     return std::nullopt;

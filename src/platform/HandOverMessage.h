@@ -12,13 +12,15 @@
 //
 // The running instance answers a whole message with one byte on the same connection:
 // 1 when it took the items, 0 when it cannot take any yet (it is still starting), 2
-// when it takes none any more (it is quitting). A connection closed without that byte
-// took nothing.
+// when it takes none any more (it is quitting), 3 when it refuses them (it cannot keep
+// them, or the message is none). An instance of the version before the answer read a
+// whole message to its end and closed the connection without a byte, having taken the
+// items.
 namespace HandOverMessage {
 QByteArray write(const QStringList& paths);
 std::optional<QStringList> read(const QByteArray& message);
 
-enum class Answer : char { NotYet = 0, Taken = 1, Quitting = 2 };
+enum class Answer : char { NotYet = 0, Taken = 1, Quitting = 2, Refused = 3 };
 char answerByte(Answer answer);
 std::optional<Answer> readAnswer(char byte); // nullopt for a byte that is no answer
 }

@@ -4,9 +4,9 @@
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/HandOverMessage.h"
+#include "platform/LocalSocket_p.h"
 
 #include <QDeadlineTimer>
-#include <QSocketNotifier>
 #include <QSysInfo>
 #include <QThread>
 
@@ -16,9 +16,9 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -28,7 +28,10 @@ constexpr int answerMs = 5000;
 constexpr int retryMs = 100;
 constexpr int lateAnswerMs = 200;
 constexpr int sendTimeoutMs = 1000;
-constexpr qint64 maxMessage = 1 << 20;
+// How long a start that saw its connection end without an answer waits to learn
+// whether the instance ended with it (killed before it could answer) or lives on (a
+// version before the answer, which took the items).
+constexpr int endingMs = 1000;
 // The only mode a private folder may have: the user alone enters and writes it.
 constexpr uint privateFolderMode = 0700;
 
@@ -54,29 +57,7 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
     return true;
 }
 
-bool isSameUser(int socket)
-{
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
-}
-
-class Socket {
-public:
-    explicit Socket(int fd = -1) : m_fd(fd) {}
-    ~Socket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
+using LocalSocket::Descriptor;
 
 // ---- The private folder ----
 
@@ -84,7 +65,7 @@ private:
 // it is closed to everyone else; -1 and the reason otherwise.
 int openPrivate(const QByteArray& path, QString* why)
 {
-    Socket folder(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor folder(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (folder.fd() < 0 || ::fstat(folder.fd(), &info) != 0)
         *why = reasonOf(errno);
@@ -153,13 +134,13 @@ int connectTo(const QByteArray& path)
     sockaddr_un address;
     if (!addressOf(path, address))
         return -1;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.fd() < 0)
         return -1;
     const timeval timeout{sendTimeoutMs / 1000, (sendTimeoutMs % 1000) * 1000};
     ::setsockopt(socket.fd(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     if (::connect(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || !isSameUser(socket.fd()))
+        || !LocalSocket::isSameUser(socket.fd()))
         return -1;
     return socket.release();
 }
@@ -177,32 +158,41 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-// The answer byte the running instance sends once it has read the whole message;
-// nullopt when none comes before the deadline or the connection ends without one.
-std::optional<HandOverMessage::Answer> awaitAnswer(int fd, const QDeadlineTimer& deadline)
+// What came back on a connection whose message is sent, within the time given.
+struct Heard {
+    enum { Answer, Ended, Broken, Nothing } what;
+    char byte = 0;
+};
+
+Heard listenFor(int fd, qint64 ms)
 {
     pollfd readable{fd, POLLIN, 0};
     for (;;) {
-        // An answer on its way as the time runs out is still heard.
-        const int ready = ::poll(&readable, 1, int(qMax(deadline.remainingTime(), qint64(lateAnswerMs))));
+        const int ready = ::poll(&readable, 1, int(ms));
         if (ready < 0 && errno == EINTR)
             continue;
         if (ready <= 0)
-            return std::nullopt;
+            return {Heard::Nothing};
         char byte = 0;
-        const ssize_t got = ::recv(fd, &byte, 1, 0);
-        if (got < 0 && errno == EINTR)
+        const ssize_t got = ::recv(fd, &byte, 1, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
-        return got == 1 ? HandOverMessage::readAnswer(byte) : std::nullopt;
+        if (got == 1)
+            return {Heard::Answer, byte};
+        return {got == 0 ? Heard::Ended : Heard::Broken};
     }
 }
 
-// Whether the sender of a message has closed its end, so that nobody would hear
-// an answer: its items are then not taken.
-bool senderLeft(int connection)
+// Whether the process ends within the time given, or has ended.
+bool endsWithin(pid_t pid, int ms)
 {
-    pollfd state{connection, POLLOUT, 0};
-    return ::poll(&state, 1, 0) == 1 && (state.revents & (POLLHUP | POLLERR));
+    if (pid <= 0)
+        return false;
+    const Descriptor process(int(::syscall(SYS_pidfd_open, pid, 0)));
+    if (process.fd() < 0)
+        return errno == ESRCH;
+    pollfd ended{process.fd(), POLLIN, 0};
+    return ::poll(&ended, 1, ms) == 1;
 }
 
 } // namespace
@@ -218,18 +208,20 @@ SingleInstance::SingleInstance(const QString& name, const QString& family, const
 
 SingleInstance::~SingleInstance()
 {
-    for (auto& [connection, incoming] : m_incoming) {
-        delete incoming.readable;
-        ::close(connection);
-    }
-    // The socket goes before the lock: a start that gets the lock next makes its own.
-    if (m_listener >= 0) {
-        delete m_listening;
-        ::close(m_listener);
+    // The socket goes before the lock, and its name before it stops answering: a start
+    // that gets the lock next makes its own, and one that connected meanwhile is told
+    // this instance quits.
+    if (m_listener) {
         ::unlinkat(m_folder, fileName(".socket").constData(), 0);
+        m_listener.reset();
     }
     if (m_folder >= 0)
         ::close(m_folder);
+}
+
+void SingleInstance::keepRecordsIn(const QString& folder)
+{
+    m_records = std::make_unique<HandOverRecords>(folder);
 }
 
 QByteArray SingleInstance::fileName(const char* suffix) const
@@ -312,6 +304,10 @@ void SingleInstance::refuseAfter(Reply heard)
         text = QStringLiteral("%1 is still starting and cannot take anything yet, so this start cannot pass anything "
                               "to it. Open %1 again in a moment.");
         break;
+    case Reply::Refused:
+        text = QStringLiteral("%1 is already running but could not keep what this start passes to it, so nothing was "
+                              "passed. Quit the other %1, then open %1 again.");
+        break;
     case Reply::NoAnswer:
         text = QStringLiteral("%1 is already running but does not answer, so this start cannot pass anything to it. "
                               "Quit the other %1, then open %1 again.");
@@ -325,57 +321,108 @@ void SingleInstance::refuseAfter(Reply heard)
     m_refusal = text.arg(m_name);
 }
 
-// Taken only when the running instance says so: a message it never answered may
-// never have been read.
+// Taken when the running instance says so, or when it read the message to its end
+// and closed without a word as the version before the answer did. The message is
+// sent once: only an instance that never read it whole, or answered that it cannot
+// take it yet, is sent it again.
 SingleInstance::Reply SingleInstance::handOver(const QStringList& paths, const QDeadlineTimer& deadline) const
 {
     if (m_folder < 0)
         return Reply::Unreachable;
-    const Socket socket(connectTo(socketAddress(fileName(".socket"))));
+    const Descriptor socket(connectTo(socketAddress(fileName(".socket"))));
     if (socket.fd() < 0)
         return Reply::Unreachable;
+    const QByteArray message = HandOverMessage::write(paths);
     // Closing our sending side ends the message; the answer comes back on the other.
-    if (!writeAll(socket.fd(), HandOverMessage::write(paths)) || ::shutdown(socket.fd(), SHUT_WR) != 0)
-        return Reply::NoAnswer;
-    const std::optional<HandOverMessage::Answer> answer = awaitAnswer(socket.fd(), deadline);
+    if (!writeAll(socket.fd(), message) || ::shutdown(socket.fd(), SHUT_WR) != 0)
+        return Reply::Unreachable;
+    return heardFrom(socket.fd(), message, deadline);
+}
+
+// A start whose time runs out shuts its receiving side, after which no answer can be
+// sent to it: an answer already sent is still heard, and the instance drops the items
+// of one it could not send. So the start and the instance agree whichever comes first.
+SingleInstance::Reply SingleInstance::heardFrom(int socket, const QByteArray& message,
+                                                const QDeadlineTimer& deadline) const
+{
+    Heard heard = listenFor(socket, qMax(deadline.remainingTime(), qint64(lateAnswerMs)));
+    if (heard.what == Heard::Nothing) {
+        ::shutdown(socket, SHUT_RD);
+        heard = listenFor(socket, 0);
+        if (heard.what != Heard::Answer)
+            return Reply::NoAnswer;
+    }
+    switch (heard.what) {
+    case Heard::Answer: break;
+    case Heard::Nothing: return Reply::NoAnswer;
+    case Heard::Broken: return Reply::Unreachable; // closed before it read the whole message
+    case Heard::Ended:
+        if (endsWithin(LocalSocket::peerOf(socket).pid, endingMs))
+            return Reply::Unreachable;
+        qWarning("%s read this start's items and closed without answering, as its version before the answer does: "
+                 "they count as taken",
+                 qUtf8Printable(m_name));
+        return Reply::Taken;
+    }
+    const std::optional<HandOverMessage::Answer> answer = HandOverMessage::readAnswer(heard.byte);
     if (!answer)
         return Reply::NoAnswer;
     switch (*answer) {
-    case HandOverMessage::Answer::Taken: return Reply::Taken;
+    case HandOverMessage::Answer::Taken:
+        // Kept for good even if the instance ends before it marks the record so itself.
+        if (m_records)
+            m_records->promiseOwn(message);
+        return Reply::Taken;
     case HandOverMessage::Answer::NotYet: return Reply::NotYet;
     case HandOverMessage::Answer::Quitting: return Reply::Quitting;
+    case HandOverMessage::Answer::Refused: return Reply::Refused;
     }
     return Reply::NoAnswer;
 }
 
 // The lock is tried first: its holder is the running instance, which may still be on
 // its way to listening, or quitting, and is given a few seconds to take the items or
-// to end. Where no lock can be had, the socket is the one instance's mark: a start
-// that reaches nobody there runs.
+// to end. A start that has a lock, or can have none, first looks whether an instance
+// answers at the socket (one that runs under another lock, had while this one's
+// could not be): it hands over to that one instead of running beside it.
 SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
     const QDeadlineTimer deadline(answerMs);
     Reply heard = Reply::Unreachable;
     for (bool opened = openLock(); opened;) {
         const InstanceLock::State lock = tryLock();
-        if (lock == InstanceLock::State::Had) {
-            listen();
-            return Start::Running;
+        if (lock != InstanceLock::State::Held) {
+            if (m_folder < 0) {
+                if (lock == InstanceLock::State::Had)
+                    return Start::Running; // why was logged when no private folder could be had
+                break;
+            }
+            QString why;
+            const Listening listening = listen(&why);
+            if (listening == Listening::Yes) {
+                if (lock == InstanceLock::State::NoLocks)
+                    qWarning("%s runs without a lock: its socket alone keeps a second instance from running",
+                             qUtf8Printable(m_name));
+                return Start::Running;
+            }
+            if (listening == Listening::Failed) {
+                if (lock == InstanceLock::State::Had) {
+                    qWarning("%s: no hand-over socket in \"%s\" (%s); running without one", qUtf8Printable(m_name),
+                             qUtf8Printable(shown(m_folderPath)), qUtf8Printable(why));
+                    return Start::Running;
+                }
+                refuseFor(m_folderPath + '/' + fileName(".socket"), why);
+                break;
+            }
         }
         if (m_folder < 0)
             break; // no socket to reach: the refusal names the folder it needs
         const Reply reply = handOver(paths, deadline);
         if (reply == Reply::Taken)
             return Start::HandedOver;
-        if (reply != Reply::Unreachable) {
+        if (reply != Reply::Unreachable)
             heard = reply;
-        } else if (lock == InstanceLock::State::NoLocks) {
-            if (listenAlone())
-                return Start::Running;
-            if (!m_refusal.isEmpty())
-                break;
-        }
-        if (deadline.hasExpired()) {
+        if (reply == Reply::Refused || deadline.hasExpired()) {
             refuseAfter(heard);
             break;
         }
@@ -401,7 +448,7 @@ std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 int SingleInstance::makeListener(const QByteArray& name, QString* why) const
 {
     sockaddr_un address;
-    Socket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.fd() >= 0 && addressOf(socketAddress(name), address)
         && ::bind(socket.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
         && ::fchmodat(m_folder, name.constData(), S_IRUSR | S_IWUSR, 0) == 0 && ::listen(socket.fd(), SOMAXCONN) == 0)
@@ -411,120 +458,40 @@ int SingleInstance::makeListener(const QByteArray& name, QString* why) const
     return -1;
 }
 
-void SingleInstance::takeConnectionsOn(int listener)
-{
-    m_listener = listener;
-    m_listening = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
-    connect(m_listening, &QSocketNotifier::activated, this, &SingleInstance::acceptConnections);
-}
-
-// Under the lock: a socket left by an instance that ended is replaced. Without a
-// socket (or a folder for one) this is still the only instance; later starts say
-// that it cannot be reached.
-void SingleInstance::listen()
-{
-    if (m_folder < 0)
-        return; // why was logged when no private folder could be had
-    const QByteArray name = fileName(".socket");
-    ::unlinkat(m_folder, name.constData(), 0);
-    QString why;
-    const int listener = makeListener(name, &why);
-    if (listener < 0) {
-        qWarning("%s: no hand-over socket in \"%s\" (%s); running without one", qUtf8Printable(m_name),
-                 qUtf8Printable(shown(m_folderPath)), qUtf8Printable(why));
-        return;
-    }
-    takeConnectionsOn(listener);
-}
-
-// Without a lock the socket is the running instance's mark: it is made listening
-// under a name of this process's own and only then linked to its place, which a link
-// never takes from another. False when another instance answers there, or when no
-// socket can be had (the refusal then says why).
-bool SingleInstance::listenAlone()
+// The socket is made listening under a name of this process's own and only then
+// linked to its place, which a link never takes from another: a socket that answers
+// there is never replaced, whatever lock this start had, and one left by an instance
+// that ended is. Hand-overs that the instance had kept and never promised to their
+// senders are dropped before the first is answered.
+SingleInstance::Listening SingleInstance::listen(QString* why)
 {
     const QByteArray name = fileName(".socket");
     const QByteArray own = name + '.' + QByteArray::number(::getpid());
     ::unlinkat(m_folder, own.constData(), 0);
-    QString why;
-    Socket listener(makeListener(own, &why));
+    Descriptor listener(makeListener(own, why));
     for (int tries = 0; listener.fd() >= 0 && tries < 2; ++tries) {
         if (::linkat(m_folder, own.constData(), m_folder, name.constData(), 0) == 0) {
             ::unlinkat(m_folder, own.constData(), 0);
-            qWarning("%s runs without a lock: its socket alone keeps a second instance from running",
-                     qUtf8Printable(m_name));
-            takeConnectionsOn(listener.release());
-            return true;
+            if (m_records)
+                m_records->dropUnpromised();
+            m_listener = std::make_unique<HandOverListener>(listener.release(), m_name, m_records.get(), m_taking,
+                                                            [this](const QStringList& paths) {
+                                                                QMetaObject::invokeMethod(
+                                                                    this, [this, paths] { emit handedOver(paths); },
+                                                                    Qt::QueuedConnection);
+                                                            });
+            return Listening::Yes;
         }
-        why = reasonOf(errno);
+        *why = reasonOf(errno);
         if (errno != EEXIST)
             break;
-        if (const Socket other(connectTo(socketAddress(name))); other.fd() >= 0) {
+        if (const Descriptor other(connectTo(socketAddress(name))); other.fd() >= 0) {
             ::unlinkat(m_folder, own.constData(), 0);
-            return false; // another instance answers there
+            return Listening::AnotherAnswers;
         }
         ::unlinkat(m_folder, name.constData(), 0); // left by an instance that ended
     }
     if (listener.fd() >= 0)
         ::unlinkat(m_folder, own.constData(), 0);
-    refuseFor(m_folderPath + '/' + name, why);
-    return false;
-}
-
-void SingleInstance::acceptConnections()
-{
-    for (;;) {
-        const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (connection < 0)
-            return;
-        if (isSameUser(connection))
-            receiveFrom(connection);
-        else
-            ::close(connection);
-    }
-}
-
-void SingleInstance::receiveFrom(int connection)
-{
-    auto* readable = new QSocketNotifier(connection, QSocketNotifier::Read, this);
-    m_incoming[connection] = {QByteArray(), readable};
-    connect(readable, &QSocketNotifier::activated, this, [this, connection] { readFrom(connection); });
-}
-
-// Reads what the sender writes until it closes its end; a message over the size
-// any list of items takes is dropped.
-void SingleInstance::readFrom(int connection)
-{
-    Incoming& incoming = m_incoming.at(connection);
-    char chunk[16384];
-    ssize_t got;
-    while ((got = ::read(connection, chunk, sizeof chunk)) > 0 && incoming.bytes.size() <= maxMessage)
-        incoming.bytes.append(chunk, got);
-    const bool tooLong = incoming.bytes.size() > maxMessage;
-    if (got < 0 && (errno == EAGAIN || errno == EINTR) && !tooLong)
-        return;
-    const std::optional<QStringList> paths = tooLong ? std::nullopt : HandOverMessage::read(incoming.bytes);
-    incoming.readable->setEnabled(false);
-    incoming.readable->deleteLater();
-    m_incoming.erase(connection);
-    const bool taken = paths && answer(connection);
-    ::close(connection);
-    if (!paths)
-        qWarning("%s: a hand-over message that is not a list of paths was dropped", qUtf8Printable(m_name));
-    else if (taken)
-        emit handedOver(*paths);
-}
-
-// Whether the sender was told that its items are taken, before they are: a sender
-// that is not told (it gave up waiting) reports that they were not, and they are not.
-bool SingleInstance::answer(int connection) const
-{
-    if (senderLeft(connection)) {
-        qWarning("%s: a start gave up waiting before its items were taken; they were not taken",
-                 qUtf8Printable(m_name));
-        return false;
-    }
-    const HandOverMessage::Answer said = m_taking ? m_taking() : HandOverMessage::Answer::Taken;
-    const char byte = HandOverMessage::answerByte(said);
-    return ::send(connection, &byte, 1, MSG_NOSIGNAL) == 1 && said == HandOverMessage::Answer::Taken;
+    return Listening::Failed;
 }

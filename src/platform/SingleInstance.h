@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/HandOverListener.h"
 #include "platform/HandOverMessage.h"
+#include "platform/HandOverRecords.h"
 #include "platform/InstanceLock.h"
 
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <functional>
-#include <map>
+#include <memory>
 #include <optional>
-
-class QSocketNotifier;
 
 // One running instance of a program per user, known by its name. The running one
 // holds the program's lock (see InstanceLock) for the object's whole life, so that
@@ -22,7 +22,10 @@ class QSocketNotifier;
 // of a folder whose file system keeps no locks. Where no lock can be had at all, the
 // socket alone keeps a second instance from running.
 // A second start hands the items it was given to the running one over a local socket
-// ("<name>.socket") and ends once the running one has answered that it took them. The
+// ("<name>.socket"), once, and ends once the running one has answered that it took
+// them (see HandOverListener), or has read them and closed without an answer, as the
+// version before the answer did; a start whose time runs out first withdraws them. A
+// socket that answers is never replaced, whatever lock was had. The
 // socket lives in a folder that only this user owns and can enter, checked without
 // following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
 // folder>/<family>-<uid>", made if missing; else, when that name is another user's, a
@@ -49,7 +52,7 @@ public:
 
     // Running: this start holds the lock and goes on as the running program (with no
     // socket when none could be made: it is the only one all the same, and a later
-    // start says so). HandedOver: another runs and answered that it took the items.
+    // start says so). HandedOver: another runs and took the items.
     // Refused: the lock is another's (or could not be had) and no one took the items
     // within a few seconds, also while the running one quits until it has ended;
     // refusal() says why and what to do. Of starts made at the same moment exactly one
@@ -61,31 +64,35 @@ public:
     std::optional<int> startOrEnd(const QStringList& paths);
     QString refusal() const { return m_refusal; }
 
-    // How the running program answers a hand-over now: Taken (the answer when none is
-    // set), NotYet while it cannot take items yet, Quitting once it takes none any more.
-    // Items are taken only when the sender is still there to be told so.
+    // Where hand-overs are kept until they are added (see HandOverRecords), set before
+    // start(): the running instance says "taken" only once a hand-over is kept there,
+    // and a start told so makes sure its record counts. Without a folder, items are
+    // taken once read.
+    void keepRecordsIn(const QString& folder);
+
+    // How the running program answers a whole hand-over now: Taken (the answer when
+    // none is set), NotYet while it cannot take items yet, Quitting once it takes none
+    // any more. Asked on the listener's own thread, never the main one's, so that it
+    // answers whatever the main thread does: it must be safe to call from there. Set
+    // before start().
     using Taking = std::function<HandOverMessage::Answer()>;
     void setTaking(Taking taking) { m_taking = std::move(taking); }
 
 signals:
     // A second start handed these items over (none: it only wants the window), and was
-    // told they were taken.
+    // told they were taken; where records are kept, they are in a record by then.
     void handedOver(const QStringList& paths);
 
 private:
     // What a hand-over came to, as the sender saw it.
-    enum class Reply { Taken, NotYet, Quitting, NoAnswer, Unreachable };
+    enum class Reply { Taken, NotYet, Quitting, Refused, NoAnswer, Unreachable };
     Reply handOver(const QStringList& paths, const QDeadlineTimer& deadline) const;
+    Reply heardFrom(int socket, const QByteArray& message, const QDeadlineTimer& deadline) const;
     bool openLock();
     InstanceLock::State tryLock();
-    void listen();
-    bool listenAlone();
+    enum class Listening { Yes, AnotherAnswers, Failed };
+    Listening listen(QString* why);
     int makeListener(const QByteArray& name, QString* why) const;
-    void takeConnectionsOn(int listener);
-    void acceptConnections();
-    void receiveFrom(int connection);
-    void readFrom(int connection);
-    bool answer(int connection) const;
     QByteArray fileName(const char* suffix) const;
     QByteArray socketAddress(const QByteArray& name) const;
     QByteArray lockPath() const;
@@ -99,15 +106,8 @@ private:
     InstanceLock m_lock;
     InstanceLock m_sessionLock; // only where the locked folder keeps no locks
     bool m_sessionLockOpened = false;
-    int m_listener = -1;
-    QSocketNotifier* m_listening = nullptr;
+    std::unique_ptr<HandOverRecords> m_records;
+    std::unique_ptr<HandOverListener> m_listener; // while this is the running instance with a socket
     QString m_refusal;
     Taking m_taking;
-    // A sender's bytes until it closes its end, by connection. The object owns each
-    // connection and its notifier: both go when the message is read, or with the object.
-    struct Incoming {
-        QByteArray bytes;
-        QSocketNotifier* readable; // a child of this object
-    };
-    std::map<int, Incoming> m_incoming;
 };

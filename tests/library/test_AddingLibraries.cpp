@@ -1,4 +1,5 @@
 // Validating a folder before it joins the list, and adding it.
+#include "HandedOver.h"
 #include "LibraryFixture.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
@@ -10,6 +11,7 @@
 #include "framework/FileName.h"
 #include "library/LibraryCheck.h"
 #include "mainwindow/ListBox3.h"
+#include "platform/HandOverRecords.h"
 #include "platform/ScriptRunner.h"
 
 #include <QDir>
@@ -328,7 +330,7 @@ TEST_F(AddingLibraries, AFolderIsAddedByTheBytesOfItsName)
          },
          {cafeName, "Existing", "Plain"}},
         {"opened with the program", [&] { openItems(*App(), {cafe}); }, {cafeName, "Existing"}},
-        {"handed over by a second start", [&] { openHandedOverItems(*App(), {cafe}); }, {cafeName, "Existing"}},
+        {"handed over by a second start", [&] { HandedOver::take({cafe}); }, {cafeName, "Existing"}},
     };
     const auto clearList = [this] {
         for (const QString& name : FileCalls::names(listFolder()))
@@ -405,4 +407,48 @@ TEST_F(AddingLibraries, AFolderDroppedOnTheEmptyListIsAdded)
     const QString plain = makeRawFolder(makeDir("Libraries"), "Plain");
     dropOn(window->LibraryList(), {fileUrl(plain)});
     EXPECT_TRUE(FileCalls::names(listFolder()).contains("Plain"));
+}
+
+// Items a running instance took and never added, because it ended first (killed):
+// the next start lists each once, also those that a run began to add before it ended,
+// and then removes the record.
+TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
+{
+    MainModule::supressTipEmptyFolder = true;
+    PrefsWindows::apply(PrefsWindows::defaults());
+    window->show();
+    const QString trip = library("Trip");
+    const QString work = library("Work");
+    const struct {
+        const char* what;
+        bool begun;           // the run had marked the record as being added
+        QStringList listedBy; // entries that run made before it ended
+    } cases[] = {
+        {"taken, not yet added", false, {}},
+        {"being added, none added yet", true, {}},
+        {"being added, one added", true, {trip}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : FileCalls::names(listFolder()))
+            FileCalls::unlink(listFolder() + "/" + name);
+        for (const QString& listed : c.listedBy)
+            entry(listed);
+        HandOverRecords records(handOverFolderPath());
+        ASSERT_TRUE(HandedOver::keep({trip, work}));
+        if (c.begun) {
+            ASSERT_TRUE(records.begin(records.waiting().value(0)));
+        }
+
+        for (int start = 0; start < 2; ++start) {
+            App()->handOvers.addWaiting();
+            QApplication::processEvents();
+            refresh();
+            QStringList rows = cells(0);
+            rows.sort();
+            EXPECT_EQ(rows, QStringList({"Trip", "Work"})) << "start " << start;
+        }
+        EXPECT_TRUE(FileCalls::names(handOverFolderPath()).isEmpty())
+            << FileCalls::names(handOverFolderPath()).join(' ').toStdString();
+    }
 }

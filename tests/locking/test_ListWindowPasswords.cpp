@@ -2,6 +2,7 @@
 // setting, unlocking (alone and all sharing a password), locking (one, all,
 // matching), removing, resetting and the forgotten-password way out, with the
 // rows, the entries' resources and the keychain checked after each.
+#include "HandedOver.h"
 #include "PasswordFixture.h"
 
 #include "StubBundles.h"
@@ -683,7 +684,7 @@ TEST_F(ListWindowPasswordsTest, FoldersHandedOverWhileTheUnlockSheetIsUpWaitForI
     QStringList rowsUnderTheSheet;
     script({[&](PasswordSheet& sheet) {
         QTimer::singleShot(0, [&] {
-            openHandedOverItems(*App(), folders);
+            HandedOver::take(folders);
             for (int row = 0; row < window->LibraryList()->ListCount(); ++row)
                 rowsUnderTheSheet << cell(row, 0);
             press(Unlock, "abc123")(sheet);

@@ -6,7 +6,7 @@
 // one a line, until it ends. A start that handed its items over prints nothing and
 // ends at once; a refused one prints its message box's text as "box: <text>" and
 // ends with its exit status. SINGLE_INSTANCE_LOCK_FAULT makes its lock calls fail (see
-// LockFaults.h).
+// LockFaults.h). Hand-overs are kept in the folder's "records", as the program keeps them.
 #include "LockFaults.h"
 #include "app/CommandLineItems.h"
 #include "framework/FileName.h"
@@ -29,7 +29,10 @@ int main(int argc, char** argv)
         QThread::msleep(wait);
     LockFaults::install(qgetenv("SINGLE_INSTANCE_LOCK_FAULT"), argv[3]);
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
-    SingleInstance instance(QStringLiteral("Shelvana"), FileName::decode(argv[3]));
+    const QString lockedFolder = FileName::decode(argv[3]);
+    SingleInstance instance(QStringLiteral("Shelvana"), lockedFolder);
+    if (!lockedFolder.isEmpty())
+        instance.keepRecordsIn(lockedFolder + QStringLiteral("/records"));
     if (const std::optional<int> status = instance.startOrEnd(CommandLineItems::paths(argc - 4, argv + 4)))
         return *status;
     std::printf("running\n");

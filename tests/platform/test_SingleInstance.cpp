@@ -15,7 +15,9 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -26,10 +28,13 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +131,88 @@ private:
     QList<std::pair<const char*, std::optional<QByteArray>>> m_values;
 };
 
+// A running instance of the version before the answer, in a process of its own: it
+// reads each message to its end and closes the connection without a byte. One that
+// ends after reading stands for an instance killed before it could answer.
+class StandIn {
+public:
+    StandIn(const QByteArray& socketPath, bool endsAfterReading)
+    {
+        int ready[2];
+        if (::pipe(m_pipe) != 0 || ::pipe(ready) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(m_pipe[0]);
+            ::close(ready[0]);
+            serve(socketPath, endsAfterReading, ready[1], m_pipe[1]);
+            ::_exit(0);
+        }
+        ::close(m_pipe[1]);
+        ::close(ready[1]);
+        char byte = 0;
+        m_listening = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~StandIn() { end(); }
+
+    bool isListening() const { return m_listening; }
+    // Every message it read, once it has ended.
+    QList<QByteArray> messages()
+    {
+        end();
+        QByteArray all;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(m_pipe[0], chunk, sizeof chunk)) > 0;)
+            all.append(chunk, got);
+        QList<QByteArray> read;
+        for (qsizetype at = 0; at + 4 <= all.size();) {
+            const quint32 size = *reinterpret_cast<const quint32*>(all.constData() + at);
+            read << all.mid(at + 4, size);
+            at += 4 + size;
+        }
+        return read;
+    }
+
+private:
+    static void serve(const QByteArray& path, bool endsAfterReading, int ready, int out)
+    {
+        ::unlink(path.constData());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), path.size());
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0)
+            return;
+        (void)!::write(ready, "y", 1);
+        for (;;) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            QByteArray message;
+            char chunk[4096];
+            for (ssize_t got; (got = ::read(connection, chunk, sizeof chunk)) > 0;)
+                message.append(chunk, got);
+            const quint32 size = quint32(message.size());
+            (void)!::write(out, &size, 4);
+            (void)!::write(out, message.constData(), message.size());
+            if (endsAfterReading)
+                ::_exit(0);
+            ::close(connection);
+        }
+    }
+    void end()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+    int m_pipe[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_listening = false;
+};
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path())); }
@@ -133,6 +220,22 @@ protected:
     QString socketPath() const { return m_runtime.path() + "/Shelvana.socket"; }
     // Where the program keeps its files, missing until a start makes it.
     QString lockedFolder() const { return m_home.path() + "/Library/Preferences/Shelvana"; }
+    // Where hand-overs are kept, as the child start keeps them.
+    QString recordsFolder() const { return lockedFolder() + "/records"; }
+    QStringList records() const
+    {
+        QStringList names = QDir(recordsFolder()).entryList(QDir::Files | QDir::Hidden);
+        return names;
+    }
+    // The running instance, as the program makes it: its hand-overs kept in records.
+    std::unique_ptr<SingleInstance> runningInstance(SingleInstance::Taking taking = {}) const
+    {
+        auto running = std::make_unique<SingleInstance>("Shelvana", lockedFolder());
+        running->keepRecordsIn(recordsFolder());
+        running->setTaking(std::move(taking));
+        EXPECT_EQ(running->start({}), SingleInstance::Start::Running) << running->refusal().toStdString();
+        return running;
+    }
     ChildRun runChild(const QByteArray& folder, const QList<QByteArray>& items, const QByteArray& lockFault = {},
                       bool answering = true) const
     {
@@ -169,12 +272,12 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
     const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg",
                             FileName::decode("/media/old/Caf\xe9 Photos\xff\xfe")};
     EXPECT_EQ(startElsewhere(lockedFolder(), items), SingleInstance::Start::HandedOver);
-    ASSERT_EQ(spy.size(), 1);
+    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), items);
     EXPECT_EQ(bytesOf(spy.at(0).at(0).toStringList().at(2)), QByteArray("/media/old/Caf\xe9 Photos\xff\xfe"));
 
     EXPECT_EQ(startElsewhere(lockedFolder(), {}), SingleInstance::Start::HandedOver);
-    ASSERT_EQ(spy.size(), 2);
+    ASSERT_TRUE(waitFor([&] { return spy.size() == 2; }));
     EXPECT_TRUE(spy.at(1).at(0).toStringList().isEmpty()) << "a bare second start only shows the window";
 }
 
@@ -190,7 +293,7 @@ TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
 
     const ChildRun second = runChild(folder, {"Caf\xe9 Photos", "./sub/../Other", "/abs\xff"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_EQ(spy.size(), 1) << "taken by the time the start ended";
+    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
     QList<QByteArray> received;
     for (const QString& path : spy.at(0).at(0).toStringList())
         received << bytesOf(path);
@@ -217,8 +320,7 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
     for (const QByteArray& message : messages)
         sendRaw(message);
     ASSERT_EQ(startElsewhere(lockedFolder(), {"/good"}), SingleInstance::Start::HandedOver);
-    ASSERT_EQ(spy.size(), 1);
-    EXPECT_EQ(spy.size(), 1);
+    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
 }
 
@@ -308,7 +410,7 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
     QSignalSpy spy(&running, &SingleInstance::handedOver);
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_EQ(spy.size(), 1);
+    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(runtime) + "/Shelvana.socket"));
 }
@@ -333,11 +435,11 @@ TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
     ::close(holder);
 }
 
-// A start ends well only when the running instance answered that it took the items:
-// not while it is still starting, nor once its quit has begun (a box of the quit may
-// stay up all the while), nor when it is too busy to answer before the start gives
-// up, when the items are not taken later either. A start that waits out a quit runs
-// as the new instance.
+// A start ends well only when the running instance took the items: not while it is
+// still starting, nor once its quit has begun (a box of the quit may stay up all the
+// while). Its listener answers while its main thread is busy, and says "taken" only
+// with the items kept in a record. A start that waits out a quit runs as the new
+// instance.
 TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
 {
     using Answer = HandOverMessage::Answer;
@@ -359,24 +461,20 @@ TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
         {"quitting, a box up all the while", [](qint64) { return Answer::Quitting; }, -1, true, 1,
          "Shelvana is quitting and takes nothing more", false, false},
         {"quitting, then ended", [](qint64) { return Answer::Quitting; }, 1500, true, 0, nullptr, false, true},
-        {"too busy to answer", [](qint64) { return Answer::Taken; }, -1, false, 1,
-         "Shelvana is already running but does not answer", false, false},
+        {"its main thread busy all the while", [](qint64) { return Answer::Taken; }, -1, false, 0, nullptr, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto running = std::make_unique<SingleInstance>("Shelvana", lockedFolder());
-        ASSERT_EQ(running->start({}), SingleInstance::Start::Running);
-        QSignalSpy spy(running.get(), &SingleInstance::handedOver);
         QElapsedTimer clock;
         clock.start();
-        running->setTaking([&] { return c.taking(clock.elapsed()); });
+        auto running = runningInstance([&] { return c.taking(clock.elapsed()); });
+        QSignalSpy spy(running.get(), &SingleInstance::handedOver);
         if (c.endsAfterMs >= 0)
             QTimer::singleShot(c.endsAfterMs, [&running] { running.reset(); });
 
         const ChildRun second = runChild("/", {"/Pictures/Trip"}, {}, c.answering);
         EXPECT_LT(clock.elapsed(), 8000);
-        if (!c.answering)
-            waitFor([&] { return clock.elapsed() > 6000; }); // the message is read now, and left
         EXPECT_EQ(second.status, c.status) << second.err.constData();
         EXPECT_EQ(second.out.startsWith("running"), c.runs) << second.out.constData();
         if (c.said) {
@@ -386,9 +484,112 @@ TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
             EXPECT_EQ(second.err, QByteArray());
         }
         if (running) {
+            waitFor([&] { return !c.taken || spy.size() > 0; });
             EXPECT_EQ(spy.size(), c.taken ? 1 : 0);
         }
+        EXPECT_EQ(records().size(), c.taken ? 1 : 0) << records().join(' ').toStdString();
         EXPECT_EQ(c.taken, !c.runs && c.status == 0) << "the case's own sense";
+        QDir(recordsFolder()).removeRecursively();
+    }
+}
+
+// The running instance's answer and the start's deadline, in either order: the start
+// ends 0 exactly when its items are kept, and the instance keeps them exactly when the
+// start was told.
+TEST_F(SingleInstanceTest, TheStartAndTheInstanceAgreeWhicheverComesFirst)
+{
+    for (const bool answerFirst : {true, false}) {
+        SCOPED_TRACE(answerFirst ? "the answer before the deadline" : "the deadline before the answer");
+        auto running = runningInstance();
+        QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+        std::atomic<bool> startEnded = false;
+        std::atomic<bool> answering = false;
+        HandOverListener::setBeforeAnswer([&] {
+            while (!answerFirst && !startEnded)
+                QThread::msleep(10);
+            answering = true;
+        });
+        const ChildRun second = runChild("/", {"/Pictures/Trip"});
+        startEnded = true;
+        ASSERT_TRUE(waitFor(
+            [&] { return answering && (answerFirst ? spy.size() > 0 : !records().join(' ').contains("pending")); }));
+        HandOverListener::setBeforeAnswer(nullptr);
+
+        EXPECT_EQ(second.status, answerFirst ? 0 : 1) << second.err.constData();
+        if (!answerFirst) {
+            EXPECT_TRUE(second.err.contains("Shelvana is already running but does not answer"))
+                << second.err.constData();
+        }
+        EXPECT_EQ(spy.size(), answerFirst ? 1 : 0);
+        const QStringList kept = records();
+        ASSERT_EQ(kept.size(), answerFirst ? 1 : 0) << kept.join(' ').toStdString();
+        if (answerFirst) {
+            EXPECT_FALSE(kept[0].contains('.')) << "promised: " << kept[0].toStdString();
+            QFile record(recordsFolder() + "/" + kept[0]);
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+            EXPECT_EQ(HandOverMessage::read(record.readAll()), QStringList{"/Pictures/Trip"});
+        }
+        QDir(recordsFolder()).removeRecursively();
+    }
+}
+
+// An instance that reads the message to its end and closes without a word: the version
+// before the answer, which took the items (the start says so in a line and ends well,
+// having sent them once), or one killed before it could answer (the items were not
+// taken: the start tries on and is refused while the lock stays held).
+TEST_F(SingleInstanceTest, AnInstanceThatClosesWithoutAnswering)
+{
+    const struct {
+        const char* what;
+        bool endsAfterReading;
+        int status;
+        const char* said;
+    } cases[] = {
+        {"the version before the answer", false, 0, "closed without answering"},
+        {"killed before it answered", true, 1, "Shelvana is already running but cannot be reached"},
+    };
+    ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+    const int holder = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StandIn standIn(bytesOf(socketPath()), c.endsAfterReading);
+        ASSERT_TRUE(standIn.isListening());
+        const ChildRun second = runChild("/", {"/Pictures/Trip"});
+        EXPECT_EQ(second.status, c.status) << second.err.constData();
+        EXPECT_TRUE(second.err.contains(c.said)) << second.err.constData();
+        EXPECT_EQ(standIn.messages(), (QList<QByteArray>{HandOverMessage::write({"/Pictures/Trip"})})) << "sent once";
+    }
+    ::close(holder);
+}
+
+// A start that has a lock of its own, or none at all, while another instance runs
+// under a lock it could not meet (the program folder's locks failing for a while,
+// ENOLCK from lockd): it hands over to the instance that answers at the socket, and
+// that socket stays the running instance's.
+TEST_F(SingleInstanceTest, ASocketThatAnswersIsNeverReplaced)
+{
+    const struct {
+        const char* what;
+        QByteArray fault; // the later start's; see LockFaults.h
+    } cases[] = {
+        {"the program folder's locks fail: the session's lock is had", "37,37,p"},
+        {"no locks anywhere", "37,37,a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto running = runningInstance();
+        QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+        const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.fault);
+        EXPECT_EQ(second.status, 0) << second.err.constData();
+        EXPECT_FALSE(second.out.startsWith("running")) << second.out.constData();
+        ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+        EXPECT_EQ(startElsewhere(lockedFolder(), {"/Pictures/Other"}), SingleInstance::Start::HandedOver);
+        ASSERT_TRUE(waitFor([&] { return spy.size() == 2; })) << "the running instance still answers at its socket";
+        EXPECT_EQ(spy.at(1).at(0).toStringList(), QStringList{"/Pictures/Other"});
+        running.reset();
+        QDir(recordsFolder()).removeRecursively();
+        ::unlink((bytesOf(lockedFolder()) + "/Shelvana.lock").constData());
     }
 }
 
@@ -419,7 +620,7 @@ TEST_F(SingleInstanceTest, FileSystemsThatCannotLockAFolderStillGiveOneInstance)
             const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.fault);
             EXPECT_EQ(second.status, 0) << second.err.constData() << second.out.constData();
             EXPECT_FALSE(second.err.contains("Remove or repair")) << second.err.constData();
-            ASSERT_EQ(spy.size(), 1);
+            ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
             EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
         }
         LockFaults::install({}, {});
@@ -538,7 +739,7 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
             ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
             QSignalSpy spy(&running, &SingleInstance::handedOver);
             EXPECT_EQ(startElsewhere(locked, {"/Trip"}), SingleInstance::Start::HandedOver);
-            ASSERT_EQ(spy.size(), 1);
+            ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
             EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
 
             const QByteArray used = c.usesShared ? shared : places.homeFolder();

@@ -1,0 +1,118 @@
+#include "platform/HandOverRecords.h"
+
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+#include "framework/RegularFile.h"
+#include "platform/HandOverMessage.h"
+
+#include <QDateTime>
+
+#include <atomic>
+#include <unistd.h>
+
+namespace {
+
+// The largest message a running instance takes (see SingleInstance).
+constexpr qint64 largestRecord = 1 << 20;
+const QString pendingSuffix = QStringLiteral(".pending");
+const QString begunSuffix = QStringLiteral(".begun");
+
+// Milliseconds since the epoch, padded to sort as numbers, then this process and a
+// count of its own: names sort in the order taken and no two are alike.
+QString newId()
+{
+    static std::atomic<quint64> taken{0};
+    return QStringLiteral("%1-%2-%3")
+        .arg(QDateTime::currentMSecsSinceEpoch(), 15, 10, QLatin1Char('0'))
+        .arg(::getpid())
+        .arg(++taken);
+}
+
+QString idOf(const QString& name)
+{
+    return name.section(u'.', 0, 0);
+}
+
+QString pendingSuffixOf(qint64 senderPid)
+{
+    return u'.' + QString::number(senderPid) + pendingSuffix;
+}
+
+} // namespace
+
+HandOverRecords::HandOverRecords(const QString& folder) : m_folder(folder) {}
+
+std::optional<QString> HandOverRecords::keep(const QByteArray& message, qint64 senderPid, QString* error)
+{
+    FileCalls::makeFolders(m_folder, 0700);
+    const QString name = newId() + pendingSuffixOf(senderPid);
+    if (!AtomicFile::write(path(name), message, error))
+        return std::nullopt;
+    return name;
+}
+
+bool HandOverRecords::promise(const QString& pending)
+{
+    if (!FileCalls::rename(path(pending), path(idOf(pending))))
+        return errno == ENOENT; // its sender was first
+    return AtomicFile::syncFolder(m_folder);
+}
+
+void HandOverRecords::drop(const QString& pending)
+{
+    FileCalls::unlink(path(pending));
+}
+
+void HandOverRecords::dropUnpromised()
+{
+    for (const QString& name : FileCalls::names(m_folder))
+        if (name.endsWith(pendingSuffix))
+            FileCalls::unlink(path(name));
+}
+
+bool HandOverRecords::promiseOwn(const QByteArray& message)
+{
+    const QString own = pendingSuffixOf(::getpid());
+    for (const QString& name : FileCalls::names(m_folder)) {
+        if (name.endsWith(own)
+            && RegularFile::read(path(name), largestRecord, RegularFile::Links::Refuse) == std::optional(message))
+            return promise(name);
+    }
+    return false;
+}
+
+QList<HandOverRecords::Record> HandOverRecords::waiting() const
+{
+    QList<Record> records;
+    for (const QString& name : FileCalls::names(m_folder)) {
+        if (name.startsWith(u'.') || name.endsWith(pendingSuffix))
+            continue;
+        QString why;
+        const std::optional<QByteArray> bytes = RegularFile::read(path(name), largestRecord, RegularFile::Links::Refuse,
+                                                                  &why);
+        const std::optional<QStringList> paths = bytes ? HandOverMessage::read(*bytes) : std::nullopt;
+        if (!paths) {
+            qWarning("\"%s\" holds no handed-over items%s%s; it is left as it is",
+                     qUtf8Printable(FileName::shown(path(name))), why.isEmpty() ? "" : ": ", qUtf8Printable(why));
+            continue;
+        }
+        records.append({name, *paths, name.endsWith(begunSuffix)});
+    }
+    return records;
+}
+
+std::optional<QString> HandOverRecords::begin(const Record& record)
+{
+    if (record.begun)
+        return record.name;
+    const QString begun = record.name + begunSuffix;
+    if (!FileCalls::rename(path(record.name), path(begun)) || !AtomicFile::syncFolder(m_folder))
+        return std::nullopt;
+    return begun;
+}
+
+bool HandOverRecords::remove(const QString& name)
+{
+    return FileCalls::unlink(path(name)) && AtomicFile::syncFolder(m_folder);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/App.h"
+#include "core/AppEvents.h"
+#include "platform/HandOverMessage.h"
+#include "platform/HandOverRecords.h"
+
+#include <QStringList>
+#include <unistd.h>
+
+// A second start's items as the running program takes them: kept in a record and
+// promised, then announced to the application (see HandOverQueue).
+namespace HandedOver {
+
+inline bool keep(const QStringList& paths)
+{
+    HandOverRecords records(handOverFolderPath());
+    const std::optional<QString> pending = records.keep(HandOverMessage::write(paths), ::getpid());
+    return pending && records.promise(*pending);
+}
+
+inline void take(const QStringList& paths)
+{
+    if (keep(paths))
+        openHandedOverItems(*App());
+}
+
+} // namespace HandedOver
