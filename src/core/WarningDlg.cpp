@@ -425,8 +425,8 @@ void WarningDlg::pushFirst(bool (*flagged)(const WarningDlgPB*))
     }
 }
 
-// Return and Enter that the focused control leaves push the default button, Escape
-// and Command-period the cancel button; other keys go to the caption rule.
+// Return and Enter push the default button, Escape and Command-period the cancel
+// button; other keys go to the caption rule.
 void WarningDlg::keyPressEvent(QKeyEvent* event)
 {
     switch (keyRole(event)) {
@@ -436,7 +436,6 @@ void WarningDlg::keyPressEvent(QKeyEvent* event)
         Event_KeyDown(event->text());
         event->ignore();
         break;
-    case KeyRole::FocusedButton:
     case KeyRole::MenuKey: event->ignore(); break;
     }
 }

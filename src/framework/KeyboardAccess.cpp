@@ -1,7 +1,6 @@
 #include "framework/KeyboardAccess.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
 #include <QKeyEvent>
@@ -51,7 +50,7 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::KeyPress)
-            return pressFocusedButton(static_cast<QKeyEvent*>(event));
+            return pressFocusedButton(watched, static_cast<QKeyEvent*>(event));
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -62,9 +61,9 @@ protected:
     }
 
 private:
-    static bool pressFocusedButton(const QKeyEvent* event)
+    static bool pressFocusedButton(QObject* receiver, const QKeyEvent* event)
     {
-        QAbstractButton* button = KeyboardAccess::buttonForReturn(event);
+        QAbstractButton* button = KeyboardAccess::buttonForReturn(receiver, event);
         if (!button)
             return false;
         button->click();
@@ -129,13 +128,14 @@ void keepDefaultButton(QWidget* window)
     KeyboardWatch::install(window, window->findChildren<QWidget*>());
 }
 
-QAbstractButton* buttonForReturn(const QKeyEvent* event)
+QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event)
 {
     const int key = event->key();
     if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))
         return nullptr;
-    auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (!button || button->isCheckable() || !button->isEnabled() || !KeyboardWatch::of(button->window()))
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || button->isCheckable() || !button->isEnabled() || !button->hasFocus()
+        || !KeyboardWatch::of(button->window()))
         return nullptr;
     return button;
 }

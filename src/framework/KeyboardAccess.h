@@ -6,6 +6,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 // Full keyboard access in sheets, dialogs and secondary windows, as the desktop
@@ -28,10 +29,10 @@ void chain(const QList<QWidget*>& controls);
 // the focused one, and the focus is always drawn.
 void keepDefaultButton(QWidget* window);
 
-// The button a key presses in place of the window's default button: for Return or
-// Enter without modifiers, the focused button of a window under keyboard access when
-// it can be pressed and is no box; null for any other key or focus.
-QAbstractButton* buttonForReturn(const QKeyEvent* event);
+// The button a key sent to receiver presses in place of the window's default button:
+// for Return or Enter without modifiers, the receiver when it is the focused button
+// of a window under keyboard access, can be pressed and is no box; null otherwise.
+QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event);
 
 // The letter key that presses the button: the application's style underlines its
 // first occurrence in the caption, as the desktop shows a mnemonic, without

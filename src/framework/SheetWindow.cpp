@@ -1,6 +1,5 @@
 #include "framework/SheetWindow.h"
 
-#include "framework/KeyboardAccess.h"
 #include "framework/WindowOrder.h"
 
 #include <QApplication>
@@ -32,8 +31,6 @@ SheetWindow::KeyRole SheetWindow::keyRole(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
-    if (KeyboardAccess::buttonForReturn(event))
-        return KeyRole::FocusedButton;
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return KeyRole::DefaultButton;
     if (key == Qt::Key_Escape || (key == Qt::Key_Period && modifiers == Qt::ControlModifier))

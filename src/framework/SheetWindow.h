@@ -24,11 +24,10 @@ public slots:
     void reject() override {}
 
 protected:
-    // The part a key plays in a sheet: Return and Enter press the focused button
-    // (KeyboardAccess does), else the default button; Escape and Command-period
-    // (Control and ".") press the cancel button; a key without Command, Option or
-    // Control may be the sheet's own, one with them is a menu's.
-    enum class KeyRole { FocusedButton, DefaultButton, CancelButton, Plain, MenuKey };
+    // The part a key plays in a sheet: Return and Enter push the default button,
+    // Escape and Command-period (Control and ".") the cancel button; a key without
+    // Command, Option or Control may be the sheet's own, one with them is a menu's.
+    enum class KeyRole { DefaultButton, CancelButton, Plain, MenuKey };
     static KeyRole keyRole(const QKeyEvent* event);
 
     // The sheet became the active window; it stopped being it, or was hidden.

@@ -443,16 +443,16 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
     }
 }
 
-// Keys reach the sheet before its controls: Return and Enter push OK unless a
-// focused button takes them, Escape and Command-period Cancel, the rest go to
-// Event_KeyDown but Tab, which moves the focus through the controls, and the arrows
-// while a page's radio button has the focus, which choose within its group.
+// Keys reach the sheet before its controls (but Return and Enter on a focused
+// button, which press that button): Return and Enter push OK, Escape and
+// Command-period Cancel, the rest go to Event_KeyDown but Tab, which moves the focus
+// through the controls, and the arrows while a page's radio button has the focus,
+// which choose within its group.
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
     switch (keyRole(event)) {
     case KeyRole::DefaultButton: OKPB->click(); return true;
     case KeyRole::CancelButton: CancelPB->click(); return true;
-    case KeyRole::FocusedButton:
     case KeyRole::MenuKey: return false;
     case KeyRole::Plain: break;
     }
@@ -474,7 +474,8 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
 bool PrefsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
-        && static_cast<QWidget*>(watched)->window() == this)
+        && static_cast<QWidget*>(watched)->window() == this
+        && !KeyboardAccess::buttonForReturn(watched, static_cast<QKeyEvent*>(event)))
         return handleKey(static_cast<QKeyEvent*>(event));
     return SheetWindow::eventFilter(watched, event);
 }
