@@ -1,6 +1,7 @@
 // ShvLauncher: the per-library launcher template, copied by Shelvana once per library.
 #include "app/CommandLineItems.h"
 #include "companions/launcher/LauncherController.h"
+#include "framework/AppStyle.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new AppStyle); // the focus drawn unlike the default button
     LauncherController controller{LauncherBundle(Bundle::ownBundle())};
     QObject::connect(&controller, &LauncherController::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

@@ -4,9 +4,11 @@
 #include "framework/KeyboardAccess.h"
 
 #include <QList>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 
 namespace {
 
@@ -26,7 +28,52 @@ QPalette keptPalette(const QPalette& palette)
     return palette;
 }
 
+bool showsFocus(const QStyleOption& option)
+{
+    return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
+}
+
+// A dashed line in the highlight colour, darkened so that it shows on the default
+// button's tint as well.
+void drawFocusRing(QPainter* painter, const QRect& rect, const QPalette& palette)
+{
+    painter->save();
+    QPen pen(palette.color(QPalette::Highlight).darker(130), 1, Qt::CustomDashLine);
+    pen.setDashPattern({2, 2});
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+// The default button's own emphasis, far from the focus ring's thin dashes: a tint of
+// the highlight colour inside a border of it two pixels wide.
+void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette)
+{
+    const QColor highlight = palette.color(QPalette::Highlight);
+    QColor tint = highlight;
+    tint.setAlpha(72);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(highlight, 2));
+    painter->setBrush(tint);
+    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter->restore();
+}
+
 } // namespace
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    if (element != PE_FrameFocusRect) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (option->state & State_KeyboardFocusChange)
+        drawFocusRing(painter, option->rect, option->palette);
+}
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const
@@ -34,9 +81,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
     if (button && element == CE_PushButton) {
-        QStyleOptionButton drawn = *button;
-        drawn.palette = keptPalette(button->palette);
-        QProxyStyle::drawControl(element, &drawn, painter, widget);
+        drawPushButton(*button, painter, widget);
     } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
@@ -44,6 +89,40 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     } else {
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+}
+
+// The frame and the caption as the desktop draws them, but for the focus and the
+// default button's emphasis, which are this style's.
+void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
+{
+    QStyleOptionButton drawn = button;
+    drawn.palette = keptPalette(button.palette);
+    drawn.state &= ~State_HasFocus;
+    const bool enabled = button.state & State_Enabled;
+    painter->save();
+    if (!enabled)
+        painter->setOpacity(0.45);
+    proxy()->drawControl(CE_PushButtonBevel, &drawn, painter, widget);
+    if (enabled && (button.features & QStyleOptionButton::DefaultButton))
+        drawDefaultEmphasis(painter, button.rect, drawn.palette);
+    proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
+    painter->restore();
+    if (showsFocus(button))
+        drawFocusRing(painter, button.rect.adjusted(3, 3, -3, -3), drawn.palette);
+}
+
+void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_Slider || !slider || !showsFocus(*slider)) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    QStyleOptionSlider drawn = *slider;
+    drawn.state &= ~State_HasFocus;
+    QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
+    drawFocusRing(painter, slider->rect, slider->palette);
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -2,19 +2,34 @@
 
 #include <QProxyStyle>
 
-// The desktop's style, with three changes: a menu taller than its screen scrolls
+class QStyleOptionButton;
+
+// The desktop's style, with these changes: a menu taller than its screen scrolls
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
 // are read only once one is shown: every menu bar asks for them when made, and Qt
-// reads them by guessing their format, which loads every image plugin there is; and
-// a button with a key letter (KeyboardAccess) shows that letter underlined. Buttons of
+// reads them by guessing their format, which loads every image plugin there is; a
+// button with a key letter (KeyboardAccess) shows that letter underlined. Buttons of
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
+//
+// The keyboard focus is one dashed ring in the highlight colour on every control (a
+// button, a box, a slider, a list's current row), so that it is never taken for the
+// default button's look: the default button is filled with a tint of the highlight
+// colour inside a thick border of it. A push button that cannot be pressed is greyed,
+// frame and caption.
 class AppStyle : public QProxyStyle {
 public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,
                        const QWidget* widget = nullptr) const override;
+
+private:
+    void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
 };

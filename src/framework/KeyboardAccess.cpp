@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -12,30 +13,44 @@ namespace {
 
 constexpr const char* letterProperty = "shvKeyLetter";
 
-// Keeps the focus drawn in a window whatever gave a control the focus (the style
-// draws it only after a focus change made by the keyboard, and a window's activation
-// forgets that), so that Space never presses a control the user cannot see has the
-// focus.
-class FocusShown : public QObject {
+// Watches a window under keyboard access and its controls. It keeps the focus drawn
+// whatever gave a control the focus (the style draws it only after a focus change
+// made by the keyboard, and a window's activation forgets that), so that Space never
+// presses a control the user cannot see has the focus; and Return or Enter on a
+// focused button presses that button, before the window's default button can take
+// the key.
+class KeyboardWatch : public QObject {
 public:
     using QObject::QObject;
 
     static void install(QWidget* window, const QList<QWidget*>& controls)
     {
-        auto* shown = window->findChild<FocusShown*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!shown) {
-            shown = new FocusShown(window);
-            window->installEventFilter(shown);
+        auto* watch = of(window);
+        if (!watch) {
+            watch = new KeyboardWatch(window);
+            window->installEventFilter(watch);
         }
         for (QWidget* control : controls)
-            control->installEventFilter(shown);
+            control->installEventFilter(watch);
         window->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+
+    // Looked for by its type: without a meta-object of its own, findChild would take
+    // any child object for it.
+    static KeyboardWatch* of(const QWidget* window)
+    {
+        for (QObject* child : window->children())
+            if (auto* watch = dynamic_cast<KeyboardWatch*>(child))
+                return watch;
+        return nullptr;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress)
+            return pressFocusedButton(watched, static_cast<QKeyEvent*>(event));
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -46,6 +61,15 @@ protected:
     }
 
 private:
+    static bool pressFocusedButton(QObject* receiver, const QKeyEvent* event)
+    {
+        QAbstractButton* button = KeyboardAccess::buttonForReturn(receiver, event);
+        if (!button)
+            return false;
+        button->click();
+        return true;
+    }
+
     static void showFocus(QWidget* window)
     {
         window->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -93,7 +117,7 @@ void chain(const QList<QWidget*>& controls)
         if (auto* radio = qobject_cast<QRadioButton*>(control); radio && radio->group())
             followChosenRadio(radio);
     if (previous)
-        FocusShown::install(previous->window(), controls);
+        KeyboardWatch::install(previous->window(), controls);
 }
 
 void keepDefaultButton(QWidget* window)
@@ -101,7 +125,19 @@ void keepDefaultButton(QWidget* window)
     const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
     for (QPushButton* button : buttons)
         button->setAutoDefault(false);
-    FocusShown::install(window, window->findChildren<QWidget*>());
+    KeyboardWatch::install(window, window->findChildren<QWidget*>());
+}
+
+QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))
+        return nullptr;
+    auto* button = qobject_cast<QAbstractButton*>(receiver);
+    if (!button || button->isCheckable() || !button->isEnabled() || !button->hasFocus()
+        || !KeyboardWatch::of(button->window()))
+        return nullptr;
+    return button;
 }
 
 void showKeyLetter(QAbstractButton* button, QChar letter)

@@ -5,13 +5,16 @@
 #include <QString>
 
 class QAbstractButton;
+class QKeyEvent;
+class QObject;
 class QWidget;
 
 // Full keyboard access in sheets, dialogs and secondary windows, as the desktop
 // gives it: Tab and Shift+Tab step through a window's controls in reading order,
 // Space presses the focused button or ticks the focused box, and the focus is
-// always drawn. Return stays with the window's default button wherever the focus
-// is: a focused push button never makes itself the default.
+// always drawn. Return and Enter press the focused button; with the focus on anything
+// else (a text field, a box, a list) they are the window's default button's. A focused
+// push button never makes itself the default: the default keeps its look.
 namespace KeyboardAccess {
 
 // Puts the controls into their window's Tab chain in the order given. Buttons and
@@ -22,9 +25,14 @@ namespace KeyboardAccess {
 void chain(const QList<QWidget*>& controls);
 
 // For a window whose controls come with their own Tab chain (the file dialogs):
-// its push buttons never make themselves the default when focused, and the focus
-// is always drawn.
+// its push buttons never make themselves the default when focused, Return presses
+// the focused one, and the focus is always drawn.
 void keepDefaultButton(QWidget* window);
+
+// The button a key sent to receiver presses in place of the window's default button:
+// for Return or Enter without modifiers, the receiver when it is the focused button
+// of a window under keyboard access, can be pressed and is no box; null otherwise.
+QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event);
 
 // The letter key that presses the button: the application's style underlines its
 // first occurrence in the caption, as the desktop shows a mnemonic, without

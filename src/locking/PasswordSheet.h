@@ -18,8 +18,8 @@ class QPushButton;
 // window background, the padlock with its 17 frames (solid while the main button
 // can be pressed, dimmed otherwise) and its animation, the key filter of the
 // password fields, the caps-lock listener and the menu enabling while a sheet is
-// in front. Escape presses Cancel; Return, wherever the focus is, the main button
-// (PB 0, the default button) when it can be pressed.
+// in front. Escape presses Cancel; Return the focused button, or with the focus on
+// anything else the main button (PB 0, the default button) when it can be pressed.
 class PasswordSheet : public SheetWindow {
     Q_OBJECT
 public:

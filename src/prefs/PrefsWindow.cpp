@@ -444,7 +444,8 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
     }
 }
 
-// Keys reach the sheet before its controls: Return and Enter push OK, Escape and
+// Keys reach the sheet before its controls (but Return and Enter on a focused
+// button, which press that button): Return and Enter push OK, Escape and
 // Command-period Cancel, the rest go to Event_KeyDown but Tab, which moves the focus
 // through the controls, and the arrows while a page's radio button has the focus,
 // which choose within its group.
@@ -471,13 +472,14 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
     return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
 }
 
-// An application icon takes the keys that press it before the sheet does.
+// An application icon takes the keys that press it, and a focused button its Return, before the sheet does.
 bool PrefsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && isVisible() && watched->isWidgetType()
         && static_cast<QWidget*>(watched)->window() == this) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        return !appCanvasTakes(watched, key) && handleKey(key);
+        if (!appCanvasTakes(watched, key) && !KeyboardAccess::buttonForReturn(watched, key))
+            return handleKey(key);
     }
     return SheetWindow::eventFilter(watched, event);
 }

@@ -1,8 +1,9 @@
 // Every sheet, dialog and secondary window from the keyboard alone, with real key
 // events through the widgets: Tab visits each enabled control once, in reading
-// order (a group of radio buttons once, at its chosen button), and Shift+Tab goes back; Space presses the focused button with that
-// button's answer and ticks the focused box; Return presses the default button and
-// Escape the cancel button wherever the focus is.
+// order (a group of radio buttons once, at its chosen button), and Shift+Tab goes
+// back; Space and Return press the focused button with that button's answer, Space
+// ticks the focused box; Return in a text field, on a box, a list or a pop-up
+// presses the default button; Escape presses the cancel button wherever the focus is.
 #include "../prefs/PrefsFixture.h"
 #include "QtPrinters.h"
 
@@ -43,11 +44,14 @@ constexpr const char* password = "abc123";
 
 // One window as the table gives it. `answer` tells what the window answered since
 // `reopen` made it ready again ("" for nothing); "" as the Return or Escape answer
-// means the key must press nothing.
+// means the key must press nothing. `buttons` is the column "Space and Return on
+// each focused button" (that button's answer), `returnAnswer` the column "Return in
+// a text field or on a box" (the default button's). A button without an answer the
+// rig can see is left out of both.
 struct Rig {
     QWidget* window = nullptr;
     QList<QWidget*> order; // the controls in reading order; the enabled and shown ones are expected
-    bool ownChain = false; // the order is the toolkit's own: Return is tried on the buttons only
+    bool ownChain = false; // the order is the toolkit's own: the keys are tried on the buttons only
     QList<std::pair<QAbstractButton*, QString>> buttons;
     QList<QAbstractButton*> boxes;
     QString returnAnswer;
@@ -148,16 +152,21 @@ protected:
             EXPECT_EQ(rig.answer(), QString()) << "a box answers nothing: " << nameOf(box).toStdString();
         }
         for (const auto& [button, answer] : rig.buttons) {
-            rig.reopen();
-            focusOn(button);
-            press(Qt::Key_Space);
-            EXPECT_EQ(rig.answer(), answer) << "Space on " << nameOf(button).toStdString();
+            for (const auto& [key, keyName] : {std::pair(Qt::Key_Space, "Space"), std::pair(Qt::Key_Return, "Return"),
+                                               std::pair(Qt::Key_Enter, "Enter")}) {
+                rig.reopen();
+                focusOn(button);
+                press(key);
+                EXPECT_EQ(rig.answer(), answer) << keyName << " on " << nameOf(button).toStdString();
+            }
         }
         for (QWidget* control : expected) {
-            rig.reopen();
-            focusOn(control);
-            press(Qt::Key_Return);
-            EXPECT_EQ(rig.answer(), rig.returnAnswer) << "Return on " << nameOf(control).toStdString();
+            if (!isButton(control)) {
+                rig.reopen();
+                focusOn(control);
+                press(Qt::Key_Return);
+                EXPECT_EQ(rig.answer(), rig.returnAnswer) << "Return on " << nameOf(control).toStdString();
+            }
             if (!rig.escapeChecked)
                 continue;
             rig.reopen();
@@ -165,6 +174,13 @@ protected:
             press(Qt::Key_Escape);
             EXPECT_EQ(rig.answer(), rig.escapeAnswer) << "Escape on " << nameOf(control).toStdString();
         }
+    }
+
+    // A control that Return presses when it has the focus, unlike a box.
+    static bool isButton(const QWidget* control)
+    {
+        const auto* button = qobject_cast<const QAbstractButton*>(control);
+        return button && !button->isCheckable();
     }
 
     template <class Sheet>
@@ -311,8 +327,8 @@ protected:
         return rig;
     }
 
-    // Search is disabled with nothing ticked: Return presses nothing, not the
-    // focused button.
+    // Search is disabled with nothing ticked: Return with the focus on anything but
+    // a button presses nothing.
     Rig search()
     {
         class LibSearchWindow* w = LibSearchWindow();
@@ -339,7 +355,7 @@ protected:
         rig.order = {window->passwordField(), window->cancelButton(), window->unlockButton()};
         rig.buttons = {{window->cancelButton(), "Cancel"}, {window->unlockButton(), "Unlock"}};
         rig.returnAnswer = "Unlock";
-        rig.escapeChecked = false;
+        rig.escapeAnswer = "Cancel";
         rig.reopen = [w = window.get(), answered] {
             answered->clear();
             showActive(w);
@@ -365,7 +381,7 @@ protected:
     }
 
     // The folder chooser's own controls come in the toolkit's order; its buttons
-    // answer Space, and Return on Cancel chooses.
+    // answer Space and Return.
     Rig folderChooser()
     {
         auto dialog = std::make_shared<PromptedFileDialog>(QStringLiteral("Choose"), QStringLiteral("Pick one"),

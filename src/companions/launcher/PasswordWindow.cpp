@@ -81,12 +81,16 @@ void PasswordWindow::present()
     m_field->setFocus();
 }
 
-// Return and Enter that the focused control leaves press Unlock, wherever the focus is.
+// Return and Enter that the focused control leaves press Unlock; Escape presses
+// Cancel wherever the focus is.
 void PasswordWindow::keyPressEvent(QKeyEvent* event)
 {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
     const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (returnKey && !(event->modifiers() & ~Qt::KeypadModifier) && m_unlock->isEnabled())
+    if (returnKey && plain && m_unlock->isEnabled())
         m_unlock->click();
+    else if (event->key() == Qt::Key_Escape && plain)
+        m_cancel->click();
     else
         QWidget::keyPressEvent(event);
 }

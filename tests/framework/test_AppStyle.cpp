@@ -1,0 +1,104 @@
+#include "framework/AppStyle.h"
+#include "framework/KeyboardAccess.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// Two push buttons alike in a window drawn in the program's style, under keyboard
+// access: `first` is the one the cases change, `second` holds the focus when `first`
+// does not.
+class AppStyleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        desktopStyle = QApplication::style()->name();
+        QApplication::setStyle(new AppStyle);
+        window = std::make_unique<QWidget>();
+        first = new QPushButton(QStringLiteral("Delete"), window.get());
+        second = new QPushButton(QStringLiteral("Delete"), window.get());
+        auto* layout = new QVBoxLayout(window.get());
+        layout->addWidget(first);
+        layout->addWidget(second);
+        KeyboardAccess::chain({first, second});
+        window->show();
+        QApplication::setActiveWindow(window.get());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        QApplication::setStyle(desktopStyle);
+    }
+
+    // `first` drawn default or not, focused or not.
+    QImage drawn(bool isDefault, bool focused)
+    {
+        first->setDefault(isDefault);
+        (focused ? first : second)->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(first->hasFocus(), focused);
+        return first->grab().toImage();
+    }
+
+    // The button's outermost pixels, where the desktop draws its frame.
+    static QList<QRgb> frame(const QImage& image)
+    {
+        QList<QRgb> pixels;
+        for (int x = 0; x < image.width(); ++x)
+            pixels << image.pixel(x, 1) << image.pixel(x, image.height() - 2);
+        for (int y = 0; y < image.height(); ++y)
+            pixels << image.pixel(1, y) << image.pixel(image.width() - 2, y);
+        return pixels;
+    }
+
+    static int darkest(const QImage& image)
+    {
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    }
+
+    QString desktopStyle;
+    std::unique_ptr<QWidget> window;
+    QPushButton* first = nullptr;
+    QPushButton* second = nullptr;
+};
+
+} // namespace
+
+// The focus is drawn inside the button and leaves its frame alone, where the default
+// button has its emphasis: a focused button is never taken for the default one.
+TEST_F(AppStyleTest, TheFocusIsDrawnUnlikeTheDefaultButton)
+{
+    const QImage plain = drawn(false, false);
+    const QImage focused = drawn(false, true);
+    const QImage byDefault = drawn(true, false);
+    const QImage both = drawn(true, true);
+    EXPECT_NE(focused, plain) << "the focus is drawn";
+    EXPECT_NE(focused, byDefault);
+    EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
+    EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
+    EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
+    EXPECT_EQ(frame(both), frame(byDefault));
+}
+
+// A push button that cannot be pressed is greyed, its frame and its caption.
+TEST_F(AppStyleTest, ADisabledButtonIsGreyed)
+{
+    for (const bool isDefault : {false, true}) {
+        const QImage enabled = drawn(isDefault, false);
+        first->setEnabled(false);
+        const QImage disabled = first->grab().toImage();
+        first->setEnabled(true);
+        EXPECT_NE(disabled, enabled) << isDefault;
+        EXPECT_NE(frame(disabled), frame(enabled)) << isDefault;
+        EXPECT_GT(darkest(disabled), darkest(enabled) + 40) << "nothing is drawn as dark as before: " << isDefault;
+    }
+}
