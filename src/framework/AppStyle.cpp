@@ -1,6 +1,7 @@
 #include "framework/AppStyle.h"
 
 #include "framework/DeferredIcon.h"
+#include "framework/FocusFrame.h"
 #include "framework/KeyboardAccess.h"
 
 #include <QList>
@@ -33,20 +34,6 @@ bool showsFocus(const QStyleOption& option)
     return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
-// A dashed line in the highlight colour, darkened so that it shows on the default
-// button's tint as well.
-void drawFocusRing(QPainter* painter, const QRect& rect, const QPalette& palette)
-{
-    painter->save();
-    QPen pen(palette.color(QPalette::Highlight).darker(130), 1, Qt::CustomDashLine);
-    pen.setDashPattern({2, 2});
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->drawRect(rect.adjusted(0, 0, -1, -1));
-    painter->restore();
-}
-
 // The default button's own emphasis, far from the focus ring's thin dashes: a tint of
 // the highlight colour inside a border of it two pixels wide.
 void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette)
@@ -72,7 +59,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;
     }
     if (option->state & State_KeyboardFocusChange)
-        drawFocusRing(painter, option->rect, option->palette);
+        paintFocusRing(*painter, option->rect, option->palette);
 }
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -108,7 +95,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
     painter->restore();
     if (showsFocus(button))
-        drawFocusRing(painter, button.rect.adjusted(3, 3, -3, -3), drawn.palette);
+        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), drawn.palette);
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -122,7 +109,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     QStyleOptionSlider drawn = *slider;
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
-    drawFocusRing(painter, slider->rect, slider->palette);
+    paintFocusRing(*painter, slider->rect, slider->palette);
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

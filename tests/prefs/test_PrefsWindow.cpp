@@ -1,6 +1,7 @@
 // The Preferences sheet: page navigation, loading and storing every page, the
 // actions that act at once, OK, Cancel, Defaults, the key timer, the iLife Apps
 // page and the help tags.
+#include "FocusRing.h"
 #include "PrefsFixture.h"
 #include "StubBundles.h"
 #include "WarningAnswers.h"
@@ -560,10 +561,8 @@ TEST_F(PrefsWindowTest, ApplicationIconsByKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), icon) << qPrintable(icon->objectName());
     }
-    const QColor highlight = sheet->palette().color(QPalette::Active, QPalette::Highlight);
-    const auto edge = [](QWidget* icon) { return icon->grab().toImage().pixelColor(0, icon->height() / 2); };
-    EXPECT_EQ(edge(sheet->ApertureCanvas), highlight) << "the focused icon";
-    EXPECT_NE(edge(sheet->iPhotoCanvas), highlight);
+    EXPECT_TRUE(hasFocusRingOnLeftEdge(sheet->ApertureCanvas)) << "the focused icon";
+    EXPECT_FALSE(hasFocusRingOnLeftEdge(sheet->iPhotoCanvas));
 
     const struct {
         const char* what;

@@ -1,6 +1,7 @@
 // The search window by keyboard alone: the page keys wherever the focus is, the
 // focus drawn on an empty list, and the Menu key on a result.
 #include "ContextKeys.h"
+#include "FocusRing.h"
 #include "SearchFixture.h"
 #include "mainwindow/ListBox3.h"
 #include "search/LibSearchWindow.h"
@@ -54,26 +55,22 @@ TEST_F(LibSearchKeys, PageKeysTurnThePagesWhereverTheFocusIs)
     }
 }
 
-// Tab onto the empty results list draws a frame in the highlight colour round its
-// rows' area; the frame goes with the focus.
+// Tab onto the empty results list draws the focus ring round its rows' area; the ring
+// goes with the focus.
 TEST_F(LibSearchKeys, AnEmptyListShowsItsFocus)
 {
     window->TabPanel1->setCurrentIndex(1);
     ListBox3* results = window->ResultsLB;
     ASSERT_EQ(results->ListCount(), 0);
-    const QColor highlight = results->palette().color(QPalette::Active, QPalette::Highlight);
-    const auto edge = [results] {
-        const QImage drawn = results->viewport()->grab().toImage();
-        return drawn.pixelColor(0, drawn.height() / 2);
-    };
+    const auto ringed = [results] { return hasFocusRingOnLeftEdge(results->viewport()); };
     window->DonePB->setFocus(Qt::TabFocusReason);
-    EXPECT_NE(edge(), highlight);
+    EXPECT_FALSE(ringed());
     window->CancelPB->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window->CancelPB, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), results) << "Shift+Tab past the page's disabled button";
-    EXPECT_EQ(edge(), highlight);
+    EXPECT_TRUE(ringed());
     QTest::keyClick(results, Qt::Key_Tab);
-    EXPECT_NE(edge(), highlight);
+    EXPECT_FALSE(ringed());
 }
 
 TEST_F(LibSearchKeys, ContextKeysOpenTheSelectedResultsMenuAtItsRow)
