@@ -290,7 +290,7 @@ LibraryRows::Context refreshContext(class ListWindow& window, const LibraryRows:
         QHash<QString, QString> flags;
         ListBox3* list = window.LibraryList();
         for (int row = 0; row < list->ListCount(); ++row)
-            flags.insert(list->Cell(row, NameCell).toCaseFolded(), list->Cell(row, LockedCell));
+            flags.insert(list->Cell(row, NameCell), list->Cell(row, LockedCell));
         context.keptLocks = flags;
     } else {
         context.iPhotoRunning = MainModule::isAppRunning(MainModule::iPhotoCreatorCode);
