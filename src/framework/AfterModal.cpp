@@ -25,6 +25,15 @@ public:
             drain();
     }
 
+    void waitWhileAlive(QObject* object)
+    {
+        ++m_alive;
+        connect(object, &QObject::destroyed, this, [this] {
+            --m_alive;
+            QTimer::singleShot(0, this, [this] { drainUnlessRunning(); });
+        });
+    }
+
     void throughLoop(const std::function<void()>& showModal)
     {
         ++m_loops;
@@ -32,8 +41,7 @@ public:
             const auto returned = qScopeGuard([this] { --m_loops; });
             showModal();
         }
-        if (!m_running)
-            drain();
+        drainUnlessRunning();
     }
 
 private:
@@ -48,7 +56,7 @@ private:
     {
         m_running = true;
         const auto done = qScopeGuard([this] { m_running = false; });
-        while (!m_waiting.isEmpty() && m_loops == 0 && !watchModal()) {
+        while (!m_waiting.isEmpty() && m_loops == 0 && m_alive == 0 && !watchModal()) {
             const Work work = m_waiting.takeFirst();
             if (work.context)
                 work.run();
@@ -81,6 +89,11 @@ private:
         if (m_watched && !m_watched->isVisible())
             disconnect(m_watched, nullptr, this, nullptr);
         m_watched = nullptr;
+        drainUnlessRunning();
+    }
+
+    void drainUnlessRunning()
+    {
         if (!m_running)
             drain();
     }
@@ -89,6 +102,7 @@ private:
     QPointer<QWindow> m_watched;
     bool m_running = false;
     int m_loops = 0;
+    int m_alive = 0; // objects whose life work waits out
 };
 
 } // namespace
@@ -96,6 +110,11 @@ private:
 void run(QObject* context, std::function<void()> work)
 {
     Queue::instance().add(context, std::move(work));
+}
+
+void waitWhileAlive(QObject* object)
+{
+    Queue::instance().waitWhileAlive(object);
 }
 
 void throughLoop(const std::function<void()>& showModal)

@@ -11,6 +11,11 @@
 // is dropped.
 namespace AfterModal {
 void run(QObject* context, std::function<void()> work);
+// Work also waits while `object` lives, as it waits for a modal window: for what
+// holds on to what it shows as a modal window does without being one (an editor
+// open on a row's name, which only the user ends). What waited runs once the
+// object is gone, after the event that ended it.
+void waitWhileAlive(QObject* object);
 // Runs a modal window's own loop (showModal returns once the window is hidden) so
 // that work waits until that loop has returned, not only until the window is hidden:
 // for a window that its users hide from inside its loop before they queue work that

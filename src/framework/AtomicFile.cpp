@@ -68,7 +68,7 @@ bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
     WorkFile work(folder);
     if (work.handle() < 0)
         return fail(error, notCreatedBeside(path));
-    const Unfinished::Hold building(work.handle());
+    const Unfinished::Claim building(work.handle());
     const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work.handle(), bytes, path); };
     if (!fill(put) || !FileCalls::sync(work.handle(), path))
         return fail(error, QStringLiteral("could not write %1: %2").arg(path, systemError()));

@@ -42,9 +42,11 @@ int sequenceLength(const uchar* bytes, qsizetype left)
 
 namespace FileName {
 
+// A byte-order mark is a character of the name like any other, wherever it stands.
 QString decode(QByteArrayView bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString name = utf8(bytes);
     if (!utf8.hasError())
         return name;
@@ -56,7 +58,7 @@ QString decode(QByteArrayView bytes)
             name += QChar(char16_t(escapeBase + data[at]));
             ++at;
         } else {
-            name += QString::fromUtf8(bytes.constData() + at, length);
+            name += utf8(bytes.sliced(at, length));
             at += length;
         }
     }

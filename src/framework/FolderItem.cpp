@@ -87,7 +87,7 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
     removePath(building);
     if (!FileCalls::makeFolder(building, FileCalls::statusOf(from).mode))
         return false;
-    const Unfinished::Hold hold(building);
+    const Unfinished::Claim claim(building);
     if (copyContents(from, building, error) && FileCalls::rename(building, to))
         return true;
     removePath(building);

@@ -24,9 +24,9 @@ bool lockNow(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
-// Removes one piece of unfinished work if no builder holds it; links, pipes and
+// Removes one piece of unfinished work if no builder claims it; links, pipes and
 // the like are never work and stay.
-bool removeUnheld(const QString& path)
+bool removeUnclaimed(const QString& path)
 {
     const int fd = openUnfollowed(path, O_RDONLY);
     if (fd < 0)
@@ -61,14 +61,14 @@ QString copyFolderName(const QString& itemName)
     return copyPrefix + itemName;
 }
 
-Hold::Hold(int fd) : m_held(fd >= 0 && ::flock(fd, LOCK_EX) == 0) {}
+Claim::Claim(int fd) : m_claimed(fd >= 0 && ::flock(fd, LOCK_EX) == 0) {}
 
-Hold::Hold(const QString& folder) : m_ownFd(openUnfollowed(folder, O_RDONLY | O_DIRECTORY))
+Claim::Claim(const QString& folder) : m_ownFd(openUnfollowed(folder, O_RDONLY | O_DIRECTORY))
 {
-    m_held = m_ownFd >= 0 && ::flock(m_ownFd, LOCK_EX) == 0;
+    m_claimed = m_ownFd >= 0 && ::flock(m_ownFd, LOCK_EX) == 0;
 }
 
-Hold::~Hold()
+Claim::~Claim()
 {
     if (m_ownFd >= 0)
         ::close(m_ownFd);
@@ -85,7 +85,7 @@ QStringList sweep(const QString& folder, QStringList& names)
     QStringList removed;
     // The names alone: only work names are looked at further.
     for (const QString& name : std::as_const(names))
-        if (isWorkName(name) && removeUnheld(folder + u'/' + name))
+        if (isWorkName(name) && removeUnclaimed(folder + u'/' + name))
             removed << name;
     for (const QString& name : removed)
         names.removeOne(name);

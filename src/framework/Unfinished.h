@@ -13,23 +13,24 @@ namespace Unfinished {
 bool isWorkName(const QString& name);
 QString copyFolderName(const QString& itemName); // ".shv-copy-" + name
 
-// Holds the builder's lock on an open file or folder for the object's life.
-class Hold {
+// The builder's claim on its work: an exclusive flock on an open file or folder,
+// for the object's life.
+class Claim {
 public:
-    explicit Hold(int fd);                // a file the caller keeps open
-    explicit Hold(const QString& folder); // opens the folder itself
-    ~Hold();
-    Hold(const Hold&) = delete;
-    Hold& operator=(const Hold&) = delete;
-    bool isHeld() const { return m_held; }
+    explicit Claim(int fd);                // a file the caller keeps open
+    explicit Claim(const QString& folder); // opens the folder itself
+    ~Claim();
+    Claim(const Claim&) = delete;
+    Claim& operator=(const Claim&) = delete;
+    bool isClaimed() const { return m_claimed; }
 
 private:
     int m_ownFd = -1;
-    bool m_held = false;
+    bool m_claimed = false;
 };
 
-// Removes from a folder the unfinished work no builder holds any more, and answers
-// the names removed; work still locked by a builder stays.
+// Removes from a folder the unfinished work no builder claims any more, and answers
+// the names removed; work still claimed by a builder stays.
 QStringList sweep(const QString& folder);
 // The same from a listing of the folder the caller already has (FileCalls::names),
 // which keeps it up to date: the names removed are taken out of it.

@@ -18,6 +18,7 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <memory>
 
 namespace {
@@ -115,6 +116,9 @@ void ListWindow::LoadInfo()
             return;
         }
         m_fillingDrawer.emplace(autoMode);
+        // The hold ends on every way out of this call, an exception's too, unless the
+        // album data is still to come: its fill ends the hold then.
+        auto holdEnds = qScopeGuard([this] { m_fillingDrawer.reset(); });
         class InfoDrawer* drawer = InfoDrawer();
         ListBox3* tree = drawer->InfoList();
         Sizer::stopAll();
@@ -159,13 +163,12 @@ void ListWindow::LoadInfo()
         // A fill that comes later from the worker logs its own closing line without a level.
         auto deferred = std::make_shared<bool>(false);
         const auto fill = [this, entryName, deferred, file](const PlistDictionary& root, const QString& refusal) {
+            const auto filled = qScopeGuard([this] { m_fillingDrawer.reset(); });
             const ListBox3* list = LibraryList();
             const int selected = list->ListIndex();
             if (!InfoMB()->value || !isInRange(selected, 0, list->ListCount() - 1)
-                || list->Cell(selected, EntryName) != entryName) {
-                m_fillingDrawer.reset();
+                || list->Cell(selected, EntryName) != entryName)
                 return;
-            }
             rootDictionary = root;
             loadInfoList();
             if (!refusal.isEmpty())
@@ -177,6 +180,7 @@ void ListWindow::LoadInfo()
         if (file.isNil() || !file.exists() || file.isDirectory())
             fill({}, {});
         else if (!AlbumDataLoad::instance().start(file, fill)) {
+            holdEnds.dismiss();
             *deferred = true;
             makeLogEntry(QStringLiteral("Reading the album data.  Exit LoadInfo"), -1);
         }

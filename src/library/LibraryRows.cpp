@@ -2,6 +2,7 @@
 
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
+#include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
@@ -154,7 +155,14 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
         // A protected entry the list has not seen under this name (renamed or put
         // there by another program), or not seen protected, starts locked: a lock
         // never opens by itself.
-        const QString kept = context.keptLocks->value(name.toCaseFolded());
+        const QHash<QString, QString>& flags = *context.keptLocks;
+        QString kept = flags.value(name);
+        if (!flags.contains(name)) {
+            const QStringList names = flags.keys();
+            const int match = NameMatch::indexOf(
+                int(names.size()), [&](int i) { return names[i]; }, name);
+            kept = match < 0 ? QString() : flags.value(names[match]);
+        }
         return kept.isEmpty() ? QStringLiteral("true") : kept;
     }
     const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;
@@ -200,6 +208,10 @@ public:
         for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
                 addEntry(candidates[i]->name, paths[i], entries[i]);
+        if (!m_context.selectName.isEmpty())
+            m_result.selectRow = NameMatch::indexOf(
+                int(m_result.rows.size()), [this](int row) { return m_result.rows[row][NameCell]; },
+                m_context.selectName);
         entrySidecars().dropUnused();
         aliasRecords().keepOnlyMet();
         return std::move(m_result);
@@ -221,8 +233,6 @@ private:
         cells[AccountCell] = resourceText(entry.resources, 1501);
         if (!cells[PasswordCell].isEmpty())
             cells[LockedCell] = lockedFlag(name, target, m_context);
-        if (!m_context.selectName.isEmpty() && m_context.selectName.compare(name, Qt::CaseInsensitive) == 0)
-            m_result.selectRow = row;
         describeLibrary(cells, name, target, library);
         m_result.rows.append(cells);
     }

@@ -42,10 +42,11 @@ struct Context : Inputs {
     bool mount = false;
     // Without keptLocks: whether iPhoto runs, which leaves the library it has open unlocked.
     bool iPhotoRunning = false;
-    // With keepLocks: the locked flag of every row being replaced, by its entry name
-    // case-folded (entry names compare ignoring letter case).
+    // With keepLocks: the locked flag of every row being replaced, by its entry name.
+    // An entry takes the flag of its own name, else of a name that differs only in
+    // letter case (NameMatch).
     std::optional<QHash<QString, QString>> keptLocks;
-    QString selectName; // entry name of the row to select (any case); "" none
+    QString selectName; // entry name of the row to select (as NameMatch finds it); "" none
 };
 
 // A thumbnail file met by the refresh and the picture code it was given.

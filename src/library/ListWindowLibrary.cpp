@@ -13,6 +13,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/WarningDlg.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -289,7 +290,7 @@ LibraryRows::Context refreshContext(class ListWindow& window, const LibraryRows:
         QHash<QString, QString> flags;
         ListBox3* list = window.LibraryList();
         for (int row = 0; row < list->ListCount(); ++row)
-            flags.insert(list->Cell(row, NameCell).toCaseFolded(), list->Cell(row, LockedCell));
+            flags.insert(list->Cell(row, NameCell), list->Cell(row, LockedCell));
         context.keptLocks = flags;
     } else {
         context.iPhotoRunning = MainModule::isAppRunning(MainModule::iPhotoCreatorCode);
@@ -378,11 +379,16 @@ QPoint poofPoint(class ListWindow& window, int x, int lift)
 
 // ---- Refresh, selection and reveal --------------------------------------------------
 
+// A name being edited keeps its row: the rebuild waits until the user has ended the edit.
 void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLockStates)
 {
     try {
-        MainModule::makeLogEntry(QStringLiteral("Enter RefreshList"), 1);
         ListBox3* list = LibraryList();
+        if (list->cellEditor()) {
+            AfterModal::run(this, [=, this] { RefreshList(selectName, mount, keepLockStates); });
+            return;
+        }
+        MainModule::makeLogEntry(QStringLiteral("Enter RefreshList"), 1);
         const int scroll = list->ScrollPosition();
         const int selected = list->ListIndex();
         defaultLibraryInList = false;

@@ -1,6 +1,7 @@
 // The name is kept as the design gives it.
 #include "mainwindow/ListBox3.h"
 
+#include "framework/AfterModal.h"
 #include "framework/ContextualClick.h"
 #include "framework/FileName.h"
 #include "framework/FocusFrame.h"
@@ -639,18 +640,31 @@ void ListBox3::setDefaultRowHeight(int height)
 
 // ---- Editing, drags and drops ---------------------------------------------------------
 
+// Only the user ends an edit (Return, Escape, a click or Tab elsewhere): focus given
+// to the list by code goes to its editor, and work that would rebuild the rows
+// waits until the editor has gone.
 void ListBox3::EditCell(int row, int column)
 {
     model.checkRow(row);
     model.checkColumn(column);
     editing = {row, column};
     edit(model.index(row, column));
+    if (QWidget* editor = cellEditor()) {
+        setFocusProxy(editor);
+        AfterModal::waitWhileAlive(editor);
+    }
+}
+
+QWidget* ListBox3::cellEditor() const
+{
+    return editing.first < 0 ? nullptr : indexWidget(model.index(editing.first, editing.second));
 }
 
 void ListBox3::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const auto [row, column] = editing;
     editing = {-1, -1};
+    setFocusProxy(nullptr);
     QTreeView::closeEditor(editor, hint);
     if (row < 0)
         return;
@@ -888,10 +902,11 @@ bool ListBox3::event(QEvent* event)
 
 // The owner's handler sees every key first (a modifier alone is none). Of the keys it leaves, the view takes
 // only those that move through the rows; the rest go up to the window, and the
-// view's own keyboard search never runs beside the owner's type-ahead.
+// view's own keyboard search never runs beside the owner's type-ahead. A key that
+// an open editor leaves (Return, which ends the edit) is the editor's, not the list's.
 void ListBox3::keyPressEvent(QKeyEvent* event)
 {
-    if (MacKeys::isModifierAlone(*event)) {
+    if (MacKeys::isModifierAlone(*event) || cellEditor()) {
         event->ignore();
         return;
     }

@@ -159,6 +159,8 @@ public:
     void setDefaultRowHeight(int height);
 
     void EditCell(int row, int column);
+    // The editor open on a cell; nullptr when no cell is being edited.
+    QWidget* cellEditor() const;
     bool EnableDrag = false;
     // Rows that the user drags within the list move to where they are dropped; the
     // owner opts in (flat lists only). Without it a drag over the rows selects.

@@ -4,8 +4,10 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MacKeys.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWidget>
 
 ListBox3Delegate::ListBox3Delegate(ListBox3* owner) : QStyledItemDelegate(owner), list(owner) {}
 
@@ -39,6 +41,9 @@ void ListBox3Delegate::setModelData(QWidget* editor, QAbstractItemModel*, const 
 }
 
 // The editor's keys go to the owner first (CellKeyDown); true keeps them from the editor.
+// CellGotFocus is raised once per edit, when its editor first has the focus: an edit
+// stays open while its window is inactive, and its editor gets the focus back with
+// the user's text when the window is active again. A window that closes ends it.
 bool ListBox3Delegate::eventFilter(QObject* object, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && list->CellKeyDown) {
@@ -46,10 +51,14 @@ bool ListBox3Delegate::eventFilter(QObject* object, QEvent* event)
         if (row >= 0 && list->CellKeyDown(row, column, MacKeys::keyString(*static_cast<QKeyEvent*>(event))))
             return true;
     }
-    if (event->type() == QEvent::FocusIn && list->CellGotFocus) {
+    if (event->type() == QEvent::FocusIn && object != focusedEditor) {
         const auto [row, column] = list->editedCell();
-        if (row >= 0)
+        focusedEditor = object;
+        if (row >= 0 && list->CellGotFocus)
             list->CellGotFocus(row, column);
     }
+    if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason
+        && static_cast<QWidget*>(object)->isVisible())
+        return false;
     return QStyledItemDelegate::eventFilter(object, event);
 }

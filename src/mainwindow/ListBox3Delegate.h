@@ -1,6 +1,7 @@
 // The name is kept as the design gives it.
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class ListBox3;
@@ -21,4 +22,5 @@ protected:
 
 private:
     ListBox3* list;
+    QPointer<QObject> focusedEditor; // the editor whose edit has raised CellGotFocus
 };

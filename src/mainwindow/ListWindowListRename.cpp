@@ -11,7 +11,6 @@
 
 namespace {
 constexpr char16_t escapeKey = 27;
-constexpr char16_t enterKey = 3;
 
 QLineEdit* editorOf(ListBox3* list, int row, int column)
 {
@@ -32,16 +31,12 @@ void ListWindow::LibraryList_CellGotFocus(int row, int column)
     setLaunchButtonAppearance();
 }
 
+// Return and Enter are left to the editor, which ends the edit with the typed name.
 bool ListWindow::LibraryList_CellKeyDown(int row, int column, const QString& key)
 {
-    if (!EditMode || key.size() != 1)
-        return false;
-    ListBox3* list = LibraryList();
-    if (key.front() == escapeKey) {
-        if (QLineEdit* editor = editorOf(list, row, column))
+    if (EditMode && key.size() == 1 && key.front() == escapeKey) {
+        if (QLineEdit* editor = editorOf(LibraryList(), row, column))
             editor->setText(FileName::shown(SaveLibraryName));
-    } else if (key.front() == enterKey) {
-        list->setFocus();
     }
     return false;
 }

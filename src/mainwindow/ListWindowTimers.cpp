@@ -1,6 +1,7 @@
 // The actions of the main window's timers that belong to the window itself.
 #include "mainwindow/ListWindow.h"
 
+#include "framework/NameMatch.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 
@@ -11,19 +12,16 @@ void ListWindow::TypeTimer_Action()
     searchString.clear();
 }
 
-// After a rename has rebuilt the list: selects the first row named libraryName
-// (ignoring case) that is not the selected row.
+// After a rename has rebuilt the list: selects the row named libraryName.
 void ListWindow::SelectRowTimer_Action()
 {
     if (libraryName.isEmpty())
         return;
     ListBox3* list = LibraryList();
-    for (int row = 0; row < list->ListCount(); ++row) {
-        if (row != list->ListIndex() && list->Cell(row, 0).compare(libraryName, Qt::CaseInsensitive) == 0) {
-            list->setListIndex(row);
-            return;
-        }
-    }
+    const int row = NameMatch::indexOf(
+        list->ListCount(), [list](int r) { return list->Cell(r, 0); }, libraryName);
+    if (row >= 0 && row != list->ListIndex())
+        list->setListIndex(row);
 }
 
 void ListWindow::HideTextTimer_Action()

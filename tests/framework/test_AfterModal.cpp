@@ -61,6 +61,23 @@ TEST(AfterModal, WorkWhoseContextIsGoneIsDropped)
     EXPECT_FALSE(ran);
 }
 
+// An object work waits for holds it back as a modal window does, until it is gone.
+TEST(AfterModal, WorkWaitsWhileAnObjectItWaitsForLives)
+{
+    QObject context;
+    auto editor = std::make_unique<QObject>();
+    AfterModal::waitWhileAlive(editor.get());
+    QStringList order;
+    AfterModal::run(&context, [&] { order << "first"; });
+    AfterModal::run(&context, [&] { order << "second"; });
+    settle();
+    order << "gone";
+    editor.reset();
+    EXPECT_EQ(order, QStringList({"gone"})) << "runs after the event that ended the object";
+    settle();
+    EXPECT_EQ(order, QStringList({"gone", "first", "second"}));
+}
+
 // A window hidden from inside its own loop is no longer modal; work queued then
 // still waits until the loop has returned, and runs before throughLoop returns.
 TEST(AfterModal, WorkQueuedInsideALoopRunsOnceTheOutermostLoopHasReturned)

@@ -29,6 +29,8 @@ TEST_F(FileNameTest, EveryNameComesBackToItsBytesAndShowsItsBadBytesEscaped)
         {"an overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
         {"a character beyond the BMP", "\xF0\x9F\x92\x80", QString::fromUtf8("\xF0\x9F\x92\x80")},
         {"backslash text", "Bad\\xFF", "Bad\\xFF"},
+        {"a byte-order mark first", "\xEF\xBB\xBFName", QChar(0xFEFF) + QStringLiteral("Name")},
+        {"a byte-order mark after a bad byte", "\xEF\xEF\xBB\xBF", "\\xEF" + QString(QChar(0xFEFF))},
     };
     for (const auto& c : cases) {
         const QString name = FileName::decode(c.bytes);

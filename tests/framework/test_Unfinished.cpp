@@ -17,7 +17,7 @@
 
 using UnfinishedTest = TestHome;
 
-TEST_F(UnfinishedTest, SweepTakesOnlyUnheldWork)
+TEST_F(UnfinishedTest, SweepTakesOnlyUnclaimedWork)
 {
     const QString folder = makeDir("Work");
     writeFile("Work/.shv-Ab12Cd", "stale");
@@ -30,9 +30,9 @@ TEST_F(UnfinishedTest, SweepTakesOnlyUnheldWork)
     ASSERT_TRUE(QFile::link(folder + "/elsewhere", folder + "/.shv-Link01"));
 
     const int held = ::open(QFile::encodeName(folder + "/.shv-Held01").constData(), O_RDONLY);
-    const Unfinished::Hold holdFile(held);
-    const Unfinished::Hold holdFolder(folder + "/.shv-copy-Busy");
-    ASSERT_TRUE(holdFile.isHeld() && holdFolder.isHeld());
+    const Unfinished::Claim claimFile(held);
+    const Unfinished::Claim claimFolder(folder + "/.shv-copy-Busy");
+    ASSERT_TRUE(claimFile.isClaimed() && claimFolder.isClaimed());
 
     QStringList swept = Unfinished::sweep(folder);
     swept.sort();
@@ -76,8 +76,8 @@ TEST_F(UnfinishedTest, WorkOfANameThatIsNotUtf8IsHeldAndSweptByItsBytes)
         ASSERT_GE(fd, 0);
         ::close(fd);
     }
-    const Unfinished::Hold busy(FileName::decode(work + "Busy\xFE"));
-    ASSERT_TRUE(busy.isHeld());
+    const Unfinished::Claim busy(FileName::decode(work + "Busy\xFE"));
+    ASSERT_TRUE(busy.isClaimed());
     EXPECT_EQ(Unfinished::sweep(folder), QStringList{FileName::decode(".shv-copy-Lib\xFFrary")});
     EXPECT_EQ(FileCalls::names(folder), QStringList{FileName::decode(".shv-copy-Busy\xFE")});
 }

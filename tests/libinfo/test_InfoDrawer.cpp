@@ -440,6 +440,20 @@ TEST_F(InfoDrawerTest, OnlyTheLatestSelectionFillsTheDrawer)
     EXPECT_EQ(title(), "Library Version: 8.0");
 }
 
+// The drawer's fill holds autoMode; a fill that ends by an exception gives it back.
+TEST_F(InfoDrawerTest, AFillEndedByAnExceptionEndsItsHold)
+{
+    addLibrary("Nine", libraryXml("9.0", v8Albums));
+    select(0);
+    ASSERT_FALSE(window->autoMode.held());
+    {
+        const Hold::Holder quiet(window->LibraryList()->disableChange);
+        window->LibraryList()->setColumnCount(1); // the row's cells cannot be read
+    }
+    EXPECT_THROW(window->LoadInfo(), RuntimeException);
+    EXPECT_FALSE(window->autoMode.held());
+}
+
 TEST_F(InfoDrawerTest, SizeLineOfTheLibraryOrTheAlbum)
 {
     // Paths the shell would have changed reach du as they are.

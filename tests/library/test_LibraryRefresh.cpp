@@ -235,6 +235,43 @@ TEST_F(LibraryRefresh, LockedFlags)
     }
 }
 
+// Entries whose names differ only in letter case (made by hand) each keep their own
+// selection and locked flag; a name of neither case stands for one of them.
+TEST_F(LibraryRefresh, NamesThatDifferOnlyInCaseKeepTheirOwnRows)
+{
+    entry(library("First"), "Trip");
+    entry(library("Second"), "trip");
+    for (const QString name : {"Trip", "trip"})
+        setResource(name, 1500, "02record");
+    const struct {
+        const char* what;
+        QString select;
+        QHash<QString, QString> kept;
+        QHash<QString, QString> flags; // by entry name
+        QString selected;              // "" for either
+    } cases[] = {
+        {"Trip", "Trip", {{"Trip", "false"}, {"trip", "true"}}, {{"Trip", "false"}, {"trip", "true"}}, "Trip"},
+        {"trip", "trip", {{"Trip", "true"}, {"trip", "false"}}, {{"Trip", "true"}, {"trip", "false"}}, "trip"},
+        {"neither case", "TRIP", {{"TRIP", "false"}}, {{"Trip", "false"}, {"trip", "false"}}, ""},
+    };
+    for (const auto& c : cases) {
+        LibraryRows::Context context;
+        context.keptLocks = c.kept;
+        context.selectName = c.select;
+        const LibraryRows::Listing listing = LibraryRows::build(listFolder(), context);
+        QHash<QString, QString> flags;
+        for (const QStringList& row : listing.rows)
+            flags.insert(row.at(0), row.at(4));
+        EXPECT_EQ(flags, c.flags) << c.what;
+        ASSERT_GE(listing.selectRow, 0) << c.what;
+        const QString selected = listing.rows.at(listing.selectRow).at(0);
+        EXPECT_EQ(selected.compare(c.select, Qt::CaseInsensitive), 0) << c.what;
+        if (!c.selected.isEmpty()) {
+            EXPECT_EQ(selected, c.selected) << c.what;
+        }
+    }
+}
+
 TEST_F(LibraryRefresh, MarkersFollowTheirRowsThroughTheSort)
 {
     using LibraryRows::Context;

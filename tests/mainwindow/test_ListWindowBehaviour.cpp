@@ -179,7 +179,7 @@ TEST_F(ListWindowTimers, TypeTimerEmptiesTheBuffer)
 
 TEST_F(ListWindowTimers, SelectRowReselectsTheRenamedRow)
 {
-    addRows({"Family", "Holidays", "Work"});
+    addRows({"Family", "Holidays", "Work", "holidays"});
     ListBox3* list = window->LibraryList();
     struct Case {
         int selected;
@@ -187,7 +187,9 @@ TEST_F(ListWindowTimers, SelectRowReselectsTheRenamedRow)
         int expected;
         const char* what;
     };
-    for (const Case& c : std::vector<Case>{{0, "holidays", 1, "name found, case ignored"},
+    for (const Case& c : std::vector<Case>{{0, "HOLIDAYS", 1, "name found, case ignored"},
+                                           {0, "holidays", 3, "the exact name before another case"},
+                                           {3, "Holidays", 1, "the exact name, another case selected"},
                                            {-1, "Work", 2, "no selection before"},
                                            {1, "Holidays", 1, "already selected: unchanged"},
                                            {0, "Gone", 0, "no such row: unchanged"},

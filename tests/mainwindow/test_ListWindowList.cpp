@@ -625,8 +625,7 @@ TEST_F(ListWindowList, EndOfTheEditRenamesThenSortsAndReselects)
     QLineEdit* editor = openEditor(0);
     ASSERT_TRUE(editor);
     editor->setText("Zulu");
-    // Enter ends the edit by giving the list the focus.
-    window->LibraryList_CellKeyDown(0, 0, QString(QChar(3)));
+    QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
     QApplication::processEvents();
     EXPECT_FALSE(window->EditMode);
     EXPECT_EQ(names(), (QStringList{"Beta", "Gamma", "Zulu"})) << "sorted once the edit is over";
