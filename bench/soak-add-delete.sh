@@ -33,6 +33,7 @@ if [ "${SOAK_INSIDE:-}" != 1 ]; then
 fi
 
 program="${SHELVANA:-$here/build/Shelvana.app/Contents/MacOS/Shelvana}"
+[ -z "${SOAK_SHOTS:-}" ] || mkdir -p "$SOAK_SHOTS"
 work="$(mktemp -d /tmp/shvsoak-XXXXXX)"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
@@ -129,9 +130,14 @@ for _ in $(seq 10); do
 done
 sheetUp && fail "a window of the start stays up"
 
+# The first small window of the program's: its tray icon. It stops at the first, since a
+# reader that stops early would end the search by a broken pipe, which pipefail counts.
 trayIcon() {
     xdotool search --pid "$pid" --onlyvisible --name '.' 2>/dev/null | while read -r w; do
-        eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" && [ "${HEIGHT:-99}" -le 40 ] && echo "$w"
+        if eval "$(xdotool getwindowgeometry --shell "$w" 2>/dev/null)" && [ "${HEIGHT:-99}" -le 40 ]; then
+            echo "$w"
+            break
+        fi
     done
     return 0
 }
@@ -166,7 +172,7 @@ while [ $(($(date +%s) - start)) -lt $((minutes * 60)) ]; do
     step "sheet gone"
     sleep 0.5
     # The tray menu: a context click on the tray icon builds it; Escape closes it.
-    tray="$(trayIcon | head -1)"
+    tray="$(trayIcon)"
     if [ -n "$tray" ]; then
         eval "$(xdotool getwindowgeometry --shell "$tray")"
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click --delay 100 3
