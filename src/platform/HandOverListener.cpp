@@ -10,8 +10,6 @@
 
 namespace {
 
-// The most any list of items takes; a sender that writes more is refused.
-constexpr qint64 maxMessage = 1 << 20;
 // How long a sender may take to write its message.
 constexpr int readMs = 5000;
 
@@ -69,8 +67,8 @@ void HandOverListener::serve(int connection)
     // Nothing at all: a start looking whether an instance answers here.
     if (!readMessage(connection, &message) || message.isEmpty())
         return;
-    const std::optional<QStringList> paths = message.size() > maxMessage ? std::nullopt
-                                                                         : HandOverMessage::read(message);
+    const std::optional<QStringList> paths = message.size() > HandOverMessage::largest ? std::nullopt
+                                                                                       : HandOverMessage::read(message);
     if (!paths) {
         qWarning("%s: a hand-over message that is not a list of paths was refused", qUtf8Printable(m_name));
         LocalSocket::sendByte(connection, HandOverMessage::answerByte(HandOverMessage::Answer::Refused));
@@ -106,7 +104,7 @@ bool HandOverListener::readMessage(int connection, QByteArray* message) const
             return true;
         if (got < 0 && errno != EAGAIN && errno != EINTR)
             return false;
-        if (got > 0 && message->size() <= maxMessage)
+        if (got > 0 && message->size() <= HandOverMessage::largest)
             message->append(chunk, got);
     }
 }

@@ -17,6 +17,9 @@
 // whole message to its end and closed the connection without a byte, having taken the
 // items.
 namespace HandOverMessage {
+// The most bytes any list of items takes; a longer message is refused.
+constexpr qint64 largest = 1 << 20;
+
 QByteArray write(const QStringList& paths);
 std::optional<QStringList> read(const QByteArray& message);
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-// The largest message a running instance takes (see SingleInstance).
-constexpr qint64 largestRecord = 1 << 20;
 const QString pendingSuffix = QStringLiteral(".pending");
 const QString begunSuffix = QStringLiteral(".begun");
 
@@ -76,7 +74,8 @@ bool HandOverRecords::promiseOwn(const QByteArray& message)
     const QString own = pendingSuffixOf(::getpid());
     for (const QString& name : FileCalls::names(m_folder)) {
         if (name.endsWith(own)
-            && RegularFile::read(path(name), largestRecord, RegularFile::Links::Refuse) == std::optional(message))
+            && RegularFile::read(path(name), HandOverMessage::largest, RegularFile::Links::Refuse)
+                   == std::optional(message))
             return promise(name);
     }
     return false;
@@ -89,8 +88,8 @@ QList<HandOverRecords::Record> HandOverRecords::waiting() const
         if (name.startsWith(u'.') || name.endsWith(pendingSuffix))
             continue;
         QString why;
-        const std::optional<QByteArray> bytes = RegularFile::read(path(name), largestRecord, RegularFile::Links::Refuse,
-                                                                  &why);
+        const std::optional<QByteArray> bytes = RegularFile::read(path(name), HandOverMessage::largest,
+                                                                  RegularFile::Links::Refuse, &why);
         const std::optional<QStringList> paths = bytes ? HandOverMessage::read(*bytes) : std::nullopt;
         if (!paths) {
             qWarning("\"%s\" holds no handed-over items%s%s; it is left as it is",
