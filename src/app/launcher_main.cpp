@@ -2,6 +2,7 @@
 #include "app/CommandLineItems.h"
 #include "companions/launcher/LauncherController.h"
 #include "framework/AppStyle.h"
+#include "framework/DisabledFocus.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // the focus drawn unlike the default button
+    DisabledFocus::follow();
     LauncherController controller{LauncherBundle(Bundle::ownBundle())};
     QObject::connect(&controller, &LauncherController::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

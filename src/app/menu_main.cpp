@@ -2,6 +2,7 @@
 #include "app/CommandLineItems.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
+#include "framework/DisabledFocus.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
+    DisabledFocus::follow();
     const QStringList files = CommandLineItems::paths(argc - 1, argv + 1);
     // One tray icon per user: a second start hands its files to the running one. The
     // menu only reads the list and replaces its own preferences file whole, so menus

@@ -4,6 +4,7 @@
 #include "core/AppExceptions.h"
 #include "core/WarningLog.h"
 #include "framework/AppStyle.h"
+#include "framework/DisabledFocus.h"
 #include "framework/KeyState.h"
 #include "platform/CapsLockState.h"
 
@@ -19,6 +20,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("Shelvana"));
     setDesktopFileName(QStringLiteral("shelvana"));
     setStyle(new AppStyle);
+    DisabledFocus::follow();
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
     WarningLog::install();

@@ -42,7 +42,7 @@ void Menu::Untitled1()
                   {Plain, "FileOpenInFinder", "Open In Finder", "Cmd+O"},
                   {Plain, "FileRenameInLibraryList", "Rename In Library List", "Cmd+Shift+N"},
                   {Plain, "FileDeleteFromLibraryList", "Delete Library From List", "Cmd+D"},
-                  {Plain, "FileCreateLibraryLauncher", "Create Library Launcher...", "Control+L"},
+                  {Plain, "FileCreateLibraryLauncher", "Create Library Launcher...", "Cmd+L"},
                   {separator, "UntitledMenu9", "-", ""},
                   {Plain, "FileSelect", "Launch iPhoto with Selected Library", ""},
                   {Plain, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library", ""},

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QWidget>
 
 namespace {
 
@@ -27,6 +28,16 @@ QPalette keptPalette(const QPalette& palette)
     }
     kept.append(palette);
     return palette;
+}
+
+// How much of a control that cannot be used is drawn, as of a button.
+constexpr qreal disabledOpacity = 0.45;
+
+// A window that sets a colour for every state (a sheet's black captions) draws its
+// disabled controls like its enabled ones; the style dims them itself then.
+bool disabledLooksEnabled(const QPalette& palette, QPalette::ColorRole role)
+{
+    return palette.color(QPalette::Disabled, role) == palette.color(QPalette::Active, role);
 }
 
 bool showsFocus(const QStyleOption& option)
@@ -54,6 +65,13 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
+        painter->save();
+        painter->setOpacity(painter->opacity() * disabledOpacity);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        painter->restore();
+        return;
+    }
     if (element != PE_FrameFocusRect) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -67,7 +85,11 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
-    if (button && element == CE_PushButton) {
+    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
+        && !(option->state & State_Sunken)) {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette);
+    } else if (button && element == CE_PushButton) {
         drawPushButton(*button, painter, widget);
     } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
         QStyleOptionButton marked = *button;
@@ -88,7 +110,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     const bool enabled = button.state & State_Enabled;
     painter->save();
     if (!enabled)
-        painter->setOpacity(0.45);
+        painter->setOpacity(disabledOpacity);
     proxy()->drawControl(CE_PushButtonBevel, &drawn, painter, widget);
     if (enabled && (button.features & QStyleOptionButton::DefaultButton))
         drawDefaultEmphasis(painter, button.rect, drawn.palette);
@@ -110,6 +132,21 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
     paintFocusRing(*painter, slider->rect, slider->palette);
+}
+
+// A caption already drawn dimmed (a disabled button's) is not dimmed twice.
+void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                            const QString& text, QPalette::ColorRole textRole) const
+{
+    if (enabled || textRole == QPalette::NoRole || painter->opacity() < 1.0
+        || !disabledLooksEnabled(palette, textRole)) {
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        return;
+    }
+    painter->save();
+    painter->setOpacity(disabledOpacity);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    painter->restore();
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -16,7 +16,10 @@ class QStyleOptionButton;
 // button, a box, a slider, a list's current row), so that it is never taken for the
 // default button's look: the default button is filled with a tint of the highlight
 // colour inside a thick border of it. A push button that cannot be pressed is greyed,
-// frame and caption.
+// frame and caption; so is a text field that cannot be used, and a caption drawn as
+// disabled (a field's label) that its palette would draw in its enabled colour (a window
+// that sets one colour for every state). A menu bar that holds the keyboard with no menu
+// open (after Escape closed one) rings the title that Down or Return would open.
 class AppStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -25,6 +28,8 @@ public:
                      const QWidget* widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget = nullptr) const override;
+    void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                      const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,

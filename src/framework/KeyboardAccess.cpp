@@ -1,5 +1,7 @@
 #include "framework/KeyboardAccess.h"
 
+#include "framework/DisabledFocus.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QEvent>
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr const char* letterProperty = "shvKeyLetter";
+constexpr const char* escapeClosesProperty = "shvEscapeCloses";
 
 // Watches a window under keyboard access and its controls. It keeps the focus drawn
 // whatever gave a control the focus (the style draws it only after a focus change
@@ -33,6 +36,7 @@ public:
         for (QWidget* control : controls)
             control->installEventFilter(watch);
         window->setAttribute(Qt::WA_KeyboardFocusChange);
+        DisabledFocus::follow();
     }
 
     // Looked for by its type: without a meta-object of its own, findChild would take
@@ -49,8 +53,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress)
-            return pressFocusedButton(watched, static_cast<QKeyEvent*>(event));
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            return pressFocusedButton(watched, key) || closeOnEscape(watched, key);
+        }
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
@@ -67,6 +73,17 @@ private:
         if (!button)
             return false;
         button->click();
+        return true;
+    }
+
+    // Reached by the keys the focused control leaves, which go on to its window.
+    static bool closeOnEscape(QObject* receiver, const QKeyEvent* event)
+    {
+        auto* window = qobject_cast<QWidget*>(receiver);
+        if (!window || !window->isWindow() || !window->property(escapeClosesProperty).toBool()
+            || event->key() != Qt::Key_Escape || (event->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        window->close();
         return true;
     }
 
@@ -126,6 +143,12 @@ void keepDefaultButton(QWidget* window)
     for (QPushButton* button : buttons)
         button->setAutoDefault(false);
     KeyboardWatch::install(window, window->findChildren<QWidget*>());
+}
+
+void closeOnEscape(QWidget* window)
+{
+    window->setProperty(escapeClosesProperty, true);
+    KeyboardWatch::install(window, {});
 }
 
 QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event)

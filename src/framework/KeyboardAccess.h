@@ -29,6 +29,10 @@ void chain(const QList<QWidget*>& controls);
 // the focused one, and the focus is always drawn.
 void keepDefaultButton(QWidget* window);
 
+// For a window with nothing to cancel (a panel of settings saved as they change, an
+// About window): Escape closes it, wherever the focus is, as Cancel would.
+void closeOnEscape(QWidget* window);
+
 // The button a key sent to receiver presses in place of the window's default button:
 // for Return or Enter without modifiers, the receiver when it is the focused button
 // of a window under keyboard access, can be pressed and is no box; null otherwise.

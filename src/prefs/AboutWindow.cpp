@@ -13,6 +13,7 @@
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/ChasingArrows.h"
+#include "prefs/LinkLabel.h"
 #include "prefs/SiteAddresses.h"
 
 #include <QClipboard>
@@ -59,15 +60,19 @@ W* placed(W* widget, const char* name, const QRect& rect)
     return widget;
 }
 
-QLabel* text(QWidget* parent, const char* name, const QString& caption, const QRect& rect,
-             Qt::Alignment alignment = Qt::AlignLeft, const QFont& font = systemFont(12))
+QLabel* dressText(QLabel* st, Qt::Alignment alignment, const QFont& font)
 {
-    auto* st = placed(new QLabel(caption, parent), name, rect);
     st->setTextFormat(Qt::PlainText);
     st->setAlignment(alignment | Qt::AlignTop);
     st->setFont(font);
-    st->setWordWrap(rect.height() > 30);
+    st->setWordWrap(st->height() > 30);
     return st;
+}
+
+QLabel* text(QWidget* parent, const char* name, const QString& caption, const QRect& rect,
+             Qt::Alignment alignment = Qt::AlignLeft, const QFont& font = systemFont(12))
+{
+    return dressText(placed(new QLabel(caption, parent), name, rect), alignment, font);
 }
 
 QFont styled(int points, bool bold, bool italic, const QString& family = {})
@@ -184,7 +189,8 @@ void AboutWindow::buildControls()
     BuildST = text(this, "BuildST", QStringLiteral("Build xxxx"), {197, 154, 201, 16}, Qt::AlignHCenter,
                    systemFont(10));
     // Top to bottom, left to right; the address's copy button shows only with the address.
-    KeyboardAccess::chain({BevelButton2, versonCheckPB, copyAddressPB, BevelButton1, SnailMailBB, OKPB});
+    KeyboardAccess::chain(
+        {BevelButton2, versonCheckPB, StaticText4, StaticText3, copyAddressPB, BevelButton1, SnailMailBB, OKPB});
 }
 
 // The payee's address, shown instead of the donation paragraph while the
@@ -212,10 +218,12 @@ QLabel* AboutWindow::link(const char* name, const QString& caption, const QRect&
 {
     QFont underlined = systemFont(12);
     underlined.setUnderline(true);
-    QLabel* label = text(this, name, caption, rect, Qt::AlignLeft, underlined);
+    auto* label = new LinkLabel(caption, this);
+    dressText(placed(label, name, rect), Qt::AlignLeft, underlined);
     setColour(label, QPalette::WindowText, linkBlue);
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
+    connect(label, &LinkLabel::activated, this, [this, label] { linkMouseUp(label); });
     return label;
 }
 

@@ -31,7 +31,73 @@ QStringList shownCaptions(QMenu* menu)
     return captions;
 }
 
+// The keys of every item the menu bar shows, with the item's caption.
+void collectKeys(QMenu* menu, QList<std::pair<QKeySequence, QString>>& keys)
+{
+    for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator())
+            continue;
+        if (a->menu())
+            collectKeys(a->menu(), keys);
+        else if (!a->shortcut().isEmpty())
+            keys.append({a->shortcut(), a->text()});
+    }
+}
+
 } // namespace
+
+// A command's key must reach the program: the common desktops (GNOME, KDE Plasma, Xfce,
+// Cinnamon) keep for themselves the keys that lock the screen or the session and those
+// that switch windows, workspaces or consoles. No key may stand for two items either.
+TEST(Menu, EveryKeyReachesTheProgramAndStandsForOneItem)
+{
+    const struct {
+        const char* what;
+        QKeySequence key;
+    } desktopKeys[] = {
+        {"lock screen (GNOME, KDE Plasma, Cinnamon)", Qt::META | Qt::Key_L},
+        {"lock screen (KDE Plasma, Xfce, Cinnamon)", Qt::CTRL | Qt::ALT | Qt::Key_L},
+        {"log out (KDE Plasma, Xfce, Cinnamon)", Qt::CTRL | Qt::ALT | Qt::Key_Delete},
+        {"stop the display server", Qt::CTRL | Qt::ALT | Qt::Key_Backspace},
+        {"switch windows", Qt::ALT | Qt::Key_Tab},
+        {"switch windows back", Qt::ALT | Qt::SHIFT | Qt::Key_Tab},
+        {"switch windows back, as delivered", Qt::ALT | Qt::SHIFT | Qt::Key_Backtab},
+        {"switch applications (GNOME), activities (KDE Plasma)", Qt::META | Qt::Key_Tab},
+        {"switch applications back", Qt::META | Qt::SHIFT | Qt::Key_Tab},
+        {"switch system controls (GNOME)", Qt::CTRL | Qt::ALT | Qt::Key_Tab},
+        {"switch windows of an application (GNOME)", Qt::ALT | Qt::Key_QuoteLeft},
+        {"switch windows directly (GNOME)", Qt::ALT | Qt::Key_Escape},
+        {"workspace left", Qt::CTRL | Qt::ALT | Qt::Key_Left},
+        {"workspace right", Qt::CTRL | Qt::ALT | Qt::Key_Right},
+        {"workspace up", Qt::CTRL | Qt::ALT | Qt::Key_Up},
+        {"workspace down", Qt::CTRL | Qt::ALT | Qt::Key_Down},
+        {"window to the workspace left", Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Left},
+        {"window to the workspace right", Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_Right},
+        {"workspace above (GNOME)", Qt::META | Qt::Key_PageUp},
+        {"workspace below (GNOME)", Qt::META | Qt::Key_PageDown},
+        {"desktop 1 (KDE Plasma, Xfce)", Qt::CTRL | Qt::Key_F1},
+        {"desktop 2 (KDE Plasma, Xfce)", Qt::CTRL | Qt::Key_F2},
+        {"desktop 3 (KDE Plasma, Xfce)", Qt::CTRL | Qt::Key_F3},
+        {"desktop 4 (KDE Plasma, Xfce)", Qt::CTRL | Qt::Key_F4},
+        {"console 1", Qt::CTRL | Qt::ALT | Qt::Key_F1},
+        {"console 2", Qt::CTRL | Qt::ALT | Qt::Key_F2},
+        {"console 7", Qt::CTRL | Qt::ALT | Qt::Key_F7},
+        {"show the desktop (GNOME, KDE Plasma, Cinnamon)", Qt::META | Qt::Key_D},
+    };
+    QMainWindow window;
+    QMenuBar* bar = Menu()->createMenuBar(&window);
+    QList<std::pair<QKeySequence, QString>> keys;
+    for (QAction* menu : bar->actions())
+        collectKeys(menu->menu(), keys);
+    ASSERT_FALSE(keys.isEmpty());
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        const auto& [key, item] = keys[i];
+        for (const auto& taken : desktopKeys)
+            EXPECT_NE(key, taken.key) << qPrintable(item) << " is on the desktop's " << taken.what;
+        for (qsizetype j = i + 1; j < keys.size(); ++j)
+            EXPECT_NE(key, keys[j].first) << qPrintable(item) << " and " << qPrintable(keys[j].second);
+    }
+}
 
 TEST(Menu, EveryAccessorFindsItsItem)
 {
@@ -46,7 +112,7 @@ TEST(Menu, EveryAccessorFindsItsItem)
          Plain},
         {FileDeleteFromLibraryList, "FileDeleteFromLibraryList", "Delete Library From List", Qt::CTRL | Qt::Key_D,
          Plain},
-        {FileCreateLibraryLauncher, "FileCreateLibraryLauncher", "Create Library Launcher...", Qt::META | Qt::Key_L,
+        {FileCreateLibraryLauncher, "FileCreateLibraryLauncher", "Create Library Launcher...", Qt::CTRL | Qt::Key_L,
          Plain},
         {FileSelect, "FileSelect", "Launch iPhoto with Selected Library", none, Plain},
         {FileSelectViewDefaultiPhotoLibrary, "FileSelectViewDefaultiPhotoLibrary", "Launch iPhoto With Default Library",

@@ -2,8 +2,13 @@
 #include "framework/KeyboardAccess.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,4 +106,73 @@ TEST_F(AppStyleTest, ADisabledButtonIsGreyed)
         EXPECT_NE(frame(disabled), frame(enabled)) << isDefault;
         EXPECT_GT(darkest(disabled), darkest(enabled) + 40) << "nothing is drawn as dark as before: " << isDefault;
     }
+}
+
+// A text field that cannot be used and its label are dimmed as a disabled button is,
+// also in a window that gives them one colour for every state (the password sheets'
+// white field and black caption), where the palette alone would draw them as enabled.
+TEST_F(AppStyleTest, ADisabledFieldAndItsLabelAreDimmed)
+{
+    const auto ownColours = [](QWidget* widget) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        palette.setColor(QPalette::Text, Qt::black);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        widget->setPalette(palette);
+    };
+    auto* field = new QLineEdit(QStringLiteral("typed"), window.get());
+    auto* label = new QLabel(QStringLiteral("Confirm:"), window.get());
+    auto* ownField = new QLineEdit(window.get());
+    auto* ownLabel = new QLabel(QStringLiteral("Confirm:"), window.get());
+    ownColours(ownField);
+    ownColours(ownLabel);
+    for (QWidget* w : {static_cast<QWidget*>(field), static_cast<QWidget*>(label), static_cast<QWidget*>(ownField),
+                       static_cast<QWidget*>(ownLabel)})
+        window->layout()->addWidget(w);
+    const std::pair<const char*, QWidget*> cases[] = {
+        {"field in the desktop's colours", field},
+        {"label in the desktop's colours", label},
+        {"field in colours of its own", ownField},
+        {"label in colours of its own", ownLabel},
+    };
+    for (const auto& [what, widget] : cases) {
+        const QImage enabled = widget->grab().toImage();
+        widget->setEnabled(false);
+        const QImage disabled = widget->grab().toImage();
+        widget->setEnabled(true);
+        EXPECT_NE(disabled, enabled) << what;
+        EXPECT_GT(darkest(disabled), darkest(enabled) + 20) << "nothing is drawn as dark as before: " << what;
+    }
+}
+
+// After Alt and a title's letter opened its menu, Escape closes the menu and leaves the
+// keyboard with the menu bar (Down opens the menu again): the title that holds it is
+// ringed until the bar gives the keyboard back.
+TEST_F(AppStyleTest, TheMenuBarShowsTheTitleThatHoldsTheKeyboard)
+{
+    QWidget main;
+    auto* bar = new QMenuBar(&main);
+    QMenu* menu = bar->addMenu(QStringLiteral("&File"));
+    menu->addAction(QStringLiteral("Open"));
+    bar->addMenu(QStringLiteral("&Edit"))->addAction(QStringLiteral("Copy"));
+    auto* field = new QLineEdit(&main);
+    auto* layout = new QVBoxLayout(&main);
+    layout->setMenuBar(bar);
+    layout->addWidget(field);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    field->setFocus();
+    const QImage idle = bar->grab().toImage();
+
+    QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    ASSERT_TRUE(bar->hasFocus()) << "the bar keeps the keyboard after Escape";
+    EXPECT_NE(bar->grab().toImage(), idle) << "the title holding the keyboard is shown";
+
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_TRUE(field->hasFocus()) << "a second Escape gives the keyboard back";
+    EXPECT_EQ(bar->grab().toImage(), idle);
 }

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +36,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -52,11 +54,10 @@ struct Rig {
     QWidget* window = nullptr;
     QList<QWidget*> order; // the controls in reading order; the enabled and shown ones are expected
     bool ownChain = false; // the order is the toolkit's own: the keys are tried on the buttons only
-    QList<std::pair<QAbstractButton*, QString>> buttons;
+    QList<std::pair<QWidget*, QString>> buttons; // buttons, and links pressed like them
     QList<QAbstractButton*> boxes;
     QString returnAnswer;
     QString escapeAnswer;
-    bool escapeChecked = true;
     std::function<void()> reopen;
     std::function<QString()> answer;
     std::shared_ptr<void> keep; // what the window needs to live
@@ -161,14 +162,14 @@ protected:
             }
         }
         for (QWidget* control : expected) {
-            if (!isButton(control)) {
+            const bool pressed = std::any_of(rig.buttons.cbegin(), rig.buttons.cend(),
+                                             [control](const auto& button) { return button.first == control; });
+            if (!isButton(control) && !pressed) {
                 rig.reopen();
                 focusOn(control);
                 press(Qt::Key_Return);
                 EXPECT_EQ(rig.answer(), rig.returnAnswer) << "Return on " << nameOf(control).toStdString();
             }
-            if (!rig.escapeChecked)
-                continue;
             rig.reopen();
             focusOn(control);
             press(Qt::Key_Escape);
@@ -308,10 +309,13 @@ protected:
         class AboutWindow* w = AboutWindow();
         Rig rig;
         rig.window = w;
-        rig.order = {w->BevelButton2, w->versonCheckPB, w->copyAddressPB, w->BevelButton1, w->SnailMailBB, w->OKPB};
+        rig.order = {w->BevelButton2,  w->versonCheckPB, w->StaticText4, w->StaticText3,
+                     w->copyAddressPB, w->BevelButton1,  w->SnailMailBB, w->OKPB};
         rig.buttons = {{w->OKPB, "OK"},
                        {w->BevelButton1, SiteAddresses::donationPage},
-                       {w->BevelButton2, SiteAddresses::universalPage}};
+                       {w->BevelButton2, SiteAddresses::universalPage},
+                       {w->StaticText4, SiteAddresses::supportMail},
+                       {w->StaticText3, SiteAddresses::homePage}};
         rig.boxes = {w->SnailMailBB};
         rig.returnAnswer = "OK";
         rig.escapeAnswer = "OK";
@@ -374,9 +378,9 @@ protected:
         QCheckBox* box = panel->findChild<QCheckBox*>();
         rig.order = {box, panel->findChild<QSlider*>()};
         rig.boxes = {box};
-        rig.escapeChecked = false;
+        rig.escapeAnswer = "closed";
         rig.reopen = [p = panel.get()] { showActive(p); };
-        rig.answer = [] { return QString(); };
+        rig.answer = [p = panel.get()] { return p->isVisible() ? QString() : QStringLiteral("closed"); };
         return rig;
     }
 
@@ -424,12 +428,16 @@ protected:
         rig.window = window.get();
         rig.order = {site};
         rig.buttons = {{site, SiteAddresses::homePage}};
-        rig.escapeChecked = false;
+        rig.escapeAnswer = "closed";
         rig.reopen = [w = window.get(), &recorder] {
             recorder.opened.clear();
             showActive(w);
         };
-        rig.answer = [&recorder] { return recorder.opened.isEmpty() ? QString() : recorder.opened.last(); };
+        rig.answer = [w = window.get(), &recorder] {
+            if (!recorder.opened.isEmpty())
+                return recorder.opened.last();
+            return w->isVisible() ? QString() : QStringLiteral("closed");
+        };
         return rig;
     }
 };
@@ -460,5 +468,82 @@ TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
         SCOPED_TRACE(name);
         Rig rig = make();
         walk(rig);
+    }
+}
+
+// A button that disables itself when pressed (Space) hands the focus on: to the
+// window's default button when that can be pressed, else to no control, never to the
+// next button in the chain (Cancel, Stop, another reset). Return then does what Return
+// does in the window: the default's action, or nothing while it cannot be pressed.
+TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
+{
+    class LibSearchWindow* search = LibSearchWindow();
+    const QString locations = makeDir("Photos") + ':' + makeDir("Pictures");
+    const auto ticking = [search, locations](QList<bool> ticks) {
+        return [=] {
+            MainModule::searchList = locations;
+            search->loadSearchList();
+            for (int row = 0; row < ticks.size(); ++row)
+                search->setTicked(row, ticks[row]);
+            search->updateButtons();
+            showActive(search);
+        };
+    };
+    const auto searchState = [search]() -> QString {
+        if (!search->isVisible())
+            return QStringLiteral("closed");
+        return search->isSearching() ? QStringLiteral("searching") : QString();
+    };
+
+    class PrefsWindow* prefs = sheet;
+    const auto openPrefs = [this, prefs] {
+        MainModule::supressTipWelcome = true; // something to reset
+        MainModule::whichPrefsPage = 0;
+        load();
+        showActive(prefs);
+    };
+    const auto prefsState = [prefs]() -> QString {
+        if (prefs->isVisible())
+            return {};
+        return MainModule::supressTipWelcome ? QStringLiteral("closed, tips kept") : QStringLiteral("closed, reset");
+    };
+
+    auto unlock = std::make_unique<EnterPasswordDlg>();
+    unlock->record = PasswordRecord::make(QString::fromLatin1(password));
+    const auto openUnlock = [u = unlock.get()] {
+        u->result = -1;
+        showActive(u);
+        u->passwordEF->setText(QStringLiteral("wrong1"));
+    };
+    const auto unlockState = [u = unlock.get()] {
+        return u->isVisible() ? QString() : QStringLiteral("closed %1").arg(u->result);
+    };
+
+    const struct {
+        const char* what;
+        std::function<void()> open;
+        QAbstractButton* button;
+        QWidget* focusAfter; // where the press leaves the focus; null: with no control
+        std::function<QString()> state;
+        QString afterReturn;
+    } cases[] = {
+        {"Check All", ticking({false, false}), search->AllPB, search->SearchPB, searchState, "searching"},
+        {"Clear All", ticking({true, true}), search->NonePB, nullptr, searchState, ""},
+        {"Search", ticking({true, false}), search->SearchPB, nullptr, searchState, "searching"},
+        {"Reset Tips/Warnings", openPrefs, prefs->resetTipsPB, prefs->OKPB, prefsState, "closed, reset"},
+        {"Unlock with a wrong password", openUnlock, unlock->PB[0], nullptr, unlockState, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.open();
+        ASSERT_TRUE(c.button->isEnabled());
+        focusOn(c.button);
+        press(Qt::Key_Space);
+        EXPECT_FALSE(c.button->isEnabled()) << "the button disabled itself";
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(c.focusAfter));
+        press(Qt::Key_Return);
+        EXPECT_EQ(c.state(), c.afterReturn);
+        ASSERT_TRUE(QTest::qWaitFor([search] { return !search->isSearching(); }, 10000));
+        c.button->window()->hide();
     }
 }

@@ -5,6 +5,7 @@
 #include "WarningAnswers.h"
 
 #include "core/App.h"
+#include "core/Menu.h"
 #include "framework/Beep.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -15,8 +16,11 @@
 #include "platform/Bundle.h"
 #include "platform/BundleEntry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -131,6 +135,26 @@ TEST_F(LibraryLauncherTest, TheLauncherHoldsTheEntryAndThePictureForItsIcon)
         EXPECT_EQ(catcher.opened.value(n - 1), QUrl::fromLocalFile(home() + "/Desktop")) << "revealed";
     }
     EXPECT_EQ(listing(home() + "/Desktop").filter(".shv-").size(), 0) << "nothing left under a working name";
+}
+
+// The command's key, Ctrl+L, makes the launcher of the selected row from the main
+// window, as the menu item does.
+TEST_F(LibraryLauncherTest, TheMenuKeyMakesALauncher)
+{
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->thumbNailMode = false;
+    tripRow("");
+    window->LibraryList()->setFocus();
+    const QString path = home() + "/Desktop/By Key.app";
+    answer = FolderItem(path);
+    launchers << path;
+    QTest::keyClick(window, Qt::Key_L, Qt::ControlModifier);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].suggestedName, "Trip.app");
+    EXPECT_TRUE(FolderItem(path).child("Contents").child("Resources").child("Library").isAlias());
 }
 
 TEST_F(LibraryLauncherTest, FailuresBeepAndTouchNothingOfTheUsers)

@@ -212,6 +212,43 @@ TEST_F(PasswordSheetsTest, AWrongPasswordHoldsTheFieldForASecondButNotCancel)
     EXPECT_FALSE(other->isVisible());
 }
 
+// By keys alone, as typed in a hurry: a wrong password and Return, then a quick retry
+// and Return while the sheet pauses, which press nothing (Cancel least of all); after
+// the pause the field has the focus again and the retry unlocks without a click.
+TEST_F(PasswordSheetsTest, ARetryAfterTheWrongPasswordsPauseNeedsNoClick)
+{
+    auto dlg = unlockSheet(false);
+    QApplication::setActiveWindow(dlg.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    dlg->passwordEF->setFocus();
+    dlg->result = -1;
+    const auto target = [&dlg]() -> QWidget* {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : dlg.get();
+    };
+    QTest::keyClicks(dlg->passwordEF, "wrong1");
+    QTest::keyClick(dlg->passwordEF, Qt::Key_Return);
+    ASSERT_TRUE(dlg->pausing());
+    EXPECT_EQ(dlg->result, Unlock);
+    EXPECT_FALSE(dlg->PB.at(Cancel)->hasFocus()) << "the focus is not handed to Cancel";
+
+    dlg->result = -1;
+    QTest::keyClicks(target(), "abc123");
+    QTest::keyClick(target(), Qt::Key_Return);
+    QTest::keyClick(target(), Qt::Key_Space);
+    QTest::keyClick(target(), Qt::Key_Enter);
+    EXPECT_TRUE(dlg->isVisible()) << "nothing pressed during the pause";
+    EXPECT_EQ(dlg->result, -1);
+    EXPECT_TRUE(dlg->pausing());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->pausing(); }, 3 * EnterPasswordDlg::wrongAnswerPauseMs));
+    EXPECT_TRUE(dlg->passwordEF->hasFocus()) << "the field has the focus again";
+    QTest::keyClicks(target(), "abc123");
+    QTest::keyClick(target(), Qt::Key_Return);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(dlg->result, Unlock);
+    EXPECT_EQ(dlg->typed(), "abc123");
+}
+
 TEST_F(PasswordSheetsTest, CapsLockSignAndTheForgottenPasswordChord)
 {
     const int chord = CarbonEvents::cmdKey | CarbonEvents::optionKey | CarbonEvents::controlKey;

@@ -50,10 +50,12 @@ void PasswordWindow::setMessage(const QString& text)
 }
 
 // One size, the window's width and the height the message needs: a window of
-// fixed size has no maximise button, and the user cannot resize it.
+// fixed size has no maximise button, and the user cannot resize it. Without a message
+// yet nothing in the window wraps, and its height is the one it asks for.
 void PasswordWindow::fitToMessage()
 {
-    setFixedSize(windowWidth, heightForWidth(windowWidth));
+    const int height = heightForWidth(windowWidth);
+    setFixedSize(windowWidth, height >= 0 ? height : sizeHint().height());
 }
 
 QString PasswordWindow::message() const

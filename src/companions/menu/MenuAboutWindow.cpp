@@ -36,6 +36,7 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     layout->addWidget(m_site, 0, Qt::AlignHCenter);
     setFixedWidth(300);
     KeyboardAccess::chain({m_site});
+    KeyboardAccess::closeOnEscape(this);
     connect(m_site, &QPushButton::clicked, this, &MenuAboutWindow::aboutURLClicked);
 }
 

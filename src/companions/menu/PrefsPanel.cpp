@@ -33,6 +33,7 @@ PrefsPanel::PrefsPanel(ThumbSettings* settings, const QString& resources, QWidge
     layout->addWidget(m_preview, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     KeyboardAccess::chain({m_checkbox, m_slider});
+    KeyboardAccess::closeOnEscape(this);
     connect(m_checkbox, &QCheckBox::clicked, this, &PrefsPanel::thumbsCheckboxClicked);
     connect(m_slider, &QSlider::valueChanged, this, &PrefsPanel::thumbsSliderDragged);
     connect(m_slider, &QSlider::sliderReleased, this, &PrefsPanel::tellFailure);
