@@ -55,7 +55,7 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            return pressFocusedButton(watched, key) || closeOnEscape(watched, key);
+            return pressFocusedButton(watched, key) || closeWindowOnEscape(watched, key);
         }
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
@@ -77,7 +77,7 @@ private:
     }
 
     // Reached by the keys the focused control leaves, which go on to its window.
-    static bool closeOnEscape(QObject* receiver, const QKeyEvent* event)
+    static bool closeWindowOnEscape(QObject* receiver, const QKeyEvent* event)
     {
         auto* window = qobject_cast<QWidget*>(receiver);
         if (!window || !window->isWindow() || !window->property(escapeClosesProperty).toBool()

@@ -489,6 +489,13 @@ TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
             showActive(search);
         };
     };
+    const auto oneSelected = [search, locations] {
+        MainModule::searchList = locations.section(':', 0, 0);
+        search->loadSearchList();
+        search->SearchListLB->setListIndex(0);
+        search->updateButtons();
+        showActive(search);
+    };
     const auto searchState = [search]() -> QString {
         if (!search->isVisible())
             return QStringLiteral("closed");
@@ -530,6 +537,7 @@ TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
         {"Check All", ticking({false, false}), search->AllPB, search->SearchPB, searchState, "searching"},
         {"Clear All", ticking({true, true}), search->NonePB, nullptr, searchState, ""},
         {"Search", ticking({true, false}), search->SearchPB, nullptr, searchState, "searching"},
+        {"Remove, the last location", oneSelected, search->DeleteBB, nullptr, searchState, ""},
         {"Reset Tips/Warnings", openPrefs, prefs->resetTipsPB, prefs->OKPB, prefsState, "closed, reset"},
         {"Unlock with a wrong password", openUnlock, unlock->PB[0], nullptr, unlockState, ""},
     };

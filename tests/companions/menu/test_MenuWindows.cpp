@@ -1,5 +1,6 @@
 // Shelvana Menu's own settings and windows: the preferences panel with its preview,
 // the password window and the About window. Pictures of each go to build/screenshots/menu.
+#include "RecordedWarnings.h"
 #include "TestHome.h"
 #include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/MenuAboutWindow.h"
@@ -161,6 +162,21 @@ TEST_F(MenuWindowsTest, CancelOrCloseBoxGivesUp)
         EXPECT_FALSE(prompt.exec()) << closeBox;
         EXPECT_TRUE(prompt.window()->passwordField()->text().isEmpty()) << closeBox;
     }
+}
+
+// The window is sized before it has a message, when nothing in it wraps yet: that
+// size is a real one, asked without a warning, and the message then fits.
+TEST_F(MenuWindowsTest, PasswordWindowIsSizedWithoutAWarning)
+{
+    warnings.clear();
+    const QtMessageHandler old = qInstallMessageHandler(recordWarning);
+    PasswordWindow window;
+    const int bare = window.height();
+    window.setMessage(QStringLiteral("locked ").repeated(60));
+    qInstallMessageHandler(old);
+    EXPECT_TRUE(warnings.isEmpty()) << qPrintable(warnings.join('\n'));
+    EXPECT_GT(bare, 0);
+    EXPECT_GT(window.height(), bare) << "a long message makes the window taller";
 }
 
 TEST_F(MenuWindowsTest, PasswordWindowKeepsItsFrame)
