@@ -10,12 +10,15 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
 #include <thread>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -34,16 +37,25 @@ QByteArray answered(Answer answer)
     return QByteArray(1, HandOverMessage::answerByte(answer));
 }
 
+sockaddr_un addressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    return address;
+}
+
 // One sender's end, a blocking socket.
 class Client {
 public:
-    explicit Client(const QByteArray& path)
+    explicit Client(const QByteArray& path) : Client(path, [] {}) {}
+    // Runs beforeConnecting once the socket is made.
+    Client(const QByteArray& path, const std::function<void()>& beforeConnecting)
     {
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), path.size());
-        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        beforeConnecting();
+        const sockaddr_un address = addressOf(path);
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     }
     ~Client() { ::close(m_fd); }
     Client(const Client&) = delete;
@@ -126,10 +138,8 @@ protected:
     {
         ::unlink(socketPath().constData());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, socketPath().constData(), socketPath().size());
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        const sockaddr_un address = addressOf(socketPath());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(fd, SOMAXCONN), 0);
         return std::make_unique<HandOverListener>(fd, "Shelvana", &m_records, std::move(answering),
                                                   [this](const QStringList& paths) {
@@ -278,6 +288,43 @@ TEST_F(HandOverListenerTest, AnEndingProgramTakesNothingMore)
         const std::lock_guard lock(m_takenMutex);
         m_taken.clear();
     }
+}
+
+std::atomic<bool> outOfDescriptorsSaid = false;
+
+void noteOutOfDescriptors(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains("cannot take a hand-over now"))
+        outOfDescriptorsSaid = true;
+}
+
+// With no descriptor left for a new connection, the listener rests from accepting
+// and takes the connection once one is free again: the start waiting meanwhile is
+// answered.
+TEST_F(HandOverListenerTest, AConnectionWaitsOutALackOfDescriptors)
+{
+    qInstallMessageHandler(noteOutOfDescriptors);
+    const auto listener = listen();
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    // No descriptor is left from the moment the start's own socket is made.
+    const Client start(socketPath(), [usual] {
+        rlimit none = usual;
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        none.rlim_cur = rlim_t(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    });
+    ASSERT_TRUE(start.send(HandOverMessage::write({"/Pictures/Trip"})));
+    start.end();
+    for (int waited = 0; !outOfDescriptorsSaid && waited < patienceMs; waited += 10)
+        ::usleep(10000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+    qInstallMessageHandler(nullptr);
+
+    EXPECT_TRUE(outOfDescriptorsSaid);
+    EXPECT_EQ(start.answer(), answered(Answer::Taken));
+    EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
 }
 
 } // namespace
