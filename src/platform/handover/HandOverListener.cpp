@@ -4,8 +4,8 @@
 #include "platform/handover/HandOverConnection.h"
 #include "platform/handover/HandOverRecords.h"
 #include "platform/handover/LocalSocket_p.h"
+#include "platform/handover/TestHook_p.h"
 
-#include <mutex>
 
 #include <cstring>
 #include <poll.h>
@@ -23,19 +23,7 @@ constexpr int acceptPauseMs = 200;
 
 using HandOverMessage::Refusal;
 
-std::mutex hookMutex;
-std::function<void()> beforeAnswer;
-
-void runBeforeAnswer()
-{
-    std::function<void()> hook;
-    {
-        const std::lock_guard lock(hookMutex);
-        hook = beforeAnswer;
-    }
-    if (hook)
-        hook();
-}
+TestHook beforeAnswer;
 
 // Why a record could not be kept, as a sender is told it.
 Refusal refusalFor(int error)
@@ -77,8 +65,7 @@ HandOverListener::~HandOverListener()
 
 void HandOverListener::setBeforeAnswer(std::function<void()> hook)
 {
-    const std::lock_guard lock(hookMutex);
-    beforeAnswer = std::move(hook);
+    beforeAnswer.set(std::move(hook));
 }
 
 void HandOverListener::run()
@@ -205,7 +192,7 @@ void HandOverListener::take(const HandOverConnection& connection, const QStringL
             refuse(connection, refusalFor(watch.error()));
             return;
         }
-        runBeforeAnswer();
+        beforeAnswer.run();
     }
     if (!LocalSocket::sendAnswer(connection.fd(),
                                  QByteArray(1, HandOverMessage::answerByte(HandOverMessage::Answer::Taken)))) {

@@ -5,8 +5,8 @@
 #include "platform/handover/HandOverSocket.h"
 #include "platform/handover/LocalSocket_p.h"
 #include "platform/handover/PrivateFolder.h"
+#include "platform/handover/TestHook_p.h"
 
-#include <mutex>
 
 #include <poll.h>
 #include <sys/syscall.h>
@@ -23,19 +23,7 @@ constexpr int endingMs = 1000;
 
 using LocalSocket::Descriptor;
 
-std::mutex hookMutex;
-std::function<void()> afterConnect;
-
-void runAfterConnect()
-{
-    std::function<void()> hook;
-    {
-        const std::lock_guard lock(hookMutex);
-        hook = afterConnect;
-    }
-    if (hook)
-        hook();
-}
+TestHook afterConnect;
 
 QByteArray socketName(const QString& name)
 {
@@ -101,8 +89,7 @@ HandOverSender::HandOverSender(const QString& name, const PrivateFolder& folder,
 
 void HandOverSender::setAfterConnect(std::function<void()> hook)
 {
-    const std::lock_guard lock(hookMutex);
-    afterConnect = std::move(hook);
+    afterConnect.set(std::move(hook));
 }
 
 HandOverSender::Reply HandOverSender::handOver(const QStringList& paths, const QDeadlineTimer& deadline) const
@@ -112,7 +99,7 @@ HandOverSender::Reply HandOverSender::handOver(const QStringList& paths, const Q
     const Descriptor socket(HandOverSocket::connectTo(m_folder.addressOf(socketName(m_name))));
     if (socket.fd() < 0)
         return {Reply::Unreachable};
-    runAfterConnect();
+    afterConnect.run();
     const QByteArray message = HandOverMessage::write(paths);
     // Closing our sending side ends the message; the answer comes back on the other.
     if (!writeAll(socket.fd(), message) || ::shutdown(socket.fd(), SHUT_WR) != 0) {
