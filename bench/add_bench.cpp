@@ -21,8 +21,8 @@
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
-#include "platform/HandOverMessage.h"
-#include "platform/HandOverRecords.h"
+#include "platform/handover/HandOverMessage.h"
+#include "platform/handover/HandOverRecords.h"
 
 #include <QDir>
 #include <QElapsedTimer>

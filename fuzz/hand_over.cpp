@@ -3,7 +3,7 @@
 // message when written again; paths made of any bytes read back as written.
 #include "FuzzInput.h"
 #include "framework/FileName.h"
-#include "platform/HandOverMessage.h"
+#include "platform/handover/HandOverMessage.h"
 
 namespace {
 

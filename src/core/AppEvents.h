@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/HandOverMessage.h"
 #include "platform/ProcessList.h"
+#include "platform/handover/HandOverMessage.h"
 
 #include <QStringList>
 

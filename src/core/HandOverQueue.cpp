@@ -7,7 +7,7 @@
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "library/LibraryEntries.h"
-#include "platform/HandOverRecords.h"
+#include "platform/handover/HandOverRecords.h"
 
 namespace {
 

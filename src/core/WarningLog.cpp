@@ -9,19 +9,30 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 
-void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+// On the main thread, which alone sets the log's mode and writes the log.
+void logWarning(const QString& message)
 {
-    if (previousHandler)
-        previousHandler(type, context, message);
     // A failure while writing the log must not log itself again.
     static bool writing = false;
-    const bool onMainThread = QCoreApplication::instance()
-                           && QThread::currentThread() == QCoreApplication::instance()->thread();
-    if (type != QtWarningMsg || MainModule::logMode == 0 || !onMainThread || writing)
+    if (MainModule::logMode == 0 || writing)
         return;
     writing = true;
     MainModule::makeLogEntry(QStringLiteral("Warning: ") + message, 0);
     writing = false;
+}
+
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (previousHandler)
+        previousHandler(type, context, message);
+    QCoreApplication* application = QCoreApplication::instance();
+    if (type != QtWarningMsg || !application)
+        return;
+    if (QThread::currentThread() == application->thread())
+        logWarning(message);
+    else
+        QMetaObject::invokeMethod(
+            application, [message] { logWarning(message); }, Qt::QueuedConnection);
 }
 
 } // namespace

@@ -1,40 +1,32 @@
 #pragma once
 
-#include "platform/HandOverListener.h"
-#include "platform/HandOverMessage.h"
-#include "platform/HandOverRecords.h"
 #include "platform/InstanceLock.h"
+#include "platform/handover/HandOverListener.h"
+#include "platform/handover/HandOverMessage.h"
+#include "platform/handover/HandOverRecords.h"
+#include "platform/handover/HandOverSender.h"
+#include "platform/handover/PrivateFolder.h"
 
-#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
 
-// One running instance of a program per user, known by its name. The running one
-// holds the program's lock (see InstanceLock) for the object's whole life, so that
-// what only one process may do runs in that one. The lock is on the folder the program
-// is given, where it keeps what it writes: every start that would write there meets
-// that lock, whatever its session's runtime and temporary folders. A program given no
-// folder, whose instances can spoil nothing of each other's, locks "<name>.lock" in
-// the private folder below, so the lock is only as wide as that folder; so is the lock
-// of a folder whose file system keeps no locks. Where no lock can be had at all, the
-// socket alone keeps a second instance from running.
-// A second start hands the items it was given to the running one over a local socket
-// ("<name>.socket"), once, and ends once the running one has answered that it took
-// them (see HandOverListener), or has read them and closed without an answer, as the
-// version before the answer did; a start whose time runs out first withdraws them. A
-// socket that answers is never replaced, whatever lock was had. The
-// socket lives in a folder that only this user owns and can enter, checked without
-// following a link: $XDG_RUNTIME_DIR when it is such a folder; else "<temporary
-// folder>/<family>-<uid>", made if missing; else, when that name is another user's, a
-// link, a file or open to others, "~/.cache/<family>-<host>", which no other user can
-// make first; the programs of one family share these folders. Each end also checks
-// that the other is the same user. A socket path too long for an address is reached
-// through the folder's descriptor. The socket is a plain
-// one rather than QLocalServer, whose network library would add its load time to every
-// start, and only the same user reaches it, through a folder private to that user.
+// One running instance of a program per user, known by its name: the lock that marks
+// it and the decision of each start, to run or to hand over. The running one holds
+// the program's lock (see InstanceLock) for the object's whole life, so that what only
+// one process may do runs in that one. The lock is on the folder the program is given,
+// where it keeps what it writes: every start that would write there meets that lock,
+// whatever its session's runtime and temporary folders. A program given no folder,
+// whose instances can spoil nothing of each other's, locks "<name>.lock" in the
+// private folder (see PrivateFolder), so the lock is only as wide as that folder; so
+// is the lock of a folder whose file system keeps no locks. Where no lock can be had
+// at all, the socket alone keeps a second instance from running.
+// A second start hands the items it was given to the running one over its socket
+// ("<name>.socket" in the private folder, see HandOverSocket), once, and ends once the
+// running one has answered that it took them (see HandOverSender and
+// HandOverListener). A socket that answers is never replaced, whatever lock was had.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -84,25 +76,17 @@ signals:
     void handedOver(const QStringList& paths);
 
 private:
-    // What a hand-over came to, as the sender saw it.
-    enum class Reply { Taken, NotYet, Quitting, Refused, NoAnswer, Unreachable };
-    Reply handOver(const QStringList& paths, const QDeadlineTimer& deadline) const;
-    Reply heardFrom(int socket, const QByteArray& message, const QDeadlineTimer& deadline) const;
     bool openLock();
     InstanceLock::State tryLock();
     enum class Listening { Yes, AnotherAnswers, Failed };
     Listening listen(QString* why);
-    int makeListener(const QByteArray& name, QString* why) const;
     QByteArray fileName(const char* suffix) const;
-    QByteArray socketAddress(const QByteArray& name) const;
     QByteArray lockPath() const;
     void refuseFor(const QByteArray& path, const QString& reason);
-    void refuseAfter(Reply heard);
 
     QString m_name;
     QByteArray m_lockedFolder;
-    QByteArray m_folderPath;
-    int m_folder = -1; // the private folder, opened O_PATH
+    PrivateFolder m_folder;
     InstanceLock m_lock;
     InstanceLock m_sessionLock; // only where the locked folder keeps no locks
     bool m_sessionLockOpened = false;

@@ -1,8 +1,11 @@
 #include "TestHome.h"
 #include "core/MainModuleLog.h"
+#include "core/WarningLog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
+#include <thread>
 
 namespace {
 
@@ -73,6 +76,34 @@ TEST_F(LogTest, UnwritableLogDropsEntriesButKeepsIndentation)
     MainModule::makeLogEntry("Enter x", 1);
     EXPECT_EQ(MainModule::tabLevel, "\t\t");
     EXPECT_FALSE(MainModule::logFile.exists());
+}
+
+// A warning reaches the log whichever thread gives it (the hand-over's listener has
+// its own); the log is written and its mode read on the main thread alone.
+TEST_F(LogTest, WarningsOfEveryThreadReachTheLogWhileItIsOn)
+{
+    WarningLog::install();
+    const struct {
+        const char* what;
+        bool on;
+        bool otherThread;
+    } cases[] = {
+        {"main thread, log on", true, false},
+        {"another thread, log on", true, true},
+        {"another thread, log off", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainModule::logFile.writeAll({});
+        MainModule::logMode = c.on ? 2 : 0;
+        if (c.otherThread)
+            std::thread([] { qWarning("the listener's line"); }).join();
+        else
+            qWarning("the listener's line");
+        QCoreApplication::processEvents();
+        EXPECT_EQ(entries(), c.on ? QStringList{"Warning: the listener's line"} : QStringList{});
+    }
+    qInstallMessageHandler(nullptr);
 }
 
 } // namespace

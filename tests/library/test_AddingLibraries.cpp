@@ -11,8 +11,8 @@
 #include "framework/FileName.h"
 #include "library/LibraryCheck.h"
 #include "mainwindow/ListBox3.h"
-#include "platform/HandOverRecords.h"
 #include "platform/ScriptRunner.h"
+#include "platform/handover/HandOverRecords.h"
 
 #include <QDir>
 #include <QDropEvent>

@@ -7,16 +7,20 @@
 // ends at once; a refused one prints its message box's text as "box: <text>" and
 // ends with its exit status. SINGLE_INSTANCE_LOCK_FAULT makes its lock calls fail (see
 // LockFaults.h). Hand-overs are kept in the folder's "records", as the program keeps them.
+// With SINGLE_INSTANCE_STOP_AFTER_CONNECT set, a start stops itself (SIGSTOP) once it
+// has connected to the running one, before it sends its message.
 #include "LockFaults.h"
 #include "app/CommandLineItems.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/handover/HandOverSender.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -28,6 +32,8 @@ int main(int argc, char** argv)
     if (wait > 0)
         QThread::msleep(wait);
     LockFaults::install(qgetenv("SINGLE_INSTANCE_LOCK_FAULT"), argv[3]);
+    if (qEnvironmentVariableIsSet("SINGLE_INSTANCE_STOP_AFTER_CONNECT"))
+        HandOverSender::setAfterConnect([] { std::raise(SIGSTOP); });
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
     const QString lockedFolder = FileName::decode(argv[3]);
     SingleInstance instance(QStringLiteral("Shelvana"), lockedFolder);

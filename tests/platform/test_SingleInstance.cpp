@@ -1,8 +1,9 @@
 // The one running instance and the hand-over from a second start to it.
 #include "LockFaults.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
-#include "platform/HandOverMessage.h"
 #include "platform/SingleInstance.h"
+#include "platform/handover/HandOverMessage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -86,15 +87,26 @@ ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, cons
 }
 
 // A start made from another thread while this one's event loop runs, to answer it
-// when this process holds the running instance.
-SingleInstance::Start startElsewhere(const QString& lockedFolder, const QStringList& items)
+// when this process holds the running instance; with what it would tell the user.
+std::pair<SingleInstance::Start, QString> startElsewhereSaying(const QString& lockedFolder, const QStringList& items,
+                                                               const QString& records = {})
 {
-    std::future<SingleInstance::Start> start = std::async(std::launch::async, [lockedFolder, items] {
-        return SingleInstance("Shelvana", lockedFolder).start(items);
+    std::future<std::pair<SingleInstance::Start, QString>> start = std::async(std::launch::async, [lockedFolder, items,
+                                                                                                   records] {
+        SingleInstance instance("Shelvana", lockedFolder);
+        if (!records.isEmpty())
+            instance.keepRecordsIn(records);
+        const SingleInstance::Start started = instance.start(items);
+        return std::pair(started, instance.refusal());
     });
     while (start.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
         QCoreApplication::processEvents();
     return start.get();
+}
+
+SingleInstance::Start startElsewhere(const QString& lockedFolder, const QStringList& items)
+{
+    return startElsewhereSaying(lockedFolder, items).first;
 }
 
 int openDescriptors()
@@ -385,14 +397,52 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     EXPECT_EQ(received, expected);
 }
 
+// What an instance that ended left in the socket's place is replaced; something that
+// cannot be (a folder) leaves the instance without a socket, and a later start names
+// it in its refusal.
 TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
 {
-    QFile stale(socketPath());
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-    SingleInstance running("Shelvana", lockedFolder());
-    EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
-    EXPECT_EQ(startElsewhere(lockedFolder(), {"/x"}), SingleInstance::Start::HandedOver);
+    enum class Left { File, Socket, Folder };
+    const struct {
+        const char* what;
+        Left left;
+    } cases[] = {
+        {"a plain file", Left::File},
+        {"the socket of an instance that ended", Left::Socket},
+        {"a folder", Left::Folder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray path = bytesOf(socketPath());
+        switch (c.left) {
+        case Left::File: ASSERT_TRUE(QFile(socketPath()).open(QIODevice::WriteOnly)); break;
+        case Left::Socket: {
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), path.size());
+            ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ASSERT_EQ(::listen(socket, 1), 0);
+            ::close(socket);
+            break;
+        }
+        case Left::Folder: ASSERT_EQ(::mkdir(path.constData(), 0700), 0); break;
+        }
+        {
+            SingleInstance running("Shelvana", lockedFolder());
+            EXPECT_EQ(running.start({}), SingleInstance::Start::Running);
+            const auto [start, refusal] = startElsewhereSaying(lockedFolder(), {"/x"});
+            if (c.left == Left::Folder) {
+                EXPECT_EQ(start, SingleInstance::Start::Refused);
+                EXPECT_TRUE(refusal.startsWith("Shelvana is already running but cannot be reached, because \""
+                                               + socketPath() + "\" is a folder where its socket belongs"))
+                    << refusal.toStdString();
+            } else {
+                EXPECT_EQ(start, SingleInstance::Start::HandedOver);
+            }
+        }
+        ::rmdir(path.constData());
+    }
 }
 
 // A runtime folder whose path leaves no room in a socket address for the socket's
@@ -531,6 +581,101 @@ TEST_F(SingleInstanceTest, TheStartAndTheInstanceAgreeWhicheverComesFirst)
         }
         QDir(recordsFolder()).removeRecursively();
     }
+}
+
+// A start held back after it connected (stopped, as by Ctrl+Z or a debugger) for
+// longer than the running instance waits for a message: the message is refused, and
+// when the start goes on it says so and ends with a failure. Nothing is taken.
+TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
+{
+    auto running = runningInstance();
+    QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+    QTemporaryFile out, err;
+    ASSERT_TRUE(out.open() && err.open());
+    const int listening = openDescriptors();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("SINGLE_INSTANCE_STOP_AFTER_CONNECT", "1", 1);
+        if (::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
+            ::_exit(99);
+        const QByteArray locked = bytesOf(lockedFolder());
+        ::execl(SINGLE_INSTANCE_CHILD, SINGLE_INSTANCE_CHILD, "0", "0", locked.constData(), "/Pictures/Trip", nullptr);
+        ::_exit(98);
+    }
+    int status = 0;
+    bool reported = false; // waitpid tells a change once
+    const auto changed = [&](int options) {
+        return reported = reported || ::waitpid(child, &status, options) == child;
+    };
+    ASSERT_TRUE(waitFor([&] { return changed(WNOHANG | WUNTRACED); }));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening + 1; })) << "the connection is being read";
+    ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening; })) << "and was refused";
+
+    ::kill(child, SIGCONT);
+    reported = false;
+    ASSERT_TRUE(waitFor([&] { return changed(WNOHANG); }));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    err.seek(0);
+    out.seek(0);
+    const QByteArray said = "Shelvana is already running but this start did not pass its items to it in time";
+    EXPECT_TRUE(err.readAll().contains(said));
+    EXPECT_TRUE(out.readAll().startsWith("box: " + said));
+    EXPECT_EQ(spy.size(), 0);
+    EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+}
+
+// A running instance that cannot keep what a start passes to it refuses it, and the
+// start tells why and what helps: room on a full disk, a folder that can be written.
+TEST_F(SingleInstanceTest, ARefusedStartSaysWhyAndWhatHelps)
+{
+    const struct {
+        const char* what;
+        int fault; // of the running instance's file calls
+        QString said;
+    } cases[] = {
+        {"full disk", ENOSPC,
+         "Shelvana is already running but could not keep what this start passes to it, because the disk that holds "
+         "\"%1\" is full, so nothing was passed. Make room on that disk, then open Shelvana again."},
+        {"read-only", EROFS,
+         "Shelvana is already running but could not keep what this start passes to it, because \"%1\" cannot be "
+         "written (it is read-only), so nothing was passed. Make \"%1\" writable, then open Shelvana again."},
+        {"another failure", EIO,
+         "Shelvana is already running but could not keep what this start passes to it, so nothing was passed. Quit "
+         "the other Shelvana, then open Shelvana again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+        // Set before the listener's thread starts and removed after it ended.
+        FileCalls::setFault([&c](FileCalls::Call, const QString&) { return c.fault; });
+        {
+            auto running = runningInstance();
+            const auto [start, refusal] = startElsewhereSaying(lockedFolder(), {"/Pictures/Trip"}, recordsFolder());
+            EXPECT_EQ(start, SingleInstance::Start::Refused);
+            EXPECT_EQ(refusal, c.said.arg(recordsFolder()));
+        }
+        FileCalls::setFault(nullptr);
+        EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+    }
+}
+
+// From the moment the program's event loop has ended until its socket is gone, the
+// instance answers that it quits: a start is not told "taken" by an instance that would
+// list its items only at the next start.
+TEST_F(SingleInstanceTest, AnInstanceWhoseEventLoopEndedTakesNothing)
+{
+    auto running = runningInstance();
+    QSignalSpy spy(running.get(), &SingleInstance::handedOver);
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+
+    const auto [start, refusal] = startElsewhereSaying(lockedFolder(), {"/Pictures/Trip"}, recordsFolder());
+    EXPECT_EQ(start, SingleInstance::Start::Refused);
+    EXPECT_TRUE(refusal.startsWith("Shelvana is quitting")) << refusal.toStdString();
+    EXPECT_EQ(spy.size(), 0);
+    EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
 }
 
 // An instance that reads the message to its end and closes without a word: the version

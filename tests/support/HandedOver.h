@@ -2,8 +2,8 @@
 
 #include "core/App.h"
 #include "core/AppEvents.h"
-#include "platform/HandOverMessage.h"
-#include "platform/HandOverRecords.h"
+#include "platform/handover/HandOverMessage.h"
+#include "platform/handover/HandOverRecords.h"
 
 #include <QStringList>
 #include <unistd.h>

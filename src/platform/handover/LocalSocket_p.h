@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <utility>
 
 // What both ends of the hand-over socket need: an owned descriptor, the peer's
-// credentials and the one-byte answer.
+// credentials and the answer.
 namespace LocalSocket {
 
 class Descriptor {
@@ -41,14 +43,15 @@ inline bool isSameUser(int socket)
     return peerOf(socket).uid == ::getuid();
 }
 
-// One byte, without a signal when the other end is gone.
-inline bool sendByte(int socket, char byte)
+// An answer of a few bytes in one send, without a signal when the other end is gone,
+// and without waiting: a few bytes always fit an empty socket's buffer.
+inline bool sendAnswer(int socket, const QByteArray& bytes)
 {
     ssize_t sent;
     do
-        sent = ::send(socket, &byte, 1, MSG_NOSIGNAL);
+        sent = ::send(socket, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
     while (sent < 0 && errno == EINTR);
-    return sent == 1;
+    return sent == bytes.size();
 }
 
 } // namespace LocalSocket

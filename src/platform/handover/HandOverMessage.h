@@ -12,10 +12,13 @@
 //
 // The running instance answers a whole message with one byte on the same connection:
 // 1 when it took the items, 0 when it cannot take any yet (it is still starting), 2
-// when it takes none any more (it is quitting), 3 when it refuses them (it cannot keep
-// them, or the message is none). An instance of the version before the answer read a
-// whole message to its end and closed the connection without a byte, having taken the
-// items.
+// when it takes none any more (it is quitting), 3 when it refuses them. A refusal is
+// followed by a byte that says why (see Refusal); an instance of the version before
+// that byte sends none, and a sender that reads only the first byte reads the same
+// refusal. Once it has read bytes of a connection, this version always answers, a
+// message that does not end in time too: it is refused. An instance of the version
+// before the answer read a whole message to its end and closed the connection without
+// a byte, having taken the items.
 namespace HandOverMessage {
 // The most bytes any list of items takes; a longer message is refused.
 constexpr qint64 largest = 1 << 20;
@@ -26,4 +29,11 @@ std::optional<QStringList> read(const QByteArray& message);
 enum class Answer : char { NotYet = 0, Taken = 1, Quitting = 2, Refused = 3 };
 char answerByte(Answer answer);
 std::optional<Answer> readAnswer(char byte); // nullopt for a byte that is no answer
+
+// Why a message was refused. Unknown: the instance said nothing more (its version
+// before this byte), or a byte this version does not know.
+enum class Refusal : char { Unknown = 0, NotAList = 1, Late = 2, NoSpace = 3, ReadOnly = 4, NotKept = 5 };
+// The refusal's two bytes, sent together.
+QByteArray refusalBytes(Refusal why);
+Refusal readRefusal(char byte);
 }

@@ -1,4 +1,4 @@
-#include "platform/HandOverMessage.h"
+#include "platform/handover/HandOverMessage.h"
 
 #include "formats/BigEndian.h"
 #include "framework/FileName.h"
@@ -65,6 +65,22 @@ std::optional<Answer> readAnswer(char byte)
         if (byte == char(answer))
             return answer;
     return std::nullopt;
+}
+
+QByteArray refusalBytes(Refusal why)
+{
+    QByteArray bytes;
+    bytes.append(answerByte(Answer::Refused));
+    bytes.append(char(why));
+    return bytes;
+}
+
+Refusal readRefusal(char byte)
+{
+    for (const Refusal why : {Refusal::NotAList, Refusal::Late, Refusal::NoSpace, Refusal::ReadOnly, Refusal::NotKept})
+        if (byte == char(why))
+            return why;
+    return Refusal::Unknown;
 }
 
 } // namespace HandOverMessage

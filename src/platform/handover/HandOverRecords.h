@@ -9,11 +9,13 @@
 // file of its own in one folder, so that what a start was told is taken outlives a
 // crash of the instance. A record holds the hand-over message as it came (see
 // HandOverMessage) and goes through three names:
-//   "<id>.<sender's pid>.pending"  written before the answer; not yet promised to anyone
-//   "<id>"                         promised: the sender was answered "taken"
-//   "<id>.begun"                   its items are being added
-// Ids sort in the order the records were taken. Every step is a whole file or a
-// rename, flushed to disk with its folder before the step is said to be done.
+//   "<id>.<sender>.pending"  written before the answer; not yet promised to anyone
+//   "<id>"                   promised: the sender was answered "taken"
+//   "<id>.begun"             its items are being added
+// Ids sort in the order the records were taken, and name the instance that took them
+// ("<time>-<instance's pid>-<count>"); the sender is named by its ProcessIdentity.
+// Every step is a whole file or a rename, flushed to disk with its folder before the
+// step is said to be done.
 class HandOverRecords {
 public:
     explicit HandOverRecords(const QString& folder);
@@ -21,19 +23,24 @@ public:
     QString folder() const { return m_folder; }
 
     // ---- The running instance's listener ----
-    // The message, kept under a new pending name for its sender; nullopt, with the
-    // reason, when it could not be written whole.
+    // The message, kept under a new pending name for its sender, which must be alive
+    // (connected, not yet answered); nullopt, with the reason, when it could not be
+    // written whole.
     std::optional<QString> keep(const QByteArray& message, qint64 senderPid, QString* error = nullptr);
     // A pending record becomes promised; true also when its sender did that first.
     bool promise(const QString& pending);
     void drop(const QString& pending);
-    // Pending records of instances that have ended: their senders were never told.
+    // Before a new instance listens: pending records whose sender has ended (it was
+    // never told "taken", or it was and promised the record itself), and what a write
+    // that was killed left. A pending record whose sender still runs stays: it may have
+    // been told "taken" by the instance that ended, and promises the record itself.
     void dropUnpromised();
 
     // ---- The sender ----
-    // The sender's own pending record of this message is promised, as its answer said;
-    // false when there is none (the instance promised it itself, or keeps none).
-    bool promiseOwn(const QByteArray& message);
+    // The sender's own pending record of this message, kept by the instance whose pid
+    // is given (0: any), is promised, as that instance's answer said; false when there
+    // is none (the instance promised it itself, or keeps none).
+    bool promiseOwn(const QByteArray& message, qint64 instancePid = 0);
 
     // ---- Adding ----
     struct Record {

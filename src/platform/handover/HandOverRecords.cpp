@@ -1,10 +1,12 @@
-#include "platform/HandOverRecords.h"
+#include "platform/handover/HandOverRecords.h"
 
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/RegularFile.h"
-#include "platform/HandOverMessage.h"
+#include "framework/Unfinished.h"
+#include "platform/handover/HandOverMessage.h"
+#include "platform/handover/ProcessIdentity.h"
 
 #include <QDateTime>
 
@@ -32,9 +34,21 @@ QString idOf(const QString& name)
     return name.section(u'.', 0, 0);
 }
 
-QString pendingSuffixOf(qint64 senderPid)
+// The instance's pid in an id.
+qint64 instanceOf(const QString& id)
 {
-    return u'.' + QString::number(senderPid) + pendingSuffix;
+    return id.section(u'-', 1, 1).toLongLong();
+}
+
+// The sender named in a pending record's name.
+QString senderOf(const QString& pending)
+{
+    return pending.section(u'.', 1, 1);
+}
+
+QString pendingSuffixOf(const QString& sender)
+{
+    return u'.' + sender + pendingSuffix;
 }
 
 } // namespace
@@ -44,7 +58,8 @@ HandOverRecords::HandOverRecords(const QString& folder) : m_folder(folder) {}
 std::optional<QString> HandOverRecords::keep(const QByteArray& message, qint64 senderPid, QString* error)
 {
     FileCalls::makeFolders(m_folder, 0700);
-    const QString name = newId() + pendingSuffixOf(senderPid);
+    // Read while the sender is known to run: it waits for the answer that follows.
+    const QString name = newId() + pendingSuffixOf(ProcessIdentity::of(senderPid));
     if (!AtomicFile::write(path(name), message, error))
         return std::nullopt;
     return name;
@@ -64,16 +79,20 @@ void HandOverRecords::drop(const QString& pending)
 
 void HandOverRecords::dropUnpromised()
 {
-    for (const QString& name : FileCalls::names(m_folder))
-        if (name.endsWith(pendingSuffix))
+    QStringList names = FileCalls::names(m_folder);
+    Unfinished::sweep(m_folder, names);
+    for (const QString& name : names)
+        if (name.endsWith(pendingSuffix) && !ProcessIdentity::isRunning(senderOf(name)))
             FileCalls::unlink(path(name));
 }
 
-bool HandOverRecords::promiseOwn(const QByteArray& message)
+bool HandOverRecords::promiseOwn(const QByteArray& message, qint64 instancePid)
 {
-    const QString own = pendingSuffixOf(::getpid());
+    const QString own = ProcessIdentity::of(::getpid());
+    if (own.isEmpty())
+        return false;
     for (const QString& name : FileCalls::names(m_folder)) {
-        if (name.endsWith(own)
+        if (name.endsWith(pendingSuffixOf(own)) && (instancePid == 0 || instanceOf(idOf(name)) == instancePid)
             && RegularFile::read(path(name), HandOverMessage::largest, RegularFile::Links::Refuse)
                    == std::optional(message))
             return promise(name);

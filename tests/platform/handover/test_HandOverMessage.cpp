@@ -1,7 +1,7 @@
 // The hand-over message: what is written reads back the same, and a message that
 // claims more than it holds reads as none.
 #include "framework/FileName.h"
-#include "platform/HandOverMessage.h"
+#include "platform/handover/HandOverMessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class PrivateFolder;
+
+// The running instance's socket in the private folder: reaching it, and putting a
+// listening socket in its place. Only the same user reaches it: the folder is that
+// user's alone, the socket file is mode 0600, and each end checks the other's user.
+// The socket is a plain one rather than QLocalServer, whose network library would add
+// its load time to every start.
+namespace HandOverSocket {
+
+// A connection to the socket at address, answered by a program of this user, whose
+// sends give up after a second; -1 when nobody listens there.
+int connectTo(const QByteArray& address);
+
+// A listening socket put in the place named name, or why there is none. The socket is
+// made under a name of this process's own and only then linked into place, and a link
+// never takes a name from another file: a socket that answers there is never replaced.
+// What is left there by an instance that ended is moved aside and removed only once
+// the very file moved proves not to answer, so that a socket another start placed
+// meanwhile is put back, never removed.
+enum class Placed { Yes, AnotherAnswers, Failed };
+Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why);
+
+// What stands in the socket's place and cannot be taken out of it (a folder, a
+// device), in a few words that name its path; "" when nothing is there, or a socket,
+// a plain file or a link.
+QString blocker(const PrivateFolder& folder, const QByteArray& name);
+
+}

@@ -1,0 +1,330 @@
+// The running instance's end of the hand-over, driven by plain sockets on this
+// process's threads: every connection it read is answered, none delays another, and
+// a refusal says why.
+#include "framework/FileCalls.h"
+#include "platform/handover/HandOverListener.h"
+#include "platform/handover/HandOverMessage.h"
+#include "platform/handover/HandOverRecords.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+using HandOverMessage::Answer;
+using HandOverMessage::Refusal;
+
+// Longer than any answer may take, so that a listener that never answers fails the
+// test instead of hanging it.
+constexpr int patienceMs = 15000;
+
+QByteArray answered(Answer answer)
+{
+    return QByteArray(1, HandOverMessage::answerByte(answer));
+}
+
+sockaddr_un addressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    return address;
+}
+
+// One sender's end, a blocking socket.
+class Client {
+public:
+    explicit Client(const QByteArray& path) : Client(path, [] {}) {}
+    // Runs beforeConnecting once the socket is made.
+    Client(const QByteArray& path, const std::function<void()>& beforeConnecting)
+    {
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        beforeConnecting();
+        const sockaddr_un address = addressOf(path);
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~Client() { ::close(m_fd); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool isConnected() const { return m_connected; }
+    bool send(const QByteArray& bytes) const
+    {
+        return ::send(m_fd, bytes.constData(), bytes.size(), MSG_NOSIGNAL) == bytes.size();
+    }
+    void end() const { ::shutdown(m_fd, SHUT_WR); }
+    // Whether anything came back by now.
+    bool wasAnswered() const
+    {
+        pollfd readable{m_fd, POLLIN, 0};
+        return ::poll(&readable, 1, 0) == 1;
+    }
+    // Everything the listener sends until it closes the connection.
+    QByteArray answer() const
+    {
+        QByteArray bytes;
+        pollfd readable{m_fd, POLLIN, 0};
+        char chunk[64];
+        while (::poll(&readable, 1, patienceMs) == 1) {
+            const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                break;
+            bytes.append(chunk, got);
+        }
+        return bytes;
+    }
+    // Sends a whole message and reads the answer.
+    QByteArray handOver(const QByteArray& message) const
+    {
+        if (!send(message))
+            return "not sent";
+        end();
+        return answer();
+    }
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};
+
+// A sender that writes its message a byte at a time, slower than the listener waits.
+class Dripping {
+public:
+    Dripping(const QByteArray& path, const QByteArray& message)
+        : m_client(path), m_thread([this, message] {
+              for (qsizetype at = 0; at < message.size() && !m_stop; ++at) {
+                  if (!m_client.send(message.mid(at, 1)))
+                      return;
+                  for (int rest = 0; rest < 20 && !m_stop; ++rest)
+                      ::usleep(10000);
+              }
+          })
+    {
+    }
+    ~Dripping()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    const Client& client() const { return m_client; }
+
+private:
+    Client m_client;
+    std::atomic<bool> m_stop = false;
+    std::thread m_thread;
+};
+
+class HandOverListenerTest : public ::testing::Test {
+protected:
+    QByteArray socketPath() const { return QFile::encodeName(m_folder.path()) + "/Shelvana.socket"; }
+    QString recordsFolder() const { return m_folder.path() + "/records"; }
+    QStringList records() const { return QDir(recordsFolder()).entryList(QDir::Files | QDir::Hidden); }
+
+    std::unique_ptr<HandOverListener> listen(HandOverListener::Answering answering = {})
+    {
+        ::unlink(socketPath().constData());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        const sockaddr_un address = addressOf(socketPath());
+        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(::listen(fd, SOMAXCONN), 0);
+        return std::make_unique<HandOverListener>(fd, "Shelvana", &m_records, std::move(answering),
+                                                  [this](const QStringList& paths) {
+                                                      const std::lock_guard lock(m_takenMutex);
+                                                      m_taken += paths;
+                                                  });
+    }
+    QStringList taken()
+    {
+        const std::lock_guard lock(m_takenMutex);
+        return m_taken;
+    }
+
+    QTemporaryDir m_folder;
+    HandOverRecords m_records{recordsFolder()};
+    std::mutex m_takenMutex;
+    QStringList m_taken;
+};
+
+// Two connections that send nothing and one that drips its message do not keep a
+// normal start waiting: it is answered while they are still unanswered, and each of
+// them is refused in the end as too late.
+TEST_F(HandOverListenerTest, ASilentOrSlowConnectionDelaysNoOtherStart)
+{
+    const auto listener = listen();
+    const Client silent(socketPath());
+    const Client alsoSilent(socketPath());
+    const Dripping dripping(socketPath(), HandOverMessage::write({"/Pictures/Slow"}));
+    ASSERT_TRUE(silent.isConnected() && alsoSilent.isConnected() && dripping.client().isConnected());
+
+    const Client start(socketPath());
+    EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(Answer::Taken));
+    EXPECT_FALSE(silent.wasAnswered());
+    EXPECT_FALSE(alsoSilent.wasAnswered());
+    EXPECT_FALSE(dripping.client().wasAnswered());
+    EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
+
+    for (const Client* late : {&silent, &alsoSilent, &dripping.client()})
+        EXPECT_EQ(late->answer(), HandOverMessage::refusalBytes(Refusal::Late));
+    EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
+    EXPECT_EQ(records().size(), 1) << records().join(' ').toStdString();
+}
+
+// Once it has read bytes of a connection, the listener answers it, whatever the
+// sender does: a message that does not end in time is refused, never left in silence
+// (which an older start would take for "taken").
+TEST_F(HandOverListenerTest, AMessageThatDoesNotEndInTimeIsRefused)
+{
+    const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
+    const struct {
+        const char* what;
+        QByteArray sent;
+    } cases[] = {
+        {"half a message", message.left(message.size() / 2)},
+        {"the whole message, never ended", message},
+    };
+    const auto listener = listen();
+    std::vector<std::unique_ptr<Client>> clients;
+    for (const auto& c : cases) {
+        clients.push_back(std::make_unique<Client>(socketPath()));
+        ASSERT_TRUE(clients.back()->send(c.sent)) << c.what;
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        EXPECT_EQ(clients[i]->answer(), HandOverMessage::refusalBytes(Refusal::Late)) << cases[i].what;
+    EXPECT_TRUE(taken().isEmpty());
+    EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+}
+
+// What cannot be taken is refused with its reason, so that the start can say what
+// helps: a full disk, a folder that cannot be written, another failure, or a message
+// that is not a list of paths. Nothing is kept of any of them.
+TEST_F(HandOverListenerTest, ARefusalSaysWhy)
+{
+    const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
+    const struct {
+        const char* what;
+        int fault; // of every file call the records make; 0 for none
+        QByteArray message;
+        Refusal why;
+    } cases[] = {
+        {"full disk", ENOSPC, trip, Refusal::NoSpace},
+        {"over quota", EDQUOT, trip, Refusal::NoSpace},
+        {"read-only file system", EROFS, trip, Refusal::ReadOnly},
+        {"folder not writable", EACCES, trip, Refusal::ReadOnly},
+        {"a failing disk", EIO, trip, Refusal::NotKept},
+        {"not a list of paths", 0, QByteArray("\xff\xff\xff\xff garbage", 12), Refusal::NotAList},
+        {"a relative path", 0, HandOverMessage::write({"../../etc/passwd"}), Refusal::NotAList},
+        {"larger than any list", 0, QByteArray(HandOverMessage::largest + 1, 'x'), Refusal::NotAList},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Set before the listener's thread starts and removed after it ended.
+        FileCalls::setFault([&c](FileCalls::Call, const QString&) { return c.fault; });
+        {
+            const auto listener = listen();
+            const Client start(socketPath());
+            ASSERT_TRUE(start.isConnected());
+            const bool sent = start.send(c.message);
+            start.end();
+            EXPECT_EQ(start.answer(), HandOverMessage::refusalBytes(c.why)) << "sent whole: " << sent;
+        }
+        FileCalls::setFault(nullptr);
+        EXPECT_TRUE(taken().isEmpty());
+        EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+    }
+}
+
+// Beyond the most connections it reads at once, the listener refuses the oldest to
+// read the newest: a start that comes among many silent connections is still heard.
+TEST_F(HandOverListenerTest, TheOldestConnectionMakesRoomForTheNewest)
+{
+    const auto listener = listen();
+    std::vector<std::unique_ptr<Client>> silent;
+    for (int i = 0; i < 64; ++i)
+        silent.push_back(std::make_unique<Client>(socketPath()));
+    const Client start(socketPath());
+    EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(Answer::Taken));
+    EXPECT_EQ(silent[0]->answer(), HandOverMessage::refusalBytes(Refusal::Late)) << "made room";
+    EXPECT_FALSE(silent[1]->wasAnswered());
+    EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
+}
+
+// How a whole message is answered: as the program says, and "quitting" from the
+// moment the listener is told the program ends, whatever the program says then.
+TEST_F(HandOverListenerTest, AnEndingProgramTakesNothingMore)
+{
+    const struct {
+        const char* what;
+        Answer programSays;
+        bool ending;
+        Answer answer;
+    } cases[] = {
+        {"taking", Answer::Taken, false, Answer::Taken},
+        {"a quit asked for", Answer::Quitting, false, Answer::Quitting},
+        {"its event loop ended", Answer::Taken, true, Answer::Quitting},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto listener = listen([&c] { return c.programSays; });
+        if (c.ending)
+            listener->stopTaking();
+        const Client start(socketPath());
+        EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(c.answer));
+        EXPECT_EQ(taken(), c.answer == Answer::Taken ? QStringList{"/Pictures/Trip"} : QStringList{});
+        QDir(recordsFolder()).removeRecursively();
+        const std::lock_guard lock(m_takenMutex);
+        m_taken.clear();
+    }
+}
+
+std::atomic<bool> outOfDescriptorsSaid = false;
+
+void noteOutOfDescriptors(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains("cannot take a hand-over now"))
+        outOfDescriptorsSaid = true;
+}
+
+// With no descriptor left for a new connection, the listener rests from accepting
+// and takes the connection once one is free again: the start waiting meanwhile is
+// answered.
+TEST_F(HandOverListenerTest, AConnectionWaitsOutALackOfDescriptors)
+{
+    qInstallMessageHandler(noteOutOfDescriptors);
+    const auto listener = listen();
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    // No descriptor is left from the moment the start's own socket is made.
+    const Client start(socketPath(), [usual] {
+        rlimit none = usual;
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        none.rlim_cur = rlim_t(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    });
+    ASSERT_TRUE(start.send(HandOverMessage::write({"/Pictures/Trip"})));
+    start.end();
+    for (int waited = 0; !outOfDescriptorsSaid && waited < patienceMs; waited += 10)
+        ::usleep(10000);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+    qInstallMessageHandler(nullptr);
+
+    EXPECT_TRUE(outOfDescriptorsSaid);
+    EXPECT_EQ(start.answer(), answered(Answer::Taken));
+    EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
+}
+
+} // namespace
