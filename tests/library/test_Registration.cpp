@@ -445,9 +445,10 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
     EXPECT_EQ(registrar.currentLibrary("iPho"), odd);
 }
 
-// A write beside iPhoto's domain that fails leaves the library registered, and the
-// answer names the file and the system's reason; the domain's own write failing
-// answers not registered, and the auto-import path is then not written.
+// A write beside iPhoto's domain that fails as its file is put in place (after the
+// preparation found nothing wrong) leaves the library registered, and the answer
+// names the file and the system's reason; the domain's own write failing answers
+// not registered, and the auto-import path is then not written.
 TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
 {
     saveIPhotoPrefs = true;
@@ -459,23 +460,27 @@ TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
     const struct {
         const char* what;
         QString failing; // the file whose replacement fails
+        int renamed;     // its replacement is this rename in its folder: iPhoto's file goes first
         bool registered;
         QString failure;
     } cases[] = {
-        {"the auto-import path", iApps, true,
+        {"the auto-import path", iApps, 2, true,
          "\"Coming\" is iPhoto's library now, but \"" + iApps + "\" could not be written: No space left on device."},
-        {"the saved copy of the library left", leavingCopy, true,
+        {"the saved copy of the library left", leavingCopy, 1, true,
          "\"Coming\" is iPhoto's library now, but \"" + leavingCopy
              + "\" could not be written: No space left on device."},
-        {"iPhoto's own domain", iPhotoFile, false,
+        {"iPhoto's own domain", iPhotoFile, 1, false,
          "iPhoto cannot be given \"Coming\": \"" + iPhotoFile + "\" could not be written: No space left on device."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         registrar.registerLibrary(leaving, "iPho");
         store("com.apple.iApps", "iPhotoAutoImportPath", "before");
-        FileCalls::setFault([&c](FileCalls::Call call, const QString& path) {
-            return call == FileCalls::Call::Write && path == c.failing ? ENOSPC : 0;
+        int renames = 0;
+        FileCalls::setFault([&c, &renames](FileCalls::Call call, const QString& path) {
+            const bool inFolder = call == FileCalls::Call::Rename
+                               && FileCalls::folderOf(path) == FileCalls::folderOf(c.failing);
+            return inFolder && ++renames == c.renamed ? ENOSPC : 0;
         });
         const RegistrationOutcome outcome = registrar.registerLibrary(coming, "iPho");
         FileCalls::setFault({});

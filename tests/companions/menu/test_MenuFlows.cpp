@@ -352,48 +352,92 @@ TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
 TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
 {
     const QString preferences = home() + "/Library/Preferences";
-    const QString failure = "%1 cannot be given \"%2\": \"" + preferences
-                          + "/%3\" could not be written: " + qt_error_string(EACCES) + ".";
+    const QString file = preferences + "/com.apple.iPhoto.plist";
+    const QString failure = "iPhoto cannot be given \"%1\": \"" + file + "\" could not be written: %2.";
+    const auto failing = [&](FileCalls::Call failed, int error) {
+        return [=] {
+            FileCalls::setFault([=](FileCalls::Call call, const QString& path) {
+                return call == failed && FileCalls::folderOf(path) == preferences ? error : 0;
+            });
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        QString reason;
+    } faults[] = {
+        {"read-only folder", failing(FileCalls::Call::Create, EACCES), qt_error_string(EACCES)},
+        {"disk full", failing(FileCalls::Call::Write, ENOSPC), qt_error_string(ENOSPC)},
+        {"locked", [&] { ::chmod(QFile::encodeName(file).constData(), 0444); }, "the file is locked"},
+        {"another key holds what XML cannot carry",
+         [&] {
+             const QString current = root();
+             QFile xml(file);
+             ASSERT_TRUE(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             xml.write("<plist version=\"1.0\"><dict><key>RootDirectory</key><string>" + current.toUtf8()
+                       + "</string><key>Note</key><string>a&#1;b</string></dict></plist>");
+         },
+         "a string holds a character an XML property list cannot carry"},
+    };
     const struct {
         const char* what;
         QString current;
         std::function<void()> act;
-        QString message;
-    } cases[] = {
-        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); },
-         failure.arg("iPhoto", "Open", "com.apple.iPhoto.plist")},
+        const char* library;
+    } acts[] = {
+        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); }, "Open"},
         {"the default library after iPhoto's quit", locked,
          [this] {
              quitIPhoto();
              waitUntil([this] { return !running(); });
              settle();
          },
-         failure.arg("iPhoto", "iPhoto Library", "com.apple.iPhoto.plist")},
+         "iPhoto Library"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        setRoot(c.current);
-        startIPhoto();
-        controller->menuNeedsUpdate();
-        settle();
-        const int quits = stubQuitRequests(iPhoto);
-        const qsizetype launches = stubLaunches(iPhoto).size();
-        QStringList messages;
-        const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
-            return call == FileCalls::Call::Create && FileCalls::folderOf(path) == preferences ? EACCES : 0;
-        });
-        c.act();
-        FileCalls::setFault({});
-        MessageBox::setHook(oldHook);
-        EXPECT_EQ(messages, QStringList{c.message});
-        EXPECT_EQ(root(), c.current);
-        EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "nothing started";
-        if (c.current == other) {
-            EXPECT_EQ(stubQuitRequests(iPhoto), quits) << "nothing quit";
+    for (const auto& fault : faults) {
+        for (const auto& c : acts) {
+            SCOPED_TRACE(std::string(fault.what) + ", " + c.what);
+            ::chmod(QFile::encodeName(file).constData(), 0600);
+            setRoot(c.current);
+            startIPhoto();
+            controller->menuNeedsUpdate();
+            settle();
+            const int quits = stubQuitRequests(iPhoto);
+            const qsizetype launches = stubLaunches(iPhoto).size();
+            QStringList messages;
+            const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+            fault.fault();
+            const QByteArray before = contentsOf(file);
+            c.act();
+            FileCalls::setFault({});
+            MessageBox::setHook(oldHook);
+            EXPECT_EQ(messages, QStringList{failure.arg(c.library, fault.reason)});
+            EXPECT_EQ(contentsOf(file), before);
+            EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "nothing started";
+            if (c.current == other) {
+                EXPECT_EQ(stubQuitRequests(iPhoto), quits) << "nothing quit";
+            }
+            killStubs(iPhoto);
         }
-        killStubs(iPhoto);
     }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+}
+
+// An iPhoto that cannot be started is told; the library stays iPhoto's.
+TEST_F(MenuFlowTest, AnIPhotoThatCannotStartIsTold)
+{
+    setRoot(other);
+    const QString program = Bundle::executable(iPhoto);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0644), 0);
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    controller->openLibrary(indexOf("Open"));
+    MessageBox::setHook(oldHook);
+    ::chmod(QFile::encodeName(program).constData(), 0755);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("iPhoto could not be started: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(". \"Open\" is its library now.")) << messages[0].toStdString();
+    EXPECT_EQ(root(), home() + "/Libraries/Open");
 }
 
 TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
