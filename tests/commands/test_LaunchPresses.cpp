@@ -3,6 +3,7 @@
 // it quits and starts, and which library iPhoto's domain names afterwards (read with
 // python3's plistlib), also as the stub read it when it started.
 #include "../library/RegistrationFixture.h"
+#include "DomainFaults.h"
 #include "StubBundles.h"
 
 #include "core/MainModulePrefs.h"
@@ -176,27 +177,7 @@ TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
 {
     const QString file = domainFile("com.apple.iPhoto");
     const QString preferences = FileCalls::folderOf(file);
-    const QByteArray xmlWithAControlCharacter =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>RootDirectory</key><string>"
-        + libraries.value("Other").toUtf8() + "</string><key>Note</key><string>a&#1;b</string></dict></plist>";
-    const struct {
-        const char* what;
-        std::function<void()> fault;
-        const char* reason;
-    } faults[] = {
-        {"locked", [&] { ::chmod(QFile::encodeName(file).constData(), 0444); }, "the file is locked"},
-        {"full disk",
-         [&] {
-             FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
-                 return call == FileCalls::Call::Write && FileCalls::folderOf(path) == preferences ? ENOSPC : 0;
-             });
-         },
-         "No space left on device"},
-        {"another key holds what XML cannot carry",
-         [&] { writeFile(file.mid(home().size() + 1), xmlWithAControlCharacter); },
-         "a string holds a character an XML property list cannot carry"},
-    };
-    for (const auto& fault : faults) {
+    for (const DomainFault& fault : domainFaults(file)) {
         for (const int onSelect : {1, 2}) {
             SCOPED_TRACE(std::string(fault.what) + ", OnSelect " + std::to_string(onSelect));
             killStubs(iPhoto);
@@ -210,7 +191,7 @@ TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
             messages.clear();
             question.clear();
             answerQuestion(OK);
-            fault.fault();
+            fault.make();
             const QByteArray before = contentsOf(file);
             const QStringList beside = listing(preferences);
             const qsizetype launches = stubLaunches(iPhoto).size();

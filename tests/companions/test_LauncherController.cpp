@@ -1,6 +1,7 @@
 // The launcher's decisions and its password window, in process, with a stub iPhoto.
 #include "../locking/Version1Record.h"
 #include "CompanionFixture.h"
+#include "DomainFaults.h"
 #include "StubBundles.h"
 #include "companions/core/AppControl.h"
 #include "companions/core/CurrentLibraries.h"
@@ -276,9 +277,8 @@ TEST_F(LauncherControllerTest, ALibraryWhosePathIsNoText)
     ::rmdir(folder.constData());
 }
 
-// A domain that cannot be written starts nothing and says why: a folder that
-// refuses new files is found before iPhoto is asked to quit, a disk that fills up
-// during the write after.
+// A domain that cannot take the library starts nothing and says why, and every
+// cause is found before the running iPhoto is asked to quit.
 TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
 {
     const QString preferences = home() + "/Library/Preferences";
@@ -286,30 +286,7 @@ TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
     const QString other = makeDir("Pictures/Other");
     QStringList messages;
     const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-    const auto failing = [&](FileCalls::Call failed, int error) {
-        return [=] {
-            FileCalls::setFault([=](FileCalls::Call call, const QString& path) {
-                return call == failed && FileCalls::folderOf(path) == preferences ? error : 0;
-            });
-        };
-    };
-    const struct {
-        const char* what;
-        std::function<void()> fault;
-        QString reason;
-    } cases[] = {
-        {"read-only preferences folder", failing(FileCalls::Call::Create, EACCES), qt_error_string(EACCES)},
-        {"disk full", failing(FileCalls::Call::Write, ENOSPC), qt_error_string(ENOSPC)},
-        {"locked", [&] { ::chmod(QFile::encodeName(file).constData(), 0444); }, "the file is locked"},
-        {"another key holds what XML cannot carry",
-         [&] {
-             writeFile("Library/Preferences/com.apple.iPhoto.plist",
-                       "<plist version=\"1.0\"><dict><key>RootDirectory</key><string>" + other.toUtf8()
-                           + "</string><key>Note</key><string>a&#1;b</string></dict></plist>");
-         },
-         "a string holds a character an XML property list cannot carry"},
-    };
-    for (const auto& c : cases) {
+    for (const DomainFault& c : domainFaults(file)) {
         SCOPED_TRACE(c.what);
         QDir(home() + "/Launchers").removeRecursively();
         killStubs(iPhoto);
@@ -319,7 +296,7 @@ TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
         ::chmod(QFile::encodeName(file).constData(), 0600);
         setRootDirectory(other);
         ASSERT_TRUE(startStub(iPhoto, {}));
-        c.fault();
+        c.make();
         const QByteArray before = contentsOf(file);
         const QStringList beside = listing(preferences);
 

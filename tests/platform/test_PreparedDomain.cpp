@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,19 +85,19 @@ TEST_F(PreparedDomainTest, TheCommitTakesWhatChangedSinceThePreparation)
 {
     const struct {
         const char* what;
-        std::function<void(PreparedDomainTest&)> meanwhile;
+        std::function<void()> meanwhile;
         bool committed;
         QVariantMap after;
     } cases[] = {
-        {"unchanged", [](PreparedDomainTest&) {}, true, {{"RootDirectory", "/new"}, {"Setting", "old"}}},
+        {"unchanged", [] {}, true, {{"RootDirectory", "/new"}, {"Setting", "old"}}},
         {"another key written",
-         [](PreparedDomainTest& t) {
-             t.writeDomain({{"RootDirectory", "/quit"}, {"Setting", "written at quit"}});
+         [this] {
+             writeDomain({{"RootDirectory", "/quit"}, {"Setting", "written at quit"}});
          },
          true,
          {{"RootDirectory", "/new"}, {"Setting", "written at quit"}}},
         {"locked",
-         [](PreparedDomainTest& t) { ::chmod(QFile::encodeName(t.file()).constData(), 0444); },
+         [this] { ::chmod(QFile::encodeName(file()).constData(), 0444); },
          false,
          {{"RootDirectory", "/old"}, {"Setting", "old"}}},
     };
@@ -108,7 +109,7 @@ TEST_F(PreparedDomainTest, TheCommitTakesWhatChangedSinceThePreparation)
         ASSERT_TRUE(prepared);
         EXPECT_EQ(listing(folder()).size(), before.size() + 1) << "the new file waits beside the domain";
         EXPECT_EQ(valuesOf(file()).value("RootDirectory"), "/old");
-        c.meanwhile(*this);
+        c.meanwhile();
         QString why;
         EXPECT_EQ(prepared->commit(&why), c.committed) << why.toStdString();
         EXPECT_EQ(valuesOf(file()), c.after);

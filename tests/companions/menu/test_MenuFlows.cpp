@@ -1,6 +1,7 @@
 // Shelvana Menu's actions with a stub iPhoto in a private home: opening a library
 // (already current, switching, a refusing iPhoto, passwords) and putting the
 // default library back when iPhoto quits.
+#include "DomainFaults.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "companions/core/CurrentLibraries.h"
@@ -346,39 +347,14 @@ TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
     ::rmdir(folder.constData());
 }
 
-// A preferences folder that refuses new files: an opening quits and starts
-// nothing, and the restore after the user's quit of iPhoto leaves the protected
-// library current; each says so once.
+// A domain that cannot take the library: an opening quits and starts nothing, and
+// the restore after the user's quit of iPhoto leaves the protected library
+// current; each says so once.
 TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
 {
     const QString preferences = home() + "/Library/Preferences";
     const QString file = preferences + "/com.apple.iPhoto.plist";
     const QString failure = "iPhoto cannot be given \"%1\": \"" + file + "\" could not be written: %2.";
-    const auto failing = [&](FileCalls::Call failed, int error) {
-        return [=] {
-            FileCalls::setFault([=](FileCalls::Call call, const QString& path) {
-                return call == failed && FileCalls::folderOf(path) == preferences ? error : 0;
-            });
-        };
-    };
-    const struct {
-        const char* what;
-        std::function<void()> fault;
-        QString reason;
-    } faults[] = {
-        {"read-only folder", failing(FileCalls::Call::Create, EACCES), qt_error_string(EACCES)},
-        {"disk full", failing(FileCalls::Call::Write, ENOSPC), qt_error_string(ENOSPC)},
-        {"locked", [&] { ::chmod(QFile::encodeName(file).constData(), 0444); }, "the file is locked"},
-        {"another key holds what XML cannot carry",
-         [&] {
-             const QString current = root();
-             QFile xml(file);
-             ASSERT_TRUE(xml.open(QIODevice::WriteOnly | QIODevice::Truncate));
-             xml.write("<plist version=\"1.0\"><dict><key>RootDirectory</key><string>" + current.toUtf8()
-                       + "</string><key>Note</key><string>a&#1;b</string></dict></plist>");
-         },
-         "a string holds a character an XML property list cannot carry"},
-    };
     const struct {
         const char* what;
         QString current;
@@ -394,7 +370,7 @@ TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
          },
          "iPhoto Library"},
     };
-    for (const auto& fault : faults) {
+    for (const DomainFault& fault : domainFaults(file)) {
         for (const auto& c : acts) {
             SCOPED_TRACE(std::string(fault.what) + ", " + c.what);
             ::chmod(QFile::encodeName(file).constData(), 0600);
@@ -406,7 +382,7 @@ TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
             const qsizetype launches = stubLaunches(iPhoto).size();
             QStringList messages;
             const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-            fault.fault();
+            fault.make();
             const QByteArray before = contentsOf(file);
             c.act();
             FileCalls::setFault({});
