@@ -181,11 +181,11 @@ TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
 TEST_F(QuitTest, ARegistrationThatFailsAtTheQuitIsTold)
 {
     const QString file = home() + "/Library/Preferences/com.apple.iPhoto.plist";
-    const QString list = makeDir("Library/Preferences/Shelvana/SVList");
     makeDir("Pictures/iPhoto Library");
     const QString secret = makeDir("Libraries/Secret");
-    ASSERT_TRUE(QFile::link(secret, list + "/Secret"));
-    ASSERT_TRUE(ResourceFork(list + "/Secret").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500));
+    const FolderItem entry = App()->MakeAlias(FolderItem(secret), App()->ListFolder);
+    ASSERT_EQ(entry.name(), "Secret");
+    entry.createResourceFork()->addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500);
     const struct {
         const char* what;
         QByteArray domain;
@@ -209,6 +209,10 @@ TEST_F(QuitTest, ARegistrationThatFailsAtTheQuitIsTold)
             const ModalCloser closer;
             App()->Open();
         }
+        ListWindow()->RefreshList("", false, false);
+        const ListBox3* rows = ListWindow()->LibraryList();
+        ASSERT_EQ(rows->ListCount(), 1);
+        ASSERT_NE(rows->Cell(0, 3), "") << "the row has its password";
         messages.clear();
         EXPECT_EQ(runLoop([] { App()->FileQuit(); }), 0);
         EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"iPhoto Library\": \"%1\" could not be "

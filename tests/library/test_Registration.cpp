@@ -388,7 +388,8 @@ TEST_F(Registration, APathThatIsNoTextChangesNoDomain)
 
 // A control character is text, which the binary form holds and the XML form does
 // not: each value is asked against the form of the file it goes to, before
-// anything is written, the saved copy that would replace iPhoto's file included.
+// anything is written, the saved copy that would replace iPhoto's file included
+// (whose form is then the one the new file takes).
 TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
 {
     saveIPhotoPrefs = true;
@@ -410,21 +411,26 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
         const char* what;
         QString xmlFile;
         const char* code;
-        QString refusal; // "": the value fits
+        QString refusal;  // "": the value fits
+        bool copy = true; // false: the library has no saved copy
     } cases[] = {
-        {"iPhoto's own file", domainFile("com.apple.iPhoto"), "iPho", refused.arg("iPhoto")},
+        {"iPhoto's own file, no saved copy", domainFile("com.apple.iPhoto"), "iPho", refused.arg("iPhoto"), false},
         {"the iApps' file, for iPhoto's auto-import path", domainFile("com.apple.iApps"), "iPho",
          refused.arg("iPhoto")},
         {"the saved copy that replaces iPhoto's file", listFolder.posixPath() + "/Odd.plist", "iPho",
          refused.arg("iPhoto")},
         {"Aperture's file", domainFile("com.apple.Aperture"), "fstp", refused.arg("Aperture")},
         {"the iApps' file, whose URL escapes the character", domainFile("com.apple.iApps"), "spls", ""},
+        {"iPhoto's own file, which the saved copy replaces", domainFile("com.apple.iPhoto"), "iPho", ""},
     };
+    const QString copy = listFolder.posixPath() + "/Odd.plist", aside = home() + "/Odd.plist";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         convert(c.xmlFile, PropertyList::Format::XML);
+        if (!c.copy)
+            ASSERT_TRUE(QFile::rename(copy, aside));
         const QMap<QString, QByteArray> before = domainsAndCopies();
-        ASSERT_EQ(before.size(), 5) << "three domains and two saved copies";
+        ASSERT_EQ(before.size(), c.copy ? 5 : 4) << "three domains and the saved copies";
         EXPECT_EQ(registrar.refusal(odd, c.code), c.refusal);
         const RegistrationOutcome outcome = registrar.registerLibrary(odd, c.code);
         EXPECT_EQ(outcome.registered, c.refusal.isEmpty());
@@ -434,6 +440,8 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
         } else {
             EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
         }
+        if (!c.copy)
+            ASSERT_TRUE(QFile::rename(aside, copy));
         convert(c.xmlFile, PropertyList::Format::Binary);
     }
 

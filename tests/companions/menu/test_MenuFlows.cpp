@@ -373,7 +373,7 @@ TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
     for (const DomainFault& fault : domainFaults(file)) {
         for (const auto& c : acts) {
             SCOPED_TRACE(std::string(fault.what) + ", " + c.what);
-            ::chmod(QFile::encodeName(file).constData(), 0600);
+            QFile::remove(file); // as the last fault left it
             setRoot(c.current);
             startIPhoto();
             controller->menuNeedsUpdate();
