@@ -66,7 +66,6 @@ PreparedDomain::PreparedDomain(const Request& request, const QString& file, Sour
 {
 }
 
-
 std::optional<PreparedDomain> PreparedDomain::prepare(const Request& request, QString* why)
 {
     const QString file = CFPreferencesMBS::domainFile(request.applicationID);
@@ -103,10 +102,7 @@ bool PreparedDomain::commit(QString* why)
         if (!made)
             return false;
     }
-    QString reason;
-    if (!(made ? made->staged : staged).place(&reason))
-        return failed(m_file, why, reason);
-    return true;
+    return (made ? made->staged : staged).place(why); // which says why it failed
 }
 
 std::optional<PreparedDomain::Made> PreparedDomain::make(const Request& request, const QString& file, QString* why)
