@@ -45,9 +45,11 @@ void logPreferencesAtQuit(const FolderItem& file)
         makeLogEntry(PrefsFile::dumpText(QStringLiteral("Preferences at Quit:"), *bytes), -1);
 }
 
-void logRegistrationFailure(const QString& failure)
+// Told in the quit's own box, as a failed write of the preferences is.
+void tellRegistrationFailure(const QString& failure)
 {
     makeLogEntry(QStringLiteral("Library registration at quit incomplete: ") + failure, 0);
+    showQuitMessage(failure);
 }
 
 // Why the preferences were not written; "" when they were.
@@ -70,7 +72,7 @@ bool App::FileQuit()
         QString failure;
         if (!QuitRegistration::replaceProtectedLibraries(QuitRegistration::libraryRows(), ListFolder, registrar,
                                                          &failure))
-            logRegistrationFailure(failure);
+            tellRegistrationFailure(failure);
         quitApplication();
         return false;
     } catch (RuntimeException& e) {
@@ -110,7 +112,7 @@ bool App::CancelClose()
             QString failure;
             if (!QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), ListFolder, registrar,
                                                          &failure))
-                logRegistrationFailure(failure);
+                tellRegistrationFailure(failure);
         }
         logPreferencesAtQuit(prefsFile);
         makeLogEntry(QStringLiteral("Cleanup Complete.  Application shutting down ") + level

@@ -34,7 +34,7 @@ namespace QuitRegistration {
 QList<LibraryRowRef> libraryRows();
 
 // Both answer whether every registration they made was written; when not, error
-// holds the first failure (there is no one to tell at quit but the log).
+// holds the first failure, in the words the user is told.
 
 // The quit from the menu: the default library when ResetDefault is on, and in any
 // case in place of a password-protected library that is still current.

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ public:
     explicit WorkFile(const QString& folder) : m_path(folder + QStringLiteral("/.shv-XXXXXX"))
     {
         m_fd = FileCalls::createTemporary(&m_path);
+        if (m_fd >= 0)
+            m_claim = std::make_unique<Unfinished::Claim>(m_fd);
     }
     ~WorkFile()
     {
@@ -36,6 +39,7 @@ public:
             return;
         if (!m_placed)
             ::unlink(FileName::encode(m_path).constData());
+        m_claim.reset();
         ::close(m_fd);
     }
     WorkFile(const WorkFile&) = delete;
@@ -49,6 +53,7 @@ private:
     QString m_path;
     int m_fd = -1;
     bool m_placed = false;
+    std::unique_ptr<Unfinished::Claim> m_claim; // held until the file is placed or gone
 };
 
 QString notCreatedBeside(const QString& path)
@@ -58,28 +63,38 @@ QString notCreatedBeside(const QString& path)
 
 using Put = std::function<bool(const QByteArray&)>;
 
-// Writes what `fill` hands to its put into a temporary sibling of path and renames
-// it into place; `fill` answers false to give up. The sibling's name is short and
-// leaves the target's out, so that every name that fits a file name can be written.
+// Writes what `fill` hands to its put into a working file beside path, flushed and
+// given its mode; `fill` answers false to give up. The working file's name is short
+// and leaves the target's out, so that every name that fits a file name can be written.
 template <typename Fill>
-bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
+std::unique_ptr<WorkFile> filled(const QString& path, uint mode, QString* error, Fill fill)
 {
-    const QString folder = FileCalls::folderOf(path);
-    WorkFile work(folder);
-    if (work.handle() < 0)
-        return fail(error, notCreatedBeside(path));
-    const Unfinished::Claim building(work.handle());
-    const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work.handle(), bytes, path); };
-    if (!fill(put) || !FileCalls::sync(work.handle(), path))
-        return fail(error, QStringLiteral("could not write %1: %2").arg(path, systemError()));
-    if (::fchmod(work.handle(), mode_t(mode)) != 0)
-        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, systemError()));
+    auto work = std::make_unique<WorkFile>(FileCalls::folderOf(path));
+    if (work->handle() < 0)
+        return fail(error, notCreatedBeside(path)), nullptr;
+    const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work->handle(), bytes, path); };
+    if (!fill(put) || !FileCalls::sync(work->handle(), path))
+        return fail(error, QStringLiteral("could not write %1: %2").arg(path, systemError())), nullptr;
+    if (::fchmod(work->handle(), mode_t(mode)) != 0)
+        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, systemError())), nullptr;
+    return work;
+}
+
+bool placed(WorkFile& work, const QString& path, QString* error)
+{
     if (!FileCalls::rename(work.path(), path))
         return fail(error, QStringLiteral("could not replace %1: %2").arg(path, systemError()));
     work.placed();
-    if (!AtomicFile::syncFolder(folder))
+    if (!AtomicFile::syncFolder(FileCalls::folderOf(path)))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
     return true;
+}
+
+template <typename Fill>
+bool replaceWith(const QString& path, uint mode, QString* error, Fill fill)
+{
+    const std::unique_ptr<WorkFile> work = filled(path, mode, error, fill);
+    return work && placed(*work, path, error);
 }
 
 // A replaced or copied file keeps its read, write and execute bits only, as it
@@ -96,19 +111,42 @@ bool AtomicFile::syncFolder(const QString& folder)
 
 bool AtomicFile::write(const QString& path, const QByteArray& data, QString* error)
 {
-    const FileCalls::Status existing = FileCalls::statusOf(path);
-    if (existing.kind == FileCalls::Kind::Folder)
-        return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    const uint mode = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
-    return replaceWith(path, mode, error, [&](const Put& put) { return put(data); });
+    std::optional<Staged> staged = stage(path, data, std::nullopt, error);
+    return staged && staged->place(error);
 }
 
-bool AtomicFile::mayReplace(const QString& path, QString* error)
+struct AtomicFile::Staged::Work {
+    std::unique_ptr<WorkFile> file;
+};
+
+AtomicFile::Staged::Staged(const QString& target, std::unique_ptr<Work> work)
+    : m_target(target), m_work(std::move(work))
 {
-    if (FileCalls::statusOf(path).kind == FileCalls::Kind::Folder)
-        return fail(error, QStringLiteral("%1 is a folder").arg(path));
-    const WorkFile trial(FileCalls::folderOf(path));
-    return trial.handle() >= 0 || fail(error, notCreatedBeside(path));
+}
+AtomicFile::Staged::Staged(Staged&&) noexcept = default;
+AtomicFile::Staged& AtomicFile::Staged::operator=(Staged&&) noexcept = default;
+AtomicFile::Staged::~Staged() = default;
+
+bool AtomicFile::Staged::place(QString* error)
+{
+    if (!m_work)
+        return fail(error, QStringLiteral("%1 was put in place already").arg(m_target));
+    const std::unique_ptr<Work> work = std::move(m_work);
+    return placed(*work->file, m_target, error);
+}
+
+std::optional<AtomicFile::Staged> AtomicFile::stage(const QString& path, const QByteArray& data,
+                                                    std::optional<uint> mode, QString* error)
+{
+    const FileCalls::Status existing = FileCalls::statusOf(path);
+    if (existing.kind == FileCalls::Kind::Folder)
+        return fail(error, QStringLiteral("%1 is a folder").arg(path)), std::nullopt;
+    const uint kept = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
+    std::unique_ptr<WorkFile> work = filled(path, mode.value_or(kept), error,
+                                            [&](const Put& put) { return put(data); });
+    if (!work)
+        return std::nullopt;
+    return Staged(path, std::make_unique<Staged::Work>(Staged::Work{std::move(work)}));
 }
 
 bool AtomicFile::createEmpty(const QString& path, QString* error)

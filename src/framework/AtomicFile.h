@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+#include <optional>
 
 // Whole-file writes that never leave a half-written file behind: the bytes go
 // to a temporary file in the same folder, are flushed to disk, and the
@@ -10,10 +12,33 @@
 // 0600; a replaced file keeps its mode.
 namespace AtomicFile {
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
-// Whether write could replace the file now, asked before a step that cannot be
-// taken back: no folder is in its place and a file can be made beside it (it is
-// removed at once). A disk that fills up meanwhile still fails the write.
-bool mayReplace(const QString& path, QString* error = nullptr);
+
+// A write short of its last step: the new file stands whole and flushed beside its
+// target, under a working name, until place() renames it over the target. Everything
+// but the rename (space, a folder that takes no new file, a folder in the target's
+// place) has failed by then. Dropped unplaced, it leaves nothing beside the target.
+class Staged {
+public:
+    Staged(Staged&&) noexcept;
+    Staged& operator=(Staged&&) noexcept;
+    ~Staged();
+
+    const QString& target() const { return m_target; }
+    // Renames the new file over the target and flushes the folder; once only.
+    bool place(QString* error = nullptr);
+
+private:
+    struct Work;
+    Staged(const QString& target, std::unique_ptr<Work> work);
+    friend std::optional<Staged> stage(const QString&, const QByteArray&, std::optional<uint>, QString*);
+
+    QString m_target;
+    std::unique_ptr<Work> m_work;
+};
+// The mode is the new file's permission bits; by default those write gives it (a
+// replaced file keeps its own, a new one gets 0600).
+std::optional<Staged> stage(const QString& path, const QByteArray& data, std::optional<uint> mode = std::nullopt,
+                            QString* error = nullptr);
 // Copies a regular file's bytes and mode the same way (anything else is refused,
 // never waited on); the target must not exist yet.
 bool copy(const QString& from, const QString& to, QString* error = nullptr);

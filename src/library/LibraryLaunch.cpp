@@ -6,6 +6,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
 #include "library/LibraryRegistration.h"
+#include "library/RegistrationTargets.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
 
@@ -72,10 +73,15 @@ bool launchApplication(class ListWindow& window, FolderItem& application, const 
     }
     if (beforeLaunch)
         beforeLaunch();
-    if (Bundle::launch(application.posixPath(), {}, true))
+    QString why;
+    if (Bundle::launch(application.posixPath(), {}, true, &why)) {
         applyQuitOnSelect(window);
-    else
-        qWarning("%s could not be started", qUtf8Printable(application.posixPath()));
+        return true;
+    }
+    const QString told = RegistrationValues::notStartedMessage(RegistrationValues::applicationOf(creatorCode),
+                                                               RegistrationValues::currentLibrary(creatorCode), why);
+    qWarning("%s could not be started: %s", qUtf8Printable(application.posixPath()), qUtf8Printable(why));
+    MessageBox::show(told);
     return true;
 }
 

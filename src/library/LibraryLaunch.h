@@ -23,8 +23,9 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
 // what failed (tell) and answers whether the library is registered.
 bool registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
 // Whether registerFor can give the application its library; when not, the user
-// is told why (LibraryRegistration::refusal) and the caller leaves every domain
-// and the application as they are.
+// is told why (LibraryRegistration::refusal: every write prepared beside its
+// domain and dropped) and the caller leaves every domain and the application as
+// they are.
 bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode);
 // Shows the failure the registration answers, once; answers whether it registered
 // the library, and so whether the application may be started on it.
@@ -36,7 +37,8 @@ void showStatus(class ListWindow& window, const QString& text);
 // Looks the application up again (asking the user when it is not found) and keeps
 // the answer in `application`; shows the not-found box and answers false when
 // there is none. Otherwise runs beforeLaunch, starts the application in front and
-// applies QuitOnSelect2.
+// applies QuitOnSelect2; an application that cannot be started is told, with the
+// reason and the library that stays registered for it.
 bool launchApplication(class ListWindow& window, FolderItem& application, const QString& creatorCode,
                        const QString& notFoundText, const std::function<void()>& beforeLaunch = {});
 

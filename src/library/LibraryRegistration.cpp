@@ -4,13 +4,10 @@
 #include "core/MainModulePrefs.h"
 #include "framework/FileCalls.h"
 #include "framework/SpecialFolder.h"
-#include "library/AppPreferences.h"
 #include "library/RegistrationTargets.h"
+#include "library/RegistrationWrites.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "mainwindow/ListBox3.h"
-#include "platform/CFPreferencesMBS.h"
-
-#include <functional>
 
 using namespace RegistrationValues;
 
@@ -28,25 +25,21 @@ FolderItem registeredFolder(const FolderItem& library)
     return library && library.isDirectory() ? library : defaultLibrary();
 }
 
-// Runs one write: "" when it reached the disk, else the system's reason.
-QString unwrittenReason(const std::function<bool(QString*)>& write)
+RegistrationWrites::DomainWrite stringWrite(Target target, const QString& key, const QString& value)
 {
-    const FileCalls::FailureWatch watch;
-    QString error;
-    return write(&error) ? QString() : reasonOf(watch, error);
-}
-
-// The write into the application's own domain: not registered when it failed.
-RegistrationOutcome ownDomainWritten(const QString& creatorCode, const FolderItem& library,
-                                     const std::function<bool(QString*)>& write)
-{
-    const QString reason = unwrittenReason(write);
-    if (reason.isEmpty())
-        return {};
-    return {false, notWrittenMessage(applicationOf(creatorCode), library, domainOf(targetOf(creatorCode)), reason)};
+    return {{domainOf(target), {{key, value}}}, value};
 }
 
 } // namespace
+
+// The writes of one registration: the application's own domain first, then the
+// domains beside it.
+struct LibraryRegistration::Plan {
+    QString application;
+    FolderItem folder;
+    QList<RegistrationWrites::DomainWrite> writes;
+    QString sideFailure; // found while planning: a saved copy that cannot stand in
+};
 
 LibraryRegistration::LibraryRegistration(const FolderItem& listFolder, const QStringList& entryNames)
     : m_listFolder(listFolder), m_entryNames(entryNames)
@@ -63,32 +56,50 @@ LibraryRegistration LibraryRegistration::ofLibraryList(const ListBox3& list)
 
 QString LibraryRegistration::refusal(const FolderItem& library, const QString& creatorCode) const
 {
-    const Target target = targetOf(creatorCode);
-    if (target == Target::None || (!library && !App()->validFolder(SpecialFolder::Pictures())))
-        return {};
-    const FolderItem folder = registeredFolder(library);
-    const QString application = applicationOf(creatorCode);
-    for (const Value& value : valuesOf(folder, creatorCode)) {
-        if (!isStorable(value.text, value.applicationID))
-            return notStorableMessage(application, folder, value.applicationID);
-    }
-    return unwritableMessage(application, folder, domainOf(target));
+    const std::optional<Plan> plan = planFor(library, creatorCode);
+    QString refused;
+    if (plan)
+        RegistrationWrites::prepareAll(plan->application, plan->folder, plan->writes, &refused);
+    return refused;
 }
 
-// RootDirectory lands in the form of the library's saved copy when that replaces
-// iPhoto's file first, and in the form iPhoto's file has when it does not.
-QList<LibraryRegistration::Value> LibraryRegistration::valuesOf(const FolderItem& folder,
-                                                                const QString& creatorCode) const
+std::optional<LibraryRegistration::Plan> LibraryRegistration::planFor(const FolderItem& library,
+                                                                      const QString& creatorCode) const
 {
     const Target target = targetOf(creatorCode);
-    const QString value = registerLibraryString(folder, creatorCode);
-    QList<Value> values{{domainOf(target), value}};
-    if (target == Target::IPhoto) {
-        values.append({domainOf(Target::IApps), autoImportPath(value)});
-        if (const FolderItem copy = incomingCopy(folder); copy && copy.exists())
-            values.append({SavedIPhotoPrefs::domainOf(copy), value});
+    if (target == Target::None || (!library && !App()->validFolder(SpecialFolder::Pictures())))
+        return std::nullopt;
+    Plan plan{applicationOf(creatorCode), registeredFolder(library), {}, {}};
+    const QString value = registerLibraryString(plan.folder, creatorCode);
+    switch (target) {
+    case Target::IPhoto: {
+        plan.writes = {stringWrite(target, keyOf(target), value),
+                       stringWrite(Target::IApps, QStringLiteral("iPhotoAutoImportPath"), autoImportPath(value))};
+        // The library's saved copy, with the value in it, replaces iPhoto's file.
+        QString unusable;
+        const FolderItem copy = incomingCopy(plan.folder);
+        if (copy && SavedIPhotoPrefs::standsIn(copy, &unusable))
+            plan.writes.first().request.basedOn = SavedIPhotoPrefs::domainOf(copy);
+        else if (!unusable.isEmpty())
+            plan.sideFailure = partlyWrittenMessage(plan.application, plan.folder,
+                                                    SavedIPhotoPrefs::iPhotoPrefsFile().posixPath(), unusable);
+        break;
     }
-    return values;
+    case Target::IApps: {
+        // The iApps file may carry the Finder lock: it is lifted for the write, and
+        // put back only after an iMovie registration.
+        const bool iMovie = creatorCode.compare(MainModule::iMovieCreatorCode, Qt::CaseInsensitive) == 0;
+        plan.writes = {{{domainOf(target),
+                         {{keyOf(target), QVariantList{value}}},
+                         {},
+                         iMovie ? PreparedDomain::Lock::PutBack : PreparedDomain::Lock::Lifted},
+                        value}};
+        break;
+    }
+    case Target::Aperture: plan.writes = {stringWrite(target, keyOf(target), value)}; break;
+    case Target::None: break;
+    }
+    return plan;
 }
 
 FolderItem LibraryRegistration::incomingCopy(const FolderItem& folder) const
@@ -98,75 +109,43 @@ FolderItem LibraryRegistration::incomingCopy(const FolderItem& folder) const
 
 RegistrationOutcome LibraryRegistration::registerLibrary(const FolderItem& library, const QString& creatorCode)
 {
-    if (!library && !App()->validFolder(SpecialFolder::Pictures()))
+    const std::optional<Plan> plan = planFor(library, creatorCode);
+    if (!plan)
         return {};
-    const QString refused = refusal(library, creatorCode);
-    if (!refused.isEmpty()) {
+    QString refused;
+    std::optional<std::vector<PreparedDomain>> prepared =
+        RegistrationWrites::prepareAll(plan->application, plan->folder, plan->writes, &refused);
+    if (!prepared) {
         qWarning("Library not registered: %s", qUtf8Printable(refused));
         return {false, refused};
     }
-    const FolderItem folder = registeredFolder(library);
-    switch (targetOf(creatorCode)) {
-    case Target::IPhoto: return registerForIPhoto(folder, creatorCode);
-    case Target::IApps: return registerForIApps(folder, creatorCode);
-    case Target::Aperture:
-        return ownDomainWritten(creatorCode, folder, [&](QString* error) {
-            return AppPreferences::setString(domainOf(Target::Aperture), keyOf(Target::Aperture),
-                                             registerLibraryString(folder, creatorCode), error);
-        });
-    case Target::None: break;
-    }
-    return {};
-}
-
-// The order is fixed: the outgoing library's preferences are saved, the incoming
-// library's copy goes in place, and RootDirectory is written last. Only the first
-// file beside the domain that is not written is told.
-RegistrationOutcome LibraryRegistration::registerForIPhoto(const FolderItem& library, const QString& creatorCode) const
-{
     QString sideFailure;
     const auto note = [&](const QString& file, const QString& reason) {
         if (sideFailure.isEmpty() && !reason.isEmpty())
-            sideFailure = partlyWrittenMessage(applicationOf(creatorCode), library, file, reason);
+            sideFailure = partlyWrittenMessage(plan->application, plan->folder, file, reason);
     };
-    if (MainModule::saveIPhotoPrefs) {
+    if (targetOf(creatorCode) == Target::IPhoto && MainModule::saveIPhotoPrefs) {
         const int leaving = currentLibraryIndex(creatorCode);
         if (leaving != -1)
             note(SavedIPhotoPrefs::savedCopy(m_listFolder, m_entryNames[leaving]).posixPath(),
-                 unwrittenReason([&](QString* error) { return saveIPhotoPrefsForRow(leaving, true, error); }));
-        // No copy to put in place is no failure.
-        note(SavedIPhotoPrefs::iPhotoPrefsFile().posixPath(), unwrittenReason([&](QString* error) {
-                 return SavedIPhotoPrefs::restore(incomingCopy(library), error) || error->isEmpty();
-             }));
+                 saveLeavingCopy(leaving));
     }
-    const QString rootDirectory = registerLibraryString(library, creatorCode);
-    const RegistrationOutcome own = ownDomainWritten(creatorCode, library, [&](QString* error) {
-        return AppPreferences::setString(domainOf(Target::IPhoto), keyOf(Target::IPhoto), rootDirectory, error);
-    });
-    if (!own.registered)
-        return own;
-    note(CFPreferencesMBS::domainFile(domainOf(Target::IApps)), unwrittenReason([&](QString* error) {
-             return AppPreferences::setString(domainOf(Target::IApps), QStringLiteral("iPhotoAutoImportPath"),
-                                              autoImportPath(rootDirectory), error);
-         }));
+    if (sideFailure.isEmpty())
+        sideFailure = plan->sideFailure;
+    if (const QString reason = RegistrationWrites::commit(prepared->front()); !reason.isEmpty())
+        return {false, RegistrationWrites::notGiven(plan->application, plan->folder, plan->writes.first(), reason)};
+    for (size_t i = 1; i < prepared->size(); ++i)
+        note((*prepared)[i].file(), RegistrationWrites::commit((*prepared)[i]));
     return {true, sideFailure};
 }
 
-// The iApps file may carry the Finder lock; it is lifted for the write and put
-// back only after an iMovie registration.
-RegistrationOutcome LibraryRegistration::registerForIApps(const FolderItem& library, const QString& creatorCode) const
+// iPhoto's preferences as they are now go into the saved copy of the library being
+// left; "" when written, else the reason.
+QString LibraryRegistration::saveLeavingCopy(int leaving) const
 {
-    const FolderItem file = SpecialFolder::Preferences().child(domainOf(Target::IApps) + QStringLiteral(".plist"));
-    const bool wasLocked = file.isLocked();
-    if (wasLocked)
-        file.setLocked(false);
-    const RegistrationOutcome outcome = ownDomainWritten(creatorCode, library, [&](QString* error) {
-        return AppPreferences::setArray(domainOf(Target::IApps), keyOf(Target::IApps),
-                                        {registerLibraryString(library, creatorCode)}, error);
-    });
-    if (file.exists() && creatorCode.compare(MainModule::iMovieCreatorCode, Qt::CaseInsensitive) == 0)
-        file.setLocked(wasLocked);
-    return outcome;
+    const FileCalls::FailureWatch watch;
+    QString error;
+    return saveIPhotoPrefsForRow(leaving, true, &error) ? QString() : reasonOf(watch, error);
 }
 
 FolderItem LibraryRegistration::currentLibrary(const QString& creatorCode)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class ListBox3;
 
@@ -24,17 +25,21 @@ public:
 
     // A nil library stands for iPhoto's default library, and so does an item that
     // is no existing folder. Nothing is done for an unknown creator code, or for
-    // the default library while the home folder has no "Pictures" folder; nor, with
-    // a warning, when refusal() has a reason, so no domain and no saved copy is
-    // half changed. Not registered: the application's own domain could not be
-    // written. A side write that fails (the auto-import path, a saved copy of
-    // iPhoto's preferences) leaves the library registered, and the answer names it.
+    // the default library while the home folder has no "Pictures" folder.
+    //
+    // Every domain the registration writes is prepared first (RegistrationWrites):
+    // when one cannot be, nothing is written, with a warning, and the answer is not
+    // registered. Then, in a fixed order: the saved copy of the library being left
+    // is refreshed, iPhoto's domain is replaced (by the library's saved copy with
+    // the value in it, when there is one), and the domains beside it are written.
+    // Not registered: the application's own domain could not be put in place. A
+    // side write that fails (the auto-import path, a saved copy of iPhoto's
+    // preferences) leaves the library registered, and the answer names it.
     RegistrationOutcome registerLibrary(const FolderItem& library, const QString& creatorCode) override;
     // What the user is told when the library cannot be registered for the
-    // application, asked before anything is written or quit: a value that the
-    // form of its domain's file cannot hold (for iPhoto, of the saved copy that
-    // would replace it too), or an own domain that cannot be written now. "" when
-    // it can be registered.
+    // application, asked before anything is written or quit: the registration's
+    // writes are prepared, short of putting them in place, and dropped. "" when
+    // every one could be made.
     QString refusal(const FolderItem& library, const QString& creatorCode) const;
     FolderItem currentLibrary(const QString& creatorCode) override;
     // The first row whose entry resolves to the application's current library, or -1.
@@ -54,15 +59,11 @@ public:
     bool saveIPhotoPrefsForRow(int row, bool overwrite, QString* error = nullptr) const;
 
 private:
-    // A value a registration writes, and the domain it goes to.
-    struct Value {
-        QString applicationID;
-        QString text;
-    };
-    QList<Value> valuesOf(const FolderItem& folder, const QString& creatorCode) const;
+    struct Plan;
+    // The writes of a registration; nothing when there is nothing to write.
+    std::optional<Plan> planFor(const FolderItem& library, const QString& creatorCode) const;
     FolderItem incomingCopy(const FolderItem& folder) const;
-    RegistrationOutcome registerForIPhoto(const FolderItem& library, const QString& creatorCode) const;
-    RegistrationOutcome registerForIApps(const FolderItem& library, const QString& creatorCode) const;
+    QString saveLeavingCopy(int leaving) const;
     FolderItem resolvedEntry(const FolderItem& entry) const;
 
     FolderItem m_listFolder;

@@ -42,10 +42,10 @@ QString ListWindow::getAppPrefsString(const QString& appID, const QString& key)
     }
 }
 
-void ListWindow::registerLibrary(const FolderItem& f, const QString& code)
+RegistrationOutcome ListWindow::registerLibrary(const FolderItem& f, const QString& code)
 {
     try {
-        LibraryRegistration::ofLibraryList(*LibraryList()).registerLibrary(f, code);
+        return LibraryRegistration::ofLibraryList(*LibraryList()).registerLibrary(f, code);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.registerLibrary"));
     }

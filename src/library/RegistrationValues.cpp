@@ -143,13 +143,12 @@ QString partlyWrittenMessage(const QString& application, const FolderItem& libra
         .arg(FileName::shown(library.name()), application, FileName::shown(file), reason);
 }
 
-QString unwritableMessage(const QString& application, const FolderItem& library, const QString& applicationID)
+QString notStartedMessage(const QString& application, const FolderItem& library, const QString& reason)
 {
-    const FileCalls::FailureWatch watch;
-    QString error;
-    if (CFPreferencesMBS::mayWrite(applicationID, &error))
-        return {};
-    return notWrittenMessage(application, library, applicationID, reasonOf(watch, error));
+    const QString text = QStringLiteral("%1 could not be started: %2.").arg(application, reason);
+    if (!library)
+        return text;
+    return text + QStringLiteral(" \"%1\" is its library now.").arg(FileName::shown(library.name()));
 }
 
 QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error)

@@ -45,16 +45,17 @@ bool isStorable(const QString& value, const QString& applicationID);
 QString notStorableMessage(const QString& application, const FolderItem& library, const QString& applicationID);
 
 // What the user is told when the application's domain was not written, or cannot
-// be (unwritableMessage): the library, the domain's file and the system's reason.
+// be (RegistrationWrites): the library, the domain's file and the system's reason.
 QString notWrittenMessage(const QString& application, const FolderItem& library, const QString& applicationID,
                           const QString& reason);
 // What the user is told when the application was given the library but a file
 // written beside its domain (another domain, a saved copy) was not.
 QString partlyWrittenMessage(const QString& application, const FolderItem& library, const QString& file,
                              const QString& reason);
-// notWrittenMessage when the domain cannot be written now (CFPreferencesMBS::
-// mayWrite); "" when it can.
-QString unwritableMessage(const QString& application, const FolderItem& library, const QString& applicationID);
+
+// What the user is told when the application could not be started after it was
+// given the library (nil: none to name), which stays its library.
+QString notStartedMessage(const QString& application, const FolderItem& library, const QString& reason);
 
 // The reason a write failed: the system's, when one of the file calls under the
 // watch failed, else the write's own.

@@ -18,12 +18,18 @@ namespace {
 
 using FailureLog::fail;
 
+bool isPropertyList(const FolderItem& file, QString* error)
+{
+    return PropertyList::readFile(file.posixPath()).typeId() == QMetaType::QVariantMap
+        || fail(error, QStringLiteral("%1 is no property list; it is not copied").arg(file.posixPath()));
+}
+
 // Writes the bytes of a readable property list over the destination as one
 // atomic replacement.
 bool copyPropertyList(const FolderItem& from, const FolderItem& to, QString* error)
 {
-    if (PropertyList::readFile(from.posixPath()).typeId() != QMetaType::QVariantMap)
-        return fail(error, QStringLiteral("%1 is no property list; it is not copied").arg(from.posixPath()));
+    if (!isPropertyList(from, error))
+        return false;
     FileLock lock(to.posixPath());
     if (!lock.isHeld())
         return fail(error, QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
@@ -85,6 +91,11 @@ bool save(const FolderItem& copy, const FolderItem& library, bool overwrite, QSt
     const bool written = AppPreferences::setString(domainOf(copy), QStringLiteral("RootDirectory"), rootDirectory,
                                                    copied ? error : nullptr);
     return copied && written;
+}
+
+bool standsIn(const FolderItem& copy, QString* why)
+{
+    return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy) && isPropertyList(copy, why);
 }
 
 bool restore(const FolderItem& copy, QString* error)

@@ -33,6 +33,11 @@ FolderItem savedCopy(const FolderItem& listFolder, const QString& entryName);
 // could not be made or written.
 bool save(const FolderItem& copy, const FolderItem& library, bool overwrite, QString* error = nullptr);
 
+// Whether the copy can stand in for iPhoto's preferences file: false without a
+// reason when there is no copy (none, a folder, an entry's name), and with one in
+// why when it is no property list.
+bool standsIn(const FolderItem& copy, QString* why = nullptr);
+
 // Puts the copy in place of iPhoto's preferences file. False when there is no
 // copy or it could not be put there; iPhoto's file is then as it was, and error
 // says why a copy there was could not be put in place.

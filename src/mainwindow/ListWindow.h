@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct RegistrationOutcome;
+
 class CarbonEvents;
 class ListBox3;
 class MetalButton;
@@ -383,7 +385,8 @@ public:
     QString registerLibraryString(const FolderItem& f, const QString& code);
     bool setAppPrefsString(const QString& appID, const QString& key, const QString& value);
     QString getAppPrefsString(const QString& appID, const QString& key);
-    void registerLibrary(const FolderItem& f, const QString& code);
+    // Whether the library was registered, and what the user is to be told.
+    RegistrationOutcome registerLibrary(const FolderItem& f, const QString& code);
     QStringList getAppPrefsArray(const QString& appID, const QString& key);
     bool setAppPrefsArray(const QString& appID, const QString& key, const QStringList& values);
 

@@ -184,7 +184,7 @@ QString findByIdentifier(const QString& wanted)
     return findFirst([&](const QString& bundle) { return identifier(bundle) == wanted; });
 }
 
-bool launch(const QString& bundle, const QStringList& documents, bool activate)
+bool launch(const QString& bundle, const QStringList& documents, bool activate, QString* why)
 {
     if (documents.isEmpty() && ProcessList::isBundleRunning(bundle)) {
         if (activate)
@@ -192,7 +192,12 @@ bool launch(const QString& bundle, const QStringList& documents, bool activate)
         return true;
     }
     const QString program = executable(bundle);
-    return !program.isEmpty() && ProcessList::startDetached(program, documents);
+    if (program.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("its bundle holds no program to start");
+        return false;
+    }
+    return ProcessList::startDetached(program, documents, why);
 }
 
 }

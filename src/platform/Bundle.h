@@ -39,7 +39,8 @@ QString findByIdentifier(const QString& identifier);
 
 // Starts the bundle's executable with the documents as arguments. Without
 // documents, an application that runs already is only brought to the front (when
-// activate is set). Answers whether it was started or found running.
-bool launch(const QString& bundle, const QStringList& documents = {}, bool activate = true);
+// activate is set). Answers whether it was started or found running; when not,
+// why holds the reason.
+bool launch(const QString& bundle, const QStringList& documents = {}, bool activate = true, QString* why = nullptr);
 
 }

@@ -1,15 +1,12 @@
 // The name is kept as the design gives it.
 #include "platform/CFPreferencesMBS.h"
 
-#include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
-#include "platform/FileLock.h"
+#include "platform/PreparedDomain.h"
 #include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QHash>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -52,71 +49,12 @@ std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Forma
     return root.toMap();
 }
 
-// The reason goes to the warning log and to the caller that asks for it.
-struct Failure {
-    const QString& path;
-    QString* error;
-
-    bool operator()(const QString& why) const
-    {
-        qWarning("Preferences %s not written: %s", qUtf8Printable(path), qUtf8Printable(why));
-        if (error)
-            *error = why;
-        return false;
-    }
-};
-
-const QString unreadable = QStringLiteral("the file holds no readable property list");
-
-bool writeChanges(const QString& path, const QVariantMap& changes, QString* error)
-{
-    const Failure fail{path, error};
-    if (!FileCalls::makeFolders(FileCalls::folderOf(path)))
-        return fail(QStringLiteral("its folder cannot be made"));
-    FileLock lock(path);
-    if (!lock.isHeld())
-        return fail(QStringLiteral("another program holds its lock"));
-    const FileCalls::Status status = FileCalls::statusOf(path);
-    // The Finder lock flag: a file without the user-write bit is not to be changed.
-    if (status.kind != FileCalls::Kind::Missing && !(status.mode & S_IWUSR))
-        return fail(QStringLiteral("the file is locked"));
-    PropertyList::Format format = PropertyList::Format::Binary;
-    std::optional<QVariantMap> values = storedValues(path, &format);
-    if (!values) // never overwrite a file we cannot read back
-        return fail(unreadable);
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it) {
-        if (it.value().isValid())
-            values->insert(it.key(), it.value());
-        else
-            values->remove(it.key());
-    }
-    QString why;
-    const QByteArray data = PropertyList::serialize(*values, format, &why);
-    if (data.isEmpty())
-        return fail(why);
-    return AtomicFile::write(path, data, error); // which says why it failed
-}
-
 QString noFile(const QString& applicationID)
 {
     return QStringLiteral("%1 names no preferences file").arg(applicationID);
 }
 
 } // namespace
-
-bool CFPreferencesMBS::mayWrite(const QString& applicationID, QString* error)
-{
-    const QString path = domainFile(applicationID);
-    if (path.isEmpty()) {
-        if (error)
-            *error = noFile(applicationID);
-        return false;
-    }
-    if (!storedValues(path, nullptr))
-        return Failure{path, error}(unreadable);
-    return FileCalls::kindOf(FileCalls::folderOf(path)) == FileCalls::Kind::Missing
-        || AtomicFile::mayReplace(path, error);
-}
 
 PropertyList::Format CFPreferencesMBS::formatOf(const QString& applicationID)
 {
@@ -163,5 +101,8 @@ bool CFPreferencesMBS::AppSynchronize(const QString& applicationID, QString* err
     }
     // A failed write drops its changes: the domain stays as it is on disk.
     const QVariantMap changes = pendingChanges().take(applicationID);
-    return changes.isEmpty() || writeChanges(path, changes, error);
+    if (changes.isEmpty())
+        return true;
+    std::optional<PreparedDomain> prepared = PreparedDomain::prepare({applicationID, changes}, error);
+    return prepared && prepared->commit(error);
 }

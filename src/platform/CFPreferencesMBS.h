@@ -13,7 +13,8 @@
 //
 // SetAppValue keeps a change pending in this process; AppSynchronize writes the
 // pending changes of a domain and answers true only once they are on disk (else
-// error, when given, holds why, and the changes are dropped). A
+// error, when given, holds why, and the changes are dropped). The write is
+// PreparedDomain's, which a caller uses itself to know first that it will succeed. A
 // value is a QVariant of the PropertyList value model; an invalid QVariant
 // removes the key.
 class CFPreferencesMBS {
@@ -23,12 +24,6 @@ public:
     static QVariant CopyAppValue(const QString& key, const QString& applicationID);
     static bool AppSynchronize(const QString& applicationID, QString* error = nullptr);
 
-    // Whether a synchronize could write the domain now, asked before a step that
-    // cannot be taken back: the file holds a readable property list (or nothing)
-    // and can be replaced (AtomicFile::mayReplace). The Finder lock flag is left to
-    // the write, since a caller may lift it first; a missing folder to the write,
-    // which makes it.
-    static bool mayWrite(const QString& applicationID, QString* error = nullptr);
     // The form a write gives the domain's file: the form it has, binary for a new one.
     static PropertyList::Format formatOf(const QString& applicationID);
 

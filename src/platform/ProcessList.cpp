@@ -292,7 +292,7 @@ bool isBundleRunning(const QString& bundle)
     return !processesOfBundle(bundle).isEmpty();
 }
 
-bool startDetached(const QString& program, const QStringList& arguments)
+bool startDetached(const QString& program, const QStringList& arguments, QString* why)
 {
     QProcess process;
     process.setProgram(program);
@@ -303,6 +303,8 @@ bool startDetached(const QString& program, const QStringList& arguments)
     process.setStandardErrorFile(QProcess::nullDevice());
     const bool started = process.startDetached();
     forgetReadings();
+    if (!started && why)
+        *why = process.errorString();
     return started;
 }
 

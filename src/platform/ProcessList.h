@@ -96,8 +96,8 @@ private:
 
 // Starts a program on its own, with no standard channels and the home folder as
 // its working folder, as a desktop start gives an application. Answers whether it
-// started.
-bool startDetached(const QString& program, const QStringList& arguments);
+// started; when not, why holds the system's reason.
+bool startDetached(const QString& program, const QStringList& arguments, QString* why = nullptr);
 
 // Asks each process to quit (SIGTERM), an ordinary request it may delay or refuse.
 // Answers true when every request was sent, which includes having none to send.

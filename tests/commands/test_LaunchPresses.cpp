@@ -3,22 +3,29 @@
 // it quits and starts, and which library iPhoto's domain names afterwards (read with
 // python3's plistlib), also as the stub read it when it started.
 #include "../library/RegistrationFixture.h"
+#include "DomainFaults.h"
 #include "StubBundles.h"
 
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
+#include "platform/Bundle.h"
+#include "platform/PropertyList.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTextEdit>
 #include <QTimer>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace MainModule;
 
@@ -46,6 +53,7 @@ protected:
     void TearDown() override
     {
         killStubs(iPhoto);
+        FileCalls::setFault({});
         Clock::setFakeDelay({});
         Beep::setHook(m_oldBeep);
         OnSelect = 1;
@@ -160,6 +168,94 @@ TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)
             EXPECT_EQ(values.value(at++), expected) << c.what << ": the domain as iPhoto read it when it started";
         }
     }
+}
+
+// A domain whose new file cannot be made is found before the running iPhoto is
+// asked anything or quit: it keeps running on its library, nothing is started or
+// written, and the user is told the application, the file and the reason.
+TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
+{
+    const QString file = domainFile("com.apple.iPhoto");
+    const QString preferences = FileCalls::folderOf(file);
+    for (const DomainFault& fault : domainFaults(file)) {
+        for (const int onSelect : {1, 2}) {
+            SCOPED_TRACE(std::string(fault.what) + ", OnSelect " + std::to_string(onSelect));
+            killStubs(iPhoto);
+            ::chmod(QFile::encodeName(file).constData(), 0600);
+            window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
+            ASSERT_TRUE(startStub(iPhoto, {}));
+            window->RefreshList("Lib", false, false);
+            window->SelectMB()->disabled = false;
+            OnSelect = onSelect;
+            KeyState::setFake(Qt::NoModifier);
+            messages.clear();
+            question.clear();
+            answerQuestion(OK);
+            fault.make();
+            const QByteArray before = contentsOf(file);
+            const QStringList beside = listing(preferences);
+            const qsizetype launches = stubLaunches(iPhoto).size();
+
+            window->SelectMB_Action();
+            FileCalls::setFault({});
+
+            EXPECT_EQ(question, "") << "not even asked";
+            EXPECT_EQ(stubQuitRequests(iPhoto), 0) << "the running iPhoto keeps running";
+            EXPECT_EQ(stubLaunches(iPhoto).size(), launches);
+            EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Lib\": \"%1\" could not be written: %2.")
+                                                .arg(file, fault.reason)});
+            EXPECT_EQ(contentsOf(file), before);
+            EXPECT_EQ(listing(preferences), beside) << "nothing left beside the domain";
+        }
+    }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+}
+
+// A domain that is a symbolic link keeps it: the file it leads to takes the library.
+TEST_F(LaunchPresses, ALinkedDomainKeepsItsLinkAndItsTargetTakesTheLibrary)
+{
+    const QString file = domainFile("com.apple.iPhoto");
+    const QString target =
+        writeFile("dotfiles/iphoto.plist",
+                  PropertyList::serialize(QVariantMap{{"RootDirectory", libraries.value("Other")}, {"Setting", "kept"}},
+                                          PropertyList::Format::XML));
+    makeDir("Library/Preferences");
+    QFile::remove(file);
+    ASSERT_EQ(::symlink("../../dotfiles/iphoto.plist", QFile::encodeName(file).constData()), 0);
+    window->RefreshList("Lib", false, false);
+    window->SelectMB()->disabled = false;
+    KeyState::setFake(Qt::NoModifier);
+
+    window->SelectMB_Action();
+
+    EXPECT_TRUE(waitUntil([&] { return stubLaunches(iPhoto).size() == 1; }));
+    EXPECT_EQ(FileCalls::kindOf(file), FileCalls::Kind::Link);
+    EXPECT_EQ(FileCalls::linkTarget(file), target);
+    EXPECT_EQ(plistlib({{target, "RootDirectory"}, {target, "Setting"}}).mid(0, 2),
+              (QStringList{json(libraries.value("Lib")), json("kept")}));
+    EXPECT_EQ(listing(FileCalls::folderOf(target)), QStringList{"iphoto.plist"});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+}
+
+// An iPhoto that cannot be started is told, with the reason; the library it was
+// given stays registered, and the text says so.
+TEST_F(LaunchPresses, AnApplicationThatCannotStartIsTold)
+{
+    const QString program = Bundle::executable(iPhoto);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0644), 0);
+    window->RefreshList("Lib", false, false);
+    window->SelectMB()->disabled = false;
+    KeyState::setFake(Qt::NoModifier);
+
+    window->SelectMB_Action();
+
+    ::chmod(QFile::encodeName(program).constData(), 0755);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("iPhoto could not be started: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Permission denied")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(". \"Lib\" is its library now.")) << messages[0].toStdString();
+    EXPECT_EQ(plistlib(domainFile("com.apple.iPhoto"), "RootDirectory"), json(libraries.value("Lib")));
+    EXPECT_TRUE(stubLaunches(iPhoto).isEmpty());
 }
 
 } // namespace

@@ -425,7 +425,16 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
          0,
          EACCES,
          {Call::Create, Call::Write}},
-        {"disk full: quit, not started", true, 300, alias, Outcome::NotWritten, "/old", 0, ENOSPC, {Call::Write}},
+        {"disk full: iPhoto left running", true, 0, alias, Outcome::Refused, "/old", 0, ENOSPC, {Call::Write}},
+        {"the new file not put in place after the quit: not started",
+         true,
+         300,
+         alias,
+         Outcome::NotWritten,
+         "/old",
+         0,
+         ENOSPC,
+         {Call::Rename}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

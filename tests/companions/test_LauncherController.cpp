@@ -1,6 +1,7 @@
 // The launcher's decisions and its password window, in process, with a stub iPhoto.
 #include "../locking/Version1Record.h"
 #include "CompanionFixture.h"
+#include "DomainFaults.h"
 #include "StubBundles.h"
 #include "companions/core/AppControl.h"
 #include "companions/core/CurrentLibraries.h"
@@ -12,6 +13,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Sound.h"
 #include "locking/PasswordRecord.h"
+#include "platform/Bundle.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <cerrno>
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -274,52 +277,62 @@ TEST_F(LauncherControllerTest, ALibraryWhosePathIsNoText)
     ::rmdir(folder.constData());
 }
 
-// A domain that cannot be written starts nothing and says why: a folder that
-// refuses new files is found before iPhoto is asked to quit, a disk that fills up
-// during the write after.
+// A domain that cannot take the library starts nothing and says why, and every
+// cause is found before the running iPhoto is asked to quit.
 TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
 {
     const QString preferences = home() + "/Library/Preferences";
+    const QString file = preferences + "/com.apple.iPhoto.plist";
     const QString other = makeDir("Pictures/Other");
     QStringList messages;
     const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-    const struct {
-        const char* what;
-        int error;
-        QList<FileCalls::Call> calls;
-        bool quitFirst;
-    } cases[] = {
-        {"read-only preferences folder", EACCES, {FileCalls::Call::Create, FileCalls::Call::Write}, false},
-        {"disk full", ENOSPC, {FileCalls::Call::Write}, true},
-    };
-    for (const auto& c : cases) {
+    for (const DomainFault& c : domainFaults(file)) {
         SCOPED_TRACE(c.what);
         QDir(home() + "/Launchers").removeRecursively();
         killStubs(iPhoto);
         QFile::remove(iPhoto + "/Contents/Resources/launches.log");
         messages.clear();
         const LauncherBundle bundle = launcher();
+        ::chmod(QFile::encodeName(file).constData(), 0600);
         setRootDirectory(other);
         ASSERT_TRUE(startStub(iPhoto, {}));
-        const QByteArray before = contentsOf(preferences + "/com.apple.iPhoto.plist");
-        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
-            return c.calls.contains(call) && FileCalls::folderOf(path) == preferences ? c.error : 0;
-        });
+        c.make();
+        const QByteArray before = contentsOf(file);
+        const QStringList beside = listing(preferences);
 
         LauncherController controller(bundle);
         QSignalSpy quit(&controller, &LauncherController::quitRequested);
         controller.applicationDidFinishLaunching();
         FileCalls::setFault({});
 
-        EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Trip\": \"%1/com.apple.iPhoto.plist\" could "
-                                                "not be written: %2.")
-                                            .arg(preferences, qt_error_string(c.error))});
+        EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Trip\": \"%1\" could not be written: %2.")
+                                            .arg(file, c.reason)});
         EXPECT_EQ(quit.size(), 1);
-        EXPECT_EQ(stubQuitRequests(iPhoto), c.quitFirst ? 1 : 0);
-        EXPECT_EQ(contentsOf(preferences + "/com.apple.iPhoto.plist"), before);
+        EXPECT_EQ(stubQuitRequests(iPhoto), 0) << "the running iPhoto is left alone";
+        EXPECT_EQ(contentsOf(file), before);
+        EXPECT_EQ(listing(preferences), beside) << "nothing left beside the domain";
         EXPECT_EQ(iPhotoLaunches(), 1) << "only the test's own start";
     }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
     MessageBox::setHook(oldHook);
+}
+
+// An iPhoto that cannot be started is told; the library stays iPhoto's.
+TEST_F(LauncherControllerTest, AnIPhotoThatCannotStartIsTold)
+{
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    const QString program = Bundle::executable(iPhoto);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0644), 0);
+    LauncherController controller(launcher());
+    controller.applicationDidFinishLaunching();
+    ::chmod(QFile::encodeName(program).constData(), 0755);
+    MessageBox::setHook(oldHook);
+
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("iPhoto could not be started: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(". \"Trip\" is its library now.")) << messages[0].toStdString();
+    EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), libraryPath);
 }
 
 // The library goes while the password window is open: the right password then

@@ -14,6 +14,7 @@
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
 #include "libinfo/AlbumDataLoad.h"
+#include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -172,6 +173,54 @@ TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
         EXPECT_EQ(logged.size(), c.box ? 0 : 1) << c.what << qPrintable(warnings.join('\n'));
         QDir(prefsPath()).removeRecursively();
     }
+}
+
+// A password-protected library that is still iPhoto's is taken off at the quit;
+// when iPhoto's domain cannot take the default library, the quit's own box says
+// so, as it says that the preferences could not be saved.
+TEST_F(QuitTest, ARegistrationThatFailsAtTheQuitIsTold)
+{
+    const QString file = home() + "/Library/Preferences/com.apple.iPhoto.plist";
+    makeDir("Pictures/iPhoto Library");
+    const QString secret = makeDir("Libraries/Secret");
+    const FolderItem entry = App()->MakeAlias(FolderItem(secret), App()->ListFolder);
+    ASSERT_EQ(entry.name(), "Secret");
+    entry.createResourceFork()->addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500);
+    const struct {
+        const char* what;
+        QByteArray domain;
+        mode_t mode;
+        const char* reason;
+    } cases[] = {
+        {"locked", "<plist><dict><key>RootDirectory</key><string>" + secret.toUtf8() + "</string></dict></plist>", 0444,
+         "the file is locked"},
+        {"another key holds what XML cannot carry",
+         "<plist><dict><key>RootDirectory</key><string>" + secret.toUtf8()
+             + "</string><key>Note</key><string>a&#1;b</string></dict></plist>",
+         0600, "a string holds a character an XML property list cannot carry"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        App()->QuittingNow = false;
+        ::chmod(QFile::encodeName(file).constData(), 0600);
+        writeFile("Library/Preferences/com.apple.iPhoto.plist", c.domain);
+        ::chmod(QFile::encodeName(file).constData(), c.mode);
+        {
+            const ModalCloser closer;
+            App()->Open();
+        }
+        ListWindow()->RefreshList("", false, false);
+        const ListBox3* rows = ListWindow()->LibraryList();
+        ASSERT_EQ(rows->ListCount(), 1);
+        ASSERT_NE(rows->Cell(0, 3), "") << "the row has its password";
+        messages.clear();
+        EXPECT_EQ(runLoop([] { App()->FileQuit(); }), 0);
+        EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"iPhoto Library\": \"%1\" could not be "
+                                                "written: %2.")
+                                            .arg(file, c.reason)});
+        EXPECT_EQ(contentsOf(file), c.domain);
+    }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
 }
 
 // A quit request while a warning dialog waits for an answer ends the dialog with

@@ -11,6 +11,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
+#include "core/QuitRegistration.h"
 #include "framework/Beep.h"
 #include "framework/KeyState.h"
 #include "mainwindow/ListBox3.h"

@@ -3,6 +3,7 @@
 #include "StubBundles.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/QuitRegistration.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
 #include "framework/Picture.h"

@@ -181,8 +181,8 @@ TEST_F(ListWindowLaunch, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
 
 // An application whose domain cannot be written is neither quit nor started, and
 // the user is told the application, the file and the system's reason. A folder
-// that refuses new files is found before iPhoto is asked to quit; a disk that
-// fills up during the write stops the start all the same.
+// that refuses new files and a full disk are both found before a register-only
+// request asks iPhoto to quit (the launch button's own quit: LaunchPresses).
 TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
 {
     supressTipRegisterQuit = true;
@@ -204,10 +204,9 @@ TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
         const char* what;
         int error;
         QList<FileCalls::Call> calls;
-        bool quitFirst; // found only once the write runs, after the quit of a register-only request
     } faults[] = {
-        {"read-only folder", EACCES, {FileCalls::Call::Create, FileCalls::Call::Write}, false},
-        {"disk full", ENOSPC, {FileCalls::Call::Write, FileCalls::Call::Sync}, true},
+        {"read-only folder", EACCES, {FileCalls::Call::Create, FileCalls::Call::Write}},
+        {"disk full", ENOSPC, {FileCalls::Call::Write, FileCalls::Call::Sync}},
     };
     const struct {
         const char* what;
@@ -243,16 +242,15 @@ TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
             EXPECT_EQ(domainsAndCopies(), before);
             EXPECT_FALSE(window->WarningST()->isVisibleTo(window)) << "nothing is said to be registered";
             EXPECT_EQ(stubLaunches(l.bundle).size(), started) << "nothing started";
-            if (!fault.quitFirst || !l.command) {
-                EXPECT_EQ(stubQuitRequests(l.bundle), 0) << "nothing quit";
-            }
+            EXPECT_EQ(stubQuitRequests(l.bundle), 0) << "nothing quit";
             killStubs(l.bundle);
         }
     }
 }
 
 // The library is iPhoto's once RootDirectory is written: a write beside it that
-// fails (here the auto-import path) is told once, and iPhoto starts all the same.
+// fails as it is put in place (here the auto-import path, after iPhoto's own file)
+// is told once, and iPhoto starts all the same.
 TEST_F(ListWindowLaunch, AFailedWriteBesideTheDomainIsToldAndTheLaunchGoesOn)
 {
     iPhotoCreatorCode = uniqueCreatorCode();
@@ -262,8 +260,10 @@ TEST_F(ListWindowLaunch, AFailedWriteBesideTheDomainIsToldAndTheLaunchGoesOn)
     window->LibraryList()->setListIndex(0);
     KeyState::setFake(Qt::NoModifier);
     const QString iApps = domainFile("com.apple.iApps");
+    int renames = 0;
     FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
-        return call == FileCalls::Call::Write && path == iApps ? EIO : 0;
+        const bool beside = call == FileCalls::Call::Rename && FileCalls::folderOf(path) == FileCalls::folderOf(iApps);
+        return beside && ++renames == 2 ? EIO : 0;
     });
     window->LaunchiPhoto(2);
     FileCalls::setFault({});

@@ -388,7 +388,8 @@ TEST_F(Registration, APathThatIsNoTextChangesNoDomain)
 
 // A control character is text, which the binary form holds and the XML form does
 // not: each value is asked against the form of the file it goes to, before
-// anything is written, the saved copy that would replace iPhoto's file included.
+// anything is written, the saved copy that would replace iPhoto's file included
+// (whose form is then the one the new file takes).
 TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
 {
     saveIPhotoPrefs = true;
@@ -410,21 +411,26 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
         const char* what;
         QString xmlFile;
         const char* code;
-        QString refusal; // "": the value fits
+        QString refusal;  // "": the value fits
+        bool copy = true; // false: the library has no saved copy
     } cases[] = {
-        {"iPhoto's own file", domainFile("com.apple.iPhoto"), "iPho", refused.arg("iPhoto")},
+        {"iPhoto's own file, no saved copy", domainFile("com.apple.iPhoto"), "iPho", refused.arg("iPhoto"), false},
         {"the iApps' file, for iPhoto's auto-import path", domainFile("com.apple.iApps"), "iPho",
          refused.arg("iPhoto")},
         {"the saved copy that replaces iPhoto's file", listFolder.posixPath() + "/Odd.plist", "iPho",
          refused.arg("iPhoto")},
         {"Aperture's file", domainFile("com.apple.Aperture"), "fstp", refused.arg("Aperture")},
         {"the iApps' file, whose URL escapes the character", domainFile("com.apple.iApps"), "spls", ""},
+        {"iPhoto's own file, which the saved copy replaces", domainFile("com.apple.iPhoto"), "iPho", ""},
     };
+    const QString copy = listFolder.posixPath() + "/Odd.plist", aside = home() + "/Odd.plist";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         convert(c.xmlFile, PropertyList::Format::XML);
+        if (!c.copy)
+            ASSERT_TRUE(QFile::rename(copy, aside));
         const QMap<QString, QByteArray> before = domainsAndCopies();
-        ASSERT_EQ(before.size(), 5) << "three domains and two saved copies";
+        ASSERT_EQ(before.size(), c.copy ? 5 : 4) << "three domains and the saved copies";
         EXPECT_EQ(registrar.refusal(odd, c.code), c.refusal);
         const RegistrationOutcome outcome = registrar.registerLibrary(odd, c.code);
         EXPECT_EQ(outcome.registered, c.refusal.isEmpty());
@@ -434,6 +440,8 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
         } else {
             EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
         }
+        if (!c.copy)
+            ASSERT_TRUE(QFile::rename(aside, copy));
         convert(c.xmlFile, PropertyList::Format::Binary);
     }
 
@@ -445,9 +453,10 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
     EXPECT_EQ(registrar.currentLibrary("iPho"), odd);
 }
 
-// A write beside iPhoto's domain that fails leaves the library registered, and the
-// answer names the file and the system's reason; the domain's own write failing
-// answers not registered, and the auto-import path is then not written.
+// A write beside iPhoto's domain that fails as its file is put in place (after the
+// preparation found nothing wrong) leaves the library registered, and the answer
+// names the file and the system's reason; the domain's own write failing answers
+// not registered, and the auto-import path is then not written.
 TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
 {
     saveIPhotoPrefs = true;
@@ -459,23 +468,27 @@ TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
     const struct {
         const char* what;
         QString failing; // the file whose replacement fails
+        int renamed;     // its replacement is this rename in its folder: iPhoto's file goes first
         bool registered;
         QString failure;
     } cases[] = {
-        {"the auto-import path", iApps, true,
+        {"the auto-import path", iApps, 2, true,
          "\"Coming\" is iPhoto's library now, but \"" + iApps + "\" could not be written: No space left on device."},
-        {"the saved copy of the library left", leavingCopy, true,
+        {"the saved copy of the library left", leavingCopy, 1, true,
          "\"Coming\" is iPhoto's library now, but \"" + leavingCopy
              + "\" could not be written: No space left on device."},
-        {"iPhoto's own domain", iPhotoFile, false,
+        {"iPhoto's own domain", iPhotoFile, 1, false,
          "iPhoto cannot be given \"Coming\": \"" + iPhotoFile + "\" could not be written: No space left on device."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         registrar.registerLibrary(leaving, "iPho");
         store("com.apple.iApps", "iPhotoAutoImportPath", "before");
-        FileCalls::setFault([&c](FileCalls::Call call, const QString& path) {
-            return call == FileCalls::Call::Write && path == c.failing ? ENOSPC : 0;
+        int renames = 0;
+        FileCalls::setFault([&c, &renames](FileCalls::Call call, const QString& path) {
+            const bool inFolder = call == FileCalls::Call::Rename
+                               && FileCalls::folderOf(path) == FileCalls::folderOf(c.failing);
+            return inFolder && ++renames == c.renamed ? ENOSPC : 0;
         });
         const RegistrationOutcome outcome = registrar.registerLibrary(coming, "iPho");
         FileCalls::setFault({});

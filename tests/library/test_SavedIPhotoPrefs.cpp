@@ -126,11 +126,12 @@ TEST_F(SavedIPhotoPrefsTest, RegisteringSwapsTheCopiesInTheirOrder)
         bool locked;           // iPhoto's preferences file
         const char* setting;   // in iPhoto's file afterwards
         QString root;          // RootDirectory of iPhoto's file afterwards
+        bool leavingSaved;     // false: refused before anything was written
     } cases[] = {
-        {"copy put in place", prefs("coming's", "/stale"), false, "coming's", coming.posixPath()},
-        {"no copy", {}, false, "leaving's", coming.posixPath()},
-        {"unreadable copy", "garbage", false, "leaving's", coming.posixPath()},
-        {"locked iPhoto file", prefs("coming's", "/stale"), true, "leaving's", leaving.posixPath()},
+        {"copy put in place", prefs("coming's", "/stale"), false, "coming's", coming.posixPath(), true},
+        {"no copy", {}, false, "leaving's", coming.posixPath(), true},
+        {"unreadable copy", "garbage", false, "leaving's", coming.posixPath(), true},
+        {"locked iPhoto file", prefs("coming's", "/stale"), true, "leaving's", leaving.posixPath(), false},
     };
     saveIPhotoPrefs = true;
     QList<std::pair<QString, QString>> lookups;
@@ -145,17 +146,23 @@ TEST_F(SavedIPhotoPrefsTest, RegisteringSwapsTheCopiesInTheirOrder)
             QFile::setPermissions(iPhotoPrefs(), QFile::ReadOwner);
         registration({"Coming", "Leaving"}).registerLibrary(coming, "iPho");
         const QString after = snapshot(iPhotoPrefs());
-        const QString saved = snapshot(copyOf("Leaving"));
-        lookups << std::pair{after, QStringLiteral("Setting")} << std::pair{after, QStringLiteral("RootDirectory")}
-                << std::pair{saved, QStringLiteral("Setting")} << std::pair{saved, QStringLiteral("RootDirectory")};
+        lookups << std::pair{after, QStringLiteral("Setting")} << std::pair{after, QStringLiteral("RootDirectory")};
+        if (c.leavingSaved) {
+            const QString saved = snapshot(copyOf("Leaving"));
+            lookups << std::pair{saved, QStringLiteral("Setting")} << std::pair{saved, QStringLiteral("RootDirectory")};
+        } else {
+            EXPECT_FALSE(QFile::exists(copyOf("Leaving"))) << c.what;
+        }
     }
     QFile::setPermissions(iPhotoPrefs(), QFile::ReadOwner | QFile::WriteOwner);
     const QStringList stored = plistlib(lookups);
-    for (int i = 0; i < int(std::size(cases)); ++i) {
-        const auto& c = cases[i];
-        EXPECT_EQ(stored.mid(4 * i, 4), (QStringList{json(QString::fromLatin1(c.setting)), json(c.root),
-                                                     json(QStringLiteral("leaving's")), json(leaving.posixPath())}))
-            << c.what;
+    qsizetype at = 0;
+    for (const auto& c : cases) {
+        const QStringList saved{json(QStringLiteral("leaving's")), json(leaving.posixPath())};
+        const QStringList expected = QStringList{json(QString::fromLatin1(c.setting)), json(c.root)}
+                                   + (c.leavingSaved ? saved : QStringList());
+        EXPECT_EQ(stored.mid(at, expected.size()), expected) << c.what;
+        at += expected.size();
     }
 }
 

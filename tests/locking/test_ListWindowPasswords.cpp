@@ -13,6 +13,7 @@
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
 #include "core/PrefsWindows.h"
+#include "core/QuitRegistration.h"
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
 #include "framework/FileName.h"

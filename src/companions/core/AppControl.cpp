@@ -34,9 +34,9 @@ bool quitAndWait(const QString& name, int limitMs, QList<qint64>* asked)
     return ProcessList::waitUntilGone([&name] { return isAppRunning(name); }, limitMs);
 }
 
-bool launchAppAtPath(const QString& bundlePath)
+bool launchAppAtPath(const QString& bundlePath, QString* why)
 {
-    return !bundlePath.isEmpty() && Bundle::launch(bundlePath);
+    return !bundlePath.isEmpty() && Bundle::launch(bundlePath, {}, true, why);
 }
 
 void activateApp(const QString& bundlePath)

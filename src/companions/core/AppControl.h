@@ -27,8 +27,9 @@ bool quitNamedApp(const QString& name, QList<qint64>* asked = nullptr);
 // the caller then writes and launches nothing.
 bool quitAndWait(const QString& name, int limitMs = quitWaitLimitMs, QList<qint64>* asked = nullptr);
 
-// Starts the bundle, or brings it to the front when it runs already.
-bool launchAppAtPath(const QString& bundlePath);
+// Starts the bundle, or brings it to the front when it runs already; when it
+// cannot, why holds the reason.
+bool launchAppAtPath(const QString& bundlePath, QString* why = nullptr);
 
 // Brings the bundle's running application to the front; nothing when it does not run.
 void activateApp(const QString& bundlePath);

@@ -1,8 +1,7 @@
 #include "companions/core/CurrentLibraries.h"
 
-#include "framework/FileCalls.h"
-#include "library/AppPreferences.h"
 #include "library/RegistrationValues.h"
+#include "library/RegistrationWrites.h"
 
 
 using RegistrationValues::Target;
@@ -19,21 +18,18 @@ QString current(Target target)
 
 const QString iPhoto = QStringLiteral("iPhoto");
 
-// Writes the target's value (a string, or an array of strings); when it does not
-// reach the disk, error holds what the user is told.
-bool written(const QString& application, const FolderItem& library, Target target, const QVariant& value,
-             QString* error)
+RegistrationWrites::DomainWrite iPhotoWrite(const QString& value)
 {
-    const QString domain = RegistrationValues::domainOf(target), key = RegistrationValues::keyOf(target);
-    const FileCalls::FailureWatch watch;
-    QString why;
-    const bool done = value.typeId() == QMetaType::QStringList
-                        ? AppPreferences::setArray(domain, key, value.toStringList(), &why)
-                        : AppPreferences::setString(domain, key, value.toString(), &why);
-    if (!done && error)
-        *error = RegistrationValues::notWrittenMessage(application, library, domain,
-                                                       RegistrationValues::reasonOf(watch, why));
-    return done;
+    return {{RegistrationValues::domainOf(Target::IPhoto), {{RegistrationValues::keyOf(Target::IPhoto), value}}},
+            value};
+}
+
+// "" when written, else what the user is told.
+bool answer(const QString& failure, QString* error)
+{
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 } // namespace
@@ -57,28 +53,18 @@ QString iPhotoRefusal(const QString& libraryPath)
 {
     if (libraryPath.isEmpty())
         return {};
-    const FolderItem library(libraryPath);
-    const QString domain = RegistrationValues::domainOf(Target::IPhoto);
-    const QString value = RegistrationValues::registerLibraryString(library, Target::IPhoto);
-    if (!RegistrationValues::isStorable(value, domain))
-        return RegistrationValues::notStorableMessage(iPhoto, FolderItem(value), domain);
-    return RegistrationValues::unwritableMessage(iPhoto, FolderItem(value), domain);
+    const QString value = RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto);
+    QString refused;
+    RegistrationWrites::prepareAll(iPhoto, FolderItem(value), {iPhotoWrite(value)}, &refused);
+    return refused;
 }
 
 bool setCurrentiPhotoLibrary(const QString& libraryPath, QString* error)
 {
     if (libraryPath.isEmpty())
         return false;
-    const QString refusal = iPhotoRefusal(libraryPath);
-    if (!refusal.isEmpty()) {
-        qWarning("Library not registered: %s", qUtf8Printable(refusal));
-        if (error)
-            *error = refusal;
-        return false;
-    }
-    const FolderItem library(libraryPath);
-    return written(iPhoto, library, Target::IPhoto, RegistrationValues::registerLibraryString(library, Target::IPhoto),
-                   error);
+    const QString value = RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto);
+    return answer(RegistrationWrites::write(iPhoto, FolderItem(value), iPhotoWrite(value)), error);
 }
 
 bool setCurrentiAppsLibrary(const QString& albumDataPath, QString* error)
@@ -86,8 +72,11 @@ bool setCurrentiAppsLibrary(const QString& albumDataPath, QString* error)
     if (albumDataPath.isEmpty())
         return false;
     const FolderItem library = FolderItem(albumDataPath).parent();
-    return written(QStringLiteral("iMovie"), library, Target::IApps,
-                   QStringList{RegistrationValues::registerLibraryString(library, Target::IApps)}, error);
+    const QString value = RegistrationValues::registerLibraryString(library, Target::IApps);
+    const RegistrationWrites::DomainWrite write{{RegistrationValues::domainOf(Target::IApps),
+                                                 {{RegistrationValues::keyOf(Target::IApps), QVariantList{value}}}},
+                                                value};
+    return answer(RegistrationWrites::write(QStringLiteral("iMovie"), library, write), error);
 }
 
 } // namespace CurrentLibraries

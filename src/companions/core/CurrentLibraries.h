@@ -13,9 +13,8 @@ QString getCurrentiAppsLibrary();    // the folder of item 0 of iPhotoRecentData
 QString getCurrentApertureLibrary(); // LibraryPath of com.apple.Aperture
 
 // What the user is told when the library cannot be made iPhoto's, asked before
-// iPhoto is quit: its path cannot be stored in com.apple.iPhoto (not valid text,
-// or a character the file's form cannot hold), or the domain cannot be written
-// now. "" when it can.
+// iPhoto is quit: the write is prepared whole beside com.apple.iPhoto, short of
+// putting it in place, and dropped (RegistrationWrites). "" when it can be made.
 QString iPhotoRefusal(const QString& libraryPath);
 
 // False when the domain could not be written, or the library is refused (the

@@ -2,6 +2,7 @@
 
 #include "companions/core/CurrentLibraries.h"
 #include "companions/core/LibraryAccess.h"
+#include "library/RegistrationValues.h"
 
 namespace LibraryOpening {
 
@@ -22,7 +23,17 @@ Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString*
         return refused(refusal, error);
     if (!CurrentLibraries::setCurrentiPhotoLibrary(library, error))
         return Outcome::NotWritten;
-    return AppControl::launchAppAtPath(iPhotoPath) ? Outcome::Launched : Outcome::NotLaunched;
+    QString why;
+    if (AppControl::launchAppAtPath(iPhotoPath, &why))
+        return Outcome::Launched;
+    const QString told = RegistrationValues::notStartedMessage(
+        QStringLiteral("iPhoto"),
+        FolderItem(RegistrationValues::registerLibraryString(FolderItem(library), RegistrationValues::Target::IPhoto)),
+        why);
+    qWarning("%s", qUtf8Printable(told));
+    if (error)
+        *error = told;
+    return Outcome::NotLaunched;
 }
 
 Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, QList<qint64>* asked,

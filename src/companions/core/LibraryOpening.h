@@ -15,11 +15,11 @@ enum class Outcome {
     Refused,      // iPhoto cannot be given the library (CurrentLibraries::iPhotoRefusal): nothing quit,
                   // written or launched
     NotWritten,   // RootDirectory could not be written: nothing launched
-    NotLaunched,  // written, but iPhoto could not be started
+    NotLaunched,  // written, but iPhoto could not be started: the library stays iPhoto's
 };
 
-// Makes the library iPhoto's current library and launches iPhoto. Refused and
-// NotWritten put what the user is told in error.
+// Makes the library iPhoto's current library and launches iPhoto. Refused,
+// NotWritten and NotLaunched put what the user is told in error.
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error = nullptr);
 
 // The alias is resolved first: a library that is not found, or that iPhoto cannot

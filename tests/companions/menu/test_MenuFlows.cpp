@@ -1,6 +1,7 @@
 // Shelvana Menu's actions with a stub iPhoto in a private home: opening a library
 // (already current, switching, a refusing iPhoto, passwords) and putting the
 // default library back when iPhoto quits.
+#include "DomainFaults.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "companions/core/CurrentLibraries.h"
@@ -346,54 +347,73 @@ TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
     ::rmdir(folder.constData());
 }
 
-// A preferences folder that refuses new files: an opening quits and starts
-// nothing, and the restore after the user's quit of iPhoto leaves the protected
-// library current; each says so once.
+// A domain that cannot take the library: an opening quits and starts nothing, and
+// the restore after the user's quit of iPhoto leaves the protected library
+// current; each says so once.
 TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
 {
     const QString preferences = home() + "/Library/Preferences";
-    const QString failure = "%1 cannot be given \"%2\": \"" + preferences
-                          + "/%3\" could not be written: " + qt_error_string(EACCES) + ".";
+    const QString file = preferences + "/com.apple.iPhoto.plist";
+    const QString failure = "iPhoto cannot be given \"%1\": \"" + file + "\" could not be written: %2.";
     const struct {
         const char* what;
         QString current;
         std::function<void()> act;
-        QString message;
-    } cases[] = {
-        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); },
-         failure.arg("iPhoto", "Open", "com.apple.iPhoto.plist")},
+        const char* library;
+    } acts[] = {
+        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); }, "Open"},
         {"the default library after iPhoto's quit", locked,
          [this] {
              quitIPhoto();
              waitUntil([this] { return !running(); });
              settle();
          },
-         failure.arg("iPhoto", "iPhoto Library", "com.apple.iPhoto.plist")},
+         "iPhoto Library"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        setRoot(c.current);
-        startIPhoto();
-        controller->menuNeedsUpdate();
-        settle();
-        const int quits = stubQuitRequests(iPhoto);
-        const qsizetype launches = stubLaunches(iPhoto).size();
-        QStringList messages;
-        const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
-            return call == FileCalls::Call::Create && FileCalls::folderOf(path) == preferences ? EACCES : 0;
-        });
-        c.act();
-        FileCalls::setFault({});
-        MessageBox::setHook(oldHook);
-        EXPECT_EQ(messages, QStringList{c.message});
-        EXPECT_EQ(root(), c.current);
-        EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "nothing started";
-        if (c.current == other) {
-            EXPECT_EQ(stubQuitRequests(iPhoto), quits) << "nothing quit";
+    for (const DomainFault& fault : domainFaults(file)) {
+        for (const auto& c : acts) {
+            SCOPED_TRACE(std::string(fault.what) + ", " + c.what);
+            QFile::remove(file); // as the last fault left it
+            setRoot(c.current);
+            startIPhoto();
+            controller->menuNeedsUpdate();
+            settle();
+            const int quits = stubQuitRequests(iPhoto);
+            const qsizetype launches = stubLaunches(iPhoto).size();
+            QStringList messages;
+            const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+            fault.make();
+            const QByteArray before = contentsOf(file);
+            c.act();
+            FileCalls::setFault({});
+            MessageBox::setHook(oldHook);
+            EXPECT_EQ(messages, QStringList{failure.arg(c.library, fault.reason)});
+            EXPECT_EQ(contentsOf(file), before);
+            EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "nothing started";
+            if (c.current == other) {
+                EXPECT_EQ(stubQuitRequests(iPhoto), quits) << "nothing quit";
+            }
+            killStubs(iPhoto);
         }
-        killStubs(iPhoto);
     }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+}
+
+// An iPhoto that cannot be started is told; the library stays iPhoto's.
+TEST_F(MenuFlowTest, AnIPhotoThatCannotStartIsTold)
+{
+    setRoot(other);
+    const QString program = Bundle::executable(iPhoto);
+    ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0644), 0);
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    controller->openLibrary(indexOf("Open"));
+    MessageBox::setHook(oldHook);
+    ::chmod(QFile::encodeName(program).constData(), 0755);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("iPhoto could not be started: ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(". \"Open\" is its library now.")) << messages[0].toStdString();
+    EXPECT_EQ(root(), home() + "/Libraries/Open");
 }
 
 TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "framework/AtomicFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// A write of a preference domain (CFPreferencesMBS) in two steps, for a caller
+// that must know the write will succeed before it does what cannot be taken back,
+// such as asking an application to quit:
+//
+//   prepare reads the domain, applies the values, refuses what the file's form or
+//   its lock cannot take, and writes the whole new file beside the domain. A full
+//   disk, a folder that takes no new file, a locked file, a file that is no property
+//   list and a value in any key that the form cannot carry all fail here.
+//
+//   commit reads the domain again (the application may have written it as it
+//   quit), applies the values again and puts the new file in place. When the
+//   domain is byte for byte as prepared, the prepared file is put in place as it is.
+//
+// A domain file that is a symbolic link stays one: its target is replaced, in the
+// target's folder. A preparation dropped without a commit leaves nothing beside the
+// domain. A value that is an invalid QVariant removes its key.
+class PreparedDomain {
+public:
+    // What the file's Finder lock (no user-write permission) means to the write.
+    enum class Lock {
+        Refuses, // "the file is locked": nothing is written
+        Lifted,  // written, and left unlocked
+        PutBack, // written, and locked again
+    };
+    struct Request {
+        QString applicationID;
+        QVariantMap values;
+        // The property list the values are applied to in place of the domain's own
+        // file, which it then replaces ("" for the domain's own file).
+        QString basedOn = {};
+        Lock lock = Lock::Refuses;
+    };
+
+    // Nothing, with the reason in why, when the domain cannot take the values now.
+    static std::optional<PreparedDomain> prepare(const Request& request, QString* why = nullptr);
+    // False, with the reason in why, when the new file could not be put in place;
+    // the domain is then as it was. Once only.
+    bool commit(QString* why = nullptr);
+
+    // The domain's file as its name gives it (a link stays a link).
+    const QString& file() const { return m_file; }
+
+private:
+    // The bytes the values were applied to (none for a missing file; nothing when
+    // unreadable), and the mode of the file they replace.
+    struct Source {
+        std::optional<QByteArray> bytes;
+        uint mode = 0;
+        bool operator==(const Source&) const = default;
+    };
+    struct Made;
+    PreparedDomain(const Request& request, const QString& file, Source source, AtomicFile::Staged staged);
+    static std::optional<Made> make(const Request& request, const QString& file, QString* why);
+
+    Request m_request;
+    QString m_file;
+    Source m_source;
+    std::optional<AtomicFile::Staged> m_staged;
+};
