@@ -188,8 +188,9 @@ TEST(BinaryPlist, RefusesStringsThatAreNoUnicodeText)
         const QByteArray bytes = BinaryPlist::write(c.value, &error);
         EXPECT_EQ(!bytes.isEmpty(), c.written) << c.what;
         EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(BinaryPlist::read(bytes), c.value) << c.what;
+        }
     }
 }
 
