@@ -201,6 +201,7 @@ void InfoDrawer::createControls()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    GroundColour::setGround(text, bandColour); // it lies on the title band
     m_area->place(text, infoTextPlace, rightColumn);
 
     auto* padlock = new Canvas(m_area);

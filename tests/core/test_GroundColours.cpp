@@ -39,7 +39,9 @@ QString nameOf(const QWidget* widget)
     return QString("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
 }
 
-// What each control of the window that carries text draws it with, and on what.
+// What each control of the window that carries text draws it with, and on what, while
+// it can be used (in an active or inactive window; a disabled control is drawn dimmed on
+// purpose).
 QList<Drawn> textsOf(QWidget* window)
 {
     QList<QWidget*> widgets = window->findChildren<QWidget*>();
@@ -47,13 +49,16 @@ QList<Drawn> textsOf(QWidget* window)
     QList<Drawn> drawn;
     for (QWidget* w : widgets) {
         const QPalette& p = w->palette();
-        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QComboBox*>(w))
-            drawn.append({nameOf(w), p.color(QPalette::ButtonText), p.color(QPalette::Button)});
-        else if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
-                 || qobject_cast<QTabBar*>(w) || w == window)
-            drawn.append({nameOf(w), p.color(w->foregroundRole()), p.color(QPalette::Window)});
-        else if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QLineEdit*>(w))
-            drawn.append({nameOf(w), p.color(QPalette::Text), p.color(QPalette::Base)});
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            const QString what = nameOf(w) + (group == QPalette::Active ? ", active" : ", inactive");
+            if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w) || qobject_cast<QComboBox*>(w))
+                drawn.append({what, p.color(group, QPalette::ButtonText), p.color(group, QPalette::Button)});
+            else if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)
+                     || qobject_cast<QTabBar*>(w) || w == window)
+                drawn.append({what, p.color(group, w->foregroundRole()), p.color(group, QPalette::Window)});
+            else if (qobject_cast<QAbstractScrollArea*>(w) || qobject_cast<QLineEdit*>(w))
+                drawn.append({what, p.color(group, QPalette::Text), p.color(group, QPalette::Base)});
+        }
     }
     return drawn;
 }

@@ -14,7 +14,8 @@ namespace {
 QPalette lightWithBlueText()
 {
     QPalette p = QApplication::style()->standardPalette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 96));
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, QPalette::WindowText, QColor(0, 0, 96));
     return p;
 }
 
