@@ -29,8 +29,8 @@ struct Layout {
         }
         const quint64 table = quint64(out.size());
         for (quint64 offset : offsets)
-            for (int i = offsetWidth - 1; i >= 0; --i)
-                out.append(char(quint8(offset >> (8 * i))));
+            for (int i = offsetWidth - 1; i >= 0; --i) // a width past 8 bytes is led by zeros
+                out.append(char(i < 8 ? quint8(offset >> (8 * i)) : 0));
         out.append(6, '\0');
         out.append(char(offsetWidth));
         out.append(char(referenceWidth));
