@@ -179,7 +179,7 @@ TEST_F(InfoDrawerTest, AnAlbumDataFileThatGivesNoDictionaryLeavesAnEmptyTree)
         QByteArray xml;
         bool asFolder;
     } cases[] = {
-        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 14), false},
+        {"binary", QByteArray("\x00\x01\xff\xfe garbage", sizeof("\x00\x01\xff\xfe garbage") - 1), false},
         {"truncated", libraryXml("8.0", v8Albums).left(200), false},
         {"array root", plist("<array><string>x</string></array>"), false},
         {"a folder so named", {}, true},
