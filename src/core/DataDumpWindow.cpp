@@ -4,6 +4,7 @@
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 
 #include <QMenuBar>
 #include <QPointer>
@@ -28,9 +29,7 @@ DataDumpWindow::DataDumpWindow()
     setMenuBar(Menu()->createMenuBar(this));
     auto* content = new AnchoredArea(contentSize, this);
     content->setAutoFillBackground(true);
-    QPalette white = content->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    content->setPalette(white);
+    GroundColour::setGround(content, Qt::white);
     content->setMinimumSize(64, 64);
     setCentralWidget(content);
 

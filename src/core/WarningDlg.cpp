@@ -11,6 +11,7 @@
 #include "framework/ControlPlacement.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
@@ -64,7 +65,7 @@ WarningDlg::WarningDlg(QWidget* parent) : SheetWindow(parent)
     resize(baseWidth, baseHeight);
     setMinimumSize(64, 64);
     setMaximumSize(32000, 32000);
-    setColour(this, QPalette::Window, panelGrey);
+    GroundColour::setGround(this, panelGrey);
     setAutoFillBackground(false);
     buildControls();
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
@@ -78,7 +79,7 @@ void WarningDlg::buildControls()
     Canvas1 = new AnchoredArea(QSize(420, 149), m_content);
     m_content->place(Canvas1, {12, 12, 420, 149}, L | T | R | B);
     Canvas1->setAutoFillBackground(true);
-    setColour(Canvas1, QPalette::Window, panelGrey);
+    GroundColour::setGround(Canvas1, panelGrey);
 
     auto makeButton = [this](int index, const QRect& rect, int anchors, bool shown, bool cancel) {
         auto* button = new WarningDlgPB(index, Canvas1);

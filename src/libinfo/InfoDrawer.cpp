@@ -9,6 +9,7 @@
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/Sizer.h"
 #include "mainwindow/ListBox3.h"
@@ -143,9 +144,7 @@ InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     m_area = new AnchoredArea(designSize, this);
     m_area->setAutoFillBackground(true);
-    QPalette white = m_area->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_area->setPalette(white);
+    GroundColour::setGround(m_area, Qt::white);
     column->addWidget(m_area);
     column->addWidget(new Grip(this));
     setFixedHeight(m_height + gripHeight);
@@ -202,6 +201,7 @@ void InfoDrawer::createControls()
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    GroundColour::setGround(text, bandColour); // it lies on the title band
     m_area->place(text, infoTextPlace, rightColumn);
 
     auto* padlock = new Canvas(m_area);
@@ -438,7 +438,7 @@ void InfoDrawer::BigLockCanvas_MouseUp(int, int)
 void InfoDrawer::Activate()
 {
     try {
-        useTextColour(palette().color(QPalette::Active, QPalette::WindowText));
+        useTextColour(GroundColour::paletteOn(palette(), bandColour).color(QPalette::Active, QPalette::WindowText));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Activate");
     }
@@ -447,13 +447,14 @@ void InfoDrawer::Activate()
 void InfoDrawer::Deactivate()
 {
     try {
-        useTextColour(palette().color(QPalette::Disabled, QPalette::WindowText));
+        useTextColour(GroundColour::paletteOn(palette(), bandColour).color(QPalette::Disabled, QPalette::WindowText));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Deactivate");
     }
 }
 
-// The texts take the colour of the activation state; the title band reads it at its next paint.
+// The texts take the colour of the activation state, as read on the grey band that carries
+// them; the title band reads it at its next paint.
 void InfoDrawer::useTextColour(const QColor& colour)
 {
     theTextColor = colour;

@@ -9,6 +9,7 @@
 #include "framework/ControlPlacement.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListWindow.h"
@@ -58,14 +59,12 @@ PasswordSheet::PasswordSheet(const QString& className, QSize size, QWidget* pare
     : SheetWindow(parent), m_className(className)
 {
     setFixedSize(size);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, panelGrey);
-    setPalette(palette);
+    GroundColour::setGround(this, panelGrey);
     m_content = new AnchoredArea(size, this);
     Canvas1 = new AnchoredArea(size - QSize(2 * panelInset, 2 * panelInset), m_content);
     m_content->place(Canvas1, QRect(QPoint(panelInset, panelInset), Canvas1->size()), L | T | R | B);
     Canvas1->setAutoFillBackground(true);
-    Canvas1->setPalette(palette);
+    Canvas1->setPalette(palette());
     buildFrame();
     if (class Menu* bar = Menu())
         bar->setEnabler(this, [this] { Event_EnableMenuItems(); });

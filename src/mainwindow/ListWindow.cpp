@@ -1,5 +1,7 @@
 #include "mainwindow/ListWindow.h"
 
+#include "mainwindow/ListBox3.h"
+
 #include <QPointer>
 
 namespace {
@@ -15,7 +17,18 @@ ListWindow::ListWindow()
     AddMenuHandlers();
 }
 
-ListWindow::~ListWindow() = default;
+// The window is taken down before its children, and the focus leaves the library list as
+// the window goes: by then the list's focus handlers would call into the part of the
+// window already gone, so they are let go first.
+ListWindow::~ListWindow()
+{
+    if (auto* list = findChild<ListBox3*>(QStringLiteral("LibraryList"))) {
+        list->GotFocus = nullptr;
+        list->LostFocus = nullptr;
+        list->CellGotFocus = nullptr;
+        list->CellLostFocus = nullptr;
+    }
+}
 
 // Creates the window on first use: construction, then the Open events of the
 // controls and of the window; the new window is hidden. The accessor already

@@ -6,6 +6,7 @@
 #include "core/AppEvents.h"
 #include "core/AppQuit.h"
 #include "core/excetptionTracker.h"
+#include "mainwindow/LeopardGround.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindowGeometry.h"
 #include "mainwindow/MetalButton.h"
@@ -121,7 +122,7 @@ void ListWindow::Event_Paint(QPainter& g)
     try {
         const int width = contentArea()->width();
         if (leopardLook)
-            g.fillRect(contentArea()->rect(), QColor(180, 180, 180));
+            g.fillRect(contentArea()->rect(), leopardGround);
         std::array<int, 4> widths{};
         for (int k = 0; k < 4; ++k)
             widths[k] = ModeButton(k)->width();

@@ -8,9 +8,11 @@
 #include "core/MainModuleProcesses.h"
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
+#include "framework/GroundColour.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "mainwindow/CarbonEvents.h"
+#include "mainwindow/LeopardGround.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "mainwindow/VroSlider.h"
@@ -63,6 +65,8 @@ void ListWindow::useLeopardLook()
     WarningST()->move(WarningST()->x(), WarningST()->y() - 2);
     thumbResizer()->resize(thumbResizer()->width(), thumbResizer()->height() - 5);
     SelectMB()->move(SelectMB()->x(), SelectMB()->y() - 2);
+    // The window is painted grey (at every paint); what lies on it is drawn for that grey.
+    GroundColour::setGround(contentArea(), leopardGround);
     leopardLook = true;
 }
 

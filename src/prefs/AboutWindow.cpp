@@ -9,6 +9,7 @@
 #include "framework/AfterModal.h"
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
@@ -98,7 +99,7 @@ AboutWindow::AboutWindow() : SheetWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("About Shelvana"));
     setFixedSize(sheetWidth, sheetHeight);
-    setColour(this, QPalette::Window, panelGrey);
+    GroundColour::setGround(this, panelGrey);
     buildControls();
     if (givenVersion)
         setVersionTexts(givenVersion->first, givenVersion->second);

@@ -8,6 +8,7 @@
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListWindow.h"
@@ -92,9 +93,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(sheetWidth, sheetHeight);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, panelGrey);
-    setPalette(palette);
+    GroundColour::setGround(this, panelGrey);
     buildPanels();
     buildSideControls();
     const std::array<void (PrefsWindow::*)(QWidget*), PrefsPages::count> builders = {

@@ -11,6 +11,7 @@
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/Picture.h"
 #include "framework/WindowPlacement.h"
@@ -122,9 +123,7 @@ LibSearchWindow::LibSearchWindow()
     setMenuBar(Menu()->createMenuBar(this));
     m_content = new AnchoredArea(designSize, this);
     m_content->setAutoFillBackground(true);
-    QPalette grey = m_content->palette();
-    grey.setColor(QPalette::Window, background);
-    m_content->setPalette(grey);
+    GroundColour::setGround(m_content, background);
     m_content->setMinimumSize(leastSize);
     setCentralWidget(m_content);
     CreateControls();

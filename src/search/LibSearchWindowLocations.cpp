@@ -223,6 +223,7 @@ bool LibSearchWindow::SearchListLB_CellTextPaint(QPainter& g, int row, int colum
 {
     if (column == 1) {
         QStyleOptionButton box;
+        box.palette = SearchListLB->palette(); // the rows' light ground's, not the desktop's
         const int side = SearchListLB->style()->pixelMetric(QStyle::PM_IndicatorWidth);
         const QRect cell = g.clipBoundingRect().toAlignedRect();
         box.rect = QRect(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);

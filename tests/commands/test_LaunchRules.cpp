@@ -35,10 +35,11 @@ TEST(LaunchRules, TargetRuleOverEveryKeyCombination)
         EXPECT_EQ(without.app, c.withoutAperture) << c.option << c.control << c.shift;
         EXPECT_EQ(with.app, c.withAperture) << c.option << c.control << c.shift;
         EXPECT_EQ(with.named, c.named) << c.option << c.control << c.shift;
-        if (c.named) // the flags a caller sets for a target name that target again
+        if (c.named) { // the flags a caller sets for a target name that target again
             EXPECT_EQ(
                 targetFor(flagsFor(with.app).option, flagsFor(with.app).control, flagsFor(with.app).shift, true).app,
                 with.app);
+        }
     }
 }
 

@@ -275,7 +275,8 @@ TEST_F(CompanionCore, RecordsDecideProtectionAndMatching)
 TEST_F(CompanionCore, ADamagedSidecarKeepsTheLibraryLocked)
 {
     const QString entry = writeFile("entries/Trip", "");
-    writeFile("entries/._Trip", QByteArray("\x00\x05\x16\x07 not a sidecar", 20));
+    writeFile("entries/._Trip",
+              QByteArray("\x00\x05\x16\x07 not a sidecar", sizeof("\x00\x05\x16\x07 not a sidecar") - 1));
     const LibraryPassword password = LibraryPassword::read(entry);
     EXPECT_TRUE(password.isProtected());
     EXPECT_FALSE(password.matches("Secret"));
@@ -291,7 +292,8 @@ TEST_F(CompanionCore, OneReadOfAnEntryAnswersAsTwo)
     protect(protectedAlias, PasswordRecord::make("Secret").toLatin1());
     protect(link, PasswordRecord::make("Secret").toLatin1());
     const QString damaged = writeFile("damaged/Trip", "");
-    writeFile("damaged/._Trip", QByteArray("\x00\x05\x16\x07 not a sidecar", 20));
+    writeFile("damaged/._Trip",
+              QByteArray("\x00\x05\x16\x07 not a sidecar", sizeof("\x00\x05\x16\x07 not a sidecar") - 1));
     const QString plain = writeFile("plain.txt", "x");
     for (const QString& path :
          {toLibrary, toGone, chained, link, protectedAlias, damaged, plain, library, home() + "/none", QString()}) {

@@ -507,8 +507,9 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
         struct stat kept {};
         ASSERT_EQ(::lstat(QFile::encodeName(folder + "/" + aside[0]).constData(), &kept), 0);
         EXPECT_EQ(kept.st_mode & S_IFMT, before.st_mode & S_IFMT);
-        if (regular)
+        if (regular) {
             EXPECT_EQ(contentsOf(folder + "/" + aside[0]), bytes);
+        }
         EXPECT_EQ(warnings.filter(c.why).size(), 1) << qPrintable(warnings.join('\n'));
     }
 }

@@ -29,8 +29,8 @@ struct Layout {
         }
         const quint64 table = quint64(out.size());
         for (quint64 offset : offsets)
-            for (int i = offsetWidth - 1; i >= 0; --i)
-                out.append(char(quint8(offset >> (8 * i))));
+            for (int i = offsetWidth - 1; i >= 0; --i) // a width past 8 bytes is led by zeros
+                out.append(char(i < 8 ? quint8(offset >> (8 * i)) : 0));
         out.append(6, '\0');
         out.append(char(offsetWidth));
         out.append(char(referenceWidth));
@@ -188,8 +188,9 @@ TEST(BinaryPlist, RefusesStringsThatAreNoUnicodeText)
         const QByteArray bytes = BinaryPlist::write(c.value, &error);
         EXPECT_EQ(!bytes.isEmpty(), c.written) << c.what;
         EXPECT_EQ(error.isEmpty(), c.written) << c.what << ": " << error.toStdString();
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(BinaryPlist::read(bytes), c.value) << c.what;
+        }
     }
 }
 

@@ -86,8 +86,9 @@ TEST_F(NamesCheck, OnlyTheFormsFileNameAllowsPass)
         write("src/core/Sample.cpp", "void sample()\n{\n" + c.line + "\n}\n");
         const CommandResult result = check();
         EXPECT_EQ(result.exitCode, c.allowed ? 0 : 1) << c.name << "\n" << qPrintable(result.output + result.errors);
-        if (!c.allowed)
+        if (!c.allowed) {
             EXPECT_TRUE(result.output.contains("src/core/Sample.cpp:3:")) << c.name;
+        }
     }
 }
 

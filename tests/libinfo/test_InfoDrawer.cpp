@@ -1,6 +1,7 @@
 // The information drawer inside the main window: what it shows for the selected
 // library, its tree and saved positions, the size line and the tree's handlers.
 #include "ContextKeys.h"
+#include "DarkPalette.h"
 #include "InfoFixtures.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
@@ -8,6 +9,7 @@
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/FileCalls.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyState.h"
 #include "framework/MappedMemory.h"
 #include "framework/ResourceFork.h"
@@ -177,7 +179,7 @@ TEST_F(InfoDrawerTest, AnAlbumDataFileThatGivesNoDictionaryLeavesAnEmptyTree)
         QByteArray xml;
         bool asFolder;
     } cases[] = {
-        {"binary", QByteArray("\x00\x01\xff\xfe garbage", 14), false},
+        {"binary", QByteArray("\x00\x01\xff\xfe garbage", sizeof("\x00\x01\xff\xfe garbage") - 1), false},
         {"truncated", libraryXml("8.0", v8Albums).left(200), false},
         {"array root", plist("<array><string>x</string></array>"), false},
         {"a folder so named", {}, true},
@@ -413,8 +415,9 @@ TEST_F(InfoDrawerTest, APositionThatCannotBeWrittenIsToldAndTriedAgain)
         EXPECT_EQ(stored(), c.error ? before : position(0)) << c.what;
         EXPECT_EQ(warnings.contains(told), c.error != 0) << c.what << ": " << warnings.join('\n').toStdString();
         EXPECT_EQ(window->WarningST()->isVisibleTo(window), c.onStatusLine) << c.what;
-        if (c.onStatusLine)
+        if (c.onStatusLine) {
             EXPECT_EQ(window->WarningST()->text(), told) << c.what;
+        }
     }
 }
 
@@ -663,3 +666,24 @@ TEST_F(InfoDrawerTest, PicturesOfTheDrawer)
 }
 
 } // namespace
+
+// The title and the statistics lie on the light grey band whatever the desktop's palette:
+// under a dark one their text is still dark enough to read there while the window is
+// active, and looks unlike it while the window is not.
+TEST_F(InfoDrawerTest, BandTextReadsOnTheGreyBandInADarkPalette)
+{
+    const QPalette desktop = QApplication::palette();
+    QApplication::setPalette(darkPalette());
+    delete ListWindow();
+    window = ListWindow();
+    MainModule::IL = InfoDrawer()->InfoList();
+    const QColor band(203, 203, 203);
+    auto shownText = [] { return InfoDrawer()->InfoST()->palette().color(QPalette::WindowText); };
+    InfoDrawer()->Activate();
+    EXPECT_GE(GroundColour::contrast(InfoDrawer()->theTextColor, band), GroundColour::readable);
+    EXPECT_EQ(shownText(), InfoDrawer()->theTextColor);
+    const QColor active = InfoDrawer()->theTextColor;
+    InfoDrawer()->Deactivate();
+    EXPECT_NE(InfoDrawer()->theTextColor, active) << "inactive looks unlike active";
+    QApplication::setPalette(desktop);
+}

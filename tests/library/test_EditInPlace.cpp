@@ -86,6 +86,10 @@ TEST_F(EditInPlace, AHandOverWaitsForTheNameBeingTyped)
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     QTest::keyClick(editor, Qt::Key_Return);
     settle();
+    // The add follows the rename through the event loop: a slower build (the sanitizers') needs
+    // more than the first wait.
+    for (int waited = 0; !exists("Handed") && waited < 5000; waited += 50)
+        QTest::qWait(50);
     qInstallMessageHandler(previous);
     EXPECT_FALSE(window->EditMode);
     EXPECT_EQ(warnings.filter("edit").join('\n'), "") << "no second edit begun";

@@ -67,6 +67,7 @@ int main(int argc, char** argv)
 {
     prepareTestEnvironment();
     class App app(argc, argv);
+    useTestPalette();
     outFolder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     MemoryKeychain keychain;
     Keychain::setInstance(&keychain);

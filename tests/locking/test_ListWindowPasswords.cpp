@@ -702,8 +702,9 @@ TEST_F(ListWindowPasswordsTest, FoldersHandedOverWhileTheUnlockSheetIsUpWaitForI
     QStringList rows;
     for (int row = 0; row < window->LibraryList()->ListCount(); ++row) {
         rows << cell(row, 0);
-        if (cell(row, 0) == "Mid" || cell(row, 0) == "Top")
+        if (cell(row, 0) == "Mid" || cell(row, 0) == "Top") {
             EXPECT_EQ(cell(row, LockedCell), cell(row, 0) == "Mid" ? "false" : "true") << qPrintable(cell(row, 0));
+        }
     }
     rows.sort();
     expected.sort();

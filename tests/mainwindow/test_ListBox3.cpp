@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,7 +50,10 @@ TEST_F(ListBox3Test, ChangeReachesTheOwnerOnlyForANewRowAndNotWhileDisabled)
         changes.clear();
         const auto quiet = s.disableChange ? std::make_unique<Hold::Holder>(list.disableChange) : nullptr;
         list.setListIndex(s.select);
-        EXPECT_EQ(changes, s.changes) << "select " << s.select;
+        // As vectors: Qt 6.4 compares two empty lists by a memcmp that is given a null pointer.
+        EXPECT_EQ(std::vector<int>(changes.cbegin(), changes.cend()),
+                  std::vector<int>(s.changes.cbegin(), s.changes.cend()))
+            << "select " << s.select;
         EXPECT_EQ(list.previousIndex, s.previousIndex);
     }
     const Hold::Holder quiet(list.disableChange);

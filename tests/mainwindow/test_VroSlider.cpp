@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -81,7 +82,9 @@ TEST_F(VroSliderTest, SetValueClampsAndNotifiesOnlyWhenAsked)
         slider.setValue(c.value, c.notify);
         EXPECT_EQ(slider.Value, c.stored);
         EXPECT_EQ(slider.thumbY, c.thumbY);
-        EXPECT_EQ(changes, c.notify ? QList<int>{c.stored} : QList<int>{});
+        // As a vector: Qt 6.4 compares two empty lists by a memcmp that is given a null pointer.
+        EXPECT_EQ(std::vector<int>(changes.cbegin(), changes.cend()),
+                  c.notify ? std::vector<int>{c.stored} : std::vector<int>{});
     }
 }
 

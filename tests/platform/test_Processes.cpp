@@ -184,10 +184,11 @@ TEST_F(Processes, ALookBegunAheadAnswersUnlessTheProgramLaunchedOrAskedToQuit)
         c.happen();
         const std::optional<QList<RunningProcess>> look = ahead.take();
         EXPECT_EQ(look.has_value(), !c.voids) << c.what;
-        if (look)
+        if (look) {
             EXPECT_TRUE(
                 std::any_of(look->begin(), look->end(), [&](const RunningProcess& p) { return p.creator == code; }))
                 << c.what << ": the look saw what ran throughout";
+        }
         EXPECT_FALSE(ahead.take()) << c.what << ": a look is taken once";
     }
     killStubs(launchedBundle);

@@ -480,8 +480,9 @@ TEST_F(PrefsWindowTest, ALoginItemThatCannotBeChangedIsToldAndTheBoxFollowsIt)
     for (const auto& c : cases) {
         QDir(autostart).removeRecursively();
         QFile::remove(autostart);
-        if (c.present)
+        if (c.present) {
             ASSERT_TRUE(App()->addAppToLoginItems(ShvMApp)) << c.what;
+        }
         if (!c.call)
             writeFile(".config/autostart", "not a folder");
         ShvMLogin = c.present;

@@ -1,12 +1,14 @@
 // The search window drawn by itself: idle on the Locations page, during a run, with
 // results, and with the context menu open. Each picture is checked at a few places
 // and kept under the build folder ("shots") for a person to look at.
+#include "DarkPalette.h"
 #include "SearchFixture.h"
 #include "mainwindow/ListBox3.h"
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
@@ -14,6 +16,7 @@
 #include <QMimeData>
 #include <QTabWidget>
 #include <QThread>
+#include <QTreeView>
 
 class LibSearchShots : public SearchFixture {
 protected:
@@ -90,4 +93,42 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
     shot("menu", window->SearchWindowCM);
     shot("menu-window", window);
     window->SearchWindowCM->hide();
+}
+
+// The tick boxes of the locations are drawn for the rows' light ground whatever the
+// desktop's palette: under a dark one an unticked box is still light inside, and a
+// ticked one shows its dark tick.
+class LibSearchDarkShots : public LibSearchShots {
+protected:
+    void SetUp() override
+    {
+        QApplication::setPalette(darkPalette());
+        LibSearchShots::SetUp();
+    }
+    void TearDown() override
+    {
+        LibSearchShots::TearDown();
+        QApplication::setPalette(m_desktop);
+    }
+
+private:
+    QPalette m_desktop = QApplication::palette();
+};
+
+TEST_F(LibSearchDarkShots, TickBoxesReadOnTheRowsInADarkPalette)
+{
+    ListBox3* locations = window->SearchListLB;
+    const QImage image = locations->viewport()->grab().toImage();
+    image.save(folder + "/search-dark-ticks.png");
+    auto boxCentre = [&](int row) {
+        const QRect cell = locations->visualRect(static_cast<QTreeView*>(locations)->model()->index(row, 1));
+        return image.pixelColor(image.rect().intersected(cell).center());
+    };
+    EXPECT_GT(qGray(boxCentre(1).rgb()), 160) << "row 1 is not ticked: its box is empty";
+    int darkInTicked = 0;
+    const QRect ticked = locations->visualRect(static_cast<QTreeView*>(locations)->model()->index(0, 1));
+    for (int x = ticked.left(); x <= ticked.right(); ++x)
+        for (int y = ticked.top(); y <= ticked.bottom(); ++y)
+            darkInTicked += qGray(image.pixel(x, y)) < 90;
+    EXPECT_GT(darkInTicked, 0) << "row 0 is ticked: its tick shows";
 }

@@ -9,5 +9,6 @@ int main(int argc, char** argv)
     prepareTestEnvironment();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    useTestPalette();
     return RUN_ALL_TESTS();
 }

@@ -1,8 +1,10 @@
 #include "TestMain.h"
 
+#include "DarkPalette.h"
 #include "StubWatch.h"
 #include "framework/MessageBox.h"
 
+#include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -27,4 +29,10 @@ void prepareTestEnvironment()
     MessageBox::setHook([](const QString& text) {
         fprintf(stderr, "message box: %s\n", qPrintable(QString(text).replace('\r', '\n')));
     });
+}
+
+void useTestPalette()
+{
+    if (qEnvironmentVariable("SHV_TEST_PALETTE") == QLatin1String("dark"))
+        QApplication::setPalette(darkPalette());
 }

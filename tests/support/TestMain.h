@@ -4,3 +4,7 @@
 // pinned locale and time zone, a throw-away $HOME so that no test reaches the
 // user's own files, and the check that no stub application outlives its test.
 void prepareTestEnvironment();
+
+// With SHV_TEST_PALETTE=dark in the environment the application takes a dark palette, so
+// that the pictures the tests keep of their windows show them as a dark desktop draws them.
+void useTestPalette();

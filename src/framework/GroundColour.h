@@ -1,0 +1,29 @@
+#pragma once
+
+class QColor;
+class QPalette;
+class QWidget;
+
+// A window or panel painted in a ground colour of its own rather than the desktop's.
+// Its text and controls are drawn to be read on that ground whatever the desktop's
+// palette: a palette whose text reads on the ground (a light one on a light grey) only
+// gets the ground; one whose text does not (a dark palette on a light ground) is
+// replaced by the style's own palette for light grounds, so that labels, boxes, fields
+// and buttons all agree with the ground, their disabled look included.
+namespace GroundColour {
+
+// The least contrast (as the ratio of relative luminances) at which text counts as
+// read on its ground.
+constexpr double readable = 4.5;
+
+// Contrast ratio of two colours: 1 when alike, 21 for black on white.
+double contrast(const QColor& first, const QColor& second);
+
+// The palette to draw with on ground, starting from the desktop's.
+QPalette paletteOn(const QPalette& desktop, const QColor& ground);
+
+// Gives widget (and the children that take its palette) the ground as its Window colour,
+// with text to match.
+void setGround(QWidget* widget, const QColor& ground);
+
+} // namespace GroundColour
