@@ -25,11 +25,6 @@ FolderItem registeredFolder(const FolderItem& library)
     return library && library.isDirectory() ? library : defaultLibrary();
 }
 
-RegistrationWrites::DomainWrite stringWrite(Target target, const QString& key, const QString& value)
-{
-    return {{domainOf(target), {{key, value}}}, value};
-}
-
 } // namespace
 
 // The writes of one registration: the application's own domain first, then the
@@ -73,8 +68,9 @@ std::optional<LibraryRegistration::Plan> LibraryRegistration::planFor(const Fold
     const QString value = registerLibraryString(plan.folder, creatorCode);
     switch (target) {
     case Target::IPhoto: {
-        plan.writes = {stringWrite(target, keyOf(target), value),
-                       stringWrite(Target::IApps, QStringLiteral("iPhotoAutoImportPath"), autoImportPath(value))};
+        plan.writes = {RegistrationWrites::libraryWrite(target, value),
+                       RegistrationWrites::stringWrite(Target::IApps, QStringLiteral("iPhotoAutoImportPath"),
+                                                       autoImportPath(value))};
         // The library's saved copy, with the value in it, replaces iPhoto's file.
         QString unusable;
         const FolderItem copy = incomingCopy(plan.folder);
@@ -89,14 +85,12 @@ std::optional<LibraryRegistration::Plan> LibraryRegistration::planFor(const Fold
         // The iApps file may carry the Finder lock: it is lifted for the write, and
         // put back only after an iMovie registration.
         const bool iMovie = creatorCode.compare(MainModule::iMovieCreatorCode, Qt::CaseInsensitive) == 0;
-        plan.writes = {{{domainOf(target),
-                         {{keyOf(target), QVariantList{value}}},
-                         {},
-                         iMovie ? PreparedDomain::Lock::PutBack : PreparedDomain::Lock::Lifted},
-                        value}};
+        plan.writes = {
+            RegistrationWrites::libraryWrite(target, value,
+                                             iMovie ? PreparedDomain::Lock::PutBack : PreparedDomain::Lock::Lifted)};
         break;
     }
-    case Target::Aperture: plan.writes = {stringWrite(target, keyOf(target), value)}; break;
+    case Target::Aperture: plan.writes = {RegistrationWrites::libraryWrite(target, value)}; break;
     case Target::None: break;
     }
     return plan;

@@ -15,6 +15,17 @@ QString formOwner(const DomainWrite& write)
 
 } // namespace
 
+DomainWrite libraryWrite(RegistrationValues::Target target, const QString& value, PreparedDomain::Lock lock)
+{
+    const QVariant stored = target == RegistrationValues::Target::IApps ? QVariant(QVariantList{value}) : value;
+    return {{RegistrationValues::domainOf(target), {{RegistrationValues::keyOf(target), stored}}, {}, lock}, value};
+}
+
+DomainWrite stringWrite(RegistrationValues::Target target, const QString& key, const QString& value)
+{
+    return {{RegistrationValues::domainOf(target), {{key, value}}}, value};
+}
+
 QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write, const QString& reason)
 {
     if (!write.value.isEmpty() && !RegistrationValues::isStorable(write.value, formOwner(write)))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "library/RegistrationValues.h"
 #include "platform/PreparedDomain.h"
 
 #include <QList>
@@ -18,6 +19,13 @@ struct DomainWrite {
     PreparedDomain::Request request;
     QString value;
 };
+
+// The write that makes a library the target's current one: the target's key in its
+// domain, holding the value as the target keeps it (iApps: a list of one).
+DomainWrite libraryWrite(RegistrationValues::Target target, const QString& value,
+                         PreparedDomain::Lock lock = PreparedDomain::Lock::Refuses);
+// A string under another key of the target's domain.
+DomainWrite stringWrite(RegistrationValues::Target target, const QString& key, const QString& value);
 
 // What the user is told when the application cannot be given the library because
 // the write's preparation or its own commit failed: the library's path holds what

@@ -18,12 +18,6 @@ QString current(Target target)
 
 const QString iPhoto = QStringLiteral("iPhoto");
 
-RegistrationWrites::DomainWrite iPhotoWrite(const QString& value)
-{
-    return {{RegistrationValues::domainOf(Target::IPhoto), {{RegistrationValues::keyOf(Target::IPhoto), value}}},
-            value};
-}
-
 // "" when written, else what the user is told.
 bool answer(const QString& failure, QString* error)
 {
@@ -55,7 +49,8 @@ QString iPhotoRefusal(const QString& libraryPath)
         return {};
     const QString value = RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto);
     QString refused;
-    RegistrationWrites::prepareAll(iPhoto, FolderItem(value), {iPhotoWrite(value)}, &refused);
+    RegistrationWrites::prepareAll(iPhoto, FolderItem(value), {RegistrationWrites::libraryWrite(Target::IPhoto, value)},
+                                   &refused);
     return refused;
 }
 
@@ -64,7 +59,9 @@ bool setCurrentiPhotoLibrary(const QString& libraryPath, QString* error)
     if (libraryPath.isEmpty())
         return false;
     const QString value = RegistrationValues::registerLibraryString(FolderItem(libraryPath), Target::IPhoto);
-    return answer(RegistrationWrites::write(iPhoto, FolderItem(value), iPhotoWrite(value)), error);
+    return answer(RegistrationWrites::write(iPhoto, FolderItem(value),
+                                            RegistrationWrites::libraryWrite(Target::IPhoto, value)),
+                  error);
 }
 
 bool setCurrentiAppsLibrary(const QString& albumDataPath, QString* error)
@@ -73,10 +70,9 @@ bool setCurrentiAppsLibrary(const QString& albumDataPath, QString* error)
         return false;
     const FolderItem library = FolderItem(albumDataPath).parent();
     const QString value = RegistrationValues::registerLibraryString(library, Target::IApps);
-    const RegistrationWrites::DomainWrite write{{RegistrationValues::domainOf(Target::IApps),
-                                                 {{RegistrationValues::keyOf(Target::IApps), QVariantList{value}}}},
-                                                value};
-    return answer(RegistrationWrites::write(QStringLiteral("iMovie"), library, write), error);
+    return answer(RegistrationWrites::write(QStringLiteral("iMovie"), library,
+                                            RegistrationWrites::libraryWrite(Target::IApps, value)),
+                  error);
 }
 
 } // namespace CurrentLibraries
