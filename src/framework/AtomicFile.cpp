@@ -8,7 +8,6 @@
 #include "framework/Unfinished.h"
 
 #include <cerrno>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/stat.h>
@@ -17,11 +16,6 @@
 namespace {
 
 using FailureLog::fail;
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
 
 // The working file of one write, made in the target's folder by the folder's own
 // bytes; removed, while still held, when it is not renamed into place.
@@ -58,7 +52,7 @@ private:
 
 QString notCreatedBeside(const QString& path)
 {
-    return QStringLiteral("could not create a file beside %1: %2").arg(path, systemError());
+    return QStringLiteral("could not create a file beside %1: %2").arg(path, qt_error_string(errno));
 }
 
 using Put = std::function<bool(const QByteArray&)>;
@@ -74,16 +68,17 @@ std::unique_ptr<WorkFile> filled(const QString& path, uint mode, QString* error,
         return fail(error, notCreatedBeside(path)), nullptr;
     const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work->handle(), bytes, path); };
     if (!fill(put) || !FileCalls::sync(work->handle(), path))
-        return fail(error, QStringLiteral("could not write %1: %2").arg(path, systemError())), nullptr;
+        return fail(error, QStringLiteral("could not write %1: %2").arg(path, qt_error_string(errno))), nullptr;
     if (::fchmod(work->handle(), mode_t(mode)) != 0)
-        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, systemError())), nullptr;
+        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, qt_error_string(errno))),
+               nullptr;
     return work;
 }
 
 bool placed(WorkFile& work, const QString& path, QString* error)
 {
     if (!FileCalls::rename(work.path(), path))
-        return fail(error, QStringLiteral("could not replace %1: %2").arg(path, systemError()));
+        return fail(error, QStringLiteral("could not replace %1: %2").arg(path, qt_error_string(errno)));
     work.placed();
     if (!AtomicFile::syncFolder(FileCalls::folderOf(path)))
         return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
@@ -153,7 +148,7 @@ bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
     const int fd = FileCalls::createNew(path, privateMode);
     if (fd < 0)
-        return fail(error, QStringLiteral("could not create %1: %2").arg(path, systemError()));
+        return fail(error, QStringLiteral("could not create %1: %2").arg(path, qt_error_string(errno)));
     ::close(fd);
     return true;
 }
@@ -167,7 +162,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
         return fail(error, QStringLiteral("%1 exists already").arg(to));
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(from, systemError()));
+        return fail(error, QStringLiteral("%1: %2").arg(from, qt_error_string(errno)));
     return replaceWith(to, source.st_mode & keptBits, error, [&](const Put& put) {
         QByteArray chunk(1 << 20, Qt::Uninitialized);
         for (off_t at = 0;;) {

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <mutex>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -191,7 +190,7 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     if (mapping == MAP_FAILED) {
         if (range)
             munmap(range, mapped);
-        return fail(error, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(mapError))));
+        return fail(error, QStringLiteral("%1: %2").arg(path, qt_error_string(mapError)));
     }
     askForHugePages(range, mapped);
     installHandler();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +23,6 @@ QString kindOf(mode_t mode)
     return QStringLiteral("no regular file");
 }
 
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
 RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
@@ -40,12 +34,12 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
         const int error = errno;
         m_missing = error == ENOENT;
         fail(error == ELOOP && links == Links::Refuse ? QStringLiteral("%1 is a symbolic link").arg(path)
-                                                      : QStringLiteral("%1: %2").arg(path, systemError(error)));
+                                                      : QStringLiteral("%1: %2").arg(path, qt_error_string(error)));
         return;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        fail(QStringLiteral("%1: %2").arg(path, systemError(errno)));
+        fail(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
         ::close(fd);
         return;
     }
@@ -95,7 +89,7 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
             continue;
         }
         if (got < 0) {
-            fail(QStringLiteral("%1: %2").arg(m_path, systemError(errno)));
+            fail(QStringLiteral("%1: %2").arg(m_path, qt_error_string(errno)));
             return std::nullopt;
         }
         filled += got;

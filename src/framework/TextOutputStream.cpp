@@ -6,7 +6,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,7 +28,7 @@ bool TextOutputStream::close()
     // Opened by the name's own bytes; a new file is made with mode 0600.
     const int fd = ::open(FileName::encode(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        m_error = QStringLiteral("%1: %2").arg(m_path, QString::fromLocal8Bit(std::strerror(errno)));
+        m_error = QStringLiteral("%1: %2").arg(m_path, qt_error_string(errno));
         return false;
     }
     QFile file;

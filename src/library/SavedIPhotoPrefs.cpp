@@ -11,7 +11,6 @@
 #include "platform/FileLock.h"
 #include "platform/PropertyList.h"
 
-
 namespace SavedIPhotoPrefs {
 
 namespace {

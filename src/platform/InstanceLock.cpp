@@ -4,7 +4,6 @@
 #include "framework/FileName.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -41,11 +40,6 @@ int tryCall(InstanceLock::Call call, int fd)
     return -1;
 }
 
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 QString shown(const QByteArray& path)
 {
     return FileName::shown(FileName::decode(path));
@@ -73,7 +67,7 @@ bool InstanceLock::openFolder(const QByteArray& path, const QByteArray& lockFile
     if (m_folder < 0 && errno == ENOENT && FileCalls::makeFolders(FileName::decode(path), 0700))
         m_folder = open();
     if (m_folder < 0) {
-        *why = reasonOf(errno);
+        *why = qt_error_string(errno);
         return false;
     }
     m_path = path;
@@ -86,7 +80,7 @@ bool InstanceLock::openFile(int folder, const QByteArray& lockFileName, const QB
 {
     m_file = ::openat(folder, lockFileName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (m_file < 0) {
-        *why = reasonOf(errno);
+        *why = qt_error_string(errno);
         return false;
     }
     m_path = path;
@@ -104,7 +98,7 @@ bool InstanceLock::openLockFile()
         return true;
     }
     qWarning("\"%s\" keeps no lock for the running instance: its lock file \"%s\" cannot be opened (%s)",
-             qUtf8Printable(shown(m_path)), m_lockFileName.constData(), qUtf8Printable(reasonOf(errno)));
+             qUtf8Printable(shown(m_path)), m_lockFileName.constData(), qUtf8Printable(qt_error_string(errno)));
     return false;
 }
 
@@ -120,7 +114,7 @@ InstanceLock::State InstanceLock::tryLock()
             return State::Had;
         if (errno == EWOULDBLOCK)
             return State::Held;
-        const QString reason = reasonOf(errno);
+        const QString reason = qt_error_string(errno);
         switch (way) {
         case Way::Folder:
             qWarning("\"%s\" cannot be locked as a folder (%s); its lock file is locked instead",

@@ -3,7 +3,6 @@
 #include "library/RegistrationValues.h"
 #include "library/RegistrationWrites.h"
 
-
 using RegistrationValues::Target;
 
 namespace CurrentLibraries {

@@ -6,7 +6,6 @@
 #include "platform/handover/LocalSocket_p.h"
 #include "platform/handover/TestHook_p.h"
 
-
 #include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>

@@ -7,7 +7,6 @@
 #include "platform/handover/PrivateFolder.h"
 #include "platform/handover/TestHook_p.h"
 
-
 #include <poll.h>
 #include <sys/syscall.h>
 #include <unistd.h>

@@ -16,11 +16,6 @@ namespace {
 
 constexpr int sendTimeoutMs = 1000;
 
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 using LocalSocket::Descriptor;
 
 // The address of a socket at a path given in its bytes; false when the path is too
@@ -64,7 +59,7 @@ int makeListener(const PrivateFolder& folder, const QByteArray& name, QString* w
         && ::fchmodat(folder.fd(), name.constData(), S_IRUSR | S_IWUSR, 0) == 0
         && ::listen(socket.fd(), SOMAXCONN) == 0)
         return socket.release();
-    *why = reasonOf(errno);
+    *why = qt_error_string(errno);
     ::unlinkat(folder.fd(), name.constData(), 0);
     return -1;
 }
@@ -88,7 +83,7 @@ bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString*
     }
     if (::renameat2(folder.fd(), aside.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
         qWarning("\"%s\" was moved aside and cannot be put back (%s)", folder.pathOf(aside).constData(),
-                 qUtf8Printable(reasonOf(errno)));
+                 qUtf8Printable(qt_error_string(errno)));
     }
     *why = QStringLiteral("another socket was placed there meanwhile");
     return false;
@@ -125,7 +120,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
             *listener = made.release();
             return Placed::Yes;
         }
-        *why = reasonOf(errno);
+        *why = qt_error_string(errno);
         if (errno != EEXIST)
             break;
         const bool cleared = !answers(folder, name) && clearLeftover(folder, name, why);

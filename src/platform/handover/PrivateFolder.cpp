@@ -7,7 +7,6 @@
 #include <QList>
 #include <QSysInfo>
 
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,11 +17,6 @@ namespace {
 // The only mode a private folder may have: the user alone enters and writes it.
 constexpr uint privateFolderMode = 0700;
 
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 // The folder at path, opened without following a link, when this user owns it and
 // it is closed to everyone else; -1 and the reason otherwise.
 int openPrivate(const QByteArray& path, QString* why)
@@ -30,7 +24,7 @@ int openPrivate(const QByteArray& path, QString* why)
     LocalSocket::Descriptor folder(::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (folder.fd() < 0 || ::fstat(folder.fd(), &info) != 0)
-        *why = reasonOf(errno);
+        *why = qt_error_string(errno);
     else if (S_ISLNK(info.st_mode))
         *why = QStringLiteral("it is a link");
     else if (!S_ISDIR(info.st_mode))
