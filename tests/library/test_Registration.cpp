@@ -427,8 +427,9 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         convert(c.xmlFile, PropertyList::Format::XML);
-        if (!c.copy)
+        if (!c.copy) {
             ASSERT_TRUE(QFile::rename(copy, aside));
+        }
         const QMap<QString, QByteArray> before = domainsAndCopies();
         ASSERT_EQ(before.size(), c.copy ? 5 : 4) << "three domains and the saved copies";
         EXPECT_EQ(registrar.refusal(odd, c.code), c.refusal);
@@ -440,8 +441,9 @@ TEST_F(Registration, AValueTheXmlFormCannotHoldChangesNoDomain)
         } else {
             EXPECT_EQ(domainsAndCopies(), before) << "every domain and copy byte for byte as it was";
         }
-        if (!c.copy)
+        if (!c.copy) {
             ASSERT_TRUE(QFile::rename(aside, copy));
+        }
         convert(c.xmlFile, PropertyList::Format::Binary);
     }
 
