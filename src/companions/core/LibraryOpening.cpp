@@ -19,7 +19,7 @@ Outcome refused(const QString& refusal, QString* error)
 
 // The library iPhoto cannot be given, after a quit made for it: the user is told that
 // iPhoto stays quit.
-Outcome notGiven(Outcome outcome, bool iPhotoWasQuit, QString* error)
+Outcome leftQuit(Outcome outcome, bool iPhotoWasQuit, QString* error)
 {
     if (iPhotoWasQuit && error)
         *error = RegistrationValues::quitNotStartedMessage(iPhoto, *error);
@@ -31,9 +31,9 @@ Outcome notGiven(Outcome outcome, bool iPhotoWasQuit, QString* error)
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error, bool iPhotoWasQuit)
 {
     if (const QString refusal = CurrentLibraries::iPhotoRefusal(library); !refusal.isEmpty())
-        return notGiven(refused(refusal, error), iPhotoWasQuit, error);
+        return leftQuit(refused(refusal, error), iPhotoWasQuit, error);
     if (!CurrentLibraries::setCurrentiPhotoLibrary(library, error))
-        return notGiven(Outcome::NotWritten, iPhotoWasQuit, error);
+        return leftQuit(Outcome::NotWritten, iPhotoWasQuit, error);
     QString why;
     if (AppControl::launchAppAtPath(iPhotoPath, &why))
         return Outcome::Launched;
