@@ -61,6 +61,23 @@ protected:
         LibraryWindowFixture::TearDown();
     }
 
+    // iPhoto runs with "Other", its domain writable, and a press of the launch button
+    // with "Lib" selected is to come, which OK answers when it asks.
+    void runIPhotoOnOtherThenPress(int onSelect)
+    {
+        killStubs(iPhoto);
+        ::chmod(QFile::encodeName(domainFile("com.apple.iPhoto")).constData(), 0600);
+        window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        window->RefreshList("Lib", false, false);
+        window->SelectMB()->disabled = false;
+        OnSelect = onSelect;
+        KeyState::setFake(Qt::NoModifier);
+        messages.clear();
+        question.clear();
+        answerQuestion(OK);
+    }
+
     // Answers the question the press may ask with `button`, and keeps its text.
     void answerQuestion(int button)
     {
@@ -180,17 +197,7 @@ TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
     for (const DomainFault& fault : domainFaults(file)) {
         for (const int onSelect : {1, 2}) {
             SCOPED_TRACE(std::string(fault.what) + ", OnSelect " + std::to_string(onSelect));
-            killStubs(iPhoto);
-            ::chmod(QFile::encodeName(file).constData(), 0600);
-            window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
-            ASSERT_TRUE(startStub(iPhoto, {}));
-            window->RefreshList("Lib", false, false);
-            window->SelectMB()->disabled = false;
-            OnSelect = onSelect;
-            KeyState::setFake(Qt::NoModifier);
-            messages.clear();
-            question.clear();
-            answerQuestion(OK);
+            ASSERT_NO_FATAL_FAILURE(runIPhotoOnOtherThenPress(onSelect));
             fault.make();
             const QByteArray before = contentsOf(file);
             const QStringList beside = listing(preferences);
@@ -236,17 +243,8 @@ TEST_F(LaunchPresses, AFailureAfterTheQuitSaysIPhotoWasQuit)
     for (const auto& c : cases) {
         for (const int onSelect : {1, 2}) {
             SCOPED_TRACE(std::string(c.what) + ", OnSelect " + std::to_string(onSelect));
-            killStubs(iPhoto);
             lockAtQuit(iPhoto, {});
-            ::chmod(QFile::encodeName(file).constData(), 0600);
-            window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
-            ASSERT_TRUE(startStub(iPhoto, {}));
-            window->RefreshList("Lib", false, false);
-            window->SelectMB()->disabled = false;
-            OnSelect = onSelect;
-            KeyState::setFake(Qt::NoModifier);
-            messages.clear();
-            answerQuestion(OK);
+            ASSERT_NO_FATAL_FAILURE(runIPhotoOnOtherThenPress(onSelect));
             c.meanwhile();
             const qsizetype launches = stubLaunches(iPhoto).size();
             const int quits = stubQuitRequests(iPhoto);
