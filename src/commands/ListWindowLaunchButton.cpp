@@ -14,6 +14,7 @@
 #include "framework/Timer.h"
 #include "library/ChosenEntry.h"
 #include "library/LibraryLaunch.h"
+#include "library/QuitForLaunch.h"
 #include "locking/PasswordAsking.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
@@ -96,13 +97,25 @@ public:
         dialog.ShowModal();
         return {dialog.result == 0, dialog.dontAskCB->isChecked()};
     }
-    bool quitApp(const QString& code) override { return MainModule::quitApp(code, quitLimit); }
+    bool quitApp(const QString& code) override
+    {
+        if (!MainModule::quitApp(code, quitLimit))
+            return false;
+        quitCode = code;
+        return true;
+    }
     void beep() override { Beep::beep(); }
     void showReadyFace() override
     {
         w->SelectMB()->upPic = MainModule::ColorFeedback ? GreenGoButton() : BlueGoButton();
     }
-    void pressAgain() override { w->SelectMB()->Push(pushSeconds); }
+    // The press made after the quit: what stops it from giving the application its
+    // library says that the application stays quit.
+    void pressAgain() override
+    {
+        const QuitForLaunch quit(quitCode);
+        w->SelectMB()->Push(pushSeconds);
+    }
     void launch(LaunchApp app, bool useDefaultLibrary) override
     {
         switch (app) {
@@ -121,6 +134,7 @@ public:
 private:
     class ListWindow* w;
     std::optional<ChosenEntry> noted;
+    QString quitCode; // the application this press quit
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "framework/Beep.h"
 #include "framework/FileStamp.h"
 #include "mainwindow/ListBox3.h"
@@ -62,11 +63,13 @@ void openItems(class App& app, const QStringList& paths)
     app.OpenDocuments(items);
 }
 
+// The window comes forward only once no sheet, box or name edit is up: raised under
+// one, it would take the keys from the window the user is answering.
 void openHandedOverItems(class App& app)
 {
     if (!PrefsWindows::loaded())
         return;
-    showMainWindow();
+    AfterModal::run(&app, showMainWindow);
     app.handOvers.addWaiting();
 }
 

@@ -23,8 +23,9 @@ void openItems(class App& app, const QStringList& paths);
 // Where the running instance keeps what second starts hand over until it is added:
 // in the program's own folder, which outlives the instance.
 QString handOverFolderPath();
-// A second start handed items over (kept in a record by now): the main window comes to
-// the front and they are added (see HandOverQueue).
+// A second start handed items over (kept in a record by now): once no sheet, box or
+// name edit is up, the main window comes to the front and they are added (see
+// HandOverQueue); until then the keys stay where the user is.
 void openHandedOverItems(class App& app);
 // How a second start's hand-over is answered now; asked on the listener's thread. Its
 // items are taken, kept on disk and added once the start-up has read the settings, and

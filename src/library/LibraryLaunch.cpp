@@ -6,6 +6,7 @@
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
 #include "library/LibraryRegistration.h"
+#include "library/QuitForLaunch.h"
 #include "library/RegistrationTargets.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
@@ -34,8 +35,12 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
 
 bool registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode)
 {
-    return tell(LibraryRegistration::ofLibraryList(*window.LibraryList())
-                    .registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode));
+    RegistrationOutcome outcome = LibraryRegistration::ofLibraryList(*window.LibraryList())
+                                      .registerLibrary(useDefault ? FolderItem() : window.selectedLibrary(),
+                                                       creatorCode);
+    if (!outcome.registered)
+        outcome.failure = QuitForLaunch::told(creatorCode, outcome.failure);
+    return tell(outcome);
 }
 
 bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode)
@@ -44,7 +49,7 @@ bool mayRegister(class ListWindow& window, bool useDefault, const QString& creat
                                 .refusal(useDefault ? FolderItem() : window.selectedLibrary(), creatorCode);
     if (refusal.isEmpty())
         return true;
-    MessageBox::show(refusal);
+    MessageBox::show(QuitForLaunch::told(creatorCode, refusal));
     return false;
 }
 

@@ -20,12 +20,13 @@ void launchOther(class ListWindow& window, bool useDefault, const QString& creat
                  const QString& notFoundText, const QString& registeredText);
 
 // Registers the default library (useDefault) or the selected one; tells the user
-// what failed (tell) and answers whether the library is registered.
+// what failed (tell), and that the application stays quit when it was quit for this
+// launch (QuitForLaunch), and answers whether the library is registered.
 bool registerFor(class ListWindow& window, bool useDefault, const QString& creatorCode);
 // Whether registerFor can give the application its library; when not, the user
 // is told why (LibraryRegistration::refusal: every write prepared beside its
-// domain and dropped) and the caller leaves every domain and the application as
-// they are.
+// domain and dropped; after a quit for this launch, that the application stays
+// quit) and the caller leaves every domain as it is.
 bool mayRegister(class ListWindow& window, bool useDefault, const QString& creatorCode);
 // Shows the failure the registration answers, once; answers whether it registered
 // the library, and so whether the application may be started on it.

@@ -151,6 +151,11 @@ QString notStartedMessage(const QString& application, const FolderItem& library,
     return text + QStringLiteral(" \"%1\" is its library now.").arg(FileName::shown(library.name()));
 }
 
+QString quitNotStartedMessage(const QString& application, const QString& failure)
+{
+    return failure + QStringLiteral(" %1 was quit and is not started again.").arg(application);
+}
+
 QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error)
 {
     return watch.reason().isEmpty() ? error : watch.reason();

@@ -57,6 +57,11 @@ QString partlyWrittenMessage(const QString& application, const FolderItem& libra
 // given the library (nil: none to name), which stays its library.
 QString notStartedMessage(const QString& application, const FolderItem& library, const QString& reason);
 
+// What the user is told when the application was quit to be given the library and
+// then could not be given it (its file changed as it quit, or the disk filled): the
+// failure as told, and that the application stays quit.
+QString quitNotStartedMessage(const QString& application, const QString& failure);
+
 // The reason a write failed: the system's, when one of the file calls under the
 // watch failed, else the write's own.
 QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error);

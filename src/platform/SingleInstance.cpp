@@ -181,12 +181,20 @@ SingleInstance::Listening SingleInstance::listen(QString* why)
     }
     if (m_records)
         m_records->dropUnpromised();
-    m_listener = std::make_unique<HandOverListener>(listener, m_name, m_records.get(), m_taking,
-                                                    [this](const QStringList& paths) {
-                                                        QMetaObject::invokeMethod(
-                                                            this, [this, paths] { emit handedOver(paths); },
-                                                            Qt::QueuedConnection);
-                                                    });
+    m_listener = HandOverListener::start(
+        listener, m_name, m_records.get(), m_taking,
+        [this](const QStringList& paths) {
+            QMetaObject::invokeMethod(
+                this, [this, paths] { emit handedOver(paths); }, Qt::QueuedConnection);
+        },
+        why);
+    if (!m_listener) {
+        // The name goes while the socket is still open, so that no start meanwhile
+        // takes it for one an ended instance left and removes what another put there.
+        ::unlinkat(m_folder.fd(), fileName(".socket").constData(), 0);
+        ::close(listener);
+        return Listening::Failed;
+    }
     if (QCoreApplication* application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, [this] { m_listener->stopTaking(); });
     return Listening::Yes;

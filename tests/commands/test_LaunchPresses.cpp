@@ -61,6 +61,23 @@ protected:
         LibraryWindowFixture::TearDown();
     }
 
+    // iPhoto runs with "Other", its domain writable, and a press of the launch button
+    // with "Lib" selected is to come, which OK answers when it asks.
+    void runIPhotoOnOtherThenPress(int onSelect)
+    {
+        killStubs(iPhoto);
+        ::chmod(QFile::encodeName(domainFile("com.apple.iPhoto")).constData(), 0600);
+        window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        window->RefreshList("Lib", false, false);
+        window->SelectMB()->disabled = false;
+        OnSelect = onSelect;
+        KeyState::setFake(Qt::NoModifier);
+        messages.clear();
+        question.clear();
+        answerQuestion(OK);
+    }
+
     // Answers the question the press may ask with `button`, and keeps its text.
     void answerQuestion(int button)
     {
@@ -180,17 +197,7 @@ TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
     for (const DomainFault& fault : domainFaults(file)) {
         for (const int onSelect : {1, 2}) {
             SCOPED_TRACE(std::string(fault.what) + ", OnSelect " + std::to_string(onSelect));
-            killStubs(iPhoto);
-            ::chmod(QFile::encodeName(file).constData(), 0600);
-            window->registerLibrary(FolderItem(libraries.value("Other")), iPhotoCreatorCode);
-            ASSERT_TRUE(startStub(iPhoto, {}));
-            window->RefreshList("Lib", false, false);
-            window->SelectMB()->disabled = false;
-            OnSelect = onSelect;
-            KeyState::setFake(Qt::NoModifier);
-            messages.clear();
-            question.clear();
-            answerQuestion(OK);
+            ASSERT_NO_FATAL_FAILURE(runIPhotoOnOtherThenPress(onSelect));
             fault.make();
             const QByteArray before = contentsOf(file);
             const QStringList beside = listing(preferences);
@@ -208,6 +215,52 @@ TEST_F(LaunchPresses, ADomainThatCannotTakeTheLibraryQuitsNothing)
             EXPECT_EQ(listing(preferences), beside) << "nothing left beside the domain";
         }
     }
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+}
+
+// What changes after the running iPhoto was asked to quit (it locks its own domain as
+// it quits, or the disk fills before the new file is put in place) leaves iPhoto quit
+// on its old library, and the box says so: the file, the system's reason, and that
+// iPhoto was quit and is not started again. Asked or not, the same.
+TEST_F(LaunchPresses, AFailureAfterTheQuitSaysIPhotoWasQuit)
+{
+    const QString file = domainFile("com.apple.iPhoto");
+    const struct {
+        const char* what;
+        std::function<void()> meanwhile; // before the press; the fault comes after the quit
+        QString reason;
+    } cases[] = {
+        {"locked as it quit", [&] { lockAtQuit(iPhoto, file); }, "the file is locked"},
+        {"the disk filled after the preparation",
+         [&] {
+             const QString folder = FileCalls::folderOf(file);
+             FileCalls::setFault([folder](FileCalls::Call call, const QString& path) {
+                 return call == FileCalls::Call::Rename && FileCalls::folderOf(path) == folder ? ENOSPC : 0;
+             });
+         },
+         qt_error_string(ENOSPC)},
+    };
+    for (const auto& c : cases) {
+        for (const int onSelect : {1, 2}) {
+            SCOPED_TRACE(std::string(c.what) + ", OnSelect " + std::to_string(onSelect));
+            lockAtQuit(iPhoto, {});
+            ASSERT_NO_FATAL_FAILURE(runIPhotoOnOtherThenPress(onSelect));
+            c.meanwhile();
+            const qsizetype launches = stubLaunches(iPhoto).size();
+            const int quits = stubQuitRequests(iPhoto);
+
+            window->SelectMB_Action();
+            FileCalls::setFault({});
+
+            EXPECT_EQ(stubQuitRequests(iPhoto) - quits, 1);
+            EXPECT_EQ(stubLaunches(iPhoto).size(), launches) << "not started again";
+            EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Lib\": \"%1\" could not be written: %2. "
+                                                    "iPhoto was quit and is not started again.")
+                                                .arg(file, c.reason)});
+            EXPECT_EQ(plistlib(file, "RootDirectory"), json(libraries.value("Other")));
+        }
+    }
+    lockAtQuit(iPhoto, {});
     ::chmod(QFile::encodeName(file).constData(), 0600);
 }
 

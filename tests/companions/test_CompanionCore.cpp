@@ -390,8 +390,9 @@ TEST_F(CompanionApps, RunningQuitAndLaunchByName)
 
 // Opening a library: a library that is not found, or a domain that cannot be
 // written, leaves iPhoto alone; a running iPhoto is quit first; RootDirectory is
-// written only once it has gone; a write that fails then starts nothing and says
-// why; one that refuses to go leaves everything as it was.
+// written only once it has gone; a write that fails then (iPhoto locked its domain as
+// it quit, or the disk filled) starts nothing and says why, and that iPhoto was quit;
+// one that refuses to go leaves everything as it was.
 TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
 {
     const QString library = makeDir("Pictures/Trip");
@@ -413,6 +414,7 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
         int launches;                  // starts of the stub after the one the test made
         int error = 0;                 // the preferences folder's calls fail with it
         QList<Call> failingCalls = {}; // those calls
+        bool lockedAsItQuits = false;
     } cases[] = {
         {"not running", false, 0, alias, Outcome::Launched, library, 1},
         {"running: quit first", true, 300, alias, Outcome::Launched, library, 1},
@@ -437,12 +439,16 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
          0,
          ENOSPC,
          {Call::Rename}},
+        {"locked by iPhoto as it quit: not started", true, 300, alias, Outcome::Refused, "/old", 0, 0, {}, true},
     };
+    const QString domain = preferences + "/com.apple.iPhoto.plist";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         killStubs(bundle);
         QFile::remove(bundle + "/Contents/Resources/launches.log");
+        QFile::setPermissions(domain, QFile::ReadOwner | QFile::WriteOwner);
         setRootDirectory("/old");
+        lockAtQuit(bundle, c.lockedAsItQuits ? domain : QString());
         setStubQuitDelay(bundle, c.quitDelayMs);
         if (c.running) {
             ASSERT_TRUE(startStub(bundle, {"x"}));
@@ -456,14 +462,23 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
                                                                 AppControl::quitWaitLimitMs, &told),
                   c.outcome);
         FileCalls::setFault({});
-        EXPECT_EQ(told, c.error ? failure.arg(qt_error_string(c.error)) : QString());
+        const bool quitAsked =
+            c.running && (c.outcome == Outcome::Launched || c.outcome == Outcome::NotWritten || c.lockedAsItQuits);
+        const QString reason = c.error           ? qt_error_string(c.error)
+                             : c.lockedAsItQuits ? "the file is locked"
+                                                 : QString();
+        const QString leftQuit = quitAsked && c.outcome != Outcome::Launched
+                                   ? QString(" iPhoto was quit and is not started again.")
+                                   : QString();
+        EXPECT_EQ(told, reason.isEmpty() ? QString() : failure.arg(reason) + leftQuit);
         EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), c.rootDirectory);
         waitUntil([&] { return stubLaunches(bundle).size() >= before + c.launches; });
         EXPECT_EQ(stubLaunches(bundle).size(), before + c.launches);
-        const bool quitAsked = c.running && (c.outcome == Outcome::Launched || c.outcome == Outcome::NotWritten);
         EXPECT_EQ(AppControl::isAppRunning(name), c.launches > 0 || (c.running && !quitAsked));
         EXPECT_EQ(stubQuitRequests(bundle), quitAsked ? 1 : 0);
     }
+    lockAtQuit(bundle, {});
+    QFile::setPermissions(domain, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(CompanionApps, AnIPhotoThatRefusesToQuitStopsEverything)

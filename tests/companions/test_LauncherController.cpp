@@ -317,6 +317,47 @@ TEST_F(LauncherControllerTest, ADomainThatCannotBeWrittenStartsNothing)
     MessageBox::setHook(oldHook);
 }
 
+// An iPhoto that locks its domain as it quits is left quit on its old library, and
+// the box says so, also when the password was asked after the quit.
+TEST_F(LauncherControllerTest, AnIPhotoThatLocksItsDomainAsItQuitsIsToldQuit)
+{
+    const QString file = home() + "/Library/Preferences/com.apple.iPhoto.plist";
+    const QString other = makeDir("Pictures/Other");
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    for (const bool protectedLibrary : {false, true}) {
+        SCOPED_TRACE(protectedLibrary ? "with a password" : "without a password");
+        QDir(home() + "/Launchers").removeRecursively();
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+        messages.clear();
+        const LauncherBundle bundle = launcher(protectedLibrary ? PasswordRecord::make("Secret").toLatin1()
+                                                                : QByteArray());
+        ::chmod(QFile::encodeName(file).constData(), 0600);
+        setRootDirectory(other);
+        ASSERT_TRUE(startStub(iPhoto, {}));
+        lockAtQuit(iPhoto, file);
+
+        LauncherController controller(bundle);
+        controller.applicationDidFinishLaunching();
+        if (protectedLibrary) {
+            ASSERT_TRUE(controller.passwordWindow());
+            controller.passwordWindow()->passwordField()->setText("Secret");
+            controller.passwordWindow()->unlockButton()->click();
+        }
+
+        EXPECT_EQ(messages, QStringList{QString("iPhoto cannot be given \"Trip\": \"%1\" could not be written: the "
+                                                "file is locked. iPhoto was quit and is not started again.")
+                                            .arg(file)});
+        EXPECT_EQ(stubQuitRequests(iPhoto), 1);
+        EXPECT_EQ(iPhotoLaunches(), 1) << "only the test's own start";
+        EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), other);
+    }
+    lockAtQuit(iPhoto, {});
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    MessageBox::setHook(oldHook);
+}
+
 // An iPhoto that cannot be started is told; the library stays iPhoto's.
 TEST_F(LauncherControllerTest, AnIPhotoThatCannotStartIsTold)
 {

@@ -1,11 +1,13 @@
 // Validating a folder before it joins the list, and adding it.
 #include "HandedOver.h"
 #include "LibraryFixture.h"
+#include "StubBundles.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/PrefsWindows.h"
+#include "core/WarningDlg.h"
 #include "framework/Beep.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -18,6 +20,8 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <filesystem>
@@ -451,4 +455,45 @@ TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
         EXPECT_TRUE(FileCalls::names(handOverFolderPath()).isEmpty())
             << FileCalls::names(handOverFolderPath()).join(' ').toStdString();
     }
+}
+
+// A folder handed over while the delete sheet asks leaves the keys with the sheet: no
+// other window is activated under it, so Escape answers it, and the folder is listed
+// once it has closed, with the main window in front again.
+TEST_F(AddingLibraries, AHandOverLeavesTheKeysWithAnOpenSheet)
+{
+    MainModule::supressTipEmptyFolder = true;
+    PrefsWindows::apply(PrefsWindows::defaults());
+    const QString handed = library("Handed");
+    entry(library("Trip"), "Trip");
+    refresh("Trip");
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    MainModule::ConfirmDelete = true;
+    bool sheetHadTheKeys = false;
+    bool keysStayed = false;
+    QStringList rowsUnderTheSheet;
+    QTimer::singleShot(0, [&] {
+        QWidget* sheet = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        const auto keysWithTheSheet = [sheet] { return QGuiApplication::focusWindow() == sheet->windowHandle(); };
+        sheetHadTheKeys = QTest::qWaitFor(keysWithTheSheet);
+        HandedOver::take({handed});
+        // Any activation the hand-over asked for reaches the window system first.
+        keysStayed = !QTest::qWaitFor([&] { return !keysWithTheSheet(); }, 2000);
+        rowsUnderTheSheet = cells(0);
+        if (keysStayed)
+            QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
+        else
+            sheet->hide(); // the keys are gone: only the test can still answer it
+    });
+    window->DeleteLibrary(0);
+    EXPECT_TRUE(sheetHadTheKeys);
+    EXPECT_TRUE(keysStayed);
+    EXPECT_EQ(rowsUnderTheSheet, QStringList{"Trip"}) << "nothing added under the sheet";
+    EXPECT_TRUE(exists("Trip")) << "Escape kept the library";
+    EXPECT_TRUE(waitUntil([this] { return exists("Handed") && cells(0).contains("Handed"); }));
+    EXPECT_TRUE(waitUntil([this] { return QGuiApplication::focusWindow() == window->windowHandle(); }))
+        << "the main window has the keys again once the sheet is gone";
 }

@@ -122,6 +122,11 @@ void readAtStart(const QString& bundle, const QString& file)
     writeText(resources(bundle) + QStringLiteral("/read-at-start"), file);
 }
 
+void lockAtQuit(const QString& bundle, const QString& file)
+{
+    writeText(resources(bundle) + QStringLiteral("/lock-at-quit"), file);
+}
+
 QString seenAtStart(const QString& bundle)
 {
     return resources(bundle) + QStringLiteral("/seen-at-start");

@@ -40,6 +40,9 @@ void setStubQuitDelay(const QString& bundle, int delayMs);
 // preferences; seenAtStart answers the copy the last start made.
 void readAtStart(const QString& bundle, const QString& file);
 QString seenAtStart(const QString& bundle);
+// Makes the bundle's stubs lock `file` (mode 0444) when they are asked to quit, as an
+// application that locks its own preferences as it quits.
+void lockAtQuit(const QString& bundle, const QString& file);
 // Kills every stub the bundle has started (test clean-up).
 void killStubs(const QString& bundle);
 

@@ -8,6 +8,8 @@ namespace LibraryOpening {
 
 namespace {
 
+const QString iPhoto = QStringLiteral("iPhoto");
+
 Outcome refused(const QString& refusal, QString* error)
 {
     if (error)
@@ -15,19 +17,28 @@ Outcome refused(const QString& refusal, QString* error)
     return Outcome::Refused;
 }
 
+// The library iPhoto cannot be given, after a quit made for it: the user is told that
+// iPhoto stays quit.
+Outcome leftQuit(Outcome outcome, bool iPhotoWasQuit, QString* error)
+{
+    if (iPhotoWasQuit && error)
+        *error = RegistrationValues::quitNotStartedMessage(iPhoto, *error);
+    return outcome;
+}
+
 } // namespace
 
-Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error)
+Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error, bool iPhotoWasQuit)
 {
     if (const QString refusal = CurrentLibraries::iPhotoRefusal(library); !refusal.isEmpty())
-        return refused(refusal, error);
+        return leftQuit(refused(refusal, error), iPhotoWasQuit, error);
     if (!CurrentLibraries::setCurrentiPhotoLibrary(library, error))
-        return Outcome::NotWritten;
+        return leftQuit(Outcome::NotWritten, iPhotoWasQuit, error);
     QString why;
     if (AppControl::launchAppAtPath(iPhotoPath, &why))
         return Outcome::Launched;
     const QString told = RegistrationValues::notStartedMessage(
-        QStringLiteral("iPhoto"),
+        iPhoto,
         FolderItem(RegistrationValues::registerLibraryString(FolderItem(library), RegistrationValues::Target::IPhoto)),
         why);
     qWarning("%s", qUtf8Printable(told));
@@ -45,9 +56,10 @@ Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& 
     if (const QString refusal = CurrentLibraries::iPhotoRefusal(target); !refusal.isEmpty())
         return refused(refusal, error);
     const QString name = AppControl::displayNameForApp(iPhotoPath);
-    if (AppControl::isAppRunning(name) && !AppControl::quitAndWait(name, quitLimitMs, asked))
+    const bool running = AppControl::isAppRunning(name);
+    if (running && !AppControl::quitAndWait(name, quitLimitMs, asked))
         return Outcome::StillRunning;
-    return openInIPhoto(iPhotoPath, target, error);
+    return openInIPhoto(iPhotoPath, target, error, running);
 }
 
 } // namespace LibraryOpening

@@ -19,8 +19,10 @@ enum class Outcome {
 };
 
 // Makes the library iPhoto's current library and launches iPhoto. Refused,
-// NotWritten and NotLaunched put what the user is told in error.
-Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error = nullptr);
+// NotWritten and NotLaunched put what the user is told in error; after iPhoto was
+// quit for this (iPhotoWasQuit), a refusal and a failed write tell that too.
+Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error = nullptr,
+                     bool iPhotoWasQuit = false);
 
 // The alias is resolved first: a library that is not found, or that iPhoto cannot
 // be given, leaves iPhoto alone.

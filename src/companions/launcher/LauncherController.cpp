@@ -89,6 +89,7 @@ void LauncherController::applicationDidFinishLaunching()
         }
         if (!AppControl::quitAndWait(name))
             return emit quitRequested();
+        m_iPhotoQuit = true;
     }
     if (!m_password.isProtected()) {
         launchiPhotoWithLibrary();
@@ -148,7 +149,7 @@ void LauncherController::launchiPhotoWithLibrary()
     if (target.isEmpty())
         return;
     QString failure;
-    LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target, &failure);
+    LibraryOpening::openInIPhoto(m_apps.pathForAppiPhoto, target, &failure, m_iPhotoQuit);
     if (!failure.isEmpty())
         return MessageBox::show(failure);
     AppControl::activateApp(m_apps.pathForAppiPhoto);

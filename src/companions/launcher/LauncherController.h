@@ -68,6 +68,7 @@ private:
     QString m_fullPathToSelectedAlias;
     LibraryPassword m_password;
     int m_launchMode = 0;
+    bool m_iPhotoQuit = false; // for this launch, before any password was asked
     std::unique_ptr<PasswordWindow> m_window;
     std::unique_ptr<QMessageBox> m_notFound;
 };

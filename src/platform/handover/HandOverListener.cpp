@@ -6,16 +6,16 @@
 #include "platform/handover/LocalSocket_p.h"
 #include "platform/handover/TestHook_p.h"
 
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 
 namespace {
 
 // How long a sender may take to write its message: less than a start waits in all, so
 // that a start that was slow hears why it was refused.
 constexpr int readMs = 3000;
-// The most connections read at once; the oldest is refused for the newest beyond it.
+// The most connections read at once; the oldest makes room for the newest beyond it.
 constexpr std::size_t mostConnections = 64;
 // How long accepting rests when no descriptor is left for a new connection.
 constexpr int acceptPauseMs = 200;
@@ -44,22 +44,46 @@ bool isOutOfDescriptors(int error)
 
 } // namespace
 
-HandOverListener::HandOverListener(int listener, const QString& name, HandOverRecords* records, Answering answering,
-                                   Taken taken)
-    : m_listener(listener), m_stop(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), m_name(name), m_records(records),
-      m_answering(std::move(answering)), m_taken(std::move(taken))
+std::unique_ptr<HandOverListener> HandOverListener::start(int listener, const QString& name, HandOverRecords* records,
+                                                          Answering answering, Taken taken, QString* why)
 {
-    m_thread = std::thread([this] { run(); });
+    const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stop < 0) {
+        *why = qt_error_string(errno);
+        return nullptr;
+    }
+    std::unique_ptr<HandOverListener> made(
+        new HandOverListener(listener, stop, name, records, std::move(answering), std::move(taken)));
+    try {
+        made->m_thread = std::thread([listening = made.get()] { listening->run(); });
+    } catch (const std::system_error& failure) {
+        *why = qt_error_string(failure.code().value());
+        made->m_listener = -1; // still the caller's
+        return nullptr;
+    }
+    return made;
+}
+
+HandOverListener::HandOverListener(int listener, int stop, const QString& name, HandOverRecords* records,
+                                   Answering answering, Taken taken)
+    : m_listener(listener), m_stop(stop), m_name(name), m_records(records), m_answering(std::move(answering)),
+      m_taken(std::move(taken))
+{
 }
 
 HandOverListener::~HandOverListener()
 {
-    const quint64 one = 1;
-    (void)!::write(m_stop, &one, sizeof one);
-    m_thread.join();
+    if (m_thread.joinable()) {
+        // Wakes the thread's wait, which has no other end: an eventfd takes this write
+        // at once.
+        const quint64 one = 1;
+        (void)!::write(m_stop, &one, sizeof one);
+        m_thread.join();
+    }
     m_connections.clear();
     ::close(m_stop);
-    ::close(m_listener);
+    if (m_listener >= 0)
+        ::close(m_listener);
 }
 
 void HandOverListener::setBeforeAnswer(std::function<void()> hook)
@@ -76,7 +100,7 @@ void HandOverListener::run()
             watched.push_back({connection->fd(), POLLIN, 0});
         if (::poll(watched.data(), watched.size(), waitMs()) < 0 && errno != EINTR) {
             qWarning("%s stops taking hand-overs: its socket cannot be watched (%s)", qUtf8Printable(m_name),
-                     std::strerror(errno));
+                     qUtf8Printable(qt_error_string(errno)));
             return;
         }
         if (watched[0].revents) {
@@ -123,7 +147,7 @@ void HandOverListener::acceptWaiting()
         if (fd < 0 && isOutOfDescriptors(errno)) {
             if (!m_acceptFailing)
                 qWarning("%s cannot take a hand-over now (%s); it tries again shortly", qUtf8Printable(m_name),
-                         std::strerror(errno));
+                         qUtf8Printable(qt_error_string(errno)));
             m_acceptFailing = true;
             m_acceptPause.setRemainingTime(acceptPauseMs);
         }
@@ -135,13 +159,22 @@ void HandOverListener::acceptWaiting()
             ::close(fd);
             continue;
         }
-        if (m_connections.size() >= mostConnections) {
-            qWarning("%s: a hand-over was refused to make room for a newer one", qUtf8Printable(m_name));
-            refuse(*m_connections.front(), Refusal::Late);
-            m_connections.erase(m_connections.begin());
-        }
+        if (m_connections.size() >= mostConnections)
+            makeRoom();
         m_connections.push_back(std::make_unique<HandOverConnection>(fd, sender.pid, readMs));
     }
+}
+
+// The oldest connection goes: what it sent by now is read first, so that a whole
+// message is answered as any is; only one still coming is refused, as busy.
+void HandOverListener::makeRoom()
+{
+    HandOverConnection& oldest = *m_connections.front();
+    if (serve(oldest)) {
+        qWarning("%s: a hand-over still coming was refused to make room for a newer one", qUtf8Printable(m_name));
+        refuse(oldest, Refusal::Busy);
+    }
+    m_connections.erase(m_connections.begin());
 }
 
 // Reads what came; false once the connection is done with.

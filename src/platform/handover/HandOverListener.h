@@ -23,8 +23,10 @@ class HandOverRecords;
 // are records (see HandOverRecords); the record is promised only once the sender was
 // told, and dropped when it could not be told (it gave up waiting). A message that is
 // not a list of paths, one that cannot be kept and one that does not end in time are
-// refused, with the reason. A listener that is stopped tells the connections it is
-// reading that the instance is quitting.
+// refused, with the reason. Beyond the most connections it reads at once, the oldest
+// makes room for the newest: what it sent by then is read and answered as any message
+// is, and only one still coming is refused, as busy. A listener that is stopped tells
+// the connections it is reading that the instance is quitting.
 class HandOverListener {
 public:
     // How a message that is whole is answered now; asked on the listener's thread.
@@ -32,9 +34,12 @@ public:
     // Items taken, called on the listener's thread after they were promised.
     using Taken = std::function<void(const QStringList& paths)>;
 
-    // Takes over the listening socket; records may be null: items are then taken
-    // once read.
-    HandOverListener(int listener, const QString& name, HandOverRecords* records, Answering answering, Taken taken);
+    // A listener that takes over the listening socket; records may be null: items are
+    // then taken once read. Nothing, with the system's reason in why, when it cannot
+    // run (no descriptor left to wake its thread, no thread): the socket is then still
+    // the caller's.
+    static std::unique_ptr<HandOverListener> start(int listener, const QString& name, HandOverRecords* records,
+                                                   Answering answering, Taken taken, QString* why);
     ~HandOverListener(); // stops the thread and closes the socket and every connection
     HandOverListener(const HandOverListener&) = delete;
     HandOverListener& operator=(const HandOverListener&) = delete;
@@ -49,9 +54,12 @@ public:
 private:
     using Connection = std::unique_ptr<HandOverConnection>;
 
+    HandOverListener(int listener, int stop, const QString& name, HandOverRecords* records, Answering answering,
+                     Taken taken);
     void run();
     int waitMs() const;
     void acceptWaiting();
+    void makeRoom();
     bool serve(HandOverConnection& connection);
     void answerWhole(const HandOverConnection& connection);
     void take(const HandOverConnection& connection, const QStringList& paths);

@@ -77,7 +77,8 @@ QByteArray refusalBytes(Refusal why)
 
 Refusal readRefusal(char byte)
 {
-    for (const Refusal why : {Refusal::NotAList, Refusal::Late, Refusal::NoSpace, Refusal::ReadOnly, Refusal::NotKept})
+    for (const Refusal why :
+         {Refusal::NotAList, Refusal::Late, Refusal::NoSpace, Refusal::ReadOnly, Refusal::NotKept, Refusal::Busy})
         if (byte == char(why))
             return why;
     return Refusal::Unknown;

@@ -30,9 +30,11 @@ enum class Answer : char { NotYet = 0, Taken = 1, Quitting = 2, Refused = 3 };
 char answerByte(Answer answer);
 std::optional<Answer> readAnswer(char byte); // nullopt for a byte that is no answer
 
-// Why a message was refused. Unknown: the instance said nothing more (its version
-// before this byte), or a byte this version does not know.
-enum class Refusal : char { Unknown = 0, NotAList = 1, Late = 2, NoSpace = 3, ReadOnly = 4, NotKept = 5 };
+// Why a message was refused. Late: it did not end in time; Busy: it was still coming
+// when more starts came than the instance reads at once. Unknown: the instance said
+// nothing more (its version before this byte), or a byte this version does not know;
+// every refusal means nothing was taken, whatever its reason.
+enum class Refusal : char { Unknown = 0, NotAList = 1, Late = 2, NoSpace = 3, ReadOnly = 4, NotKept = 5, Busy = 6 };
 // The refusal's two bytes, sent together.
 QByteArray refusalBytes(Refusal why);
 Refusal readRefusal(char byte);

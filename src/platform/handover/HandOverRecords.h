@@ -25,7 +25,7 @@ public:
     // ---- The running instance's listener ----
     // The message, kept under a new pending name for its sender, which must be alive
     // (connected, not yet answered); nullopt, with the reason, when it could not be
-    // written whole.
+    // written whole, or when the sender cannot be named (see ProcessIdentity).
     std::optional<QString> keep(const QByteArray& message, qint64 senderPid, QString* error = nullptr);
     // A pending record becomes promised; true also when its sender did that first.
     bool promise(const QString& pending);

@@ -202,6 +202,11 @@ QString HandOverSender::refusedText(HandOverMessage::Refusal why) const
                               "were refused and nothing was passed. Open %1 again.")
             .arg(m_name);
     }
+    if (why == Refusal::Busy) {
+        return QStringLiteral("%1 is already running but was busy with more starts than it reads at once, so this "
+                              "start's items were refused and nothing was passed. Open %1 again in a moment.")
+            .arg(m_name);
+    }
     if (why == Refusal::NoSpace && !folder.isEmpty()) {
         return QStringLiteral("%1 is already running but could not keep what this start passes to it, because the "
                               "disk that holds \"%2\" is full, so nothing was passed. Make room on that disk, then "

@@ -134,18 +134,31 @@ protected:
     QString recordsFolder() const { return m_folder.path() + "/records"; }
     QStringList records() const { return QDir(recordsFolder()).entryList(QDir::Files | QDir::Hidden); }
 
-    std::unique_ptr<HandOverListener> listen(HandOverListener::Answering answering = {})
+    int listeningSocket() const
     {
         ::unlink(socketPath().constData());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         const sockaddr_un address = addressOf(socketPath());
         EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(fd, SOMAXCONN), 0);
-        return std::make_unique<HandOverListener>(fd, "Shelvana", &m_records, std::move(answering),
-                                                  [this](const QStringList& paths) {
-                                                      const std::lock_guard lock(m_takenMutex);
-                                                      m_taken += paths;
-                                                  });
+        return fd;
+    }
+    std::unique_ptr<HandOverListener> listenOn(int fd, HandOverListener::Answering answering, QString* why)
+    {
+        return HandOverListener::start(
+            fd, "Shelvana", &m_records, std::move(answering),
+            [this](const QStringList& paths) {
+                const std::lock_guard lock(m_takenMutex);
+                m_taken += paths;
+            },
+            why);
+    }
+    std::unique_ptr<HandOverListener> listen(HandOverListener::Answering answering = {})
+    {
+        QString why;
+        auto listener = listenOn(listeningSocket(), std::move(answering), &why);
+        EXPECT_TRUE(listener) << why.toStdString();
+        return listener;
     }
     QStringList taken()
     {
@@ -247,8 +260,9 @@ TEST_F(HandOverListenerTest, ARefusalSaysWhy)
     }
 }
 
-// Beyond the most connections it reads at once, the listener refuses the oldest to
-// read the newest: a start that comes among many silent connections is still heard.
+// Beyond the most connections it reads at once, the listener lets the oldest go to
+// read the newest: a start that comes among many silent connections is still heard,
+// and the silent one that made room is told the instance was busy.
 TEST_F(HandOverListenerTest, TheOldestConnectionMakesRoomForTheNewest)
 {
     const auto listener = listen();
@@ -257,9 +271,92 @@ TEST_F(HandOverListenerTest, TheOldestConnectionMakesRoomForTheNewest)
         silent.push_back(std::make_unique<Client>(socketPath()));
     const Client start(socketPath());
     EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(Answer::Taken));
-    EXPECT_EQ(silent[0]->answer(), HandOverMessage::refusalBytes(Refusal::Late)) << "made room";
+    EXPECT_EQ(silent[0]->answer(), HandOverMessage::refusalBytes(Refusal::Busy)) << "made room";
     EXPECT_FALSE(silent[1]->wasAnswered());
     EXPECT_EQ(taken(), QStringList{"/Pictures/Trip"});
+}
+
+// Many more starts than the listener reads at once, all come while it is busy with
+// another: each whole message is read and answered "taken" even when its connection
+// has to make room, and only a message still coming is refused, as busy or late.
+TEST_F(HandOverListenerTest, ABurstAboveTheCapAnswersEveryWholeMessage)
+{
+    std::atomic<bool> answering = false;
+    std::atomic<bool> released = false;
+    const auto listener = listen([&] {
+        answering = true;
+        for (int waited = 0; !released && waited < patienceMs; waited += 10)
+            ::usleep(10000);
+        return Answer::Taken;
+    });
+    const Client first(socketPath());
+    ASSERT_TRUE(first.send(HandOverMessage::write({"/Pictures/First"})));
+    first.end();
+    for (int waited = 0; !answering && waited < patienceMs; waited += 10)
+        ::usleep(10000);
+    ASSERT_TRUE(answering);
+
+    // Every third one still coming: half its message sent, never ended.
+    constexpr int burst = 150;
+    const auto stillComing = [](int i) { return i % 3 == 0; };
+    std::vector<std::unique_ptr<Client>> starts;
+    QStringList sent{"/Pictures/First"};
+    for (int i = 0; i < burst; ++i) {
+        starts.push_back(std::make_unique<Client>(socketPath()));
+        ASSERT_TRUE(starts.back()->isConnected()) << i;
+        const QString path = QStringLiteral("/Pictures/Start %1").arg(i);
+        const QByteArray message = HandOverMessage::write({path});
+        if (stillComing(i)) {
+            ASSERT_TRUE(starts.back()->send(message.left(6))) << i;
+            continue;
+        }
+        ASSERT_TRUE(starts.back()->send(message)) << i;
+        starts.back()->end();
+        sent << path;
+    }
+    released = true;
+
+    EXPECT_EQ(first.answer(), answered(Answer::Taken));
+    for (int i = 0; i < burst; ++i) {
+        const QByteArray answer = starts[i]->answer();
+        if (!stillComing(i)) {
+            EXPECT_EQ(answer, answered(Answer::Taken)) << i;
+        } else if (i == 0) {
+            EXPECT_EQ(answer, HandOverMessage::refusalBytes(Refusal::Busy)) << "the oldest made room";
+        } else {
+            EXPECT_TRUE(answer == HandOverMessage::refusalBytes(Refusal::Busy)
+                        || answer == HandOverMessage::refusalBytes(Refusal::Late))
+                << i << ": " << answer.toHex().constData();
+        }
+    }
+    QStringList got = taken();
+    got.sort();
+    sent.sort();
+    EXPECT_EQ(got, sent);
+}
+
+// A listener that cannot have the descriptor that wakes its thread does not start: the
+// caller hears why and still has its socket, and nothing waits on a thread that no
+// one could stop.
+TEST_F(HandOverListenerTest, AListenerWithoutADescriptorToWakeItDoesNotStart)
+{
+    const int socket = listeningSocket();
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = usual;
+    none.rlim_cur = rlim_t(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    QString why;
+    const auto listener = listenOn(socket, {}, &why);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+
+    EXPECT_FALSE(listener);
+    EXPECT_EQ(why, qt_error_string(EMFILE));
+    EXPECT_EQ(::fcntl(socket, F_GETFD), FD_CLOEXEC) << "the socket is still open, the caller's";
+    ::close(socket);
 }
 
 // How a whole message is answered: as the program says, and "quitting" from the

@@ -141,10 +141,33 @@ TEST(HandOverRecords, AStartPromisesOnlyItsOwnMessage)
     QTemporaryDir folder;
     HandOverRecords records(folder.path());
     const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
-    ASSERT_TRUE(records.keep(trip, ::getpid() + 1));
+    ASSERT_TRUE(records.keep(trip, ::getppid()));
     ASSERT_TRUE(records.keep(HandOverMessage::write({"/Pictures/Other"}), ::getpid()));
     EXPECT_FALSE(records.promiseOwn(trip));
     EXPECT_TRUE(records.waiting().isEmpty());
+}
+
+// A sender that cannot be named (seen from another pid namespace, or gone) has no
+// record kept: one under no name could be dropped by a later instance after the sender
+// was told "taken".
+TEST(HandOverRecords, NoRecordIsKeptForASenderWithoutIdentity)
+{
+    const struct {
+        const char* what;
+        qint64 pid;
+    } cases[] = {
+        {"no pid, as from another pid namespace", 0},
+        {"a process that has ended", endedPid()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        HandOverRecords records(folder.path() + "/records");
+        QString why;
+        EXPECT_FALSE(records.keep(HandOverMessage::write({"/Pictures/Trip"}), c.pid, &why));
+        EXPECT_TRUE(why.contains("cannot be told apart")) << why.toStdString();
+        EXPECT_TRUE(QDir(records.folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 // A record is begun before its items are added and removed after; one that a run

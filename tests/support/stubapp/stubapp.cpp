@@ -4,6 +4,8 @@
 //     an application reads its preferences) to Contents/Resources/seen-at-start,
 //   - then appends "<pid>\t<arg>\t<arg>...\n" to Contents/Resources/launches.log,
 //   - appends "quit <pid>\n" there when it is asked to quit (SIGTERM),
+//   - then locks the file that Contents/Resources/lock-at-quit names (mode 0444), as
+//     an application that locks its own preferences as it quits,
 //   - then quits after the delay in Contents/Resources/quit-delay (milliseconds,
 //     0 when the file is missing), or stays when that file reads "refuse".
 // It notes its process id in the file $SHV_STUB_RECORD names, when that is set, so
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -52,6 +55,14 @@ void noteProcess()
 {
     if (const char* record = std::getenv("SHV_STUB_RECORD"))
         std::ofstream(record, std::ios::app) << getpid() << '\n';
+}
+
+void lockWhatIsLockedAtQuit()
+{
+    std::ifstream named(resourcesFolder() + "/lock-at-quit");
+    std::string path;
+    if (std::getline(named, path) && !path.empty())
+        chmod(path.c_str(), 0444);
 }
 
 std::string quitBehaviour()
@@ -92,6 +103,7 @@ int main(int argc, char** argv)
         if (sigtimedwait(&terms, nullptr, &wait) != SIGTERM)
             continue;
         record("quit " + std::to_string(getpid()));
+        lockWhatIsLockedAtQuit();
         const std::string behaviour = quitBehaviour();
         if (behaviour == "refuse")
             continue;
