@@ -50,14 +50,17 @@ private:
 
 // The button Return presses in the window when the focus is on no button: shown, able
 // to be pressed, and the window's own default rather than one the toolkit made default
-// for holding the focus (autoDefault); or null.
+// for holding the focus (autoDefault); or null. Looked for along the window's focus
+// chain, which a widget leaves first thing when it is deleted, so that a part of the
+// window being deleted (its children half gone) is never searched.
 QPushButton* pressableDefault(QWidget* window)
 {
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons)
-        if (button->isDefault() && !button->autoDefault() && button->window() == window && button->isVisible()
+    for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (button && button->isDefault() && !button->autoDefault() && button->window() == window && button->isVisible()
             && button->isEnabled())
             return button;
+    }
     return nullptr;
 }
 
@@ -89,11 +92,12 @@ void handOnIfGone(QWidget* control)
 
 void onFocusChanged(QWidget* old, QWidget* now)
 {
-    // A window that is itself disabled or hidden has nothing to hand on.
+    // A window that is itself disabled or hidden has nothing to hand on, nor one closed
+    // or being deleted.
     if (!old || old->isWindow())
         return;
     QWidget* window = old->window();
-    if (now && now->window() != window)
+    if (!window->isVisible() || (now && now->window() != window))
         return;
     if (!usable(old))
         handOn(window, old, now);

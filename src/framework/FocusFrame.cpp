@@ -26,7 +26,8 @@ void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 
 QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds)
 {
-    return GroundColour::contrasting(palette.color(QPalette::Active, QPalette::Highlight), grounds, GroundColour::seen);
+    const QColor shade = palette.color(QPalette::Active, QPalette::Highlight).darker(130);
+    return GroundColour::contrasting(shade, grounds, GroundColour::seen);
 }
 
 void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds)

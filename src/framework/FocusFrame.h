@@ -8,11 +8,12 @@ class QPalette;
 class QRect;
 class QWidget;
 
-// The keyboard focus, drawn alike on every control: a thin dashed ring in the
-// highlight colour, darkened on light grounds or lightened on dark ones as far as it
-// takes to be seen (GroundColour::seen) on every ground it crosses, in any palette:
-// a button's face and the default button's tint, a window's ground, a list's rows.
-// It is never taken for the default button's emphasis, a tint inside a thick border.
+// The keyboard focus, drawn alike on every control: a thin dashed ring in a shade of
+// the highlight colour a little darker than the default button's border, made darker
+// still on light grounds or lighter on dark ones as far as it takes to be seen
+// (GroundColour::seen) on every ground it crosses, in any palette: a button's face and
+// the default button's tint, a window's ground, a list's rows. It is never taken for
+// the default button's emphasis, a tint inside a thick border.
 QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds);
 void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds);
 

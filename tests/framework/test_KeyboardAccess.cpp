@@ -609,6 +609,7 @@ TEST_F(KeyboardAccessTest, ACancelThatKeepsAutoDefaultNeverTakesTheDefault)
         {"its panel hidden", [](QWidget* control) { control->parentWidget()->hide(); }},
         {"deleted", [](QWidget* control) { delete control; }},
         {"deleted later", [](QWidget* control) { control->deleteLater(); }},
+        {"its panel deleted", [](QWidget* control) { delete control->parentWidget(); }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.what);
