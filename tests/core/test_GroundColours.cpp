@@ -100,6 +100,17 @@ Ring ringOf(const QImage& focused, const QImage& plain)
     return ring;
 }
 
+struct DesktopPalette {
+    const char* what;
+    QPalette palette;
+};
+
+// The desktop palettes the windows are tried in: the style's own light one and a dark one.
+QList<DesktopPalette> desktopPalettes()
+{
+    return {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
+}
+
 class GroundColours : public ::testing::Test {
 protected:
     void TearDown() override { QApplication::setPalette(m_desktop); }
@@ -124,14 +135,7 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
         {"the search window", [] { return new class LibSearchWindow; }},
         {"the data dump", [] { return new class DataDumpWindow; }},
     };
-    const struct {
-        const char* what;
-        QPalette palette;
-    } palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-    };
-    for (const auto& desktop : palettes) {
+    for (const DesktopPalette& desktop : desktopPalettes()) {
         QApplication::setPalette(desktop.palette);
         for (const auto& c : windows) {
             std::unique_ptr<QWidget> window(c.make());
@@ -151,14 +155,7 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
 // focus indicator needs. The rows of a list are ringed over a selected row and others.
 TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
 {
-    const struct {
-        const char* what;
-        QPalette palette;
-    } palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-    };
-    for (const auto& desktop : palettes) {
+    for (const DesktopPalette& desktop : desktopPalettes()) {
         SCOPED_TRACE(desktop.what);
         QApplication::setPalette(desktop.palette);
         QWidget window;
