@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QSet>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
 #include <QWidget>
 
@@ -45,6 +47,16 @@ bool showsFocus(const QStyleOption& option)
     return (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange);
 }
 
+// What a control's focus ring is drawn on: the ground an item view gives for its row,
+// else the colour the control paints behind itself.
+QColor groundOf(const QStyleOption* option, const QWidget* widget)
+{
+    const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(option);
+    if (focus && focus->backgroundColor.isValid())
+        return focus->backgroundColor;
+    return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
+}
+
 // The default button's own emphasis, far from the focus ring's thin dashes: a tint of
 // the highlight colour inside a border of it two pixels wide.
 void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette)
@@ -77,7 +89,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;
     }
     if (option->state & State_KeyboardFocusChange)
-        paintFocusRing(*painter, option->rect, option->palette);
+        paintFocusRing(*painter, option->rect, option->palette, {groundOf(option, widget)});
 }
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -88,7 +100,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
         && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
-        paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette);
+        paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette, {groundOf(option, widget)});
     } else if (button && element == CE_PushButton) {
         drawPushButton(*button, painter, widget);
     } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
@@ -111,13 +123,49 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     painter->save();
     if (!enabled)
         painter->setOpacity(disabledOpacity);
-    proxy()->drawControl(CE_PushButtonBevel, &drawn, painter, widget);
-    if (enabled && (button.features & QStyleOptionButton::DefaultButton))
-        drawDefaultEmphasis(painter, button.rect, drawn.palette);
+    drawButtonFace(drawn, painter, widget);
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
     painter->restore();
-    if (showsFocus(button))
-        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), drawn.palette);
+    if (showsFocus(button)) {
+        const QRect ring = button.rect.adjusted(3, 3, -3, -3);
+        paintFocusRing(*painter, ring, drawn.palette, buttonFaceUnder(ring, drawn, widget));
+    }
+}
+
+// The bevel as the desktop draws it, and the default button's emphasis.
+void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
+{
+    proxy()->drawControl(CE_PushButtonBevel, &button, painter, widget);
+    if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
+        drawDefaultEmphasis(painter, button.rect, button.palette);
+}
+
+// The colours of the button's face under a ring round ring, read from a picture of the
+// face: the desktop's style shades the face as it likes.
+QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
+                                        const QWidget* widget) const
+{
+    QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(button.palette.color(QPalette::Window));
+    QPainter painter(&face);
+    painter.translate(-button.rect.topLeft());
+    drawButtonFace(button, &painter, widget);
+    painter.end();
+    const QRect edge = ring.adjusted(0, 0, -1, -1).translated(-button.rect.topLeft()).intersected(face.rect());
+    QSet<QRgb> met;
+    const auto under = [&face, &met](int x, int y) { met.insert(face.pixel(x, y)); };
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        under(x, edge.top());
+        under(x, edge.bottom());
+    }
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        under(edge.left(), y);
+        under(edge.right(), y);
+    }
+    QList<QColor> colours;
+    for (QRgb pixel : met)
+        colours << QColor(pixel);
+    return colours;
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -131,7 +179,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     QStyleOptionSlider drawn = *slider;
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
-    paintFocusRing(*painter, slider->rect, slider->palette);
+    paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice.

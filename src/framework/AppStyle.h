@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QList>
 #include <QProxyStyle>
 
 class QStyleOptionButton;
@@ -13,7 +15,8 @@ class QStyleOptionButton;
 // them are found again by every window made anew.
 //
 // The keyboard focus is one dashed ring in the highlight colour on every control (a
-// button, a box, a slider, a list's current row), so that it is never taken for the
+// button, a box, a slider, a list's current row), darker or lighter where that colour
+// would not be seen on what it is drawn over (FocusFrame). It is never taken for the
 // default button's look: the default button is filled with a tint of the highlight
 // colour inside a thick border of it. A push button that cannot be pressed is greyed,
 // frame and caption; so is a text field that cannot be used, and a caption drawn as
@@ -37,4 +40,6 @@ public:
 
 private:
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
 };

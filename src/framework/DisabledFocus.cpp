@@ -2,29 +2,38 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 
+// Whether the control can hold the focus: enabled, and shown whenever its window is.
+bool usable(const QWidget* control)
+{
+    return control->isEnabled() && control->isVisibleTo(control->window());
+}
+
 // Gives the focus back to a control once it can be used again, when no control of its
-// window has taken the focus meanwhile; watches one change to enabled only.
-class ReturnWhenEnabled : public QObject {
+// window has taken the focus meanwhile; watches until the control is enabled and shown.
+class ReturnWhenUsable : public QObject {
 public:
     static void watch(QWidget* control)
     {
         for (QObject* child : control->children())
-            if (dynamic_cast<ReturnWhenEnabled*>(child))
+            if (dynamic_cast<ReturnWhenUsable*>(child))
                 return;
-        control->installEventFilter(new ReturnWhenEnabled(control));
+        control->installEventFilter(new ReturnWhenUsable(control));
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* control = static_cast<QWidget*>(watched);
-        if (event->type() != QEvent::EnabledChange || !control->isEnabled())
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::EnabledChange && type != QEvent::Show) || !usable(control))
             return false;
         QWidget* focus = control->window()->focusWidget();
         if (!focus || focus == control->window())
@@ -36,37 +45,64 @@ protected:
     }
 
 private:
-    explicit ReturnWhenEnabled(QWidget* control) : QObject(control) {}
+    explicit ReturnWhenUsable(QWidget* control) : QObject(control) {}
 };
 
-// The button Return presses in the window when the focus is on no button: shown and
-// able to be pressed, or null.
+// The button Return presses in the window when the focus is on no button: shown, able
+// to be pressed, and the window's own default rather than one the toolkit made default
+// for holding the focus (autoDefault); or null. Looked for along the window's focus
+// chain, which a widget leaves first thing when it is deleted, so that a part of the
+// window being deleted (its children half gone) is never searched.
 QPushButton* pressableDefault(QWidget* window)
 {
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons)
-        if (button->isDefault() && button->window() == window && button->isVisible() && button->isEnabled())
+    for (QWidget* widget = window->nextInFocusChain(); widget != window; widget = widget->nextInFocusChain()) {
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (button && button->isDefault() && !button->autoDefault() && button->window() == window && button->isVisible()
+            && button->isEnabled())
             return button;
+    }
     return nullptr;
+}
+
+// Takes the focus from where the toolkit put it (now, or null) after the control left
+// could no longer hold it; left is null when that control is gone. The focus is taken
+// first: a button that keeps autoDefault is the default while it has the focus, and
+// the window's own default is the default again once it has not.
+void handOn(QWidget* window, QWidget* left, QWidget* now)
+{
+    if (now)
+        now->clearFocus();
+    if (QPushButton* button = pressableDefault(window))
+        button->setFocus(Qt::OtherFocusReason);
+    else if (left)
+        ReturnWhenUsable::watch(left);
+}
+
+// A control that gives up the focus to none while it can still be used may be on its
+// way out: one being deleted clears its focus first. Once the event loop is back, a
+// control that is gone has left its window, still active, without a focused control.
+void handOnIfGone(QWidget* control)
+{
+    QWidget* window = control->window();
+    QTimer::singleShot(0, window, [gone = QPointer<QWidget>(control), window] {
+        if (!gone && QApplication::activeWindow() == window && !QApplication::focusWidget())
+            handOn(window, nullptr, nullptr);
+    });
 }
 
 void onFocusChanged(QWidget* old, QWidget* now)
 {
-    // Only a control that lost the focus because it was disabled; a window that is
-    // itself disabled has nothing to hand on.
-    if (!old || old->isEnabled() || old->isWindow())
+    // A window that is itself disabled or hidden has nothing to hand on, nor one closed
+    // or being deleted.
+    if (!old || old->isWindow())
         return;
     QWidget* window = old->window();
-    if (now && now->window() != window)
+    if (!window->isVisible() || (now && now->window() != window))
         return;
-    if (QPushButton* button = pressableDefault(window)) {
-        if (button != now)
-            button->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    if (now)
-        now->clearFocus();
-    ReturnWhenEnabled::watch(old);
+    if (!usable(old))
+        handOn(window, old, now);
+    else if (!now)
+        handOnIfGone(old);
 }
 
 } // namespace

@@ -1,19 +1,19 @@
 #include "framework/FocusFrame.h"
 
+#include "framework/GroundColour.h"
+
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPalette>
 #include <QPen>
 #include <QWidget>
 
-QColor focusRingColor(const QPalette& palette)
-{
-    return palette.color(QPalette::Active, QPalette::Highlight).darker(130);
-}
+namespace {
 
-void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette)
+void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     painter.save();
-    QPen pen(focusRingColor(palette), 1, Qt::CustomDashLine);
+    QPen pen(colour, 1, Qt::CustomDashLine);
     pen.setDashPattern({2, 2});
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -22,7 +22,29 @@ void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palett
     painter.restore();
 }
 
+} // namespace
+
+QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds)
+{
+    const QColor shade = palette.color(QPalette::Active, QPalette::Highlight).darker(130);
+    return GroundColour::contrasting(shade, grounds, GroundColour::seen);
+}
+
+void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds)
+{
+    drawRing(painter, rect, focusRingColor(palette, grounds));
+}
+
+QColor focusFrameColor(const QWidget* control)
+{
+    const QPalette& palette = control->palette();
+    QList<QColor> grounds{palette.color(control->backgroundRole())};
+    if (qobject_cast<const QAbstractItemView*>(control))
+        grounds << palette.color(QPalette::Base) << palette.color(QPalette::Highlight);
+    return focusRingColor(palette, grounds);
+}
+
 void paintFocusFrame(QPainter& painter, const QRect& area, const QWidget* control)
 {
-    paintFocusRing(painter, area, control->palette());
+    drawRing(painter, area, focusFrameColor(control));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class QColor;
 class QPalette;
 class QWidget;
@@ -16,8 +18,17 @@ namespace GroundColour {
 // read on its ground.
 constexpr double readable = 4.5;
 
+// The least contrast at which a mark that is not text (the focus ring) counts as seen
+// on its ground.
+constexpr double seen = 3.0;
+
 // Contrast ratio of two colours: 1 when alike, 21 for black on white.
 double contrast(const QColor& first, const QColor& second);
+
+// The colour nearest to colour that contrasts at least least with every one of grounds:
+// colour itself when it does, else colour mixed toward black or white (whichever stands
+// further from the grounds) as far as it takes, black or white at the last.
+QColor contrasting(const QColor& colour, const QList<QColor>& grounds, double least);
 
 // The palette to draw with on ground, starting from the desktop's.
 QPalette paletteOn(const QPalette& desktop, const QColor& ground);

@@ -15,6 +15,7 @@ namespace {
 
 constexpr const char* letterProperty = "shvKeyLetter";
 constexpr const char* escapeClosesProperty = "shvEscapeCloses";
+constexpr const char* keepsDefaultProperty = "shvKeepsDefault";
 
 // Watches a window under keyboard access and its controls. It keeps the focus drawn
 // whatever gave a control the focus (the style draws it only after a focus change
@@ -39,6 +40,18 @@ public:
         DisabledFocus::follow();
     }
 
+    // A window whose buttons come from its own code: none keeps autoDefault, and every
+    // control is watched. Done again as the window shows, for the buttons made since (a
+    // file dialog makes them anew for its accept mode).
+    static void keepDefault(QWidget* window)
+    {
+        window->setProperty(keepsDefaultProperty, true);
+        const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
+        for (QPushButton* button : buttons)
+            button->setAutoDefault(false);
+        install(window, window->findChildren<QWidget*>());
+    }
+
     // Looked for by its type: without a meta-object of its own, findChild would take
     // any child object for it.
     static KeyboardWatch* of(const QWidget* window)
@@ -60,6 +73,8 @@ protected:
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
+        if (type == QEvent::Show && widget->isWindow() && widget->property(keepsDefaultProperty).toBool())
+            keepDefault(widget);
         showFocus(widget->window());
         // Once the activation is over, for what it resets.
         QTimer::singleShot(0, widget->window(), [window = widget->window()] { showFocus(window); });
@@ -139,10 +154,7 @@ void chain(const QList<QWidget*>& controls)
 
 void keepDefaultButton(QWidget* window)
 {
-    const QList<QPushButton*> buttons = window->findChildren<QPushButton*>();
-    for (QPushButton* button : buttons)
-        button->setAutoDefault(false);
-    KeyboardWatch::install(window, window->findChildren<QWidget*>());
+    KeyboardWatch::keepDefault(window);
 }
 
 void closeOnEscape(QWidget* window)

@@ -25,8 +25,9 @@ namespace KeyboardAccess {
 void chain(const QList<QWidget*>& controls);
 
 // For a window whose controls come with their own Tab chain (the file dialogs):
-// its push buttons never make themselves the default when focused, Return presses
-// the focused one, and the focus is always drawn.
+// its push buttons, those it makes before it shows included, never make themselves
+// the default when focused; Return presses the focused one, and the focus is always
+// drawn.
 void keepDefaultButton(QWidget* window);
 
 // For a window with nothing to cancel (a panel of settings saved as they change, an

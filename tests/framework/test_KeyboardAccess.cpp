@@ -11,8 +11,10 @@
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/PrefsPanel.h"
 #include "companions/menu/ThumbSettings.h"
+#include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
+#include "framework/KeyboardAccess.h"
 #include "framework/PromptedFileDialog.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
@@ -21,11 +23,13 @@
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "prefs/SiteAddresses.h"
+#include "prefs/VersionCurler.h"
 #include "search/LibSearchWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -34,8 +38,10 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -471,12 +477,14 @@ TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
     }
 }
 
-// A button that disables itself when pressed (Space) hands the focus on: to the
-// window's default button when that can be pressed, else to no control, never to the
-// next button in the chain (Cancel, Stop, another reset). Return then does what Return
-// does in the window: the default's action, or nothing while it cannot be pressed.
-TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
+// A button that disables or hides itself when pressed (Space) hands the focus on: to
+// the window's default button when that can be pressed, else to no control, never to
+// the next control in the chain (Cancel, Stop, another reset, a link, a page's button).
+// A key then does what it does in the window: Return the default's action, or nothing
+// while that cannot be pressed; an arrow presses nothing.
+TEST_F(KeyboardAccessTest, AButtonThatDisablesOrHidesItselfLeavesTheKeysToTheDefault)
 {
+    AddressRecorder recorder;
     class LibSearchWindow* search = LibSearchWindow();
     const QString locations = makeDir("Photos") + ':' + makeDir("Pictures");
     const auto ticking = [search, locations](QList<bool> ticks) {
@@ -503,16 +511,33 @@ TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
     };
 
     class PrefsWindow* prefs = sheet;
-    const auto openPrefs = [this, prefs] {
-        MainModule::supressTipWelcome = true; // something to reset
-        MainModule::whichPrefsPage = 0;
-        load();
-        showActive(prefs);
+    const auto openPrefs = [this, prefs](int page) {
+        return [this, prefs, page] {
+            MainModule::supressTipWelcome = true; // something to reset
+            MainModule::whichPrefsPage = page;
+            load();
+            showActive(prefs);
+        };
     };
     const auto prefsState = [prefs]() -> QString {
         if (prefs->isVisible())
             return {};
         return MainModule::supressTipWelcome ? QStringLiteral("closed, tips kept") : QStringLiteral("closed, reset");
+    };
+
+    // The version check waits on a server that never answers while the keys are tried.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    pointVersionHostAt(silent.serverPort());
+    class AboutWindow* about = AboutWindow();
+    const auto openAbout = [this, about, &recorder] {
+        recorder.opened.clear();
+        showActive(about);
+    };
+    const auto aboutState = [about, &recorder]() -> QString {
+        if (!recorder.opened.isEmpty())
+            return recorder.opened.join(' ');
+        return about->isVisible() ? QString() : QStringLiteral("closed");
     };
 
     auto unlock = std::make_unique<EnterPasswordDlg>();
@@ -532,26 +557,112 @@ TEST_F(KeyboardAccessTest, AButtonThatDisablesItselfLeavesReturnToTheDefault)
         QAbstractButton* button;
         QWidget* focusAfter; // where the press leaves the focus; null: with no control
         std::function<QString()> state;
-        QString afterReturn;
+        Qt::Key key;
+        QString afterKey;
     } cases[] = {
-        {"Check All", ticking({false, false}), search->AllPB, search->SearchPB, searchState, "searching"},
-        {"Clear All", ticking({true, true}), search->NonePB, nullptr, searchState, ""},
-        {"Search", ticking({true, false}), search->SearchPB, nullptr, searchState, "searching"},
-        {"Remove, the last location", oneSelected, search->DeleteBB, nullptr, searchState, ""},
-        {"Reset Tips/Warnings", openPrefs, prefs->resetTipsPB, prefs->OKPB, prefsState, "closed, reset"},
-        {"Unlock with a wrong password", openUnlock, unlock->PB[0], nullptr, unlockState, ""},
+        {"Check All", ticking({false, false}), search->AllPB, search->SearchPB, searchState, Qt::Key_Return,
+         "searching"},
+        {"Clear All", ticking({true, true}), search->NonePB, nullptr, searchState, Qt::Key_Return, ""},
+        {"Search", ticking({true, false}), search->SearchPB, nullptr, searchState, Qt::Key_Return, "searching"},
+        {"Remove, the last location", oneSelected, search->DeleteBB, nullptr, searchState, Qt::Key_Return, ""},
+        {"Reset Tips/Warnings", openPrefs(0), prefs->resetTipsPB, prefs->OKPB, prefsState, Qt::Key_Return,
+         "closed, reset"},
+        {"Unlock with a wrong password", openUnlock, unlock->PB[0], nullptr, unlockState, Qt::Key_Return, ""},
+        {"About's version check, Return", openAbout, about->versonCheckPB, about->OKPB, aboutState, Qt::Key_Return,
+         "closed"},
+        {"Check Now, Return", openPrefs(1), prefs->PushButton1, prefs->OKPB, prefsState, Qt::Key_Return,
+         "closed, tips kept"},
+        {"About's version check, an arrow", openAbout, about->versonCheckPB, about->OKPB, aboutState, Qt::Key_Right,
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.open();
-        ASSERT_TRUE(c.button->isEnabled());
+        ASSERT_TRUE(c.button->isEnabled() && c.button->isVisible());
         focusOn(c.button);
         press(Qt::Key_Space);
-        EXPECT_FALSE(c.button->isEnabled()) << "the button disabled itself";
+        EXPECT_FALSE(c.button->isEnabled() && c.button->isVisible()) << "the button made way";
         EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(c.focusAfter));
-        press(Qt::Key_Return);
-        EXPECT_EQ(c.state(), c.afterReturn);
+        press(c.key);
+        EXPECT_EQ(c.state(), c.afterKey);
         ASSERT_TRUE(QTest::qWaitFor([search] { return !search->isSearching(); }, 10000));
+        if (App()->verShell && App()->verShell->isRunning()) {
+            App()->verShell->kill();
+            showVersionCheckRunning(false);
+        }
         c.button->window()->hide();
+    }
+}
+
+// A button that keeps autoDefault is the toolkit's default only while it has the
+// focus; it never takes the keys from the window's own default. In a window whose
+// Cancel keeps it (next in the chain), a focused button that can no longer be used,
+// however it goes, leaves the focus and Return to OK.
+TEST_F(KeyboardAccessTest, ACancelThatKeepsAutoDefaultNeverTakesTheDefault)
+{
+    const struct {
+        const char* what;
+        std::function<void(QWidget* control)> takeAway;
+    } ways[] = {
+        {"disabled", [](QWidget* control) { control->setEnabled(false); }},
+        {"hidden", [](QWidget* control) { control->hide(); }},
+        {"its panel hidden", [](QWidget* control) { control->parentWidget()->hide(); }},
+        {"deleted", [](QWidget* control) { delete control; }},
+        {"deleted later", [](QWidget* control) { control->deleteLater(); }},
+        {"its panel deleted", [](QWidget* control) { delete control->parentWidget(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QDialog window;
+        auto* panel = new QWidget(&window);
+        auto* reset = new QPushButton(QStringLiteral("Reset"), panel);
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), &window);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        auto* layout = new QVBoxLayout(&window);
+        (new QVBoxLayout(panel))->addWidget(reset);
+        for (QWidget* control : {panel, static_cast<QWidget*>(cancel), static_cast<QWidget*>(ok)})
+            layout->addWidget(control);
+        KeyboardAccess::chain({reset, cancel, ok});
+        cancel->setAutoDefault(true);
+        ok->setDefault(true);
+        QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+        QObject::connect(ok, &QPushButton::clicked, &window, &QDialog::accept);
+        showActive(&window);
+        focusOn(reset);
+        way.takeAway(reset);
+        EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }, 5000))
+            << "the focus is on " << nameOf(QApplication::focusWidget()).toStdString();
+        EXPECT_FALSE(cancel->isDefault());
+        press(Qt::Key_Return);
+        EXPECT_EQ(window.result(), QDialog::Accepted);
+    }
+}
+
+// The file dialogs make their buttons anew as they are set up (a save dialog's Save and
+// Cancel); Tab onto Cancel leaves the default's look and Return-on-a-field on the
+// accepting button all the same.
+TEST_F(KeyboardAccessTest, TheFileDialogsKeepTheirDefaultButton)
+{
+    const std::pair<const char*, QFileDialog::AcceptMode> modes[] = {
+        {"a folder to open", QFileDialog::AcceptOpen},
+        {"a name to save", QFileDialog::AcceptSave},
+    };
+    for (const auto& [what, mode] : modes) {
+        SCOPED_TRACE(what);
+        PromptedFileDialog dialog(QStringLiteral("Create a Library Launcher"), QStringLiteral("Save as"), nullptr);
+        dialog.files()->setAcceptMode(mode);
+        dialog.files()->setFileMode(QFileDialog::Directory);
+        dialog.files()->setDirectory(home());
+        showActive(&dialog);
+        auto* box = dialog.findChild<QDialogButtonBox*>();
+        auto* cancel = qobject_cast<QPushButton*>(box->button(QDialogButtonBox::Cancel));
+        auto* accept = qobject_cast<QPushButton*>(
+            box->button(mode == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open));
+        ASSERT_TRUE(cancel && accept);
+        for (int tabs = 0; tabs < 30 && !cancel->hasFocus(); ++tabs)
+            press(Qt::Key_Tab);
+        ASSERT_TRUE(cancel->hasFocus());
+        EXPECT_FALSE(cancel->isDefault()) << "Cancel took the default's look";
+        EXPECT_TRUE(accept->isDefault()) << "the accepting button lost it";
     }
 }

@@ -5,13 +5,17 @@
 #include "framework/KeyState.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "platform/Bundle.h"
 #include "platform/OSVersion.h"
+#include "platform/PropertyList.h"
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QUrl>
+#include <QVariantMap>
 
 namespace {
 const char* const recordedSchemes[] = {"http", "https", "mailto"};
@@ -61,6 +65,7 @@ void PrefsFixture::TearDown()
     ListWindow()->LibraryList()->DeleteAllRows();
     KeyState::setFake(std::nullopt);
     OSVersion::setVersionString({});
+    Bundle::setOwnBundle({});
     TestHome::TearDown();
 }
 
@@ -78,6 +83,17 @@ FolderItem PrefsFixture::addLibrary(const QString& name, bool found, const QStri
 void PrefsFixture::load()
 {
     sheet->setPrefsControls(-1);
+}
+
+void PrefsFixture::pointVersionHostAt(int port)
+{
+    const QString contents = makeDir("Own/Shelvana.app/Contents");
+    QFile info(contents + "/Info.plist");
+    ASSERT_TRUE(info.open(QIODevice::WriteOnly));
+    info.write(PropertyList::serialize(QVariantMap{{"SVVersionHost", QString("127.0.0.1:%1").arg(port)}},
+                                       PropertyList::Format::XML));
+    info.close();
+    Bundle::setOwnBundle(home() + "/Own/Shelvana.app");
 }
 
 void PrefsFixture::activate(QWidget* window)

@@ -36,6 +36,9 @@ protected:
     FolderItem addLibrary(const QString& name, bool found = true, const QString& passwordRecord = {});
     // Opens the sheet as the Preferences menu item does, without showing it.
     void load();
+    // Names 127.0.0.1 and the port as SVVersionHost of the program's own bundle, which
+    // TearDown forgets.
+    void pointVersionHostAt(int port);
     // Makes a shown window the active one. The offscreen platform activates a window
     // only once; a window shown again is made active (and the one before inactive)
     // as a window system would.

@@ -8,8 +8,6 @@
 #include "core/MainModulePrefs.h"
 #include "core/WarningDlg.h"
 #include "mainwindow/ListWindow.h"
-#include "platform/Bundle.h"
-#include "platform/PropertyList.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/ChasingArrows.h"
 #include "prefs/PrefsWindow.h"
@@ -69,21 +67,7 @@ protected:
     void TearDown() override
     {
         stopServer();
-        Bundle::setOwnBundle({});
         PrefsFixture::TearDown();
-    }
-
-    // Names 127.0.0.1 and the port as SVVersionHost of the program's own bundle.
-    void pointVersionHostAt(int serverPort)
-    {
-        port = serverPort;
-        const QString contents = makeDir("Own/Shelvana.app/Contents");
-        QFile info(contents + "/Info.plist");
-        ASSERT_TRUE(info.open(QIODevice::WriteOnly));
-        info.write(PropertyList::serialize(QVariantMap{{"SVVersionHost", QString("127.0.0.1:%1").arg(port)}},
-                                           PropertyList::Format::XML));
-        info.close();
-        Bundle::setOwnBundle(home() + "/Own/Shelvana.app");
     }
 
     // Serves $HOME/site over HTTP on a port the server picks; a reply of nullptr
@@ -156,7 +140,6 @@ protected:
     }
 
     QProcess server;
-    int port = 0;
     AddressRecorder recorder;
     Seen seen;
 };
