@@ -39,6 +39,27 @@ double GroundColour::contrast(const QColor& first, const QColor& second)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+QColor GroundColour::readableOn(const QColor& colour, const QColor& ground)
+{
+    const QColor extreme = contrast(Qt::black, ground) >= contrast(Qt::white, ground) ? Qt::black : Qt::white;
+    // Channels are whole values, as painted, so that what is measured is what is seen.
+    const auto mixed = [&](double share) {
+        const auto channel = [share](int from, int to) { return int(std::lround(from + share * (to - from))); };
+        return QColor(channel(colour.red(), extreme.red()), channel(colour.green(), extreme.green()),
+                      channel(colour.blue(), extreme.blue()));
+    };
+    if (contrast(colour, ground) >= readable)
+        return colour;
+    // The contrast grows steadily on the way to the extreme: halving the step finds the share.
+    double fails = 0;
+    double reads = 1;
+    for (int step = 0; step < 16; ++step) {
+        const double share = (reads + fails) / 2;
+        (contrast(mixed(share), ground) >= readable ? reads : fails) = share;
+    }
+    return mixed(reads);
+}
+
 QPalette GroundColour::paletteOn(const QPalette& desktop, const QColor& ground)
 {
     QPalette palette = desktop;

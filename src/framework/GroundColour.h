@@ -19,6 +19,10 @@ constexpr double readable = 4.5;
 // Contrast ratio of two colours: 1 when alike, 21 for black on white.
 double contrast(const QColor& first, const QColor& second);
 
+// The colour nearest to colour that reads on ground: colour itself when it reads, else
+// colour taken towards black on a light ground (white on a dark one) just far enough.
+QColor readableOn(const QColor& colour, const QColor& ground);
+
 // The palette to draw with on ground, starting from the desktop's.
 QPalette paletteOn(const QPalette& desktop, const QColor& ground);
 
