@@ -7,6 +7,7 @@
 #include "framework/GroundColour.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
+#include "mainwindow/ListWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "search/LibSearchWindow.h"
@@ -106,5 +107,24 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
                     << qPrintable(d.text.name()) << " on " << qPrintable(d.ground.name());
             }
         }
+    }
+}
+
+// The main window's red status line (a refused rename, say) reads on the grey the window is
+// painted in, in a light and a dark palette.
+TEST_F(GroundColours, StatusLineReadsOnTheMainWindowsGrey)
+{
+    for (const QPalette& desktop : {QApplication::style()->standardPalette(), darkPalette()}) {
+        QApplication::setPalette(desktop);
+        delete ListWindow();
+        class ListWindow* window = ListWindow();
+        ASSERT_TRUE(window->leopardLook);
+        const QPalette status = window->WarningST()->palette();
+        const QColor ground = window->contentArea()->palette().color(QPalette::Window);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(GroundColour::contrast(status.color(group, QPalette::WindowText), ground), GroundColour::readable)
+                << qPrintable(status.color(group, QPalette::WindowText).name()) << " on " << qPrintable(ground.name());
+        }
+        delete window;
     }
 }
