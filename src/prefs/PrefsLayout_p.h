@@ -63,14 +63,14 @@ inline QLabel* title(QWidget* page, const char* name, const QString& text, const
     return st;
 }
 
-// A check box or radio button at its place, grown to what its caption needs where the
-// desktop's font family is wider than the layout's.
-template <class Box>
-Box* captioned(Box* box, const QRect& sheetRect, const QPoint& origin = {})
+// A control at its place, grown to what its caption needs where the desktop's font is
+// larger or wider than the layout's.
+template <class W>
+W* captioned(W* control, const QRect& sheetRect, const QPoint& origin = {})
 {
-    placed(box, sheetRect, origin);
-    CaptionFit::keepWhole(box);
-    return box;
+    placed(control, sheetRect, origin);
+    CaptionFit::keepWhole(control);
+    return control;
 }
 
 inline QCheckBox* checkBox(QWidget* page, const QString& name, const QString& caption, const QRect& rect)

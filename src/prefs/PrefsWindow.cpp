@@ -209,7 +209,10 @@ void PrefsWindow::buildGeneralPage(QWidget* page)
     saveIPhotoPrefsCB = box("saveIPhotoPrefsCB", QStringLiteral("Save iPhoto's Prefs with each Library"), 187, 240);
     ResetDefaultCB = box("ResetDefaultCB", QStringLiteral("Register this iPhoto Library when"), 211, 240);
     ResetDefaultST = label(page, "ResetDefaultST", QStringLiteral("Shelvana quits:"), {147, 228, 217, 20});
-    registerOnQuitPM = placed(new QComboBox(page), {146, 253, 223, 20}, pageOrigin);
+    // In the desktop's font: as tall as a line of it needs, as wide as laid out whatever the names.
+    registerOnQuitPM = new QComboBox(page);
+    registerOnQuitPM->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    captioned(registerOnQuitPM, {146, 253, 223, 20}, pageOrigin);
     registerOnQuitPM->setObjectName(QStringLiteral("registerOnQuitPM"));
     auto* separator = placed(new QFrame(page), {126, 283, 243, 4}, pageOrigin);
     separator->setObjectName(QStringLiteral("Separator1"));

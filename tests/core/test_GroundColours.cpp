@@ -88,14 +88,7 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
         {"the search window", [] { return new class LibSearchWindow; }},
         {"the data dump", [] { return new class DataDumpWindow; }},
     };
-    const struct {
-        const char* what;
-        QPalette palette;
-    } palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-    };
-    for (const auto& desktop : palettes) {
+    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
         QApplication::setPalette(desktop.palette);
         for (const auto& c : windows) {
             std::unique_ptr<QWidget> window(c.make());
@@ -114,8 +107,8 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
 // painted in, in a light and a dark palette.
 TEST_F(GroundColours, StatusLineReadsOnTheMainWindowsGrey)
 {
-    for (const QPalette& desktop : {QApplication::style()->standardPalette(), darkPalette()}) {
-        QApplication::setPalette(desktop);
+    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
+        QApplication::setPalette(desktop.palette);
         delete ListWindow();
         class ListWindow* window = ListWindow();
         ASSERT_TRUE(window->leopardLook);
@@ -123,7 +116,8 @@ TEST_F(GroundColours, StatusLineReadsOnTheMainWindowsGrey)
         const QColor ground = window->contentArea()->palette().color(QPalette::Window);
         for (auto group : {QPalette::Active, QPalette::Inactive}) {
             EXPECT_GE(GroundColour::contrast(status.color(group, QPalette::WindowText), ground), GroundColour::readable)
-                << qPrintable(status.color(group, QPalette::WindowText).name()) << " on " << qPrintable(ground.name());
+                << desktop.what << ": " << qPrintable(status.color(group, QPalette::WindowText).name()) << " on "
+                << qPrintable(ground.name());
         }
         delete window;
     }

@@ -28,7 +28,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
-#include <QStyle>
 #include <QTest>
 #include <cerrno>
 #include <cstring>
@@ -697,15 +696,8 @@ TEST_F(InfoDrawerTest, BandTextReadsOnTheGreyBandInADarkPalette)
 TEST_F(InfoDrawerTest, TreeIsOneGroundAndEveryTextReadsInLightAndDarkPalettes)
 {
     const QPalette desktop = QApplication::palette();
-    const struct {
-        const char* what;
-        QPalette palette;
-    } palettes[] = {
-        {"light", QApplication::style()->standardPalette()},
-        {"dark", darkPalette()},
-    };
     const QColor band(203, 203, 203);
-    for (const auto& p : palettes) {
+    for (const NamedPalette& p : lightAndDarkPalettes()) {
         QApplication::setPalette(p.palette);
         delete ListWindow();
         window = ListWindow();
