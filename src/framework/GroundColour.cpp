@@ -30,11 +30,11 @@ double leastContrast(const QColor& colour, const QList<QColor>& grounds)
     return least;
 }
 
+// Channels are whole values, as painted, so that what is measured is what is seen.
 QColor mixed(const QColor& from, const QColor& to, double share)
 {
-    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * share),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * share),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * share));
+    const auto channel = [share](int a, int b) { return int(std::lround(a + share * (b - a))); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
 }
 
 bool textReadsOn(const QPalette& palette, const QColor& ground)
@@ -61,13 +61,25 @@ QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grou
         return colour;
     const QColor black(Qt::black), white(Qt::white);
     const QColor end = leastContrast(black, grounds) >= leastContrast(white, grounds) ? black : white;
+    const auto reaches = [&](double share) { return leastContrast(mixed(colour, end, share), grounds) >= least; };
+    // Against several grounds the contrast need not grow all the way to the end: the first
+    // of a few even steps that reaches it, then halving within that step finds the nearest.
     constexpr int steps = 32;
-    for (int step = 1; step < steps; ++step) {
-        const QColor candidate = mixed(colour, end, double(step) / steps);
-        if (leastContrast(candidate, grounds) >= least)
-            return candidate;
+    double fails = 0;
+    for (int step = 1; step <= steps; ++step) {
+        double reads = double(step) / steps;
+        if (!reaches(reads)) {
+            fails = reads;
+            continue;
+        }
+        for (int halving = 0; halving < 10; ++halving) {
+            const double share = (reads + fails) / 2;
+            (reaches(share) ? reads : fails) = share;
+        }
+        return mixed(colour, end, reads);
     }
     return end;
+}
 }
 
 QPalette GroundColour::paletteOn(const QPalette& desktop, const QColor& ground)

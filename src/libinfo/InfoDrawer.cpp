@@ -23,6 +23,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <climits>
@@ -119,6 +120,34 @@ Canvas* framePiece(AnchoredArea* area, const QString& name, PicturePtr picture, 
 }
 
 QPointer<class InfoDrawer> theDrawer;
+
+// The tree's rows are painted white (libinfo/InfoDrawerList.cpp): the space below them
+// and the heading are drawn for white too, whatever the desktop's palette. Greyed, as
+// while the tree says why it is empty, their texts still read.
+QPalette listPalette(const QPalette& desktop)
+{
+    QPalette palette = GroundColour::paletteOn(desktop, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    const std::pair<QPalette::ColorRole, QPalette::ColorRole> textsOnGrounds[] = {
+        {QPalette::Text, QPalette::Base},
+        {QPalette::ButtonText, QPalette::Button},
+        {QPalette::WindowText, QPalette::Window},
+    };
+    for (const auto& [text, ground] : textsOnGrounds) {
+        palette.setColor(QPalette::Disabled, text,
+                         GroundColour::contrasting(palette.color(QPalette::Disabled, text),
+                                                   {palette.color(QPalette::Disabled, ground)},
+                                                   GroundColour::readable));
+    }
+    return palette;
+}
+
+// The text colour of the desktop's palette for group, or one near it, that reads on the band.
+QColor textOnBand(const QPalette& desktop, QPalette::ColorGroup group)
+{
+    const QColor text = GroundColour::paletteOn(desktop, bandColour).color(group, QPalette::WindowText);
+    return GroundColour::contrasting(text, {bandColour}, GroundColour::readable);
+}
 
 // The largest pixel size, from largest down, at which text wrapped at width is at most
 // height high; the smallest size when none is.
@@ -228,6 +257,7 @@ void InfoDrawer::createInfoList()
         list->setColumnResizable(column, false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFont(systemFont(12));
+    list->setPalette(listPalette(list->palette()));
     list->setDefaultRowHeight(21);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -438,7 +468,7 @@ void InfoDrawer::BigLockCanvas_MouseUp(int, int)
 void InfoDrawer::Activate()
 {
     try {
-        useTextColour(GroundColour::paletteOn(palette(), bandColour).color(QPalette::Active, QPalette::WindowText));
+        useTextColour(textOnBand(palette(), QPalette::Active));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Activate");
     }
@@ -447,7 +477,7 @@ void InfoDrawer::Activate()
 void InfoDrawer::Deactivate()
 {
     try {
-        useTextColour(GroundColour::paletteOn(palette(), bandColour).color(QPalette::Disabled, QPalette::WindowText));
+        useTextColour(textOnBand(palette(), QPalette::Disabled));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Deactivate");
     }
@@ -466,8 +496,9 @@ void InfoDrawer::useTextColour(const QColor& colour)
 void InfoDrawer::Open()
 {
     try {
-        if (parentWidget())
-            m_area->setPalette(parentWidget()->window()->palette());
+        // The ground the main window is painted in is its content's, not its frame's.
+        if (const auto* window = parentWidget() ? qobject_cast<class ListWindow*>(parentWidget()->window()) : nullptr)
+            m_area->setPalette(window->contentArea()->palette());
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Open");
     }

@@ -6,6 +6,7 @@
 #include "framework/FileName.h"
 #include "framework/FocusFrame.h"
 #include "framework/Fonts.h"
+#include "framework/GroundColour.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ColumnWidthText.h"
 #include "mainwindow/ListBox3Delegate.h"
@@ -1219,7 +1220,8 @@ void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
     font.setItalic(disabledMessageItalic);
     font.setUnderline(disabledMessageUnderline);
     g.setFont(font);
-    g.setPen(disabledMessageColor);
+    g.setPen(GroundColour::contrasting(disabledMessageColor, {Qt::white},
+                                       GroundColour::readable)); // the row's ground (paintDisabledRow)
     const QFontMetrics metrics(font);
     const QStringList lines = disabledMessage.isEmpty() ? QStringList{QString()} : disabledMessage;
     const int h = lines[0].isEmpty()

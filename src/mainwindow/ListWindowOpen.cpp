@@ -67,6 +67,11 @@ void ListWindow::useLeopardLook()
     SelectMB()->move(SelectMB()->x(), SelectMB()->y() - 2);
     // The window is painted grey (at every paint); what lies on it is drawn for that grey.
     GroundColour::setGround(contentArea(), leopardGround);
+    // The status line's red, as dark as it must be to read on the grey.
+    QPalette status = WarningST()->palette();
+    status.setColor(QPalette::WindowText, GroundColour::contrasting(status.color(QPalette::WindowText), {leopardGround},
+                                                                    GroundColour::readable));
+    WarningST()->setPalette(status);
     leopardLook = true;
 }
 

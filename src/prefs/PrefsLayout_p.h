@@ -3,6 +3,7 @@
 // Building the Preferences sheet's controls at the places its layout gives in sheet
 // coordinates; the page controls are children of their page, which sits at
 // pageOrigin. Shared by the files that build the sheet.
+#include "framework/CaptionFit.h"
 #include "framework/Fonts.h"
 
 #include <QCheckBox>
@@ -62,9 +63,19 @@ inline QLabel* title(QWidget* page, const char* name, const QString& text, const
     return st;
 }
 
+// A control at its place, grown to what its caption needs where the desktop's font is
+// larger or wider than the layout's.
+template <class W>
+W* captioned(W* control, const QRect& sheetRect, const QPoint& origin = {})
+{
+    placed(control, sheetRect, origin);
+    CaptionFit::keepWhole(control);
+    return control;
+}
+
 inline QCheckBox* checkBox(QWidget* page, const QString& name, const QString& caption, const QRect& rect)
 {
-    return placed(named(new QCheckBox(caption, page), name), rect, pageOrigin);
+    return captioned(named(new QCheckBox(caption, page), name), rect, pageOrigin);
 }
 
 inline QGroupBox* groupBox(QWidget* page, const char* name, const QRect& rect)

@@ -50,8 +50,8 @@ void radioGroup(QWidget* page, const char* name, std::array<QRadioButton*, N>& b
 {
     auto* group = new QButtonGroup(page);
     for (size_t i = 0; i < N; ++i) {
-        buttons[i] = placed(named(new QRadioButton(QString::fromUtf8(specs[i].first), page), indexed(name, int(i))),
-                            specs[i].second, pageOrigin);
+        buttons[i] = captioned(named(new QRadioButton(QString::fromUtf8(specs[i].first), page), indexed(name, int(i))),
+                               specs[i].second, pageOrigin);
         group->addButton(buttons[i], int(i));
     }
 }
@@ -145,9 +145,9 @@ void PrefsWindow::buildSideControls()
     static const char* const pages[] = {"General", "Startup", "Launch", "Dock Menu", "iLife Apps", "Shv Menu"};
     auto* pageGroup = new QButtonGroup(this);
     for (int i = 0; i < PrefsPages::count; ++i) {
-        whichPrefsRB[i] = placed(named(new QRadioButton(QString::fromLatin1(pages[i]), this),
-                                       indexed("whichPrefsRB", i), 11),
-                                 {16, 19 + 26 * i, 83, 25});
+        whichPrefsRB[i] = captioned(named(new QRadioButton(QString::fromLatin1(pages[i]), this),
+                                          indexed("whichPrefsRB", i), 11),
+                                    {16, 19 + 26 * i, 83, 25});
         pageGroup->addButton(whichPrefsRB[i], i);
     }
     connect(pageGroup, &QButtonGroup::idToggled, this, [this](int id, bool on) {
@@ -209,7 +209,10 @@ void PrefsWindow::buildGeneralPage(QWidget* page)
     saveIPhotoPrefsCB = box("saveIPhotoPrefsCB", QStringLiteral("Save iPhoto's Prefs with each Library"), 187, 240);
     ResetDefaultCB = box("ResetDefaultCB", QStringLiteral("Register this iPhoto Library when"), 211, 240);
     ResetDefaultST = label(page, "ResetDefaultST", QStringLiteral("Shelvana quits:"), {147, 228, 217, 20});
-    registerOnQuitPM = placed(new QComboBox(page), {146, 253, 223, 20}, pageOrigin);
+    // In the desktop's font: as tall as a line of it needs, as wide as laid out whatever the names.
+    registerOnQuitPM = new QComboBox(page);
+    registerOnQuitPM->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    captioned(registerOnQuitPM, {146, 253, 223, 20}, pageOrigin);
     registerOnQuitPM->setObjectName(QStringLiteral("registerOnQuitPM"));
     auto* separator = placed(new QFrame(page), {126, 283, 243, 4}, pageOrigin);
     separator->setObjectName(QStringLiteral("Separator1"));
@@ -321,12 +324,13 @@ void PrefsWindow::buildShvMenuPage(QWidget* page)
                              "  \u2022 Launch or quit iPhoto, iDVD, \n"
                              "     iMovie, iWeb, or Aperture.\n"),
               {135, 108, 228, 152});
-    ShvMModeCB = placed(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), {140, 279, 193, 20},
-                        pageOrigin);
+    // These two take the desktop's font, size and all.
+    ShvMModeCB = captioned(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), {140, 279, 193, 20},
+                           pageOrigin);
     ShvMModeCB->setObjectName(QStringLiteral("ShvMModeCB"));
     ShvMModeCB->MouseUp = [this] { ShvMModeCB_MouseUp(); };
-    ShvMLoginCB = checkBox(page, QStringLiteral("ShvMLoginCB"), QStringLiteral("Enable At Login"), {159, 301, 123, 20});
-    ShvMLoginCB->setFont(QApplication::font());
+    ShvMLoginCB = captioned(new QCheckBox(QStringLiteral("Enable At Login"), page), {159, 301, 123, 20}, pageOrigin);
+    ShvMLoginCB->setObjectName(QStringLiteral("ShvMLoginCB"));
 }
 
 // The page buttons and the three buttons below them, then the page on show, each

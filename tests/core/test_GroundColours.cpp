@@ -10,6 +10,7 @@
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/ListWindow.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "search/LibSearchWindow.h"
@@ -100,17 +101,6 @@ Ring ringOf(const QImage& focused, const QImage& plain)
     return ring;
 }
 
-struct DesktopPalette {
-    const char* what;
-    QPalette palette;
-};
-
-// The desktop palettes the windows are tried in: the style's own light one and a dark one.
-QList<DesktopPalette> desktopPalettes()
-{
-    return {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
-}
-
 class GroundColours : public ::testing::Test {
 protected:
     void TearDown() override { QApplication::setPalette(m_desktop); }
@@ -135,7 +125,7 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
         {"the search window", [] { return new class LibSearchWindow; }},
         {"the data dump", [] { return new class DataDumpWindow; }},
     };
-    for (const DesktopPalette& desktop : desktopPalettes()) {
+    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
         QApplication::setPalette(desktop.palette);
         for (const auto& c : windows) {
             std::unique_ptr<QWidget> window(c.make());
@@ -155,7 +145,7 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
 // focus indicator needs. The rows of a list are ringed over a selected row and others.
 TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
 {
-    for (const DesktopPalette& desktop : desktopPalettes()) {
+    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
         SCOPED_TRACE(desktop.what);
         QApplication::setPalette(desktop.palette);
         QWidget window;
@@ -222,5 +212,25 @@ TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
             EXPECT_GE(least, GroundColour::seen)
                 << what << ": the ring " << qPrintable(ring.colour.name()) << " on " << qPrintable(worst.name());
         }
+    }
+}
+
+// The main window's red status line (a refused rename, say) reads on the grey the window is
+// painted in, in a light and a dark palette.
+TEST_F(GroundColours, StatusLineReadsOnTheMainWindowsGrey)
+{
+    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
+        QApplication::setPalette(desktop.palette);
+        delete ListWindow();
+        class ListWindow* window = ListWindow();
+        ASSERT_TRUE(window->leopardLook);
+        const QPalette status = window->WarningST()->palette();
+        const QColor ground = window->contentArea()->palette().color(QPalette::Window);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            EXPECT_GE(GroundColour::contrast(status.color(group, QPalette::WindowText), ground), GroundColour::readable)
+                << desktop.what << ": " << qPrintable(status.color(group, QPalette::WindowText).name()) << " on "
+                << qPrintable(ground.name());
+        }
+        delete window;
     }
 }

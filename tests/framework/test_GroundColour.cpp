@@ -60,3 +60,36 @@ TEST(GroundColour, TextReadsOnTheGroundAndFollowsTheDesktopWhereItCan)
             << c.what << ": disabled text still looks disabled";
     }
 }
+
+// A colour that must read on a ground: kept when it does, else taken towards black on a
+// light ground or white on a dark one just far enough, so that it still looks like itself.
+TEST(GroundColour, ReadableColourStaysNearTheOneAskedFor)
+{
+    const struct {
+        const char* what;
+        QColor colour;
+        QColor ground;
+        bool kept;
+    } cases[] = {
+        {"black on white", Qt::black, Qt::white, true},
+        {"a light grey on white", QColor(194, 194, 194), Qt::white, false},
+        {"a disabled grey on a button", QColor(190, 190, 190), QColor(239, 239, 239), false},
+        {"red on the window's grey", QColor(255, 0, 0), QColor(180, 180, 180), false},
+        {"a dim grey on a dark ground", QColor(100, 100, 100), QColor(53, 53, 53), false},
+        {"white on a dark ground", Qt::white, QColor(53, 53, 53), true},
+        {"a grey on a middle grey", QColor(128, 128, 128), QColor(119, 119, 119), false},
+    };
+    for (const auto& c : cases) {
+        const QColor readable = GroundColour::contrasting(c.colour, {c.ground}, GroundColour::readable);
+        EXPECT_GE(GroundColour::contrast(readable, c.ground), GroundColour::readable) << c.what;
+        EXPECT_EQ(readable == c.colour, c.kept) << c.what;
+        if (!c.kept) {
+            const QColor nearer = QColor::fromRgbF(readable.redF() + (readable.redF() - c.colour.redF()) * -0.05f,
+                                                   readable.greenF() + (readable.greenF() - c.colour.greenF()) * -0.05f,
+                                                   readable.blueF() + (readable.blueF() - c.colour.blueF()) * -0.05f);
+            EXPECT_LT(GroundColour::contrast(nearer, c.ground), GroundColour::readable)
+                << c.what << ": " << qPrintable(readable.name()) << " goes no further than it must";
+        }
+        EXPECT_EQ(readable.hue(), c.colour.hue()) << c.what << ": the hue stays";
+    }
+}

@@ -24,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -685,5 +686,69 @@ TEST_F(InfoDrawerTest, BandTextReadsOnTheGreyBandInADarkPalette)
     const QColor active = InfoDrawer()->theTextColor;
     InfoDrawer()->Deactivate();
     EXPECT_NE(InfoDrawer()->theTextColor, active) << "inactive looks unlike active";
+    QApplication::setPalette(desktop);
+}
+
+// The tree is one white ground under a light and a dark desktop palette, its rows and the
+// space below them alike; its heading reads there, greyed too while the tree says why it
+// is empty, and so does that message; the band's texts read while the window is active and
+// while it is not.
+TEST_F(InfoDrawerTest, TreeIsOneGroundAndEveryTextReadsInLightAndDarkPalettes)
+{
+    const QPalette desktop = QApplication::palette();
+    const QColor band(203, 203, 203);
+    for (const NamedPalette& p : lightAndDarkPalettes()) {
+        QApplication::setPalette(p.palette);
+        delete ListWindow();
+        window = ListWindow();
+        MainModule::IL = InfoDrawer()->InfoList();
+        window->InfoMB()->value = true;
+        const QList<AlbumSpec> twoAlbums{{1, "Photos", "Master", -1, 4}, {2, "Trip", "Regular", -1, 3}};
+        addLibrary(QString(p.what) + " two albums", libraryXml("8.0", twoAlbums));
+        addLibrary(QString(p.what) + " empty", libraryXml("8.0", twoAlbums));
+        window->LibraryList()->setCell(1, 2, "1");
+        window->show();
+        window->ShowInfo(true);
+        select(0);
+        tree()->setListIndex(-1);
+        ASSERT_GT(tree()->ListCount(), 0) << p.what;
+        const QImage rows = tree()->viewport()->grab().toImage();
+        const QPoint inFirstRow(rows.width() - 4, 10);
+        const QPoint belowTheRows(rows.width() - 4, rows.height() - 4);
+        ASSERT_GT(belowTheRows.y(), tree()->ListCount() * 21) << p.what;
+        EXPECT_EQ(rows.pixelColor(belowTheRows), rows.pixelColor(inFirstRow)) << p.what;
+
+        const QPalette heading = tree()->header()->palette();
+        const struct {
+            const char* state;
+            QPalette::ColorGroup group;
+        } states[] = {{"active", QPalette::Active}, {"inactive", QPalette::Inactive}, {"greyed", QPalette::Disabled}};
+        for (const auto& s : states) {
+            EXPECT_GE(GroundColour::contrast(heading.color(s.group, QPalette::ButtonText),
+                                             heading.color(s.group, QPalette::Button)),
+                      GroundColour::readable)
+                << p.what << ", heading " << s.state;
+        }
+        select(1);
+        EXPECT_FALSE(tree()->header()->isEnabled()) << p.what << ": an empty folder greys the tree";
+        const QImage message = tree()->viewport()->grab().toImage();
+        QColor darkest = Qt::white;
+        for (int y = 0; y < message.height(); ++y) {
+            for (int x = 0; x < message.width(); ++x) {
+                if (message.pixelColor(x, y).lightness() < darkest.lightness())
+                    darkest = message.pixelColor(x, y);
+            }
+        }
+        EXPECT_GE(GroundColour::contrast(darkest, Qt::white), GroundColour::readable)
+            << p.what << ": the tree's message, at its strongest, is " << qPrintable(darkest.name());
+
+        InfoDrawer()->Activate();
+        const QColor active = InfoDrawer()->theTextColor;
+        InfoDrawer()->Deactivate();
+        for (const QColor& text : {active, InfoDrawer()->theTextColor})
+            EXPECT_GE(GroundColour::contrast(text, band), GroundColour::readable) << p.what << ", band text";
+        EXPECT_NE(InfoDrawer()->theTextColor, active) << p.what << ": inactive looks unlike active";
+        window->hide();
+    }
     QApplication::setPalette(desktop);
 }

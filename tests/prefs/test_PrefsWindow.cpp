@@ -1,6 +1,8 @@
 // The Preferences sheet: page navigation, loading and storing every page, the
 // actions that act at once, OK, Cancel, Defaults, the key timer, the iLife Apps
 // page and the help tags.
+#include "CutCaptions.h"
+#include "DesktopFont.h"
 #include "FocusRing.h"
 #include "PrefsFixture.h"
 #include "StubBundles.h"
@@ -29,6 +31,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 using namespace MainModule;
@@ -649,4 +652,23 @@ TEST_F(PrefsWindowTest, HelpTagsFollowTheBoxAndComeFromTheTable)
     }
     EXPECT_EQ(sheet->iPhotoAppST->toolTip(), locationTag) << "location labels keep their tags";
     EXPECT_TRUE(HelpTags) << "the setting changes only with OK";
+}
+
+// The sheet is drawn at the sizes its layout gives, but two check boxes take the
+// desktop's font: under one two points larger than the default, made so or changed
+// while the sheet lives, every caption on every page is whole.
+TEST_F(PrefsWindowTest, CaptionsAreWholeUnderALargerDesktopFont)
+{
+    addLibrary("A Library With A Name Of Some Length");
+    load();
+    const qreal usual = QApplication::font().pointSizeF();
+    const DesktopFont larger(2);
+    EXPECT_EQ(sheet->ShvMLoginCB->font().pointSizeF(), usual + 2) << "the check box takes the desktop's font";
+    EXPECT_TRUE(waitUntil([this] { return cutCaptions(sheet).isEmpty(); }))
+        << "changed while the sheet lives: " << qPrintable(cutCaptions(sheet).join("; "));
+
+    const std::unique_ptr<class PrefsWindow> made(new class PrefsWindow);
+    made->setPrefsControls(-1);
+    EXPECT_TRUE(cutCaptions(made.get()).isEmpty())
+        << "made under the larger font: " << qPrintable(cutCaptions(made.get()).join("; "));
 }

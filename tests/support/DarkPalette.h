@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QColor>
+#include <QList>
 #include <QPalette>
+#include <QStyle>
 
 // A dark desktop palette as the common dark schemes give it: light text on dark
 // grounds, and a grey for what is disabled.
@@ -32,4 +35,15 @@ inline QPalette darkPalette()
         p.setColor(group, QPalette::Link, QColor(90, 160, 255));
     }
     return p;
+}
+
+struct NamedPalette {
+    const char* what;
+    QPalette palette;
+};
+
+// The desktop palettes windows are tried under: the style's own light one and a dark one.
+inline QList<NamedPalette> lightAndDarkPalettes()
+{
+    return {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
 }
