@@ -80,7 +80,6 @@ QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grou
     }
     return end;
 }
-}
 
 QPalette GroundColour::paletteOn(const QPalette& desktop, const QColor& ground)
 {
