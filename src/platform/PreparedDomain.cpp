@@ -10,12 +10,16 @@
 
 namespace {
 
-// The reason goes to the warning log and to the caller that asks for it.
+// The reason goes to the warning log and to the caller that asks for it. What is
+// said of the domain's file itself is said without its path, which every message
+// of a refused write names already; another path concerned stays named.
 bool failed(const QString& file, QString* why, const QString& reason)
 {
-    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(reason));
+    const QString ofFile = file + QStringLiteral(": ");
+    const QString said = reason.startsWith(ofFile) ? reason.mid(ofFile.size()) : reason;
+    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(said));
     if (why)
-        *why = reason;
+        *why = said;
     return false;
 }
 

@@ -239,7 +239,7 @@ TEST_F(PreparedDomainTest, ARefusalCarriesTheSystemsReason)
         std::function<QString()> reason;
     } cases[] = {
         {"a folder in the domain's place", [&] { makeDir("Library/Preferences/" + plist); },
-         [&] { return FileCalls::realPath(folder()) + "/" + plist + ": " + qt_error_string(EISDIR); }},
+         [&] { return qt_error_string(EISDIR); }},
         {"a missing folder a linked folder leads to",
          [&] {
              FileCalls::removeFolder(folder());
