@@ -80,8 +80,11 @@ bool placed(WorkFile& work, const QString& path, QString* error)
     if (!FileCalls::rename(work.path(), path))
         return fail(error, QStringLiteral("could not replace %1: %2").arg(path, qt_error_string(errno)));
     work.placed();
+    // The new file is in place and read by everyone from now on: a flush that fails
+    // is told to the log only, and the write has succeeded.
+    const FileCalls::FailureWatch watch;
     if (!AtomicFile::syncFolder(FileCalls::folderOf(path)))
-        return fail(error, QStringLiteral("could not flush the folder of %1 to disk").arg(path));
+        qWarning("Could not flush the folder of %s to disk: %s", qUtf8Printable(path), qUtf8Printable(watch.reason()));
     return true;
 }
 

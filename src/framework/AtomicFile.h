@@ -24,7 +24,8 @@ public:
     ~Staged();
 
     const QString& target() const { return m_target; }
-    // Renames the new file over the target and flushes the folder; once only.
+    // Renames the new file over the target and flushes the folder; once only. True
+    // once the rename is made: a flush of the folder that fails is only logged.
     bool place(QString* error = nullptr);
 
 private:

@@ -190,15 +190,119 @@ Kind targetKindOf(const QString& path)
     return ::stat(FileName::encode(path).constData(), &info) == 0 ? kindOfMode(info.st_mode) : Kind::Missing;
 }
 
-QString linkTarget(const QString& path)
+namespace {
+
+// As many links as the system follows in one path.
+constexpr int linksFollowed = 40;
+
+bool fail(QString* why, const QString& path, int error)
+{
+    if (why)
+        *why = QStringLiteral("%1: %2").arg(path, qt_error_string(error));
+    return false;
+}
+
+QString absolute(const QString& path)
+{
+    return QDir::isAbsolutePath(path) ? path : QDir::currentPath() + u'/' + path;
+}
+
+// A link's own text; none when the path is no link.
+std::optional<QString> linkText(const QString& path)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     const ssize_t length = ::readlink(FileName::encode(path).constData(), target.data(), target.size());
     if (length <= 0 || length == target.size())
-        return {};
+        return std::nullopt;
     target.truncate(length);
-    const QString decoded = FileName::decode(target);
-    return QDir::isAbsolutePath(decoded) ? QDir::cleanPath(decoded) : QDir::cleanPath(folderOf(path) + u'/' + decoded);
+    return FileName::decode(target);
+}
+
+QString inFolder(const QString& folder, const QString& name)
+{
+    return (folder == u'/' ? QString() : folder) + u'/' + name;
+}
+
+// A link's text as the system reads it: against the real folder that holds the link.
+QString readAgainst(const QString& folder, const QString& text)
+{
+    return QDir::isAbsolutePath(text) ? text : inFolder(folder, text);
+}
+
+// The first part of a path the system cannot reach, by its real folder and name,
+// with the system's reason; taken part by part, so that each ".." leaves the
+// folder a link led to, as it does for the kernel.
+bool failAtFirstUnreachable(const QString& path, QString* why)
+{
+    QString reached = QStringLiteral("/");
+    QString written;
+    for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+        written += u'/' + part;
+        const QString real = realPath(written);
+        if (real.isEmpty()) {
+            const int error = errno;
+            const QString here = inFolder(reached, part);
+            // A link that leads nowhere: what is missing is where it leads.
+            const std::optional<QString> text = error == ENOENT ? linkText(here) : std::nullopt;
+            return text ? failAtFirstUnreachable(readAgainst(reached, *text), why) : fail(why, here, error);
+        }
+        if (targetKindOf(real) != Kind::Folder)
+            return fail(why, real, ENOTDIR);
+        reached = real;
+    }
+    return fail(why, path, ENOENT);
+}
+
+// The real path of a folder, each link in it followed.
+std::optional<QString> realFolder(const QString& folder, QString* why)
+{
+    const QString real = realPath(folder);
+    if (real.isEmpty())
+        return failAtFirstUnreachable(absolute(folder), why), std::nullopt;
+    if (targetKindOf(real) != Kind::Folder)
+        return fail(why, real, ENOTDIR), std::nullopt;
+    return real;
+}
+
+bool namesAFolder(const QString& name)
+{
+    return name.isEmpty() || name == u'.' || name == QLatin1String("..");
+}
+
+} // namespace
+
+QString linkTarget(const QString& path)
+{
+    const std::optional<QString> text = linkText(path);
+    if (!text)
+        return {};
+    const QString folder = realPath(folderOf(absolute(path)));
+    const QString target = readAgainst(folder.isEmpty() ? folderOf(absolute(path)) : folder, *text);
+    // Named by its real folder where that is there; else as the system would read it.
+    const QString name = nameOf(target);
+    const QString real = realPath(namesAFolder(name) ? target : folderOf(target));
+    if (real.isEmpty())
+        return target;
+    return namesAFolder(name) ? real : inFolder(real, name);
+}
+
+std::optional<QString> openedPath(const QString& path, QString* why)
+{
+    QString next = absolute(path);
+    for (int hop = 0; hop <= linksFollowed; ++hop) {
+        const QString name = nameOf(next);
+        if (namesAFolder(name))
+            return realFolder(next, why);
+        const std::optional<QString> folder = realFolder(folderOf(next), why);
+        if (!folder)
+            return std::nullopt;
+        const QString here = inFolder(*folder, name);
+        const std::optional<QString> text = kindOf(here) == Kind::Link ? linkText(here) : std::nullopt;
+        if (!text)
+            return here;
+        next = readAgainst(*folder, *text);
+    }
+    return fail(why, path, ELOOP), std::nullopt;
 }
 
 qint64 sizeOf(const QString& path)
@@ -309,12 +413,16 @@ bool removeEmptyFolder(const QString& path)
 
 bool syncFolder(const QString& path)
 {
-    const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+    return succeeded(attempt(Call::SyncFolder, path, [&] {
+        const int fd = ::open(FileName::encode(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        const int synced = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return synced;
+    }));
 }
 
 QString realPath(const QString& path)

@@ -59,9 +59,15 @@ Kind kindOf(const QString& path);
 // What a path leads to, a link followed.
 Kind targetKindOf(const QString& path);
 qint64 sizeOf(const QString& path); // 0 unless a file
-// Where a symbolic link points, made absolute against the link's folder; "" when the
-// path is no link.
+// Where a symbolic link points: its text read against the real folder that holds
+// the link, as the system reads it; "" when the path is no link.
 QString linkTarget(const QString& path);
+// The place the system opens for a path, every link on the way and at its end
+// followed as the kernel follows them, each read against the real folder that holds
+// it: an item that exists, or the name a write through a link that leads nowhere yet
+// makes, in a real folder. Nothing, with the system's reason naming the path
+// concerned, when a folder on the way is missing or no folder, or the links go round.
+std::optional<QString> openedPath(const QString& path, QString* why = nullptr);
 
 // Called before each rename and unlink; nullptr removes it.
 using Watcher = std::function<void()>;
@@ -131,7 +137,7 @@ namespace FileCalls {
 
 // The calls of the write paths (atomic writes, new files and folders, renames and
 // deletes) that a test can make fail.
-enum class Call { Create, Write, Sync, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder };
+enum class Call { Create, Write, Sync, SyncFolder, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder };
 
 // Answers the errno with which a call on a path is to fail, or 0 to let it run.
 // Only tests set one; nullptr removes it.

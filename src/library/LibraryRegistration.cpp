@@ -127,7 +127,8 @@ RegistrationOutcome LibraryRegistration::registerLibrary(const FolderItem& libra
     if (sideFailure.isEmpty())
         sideFailure = plan->sideFailure;
     if (const QString reason = RegistrationWrites::commit(prepared->front()); !reason.isEmpty())
-        return {false, RegistrationWrites::notGiven(plan->application, plan->folder, plan->writes.first(), reason)};
+        return {false, RegistrationWrites::notGiven(plan->application, plan->folder, plan->writes.first(), reason,
+                                                    prepared->front().form())};
     for (size_t i = 1; i < prepared->size(); ++i)
         note((*prepared)[i].file(), RegistrationWrites::commit((*prepared)[i]));
     return {true, sideFailure};

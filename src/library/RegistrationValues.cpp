@@ -117,11 +117,11 @@ bool isStorable(const QString& value, const QString& applicationID)
     return PropertyList::canHold(value, CFPreferencesMBS::formatOf(applicationID));
 }
 
-QString notStorableMessage(const QString& application, const FolderItem& library, const QString& applicationID)
+QString notStorableMessage(const QString& application, const FolderItem& library, PropertyList::Format form)
 {
     if (!library)
         return {};
-    const QString name = isStorable(library.name(), applicationID) ? library.posixPath() : library.name();
+    const QString name = PropertyList::canHold(library.name(), form) ? library.posixPath() : library.name();
     const QString why = PlistVariant::isText(name) ? QStringLiteral("holds a character its preferences cannot store")
                                                    : QStringLiteral("is not valid text");
     return QStringLiteral("%1 cannot be given \"%2\": its path %3. Rename the folder, then try again.")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "platform/PropertyList.h"
 
 #include <QString>
 #include <QVariant>
@@ -40,9 +41,9 @@ QString registerLibraryString(const FolderItem& f, Target target);
 // feed and carriage return.
 bool isStorable(const QString& value, const QString& applicationID);
 // What the user is told when the application cannot be given the library because
-// its value is not storable in the domain: the library's name when that holds the
-// character, else its path, shown as FileName::shown shows a name.
-QString notStorableMessage(const QString& application, const FolderItem& library, const QString& applicationID);
+// its value is not storable in the domain's file of that form: the library's name
+// when that holds the character, else its path, shown as FileName::shown shows a name.
+QString notStorableMessage(const QString& application, const FolderItem& library, PropertyList::Format form);
 
 // What the user is told when the application's domain was not written, or cannot
 // be (RegistrationWrites): the library, the domain's file and the system's reason.

@@ -5,16 +5,6 @@
 
 namespace RegistrationWrites {
 
-namespace {
-
-// The form of the file the values go into is that of the file they are applied to.
-QString formOwner(const DomainWrite& write)
-{
-    return write.request.basedOn.isEmpty() ? write.request.applicationID : write.request.basedOn;
-}
-
-} // namespace
-
 DomainWrite libraryWrite(RegistrationValues::Target target, const QString& value, PreparedDomain::Lock lock)
 {
     const QVariant stored = target == RegistrationValues::Target::IApps ? QVariant(QVariantList{value}) : value;
@@ -26,10 +16,11 @@ DomainWrite stringWrite(RegistrationValues::Target target, const QString& key, c
     return {{RegistrationValues::domainOf(target), {{key, value}}}, value};
 }
 
-QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write, const QString& reason)
+QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write, const QString& reason,
+                 std::optional<PropertyList::Format> form)
 {
-    if (!write.value.isEmpty() && !RegistrationValues::isStorable(write.value, formOwner(write)))
-        return RegistrationValues::notStorableMessage(application, library, formOwner(write));
+    if (form && !write.value.isEmpty() && !PropertyList::canHold(write.value, *form))
+        return RegistrationValues::notStorableMessage(application, library, *form);
     return RegistrationValues::notWrittenMessage(application, library, write.request.applicationID, reason);
 }
 
@@ -40,10 +31,11 @@ std::optional<std::vector<PreparedDomain>> prepareAll(const QString& application
     for (const DomainWrite& write : writes) {
         const FileCalls::FailureWatch watch;
         QString why;
-        std::optional<PreparedDomain> one = PreparedDomain::prepare(write.request, &why);
+        std::optional<PropertyList::Format> form;
+        std::optional<PreparedDomain> one = PreparedDomain::prepare(write.request, &why, &form);
         if (!one) {
             if (refusal)
-                *refusal = notGiven(application, library, write, RegistrationValues::reasonOf(watch, why));
+                *refusal = notGiven(application, library, write, RegistrationValues::reasonOf(watch, why), form);
             return std::nullopt;
         }
         prepared.push_back(std::move(*one));
@@ -65,7 +57,7 @@ QString write(const QString& application, const FolderItem& library, const Domai
     if (!prepared)
         return refusal;
     const QString reason = commit(prepared->front());
-    return reason.isEmpty() ? QString() : notGiven(application, library, write, reason);
+    return reason.isEmpty() ? QString() : notGiven(application, library, write, reason, prepared->front().form());
 }
 
 }

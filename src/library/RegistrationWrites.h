@@ -29,10 +29,11 @@ DomainWrite stringWrite(RegistrationValues::Target target, const QString& key, c
 
 // What the user is told when the application cannot be given the library because
 // the write's preparation or its own commit failed: the library's path holds what
-// the file's form cannot store, or the file could not be written, and why (the
+// the form of the file it was applied to cannot store (form: as the write read it,
+// none when it read no file), or the file could not be written, and why (the
 // system's reason when a file call failed under the watch, else the write's own).
-QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write,
-                 const QString& reason);
+QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write, const QString& reason,
+                 std::optional<PropertyList::Format> form = std::nullopt);
 
 // Prepares every write, in order. On the first that fails nothing stays prepared,
 // and refusal holds what the user is told.

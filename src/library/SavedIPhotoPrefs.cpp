@@ -9,6 +9,7 @@
 #include "library/LibraryRows.h"
 #include "library/RegistrationTargets.h"
 #include "platform/FileLock.h"
+#include "platform/PreparedDomain.h"
 #include "platform/PropertyList.h"
 
 namespace SavedIPhotoPrefs {
@@ -31,7 +32,7 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to, QString* err
         return false;
     FileLock lock(to.posixPath());
     if (!lock.isHeld())
-        return fail(error, QStringLiteral("%1 is in use by another program").arg(to.posixPath()));
+        return fail(error, QStringLiteral("%1: %2").arg(to.posixPath(), lock.lastError()));
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
         return fail(error,
                     QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
@@ -97,10 +98,17 @@ bool standsIn(const FolderItem& copy, QString* why)
     return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy) && isPropertyList(copy, why);
 }
 
+// The copy replaces iPhoto's file as a registration replaces it, by one write with the
+// same rules: through its links, under its lock, never over a locked file.
 bool restore(const FolderItem& copy, QString* error)
 {
-    return copy && copy.exists() && !copy.isDirectory() && !isEntry(copy)
-        && copyPropertyList(copy, iPhotoPrefsFile(), error);
+    if (!standsIn(copy, error))
+        return false;
+    const PreparedDomain::Request request{RegistrationValues::domainOf(RegistrationValues::Target::IPhoto),
+                                          {},
+                                          domainOf(copy)};
+    std::optional<PreparedDomain> prepared = PreparedDomain::prepare(request, error);
+    return prepared && prepared->commit(error);
 }
 
 }

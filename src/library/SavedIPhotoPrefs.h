@@ -38,9 +38,11 @@ bool save(const FolderItem& copy, const FolderItem& library, bool overwrite, QSt
 // why when it is no property list.
 bool standsIn(const FolderItem& copy, QString* why = nullptr);
 
-// Puts the copy in place of iPhoto's preferences file. False when there is no
-// copy or it could not be put there; iPhoto's file is then as it was, and error
-// says why a copy there was could not be put in place.
+// Puts the copy in place of iPhoto's preferences file, by the rules of a
+// registration's write (PreparedDomain): the file a link leads to is replaced, a
+// locked file is not. False when there is no copy or it could not be put there;
+// iPhoto's file is then as it was, and error says why a copy there was could not be
+// put in place.
 bool restore(const FolderItem& copy, QString* error = nullptr);
 
 }

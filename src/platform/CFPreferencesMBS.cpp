@@ -1,11 +1,10 @@
 // The name is kept as the design gives it.
 #include "platform/CFPreferencesMBS.h"
 
-#include "framework/FileCalls.h"
+#include "platform/DomainFile.h"
 #include "platform/PreparedDomain.h"
 #include "platform/PropertyList.h"
 
-#include <QDir>
 #include <QHash>
 
 namespace {
@@ -17,41 +16,12 @@ QHash<QString, QVariantMap>& pendingChanges()
     return pending;
 }
 
-QString preferencesFolder()
-{
-    return QDir::homePath() + QStringLiteral("/Library/Preferences");
-}
-
-bool isValidDomainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-// An absolute path names the property list at that path plus ".plist"; a path that
-// climbs out through ".." could name anything, so it names none.
-bool isValidDomainPath(const QString& path)
-{
-    return path.startsWith(QLatin1Char('/')) && !path.endsWith(QLatin1Char('/')) && !path.contains(QChar(0))
-        && !path.split(QLatin1Char('/')).contains(QLatin1String(".."));
-}
-
-// The domain's values as stored. A missing or empty file holds none; a file that is
-// no dictionary property list answers nullopt.
+// The domain's values as stored: none for a missing or empty file; nullopt for one
+// that cannot be read or is no dictionary property list.
 std::optional<QVariantMap> storedValues(const QString& path, PropertyList::Format* format)
 {
-    const FileCalls::Kind kind = FileCalls::targetKindOf(path);
-    if (kind == FileCalls::Kind::Missing || (kind == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0))
-        return QVariantMap();
-    const QVariant root = PropertyList::readFile(path, format);
-    if (root.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return root.toMap();
-}
-
-QString noFile(const QString& applicationID)
-{
-    return QStringLiteral("%1 names no preferences file").arg(applicationID);
+    const std::optional<QByteArray> bytes = DomainFile::bytesOf(path);
+    return bytes ? DomainFile::valuesOf(*bytes, format) : std::nullopt;
 }
 
 } // namespace
@@ -67,11 +37,7 @@ PropertyList::Format CFPreferencesMBS::formatOf(const QString& applicationID)
 
 QString CFPreferencesMBS::domainFile(const QString& applicationID)
 {
-    if (applicationID.startsWith(QLatin1Char('/')))
-        return isValidDomainPath(applicationID) ? applicationID + QStringLiteral(".plist") : QString();
-    if (!isValidDomainName(applicationID))
-        return {};
-    return preferencesFolder() + QLatin1Char('/') + applicationID + QStringLiteral(".plist");
+    return DomainFile::pathOf(applicationID);
 }
 
 void CFPreferencesMBS::SetAppValue(const QString& key, const QVariant& value, const QString& applicationID)
@@ -93,12 +59,8 @@ QVariant CFPreferencesMBS::CopyAppValue(const QString& key, const QString& appli
 
 bool CFPreferencesMBS::AppSynchronize(const QString& applicationID, QString* error)
 {
-    const QString path = domainFile(applicationID);
-    if (path.isEmpty()) {
-        if (error)
-            *error = noFile(applicationID);
+    if (DomainFile::pathOf(applicationID, error).isEmpty())
         return false;
-    }
     // A failed write drops its changes: the domain stays as it is on disk.
     const QVariantMap changes = pendingChanges().take(applicationID);
     if (changes.isEmpty())

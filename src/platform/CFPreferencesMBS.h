@@ -6,10 +6,8 @@
 #include <QString>
 #include <QVariant>
 
-// Other applications' preference domains. Domain "D" is the property list
-// ~/Library/Preferences/D.plist of the current user (for any host); an absolute
-// path "/x/D" (without ".." parts) names the property list "/x/D.plist" itself.
-// The file is the only truth, read afresh by every lookup.
+// Other applications' preference domains, each a property list (DomainFile). The
+// file is the only truth, read afresh by every lookup.
 //
 // SetAppValue keeps a change pending in this process; AppSynchronize writes the
 // pending changes of a domain and answers true only once they are on disk (else
@@ -27,6 +25,6 @@ public:
     // The form a write gives the domain's file: the form it has, binary for a new one.
     static PropertyList::Format formatOf(const QString& applicationID);
 
-    // The domain's file; "" for a name that cannot be a file name.
+    // The domain's file (DomainFile::pathOf); "" for a name that cannot be a file name.
     static QString domainFile(const QString& applicationID);
 };

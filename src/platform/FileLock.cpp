@@ -14,25 +14,33 @@
 
 namespace {
 
+QString systemReason(const QString& path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, qt_error_string(error));
+}
+
 // A folder only this user can enter: made with mode 0700 when missing, refused
 // when it is anything else (another user's, a link, open to others).
-bool isPrivateFolder(const QString& folder)
+bool isPrivateFolder(const QString& folder, QString* why)
 {
     const QByteArray path = FileName::encode(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+        return *why = systemReason(folder, errno), false;
     struct stat info {};
-    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid()
-        && (info.st_mode & 077) == 0;
+    if (::lstat(path.constData(), &info) != 0)
+        return *why = systemReason(folder, errno), false;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
+        return *why = QStringLiteral("%1 is no folder private to this user").arg(folder), false;
+    return true;
 }
 
-QString lockFolder()
+QString lockFolder(QString* why)
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString folder = !runtime.isEmpty() && FileCalls::targetKindOf(runtime) == FileCalls::Kind::Folder
                              ? runtime + QStringLiteral("/shelvana-locks")
                              : QDir::tempPath() + QStringLiteral("/shelvana-locks-") + QString::number(::getuid());
-    return isPrivateFolder(folder) ? folder : QString();
+    return isPrivateFolder(folder, why) ? folder : QString();
 }
 
 // The file's name in its folder's real path: a lock names the file, not a link to
@@ -47,31 +55,43 @@ QString canonicalPath(const QString& path)
 
 } // namespace
 
-QString FileLock::lockPathFor(const QString& path)
+QString FileLock::lockPathFor(const QString& path, QString* why)
 {
-    const QString folder = lockFolder();
-    if (folder.isEmpty())
+    QString reason;
+    const QString folder = lockFolder(&reason);
+    if (folder.isEmpty()) {
+        if (why)
+            *why = QStringLiteral("no private folder for its lock: %1").arg(reason);
         return {};
+    }
     const QByteArray key = QCryptographicHash::hash(FileName::encode(canonicalPath(path)), QCryptographicHash::Sha256);
     return folder + u'/' + QString::fromLatin1(key.toHex()) + QStringLiteral(".lock");
 }
 
 FileLock::FileLock(const QString& path)
 {
-    const QString lockPath = lockPathFor(path);
+    const QString lockPath = lockPathFor(path, &m_error);
     if (lockPath.isEmpty()) {
-        qWarning("No private folder for the lock of %s", qUtf8Printable(path));
+        qWarning("The lock of %s: %s", qUtf8Printable(path), qUtf8Printable(m_error));
         return;
     }
     m_fd = ::open(FileName::encode(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        m_error = QStringLiteral("its lock %1").arg(systemReason(lockPath, errno));
         return;
+    }
     // Writers hold the lock for one small file write; five seconds is ample.
     for (int attempt = 0; attempt < 250; ++attempt) {
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             return;
+        if (errno != EWOULDBLOCK) {
+            m_error = QStringLiteral("its lock %1").arg(systemReason(lockPath, errno));
+            break;
+        }
         QThread::msleep(20);
     }
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("another program holds its lock");
     ::close(m_fd);
     m_fd = -1;
 }

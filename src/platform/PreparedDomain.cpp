@@ -1,57 +1,44 @@
 #include "platform/PreparedDomain.h"
 
-#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
-#include "framework/RegularFile.h"
-#include "platform/CFPreferencesMBS.h"
+#include "framework/Unfinished.h"
+#include "platform/DomainFile.h"
 #include "platform/FileLock.h"
-#include "platform/PropertyList.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
 
-// The reason goes to the warning log and to the caller that asks for it.
+// The reason goes to the warning log and to the caller that asks for it. What is
+// said of the domain's file itself is said without its path, which every message
+// of a refused write names already; another path concerned stays named.
 bool failed(const QString& file, QString* why, const QString& reason)
 {
-    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(reason));
+    const QString ofFile = file + QStringLiteral(": ");
+    const QString said = reason.startsWith(ofFile) ? reason.mid(ofFile.size()) : reason;
+    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(said));
     if (why)
-        *why = reason;
+        *why = said;
     return false;
 }
 
-// As many links as the system follows in one path.
-constexpr int linksFollowed = 40;
-
-// Where the domain's file is written: the file itself, or the end of its chain of
-// links (which may name nothing yet: the new file is made there, as a write through
-// the link would make it). "" for a chain that goes round.
-QString placeOf(const QString& file)
+// On a first run the domain's folder is made, as a write of it makes it; never a
+// folder where a link leads nowhere: the place's resolution names that instead.
+void makeFolderOf(const QString& file)
 {
-    QString path = file;
-    for (int hop = 0; hop < linksFollowed; ++hop) {
-        if (FileCalls::kindOf(path) != FileCalls::Kind::Link)
-            return path;
-        path = FileCalls::linkTarget(path);
-    }
-    return {};
+    const QString folder = FileCalls::folderOf(file);
+    QString above = folder;
+    while (FileCalls::kindOf(above) == FileCalls::Kind::Missing && FileCalls::folderOf(above) != above)
+        above = FileCalls::folderOf(above);
+    if (above != folder && FileCalls::targetKindOf(above) == FileCalls::Kind::Folder)
+        FileCalls::makeFolders(folder);
 }
-
-// The bytes of the file the values are applied to: none for a missing or empty
-// file, nothing for one that cannot be read.
-std::optional<QByteArray> bytesOf(const QString& path)
-{
-    if (FileCalls::targetKindOf(path) == FileCalls::Kind::Missing)
-        return QByteArray();
-    return RegularFile::read(path, PropertyList::largestFile, RegularFile::Links::Follow);
-}
-
-const QString unreadable = QStringLiteral("the file holds no readable property list");
 
 // The file the values are applied to.
 QString basedOn(const PreparedDomain::Request& request, const QString& place)
 {
-    return request.basedOn.isEmpty() ? place : CFPreferencesMBS::domainFile(request.basedOn);
+    return request.basedOn.isEmpty() ? place : DomainFile::pathOf(request.basedOn);
 }
 
 } // namespace
@@ -61,26 +48,30 @@ struct PreparedDomain::Made {
     AtomicFile::Staged staged;
 };
 
-PreparedDomain::PreparedDomain(const Request& request, const QString& file, Source source, AtomicFile::Staged staged)
-    : m_request(request), m_file(file), m_source(std::move(source)), m_staged(std::move(staged))
+PreparedDomain::PreparedDomain(const Request& request, const QString& file, Source source, AtomicFile::Staged staged,
+                               PropertyList::Format form)
+    : m_request(request), m_file(file), m_source(std::move(source)), m_staged(std::move(staged)), m_form(form)
 {
 }
 
-std::optional<PreparedDomain> PreparedDomain::prepare(const Request& request, QString* why)
+std::optional<PreparedDomain> PreparedDomain::prepare(const Request& request, QString* why,
+                                                      std::optional<PropertyList::Format>* form)
 {
-    const QString file = CFPreferencesMBS::domainFile(request.applicationID);
-    if (file.isEmpty()) {
-        if (why)
-            *why = QStringLiteral("%1 names no preferences file").arg(request.applicationID);
+    const QString file = DomainFile::pathOf(request.applicationID, why);
+    if (file.isEmpty())
         return std::nullopt;
-    }
     const FileLock lock(file);
     if (!lock.isHeld())
-        return failed(file, why, QStringLiteral("another program holds its lock")), std::nullopt;
-    std::optional<Made> made = make(request, file, why);
+        return failed(file, why, lock.lastError()), std::nullopt;
+    std::optional<PropertyList::Format> read;
+    std::optional<Made> made = make(request, file, why, &read);
+    if (form)
+        *form = read;
     if (!made)
         return std::nullopt;
-    return PreparedDomain(request, file, std::move(made->source), std::move(made->staged));
+    // Work files that a write killed before its end left in the folder go now.
+    Unfinished::sweep(FileCalls::folderOf(made->staged.target()));
+    return PreparedDomain(request, file, std::move(made->source), std::move(made->staged), *read);
 }
 
 bool PreparedDomain::commit(QString* why)
@@ -91,57 +82,59 @@ bool PreparedDomain::commit(QString* why)
     m_staged.reset();
     const FileLock lock(m_file);
     if (!lock.isHeld())
-        return failed(m_file, why, QStringLiteral("another program holds its lock"));
-    const QString place = placeOf(m_file);
-    const QString source = basedOn(m_request, place);
-    const bool unchanged = place == staged.target()
-                        && Source{bytesOf(source), FileCalls::statusOf(place).mode} == m_source;
-    std::optional<Made> made;
-    if (!unchanged) {
-        made = make(m_request, m_file, why);
-        if (!made)
-            return false;
-    }
-    return (made ? made->staged : staged).place(why); // which says why it failed
+        return failed(m_file, why, lock.lastError());
+    const std::optional<QString> place = FileCalls::openedPath(m_file);
+    const bool unchanged = place && *place == staged.target()
+                        && Source{DomainFile::bytesOf(basedOn(m_request, *place)), FileCalls::statusOf(*place).mode}
+                               == m_source;
+    if (unchanged)
+        return staged.place(why); // which says why it failed
+    std::optional<PropertyList::Format> read;
+    std::optional<Made> made = make(m_request, m_file, why, &read);
+    if (read)
+        m_form = *read;
+    return made && made->staged.place(why);
 }
 
-std::optional<PreparedDomain::Made> PreparedDomain::make(const Request& request, const QString& file, QString* why)
+std::optional<PreparedDomain::Made> PreparedDomain::make(const Request& request, const QString& file, QString* why,
+                                                         std::optional<PropertyList::Format>* form)
 {
     const auto fail = [&](const QString& reason) { return failed(file, why, reason), std::nullopt; };
-    const QString place = placeOf(file);
-    if (place.isEmpty())
-        return fail(QStringLiteral("its link leads round in a circle"));
-    if (place == file && !FileCalls::makeFolders(FileCalls::folderOf(file)))
-        return fail(QStringLiteral("its folder cannot be made"));
-    const FileCalls::Status status = FileCalls::statusOf(place);
+    makeFolderOf(file);
+    QString reason;
+    const std::optional<QString> place = FileCalls::openedPath(file, &reason);
+    if (!place)
+        return fail(reason);
+    const FileCalls::Status status = FileCalls::statusOf(*place);
+    if (status.kind == FileCalls::Kind::Folder)
+        return fail(QStringLiteral("%1: %2").arg(*place, qt_error_string(EISDIR)));
     const bool exists = status.kind != FileCalls::Kind::Missing;
     if (exists && !(status.mode & S_IWUSR) && request.lock == Lock::Refuses)
         return fail(QStringLiteral("the file is locked"));
-    Source source{bytesOf(basedOn(request, place)), status.mode};
+    Source source{DomainFile::bytesOf(basedOn(request, *place), &reason), status.mode};
     if (!source.bytes)
-        return fail(unreadable);
+        return fail(reason);
     PropertyList::Format format = PropertyList::Format::Binary;
-    QVariantMap values;
-    if (!source.bytes->isEmpty()) {
-        const QVariant root = PropertyList::parse(*source.bytes, &format);
-        if (root.typeId() != QMetaType::QVariantMap) // never overwrite a file we cannot read back
-            return fail(unreadable);
-        values = root.toMap();
-    }
+    std::optional<QVariantMap> values = DomainFile::valuesOf(*source.bytes, &format, &reason);
+    if (!values) // never overwrite a file we cannot read back
+        return fail(reason);
+    *form = format;
     for (auto it = request.values.cbegin(); it != request.values.cend(); ++it) {
         if (it.value().isValid())
-            values.insert(it.key(), it.value());
+            values->insert(it.key(), it.value());
         else
-            values.remove(it.key());
+            values->remove(it.key());
     }
-    QString reason;
-    const QByteArray data = PropertyList::serialize(values, format, &reason);
+    // With nothing to apply, the file it is based on is taken byte for byte.
+    const QByteArray data = request.values.isEmpty() && !source.bytes->isEmpty()
+                              ? *source.bytes
+                              : PropertyList::serialize(*values, format, &reason);
     if (data.isEmpty())
         return fail(reason);
     std::optional<uint> mode;
     if (exists && request.lock == Lock::Lifted)
         mode = (status.mode & 0777) | S_IWUSR;
-    std::optional<AtomicFile::Staged> staged = AtomicFile::stage(place, data, mode, why); // which says why it failed
+    std::optional<AtomicFile::Staged> staged = AtomicFile::stage(*place, data, mode, why); // which says why it failed
     if (!staged)
         return std::nullopt;
     return Made{std::move(source), std::move(*staged)};

@@ -10,6 +10,7 @@
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "framework/MessageBox.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -107,7 +108,11 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
     chainControls();
-    savedPreferencesStep = [] { SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder); };
+    savedPreferencesStep = [this] {
+        const QString failure = SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder);
+        if (!failure.isEmpty())
+            MessageBox::show(failure, this);
+    };
     qApp->installEventFilter(this);
     Menu()->setEnabler(this, [this] { Event_EnableMenuItems(); });
     Event_Open();

@@ -1,6 +1,9 @@
 #include "prefs/SavedPrefsStep.h"
 
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
+#include "library/RegistrationValues.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -20,15 +23,25 @@ public:
 
 namespace SavedPrefsStep {
 
-void run(SavedPrefsLibraries& libraries, const FolderItem& listFolder)
+QString run(SavedPrefsLibraries& libraries, const FolderItem& listFolder)
 {
     const int row = libraries.currentRow();
     const FolderItem library = row != -1 ? libraries.currentLibrary() : FolderItem();
-    if (library && library.exists())
-        SavedIPhotoPrefs::restore(SavedIPhotoPrefs::savedCopy(listFolder, libraries.entryName(row)));
+    QString failure;
+    if (library && library.exists()) {
+        const QString entry = libraries.entryName(row);
+        const FileCalls::FailureWatch watch;
+        QString why;
+        if (!SavedIPhotoPrefs::restore(SavedIPhotoPrefs::savedCopy(listFolder, entry), &why) && !why.isEmpty())
+            failure = QStringLiteral(
+                          "iPhoto's preferences \"%1\" could not be replaced by those saved with \"%2\": %3.")
+                          .arg(FileName::shown(SavedIPhotoPrefs::iPhotoPrefsFile().posixPath()), FileName::shown(entry),
+                               RegistrationValues::reasonOf(watch, why));
+    }
     const int rows = libraries.rowCount();
     for (int i = 0; i < rows; ++i)
         libraries.saveForRow(i);
+    return failure;
 }
 
 SavedPrefsLibraries& mainWindowLibraries()

@@ -20,7 +20,9 @@ public:
 // every listed library without a saved copy gets one.
 namespace SavedPrefsStep {
 
-void run(SavedPrefsLibraries& libraries, const FolderItem& listFolder);
+// Answers what the user is told when the saved preferences could not be put back
+// (iPhoto's file is then as it was), "" otherwise.
+QString run(SavedPrefsLibraries& libraries, const FolderItem& listFolder);
 
 // The library list of the main window.
 SavedPrefsLibraries& mainWindowLibraries();

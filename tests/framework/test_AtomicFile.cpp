@@ -112,3 +112,36 @@ TEST_F(AtomicFileTest, AWatchKeepsTheFirstFailureSinceItsStart)
     EXPECT_EQ(later.error(), 0);
     EXPECT_EQ(later.reason(), "");
 }
+
+// Once the new file has taken its place the write has happened: a flush of the
+// folder that fails after the rename is logged, and the write succeeds.
+TEST_F(AtomicFileTest, AFolderFlushThatFailsAfterTheRenameIsOnlyLogged)
+{
+    const QString path = writeFile("Folder/prefs.plist", "old");
+    const struct {
+        const char* what;
+        std::function<bool(QString*)> write;
+    } cases[] = {
+        {"a write", [&](QString* error) { return AtomicFile::write(path, "new", error); }},
+        {"a staged write put in place",
+         [&](QString* error) {
+             std::optional<AtomicFile::Staged> staged = AtomicFile::stage(path, "new", std::nullopt, error);
+             return staged && staged->place(error);
+         }},
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AtomicFile::write(path, "old");
+        FileCalls::setFault(
+            [](FileCalls::Call call, const QString&) { return call == FileCalls::Call::SyncFolder ? EIO : 0; });
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        QString error;
+        EXPECT_TRUE(c.write(&error)) << qPrintable(error);
+        qInstallMessageHandler(previous);
+        FileCalls::setFault({});
+        EXPECT_EQ(contentsOf(path), "new");
+        EXPECT_EQ(warnings.filter(reason).size(), 1) << qPrintable(warnings.join('\n'));
+    }
+}

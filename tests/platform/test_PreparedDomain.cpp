@@ -8,7 +8,9 @@
 
 #include <QFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,56 +127,181 @@ TEST_F(PreparedDomainTest, TheCommitTakesWhatChangedSinceThePreparation)
     EXPECT_EQ(contentsOf(file()), kept);
 }
 
-// A domain that is a symbolic link stays one: the file it leads to is replaced in
-// its own folder. A link that leads nowhere gets its file; one that leads round is
-// refused.
-TEST_F(PreparedDomainTest, ALinkedDomainKeepsItsLink)
+// The file written is the one the system opens: every link and linked folder,
+// relative or absolute, is read against the real folder that holds it (so a ".."
+// after a linked folder leaves the folder it leads to). The links stay links, a
+// look-alike file where the text of the path would lead is never touched, and a
+// link that leads nowhere gets its file when its folder is there.
+TEST_F(PreparedDomainTest, TheFileWrittenIsTheOneTheSystemOpens)
 {
-    const QString dotfiles = makeDir("dotfiles");
-    makeDir("Library/Preferences");
+    const QByteArray kept = PropertyList::serialize(QVariantMap{{"Setting", "kept"}}, PropertyList::Format::XML);
+    const QByteArray lookAlike = PropertyList::serialize(QVariantMap{{"Setting", "look-alike"}},
+                                                         PropertyList::Format::XML);
+    const QString plist = domain + ".plist";
     const struct {
         const char* what;
-        QByteArray target; // empty: the link leads nowhere
-        const char* linkTo;
-        bool written;
+        QList<QPair<QString, QString>> links; // in $HOME: where, and what it says
+        QString target;                       // the file written, in $HOME; "" for a refusal
+        bool targetThere;
+        QString reason; // of a refusal: the system's, and the path it names
     } cases[] = {
-        {"a link to a file", PropertyList::serialize(QVariantMap{{"Setting", "kept"}}, PropertyList::Format::XML),
-         "../../dotfiles/iphoto.plist", true},
-        {"a link that leads nowhere yet", {}, "../../dotfiles/iphoto.plist", true},
-        {"a link to a link", PropertyList::serialize(QVariantMap{{"Setting", "kept"}}, PropertyList::Format::XML),
-         "second.plist", true},
-        {"a link round in a circle", {}, "loop.plist", false},
+        {"a link to a file",
+         {{"Library/Preferences/" + plist, "../../dotfiles/iphoto.plist"}},
+         "dotfiles/iphoto.plist",
+         true},
+        {"a link that leads nowhere yet",
+         {{"Library/Preferences/" + plist, "../../dotfiles/iphoto.plist"}},
+         "dotfiles/iphoto.plist",
+         false},
+        {"a link to a link",
+         {{"Library/Preferences/second.plist", "../../dotfiles/iphoto.plist"},
+          {"Library/Preferences/" + plist, "second.plist"}},
+         "dotfiles/iphoto.plist",
+         true},
+        {"a relative linked folder before a \"..\"",
+         {{"Library/Preferences", "../Sync/Prefs"}, {"Sync/Prefs/" + plist, "../dotfiles/iphoto.plist"}},
+         "Sync/dotfiles/iphoto.plist",
+         true},
+        {"an absolute linked folder before a \"..\"",
+         {{"Library/Preferences", home() + "/Sync/Prefs"}, {"Sync/Prefs/" + plist, "../dotfiles/iphoto.plist"}},
+         "Sync/dotfiles/iphoto.plist",
+         true},
+        {"a chain through two linked folders",
+         {{"Library/Preferences", "../Sync/Prefs"},
+          {"Sync", "Cloud/Box"},
+          {"Cloud/Box/Prefs/" + plist, "../dotfiles/iphoto.plist"}},
+         "Cloud/Box/dotfiles/iphoto.plist",
+         true},
+        {"a dangling link into a missing folder",
+         {{"Library/Preferences", "../Sync/Prefs"}, {"Sync/Prefs/" + plist, "../Missing/iphoto.plist"}},
+         "",
+         false,
+         FileCalls::realPath(home()) + "/Sync/Missing: " + qt_error_string(ENOENT)},
+        {"a link round in a circle",
+         {{"Library/Preferences/loop.plist", plist}, {"Library/Preferences/" + plist, "loop.plist"}},
+         "",
+         false,
+         qt_error_string(ELOOP)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QFile::remove(file());
-        QFile::remove(dotfiles + "/iphoto.plist");
-        QFile::remove(folder() + "/second.plist");
-        QFile::remove(folder() + "/loop.plist");
-        if (!c.target.isEmpty())
-            writeFile("dotfiles/iphoto.plist", c.target);
-        ASSERT_EQ(::symlink("../../dotfiles/iphoto.plist", QFile::encodeName(folder() + "/second.plist")), 0);
-        ASSERT_EQ(::symlink(QFile::encodeName(domain + ".plist"), QFile::encodeName(folder() + "/loop.plist")), 0);
-        ASSERT_EQ(::symlink(c.linkTo, QFile::encodeName(file())), 0);
-        const QStringList inPreferences = listing(folder());
+        for (const char* top : {"Library", "Sync", "Cloud", "dotfiles"})
+            FileCalls::removeFolder(home() + "/" + top);
+        FileCalls::unlink(home() + "/Sync");
+        makeDir("Library/Preferences");
+        makeDir("Sync/Prefs");
+        // Where the text of the path, cleaned, would lead.
+        writeFile("Library/dotfiles/iphoto.plist", lookAlike);
+        for (const auto& [where, says] : c.links) {
+            FileCalls::removeFolder(home() + "/" + where);
+            makeDir(FileCalls::folderOf(where));
+            ASSERT_TRUE(FileCalls::makeLink(says, home() + "/" + where)) << qPrintable(where);
+        }
+        if (c.targetThere)
+            writeFile(c.target, kept);
+        const QString targetFolder = c.target.isEmpty() ? QString() : makeDir(FileCalls::folderOf(c.target));
+        const QStringList besideTarget = c.target.isEmpty() ? QStringList() : listing(targetFolder);
 
         QString why;
         std::optional<PreparedDomain> prepared = PreparedDomain::prepare(rootDirectory("/new"), &why);
-        EXPECT_EQ(bool(prepared), c.written) << why.toStdString();
+        EXPECT_EQ(bool(prepared), !c.target.isEmpty()) << why.toStdString();
         EXPECT_TRUE(!prepared || prepared->commit(&why)) << why.toStdString();
 
-        EXPECT_EQ(FileCalls::kindOf(file()), FileCalls::Kind::Link);
-        EXPECT_EQ(listing(folder()), inPreferences) << "no file beside the link";
-        if (c.written) {
-            EXPECT_EQ(listing(dotfiles), QStringList{"iphoto.plist"});
-            QVariantMap expected{{"RootDirectory", "/new"}};
-            if (!c.target.isEmpty())
-                expected.insert("Setting", "kept");
-            EXPECT_EQ(valuesOf(dotfiles + "/iphoto.plist"), expected);
-        } else {
-            EXPECT_TRUE(why.contains("circle")) << why.toStdString();
+        for (const auto& [where, says] : c.links)
+            EXPECT_EQ(FileCalls::kindOf(home() + "/" + where), FileCalls::Kind::Link) << qPrintable(where);
+        EXPECT_EQ(contentsOf(home() + "/Library/dotfiles/iphoto.plist"), lookAlike);
+        if (c.target.isEmpty()) {
+            EXPECT_TRUE(why.endsWith(c.reason)) << why.toStdString();
+            continue;
         }
+        QStringList expectedBeside = besideTarget;
+        if (!c.targetThere) {
+            expectedBeside << FileCalls::nameOf(c.target);
+            expectedBeside.sort();
+        }
+        EXPECT_EQ(listing(targetFolder), expectedBeside) << "nothing more beside the file";
+        QVariantMap expected{{"RootDirectory", "/new"}};
+        if (c.targetThere)
+            expected.insert("Setting", "kept");
+        EXPECT_EQ(valuesOf(home() + "/" + c.target), expected);
     }
+}
+
+// A refusal says what the system said, and of which path: never a guess.
+TEST_F(PreparedDomainTest, ARefusalCarriesTheSystemsReason)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const QString ownRuntime = makeDir("run");
+    const QString plist = domain + ".plist";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::function<QString()> reason;
+    } cases[] = {
+        {"a folder in the domain's place", [&] { makeDir("Library/Preferences/" + plist); },
+         [&] { return qt_error_string(EISDIR); }},
+        {"a missing folder a linked folder leads to",
+         [&] {
+             FileCalls::removeFolder(folder());
+             FileCalls::makeLink("../Nowhere/Prefs", folder());
+         },
+         [&] { return FileCalls::realPath(home()) + "/Nowhere: " + qt_error_string(ENOENT); }},
+        {"a lock folder open to others",
+         [&] {
+             writeDomain({{"RootDirectory", "/old"}});
+             qputenv("XDG_RUNTIME_DIR", ownRuntime.toLocal8Bit());
+             FileCalls::makeFolder(ownRuntime + "/shelvana-locks", 0700);
+             ::chmod(QFile::encodeName(ownRuntime + "/shelvana-locks").constData(), 0755);
+         },
+         [&] { return "no private folder for its lock: " + ownRuntime + "/shelvana-locks"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCalls::removeFolder(home() + "/Library");
+        makeDir("Library/Preferences");
+        c.make();
+        QString why;
+        EXPECT_FALSE(PreparedDomain::prepare(rootDirectory("/new"), &why));
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        EXPECT_TRUE(why.startsWith(c.reason())) << why.toStdString();
+    }
+}
+
+// A file this user may not read (another user's, mode 0600, left by a run as root)
+// is refused with the system's reason, not taken for a damaged file.
+TEST_F(PreparedDomainTest, AnUnreadableFileIsRefusedForWhatTheSystemSaid)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads every file: no file can refuse it";
+    writeDomain({{"RootDirectory", "/old"}});
+    ::chmod(QFile::encodeName(file()).constData(), 0200); // writable, so not locked; not readable
+    QString why;
+    EXPECT_FALSE(PreparedDomain::prepare(rootDirectory("/new"), &why));
+    ::chmod(QFile::encodeName(file()).constData(), 0600);
+    EXPECT_TRUE(why.endsWith(qt_error_string(EACCES))) << why.toStdString();
+}
+
+// A write sweeps from the folder it writes in the work files a write killed before
+// its end left there: only the program's own, and only while no live write holds them.
+TEST_F(PreparedDomainTest, AWriteSweepsWhatAKilledWriteLeft)
+{
+    writeDomain({{"RootDirectory", "/old"}});
+    writeFile("Library/Preferences/.shv-Stale1", "left by a kill");
+    const QString held = writeFile("Library/Preferences/.shv-Held01", "being written");
+    const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const QStringList others = {domain + ".plist.sb-0b2c", ".shv-toolong1", "shv-ABCDEF", ".shv-abc"};
+    for (const QString& name : others)
+        writeFile("Library/Preferences/" + name, "another program's");
+
+    std::optional<PreparedDomain> prepared = PreparedDomain::prepare(rootDirectory("/new"));
+    ASSERT_TRUE(prepared && prepared->commit());
+    ::close(holder);
+
+    QStringList expected = others + QStringList{domain + ".plist", ".shv-Held01"};
+    expected.sort();
+    EXPECT_EQ(listing(folder()), expected);
+    EXPECT_EQ(valuesOf(file()).value("RootDirectory"), "/new");
 }
 
 // What the Finder lock means to the write: refused, lifted, or lifted for the write

@@ -9,6 +9,7 @@
 #include "prefs/VersionReply.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 using VersionReply::Outcome;
@@ -200,6 +201,53 @@ TEST_F(SavedPrefsStepTest, CurrentLibraryGetsItsSavedCopyBackThenEveryRowIsSaved
         SavedPrefsStep::run(libraries, list);
         EXPECT_EQ(read(prefs), c.expected) << c.what;
         EXPECT_EQ(libraries.saved, (QList<int>{0, 1, 2})) << c.what;
+    }
+}
+
+// The saved copy replaces iPhoto's file by the rules of a registration: the file a
+// link leads to is replaced and the link stays; a locked file is left as it is, and
+// the user is told why.
+TEST_F(SavedPrefsStepTest, TheRestoreKeepsTheRegistrationsRulesAndAFailureIsTold)
+{
+    const FolderItem list(makeDir("SVList"));
+    writeFile("SVList/Trips.plist", plist("saved for Trips"));
+    const QString prefs = SavedIPhotoPrefs::iPhotoPrefsFile().posixPath();
+    const QString dotfile = home() + "/dotfiles/iphoto.plist";
+    const struct {
+        const char* what;
+        bool linked, locked;
+        QByteArray expected;
+        const char* told; // in what the user is told; "" for nothing
+    } cases[] = {
+        {"a file", false, false, plist("saved for Trips"), ""},
+        {"a link to a file", true, false, plist("saved for Trips"), ""},
+        {"a locked file", false, true, plist("current"), "the file is locked"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(prefs);
+        writeFile("dotfiles/iphoto.plist", plist("current"));
+        if (c.linked)
+            ASSERT_TRUE(QFile::link("../../dotfiles/iphoto.plist", prefs));
+        else
+            writeFile("Library/Preferences/com.apple.iPhoto.plist", plist("current"));
+        if (c.locked)
+            QFile::setPermissions(prefs, QFileDevice::ReadOwner);
+        FakeLibraries libraries;
+        libraries.row = 1;
+        libraries.library = FolderItem(makeDir("Libs/Trips"));
+        libraries.names = {"Family", "Trips"};
+
+        const QString told = SavedPrefsStep::run(libraries, list);
+
+        EXPECT_EQ(read(c.linked ? dotfile : prefs), c.expected);
+        EXPECT_EQ(QFileInfo(prefs).isSymLink(), c.linked);
+        if (*c.told) {
+            EXPECT_TRUE(told.contains(c.told) && told.contains("\"Trips\"")) << told.toStdString();
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        QFile::setPermissions(prefs, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 }
 
