@@ -1,6 +1,7 @@
 // Validating a folder before it joins the list, and adding it.
 #include "HandedOver.h"
 #include "LibraryFixture.h"
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -341,7 +343,10 @@ TEST_F(AddingLibraries, AFolderIsAddedByTheBytesOfItsName)
         entry(existing);
         refresh();
         c.add();
-        QApplication::processEvents();
+        waitUntil([&] {
+            const QStringList listed = FileCalls::names(listFolder());
+            return std::all_of(c.rows.begin(), c.rows.end(), [&](const QString& row) { return listed.contains(row); });
+        });
         refresh();
         EXPECT_EQ(cells(0), c.rows) << c.what;
         EXPECT_TRUE(FileCalls::names(listFolder()).contains(cafeName)) << c.what << ": named by its bytes";
@@ -387,8 +392,7 @@ TEST_F(AddingLibraries, AFolderWhoseNameCannotNameAnEntryIsRefusedInASheet)
 
     answerSheet(0);
     window->LibraryList_DropObject({FolderItem(libraries + "/.Photos"), FolderItem(makeRawFolder(libraries, "Next"))});
-    QApplication::processEvents();
-    EXPECT_TRUE(exists("Next"));
+    EXPECT_TRUE(waitUntil([this] { return exists("Next"); }));
     for (const QString& name : FileCalls::names(listFolder()))
         FileCalls::unlink(listFolder() + "/" + name);
     removeRaw(libraries);
@@ -442,7 +446,7 @@ TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
 
         for (int start = 0; start < 2; ++start) {
             App()->handOvers.addWaiting();
-            QApplication::processEvents();
+            waitUntil([this] { return exists("Trip") && exists("Work"); });
             refresh();
             QStringList rows = cells(0);
             rows.sort();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,7 +44,3 @@ void readAtStart(const QString& bundle, const QString& file);
 QString seenAtStart(const QString& bundle);
 // Kills every stub the bundle has started (test clean-up).
 void killStubs(const QString& bundle);
-
-// Runs the event loop until the condition holds or ten seconds have passed;
-// answers the condition.
-bool waitUntil(const std::function<bool()>& condition);
