@@ -25,6 +25,7 @@
 #include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWindow>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,9 +74,22 @@ void clickAt(const QPoint& at, int clicks, int button = 1)
     EXPECT_TRUE(waitUntil([&] { return releases.count >= clicks; })) << "the clicks did not arrive";
 }
 
+// Whether the icon's window is in the tray: the tray host has taken it in and shows it.
+bool iconInTheTray()
+{
+    const QWidget* icon = trayIconWindow();
+    return icon && icon->windowHandle() && icon->windowHandle()->isExposed();
+}
+
 bool waitForTray()
 {
     return waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+}
+
+// Whether the window system shows the menu: then it has the keys too.
+bool onScreen(const QMenu* menu)
+{
+    return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
 }
 
 // Hides the menu and waits until the window system has taken it off the screen.
@@ -83,6 +97,10 @@ void hideMenu(QMenu* menu)
 {
     menu->hide();
     EXPECT_TRUE(waitUntil([menu] { return !menu->windowHandle() || !menu->windowHandle()->isExposed(); }));
+    // A click that follows at once may not open the menu again (seen with a context
+    // click under trayer), and nothing the program has shows when one will: it is
+    // given a short while.
+    QTest::qWait(200);
 }
 
 class MenuTrayTest : public TestHome {
@@ -156,7 +174,7 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         QMenu* menu = TrayIcon::contextMenu();
         ASSERT_TRUE(menu);
         menu->popup(QPoint(40, 30));
-        ASSERT_TRUE(waitUntil([menu] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }));
+        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); }));
         QStringList titles;
         for (QAction* action : menu->actions()) {
             if (auto* item = qobject_cast<LibraryItemAction*>(action))
@@ -186,7 +204,7 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     library("A");
     ShvMenuController controller;
     controller.awakeFromNib();
-    ASSERT_TRUE(waitUntil([] { return trayIconWindow() != nullptr; }));
+    ASSERT_TRUE(waitUntil(iconInTheTray));
     QWidget* icon = trayIconWindow();
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
@@ -195,7 +213,7 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
 
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
     clickAt(pointer, 1);
-    EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); }));
     EXPECT_EQ(openings, 1);
     // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
     const QRect placed = menu->geometry();
@@ -214,7 +232,7 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
 
     // The second click of a double click lands outside the menu the first one opened.
     clickAt(pointer, 2);
-    EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); })) << "open after a double click";
+    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "open after a double click";
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
     hideMenu(menu);
 }
@@ -235,7 +253,7 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
     makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
     ShvMenuController controller;
     controller.awakeFromNib();
-    ASSERT_TRUE(waitUntil([] { return trayIconWindow() != nullptr; }));
+    ASSERT_TRUE(waitUntil(iconInTheTray));
     QWidget* icon = trayIconWindow();
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
@@ -244,12 +262,15 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
 
     for (const int button : {1, 3}) {
         clickAt(pointer, 1, button);
-        ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); })) << "button " << button;
+        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "button " << button;
         EXPECT_TRUE(area.contains(menu->geometry())) << "button " << button << ": inside the screen";
         EXPECT_LE(menu->width(), LibraryRowGeometry::defaultNameWidth + 80)
             << "button " << button << ": one column, names shortened";
         const auto reached = [menu](QAction* item, const char* keys) {
-            EXPECT_TRUE(waitUntil([&] { return menu->activeAction() == item; })) << keys;
+            // The menu scrolls to the item after it has made it the active one.
+            waitUntil(
+                [&] { return menu->activeAction() == item && menu->rect().contains(menu->actionGeometry(item)); });
+            EXPECT_EQ(menu->activeAction(), item) << keys;
             EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(item))) << keys << ": in view";
         };
         xdotool({"key", "End"});
