@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs Shelvana for a while as a user would and prints its resident memory after
+# Runs Shelvana for a while as a user would and writes its resident memory after
 # each cycle of: a second start handing a library folder over (it is added), the
-# deletion of that entry through the list (Cmd+D, the sheet answered "Delete"), and
+# deletion of that entry through the list (Ctrl+D, the sheet answered "Delete"), and
 # the tray icon's menu opened and closed. A memory that keeps rising shows a leak.
+# On the terminal it prints the number of cycles with the first and the last line,
+# or why it stopped.
 #
 #   bench/soak-add-delete.sh [MINUTES] [CSV]
 #
@@ -12,7 +14,9 @@
 # system may drop and read again at will), peak resident kB.
 # The program runs in a private PID namespace (it counts the user's processes), with a
 # private HOME, on its own Xvfb display with openbox and trayer (the system tray);
-# needs xvfb, openbox, trayer, xdotool (and imagemagick for SOAK_SHOTS).
+# it needs, and installs when missing, xvfb, openbox, trayer, xdotool, x11-utils
+# (xdpyinfo), procps (pgrep) and dbus (imagemagick too for SOAK_SHOTS), and the
+# program built (scripts/build).
 #
 #   SHELVANA     the program (default: build/Shelvana.app/Contents/MacOS/Shelvana)
 #   SOAK_WRAP    prefixes the first start, e.g. "heaptrack -o /tmp/soak" to profile
@@ -29,10 +33,12 @@ minutes="${1:-20}"
 csv="$(realpath -m "${2:-soak.csv}")"
 
 if [ "${SOAK_INSIDE:-}" != 1 ]; then
+    "$here/scripts/install-deps" openbox x11-utils procps ${SOAK_SHOTS:+imagemagick}
     exec env SOAK_INSIDE=1 unshare -p -f --mount-proc dbus-run-session -- "$0" "$minutes" "$csv"
 fi
 
 program="${SHELVANA:-$here/build/Shelvana.app/Contents/MacOS/Shelvana}"
+[ -x "$program" ] || { echo "$program is not there: build it first (scripts/build)" >&2; exit 1; }
 [ -z "${SOAK_SHOTS:-}" ] || mkdir -p "$SOAK_SHOTS"
 work="$(mktemp -d /tmp/shvsoak-XXXXXX)"
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config"

@@ -524,14 +524,18 @@ TEST_F(CommandsWindowTest, AlreadyRunningQuestionWithAStub)
         setStubQuitDelay(bundle, c.quitDelayMs);
         const int requestsBefore = stubQuitRequests(bundle);
         QString question;
-        QTimer::singleShot(50, [&] {
+        QTimer watcher; // answers the question once it shows
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
+            if (!dialog || !dialog->isVisible())
+                return;
+            watcher.stop();
             question = dialog->WarningMsgST->toPlainText();
             dialog->dontAskCB->setChecked(c.dontAsk);
             saveShot(dialog->grab(), QStringLiteral("already-running-question"));
             dialog->PB[c.button]->click();
         });
+        watcher.start(10);
         window->isActiveWindow = true; // the question took the activation away
         window->SelectMB()->disabled = false;
         window->SelectMB()->Push(0);

@@ -1,5 +1,6 @@
 // The tray icon under a real tray host (run under Xvfb with trayer): the icon is
 // shown and its menu, made at each opening, is the main window's tray menu.
+#include "WaitUntil.h"
 #include "commands/TrayMenu.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -12,17 +13,13 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QThread>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(TrayIcon, ShownWithTheWindowsMenu)
 {
     // The host may take a moment to claim the tray selection.
-    for (int k = 0; k < 50 && !QSystemTrayIcon::isSystemTrayAvailable(); ++k) {
-        QApplication::processEvents();
-        QThread::msleep(100);
-    }
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
         GTEST_SKIP() << "no system tray on this display";
     MainModule::DockMenuPrefs = 1;
     class ListWindow* window = ListWindow();
@@ -40,10 +37,7 @@ TEST(TrayIcon, ShownWithTheWindowsMenu)
     }
     // A picture of the tray and its open menu, for review.
     menu->popup(QPoint(120, 40));
-    for (int k = 0; k < 10; ++k) {
-        QApplication::processEvents();
-        QThread::msleep(50);
-    }
+    ASSERT_TRUE(waitUntil([menu] { return menu->windowHandle() && menu->windowHandle()->isExposed(); }));
     QDir().mkpath(QStringLiteral(SHV_SHOTS));
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS "/tray-xvfb.png"));
     menu->hide();

@@ -4,6 +4,7 @@
 #include "RecordedWarnings.h"
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/AppQuit.h"
@@ -78,7 +79,7 @@ protected:
     }
 
     // Runs the event loop with `step` as its first event; 7 when nothing ended it.
-    static int runLoop(const std::function<void()>& step, int waitMs = 3000)
+    static int runLoop(const std::function<void()>& step, int waitMs = waitBoundMs)
     {
         QTimer::singleShot(0, App(), step);
         QTimer::singleShot(waitMs, App(), [] { QCoreApplication::exit(7); });
@@ -283,6 +284,7 @@ TEST_F(QuitTest, ClosingOtherWindowsWithTheMainWindowHiddenKeepsRunning)
     QMainWindow other;
     QMessageBox box(QMessageBox::NoIcon, {}, "Done.", QMessageBox::Ok);
     bool quitRan = true;
+    // The program must go on running: the loop is given a while in which nothing may end it.
     const int result = runLoop(
         [&] {
             other.show();

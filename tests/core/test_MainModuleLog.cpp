@@ -1,4 +1,5 @@
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "core/MainModuleLog.h"
 #include "core/WarningLog.h"
 
@@ -100,8 +101,10 @@ TEST_F(LogTest, WarningsOfEveryThreadReachTheLogWhileItIsOn)
             std::thread([] { qWarning("the listener's line"); }).join();
         else
             qWarning("the listener's line");
-        QCoreApplication::processEvents();
-        EXPECT_EQ(entries(), c.on ? QStringList{"Warning: the listener's line"} : QStringList{});
+        const QStringList expected = c.on ? QStringList{"Warning: the listener's line"} : QStringList{};
+        QCoreApplication::processEvents(); // a line that should not come would have come by now
+        waitUntil([&] { return entries() == expected; });
+        EXPECT_EQ(entries(), expected);
     }
     qInstallMessageHandler(nullptr);
 }

@@ -3,6 +3,7 @@
 #include "ModalCloser.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "artwork/Artwork.h"
 #include "artwork/generator/ProgramIcon.h"
 #include "core/App.h"
@@ -173,7 +174,7 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
     openApp();
     openReturned = true;
     EXPECT_FALSE(timerSawOpenReturned.has_value()) << "the timer ran inside the start-up";
-    QCoreApplication::processEvents();
+    waitUntil([&] { return timerSawOpenReturned.has_value(); });
     EXPECT_EQ(timerSawOpenReturned, std::optional<bool>(true));
 }
 
@@ -189,7 +190,7 @@ TEST_F(StartupTest, ADrawerSavedOpenOpensAgain)
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
     App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
     openApp();
-    QCoreApplication::processEvents();
+    waitUntil([] { return existingInfoDrawer() != nullptr && existingInfoDrawer()->isVisible(); });
     ASSERT_TRUE(ListWindow()->isActiveWindow);
     EXPECT_TRUE(ListWindow()->InfoMB()->value);
     ASSERT_NE(existingInfoDrawer(), nullptr);
@@ -320,8 +321,7 @@ TEST_F(StartupTest, DrawerAndSearchWindowTakeTheirSavedStateWhenFirstUsed)
 
     App()->QuittingNow = false;
     openApp();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(ListWindow()->isActiveWindow);
+    ASSERT_TRUE(waitUntil([] { return ListWindow()->isActiveWindow; }));
     ListWindow()->InfoMB()->Push(0);
     class InfoDrawer* drawer = existingInfoDrawer();
     ASSERT_NE(drawer, nullptr);

@@ -1,5 +1,7 @@
 #include "framework/AfterModal.h"
 
+#include "WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -19,6 +21,8 @@ void runModal(const std::function<void(QDialog&)>& whenShown)
     dialog.exec();
 }
 
+// Lets the event loop run before a check that work did not run, which has no
+// condition to wait for.
 void settle()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -44,7 +48,7 @@ TEST(AfterModal, WorkWaitsForTheModalWindowToClose)
         order << "closing";
         dialog.hide();
     });
-    settle();
+    waitUntil([&] { return order.size() == 3; });
     EXPECT_EQ(order, QStringList({"closing", "first", "second"}));
 }
 
@@ -74,7 +78,7 @@ TEST(AfterModal, WorkWaitsWhileAnObjectItWaitsForLives)
     order << "gone";
     editor.reset();
     EXPECT_EQ(order, QStringList({"gone"})) << "runs after the event that ended the object";
-    settle();
+    waitUntil([&] { return order.size() == 3; });
     EXPECT_EQ(order, QStringList({"gone", "first", "second"}));
 }
 

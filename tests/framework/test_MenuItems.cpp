@@ -1,5 +1,6 @@
 // The menu-bar model: key equivalents, the bar widget per window, handlers by item
 // name and the enabling that runs before menus and key equivalents.
+#include "WaitUntil.h"
 #include "framework/MenuItems.h"
 #include "framework/RuntimeException.h"
 
@@ -147,7 +148,7 @@ TEST_F(MenuBarTest, AltAndATitlesLetterOpenItsMenu)
     for (const auto& c : cases) {
         QMenu* menu = titles[c.menu]->menu();
         QTest::keyClick(window.get(), c.key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000)) << qPrintable(menu->title());
+        EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); })) << qPrintable(menu->title());
         menu->close();
     }
 }

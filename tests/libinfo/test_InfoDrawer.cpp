@@ -5,6 +5,7 @@
 #include "InfoFixtures.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
+#include "WaitUntil.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -73,12 +74,10 @@ protected:
     }
     void waitForInfo()
     {
-        const QDeadlineTimer deadline(10000);
-        while (AlbumDataLoad::instance().isLoading() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitUntil([] { return !AlbumDataLoad::instance().isLoading(); });
     }
     // Waits for the size line; empty when none came.
-    QString sizeLine(int waitMs = 5000)
+    QString sizeLine(int waitMs = waitBoundMs)
     {
         const QDeadlineTimer deadline(waitMs);
         while (!infoText().contains("Size: ") && !deadline.hasExpired())
@@ -438,9 +437,9 @@ TEST_F(InfoDrawerTest, OnlyTheLatestSelectionFillsTheDrawer)
     addLibrary("New", libraryXml("8.0", {{1, "New Photos", "Master"}}));
     window->LibraryList()->setListIndex(0);
     window->LibraryList()->setListIndex(1);
-    waitForInfo();
-    QApplication::processEvents();
-    EXPECT_EQ(rows(), QStringList({"Events=-100", "New Photos=1", "Faces=-101", "Places=-102"}));
+    const QStringList newRows{"Events=-100", "New Photos=1", "Faces=-101", "Places=-102"};
+    waitUntil([&] { return rows() == newRows; });
+    EXPECT_EQ(rows(), newRows);
     EXPECT_EQ(title(), "Library Version: 8.0");
 }
 
@@ -580,17 +579,15 @@ TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)
     window->show();
     QApplication::processEvents();
     const int before = window->height();
+    const auto grownBy = [&](int drawer) { return waitUntil([&] { return window->height() == before + drawer; }); };
     window->ShowInfo(true);
-    QApplication::processEvents();
-    EXPECT_EQ(window->height(), before + InfoDrawer()->height());
+    EXPECT_TRUE(grownBy(InfoDrawer()->height()));
     EXPECT_EQ(InfoDrawer()->Width(), window->width() - 80);
     InfoDrawer()->setHeight(500);
     EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MaxHeight);
-    QApplication::processEvents();
-    EXPECT_EQ(window->height(), before + InfoDrawer()->height());
+    EXPECT_TRUE(grownBy(InfoDrawer()->height()));
     window->ShowInfo(false);
-    QApplication::processEvents();
-    EXPECT_EQ(window->height(), before);
+    EXPECT_TRUE(grownBy(0));
     InfoDrawer()->setHeight(10);
     EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MinHeight);
 }

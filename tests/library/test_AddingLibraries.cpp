@@ -2,6 +2,7 @@
 #include "HandedOver.h"
 #include "LibraryFixture.h"
 #include "StubBundles.h"
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <sys/stat.h>
@@ -345,7 +347,10 @@ TEST_F(AddingLibraries, AFolderIsAddedByTheBytesOfItsName)
         entry(existing);
         refresh();
         c.add();
-        QApplication::processEvents();
+        waitUntil([&] {
+            const QStringList listed = FileCalls::names(listFolder());
+            return std::all_of(c.rows.begin(), c.rows.end(), [&](const QString& row) { return listed.contains(row); });
+        });
         refresh();
         EXPECT_EQ(cells(0), c.rows) << c.what;
         EXPECT_TRUE(FileCalls::names(listFolder()).contains(cafeName)) << c.what << ": named by its bytes";
@@ -391,8 +396,7 @@ TEST_F(AddingLibraries, AFolderWhoseNameCannotNameAnEntryIsRefusedInASheet)
 
     answerSheet(0);
     window->LibraryList_DropObject({FolderItem(libraries + "/.Photos"), FolderItem(makeRawFolder(libraries, "Next"))});
-    QApplication::processEvents();
-    EXPECT_TRUE(exists("Next"));
+    EXPECT_TRUE(waitUntil([this] { return exists("Next"); }));
     for (const QString& name : FileCalls::names(listFolder()))
         FileCalls::unlink(listFolder() + "/" + name);
     removeRaw(libraries);
@@ -446,7 +450,7 @@ TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
 
         for (int start = 0; start < 2; ++start) {
             App()->handOvers.addWaiting();
-            QApplication::processEvents();
+            waitUntil([this] { return exists("Trip") && exists("Work"); });
             refresh();
             QStringList rows = cells(0);
             rows.sort();

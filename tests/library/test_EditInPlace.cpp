@@ -3,6 +3,7 @@
 #include "HandedOver.h"
 #include "LibraryFixture.h"
 #include "RecordedWarnings.h"
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
@@ -50,8 +51,9 @@ protected:
         QTest::keyClick(window, Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
         return qobject_cast<QLineEdit*>(list->cellEditor());
     }
-    // Lets whatever waits on the event loop run.
-    static void settle() { QTest::qWait(100); }
+    // Lets the event loop run a while before checking that something did not happen:
+    // there is no condition to wait for then.
+    static void letTheEventLoopRun() { QTest::qWait(100); }
     QStringList sortedNames() const
     {
         QStringList names = cells(0);
@@ -75,7 +77,7 @@ TEST_F(EditInPlace, AHandOverWaitsForTheNameBeingTyped)
     QTest::keyClicks(editor, "Typed");
 
     HandedOver::take({handed});
-    settle();
+    letTheEventLoopRun();
     ASSERT_TRUE(editor) << "the edit stays open";
     EXPECT_EQ(editor->text(), "Typed");
     EXPECT_TRUE(editor->hasFocus());
@@ -85,11 +87,8 @@ TEST_F(EditInPlace, AHandOverWaitsForTheNameBeingTyped)
     warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
     QTest::keyClick(editor, Qt::Key_Return);
-    settle();
-    // The add follows the rename through the event loop: a slower build (the sanitizers') needs
-    // more than the first wait.
-    for (int waited = 0; !exists("Handed") && waited < 5000; waited += 50)
-        QTest::qWait(50);
+    // The add follows the rename through the event loop.
+    waitUntil([this] { return exists("Handed"); });
     qInstallMessageHandler(previous);
     EXPECT_FALSE(window->EditMode);
     EXPECT_EQ(warnings.filter("edit").join('\n'), "") << "no second edit begun";
@@ -127,14 +126,14 @@ TEST_F(EditInPlace, TheEditOutlivesActivationsAndRefreshes)
         QTest::keyClicks(editor, "Typed");
         entry(library("Later"));
         c.happen();
-        settle();
+        letTheEventLoopRun();
         ASSERT_TRUE(editor) << c.what << ": the edit stays open";
         EXPECT_EQ(editor->text(), "Typed") << c.what;
         EXPECT_TRUE(editor->hasFocus()) << c.what;
         EXPECT_EQ(sortedNames(), QStringList({"Alpha", "Trip"})) << c.what << ": the rows wait";
 
         QTest::keyClick(editor, Qt::Key_Escape);
-        settle();
+        waitUntil([&] { return !window->EditMode && sortedNames() == c.rowsAfter; });
         EXPECT_FALSE(window->EditMode) << c.what;
         EXPECT_TRUE(exists("Trip")) << c.what;
         EXPECT_FALSE(exists("Typed")) << c.what;

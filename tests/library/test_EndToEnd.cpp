@@ -6,6 +6,7 @@
 #include "ModalCloser.h"
 #include "RegistrationFixture.h"
 #include "StubBundles.h"
+#include "WaitUntil.h"
 
 #include "core/App.h"
 #include "core/AppQuit.h"
@@ -66,7 +67,7 @@ protected:
     static int runLoop(const std::function<void()>& step)
     {
         QTimer::singleShot(0, App(), step);
-        QTimer::singleShot(5000, App(), [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(waitBoundMs, App(), [] { QCoreApplication::exit(7); });
         return QCoreApplication::exec();
     }
 

@@ -158,7 +158,7 @@ TEST_F(FailedWritesTest, EveryOperationIsToldAndChangesNothing)
             WarningAnswers answers;
             unlockTrip();
             op.run();
-            QApplication::processEvents();
+            waitUntil([&] { return !answers.messages.isEmpty(); });
             const QString expected = QStringLiteral("Shelvana could not %1 \"%2\": %3.")
                                          .arg(op.operation, op.name,
                                               QString::fromLocal8Bit(std::strerror(fault.error)));

@@ -200,7 +200,9 @@ TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
         window->isActiveWindow = true;
         window->setLaunchButtonAppearance();
         EXPECT_TRUE(waitUntil([&] { return presses > 0 && stubLaunches(iPhoto).size() > starts; }));
-        QEventLoop settle; // the timer's period is 200 ms
+        // A second press would come from the timer (its period is 200 ms): a while of the
+        // event loop is all there is to wait for something that must not come.
+        QEventLoop settle;
         QTimer::singleShot(700, &settle, &QEventLoop::quit);
         settle.exec();
         EXPECT_EQ(presses, 1);

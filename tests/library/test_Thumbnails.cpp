@@ -195,7 +195,7 @@ TEST_F(Thumbnails, ShownRowsGetTheirPictures)
     showAt({500, 400});
     auto* loader = window->findChild<ThumbnailLoader*>();
     ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
-    QApplication::processEvents();
+    waitUntil([&] { return !pictured().isEmpty(); });
     const QList<int> shown = pictured();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_LT(shown.size(), rows / 2);
@@ -299,8 +299,7 @@ TEST_F(Thumbnails, AlbumSelectionScripts)
         window->LDmajorVer = c.version;
         tree.setListIndex(0);
         window->showAlbumInIPhoto(0);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        waitUntil([&] { return window->findChildren<RunScript*>().isEmpty(); });
         ASSERT_EQ(scripts.calls.size(), *c.script ? 1 : 0) << c.version;
         if (*c.script) {
             EXPECT_EQ(scripts.calls[0].script, c.script);
@@ -314,9 +313,7 @@ TEST_F(Thumbnails, AlbumSelectionScripts)
     window->showAlbumInIPhoto(1);
     tree.setListIndex(-1);
     window->showAlbumInIPhoto(-1);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    waitUntil([&] { return window->findChildren<RunScript*>().isEmpty(); });
     ASSERT_EQ(scripts.calls.size(), 1);
     EXPECT_EQ(scripts.calls[0].values, QVariantList{""});
     EXPECT_TRUE(window->findChildren<RunScript*>().isEmpty()) << "each thread goes once it has run";

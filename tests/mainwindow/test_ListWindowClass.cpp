@@ -1,4 +1,5 @@
 // The main window object: one hidden instance, its start values, and closing.
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "mainwindow/ListWindow.h"
 
@@ -42,27 +43,28 @@ TEST(ListWindowClass, StartValues)
 }
 
 // Runs the event loop: closes the window, and ends the loop with 7 when the close
-// did not end it (with 0) first.
-static int loopResultAfterClose()
+// did not end it (with 0) within giveUpMs.
+static int loopResultAfterClose(int giveUpMs)
 {
     QGuiApplication::setQuitOnLastWindowClosed(false); // only the window's own rule
     ListWindow()->show();
     QTimer::singleShot(0, [] { ListWindow()->close(); });
-    QTimer::singleShot(500, [] { QCoreApplication::exit(7); });
+    QTimer::singleShot(giveUpMs, [] { QCoreApplication::exit(7); });
     return QCoreApplication::exec();
 }
 
 TEST(ListWindowClass, ClosingQuitsTheProgramDuringNormalUse)
 {
     App()->QuittingNow = false;
-    EXPECT_EQ(loopResultAfterClose(), 0);
+    EXPECT_EQ(loopResultAfterClose(waitBoundMs), 0);
     EXPECT_FALSE(ListWindow()->isVisible());
 }
 
 TEST(ListWindowClass, ClosingDuringTheQuitSequenceOnlyHides)
 {
     App()->QuittingNow = true;
-    EXPECT_EQ(loopResultAfterClose(), 7);
+    // The close must not end the loop: it is given a while in which nothing may end it.
+    EXPECT_EQ(loopResultAfterClose(500), 7);
     EXPECT_FALSE(ListWindow()->isVisible());
     App()->QuittingNow = false;
 }

@@ -2,6 +2,7 @@
 // keys and type-ahead, the in-place rename, drops and the painting of the rows.
 #include "ContextKeys.h"
 #include "ListWindowFixture.h"
+#include "WaitUntil.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -626,10 +627,9 @@ TEST_F(ListWindowList, EndOfTheEditRenamesThenSortsAndReselects)
     ASSERT_TRUE(editor);
     editor->setText("Zulu");
     QTest::keyClick(editor, Qt::Key_Enter, Qt::KeypadModifier);
-    QApplication::processEvents();
-    EXPECT_FALSE(window->EditMode);
+    ASSERT_TRUE(waitUntil([this] { return !window->EditMode; }));
     EXPECT_EQ(names(), (QStringList{"Beta", "Gamma", "Zulu"})) << "sorted once the edit is over";
-    EXPECT_EQ(window->SelectRowTimer()->Mode(), 1);
+    EXPECT_TRUE(waitUntil([this] { return list->ListIndex() == 2; })) << "the renamed row selected again";
 }
 
 // ---- Drops ---------------------------------------------------------------------------------

@@ -103,6 +103,7 @@ protected:
         window->thumbResizer()->setValue(rowHeight, true);
         showAt({600, 520});
         window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         list->setFocus();
         QApplication::processEvents();
     }

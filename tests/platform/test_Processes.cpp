@@ -243,7 +243,7 @@ TEST_F(Processes, WatcherReportsTheEndOfAWatchedApplicationOnce)
     ProcessList::requestQuit(ProcessList::processesOfBundle(bundle));
     ASSERT_TRUE(waitUntil([&] { return ended.size() == 1; }));
     EXPECT_EQ(ended.first().first().toString(), bundle);
-    QTest::qWait(200);
+    QTest::qWait(200); // four more looks, in which a second report must not come
     EXPECT_EQ(ended.size(), 1);
 }
 

@@ -1,5 +1,6 @@
 // The one running instance and the hand-over from a second start to it.
 #include "LockFaults.h"
+#include "WaitUntil.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "platform/SingleInstance.h"
@@ -113,16 +114,6 @@ int openDescriptors()
 {
     const std::filesystem::directory_iterator entries("/proc/self/fd");
     return int(std::distance(begin(entries), end(entries)));
-}
-
-// Lets the event loop run until the condition holds or a few seconds pass.
-bool waitFor(const std::function<bool()>& condition)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
 }
 
 // The variables that say where the private folder is, put back as they were.
@@ -284,12 +275,12 @@ TEST_F(SingleInstanceTest, SecondStartHandsItsItemsOverByTheirBytes)
     const QStringList items{"/home/u/Pictures/iPhoto Library", "/tmp/with\nline break.jpg",
                             FileName::decode("/media/old/Caf\xe9 Photos\xff\xfe")};
     EXPECT_EQ(startElsewhere(lockedFolder(), items), SingleInstance::Start::HandedOver);
-    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), items);
     EXPECT_EQ(bytesOf(spy.at(0).at(0).toStringList().at(2)), QByteArray("/media/old/Caf\xe9 Photos\xff\xfe"));
 
     EXPECT_EQ(startElsewhere(lockedFolder(), {}), SingleInstance::Start::HandedOver);
-    ASSERT_TRUE(waitFor([&] { return spy.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 2; }));
     EXPECT_TRUE(spy.at(1).at(0).toStringList().isEmpty()) << "a bare second start only shows the window";
 }
 
@@ -305,7 +296,7 @@ TEST_F(SingleInstanceTest, CommandLineItemsArriveWithTheirBytes)
 
     const ChildRun second = runChild(folder, {"Caf\xe9 Photos", "./sub/../Other", "/abs\xff"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
     QList<QByteArray> received;
     for (const QString& path : spy.at(0).at(0).toStringList())
         received << bytesOf(path);
@@ -332,7 +323,7 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
     for (const QByteArray& message : messages)
         sendRaw(message);
     ASSERT_EQ(startElsewhere(lockedFolder(), {"/good"}), SingleInstance::Start::HandedOver);
-    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/good"}) << "only the well-formed message counts";
 }
 
@@ -352,10 +343,10 @@ TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
         sender.write(message.left(message.size() / 2));
         ASSERT_TRUE(sender.waitForBytesWritten(2000));
-        ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening + 2; })) << "the sender's end and its own";
+        ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening + 2; })) << "the sender's end and its own";
         QElapsedTimer reading;
         reading.start();
-        waitFor([&] { return reading.elapsed() > 100; });
+        waitUntil([&] { return reading.elapsed() > 100; });
 
         running.reset();
         EXPECT_EQ(openDescriptors(), before + 1) << "only the sender's end is left";
@@ -460,7 +451,7 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
     QSignalSpy spy(&running, &SingleInstance::handedOver);
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
     EXPECT_EQ(second.status, 0) << second.err.constData();
-    ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
     EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
     EXPECT_TRUE(QFile::exists(QString::fromUtf8(runtime) + "/Shelvana.socket"));
 }
@@ -534,7 +525,7 @@ TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
             EXPECT_EQ(second.err, QByteArray());
         }
         if (running) {
-            waitFor([&] { return !c.taken || spy.size() > 0; });
+            waitUntil([&] { return !c.taken || spy.size() > 0; });
             EXPECT_EQ(spy.size(), c.taken ? 1 : 0);
         }
         EXPECT_EQ(records().size(), c.taken ? 1 : 0) << records().join(' ').toStdString();
@@ -561,7 +552,7 @@ TEST_F(SingleInstanceTest, TheStartAndTheInstanceAgreeWhicheverComesFirst)
         });
         const ChildRun second = runChild("/", {"/Pictures/Trip"});
         startEnded = true;
-        ASSERT_TRUE(waitFor(
+        ASSERT_TRUE(waitUntil(
             [&] { return answering && (answerFirst ? spy.size() > 0 : !records().join(' ').contains("pending")); }));
         HandOverListener::setBeforeAnswer(nullptr);
 
@@ -607,14 +598,14 @@ TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
     const auto changed = [&](int options) {
         return reported = reported || ::waitpid(child, &status, options) == child;
     };
-    ASSERT_TRUE(waitFor([&] { return changed(WNOHANG | WUNTRACED); }));
+    ASSERT_TRUE(waitUntil([&] { return changed(WNOHANG | WUNTRACED); }));
     ASSERT_TRUE(WIFSTOPPED(status));
-    ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening + 1; })) << "the connection is being read";
-    ASSERT_TRUE(waitFor([&] { return openDescriptors() == listening; })) << "and was refused";
+    ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening + 1; })) << "the connection is being read";
+    ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening; })) << "and was refused";
 
     ::kill(child, SIGCONT);
     reported = false;
-    ASSERT_TRUE(waitFor([&] { return changed(WNOHANG); }));
+    ASSERT_TRUE(waitUntil([&] { return changed(WNOHANG); }));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     err.seek(0);
@@ -728,9 +719,9 @@ TEST_F(SingleInstanceTest, ASocketThatAnswersIsNeverReplaced)
         const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.fault);
         EXPECT_EQ(second.status, 0) << second.err.constData();
         EXPECT_FALSE(second.out.startsWith("running")) << second.out.constData();
-        ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
         EXPECT_EQ(startElsewhere(lockedFolder(), {"/Pictures/Other"}), SingleInstance::Start::HandedOver);
-        ASSERT_TRUE(waitFor([&] { return spy.size() == 2; })) << "the running instance still answers at its socket";
+        ASSERT_TRUE(waitUntil([&] { return spy.size() == 2; })) << "the running instance still answers at its socket";
         EXPECT_EQ(spy.at(1).at(0).toStringList(), QStringList{"/Pictures/Other"});
         running.reset();
         QDir(recordsFolder()).removeRecursively();
@@ -765,7 +756,7 @@ TEST_F(SingleInstanceTest, FileSystemsThatCannotLockAFolderStillGiveOneInstance)
             const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.fault);
             EXPECT_EQ(second.status, 0) << second.err.constData() << second.out.constData();
             EXPECT_FALSE(second.err.contains("Remove or repair")) << second.err.constData();
-            ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+            ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
             EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
         }
         LockFaults::install({}, {});
@@ -884,7 +875,7 @@ TEST_F(SingleInstanceTest, EveryStateOfTheSharedFolderGivesOneInstance)
             ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
             QSignalSpy spy(&running, &SingleInstance::handedOver);
             EXPECT_EQ(startElsewhere(locked, {"/Trip"}), SingleInstance::Start::HandedOver);
-            ASSERT_TRUE(waitFor([&] { return spy.size() == 1; }));
+            ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
             EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
 
             const QByteArray used = c.usesShared ? shared : places.homeFolder();

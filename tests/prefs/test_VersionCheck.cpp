@@ -235,14 +235,11 @@ TEST_F(VersionCheckTest, TheProgramKeepsWorkingWhileCurlWaits)
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(10);
     App()->versionCheck(false);
-    QTest::qWait(300);
+    EXPECT_TRUE(waitUntil([&] { return ticks > 10; }));
     EXPECT_TRUE(App()->verShell->isRunning());
-    EXPECT_GT(ticks, 10);
     ASSERT_TRUE(silent.waitForNewConnection(1000) || silent.hasPendingConnections());
     delete silent.nextPendingConnection(); // an empty answer: curl fails, silently
-    EXPECT_TRUE(waitUntil([&] { return !App()->verShell->isRunning(); }));
-    QApplication::processEvents();
-    EXPECT_FALSE(sheet->PushButton1->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return !App()->verShell->isRunning() && !sheet->PushButton1->isHidden(); }));
 }
 
 TEST_F(VersionCheckTest, AMissingCurlIsAFailure)

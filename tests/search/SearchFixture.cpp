@@ -64,15 +64,6 @@ QByteArray SearchFixture::makeRawFolder(const QByteArray& topFolder, const QByte
     return folder;
 }
 
-bool SearchFixture::waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 void SearchFixture::settle(int ms)
 {
     QElapsedTimer clock;
@@ -94,7 +85,7 @@ class LibSearchWindow* SearchFixture::windowWith(const QStringList& locations, c
 void SearchFixture::searchAndWait()
 {
     window->SearchPB_Action();
-    ASSERT_TRUE(waitFor([this] { return !window->isSearching(); }));
+    ASSERT_TRUE(waitUntil([this] { return !window->isSearching(); }));
 }
 
 QStringList SearchFixture::column(int list, int column) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "search/SearchLibraryList.h"
 
 #include <QStringList>
@@ -42,9 +43,8 @@ protected:
     // makeLibrary makes one when `albumData`; answers its full path. TearDown
     // removes what `topFolder` names, which the temporary $HOME cannot.
     QByteArray makeRawFolder(const QByteArray& topFolder, const QByteArray& below, bool albumData);
-    // Runs the event loop until done() holds or ten seconds pass; answers done().
-    static bool waitFor(const std::function<bool()>& done);
-    // Runs the event loop for this long.
+    // Runs the event loop for this long, before a check that something did not happen
+    // (which has no condition to wait for).
     static void settle(int ms);
     // The window with these locations listed and the given rows ticked.
     class LibSearchWindow* windowWith(const QStringList& locations, const QList<int>& ticked);

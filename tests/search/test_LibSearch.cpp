@@ -53,7 +53,7 @@ protected:
         });
         QObject::connect(&shell, &LibSearch::completed, [&run] { run.completed = true; });
         shell.Execute(location);
-        EXPECT_TRUE(waitFor([&run] { return run.completed; })) << qPrintable(location);
+        EXPECT_TRUE(waitUntil([&run] { return run.completed; })) << qPrintable(location);
         EXPECT_EQ(shell.foundLibraries, run.libraries.size());
         return run;
     }
@@ -154,7 +154,7 @@ TEST_F(LibSearchTest, CloseStopsTheJudging)
             return true;
         });
         shell.Execute(home() + "/Tree");
-        ASSERT_TRUE(waitFor([&judged] { return judged > 0; }));
+        ASSERT_TRUE(waitUntil([&judged] { return judged > 0; }));
         shell.Close();
     }
     EXPECT_LE(judged, 2) << "of " << expected.size() + 1 << " candidates";

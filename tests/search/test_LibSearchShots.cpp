@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
 #include <QTreeView>
 
@@ -30,7 +31,7 @@ protected:
         library->folders = {home() + "/Photos/Trip 2/Library 2"};
         windowWith({home() + "/Photos", home(), "/media/Backup Disk", home() + "/Photos/Trip 1"}, {0, 2, 3});
         window->show();
-        settle(100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
 
     QImage shot(const QString& name, QWidget* widget)
@@ -58,10 +59,10 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
     QDragMoveEvent move(gap, Qt::MoveAction, row.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(locations->viewport(), &enter);
     QCoreApplication::sendEvent(locations->viewport(), &move);
-    settle(50);
-    const QImage dragging = shot("dragging", window);
     const QPoint line = locations->viewport()->mapTo(window, QPoint(200, 3 * 21));
-    EXPECT_EQ(dragging.pixelColor(line), locations->palette().color(QPalette::Highlight)) << "the gap's line";
+    const QColor highlight = locations->palette().color(QPalette::Highlight);
+    EXPECT_TRUE(waitUntil([&] { return window->grab().toImage().pixelColor(line) == highlight; })) << "the gap's line";
+    shot("dragging", window);
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(locations->viewport(), &leave);
     EXPECT_EQ(window->SearchListLB->Cell(0, 0), home() + "/Photos") << "a drag that leaves moves nothing";
@@ -73,15 +74,14 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
         return true;
     });
     window->SearchPB_Action();
-    settle(300);
+    EXPECT_TRUE(waitUntil([this] { return window->Spinner->isVisible(); }));
     ASSERT_TRUE(window->isSearching());
-    EXPECT_TRUE(window->Spinner->isVisible());
     shot("searching", window);
-    ASSERT_TRUE(waitFor([this] { return !window->isSearching(); }));
+    ASSERT_TRUE(waitUntil([this] { return !window->isSearching(); }));
 
     window->TabPanel1->setCurrentIndex(1);
     window->ResultsLB->setListIndex(1);
-    settle(100);
+    ASSERT_TRUE(waitUntil([this] { return window->ResultsLB->isVisible(); }));
     const QImage results = shot("results", window);
     EXPECT_GT(window->ResultsLB->ListCount(), 5);
 
@@ -89,7 +89,7 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
     window->SearchListLB->setListIndex(0);
     window->buildContextMenu();
     window->SearchWindowCM->popup(window->mapToGlobal(QPoint(120, 120)));
-    settle(100);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->SearchWindowCM));
     shot("menu", window->SearchWindowCM);
     shot("menu-window", window);
     window->SearchWindowCM->hide();

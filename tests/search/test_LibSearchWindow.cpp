@@ -25,6 +25,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QThread>
 #include <QToolButton>
 #include <QUrl>
@@ -194,7 +195,7 @@ TEST_F(LibSearchWindowTest, RowsDraggedToANewPlace)
 {
     windowWith({"/a", "/b", "/c", "/d"}, {0});
     window->show();
-    settle(50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const auto drag = [](ListBox3* list, int row, int beforeRow) {
         list->setListIndex(row);
         const std::unique_ptr<QMimeData> data = list->rowDragData(row);
@@ -218,7 +219,7 @@ TEST_F(LibSearchWindowTest, RowsDraggedToANewPlace)
         window->ResultsLB->AddRow(QStringList{path, "No", QString()});
     window->show();
     window->TabPanel1->setCurrentIndex(1);
-    settle(50);
+    ASSERT_TRUE(waitUntil([this] { return window->ResultsLB->isVisible(); }));
     drag(window->ResultsLB, 2, 1);
     EXPECT_EQ(column(1, 0), (QStringList{"/r1", "/r3", "/r2"}));
 }
@@ -312,7 +313,7 @@ TEST_F(LibSearchWindowTest, StopInTheFirstOfSeveralLocations)
     EXPECT_EQ(column(0, 2), (QStringList{"Searching...", "n/a", "n/a"}));
     EXPECT_FALSE(window->DonePB->isEnabled());
     window->CancelPB_Action();
-    settle(500);
+    waitUntil([this] { return !window->theShell->isSearching() && window->SearchPB->isEnabled(); });
     EXPECT_EQ(column(0, 2), (QStringList{"n/a", "n/a", "n/a"}));
     EXPECT_EQ(window->ResultsLB->ListCount(), 0);
     EXPECT_EQ(window->CancelPB->text(), "Cancel");
@@ -482,8 +483,7 @@ TEST_F(LibSearchWindowTest, TheCloseBoxStopsAndReleases)
     window->SearchPB_Action();
     window->close();
     EXPECT_EQ(window->CancelPB->text(), "Cancel");
-    settle(50);
-    EXPECT_EQ(existingLibSearchWindow(), nullptr);
+    EXPECT_TRUE(waitUntil([] { return existingLibSearchWindow() == nullptr; }));
     window = LibSearchWindow();
     EXPECT_EQ(window->SearchListLB->ListCount(), 0);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "WaitUntil.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QStringList>
-#include <QTest>
 
 // The keys that ask for the context menu of a list's selected row.
 struct ContextKey {
@@ -18,12 +18,11 @@ inline const ContextKey contextKeys[] = {
     {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
 };
 
-// The menu's items once it shows ("-" for a separator); empty when it did not show
-// within five seconds.
+// The menu's items once it shows ("-" for a separator); empty when it did not show.
 inline QStringList itemsOnceShown(const QMenu* menu)
 {
     QStringList items;
-    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 5000))
+    if (!waitUntil([menu] { return menu->isVisible(); }))
         return items;
     for (const QAction* action : menu->actions())
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());

@@ -3,7 +3,6 @@
 #include "platform/Bundle.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -156,16 +155,4 @@ void killStubs(const QString& bundle)
     waitUntil([&] {
         return std::none_of(killed.begin(), killed.end(), [](const QString& exe) { return QFile::exists(exe); });
     });
-}
-
-bool waitUntil(const std::function<bool()>& condition)
-{
-    QDeadlineTimer deadline(10000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(20);
-    }
-    return true;
 }

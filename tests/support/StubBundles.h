@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,7 +47,3 @@ QString seenAtStart(const QString& bundle);
 void lockAtQuit(const QString& bundle, const QString& file);
 // Kills every stub the bundle has started (test clean-up).
 void killStubs(const QString& bundle);
-
-// Runs the event loop until the condition holds or ten seconds have passed;
-// answers the condition.
-bool waitUntil(const std::function<bool()>& condition);

@@ -3,6 +3,7 @@
 // markers, padlocks and thumbnails. Pictures go to build/screenshots/menu.
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuDefaults.h"
 #include "companions/menu/ShvMenuController.h"
@@ -22,19 +23,27 @@
 #include <QProcess>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QThread>
 #include <QUrl>
+#include <QWindow>
+#include <QtCore/qtestsupport_core.h>
 #include <gtest/gtest.h>
 
 namespace {
 
-void pause(int ms)
-{
-    for (int k = 0; k < ms / 20; ++k) {
-        QApplication::processEvents();
-        QThread::msleep(20);
+// Counts the pointer button releases the window system delivers to the program's windows.
+class Releases : public QObject {
+public:
+    Releases() { qApp->installEventFilter(this); }
+    int count = 0;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType())
+            ++count;
+        return false;
     }
-}
+};
 
 // The tray's own window for the icon, which takes the clicks.
 QWidget* trayIconWindow()
@@ -53,21 +62,45 @@ void xdotool(const QStringList& arguments)
     process.start("xdotool", arguments);
     while (!process.waitForFinished(20))
         QApplication::processEvents();
-    pause(400);
 }
 
-// A real click of a pointer button (1 left, 3 right).
+// A real click of a pointer button (1 left, 3 right), back once the program has had
+// every release.
 void clickAt(const QPoint& at, int clicks, int button = 1)
 {
+    Releases releases;
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
              QString::number(clicks), "--delay", "100", QString::number(button)});
+    EXPECT_TRUE(waitUntil([&] { return releases.count >= clicks; })) << "the clicks did not arrive";
+}
+
+// Whether the icon's window is in the tray: the tray host has taken it in and shows it.
+bool iconInTheTray()
+{
+    const QWidget* icon = trayIconWindow();
+    return icon && icon->windowHandle() && icon->windowHandle()->isExposed();
 }
 
 bool waitForTray()
 {
-    for (int k = 0; k < 50 && !QSystemTrayIcon::isSystemTrayAvailable(); ++k)
-        pause(100);
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+}
+
+// Whether the window system shows the menu: then it has the keys too.
+bool onScreen(const QMenu* menu)
+{
+    return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
+}
+
+// Hides the menu and waits until the window system has taken it off the screen.
+void hideMenu(QMenu* menu)
+{
+    menu->hide();
+    EXPECT_TRUE(waitUntil([menu] { return !menu->windowHandle() || !menu->windowHandle()->isExposed(); }));
+    // A click that follows at once may not open the menu again (seen with a context
+    // click under trayer), and nothing the program has shows when one will: it is
+    // given a short while.
+    QTest::qWait(200);
 }
 
 class MenuTrayTest : public TestHome {
@@ -141,7 +174,7 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         QMenu* menu = TrayIcon::contextMenu();
         ASSERT_TRUE(menu);
         menu->popup(QPoint(40, 30));
-        pause(600);
+        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); }));
         QStringList titles;
         for (QAction* action : menu->actions()) {
             if (auto* item = qobject_cast<LibraryItemAction*>(action))
@@ -154,9 +187,8 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         QDir().mkpath(QStringLiteral(SHV_SHOTS));
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QStringLiteral(SHV_SHOTS) + (thumbs ? "/tray-menu-thumbnails.png" : "/tray-menu.png"));
-        menu->hide();
+        hideMenu(menu);
         TrayIcon::remove();
-        pause(200);
     }
     killStubs(iPhoto);
 }
@@ -172,9 +204,8 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     library("A");
     ShvMenuController controller;
     controller.awakeFromNib();
-    pause(300);
+    ASSERT_TRUE(waitUntil(iconInTheTray));
     QWidget* icon = trayIconWindow();
-    ASSERT_TRUE(icon);
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
     int openings = 0;
@@ -182,7 +213,7 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
 
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
     clickAt(pointer, 1);
-    EXPECT_TRUE(menu->isVisible());
+    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); }));
     EXPECT_EQ(openings, 1);
     // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
     const QRect placed = menu->geometry();
@@ -197,15 +228,13 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     EXPECT_EQ(titles, (QStringList{"A", "b"})) << "the library items, in order";
     QDir().mkpath(QStringLiteral(SHV_SHOTS));
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS) + "/tray-menu-left-click.png");
-    menu->hide();
-    pause(200);
+    hideMenu(menu);
 
     // The second click of a double click lands outside the menu the first one opened.
     clickAt(pointer, 2);
-    EXPECT_TRUE(menu->isVisible()) << "open after a double click";
+    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "open after a double click";
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
-    menu->hide();
-    pause(200);
+    hideMenu(menu);
 }
 
 // A list far taller than the screen, with a name of 200 characters: a left or a
@@ -224,9 +253,8 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
     makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
     ShvMenuController controller;
     controller.awakeFromNib();
-    pause(300);
+    ASSERT_TRUE(waitUntil(iconInTheTray));
     QWidget* icon = trayIconWindow();
-    ASSERT_TRUE(icon);
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
@@ -234,11 +262,14 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
 
     for (const int button : {1, 3}) {
         clickAt(pointer, 1, button);
-        ASSERT_TRUE(menu->isVisible()) << "button " << button;
+        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "button " << button;
         EXPECT_TRUE(area.contains(menu->geometry())) << "button " << button << ": inside the screen";
         EXPECT_LE(menu->width(), LibraryRowGeometry::defaultNameWidth + 80)
             << "button " << button << ": one column, names shortened";
         const auto reached = [menu](QAction* item, const char* keys) {
+            // The menu scrolls to the item after it has made it the active one.
+            waitUntil(
+                [&] { return menu->activeAction() == item && menu->rect().contains(menu->actionGeometry(item)); });
             EXPECT_EQ(menu->activeAction(), item) << keys;
             EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(item))) << keys << ": in view";
         };
@@ -251,8 +282,7 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
         QDir().mkpath(QStringLiteral(SHV_SHOTS));
         QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS)
                                                              + QStringLiteral("/tray-menu-long-%1.png").arg(button));
-        menu->hide();
-        pause(200);
+        hideMenu(menu);
     }
 }
 
