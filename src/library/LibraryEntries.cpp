@@ -1,5 +1,6 @@
 #include "library/LibraryEntries.h"
 
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "library/EntryChange.h"
@@ -8,6 +9,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <optional>
 
 namespace LibraryEntries {
 namespace {
@@ -21,12 +23,23 @@ bool isControl(QChar c)
     return c.category() == QChar::Other_Control;
 }
 
-bool isTaken(const FolderItem& folder, const QString& name)
+// Whether an item of the folder has the name in any letter case. The item `own`, which
+// the rename itself moves to that name, takes nothing: a change of case alone is free.
+bool isTaken(const FolderItem& folder, const QString& name, const QString& own)
 {
     const QString folded = name.toCaseFolded();
     const QList<FolderItem> items = folder.items();
-    return std::any_of(items.begin(), items.end(),
-                       [&](const FolderItem& item) { return item.name().toCaseFolded() == folded; });
+    return std::any_of(items.begin(), items.end(), [&](const FolderItem& item) {
+        return item.name() != own && item.name().toCaseFolded() == folded;
+    });
+}
+
+// Whether both names reach one file, as on a file system that ignores letter case.
+bool isSameFile(const QString& folder, const QString& name, const QString& other)
+{
+    const std::optional<FileCalls::Identity> first = FileCalls::identityOf(folder + u'/' + name);
+    const std::optional<FileCalls::Identity> second = FileCalls::identityOf(folder + u'/' + other);
+    return first && second && first->isSameFile(*second);
 }
 
 // A change that could not be taken up keeps its record, for the next start.
@@ -71,16 +84,18 @@ Rename rename(const QString& listFolder, const QString& oldName, const QString& 
     const FolderItem entry = folder.child(oldName);
     if (!isValidName(newName) || entry.isNil())
         return Rename::InvalidName;
-    if (isTaken(folder, newName))
+    if (isTaken(folder, newName, oldName))
         return Rename::NameTaken;
     const QStringList oldNames = LibraryRows::companionNames(oldName);
     const QStringList newNames = LibraryRows::companionNames(newName);
     for (qsizetype i = 0; i < oldNames.size(); ++i)
         if (folder.child(oldNames[i]).exists() && !LibraryRows::belongsToAnother(listFolder, oldNames[i], oldName)
-            && isTaken(folder, newNames[i]))
+            && isTaken(folder, newNames[i], oldNames[i]))
             return Rename::NameTaken;
     if (!entry.exists())
         return Rename::Failed;
+    if (isSameFile(listFolder, oldName, newName))
+        return Rename::Unchanged;
     KeptAside(listFolder).keepLeftoversOf(newName);
     const EntryChange change = EntryChange::renaming(listFolder, oldName, newName);
     QString why;

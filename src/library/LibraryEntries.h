@@ -19,11 +19,13 @@ bool isValidName(const QString& name);
 // start after a kill finishes it.
 bool remove(const QString& listFolder, const QString& name);
 
-enum class Rename { Done, InvalidName, NameTaken, Failed };
+enum class Rename { Done, InvalidName, NameTaken, Failed, Unchanged };
 
-// Gives the entry oldName the name newName, and its companions with it. A name
-// taken by any item of the folder (in any letter case), or a companion's new name
-// already taken, refuses the change. Other entries' files at the old or new
+// Gives the entry oldName the name newName, and its companions with it; a name that
+// differs only in letter case is a rename like any other. A name taken by another
+// item of the folder (in any letter case), or a companion's new name already taken,
+// refuses the change. Where the folder's file system ignores letter case and finds
+// the entry itself under the new name, nothing is renamed (Unchanged). Other entries' files at the old or new
 // companions' names are no companions: they keep their names. Sidecars left under the new names by items
 // long gone are kept aside first. The change is recorded, then the companions and
 // the entry are renamed, each with its sidecar; should one fail, everything goes

@@ -152,17 +152,10 @@ int countItems(const QString& folder, int limit)
 QString lockedFlag(const QString& name, const QString& target, const Context& context)
 {
     if (context.keptLocks) {
-        // A protected entry the list has not seen under this name (renamed or put
-        // there by another program), or not seen protected, starts locked: a lock
-        // never opens by itself.
-        const QHash<QString, QString>& flags = *context.keptLocks;
-        QString kept = flags.value(name);
-        if (!flags.contains(name)) {
-            const QStringList names = flags.keys();
-            const int match = NameMatch::indexOf(
-                int(names.size()), [&](int i) { return names[i]; }, name);
-            kept = match < 0 ? QString() : flags.value(names[match]);
-        }
+        // A protected entry the list has not seen under this very name (renamed or
+        // put there by another program, in another letter case too), or not seen
+        // protected, starts locked: a lock never opens by itself.
+        const QString kept = context.keptLocks->value(name);
         return kept.isEmpty() ? QStringLiteral("true") : kept;
     }
     const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;

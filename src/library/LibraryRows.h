@@ -43,8 +43,7 @@ struct Context : Inputs {
     // Without keptLocks: whether iPhoto runs, which leaves the library it has open unlocked.
     bool iPhotoRunning = false;
     // With keepLocks: the locked flag of every row being replaced, by its entry name.
-    // An entry takes the flag of its own name, else of a name that differs only in
-    // letter case (NameMatch).
+    // An entry takes the flag of its own name alone.
     std::optional<QHash<QString, QString>> keptLocks;
     QString selectName; // entry name of the row to select (as NameMatch finds it); "" none
 };

@@ -765,19 +765,22 @@ void ListWindow::renameLibrary(int row)
 }
 
 // The entry renamed is the one whose name the edit began with (SaveLibraryName);
-// the row holds the typed name. A refused name puts the old one back in the row
-// first, so that the refresh keeps the row's locked flag under its own name.
+// the row holds the typed name. A name that differs from the old one only in letter
+// case is a new name: the row names the entry as the folder has it. A name not
+// given puts the old one back in the row first, so that the refresh keeps the row's
+// locked flag under its own name; a given one is selected by the refresh.
 void ListWindow::RenameItem(int row)
 {
     try {
         ListBox3* list = LibraryList();
         const QString typed = list->Cell(row, NameCell);
-        if (typed.compare(SaveLibraryName, Qt::CaseInsensitive) == 0 || typed == FileName::shown(SaveLibraryName))
+        if (typed == SaveLibraryName || typed == FileName::shown(SaveLibraryName))
             return;
         const FileCalls::FailureWatch watch;
         const LibraryEntries::Rename outcome = LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed);
         switch (outcome) {
         case LibraryEntries::Rename::Done: libraryName = typed; break;
+        case LibraryEntries::Rename::Unchanged: list->setCell(row, NameCell, SaveLibraryName); break;
         case LibraryEntries::Rename::NameTaken:
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Unique Name Required."));
@@ -788,7 +791,7 @@ void ListWindow::RenameItem(int row)
             break;
         case LibraryEntries::Rename::Failed: list->setCell(row, NameCell, SaveLibraryName); break;
         }
-        RefreshList(SaveLibraryName, false, true);
+        RefreshList(outcome == LibraryEntries::Rename::Done ? typed : SaveLibraryName, false, true);
         {
             const Hold::Holder sorting(sortingNow);
             list->Sort();

@@ -12,5 +12,5 @@ void EntryBoundTimer::armed()
 
 bool EntryBoundTimer::shouldFire()
 {
-    return m_selectedEntry().compare(m_entry, Qt::CaseInsensitive) == 0;
+    return m_selectedEntry() == m_entry;
 }

@@ -7,7 +7,8 @@
 
 // A repeating timer that waits for a condition on behalf of one library entry: it
 // remembers the selected entry when it is armed and gives up (turns itself off
-// without acting) as soon as that entry is no longer the selection.
+// without acting) as soon as that entry is no longer the selection. Entries are
+// told apart by their exact names: "Trip" and "TRIP" are two entries.
 class EntryBoundTimer : public Timer {
 public:
     // `selectedEntry` answers the name of the selected entry ("" for none).

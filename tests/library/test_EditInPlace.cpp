@@ -143,3 +143,18 @@ TEST_F(EditInPlace, TheEditOutlivesActivationsAndRefreshes)
         refresh();
     }
 }
+
+// The name typed again in other letter case, as the user does it: the entry takes it,
+// and its row names the entry as the list folder does and stays selected.
+TEST_F(EditInPlace, ANameTypedInOtherLetterCaseRenamesTheEntry)
+{
+    QPointer<QLineEdit> editor = startRename("Trip");
+    ASSERT_TRUE(editor);
+    QTest::keyClicks(editor, "TRIP");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([this] { return !window->EditMode; }));
+    EXPECT_TRUE(exists("TRIP"));
+    EXPECT_FALSE(exists("Trip"));
+    EXPECT_EQ(sortedNames(), QStringList({"Alpha", "TRIP"}));
+    EXPECT_EQ(list->Cell(list->ListIndex(), 0), "TRIP");
+}

@@ -80,11 +80,11 @@ protected:
     // The row as its password leaves it once typed.
     void unlockTrip() { window->LibraryList()->setCell(tripRow(), LibraryRows::LockedCell, "false"); }
 
-    void rename()
+    void rename(const QString& newName = "Trip 2010")
     {
         const int row = tripRow();
         window->SaveLibraryName = "Trip 2009";
-        window->LibraryList()->setCell(row, LibraryRows::NameCell, "Trip 2010");
+        window->LibraryList()->setCell(row, LibraryRows::NameCell, newName);
         window->RenameItem(row);
     }
     void savePassword()
@@ -114,6 +114,7 @@ TEST_F(FailedWritesTest, EveryOperationIsToldAndChangesNothing)
     } operations[] = {
         {"delete", "Trip 2009", atomicWrite + QList<Call>{Call::Unlink}, [this] { window->DeleteLibrary(tripRow()); }},
         {"rename", "Trip 2009", atomicWrite, [this] { rename(); }},
+        {"rename", "Trip 2009", atomicWrite, [this] { rename("TRIP 2009"); }},
         {"add", "New Trip", atomicWrite, [this] { window->AddItem(FolderItem(home() + "/Libraries/New Trip"), true); }},
         {"add", "New Trip", atomicWrite,
          [this] { App()->OpenDocuments(QList<FolderItem>{FolderItem(home() + "/Libraries/New Trip")}); }},
@@ -169,16 +170,36 @@ TEST_F(FailedWritesTest, EveryOperationIsToldAndChangesNothing)
     }
 }
 
+// Also when the entry's own rename fails after its companions have taken the new
+// name: they take the old one back, and the row shows it.
 TEST_F(FailedWritesTest, ARenameThatFailsSaysWhyNotThatTheNameIsInvalid)
 {
-    FileCalls::setFault([](Call call, const QString&) { return call == Call::Rename ? EIO : 0; });
-    WarningAnswers answers;
-    window->WarningST()->hide();
-    unlockTrip();
-    rename();
-    EXPECT_TRUE(window->WarningST()->isHidden()) << "no \"Invalid Library Name.\"";
-    EXPECT_EQ(answers.messages, QStringList{"Shelvana could not rename \"Trip 2009\": Input/output error."});
-    EXPECT_EQ(cells(LibraryRows::NameCell), QStringList{"Trip 2009"});
+    const QString entryPath = listFolder() + "/Trip 2009";
+    const struct {
+        const char* what;
+        const char* newName;
+        bool entryAlone; // only the entry's own rename fails
+    } cases[] = {
+        {"another name", "Trip 2010", false},
+        {"letter case only", "TRIP 2009", false},
+        {"letter case only, the entry last", "TRIP 2009", true},
+    };
+    const QStringList before = snapshot(home());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCalls::setFault([&](Call call, const QString& path) {
+            return call == Call::Rename && (!c.entryAlone || path == entryPath) ? EIO : 0;
+        });
+        WarningAnswers answers;
+        window->WarningST()->hide();
+        unlockTrip();
+        rename(c.newName);
+        EXPECT_TRUE(window->WarningST()->isHidden()) << "no \"Invalid Library Name.\"";
+        EXPECT_EQ(answers.messages, QStringList{"Shelvana could not rename \"Trip 2009\": Input/output error."});
+        EXPECT_EQ(cells(LibraryRows::NameCell), QStringList{"Trip 2009"});
+        FileCalls::setFault({});
+        EXPECT_EQ(snapshot(home()).join('\n').toStdString(), before.join('\n').toStdString());
+    }
 }
 
 // A new library whose folder was made but could not be added leaves no folder behind.

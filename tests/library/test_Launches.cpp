@@ -9,6 +9,7 @@
 #include "library/LibraryEssentials.h"
 #include "mainwindow/ListBox3.h"
 #include "platform/Bundle.h"
+#include "platform/PropertyList.h"
 
 #include <QDir>
 #include <QLabel>
@@ -210,4 +211,38 @@ TEST_F(Launches, NotFoundAndAfterLaunch)
         EXPECT_EQ(window->isMinimized(), c.minimised) << c.quitOnSelect;
         killStubs(iPhoto);
     }
+}
+
+// A rename that changes only the letter case renames the entry: its row then leads to
+// its own library, which a launch gives iPhoto, and a delete removes that entry.
+TEST_F(Launches, ARowRenamedInLetterCaseActsOnItsOwnEntry)
+{
+    const QString lib = library("Family Photos", {"a", "b", "c"});
+    entry(lib, "Family Photos");
+    writeJpeg(listFolder() + "/TB_Family Photos.jpg", {40, 30});
+    refresh("Family Photos");
+    ListBox3* list = window->LibraryList();
+    const int row = rowNamed("Family Photos");
+    window->SaveLibraryName = "Family Photos";
+    list->setCell(row, 0, "FAMILY PHOTOS");
+    window->RenameItem(row);
+    EXPECT_EQ(listing(listFolder()), (QStringList{"._FAMILY PHOTOS", "FAMILY PHOTOS", "TB_FAMILY PHOTOS.jpg"}));
+    ASSERT_EQ(list->Cell(list->ListIndex(), 0), "FAMILY PHOTOS");
+    EXPECT_NE(list->Cell(list->ListIndex(), 1), "n/a") << "its library is found";
+    EXPECT_EQ(window->selectedLibrary().posixPath(), lib);
+
+    const QString domain = home() + "/Library/Preferences/com.apple.iPhoto.plist";
+    readAtStart(iPhoto, domain);
+    KeyState::setFake(Qt::NoModifier);
+    window->LaunchiPhoto(2);
+    const auto rootSeen = [&] {
+        return PropertyList::readFile(seenAtStart(iPhoto)).toMap().value("RootDirectory").toString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return rootSeen() == lib; })) << qPrintable(rootSeen());
+    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+
+    MainModule::ConfirmDelete = false;
+    window->DeleteLibrary(list->ListIndex());
+    EXPECT_EQ(listing(listFolder()), QStringList{});
+    EXPECT_EQ(listing(lib).size(), 3) << "the library itself stays";
 }

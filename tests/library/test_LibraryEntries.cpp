@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTimer>
 #include <functional>
@@ -104,9 +105,12 @@ TEST_F(LibraryEntriesTest, RenameCarriesCompanions)
         LibraryEntries::Rename result;
     } cases[] = {
         {"renamed", {}, "New", LibraryEntries::Rename::Done},
+        {"letter case only", {}, "OLD", LibraryEntries::Rename::Done},
         {"taken", {"Other"}, "Other", LibraryEntries::Rename::NameTaken},
         {"taken in another case", {"Other"}, "OTHER", LibraryEntries::Rename::NameTaken},
+        {"letter case only, taken in a third case", {"old"}, "OLD", LibraryEntries::Rename::NameTaken},
         {"a companion's new name taken", {"TB_New.jpg"}, "New", LibraryEntries::Rename::NameTaken},
+        {"letter case only, a companion's new name taken", {"TB_OLD.jpg"}, "OLD", LibraryEntries::Rename::NameTaken},
         {"invalid", {}, "../escape", LibraryEntries::Rename::InvalidName},
     };
     for (const auto& c : cases) {
@@ -120,10 +124,10 @@ TEST_F(LibraryEntriesTest, RenameCarriesCompanions)
         for (const QString& name : QStringList{"Old"} + companionsOf("Old"))
             EXPECT_EQ(exists(name), !done) << c.what << " " << qPrintable(name);
         if (done) {
-            for (const QString& name : companionsOf("New"))
-                EXPECT_EQ(QFile(listFolder() + "/" + name).size(), QString(name).replace("New", "Old").size())
+            for (const QString& name : companionsOf(c.newName))
+                EXPECT_EQ(QFile(listFolder() + "/" + name).size(), QString(name).replace(c.newName, "Old").size())
                     << c.what << " " << qPrintable(name);
-            EXPECT_TRUE(FolderItem(listFolder() + "/New").isAlias()) << "the sidecar went along";
+            EXPECT_TRUE(FolderItem(listFolder() + "/" + c.newName).isAlias()) << c.what << ": the sidecar went along";
         }
         EXPECT_FALSE(QFileInfo::exists(home() + "/Library/Preferences/Shelvana/escape"));
     }
@@ -137,23 +141,26 @@ TEST_F(LibraryEntriesTest, RenameItemInTheList)
     writeJpeg(listFolder() + "/TB_summer.jpg", {300, 285});
     setResource("summer", 1500, "02rec");
     ListBox3* list = window->LibraryList();
+    const QRegularExpression summerFiles("summer|winter", QRegularExpression::CaseInsensitiveOption);
     const struct {
         const char* what;
+        const char* from; // the entry's name before
         const char* typed;
         const char* status; // "" none
         QStringList names;
     } cases[] = {
-        {"case only is unchanged", "Summer", "", {"Other", "Summer"}},
-        {"taken", "other", "Unique Name Required.", {"Other", "summer"}},
-        {"invalid", "a/b", "Invalid Library Name.", {"Other", "summer"}},
-        {"renamed", "Winter", "", {"Other", "Winter"}},
+        {"the same name", "summer", "summer", "", {"Other", "summer"}},
+        {"taken", "summer", "other", "Unique Name Required.", {"Other", "summer"}},
+        {"invalid", "summer", "a/b", "Invalid Library Name.", {"Other", "summer"}},
+        {"letter case only", "summer", "Summer", "", {"Other", "Summer"}},
+        {"renamed", "Summer", "Winter", "", {"Other", "Winter"}},
     };
     for (const auto& c : cases) {
-        refresh("summer", true);
-        const int row = rowNamed("summer");
+        refresh(c.from, true);
+        const int row = rowNamed(c.from);
         ASSERT_GE(row, 0) << c.what;
         list->setCell(row, 4, "false"); // unlocked by its password before the edit
-        window->SaveLibraryName = "summer";
+        window->SaveLibraryName = c.from;
         window->WarningST()->hide();
         beeps = 0;
         list->setCell(row, 0, c.typed);
@@ -164,12 +171,76 @@ TEST_F(LibraryEntriesTest, RenameItemInTheList)
         }
         EXPECT_EQ(beeps, *c.status ? 1 : 0) << c.what;
         EXPECT_EQ(cells(0), c.names) << c.what;
-        const int after = rowNamed(c.names.last());
+        const QString name = c.names.last();
+        QStringList files = listing(listFolder()).filter(summerFiles),
+                    named = {name, "._" + name, "TB_" + name + ".jpg"};
+        files.sort();
+        named.sort();
+        EXPECT_EQ(files, named) << c.what << ": the files are named as the row";
+        const int after = rowNamed(name);
+        EXPECT_EQ(list->ListIndex(), after) << c.what << ": the entry's row is selected";
         EXPECT_EQ(list->Cell(after, 4), "false") << c.what << ": the row stays unlocked";
+        EXPECT_EQ(list->Cell(after, 2), "3") << c.what << ": the thumbnail follows the entry";
     }
     EXPECT_EQ(window->libraryName, "Winter");
-    EXPECT_TRUE(exists("TB_Winter.jpg"));
-    EXPECT_EQ(list->Cell(rowNamed("Winter"), 2), "3") << "the thumbnail follows the entry";
+}
+
+// Entries whose names differ only in letter case (made by hand) are two entries: a
+// row deletes, renames and leads to its own entry and files alone, and the row selected
+// afterwards is never the other's for its name.
+TEST_F(LibraryEntriesTest, EntriesThatDifferOnlyInCaseEachActOnTheirOwn)
+{
+    ListBox3* list = window->LibraryList();
+    const auto filesOf = [](const QString& name) {
+        return name.isEmpty() ? QStringList() : QStringList{name, "._" + name} + companionsOf(name);
+    };
+    const auto libraryOf = [this](const QString& entryName) {
+        return library(entryName == "Trip" ? "First" : "Second");
+    };
+    const struct {
+        const char* what;
+        const char* typed; // nullptr: the row is deleted
+        const char* after; // the subject's name after; "" gone
+        const char* status;
+    } cases[] = {
+        {"delete", nullptr, "", ""},
+        {"rename", "Voyage", "Voyage", ""},
+        {"rename to a third case", "tRIP", nullptr, "Unique Name Required."},
+    };
+    MainModule::ConfirmDelete = false;
+    for (const auto& c : cases) {
+        for (const QString subject : {"Trip", "TRIP"}) {
+            SCOPED_TRACE(std::string(c.what) + " " + subject.toStdString());
+            const QString other = subject == "Trip" ? "TRIP" : "Trip";
+            const QString after = c.after ? QString(c.after) : subject;
+            QDir(listFolder()).removeRecursively();
+            QDir().mkpath(listFolder());
+            for (const QString& name : {subject, other}) {
+                entry(libraryOf(name), name);
+                for (const QString& companion : companionsOf(name))
+                    writeFile("Library/Preferences/Shelvana/SVList/" + companion, name.toUtf8());
+            }
+            refresh(subject);
+            const int row = rowNamed(subject);
+            window->WarningST()->hide();
+            if (c.typed) {
+                window->SaveLibraryName = subject;
+                list->setCell(row, 0, c.typed);
+                window->RenameItem(row);
+            } else {
+                window->DeleteLibrary(row);
+            }
+            EXPECT_EQ(window->WarningST()->isHidden(), *c.status == 0);
+            QStringList files = listing(listFolder()), expected = filesOf(other) + filesOf(after);
+            files.sort();
+            expected.sort();
+            EXPECT_EQ(files, expected);
+            EXPECT_EQ(contentsOf(listFolder() + "/" + other + ".plist"), other.toUtf8()) << "the other's own file";
+            const QString selected = after.isEmpty() ? other : after;
+            EXPECT_EQ(list->Cell(list->ListIndex(), 0), selected);
+            EXPECT_EQ(window->selectedLibrary().posixPath(), libraryOf(selected == other ? other : subject));
+        }
+    }
 }
 
 TEST_F(LibraryEntriesTest, DeleteLibrary)

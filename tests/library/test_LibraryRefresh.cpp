@@ -215,11 +215,16 @@ TEST_F(LibraryRefresh, LockedFlags)
     } cases[] = {
         {"start: all locked", false, open, std::nullopt, {"true", "", "true"}},
         {"start: iPhoto has one open", true, open, std::nullopt, {"false", "", "true"}},
-        {"kept by name", false, {}, QHash<QString, QString>{{"open", "false"}, {"shut", "true"}}, {"false", "", "true"}},
+        {"kept by name", false, {}, QHash<QString, QString>{{"Open", "false"}, {"Shut", "true"}}, {"false", "", "true"}},
         {"a name not seen before starts locked",
          false,
          {},
          QHash<QString, QString>{{"other", "false"}},
+         {"true", "", "true"}},
+        {"a name seen in another letter case only starts locked",
+         false,
+         {},
+         QHash<QString, QString>{{"open", "false"}, {"SHUT", "false"}},
          {"true", "", "true"}},
     };
     for (const auto& c : cases) {
@@ -237,7 +242,8 @@ TEST_F(LibraryRefresh, LockedFlags)
 }
 
 // Entries whose names differ only in letter case (made by hand) each keep their own
-// selection and locked flag; a name of neither case stands for one of them.
+// selection and locked flag; a name of neither case selects one of them, and unlocks
+// neither.
 TEST_F(LibraryRefresh, NamesThatDifferOnlyInCaseKeepTheirOwnRows)
 {
     entry(library("First"), "Trip");
@@ -253,7 +259,7 @@ TEST_F(LibraryRefresh, NamesThatDifferOnlyInCaseKeepTheirOwnRows)
     } cases[] = {
         {"Trip", "Trip", {{"Trip", "false"}, {"trip", "true"}}, {{"Trip", "false"}, {"trip", "true"}}, "Trip"},
         {"trip", "trip", {{"Trip", "true"}, {"trip", "false"}}, {{"Trip", "true"}, {"trip", "false"}}, "trip"},
-        {"neither case", "TRIP", {{"TRIP", "false"}}, {{"Trip", "false"}, {"trip", "false"}}, ""},
+        {"neither case", "TRIP", {{"TRIP", "false"}}, {{"Trip", "true"}, {"trip", "true"}}, ""},
     };
     for (const auto& c : cases) {
         LibraryRows::Context context;

@@ -31,19 +31,23 @@ TEST_F(EntryBoundTimerTest, ActsWhileItsEntryStaysSelected)
 {
     timer.setMode(2);
     EXPECT_EQ(timer.armedFor(), "Family");
-    selection = "FAMILY"; // entry names compare without regard to case
     runUntilOffOr(3);
     EXPECT_EQ(actions, 3);
     EXPECT_EQ(timer.Mode(), 2);
 }
 
+// An entry whose name differs only in letter case is another entry.
 TEST_F(EntryBoundTimerTest, GivesUpWhenAnotherEntryIsSelected)
 {
-    timer.setMode(2);
-    selection = "Work";
-    runUntilOffOr(1);
-    EXPECT_EQ(actions, 0);
-    EXPECT_EQ(timer.Mode(), 0);
+    for (const QString other : {"Work", "FAMILY"}) {
+        selection = "Family";
+        actions = 0;
+        timer.setMode(2);
+        selection = other;
+        runUntilOffOr(1);
+        EXPECT_EQ(actions, 0) << qPrintable(other);
+        EXPECT_EQ(timer.Mode(), 0) << qPrintable(other);
+    }
 }
 
 TEST_F(EntryBoundTimerTest, GivesUpWhenTheSelectionIsCleared)
