@@ -25,11 +25,12 @@ enum class Rename { Done, InvalidName, NameTaken, Failed, Unchanged };
 // differs only in letter case is a rename like any other. A name taken by another
 // item of the folder (in any letter case), or a companion's new name already taken,
 // refuses the change. Where the folder's file system ignores letter case and finds
-// the entry itself under the new name, nothing is renamed (Unchanged). Other entries' files at the old or new
-// companions' names are no companions: they keep their names. Sidecars left under the new names by items
-// long gone are kept aside first. The change is recorded, then the companions and
-// the entry are renamed, each with its sidecar; should one fail, everything goes
-// back to its old name (Failed). A start after a kill finishes the change.
+// the entry itself under the new name, nothing is renamed (Unchanged). Other
+// entries' files at the old or new companions' names are no companions: they keep
+// their names. Sidecars left under the new names by items long gone are kept aside
+// first. The change is recorded, then the companions and the entry are renamed, each
+// with its sidecar; should one fail, everything goes back to its old name (Failed).
+// A start after a kill finishes the change.
 Rename rename(const QString& listFolder, const QString& oldName, const QString& newName);
 
 } // namespace LibraryEntries

@@ -198,10 +198,12 @@ protected:
 };
 
 // The twin keeps its files (the same files: their inodes), and nothing of a live
-// entry is kept aside.
+// entry is kept aside; also when the new name differs from the old only in case.
 TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
 {
-    for (const Names& n : everyKind) {
+    QList<Names> renames(std::begin(everyKind), std::end(everyKind));
+    renames.append({"letter case only", "Old", "Other", "OLD"});
+    for (const Names& n : renames) {
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
