@@ -198,6 +198,10 @@ private:
             char chunk[4096];
             for (ssize_t got; (got = ::read(connection, chunk, sizeof chunk)) > 0;)
                 message.append(chunk, got);
+            if (message.isEmpty()) { // a start looking whether an instance answers here
+                ::close(connection);
+                continue;
+            }
             const quint32 size = quint32(message.size());
             (void)!::write(out, &size, 4);
             (void)!::write(out, message.constData(), message.size());
@@ -686,18 +690,22 @@ TEST_F(SingleInstanceTest, AnInstanceWhoseEventLoopEndedTakesNothing)
 // says so in a line and ends well, having sent them once), or one killed before it
 // could answer, whose lock comes free (the items were not taken: the start runs as the
 // instance, with its own items). Whichever pid the start reads for the instance, 0 as
-// from another pid namespace too.
+// from another pid namespace too; a start that can have no lock tells the two apart
+// by whether the socket still answers.
 TEST_F(SingleInstanceTest, AnInstanceThatClosesWithoutAnswering)
 {
     const struct {
         const char* what;
         bool endsAfterReading;
         bool pidsHidden;
+        QByteArray lockFault; // the start's; see LockFaults.h
     } cases[] = {
-        {"the version before the answer", false, false},
-        {"the version before the answer, its pid read as 0", false, true},
-        {"killed before it answered", true, false},
-        {"killed before it answered, its pid read as 0", true, true},
+        {"the version before the answer", false, false, {}},
+        {"the version before the answer, its pid read as 0", false, true, {}},
+        {"the version before the answer, the start without locks", false, false, "37,37,a"},
+        {"killed before it answered", true, false, {}},
+        {"killed before it answered, its pid read as 0", true, true, {}},
+        {"killed before it answered, the start without locks", true, false, "37,37,a"},
     };
     ASSERT_TRUE(QDir().mkpath(lockedFolder()));
     for (const auto& c : cases) {
@@ -705,7 +713,7 @@ TEST_F(SingleInstanceTest, AnInstanceThatClosesWithoutAnswering)
         StandIn standIn(bytesOf(socketPath()), bytesOf(lockedFolder()), c.endsAfterReading);
         ASSERT_TRUE(standIn.isListening());
         c.pidsHidden ? qputenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN", "1") : qunsetenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
-        const ChildRun second = runChild("/", {"/Pictures/Trip"});
+        const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.lockFault);
         qunsetenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
         EXPECT_EQ(second.status, 0) << second.err.constData();
         EXPECT_EQ(second.err.contains("they count as taken"), !c.endsAfterReading) << second.err.constData();
