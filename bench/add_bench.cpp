@@ -23,6 +23,7 @@
 #include "mainwindow/ListWindow.h"
 #include "platform/handover/HandOverMessage.h"
 #include "platform/handover/HandOverRecords.h"
+#include "platform/handover/ProcessIdentity.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,7 +127,8 @@ int main(int argc, char** argv)
     // What the running instance's listener does with a message, then its main thread.
     const auto handOverAdded = [&app, message = HandOverMessage::write(added)] {
         HandOverRecords records(handOverFolderPath());
-        if (const std::optional<QString> pending = records.keep(message, QCoreApplication::applicationPid()))
+        if (const std::optional<QString> pending =
+                records.keep(message, ProcessIdentity::of(QCoreApplication::applicationPid())))
             records.promise(*pending);
         openHandedOverItems(app);
     };

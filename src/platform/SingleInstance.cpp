@@ -16,6 +16,10 @@ namespace {
 // or to end.
 constexpr int answerMs = 5000;
 constexpr int retryMs = 100;
+// How long a start whose items were read and left unanswered waits to learn whether
+// the instance ended (killed before it could answer) or lives on (a version before the
+// answer, which took them).
+constexpr int endingMs = 1000;
 
 QString shown(const QByteArray& path)
 {
@@ -144,6 +148,14 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
         const HandOverSender::Reply reply = sender.handOver(paths, deadline);
         if (reply.kind == HandOverSender::Reply::Taken)
             return Start::HandedOver;
+        if (reply.kind == HandOverSender::Reply::Unanswered) {
+            if (!instanceLivesOn(lock))
+                continue; // it ended without taking them: this start tries again, as a fresh one
+            qWarning("%s read this start's items and closed without answering, as its version before the answer "
+                     "does: they count as taken",
+                     qUtf8Printable(m_name));
+            return Start::HandedOver;
+        }
         if (reply.kind != HandOverSender::Reply::Unreachable)
             heard = reply;
         if (reply.kind == HandOverSender::Reply::Refused || deadline.hasExpired()) {
@@ -154,6 +166,22 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
     }
     qWarning("%s", qUtf8Printable(m_refusal));
     return Start::Refused;
+}
+
+// Whether the instance that closed a connection without answering lives on, told by
+// what does not depend on pid namespaces (a pid read from another one is 0): the lock
+// it holds comes free as it ends. A start that has the lock itself, or can have none,
+// asks whether the socket still answers instead.
+bool SingleInstance::instanceLivesOn(InstanceLock::State lock)
+{
+    const QDeadlineTimer ending(endingMs);
+    for (;;) {
+        const bool lives = lock == InstanceLock::State::Held ? tryLock() == InstanceLock::State::Held
+                                                             : HandOverSocket::answers(m_folder, fileName(".socket"));
+        if (!lives || ending.hasExpired())
+            return lives;
+        QThread::msleep(retryMs);
+    }
 }
 
 std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)

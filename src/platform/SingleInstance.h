@@ -27,6 +27,9 @@
 // ("<name>.socket" in the private folder, see HandOverSocket), once, and ends once the
 // running one has answered that it took them (see HandOverSender and
 // HandOverListener). A socket that answers is never replaced, whatever lock was had.
+// An instance that read the items and closed without answering took them only if it
+// lives on (the version before the answer); one whose lock comes free ended, and the
+// start goes on as a fresh one.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -78,6 +81,7 @@ signals:
 private:
     bool openLock();
     InstanceLock::State tryLock();
+    bool instanceLivesOn(InstanceLock::State lock);
     enum class Listening { Yes, AnotherAnswers, Failed };
     Listening listen(QString* why);
     QByteArray fileName(const char* suffix) const;

@@ -8,13 +8,16 @@
 // ends with its exit status. SINGLE_INSTANCE_LOCK_FAULT makes its lock calls fail (see
 // LockFaults.h). Hand-overs are kept in the folder's "records", as the program keeps them.
 // With SINGLE_INSTANCE_STOP_AFTER_CONNECT set, a start stops itself (SIGSTOP) once it
-// has connected to the running one, before it sends its message.
+// has connected to the running one, before it sends its message. With
+// SINGLE_INSTANCE_PEER_PIDS_HIDDEN set, the pid of the other end of every hand-over
+// reads as 0, as from another pid namespace.
 #include "LockFaults.h"
 #include "app/CommandLineItems.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/handover/HandOverSender.h"
+#include "platform/handover/LocalSocket_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -32,6 +35,7 @@ int main(int argc, char** argv)
     if (wait > 0)
         QThread::msleep(wait);
     LockFaults::install(qgetenv("SINGLE_INSTANCE_LOCK_FAULT"), argv[3]);
+    LocalSocket::peerPidsHidden = qEnvironmentVariableIsSet("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
     if (qEnvironmentVariableIsSet("SINGLE_INSTANCE_STOP_AFTER_CONNECT"))
         HandOverSender::setAfterConnect([] { std::raise(SIGSTOP); });
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });

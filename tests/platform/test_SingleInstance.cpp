@@ -5,6 +5,7 @@
 #include "framework/FileName.h"
 #include "platform/SingleInstance.h"
 #include "platform/handover/HandOverMessage.h"
+#include "platform/handover/LocalSocket_p.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -134,12 +135,13 @@ private:
     QList<std::pair<const char*, std::optional<QByteArray>>> m_values;
 };
 
-// A running instance of the version before the answer, in a process of its own: it
-// reads each message to its end and closes the connection without a byte. One that
-// ends after reading stands for an instance killed before it could answer.
+// A running instance of the version before the answer, in a process of its own that
+// holds the instance's lock (the locked folder's): it reads each message to its end and
+// closes the connection without a byte. One that ends after reading stands for an
+// instance killed before it could answer.
 class StandIn {
 public:
-    StandIn(const QByteArray& socketPath, bool endsAfterReading)
+    StandIn(const QByteArray& socketPath, const QByteArray& lockedFolder, bool endsAfterReading)
     {
         int ready[2];
         if (::pipe(m_pipe) != 0 || ::pipe(ready) != 0)
@@ -148,7 +150,9 @@ public:
         if (m_pid == 0) {
             ::close(m_pipe[0]);
             ::close(ready[0]);
-            serve(socketPath, endsAfterReading, ready[1], m_pipe[1]);
+            const int lock = ::open(lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (::flock(lock, LOCK_EX) == 0)
+                serve(socketPath, endsAfterReading, ready[1], m_pipe[1]);
             ::_exit(0);
         }
         ::close(m_pipe[1]);
@@ -194,6 +198,10 @@ private:
             char chunk[4096];
             for (ssize_t got; (got = ::read(connection, chunk, sizeof chunk)) > 0;)
                 message.append(chunk, got);
+            if (message.isEmpty()) { // a start looking whether an instance answers here
+                ::close(connection);
+                continue;
+            }
             const quint32 size = quint32(message.size());
             (void)!::write(out, &size, 4);
             (void)!::write(out, message.constData(), message.size());
@@ -618,29 +626,36 @@ TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
 }
 
 // A running instance that cannot keep what a start passes to it refuses it, and the
-// start tells why and what helps: room on a full disk, a folder that can be written.
+// start tells why and what helps: room on a full disk, a folder that can be written, a
+// start from the running instance's own session.
 TEST_F(SingleInstanceTest, ARefusedStartSaysWhyAndWhatHelps)
 {
     const struct {
         const char* what;
-        int fault; // of the running instance's file calls
+        int fault;       // of the running instance's file calls
+        bool pidsHidden; // each end reads the other's pid as 0, as from another pid namespace
         QString said;
     } cases[] = {
-        {"full disk", ENOSPC,
+        {"full disk", ENOSPC, false,
          "Shelvana is already running but could not keep what this start passes to it, because the disk that holds "
          "\"%1\" is full, so nothing was passed. Make room on that disk, then open Shelvana again."},
-        {"read-only", EROFS,
+        {"read-only", EROFS, false,
          "Shelvana is already running but could not keep what this start passes to it, because \"%1\" cannot be "
          "written (it is read-only), so nothing was passed. Make \"%1\" writable, then open Shelvana again."},
-        {"another failure", EIO,
+        {"another failure", EIO, false,
          "Shelvana is already running but could not keep what this start passes to it, so nothing was passed. Quit "
          "the other Shelvana, then open Shelvana again."},
+        {"a start from another pid namespace", 0, true,
+         "Shelvana is already running but cannot identify this start, because this start was opened in another "
+         "sandbox or PID namespace than the running Shelvana, so nothing was passed. Open Shelvana from the same "
+         "desktop session as the running one, or quit the running Shelvana first, then open Shelvana again."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir().mkpath(lockedFolder()));
         // Set before the listener's thread starts and removed after it ended.
         FileCalls::setFault([&c](FileCalls::Call, const QString&) { return c.fault; });
+        LocalSocket::peerPidsHidden = c.pidsHidden;
         {
             auto running = runningInstance();
             const auto [start, refusal] = startElsewhereSaying(lockedFolder(), {"/Pictures/Trip"}, recordsFolder());
@@ -648,6 +663,7 @@ TEST_F(SingleInstanceTest, ARefusedStartSaysWhyAndWhatHelps)
             EXPECT_EQ(refusal, c.said.arg(recordsFolder()));
         }
         FileCalls::setFault(nullptr);
+        LocalSocket::peerPidsHidden = false;
         EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
     }
 }
@@ -670,33 +686,40 @@ TEST_F(SingleInstanceTest, AnInstanceWhoseEventLoopEndedTakesNothing)
 }
 
 // An instance that reads the message to its end and closes without a word: the version
-// before the answer, which took the items (the start says so in a line and ends well,
-// having sent them once), or one killed before it could answer (the items were not
-// taken: the start tries on and is refused while the lock stays held).
+// before the answer, which took the items and lives on, holding the lock (the start
+// says so in a line and ends well, having sent them once), or one killed before it
+// could answer, whose lock comes free (the items were not taken: the start runs as the
+// instance, with its own items). Whichever pid the start reads for the instance, 0 as
+// from another pid namespace too; a start that can have no lock tells the two apart
+// by whether the socket still answers.
 TEST_F(SingleInstanceTest, AnInstanceThatClosesWithoutAnswering)
 {
     const struct {
         const char* what;
         bool endsAfterReading;
-        int status;
-        const char* said;
+        bool pidsHidden;
+        QByteArray lockFault; // the start's; see LockFaults.h
     } cases[] = {
-        {"the version before the answer", false, 0, "closed without answering"},
-        {"killed before it answered", true, 1, "Shelvana is already running but cannot be reached"},
+        {"the version before the answer", false, false, {}},
+        {"the version before the answer, its pid read as 0", false, true, {}},
+        {"the version before the answer, the start without locks", false, false, "37,37,a"},
+        {"killed before it answered", true, false, {}},
+        {"killed before it answered, its pid read as 0", true, true, {}},
+        {"killed before it answered, the start without locks", true, false, "37,37,a"},
     };
     ASSERT_TRUE(QDir().mkpath(lockedFolder()));
-    const int holder = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StandIn standIn(bytesOf(socketPath()), c.endsAfterReading);
+        StandIn standIn(bytesOf(socketPath()), bytesOf(lockedFolder()), c.endsAfterReading);
         ASSERT_TRUE(standIn.isListening());
-        const ChildRun second = runChild("/", {"/Pictures/Trip"});
-        EXPECT_EQ(second.status, c.status) << second.err.constData();
-        EXPECT_TRUE(second.err.contains(c.said)) << second.err.constData();
+        c.pidsHidden ? qputenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN", "1") : qunsetenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
+        const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.lockFault);
+        qunsetenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
+        EXPECT_EQ(second.status, 0) << second.err.constData();
+        EXPECT_EQ(second.err.contains("they count as taken"), !c.endsAfterReading) << second.err.constData();
+        EXPECT_EQ(second.out.startsWith("running"), c.endsAfterReading) << second.out.constData();
         EXPECT_EQ(standIn.messages(), (QList<QByteArray>{HandOverMessage::write({"/Pictures/Trip"})})) << "sent once";
     }
-    ::close(holder);
 }
 
 // A start that has a lock of its own, or none at all, while another instance runs

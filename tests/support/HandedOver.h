@@ -4,6 +4,7 @@
 #include "core/AppEvents.h"
 #include "platform/handover/HandOverMessage.h"
 #include "platform/handover/HandOverRecords.h"
+#include "platform/handover/ProcessIdentity.h"
 
 #include <QStringList>
 #include <unistd.h>
@@ -15,7 +16,7 @@ namespace HandedOver {
 inline bool keep(const QStringList& paths)
 {
     HandOverRecords records(handOverFolderPath());
-    const std::optional<QString> pending = records.keep(HandOverMessage::write(paths), ::getpid());
+    const std::optional<QString> pending = records.keep(HandOverMessage::write(paths), ProcessIdentity::of(::getpid()));
     return pending && records.promise(*pending);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/handover/HandOverConnection.h"
 #include "platform/handover/HandOverRecords.h"
 #include "platform/handover/LocalSocket_p.h"
+#include "platform/handover/ProcessIdentity.h"
 #include "platform/handover/TestHook_p.h"
 
 #include <poll.h>
@@ -215,9 +216,12 @@ void HandOverListener::take(const HandOverConnection& connection, const QStringL
 {
     std::optional<QString> pending;
     if (m_records && !paths.isEmpty()) { // a start that only wants the window has nothing to keep
+        const std::optional<QString> sender = identify(connection);
+        if (!sender)
+            return;
         QString why;
         const FileCalls::FailureWatch watch;
-        pending = m_records->keep(connection.message(), connection.sender(), &why);
+        pending = m_records->keep(connection.message(), *sender, &why);
         if (!pending) {
             qWarning("%s: items handed over could not be kept, so they were refused: %s", qUtf8Printable(m_name),
                      qUtf8Printable(why));
@@ -238,6 +242,22 @@ void HandOverListener::take(const HandOverConnection& connection, const QStringL
         qWarning("%s: a record of handed-over items could not be marked as taken: \"%s\" stays pending",
                  qUtf8Printable(m_name), qUtf8Printable(*pending));
     m_taken(paths);
+}
+
+// The sender's identity, read while it is known to run: it waits for the answer. A
+// sender out of this instance's sight is told so; one whose identity could not be
+// read is refused with the instance's own failure.
+std::optional<QString> HandOverListener::identify(const HandOverConnection& connection)
+{
+    const ProcessIdentity::Reading sender = ProcessIdentity::read(connection.sender());
+    if (!sender.identity.isEmpty())
+        return sender.identity;
+    qWarning(sender.unseen ? "%s: items handed over were refused, as their sender cannot be told apart from a later "
+                             "process: %s"
+                           : "%s: items handed over were refused, as their sender's identity could not be read: %s",
+             qUtf8Printable(m_name), qUtf8Printable(sender.why));
+    refuse(connection, sender.unseen ? Refusal::Unidentified : Refusal::NotKept);
+    return std::nullopt;
 }
 
 void HandOverListener::refuse(const HandOverConnection& connection, Refusal why)

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,8 +23,8 @@ class HandOverRecords;
 // answered with one byte: "taken" only once the items are kept in a record, when there
 // are records (see HandOverRecords); the record is promised only once the sender was
 // told, and dropped when it could not be told (it gave up waiting). A message that is
-// not a list of paths, one that cannot be kept and one that does not end in time are
-// refused, with the reason. Beyond the most connections it reads at once, the oldest
+// not a list of paths, one that cannot be kept, one whose sender cannot be told apart
+// from a later process and one that does not end in time are refused, with the reason. Beyond the most connections it reads at once, the oldest
 // makes room for the newest: what it sent by then is read and answered as any message
 // is, and only one still coming is refused, as busy. A listener that is stopped tells
 // the connections it is reading that the instance is quitting.
@@ -63,6 +64,7 @@ private:
     bool serve(HandOverConnection& connection);
     void answerWhole(const HandOverConnection& connection);
     void take(const HandOverConnection& connection, const QStringList& paths);
+    std::optional<QString> identify(const HandOverConnection& connection);
     void refuse(const HandOverConnection& connection, HandOverMessage::Refusal why);
 
     int m_listener;

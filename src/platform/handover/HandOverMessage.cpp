@@ -77,8 +77,8 @@ QByteArray refusalBytes(Refusal why)
 
 Refusal readRefusal(char byte)
 {
-    for (const Refusal why :
-         {Refusal::NotAList, Refusal::Late, Refusal::NoSpace, Refusal::ReadOnly, Refusal::NotKept, Refusal::Busy})
+    for (const Refusal why : {Refusal::NotAList, Refusal::Late, Refusal::NoSpace, Refusal::ReadOnly, Refusal::NotKept,
+                              Refusal::Busy, Refusal::Unidentified})
         if (byte == char(why))
             return why;
     return Refusal::Unknown;

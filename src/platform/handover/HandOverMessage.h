@@ -31,10 +31,21 @@ char answerByte(Answer answer);
 std::optional<Answer> readAnswer(char byte); // nullopt for a byte that is no answer
 
 // Why a message was refused. Late: it did not end in time; Busy: it was still coming
-// when more starts came than the instance reads at once. Unknown: the instance said
-// nothing more (its version before this byte), or a byte this version does not know;
-// every refusal means nothing was taken, whatever its reason.
-enum class Refusal : char { Unknown = 0, NotAList = 1, Late = 2, NoSpace = 3, ReadOnly = 4, NotKept = 5, Busy = 6 };
+// when more starts came than the instance reads at once; Unidentified: the instance
+// cannot tell its sender apart from a later process (the sender runs in another pid
+// namespace). Unknown: the instance said nothing more (its version before this byte),
+// or a byte this version does not know; every refusal means nothing was taken,
+// whatever its reason.
+enum class Refusal : char {
+    Unknown = 0,
+    NotAList = 1,
+    Late = 2,
+    NoSpace = 3,
+    ReadOnly = 4,
+    NotKept = 5,
+    Busy = 6,
+    Unidentified = 7
+};
 // The refusal's two bytes, sent together.
 QByteArray refusalBytes(Refusal why);
 Refusal readRefusal(char byte);

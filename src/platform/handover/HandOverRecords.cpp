@@ -55,17 +55,11 @@ QString pendingSuffixOf(const QString& sender)
 
 HandOverRecords::HandOverRecords(const QString& folder) : m_folder(folder) {}
 
-std::optional<QString> HandOverRecords::keep(const QByteArray& message, qint64 senderPid, QString* error)
+std::optional<QString> HandOverRecords::keep(const QByteArray& message, const QString& sender, QString* error)
 {
-    // Read while the sender is known to run: it waits for the answer that follows. A
-    // record named for no sender could be dropped by a later instance after the sender
-    // was told "taken", so none is kept.
-    const QString sender = ProcessIdentity::of(senderPid);
     if (sender.isEmpty()) {
         if (error)
-            *error = QStringLiteral("the process that sent them (pid %1) cannot be told apart from a later one: its "
-                                    "start cannot be read")
-                         .arg(senderPid);
+            *error = QStringLiteral("the process that sent them has no identity");
         return std::nullopt;
     }
     FileCalls::makeFolders(m_folder, 0700);

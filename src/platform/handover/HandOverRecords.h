@@ -23,10 +23,12 @@ public:
     QString folder() const { return m_folder; }
 
     // ---- The running instance's listener ----
-    // The message, kept under a new pending name for its sender, which must be alive
-    // (connected, not yet answered); nullopt, with the reason, when it could not be
-    // written whole, or when the sender cannot be named (see ProcessIdentity).
-    std::optional<QString> keep(const QByteArray& message, qint64 senderPid, QString* error = nullptr);
+    // The message, kept under a new pending name for its sender, named by its
+    // ProcessIdentity read while it is known to run (connected, not yet answered);
+    // nullopt, with the reason, when it could not be written whole, or when the sender
+    // has no identity: a record named for no sender could be dropped by a later
+    // instance after the sender was told "taken", so none is kept.
+    std::optional<QString> keep(const QByteArray& message, const QString& sender, QString* error = nullptr);
     // A pending record becomes promised; true also when its sender did that first.
     bool promise(const QString& pending);
     void drop(const QString& pending);

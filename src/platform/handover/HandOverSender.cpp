@@ -8,17 +8,12 @@
 #include "platform/handover/TestHook_p.h"
 
 #include <poll.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
 
 // A start whose time ran out still listens this long for an answer on its way.
 constexpr int lateAnswerMs = 200;
-// How long a start that saw its connection end without an answer waits to learn
-// whether the instance ended with it (killed before it could answer) or lives on (a
-// version before the answer, which took the items).
-constexpr int endingMs = 1000;
 
 using LocalSocket::Descriptor;
 
@@ -67,18 +62,6 @@ Heard listenFor(int fd, qint64 ms)
     }
 }
 
-// Whether the process ends within the time given, or has ended.
-bool endsWithin(pid_t pid, int ms)
-{
-    if (pid <= 0)
-        return false;
-    const Descriptor process(int(::syscall(SYS_pidfd_open, pid, 0)));
-    if (process.fd() < 0)
-        return errno == ESRCH;
-    pollfd ended{process.fd(), POLLIN, 0};
-    return ::poll(&ended, 1, ms) == 1;
-}
-
 } // namespace
 
 HandOverSender::HandOverSender(const QString& name, const PrivateFolder& folder, HandOverRecords* records)
@@ -124,13 +107,7 @@ HandOverSender::Reply HandOverSender::heardFrom(int socket, const QByteArray& me
     case Heard::Answer: break;
     case Heard::Nothing: return {Reply::NoAnswer};
     case Heard::Broken: return {Reply::Unreachable}; // closed before it read the whole message
-    case Heard::Ended:
-        if (endsWithin(LocalSocket::peerOf(socket).pid, endingMs))
-            return {Reply::Unreachable};
-        qWarning("%s read this start's items and closed without answering, as its version before the answer does: "
-                 "they count as taken",
-                 qUtf8Printable(m_name));
-        return {Reply::Taken};
+    case Heard::Ended: return {Reply::Unanswered};
     }
     return answered(socket, heard.byte, message);
 }
@@ -177,6 +154,7 @@ QString HandOverSender::refusal(const Reply& heard) const
                               "Quit the other %1, then open %1 again.");
         break;
     case Reply::Taken:
+    case Reply::Unanswered:
     case Reply::Unreachable:
         if (const QString blocker = m_folder.isOpen() ? HandOverSocket::blocker(m_folder, socketName(m_name))
                                                       : QString();
@@ -205,6 +183,13 @@ QString HandOverSender::refusedText(HandOverMessage::Refusal why) const
     if (why == Refusal::Busy) {
         return QStringLiteral("%1 is already running but was busy with more starts than it reads at once, so this "
                               "start's items were refused and nothing was passed. Open %1 again in a moment.")
+            .arg(m_name);
+    }
+    if (why == Refusal::Unidentified) {
+        return QStringLiteral("%1 is already running but cannot identify this start, because this start was opened "
+                              "in another sandbox or PID namespace than the running %1, so nothing was passed. Open "
+                              "%1 from the same desktop session as the running one, or quit the running %1 first, "
+                              "then open %1 again.")
             .arg(m_name);
     }
     if (why == Refusal::NoSpace && !folder.isEmpty()) {

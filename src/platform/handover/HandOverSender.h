@@ -14,9 +14,11 @@ class PrivateFolder;
 // The second start's end of the hand-over: it sends its items to the running instance
 // at the socket named name, and hears what became of them. The message is sent once:
 // only an instance that never read it whole, or answered that it cannot take it yet,
-// is sent it again by the caller. Taken when the instance says so, or when it read the
-// message to its end and closed without a word as the version before the answer did
-// and lives on. A start whose time runs out shuts its receiving side, after which no
+// is sent it again by the caller. Taken when the instance says so. Unanswered when it
+// read the message to its end and closed without a word: the version before the
+// answer does so having taken the items, an instance killed before it could answer
+// does so having taken nothing; the caller tells which by whether the instance lives
+// on. A start whose time runs out shuts its receiving side, after which no
 // answer can be sent to it: an answer already sent is still heard, and the instance
 // drops the items of one it could not send, so the two agree whichever comes first.
 class HandOverSender {
@@ -25,7 +27,7 @@ public:
     HandOverSender(const QString& name, const PrivateFolder& folder, HandOverRecords* records);
 
     struct Reply {
-        enum Kind { Taken, NotYet, Quitting, Refused, NoAnswer, Unreachable } kind;
+        enum Kind { Taken, NotYet, Quitting, Refused, NoAnswer, Unanswered, Unreachable } kind;
         HandOverMessage::Refusal why = HandOverMessage::Refusal::Unknown; // of a refusal
     };
     Reply handOver(const QStringList& paths, const QDeadlineTimer& deadline) const;

@@ -30,12 +30,6 @@ bool addressOf(const QByteArray& path, sockaddr_un& address)
     return true;
 }
 
-bool answers(const PrivateFolder& folder, const QByteArray& name)
-{
-    const Descriptor other(HandOverSocket::connectTo(folder.addressOf(name)));
-    return other.fd() >= 0;
-}
-
 // What is at name, a link as a link; 0 when nothing is.
 mode_t kindAt(const PrivateFolder& folder, const QByteArray& name)
 {
@@ -77,7 +71,7 @@ bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString*
     const QByteArray aside = name + '.' + QByteArray::number(::getpid()) + ".left";
     if (::renameat(folder.fd(), name.constData(), folder.fd(), aside.constData()) != 0)
         return errno == ENOENT;
-    if (mayStandInPlace(kindAt(folder, aside)) && !answers(folder, aside)) {
+    if (mayStandInPlace(kindAt(folder, aside)) && !HandOverSocket::answers(folder, aside)) {
         ::unlinkat(folder.fd(), aside.constData(), 0);
         return true;
     }
@@ -107,6 +101,12 @@ int connectTo(const QByteArray& address)
         || !LocalSocket::isSameUser(socket.fd()))
         return -1;
     return socket.release();
+}
+
+bool answers(const PrivateFolder& folder, const QByteArray& name)
+{
+    const Descriptor other(connectTo(folder.addressOf(name)));
+    return other.fd() >= 0;
 }
 
 Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why)

@@ -16,6 +16,9 @@ namespace HandOverSocket {
 // sends give up after a second; -1 when nobody listens there.
 int connectTo(const QByteArray& address);
 
+// Whether a program of this user answers at the socket named name.
+bool answers(const PrivateFolder& folder, const QByteArray& name);
+
 // A listening socket put in the place named name, or why there is none. The socket is
 // made under a name of this process's own and only then linked into place, and a link
 // never takes a name from another file: a socket that answers there is never replaced.

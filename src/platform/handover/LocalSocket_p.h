@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <cerrno>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +29,10 @@ private:
     int m_fd;
 };
 
+// Only tests set it: every peer's pid then reads as 0, as one in another pid namespace
+// does.
+inline std::atomic<bool> peerPidsHidden = false;
+
 // The other end's process as the kernel saw it connect or listen; uid -1 when unknown.
 inline ucred peerOf(int socket)
 {
@@ -35,6 +40,8 @@ inline ucred peerOf(int socket)
     socklen_t size = sizeof peer;
     if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
         peer.uid = uid_t(-1);
+    if (peerPidsHidden)
+        peer.pid = 0;
     return peer;
 }
 

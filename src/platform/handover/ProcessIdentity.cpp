@@ -3,6 +3,7 @@
 #include "framework/RegularFile.h"
 
 #include <QStringList>
+#include <mutex>
 
 namespace {
 
@@ -10,40 +11,70 @@ constexpr qint64 procFileCap = 4096;
 // The field of /proc/<pid>/stat that holds the start, counted after the name's ")".
 constexpr int startField = 19;
 
-QByteArray procFile(const QByteArray& path)
+struct ProcFile {
+    std::optional<QByteArray> bytes;
+    bool missing = false;
+    QString why;
+};
+
+ProcFile procFile(const QString& path)
 {
-    return RegularFile::read(QString::fromLatin1(path), procFileCap, RegularFile::Links::Follow).value_or(QByteArray());
+    RegularFile file(path, RegularFile::Links::Follow);
+    ProcFile read{file.readAll(procFileCap), file.isMissing(), {}};
+    if (!read.bytes)
+        read.why = file.lastError();
+    return read;
 }
 
-// The boot this system runs in, the same for every process until the next boot.
-QString bootId()
+// The boot this system runs in, the same for every process until the next boot. Kept
+// once read: a read that failed (no descriptor left) is tried again next time.
+QString bootId(QString* why)
 {
-    static const QString id = QString::fromLatin1(procFile("/proc/sys/kernel/random/boot_id").trimmed()).remove(u'-');
+    static std::mutex guard;
+    static QString id;
+    const std::lock_guard lock(guard);
+    if (id.isEmpty()) {
+        const ProcFile read = procFile(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+        id = QString::fromLatin1(read.bytes.value_or(QByteArray()).trimmed()).remove(u'-');
+        if (id.isEmpty())
+            *why = read.bytes ? QStringLiteral("/proc/sys/kernel/random/boot_id is empty") : read.why;
+    }
     return id;
 }
 
-// The start of the process, from its stat line; "" when there is none. The name in
-// parentheses may hold blanks and parentheses itself: the fields follow its last ")".
-QString startOf(qint64 pid)
+// The start of the process, from its stat line: the fields follow the name's last
+// ")", as the name in parentheses may hold blanks and parentheses itself.
+QString startOf(const QByteArray& stat)
 {
-    const QByteArray stat = procFile("/proc/" + QByteArray::number(pid) + "/stat");
     const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return {};
     const QList<QByteArray> fields = stat.mid(nameEnd + 1).simplified().split(' ');
-    return fields.size() > startField ? QString::fromLatin1(fields[startField]) : QString();
+    return nameEnd >= 0 && fields.size() > startField ? QString::fromLatin1(fields[startField]) : QString();
 }
 
 } // namespace
 
 namespace ProcessIdentity {
 
+Reading read(qint64 pid)
+{
+    if (pid <= 0)
+        return {{}, true, QStringLiteral("its pid reads as 0, as a process in another PID namespace does")};
+    const ProcFile stat = procFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.bytes)
+        return {{}, stat.missing, stat.why};
+    const QString start = startOf(*stat.bytes);
+    if (start.isEmpty())
+        return {{}, false, QStringLiteral("/proc/%1/stat holds no start").arg(pid)};
+    QString why;
+    const QString boot = bootId(&why);
+    if (boot.isEmpty())
+        return {{}, false, why};
+    return {QStringLiteral("%1-%2-%3").arg(pid).arg(start, boot), false, {}};
+}
+
 QString of(qint64 pid)
 {
-    const QString start = pid > 0 ? startOf(pid) : QString();
-    if (start.isEmpty() || bootId().isEmpty())
-        return {};
-    return QStringLiteral("%1-%2-%3").arg(pid).arg(start, bootId());
+    return read(pid).identity;
 }
 
 bool isRunning(const QString& identity)

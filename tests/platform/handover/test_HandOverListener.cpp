@@ -1,10 +1,12 @@
 // The running instance's end of the hand-over, driven by plain sockets on this
 // process's threads: every connection it read is answered, none delays another, and
 // a refusal says why.
+#include "RecordedWarnings.h"
 #include "framework/FileCalls.h"
 #include "platform/handover/HandOverListener.h"
 #include "platform/handover/HandOverMessage.h"
 #include "platform/handover/HandOverRecords.h"
+#include "platform/handover/LocalSocket_p.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -258,6 +260,58 @@ TEST_F(HandOverListenerTest, ARefusalSaysWhy)
         EXPECT_TRUE(taken().isEmpty());
         EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
     }
+}
+
+// A sender whose identity cannot be read is refused, and the log says why as the
+// system does: one out of sight (its pid read as 0, as from another pid namespace) is
+// told the instance cannot identify it; when the instance has no descriptor left to
+// read it, the refusal and the log are the instance's own failure.
+TEST_F(HandOverListenerTest, ASenderThatCannotBeIdentifiedIsRefusedWithTheReason)
+{
+    const struct {
+        const char* what;
+        bool pidsHidden;
+        bool noDescriptorLeft; // from the moment the connection is accepted
+        Refusal why;
+        QString logged;
+    } cases[] = {
+        {"its pid read as 0", true, false, Refusal::Unidentified, "another PID namespace"},
+        {"no descriptor left to read it", false, true, Refusal::NotKept, qt_error_string(EMFILE)},
+    };
+    rlimit usual{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+    qInstallMessageHandler(recordWarning);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        warnings.clear();
+        LocalSocket::peerPidsHidden = c.pidsHidden;
+        const auto listener = listen();
+        // The one descriptor left below the limit goes to the accepted connection.
+        const Client start(socketPath(), [&c, usual] {
+            if (!c.noDescriptorLeft)
+                return;
+            const int accepted = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            const int beyond = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::close(accepted);
+            ::close(beyond);
+            rlimit one = usual;
+            one.rlim_cur = rlim_t(beyond);
+            ::setrlimit(RLIMIT_NOFILE, &one);
+        });
+        const QByteArray answer = start.handOver(HandOverMessage::write({"/Pictures/Trip"}));
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+        LocalSocket::peerPidsHidden = false;
+
+        EXPECT_EQ(answer, HandOverMessage::refusalBytes(c.why));
+        // Beside it, the listener may say it could not accept more connections then.
+        const QStringList refused = warnings.filter("items handed over were refused");
+        ASSERT_EQ(refused.size(), 1) << warnings.join('\n').toStdString();
+        EXPECT_TRUE(refused[0].contains(c.logged)) << refused[0].toStdString();
+        EXPECT_FALSE(refused[0].contains("cannot be read")) << refused[0].toStdString();
+        EXPECT_TRUE(taken().isEmpty());
+        EXPECT_TRUE(records().isEmpty()) << records().join(' ').toStdString();
+    }
+    qInstallMessageHandler(nullptr);
 }
 
 // Beyond the most connections it reads at once, the listener lets the oldest go to

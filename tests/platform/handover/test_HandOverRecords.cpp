@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ TEST(HandOverRecords, ARecordCountsOnceItIsPromisedByEitherEnd)
         QTemporaryDir folder;
         HandOverRecords records(folder.path() + "/records");
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
-        const std::optional<QString> pending = records.keep(message, ::getpid());
+        const std::optional<QString> pending = records.keep(message, ProcessIdentity::of(::getpid()));
         ASSERT_TRUE(pending);
         EXPECT_TRUE(records.waiting().isEmpty()) << "nothing counts before it is promised";
         if (c.bySender) {
@@ -128,7 +129,7 @@ TEST(HandOverRecords, AStartPromisesItsRecordOfTheInstanceThatAnswered)
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     left.write(trip);
     left.close();
-    ASSERT_TRUE(records.keep(trip, ::getpid()));
+    ASSERT_TRUE(records.keep(trip, ProcessIdentity::of(::getpid())));
 
     EXPECT_TRUE(records.promiseOwn(trip, ::getpid()));
     EXPECT_EQ(records.waiting().size(), 1);
@@ -141,31 +142,50 @@ TEST(HandOverRecords, AStartPromisesOnlyItsOwnMessage)
     QTemporaryDir folder;
     HandOverRecords records(folder.path());
     const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
-    ASSERT_TRUE(records.keep(trip, ::getppid()));
-    ASSERT_TRUE(records.keep(HandOverMessage::write({"/Pictures/Other"}), ::getpid()));
+    ASSERT_TRUE(records.keep(trip, ProcessIdentity::of(::getppid())));
+    ASSERT_TRUE(records.keep(HandOverMessage::write({"/Pictures/Other"}), ProcessIdentity::of(::getpid())));
     EXPECT_FALSE(records.promiseOwn(trip));
     EXPECT_TRUE(records.waiting().isEmpty());
 }
 
-// A sender that cannot be named (seen from another pid namespace, or gone) has no
-// record kept: one under no name could be dropped by a later instance after the sender
-// was told "taken".
-TEST(HandOverRecords, NoRecordIsKeptForASenderWithoutIdentity)
+// The reading of a process's identity that finds none, with the reason: a process
+// out of sight (no pid, as from another pid namespace, or gone) is told apart from a
+// read that failed, whose reason is the system's. No record is kept for a sender
+// without an identity: one under no name could be dropped by a later instance after
+// the sender was told "taken".
+TEST(HandOverRecords, ASenderWithoutIdentityHasNoRecord)
 {
     const struct {
         const char* what;
         qint64 pid;
+        bool noDescriptorLeft;
+        bool unseen;
+        QString why;
     } cases[] = {
-        {"no pid, as from another pid namespace", 0},
-        {"a process that has ended", endedPid()},
+        {"no pid, as from another pid namespace", 0, false, true, "another PID namespace"},
+        {"a process that has ended", endedPid(), false, true, qt_error_string(ENOENT)},
+        {"no descriptor left to read it", ::getpid(), true, false, qt_error_string(EMFILE)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        rlimit usual{};
+        ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
+        if (c.noDescriptorLeft) {
+            const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+            ::close(lowestFree);
+            rlimit none = usual;
+            none.rlim_cur = rlim_t(lowestFree);
+            ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+        }
+        const ProcessIdentity::Reading sender = ProcessIdentity::read(c.pid);
+        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
+        EXPECT_EQ(sender.identity, QString());
+        EXPECT_EQ(sender.unseen, c.unseen);
+        EXPECT_TRUE(sender.why.contains(c.why)) << sender.why.toStdString();
+
         QTemporaryDir folder;
         HandOverRecords records(folder.path() + "/records");
-        QString why;
-        EXPECT_FALSE(records.keep(HandOverMessage::write({"/Pictures/Trip"}), c.pid, &why));
-        EXPECT_TRUE(why.contains("cannot be told apart")) << why.toStdString();
+        EXPECT_FALSE(records.keep(HandOverMessage::write({"/Pictures/Trip"}), sender.identity));
         EXPECT_TRUE(QDir(records.folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
@@ -176,7 +196,8 @@ TEST(HandOverRecords, ABegunRecordWaitsMarkedUntilRemoved)
 {
     QTemporaryDir folder;
     HandOverRecords records(folder.path());
-    const std::optional<QString> pending = records.keep(HandOverMessage::write({"/A", "/B"}), ::getpid());
+    const std::optional<QString> pending = records.keep(HandOverMessage::write({"/A", "/B"}),
+                                                        ProcessIdentity::of(::getpid()));
     ASSERT_TRUE(pending && records.promise(*pending));
     const QList<HandOverRecords::Record> waiting = records.waiting();
     ASSERT_EQ(waiting.size(), 1);
