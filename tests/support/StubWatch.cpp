@@ -11,6 +11,7 @@ namespace {
 
 constexpr char recordVariable[] = "SHV_STUB_RECORD";
 
+// "SHV_STUB_RECORD=<record>": every process started under this test process inherits it.
 QByteArray& entry()
 {
     static QByteArray entry;
