@@ -15,10 +15,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_temporary.isValid());
+        m_hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
         m_oldTemporary = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
     }
-    void TearDown() override { qputenv("TMPDIR", m_oldTemporary); }
+    void TearDown() override { m_hadTemporary ? qputenv("TMPDIR", m_oldTemporary) : qunsetenv("TMPDIR"); }
 
     static CommandResult run(const char* program, const QStringList& arguments)
     {
@@ -31,6 +32,7 @@ protected:
 
 private:
     QTemporaryDir m_temporary;
+    bool m_hadTemporary = false;
     QByteArray m_oldTemporary;
 };
 
