@@ -7,6 +7,7 @@
 // refreshes each way made, and a line per target.
 //
 //   add_bench [RUNS]
+#include "BenchArguments.h"
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
@@ -85,10 +86,10 @@ void printRow(const char* name, const Times& t)
 
 int main(int argc, char** argv)
 {
+    const int runs = BenchArguments(argc, argv, "[RUNS]    (7 runs by default)", 1).count(0, "RUNS", 7);
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
     runOffscreenIn(home);
     class App app(argc, argv);
-    const int runs = argc > 1 ? QString(argv[1]).toInt() : 7;
 
     App()->prefsFolder = FolderItem(home.path() + "/Library/Preferences/Shelvana");
     App()->ListFolder = App()->prefsFolder.child("SVList");

@@ -10,6 +10,7 @@
 //   albumdata_bench FILE...         compare on existing files
 //   albumdata_bench --generate FILE IMAGES
 #include "AlbumDataGenerator.h"
+#include "BenchArguments.h"
 #include "BestOf.h"
 
 #include "Median.h"
@@ -316,20 +317,28 @@ void compareAll(const std::string& self, const QStringList& paths)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, "[FILE...]  |  --generate FILE IMAGES", -1);
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() == 3 && args[1] == "--child-shelvana")
-        return childShelvana(args[2]);
-    if (args.size() == 3 && args[1] == "--child-libplist")
-        return childLibplist(args[2]);
-    if (args.size() == 3 && args[1] == "--child-floor")
-        return childFloor(args[2]);
-    if (args.size() == 4 && args[1] == "--generate")
-        return writeAlbumData(args[2], {args[3].toInt(), 500, 200}) ? 0 : 1;
+    const QStringList& args = arguments.all();
+    if (args.size() == 2 && args[0] == "--child-shelvana")
+        return childShelvana(args[1]);
+    if (args.size() == 2 && args[0] == "--child-libplist")
+        return childLibplist(args[1]);
+    if (args.size() == 2 && args[0] == "--child-floor")
+        return childFloor(args[1]);
+    if (!args.isEmpty() && args[0] == "--generate") {
+        if (args.size() != 3)
+            arguments.refuse(QStringLiteral("--generate takes FILE and IMAGES"));
+        return writeAlbumData(args[1], {arguments.count(2, "IMAGES", 0), 500, 200}) ? 0 : 1;
+    }
 
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
-    if (args.size() > 1) {
-        compareAll(self, args.mid(1));
+    if (!args.isEmpty()) {
+        for (const QString& file : args) {
+            if (!QFileInfo(file).isFile())
+                arguments.refuse(QStringLiteral("\"%1\" is not a file").arg(file));
+        }
+        compareAll(self, args);
         return 0;
     }
     QTemporaryDir dir;

@@ -6,6 +6,7 @@
 //
 //   drawer_bench [IMAGES [FILES]]     defaults: 100000 images (about 60 MB), 50000 files
 #include "AlbumDataGenerator.h"
+#include "BenchArguments.h"
 #include "Median.h"
 
 #include "core/App.h"
@@ -69,10 +70,11 @@ double seconds(const QElapsedTimer& timer)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, "[IMAGES [FILES]]    (100000 images, 50000 files by default)", 2);
+    const int images = arguments.count(0, "IMAGES", 100000);
+    const int files = arguments.count(1, "FILES", 50000);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     class App app(argc, argv);
-    const int images = argc > 1 ? atoi(argv[1]) : 100000;
-    const int files = argc > 2 ? atoi(argv[2]) : 50000;
     QTemporaryDir dir;
     const QString library = dir.path() + "/Library";
     QDir().mkpath(library);

@@ -7,6 +7,7 @@
 // CPU time, where an opening's time goes, and a line per target.
 //
 //   menu_bench [LIBRARIES]
+#include "BenchArguments.h"
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
@@ -106,11 +107,12 @@ void printTarget(const char* what, double value, const char* unit, double target
 
 int main(int argc, char** argv)
 {
+    const int libraries =
+        BenchArguments(argc, argv, "[LIBRARIES]    (200 libraries by default)", 1).count(0, "LIBRARIES", 200);
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
     runOffscreenIn(home);
     class App app(argc, argv);
     Bundle::setOwnBundle(QStringLiteral(SHV_MENU_BUNDLE)); // its pictures
-    const int libraries = argc > 1 ? QString(argv[1]).toInt() : 200;
 
     const QString listFolder = home.path() + "/Library/Preferences/Shelvana/SVList";
     QDir().mkpath(listFolder);

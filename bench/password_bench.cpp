@@ -3,6 +3,8 @@
 // the ratios between them; then unlocking every library that shares a password
 // over 100 protected rows (half of them sharing it), the first time in a run (every
 // hashed record checked) and again (the fingerprints of this run known).
+#include "BenchArguments.h"
+
 #include "locking/PasswordMatching.h"
 #include "locking/PasswordRecord.h"
 
@@ -45,6 +47,7 @@ QString version1(const QString& password, int layers)
 
 int main(int argc, char** argv)
 {
+    BenchArguments(argc, argv, "", 0);
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0)
         return 1;

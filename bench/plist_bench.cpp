@@ -3,6 +3,7 @@
 // in one run, and prints each time and its ratio to ours (best of three runs).
 //
 //   plist_bench [MEGABYTES]     default 10
+#include "BenchArguments.h"
 #include "BestOf.h"
 #include "formats/BinaryPlist.h"
 
@@ -113,8 +114,8 @@ void row(const char* name, const Figures& f, const Figures& base)
 
 int main(int argc, char** argv)
 {
+    const qint64 megabytes = BenchArguments(argc, argv, "[MEGABYTES]    (10 by default)", 1).count(0, "MEGABYTES", 10);
     QCoreApplication app(argc, argv);
-    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10;
     const QVariantMap domain = makeDomain(megabytes * 1024 * 1024);
     QByteArray bytes;
     const Figures our = ours(domain, bytes);

@@ -7,6 +7,7 @@
 // positions the list's generator stores).
 //
 //   quit_bench [RUNS] [ENTRIES]
+#include "BenchArguments.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "SecondRunPrefs.h"
@@ -84,12 +85,13 @@ void printMedians(const ListHome& home)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, "[RUNS] [ENTRIES]    (15 runs, 5000 entries by default)", 2);
+    const int runs = arguments.count(0, "RUNS", 15);
+    const int entries = arguments.count(1, "ENTRIES", 5000);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();
     class App app(argc, argv);
     connectQuitSequence(app);
-    const int runs = argc > 1 ? QString(argv[1]).toInt() : 15;
-    const int entries = argc > 2 ? QString(argv[2]).toInt() : 5000;
 
     ListHome few{.entries = 3};
     ListHome many{.entries = entries};

@@ -8,6 +8,7 @@
 // by name, as at a first start. The made files are first left to settle.
 //
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
+#include "BenchArguments.h"
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
@@ -123,15 +124,17 @@ void printRow(const char* what, const Series& series, int rows)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, "[RUNS [LIBRARIES...]]    (15 runs; lists of 100, 500, 2000 and 10000)",
+                                   -1);
+    const int runs = arguments.count(0, "RUNS", defaultRuns);
+    std::vector<int> sizes;
+    for (int i = 1; i < arguments.size(); ++i)
+        sizes.push_back(arguments.count(i, "LIBRARIES", 0));
+    if (sizes.empty())
+        sizes = defaultSizes;
     QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
     runOffscreenIn(home);
     class App app(argc, argv);
-    const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : defaultRuns;
-    std::vector<int> sizes;
-    for (int i = 2; i < argc; ++i)
-        sizes.push_back(QString(argv[i]).toInt());
-    if (sizes.empty())
-        sizes = defaultSizes;
 
     App()->prefsFolder = FolderItem(home.path() + "/Library/Preferences/Shelvana");
     const int largest = *std::max_element(sizes.begin(), sizes.end());

@@ -7,6 +7,7 @@
 // and the longest stall of the main event loop meanwhile.
 //
 //   search_bench [FOLDERS [ENTRIES]]   (offscreen; 200000 folders, 300 entries unless given)
+#include "BenchArguments.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 
@@ -141,13 +142,14 @@ WindowRun windowRun(class LibSearchWindow* window)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, "[FOLDERS [ENTRIES]]    (200000 folders, 300 entries by default)", 2);
+    const int folders = arguments.count(0, "FOLDERS", 200000);
+    const int entries = arguments.count(1, "ENTRIES", 300);
     QTemporaryDir dir(QDir::tempPath() + "/shvbench-XXXXXX");
     qputenv("HOME", QFile::encodeName(dir.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();
     class App app(argc, argv);
-    const int folders = argc > 1 ? QString(argv[1]).toInt() : 200000;
-    const int entries = argc > 2 ? QString(argv[2]).toInt() : 300;
     App()->prefsFolder = FolderItem(dir.path() + "/Library/Preferences/Shelvana");
     App()->ListFolder = App()->prefsFolder.child("SVList");
     QDir().mkpath(App()->ListFolder.posixPath());

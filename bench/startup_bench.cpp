@@ -13,6 +13,7 @@
 // xvfb-run: QT_QPA_PLATFORM=xcb).
 //
 //   startup_bench [RUNS]
+#include "BenchArguments.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "SecondRunPrefs.h"
@@ -110,6 +111,7 @@ struct Series {
 
 int main(int argc, char** argv)
 {
+    const int runs = BenchArguments(argc, argv, "[RUNS]    (11 runs by default)", 1).count(0, "RUNS", 11);
     QTemporaryDir root(QDir::tempPath() + "/shvstartup-XXXXXX");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
@@ -117,7 +119,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();
     class App app(argc, argv);
-    const int runs = argc > 1 ? std::max(QString(argv[1]).toInt(), 1) : 11;
 
     const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
     if (!writeLibraries(librariesHome, largest)) {

@@ -115,6 +115,9 @@ QList<qint64> processIds(DIR* proc)
     return pids;
 }
 
+// The table the questions are answered from, when a test has narrowed it.
+std::function<bool(qint64)> tableFilter;
+
 // The outermost snapshot living now, if any.
 std::atomic<Snapshot*> living = nullptr;
 // How many times the program started or stopped a process, or an event loop woke
@@ -153,7 +156,7 @@ QList<RunningProcess> readProcesses()
         if (!ownedBy(process, user))
             continue;
         const QString bundle = bundleOfProcess(process);
-        if (bundle.isEmpty())
+        if (bundle.isEmpty() || (tableFilter && !tableFilter(pid)))
             continue;
         if (!creators.contains(bundle))
             creators.insert(bundle, Bundle::creatorCode(bundle));
@@ -260,6 +263,11 @@ QList<RunningProcess> processesOfBundle(const QString& bundle)
 QList<RunningProcess> processesNamed(const QString& name)
 {
     return filtered([](const RunningProcess& p, const QString& n) { return p.name == n; }, name);
+}
+
+void setTableFilter(std::function<bool(qint64 pid)> belongs)
+{
+    tableFilter = std::move(belongs);
 }
 
 bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs)

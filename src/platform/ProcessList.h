@@ -31,6 +31,11 @@ QList<RunningProcess> processesNamed(const QString& name); // letter case counts
 bool isRunning(const QString& code);
 bool isBundleRunning(const QString& bundle);
 
+// Which of the user's processes the answers hold: every one, unless a test gives the
+// layer a table of its own (`belongs` answers whether the process with this id is in
+// it). Set before the first question; it is called on whichever thread reads /proc.
+void setTableFilter(std::function<bool(qint64 pid)> belongs);
+
 // How fresh the answers are. Each question reads /proc, except while a Snapshot
 // lives on the asking thread: then the questions share the snapshot's one reading.
 // Every kept reading (a snapshot's, a Look's) is void from the moment the program

@@ -210,8 +210,14 @@ TEST_F(CommandsWindowTest, LockButtonRefusals)
     MainModule::ResetDefault = false;
 }
 
+// With a stand-in iPhoto of the machine's running: only an iPhoto of the test's own
+// turns the face yellow.
 TEST_F(CommandsWindowTest, LaunchButtonColoursAndIcons)
 {
+    const QString iPhoto = makeStubBundle(home() + QStringLiteral("/Applications"),
+                                          {QStringLiteral("iPhoto"), QStringLiteral("iPho"), "com.apple.iPhoto"});
+    const ForeignStub standIn(iPhoto);
+    ASSERT_TRUE(waitUntil([&standIn] { return standIn.isRunning(); }));
     open({});
     addRows({QStringLiteral("Trip"), QStringLiteral("Empty")});
     ListBox3* list = window->LibraryList();
@@ -247,6 +253,14 @@ TEST_F(CommandsWindowTest, LaunchButtonColoursAndIcons)
                  QStringLiteral("launch-%1")
                      .arg(QString::fromLatin1(c.what).replace(QRegularExpression("[^a-zA-Z]+"), "-")));
     }
+    list->setListIndex(0);
+    MainModule::ColorFeedback = true;
+    KeyState::setFake(Qt::NoModifier);
+    ASSERT_TRUE(startStub(iPhoto, {}));
+    window->setLaunchButtonAppearance();
+    EXPECT_EQ(window->SelectMB()->upPic, YellowGoButton()) << "the test's own iPhoto runs";
+    killStubs(iPhoto);
+    EXPECT_TRUE(standIn.isRunning()) << "the stand-in is not the test's to end";
     // iMovie HD gets its own pictures.
     MainModule::iMovieCreatorCode = QStringLiteral("Hway");
     App()->initLaunchButtonPics();

@@ -24,6 +24,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cerrno>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,15 +79,20 @@ protected:
         answerQuestion(OK);
     }
 
-    // Answers the question the press may ask with `button`, and keeps its text.
+    // Answers the question the press may ask with `button`, and keeps its text. An answer
+    // still waiting from an earlier press that asked nothing is dropped: it would
+    // otherwise answer this press's question first.
     void answerQuestion(int button)
     {
-        QTimer::singleShot(0, [this, button] {
+        m_answer = std::make_unique<QTimer>();
+        m_answer->setSingleShot(true);
+        QObject::connect(m_answer.get(), &QTimer::timeout, [this, button] {
             if (auto* dialog = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget())) {
                 question = dialog->WarningMsgST->toPlainText();
                 dialog->PB[size_t(button)]->click();
             }
         });
+        m_answer->start(0);
     }
 
     QString iPhoto;
@@ -96,6 +102,7 @@ protected:
 
 private:
     std::function<void()> m_oldBeep;
+    std::unique_ptr<QTimer> m_answer;
 };
 
 TEST_F(LaunchPresses, ScenariosAgainstRealDomainFiles)

@@ -3,6 +3,7 @@
 // in them draws its text so that it reads on what it is drawn on. The focus ring is seen
 // on every kind of control in both palettes.
 #include "DarkPalette.h"
+#include "WaitUntil.h"
 #include "core/DataDumpWindow.h"
 #include "core/WarningDlg.h"
 #include "framework/GroundColour.h"
@@ -170,7 +171,7 @@ TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
         byDefault->setDefault(true);
         window.show();
         QApplication::setActiveWindow(&window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(waitUntilActive(&window));
 
         const auto focusedAndPlain = [elsewhere](QWidget* control) {
             elsewhere->setFocus(Qt::TabFocusReason);
@@ -182,9 +183,9 @@ TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
             elsewhere->setFocus(Qt::TabFocusReason);
             const QImage plain = bar->grab().toImage();
             QTest::keyClick(elsewhere, Qt::Key_F, Qt::AltModifier);
-            EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+            EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
             QTest::keyClick(menu, Qt::Key_Escape);
-            EXPECT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+            EXPECT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
             EXPECT_TRUE(bar->hasFocus());
             const QImage focused = bar->grab().toImage();
             QTest::keyClick(bar, Qt::Key_Escape);

@@ -1,5 +1,6 @@
 // The application's menu enabling: the Window menu follows the main window and the
 // window in front; Preferences only while the main window shows.
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/Menu.h"
 #include "mainwindow/ListWindow.h"
@@ -15,7 +16,7 @@ void showInFront(QWidget* window)
 {
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntilActive(window));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // rules, copying from the message, the link line, the main window's title while the
 // dialog is active, fitting to the message, the shared instance, and the style's
 // pictures of the buttons reused from one dialog to the next.
+#include "WaitUntil.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
@@ -39,7 +40,7 @@ protected:
     {
         dlg->show();
         dlg->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        ASSERT_TRUE(waitUntilActive(dlg.get()));
     }
 
     QStringList captions() const
@@ -337,7 +338,7 @@ TEST_F(WarningDlgTest, MainWindowShowsTheDialogTitleWhileActive)
     untouched->setControls("OK");
     untouched->show();
     untouched->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(untouched.get()));
+    ASSERT_TRUE(waitUntilActive(untouched.get()));
     EXPECT_EQ(ListWindow()->windowTitle(), "Kept");
     untouched->hide();
     EXPECT_EQ(ListWindow()->windowTitle(), "Kept");

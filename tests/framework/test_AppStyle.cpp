@@ -1,3 +1,4 @@
+#include "WaitUntil.h"
 #include "framework/AppStyle.h"
 #include "framework/KeyboardAccess.h"
 
@@ -161,14 +162,14 @@ TEST_F(AppStyleTest, TheMenuBarShowsTheTitleThatHoldsTheKeyboard)
     layout->addWidget(field);
     main.show();
     QApplication::setActiveWindow(&main);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ASSERT_TRUE(waitUntilActive(&main));
     field->setFocus();
     const QImage idle = bar->grab().toImage();
 
     QTest::keyClick(field, Qt::Key_F, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+    ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
     QTest::keyClick(menu, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([menu] { return !menu->isVisible(); }));
+    ASSERT_TRUE(waitUntil([menu] { return !menu->isVisible(); }));
     ASSERT_TRUE(bar->hasFocus()) << "the bar keeps the keyboard after Escape";
     EXPECT_NE(bar->grab().toImage(), idle) << "the title holding the keyboard is shown";
 

@@ -1,11 +1,14 @@
 // File names of any bytes, held as text and shown escaped.
 #include "TestHome.h"
+#include "WaitUntil.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 
 #include <QUrl>
 
+#include <algorithm>
 #include <functional>
 
 #include <fcntl.h>
@@ -100,6 +103,14 @@ TEST_F(FileNameTest, ItemsTellWhatEachItemIsAsAStatOfItsOwnWould)
     EXPECT_TRUE(FileCalls::items(folder + "/none").isEmpty());
 }
 
+namespace {
+// Whether the file's last change lies far enough back that a listing of it may be kept.
+bool settled(const QString& path)
+{
+    return FileStamp::of(path).isSettled(FileStamp::clockNs());
+}
+} // namespace
+
 // A folder listed once its last change is some seconds old may be answered from
 // that listing, one begun ahead on a thread as one made at once; every change after
 // it, to any of its names, is still seen.
@@ -141,7 +152,11 @@ TEST_F(FileNameTest, ItemsSeeEveryChangeAfterAListingOfASettledFolder)
         listedFirst << makeFolder(c.what);
         listedAhead << makeFolder(QString(c.what) + " ahead");
     }
-    ::sleep(4); // the folders settle: a listing of one may now be kept
+    // The folders settle: a listing of one may now be kept.
+    ASSERT_TRUE(waitQuietlyUntil([&] {
+        return std::all_of(listedFirst.begin(), listedFirst.end(), &settled)
+            && std::all_of(listedAhead.begin(), listedAhead.end(), &settled);
+    }));
     for (qsizetype i = 0; i < qsizetype(std::size(cases)); ++i) {
         EXPECT_EQ(namesIn(listedFirst[i]), QStringList({"a", "b"})) << cases[i].what;
         cases[i].change(listedFirst[i]);

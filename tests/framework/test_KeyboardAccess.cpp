@@ -6,6 +6,7 @@
 // presses the default button; Escape presses the cancel button wherever the focus is.
 #include "../prefs/PrefsFixture.h"
 #include "QtPrinters.h"
+#include "WaitUntil.h"
 
 #include "companions/launcher/PasswordWindow.h"
 #include "companions/menu/MenuAboutWindow.h"
@@ -585,7 +586,7 @@ TEST_F(KeyboardAccessTest, AButtonThatDisablesOrHidesItselfLeavesTheKeysToTheDef
         EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(c.focusAfter));
         press(c.key);
         EXPECT_EQ(c.state(), c.afterKey);
-        ASSERT_TRUE(QTest::qWaitFor([search] { return !search->isSearching(); }, 10000));
+        ASSERT_TRUE(waitUntil([search] { return !search->isSearching(); }));
         if (App()->verShell && App()->verShell->isRunning()) {
             App()->verShell->kill();
             showVersionCheckRunning(false);
@@ -630,7 +631,7 @@ TEST_F(KeyboardAccessTest, ACancelThatKeepsAutoDefaultNeverTakesTheDefault)
         showActive(&window);
         focusOn(reset);
         way.takeAway(reset);
-        EXPECT_TRUE(QTest::qWaitFor([ok] { return ok->hasFocus(); }, 5000))
+        EXPECT_TRUE(waitUntil([ok] { return ok->hasFocus(); }))
             << "the focus is on " << nameOf(QApplication::focusWidget()).toStdString();
         EXPECT_FALSE(cancel->isDefault());
         press(Qt::Key_Return);

@@ -76,7 +76,7 @@ protected:
         window->setMenuBar(bar->createMenuBar(window.get()));
         window->show();
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        EXPECT_TRUE(waitUntilActive(window.get()));
         return window;
     }
 

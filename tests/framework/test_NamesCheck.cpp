@@ -82,13 +82,23 @@ TEST_F(NamesCheck, OnlyTheFormsFileNameAllowsPass)
         {"a declaration", "class QTemporaryFile;", true},
         {"a comment", "// never QFile or QFileInfo on a stored name", true},
     };
-    for (const Case& c : cases) {
-        write("src/core/Sample.cpp", "void sample()\n{\n" + c.line + "\n}\n");
-        const CommandResult result = check();
-        EXPECT_EQ(result.exitCode, c.allowed ? 0 : 1) << c.name << "\n" << qPrintable(result.output + result.errors);
-        if (!c.allowed) {
-            EXPECT_TRUE(result.output.contains("src/core/Sample.cpp:3:")) << c.name;
+    // Each case is a file of its own, so that one run of the check judges them all: first the
+    // allowed ones alone, which must pass, then with the others, each of which must be named.
+    const auto fileOf = [](size_t index) { return QStringLiteral("src/core/Sample%1.cpp").arg(index); };
+    const auto writeCases = [&](bool allowed) {
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (cases[i].allowed == allowed)
+                write(fileOf(i), "void sample()\n{\n" + cases[i].line + "\n}\n");
         }
+    };
+    writeCases(true);
+    const CommandResult allowedOnly = check();
+    EXPECT_EQ(allowedOnly.exitCode, 0) << qPrintable(allowedOnly.output + allowedOnly.errors);
+    writeCases(false);
+    const CommandResult all = check();
+    EXPECT_EQ(all.exitCode, 1) << qPrintable(all.output + all.errors);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(all.output.contains(fileOf(i) + ":3:"), !cases[i].allowed) << cases[i].name;
     }
 }
 

@@ -2,12 +2,11 @@
 // folder names hold: each entry is read back and launched by GLib's desktop-entry
 // loader (`gio launch`), a reader independent of the one who wrote it.
 #include "Command.h"
+#include "WaitUntil.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,17 +26,10 @@ bool writeRecorder(const QString& path, const QString& record)
 
 QStringList waitForRecord(const QString& path)
 {
-    const QDeadlineTimer deadline(10000);
     QFile record(path);
-    while (!deadline.hasExpired()) {
-        if (record.open(QIODevice::ReadOnly)) {
-            const QString text = QString::fromUtf8(record.readAll());
-            record.close();
-            return text.chopped(1).split(QChar(0));
-        }
-        QThread::msleep(20);
-    }
-    return {};
+    if (!waitQuietlyUntil([&record] { return record.open(QIODevice::ReadOnly); }))
+        return {};
+    return QString::fromUtf8(record.readAll()).chopped(1).split(QChar(0));
 }
 
 TEST(DesktopEntryExec, StartsTheProgramWhateverItsFolderIsCalled)

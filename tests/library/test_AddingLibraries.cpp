@@ -473,7 +473,7 @@ TEST_F(AddingLibraries, AHandOverLeavesTheKeysWithAnOpenSheet)
     refresh("Trip");
     window->show();
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntilActive(window));
     MainModule::ConfirmDelete = true;
     bool sheetHadTheKeys = false;
     bool keysStayed = false;
@@ -482,10 +482,10 @@ TEST_F(AddingLibraries, AHandOverLeavesTheKeysWithAnOpenSheet)
         QWidget* sheet = qobject_cast<class WarningDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(sheet, nullptr);
         const auto keysWithTheSheet = [sheet] { return QGuiApplication::focusWindow() == sheet->windowHandle(); };
-        sheetHadTheKeys = QTest::qWaitFor(keysWithTheSheet);
+        sheetHadTheKeys = waitUntil(keysWithTheSheet);
         HandedOver::take({handed});
         // Any activation the hand-over asked for reaches the window system first.
-        keysStayed = !QTest::qWaitFor([&] { return !keysWithTheSheet(); }, 2000);
+        keysStayed = holdsFor(2000, keysWithTheSheet);
         rowsUnderTheSheet = cells(0);
         if (keysStayed)
             QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);

@@ -34,7 +34,7 @@ protected:
         window->setMenuBar(Menu()->createMenuBar(window));
         window->show();
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitUntilActive(window));
         list = window->LibraryList();
     }
     void TearDown() override
@@ -53,7 +53,7 @@ protected:
     }
     // Lets the event loop run a while before checking that something did not happen:
     // there is no condition to wait for then.
-    static void letTheEventLoopRun() { QTest::qWait(100); }
+    static void letTheEventLoopRun() { letEventsRunFor(100); }
     QStringList sortedNames() const
     {
         QStringList names = cells(0);
@@ -113,9 +113,9 @@ TEST_F(EditInPlace, TheEditOutlivesActivationsAndRefreshes)
          [&] {
              elsewhere.show();
              elsewhere.activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+             EXPECT_TRUE(waitUntilActive(&elsewhere));
              window->activateWindow();
-             EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+             EXPECT_TRUE(waitUntilActive(window));
          },
          {"Alpha", "Trip"}},
         {"a refresh of the list", [this] { window->RefreshList("Alpha", false, true); }, {"Alpha", "Later", "Trip"}},

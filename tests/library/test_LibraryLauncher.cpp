@@ -144,7 +144,7 @@ TEST_F(LibraryLauncherTest, TheMenuKeyMakesALauncher)
     window->setMenuBar(Menu()->createMenuBar(window));
     window->show();
     QApplication::setActiveWindow(window);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntilActive(window));
     window->thumbNailMode = false;
     tripRow("");
     window->LibraryList()->setFocus();

@@ -4,6 +4,7 @@
 // the padlock animation on a stopped clock and the menus; and the two questions.
 #include "PasswordFixture.h"
 
+#include "WaitUntil.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
 #include "framework/KeyState.h"
@@ -131,7 +132,7 @@ TEST_F(PasswordSheetsTest, ReturnTabAndEscapeInTheUnlockSheet)
     EXPECT_EQ(dlg->passwordEF->selectedText(), "abc12") << "Return below six characters selects the text";
     EXPECT_TRUE(dlg->isVisible());
     dlg->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_TRUE(waitUntilActive(dlg.get()));
     dlg->passwordEF->setFocus();
     QTest::keyClick(dlg->passwordEF, Qt::Key_Tab);
     EXPECT_TRUE(dlg->PB.at(Cancel)->hasFocus()) << "Tab goes on to the one other enabled control";
@@ -200,7 +201,7 @@ TEST_F(PasswordSheetsTest, AWrongPasswordHoldsTheFieldForASecondButNotCancel)
     dlg->passwordEF->setText("abc123"); // even text put in meanwhile enables nothing
     EXPECT_FALSE(on(dlg->PB.at(Unlock)));
     EXPECT_TRUE(on(dlg->PB.at(Cancel)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg->pausing(); }, 3 * EnterPasswordDlg::wrongAnswerPauseMs));
+    EXPECT_TRUE(waitUntil([&] { return !dlg->pausing(); }));
     EXPECT_TRUE(on(dlg->passwordEF));
     EXPECT_TRUE(on(dlg->PB.at(Unlock))) << "the text in the field counts again";
 
@@ -219,7 +220,7 @@ TEST_F(PasswordSheetsTest, ARetryAfterTheWrongPasswordsPauseNeedsNoClick)
 {
     auto dlg = unlockSheet(false);
     QApplication::setActiveWindow(dlg.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    ASSERT_TRUE(waitUntilActive(dlg.get()));
     dlg->passwordEF->setFocus();
     dlg->result = -1;
     const auto target = [&dlg]() -> QWidget* {
@@ -240,7 +241,7 @@ TEST_F(PasswordSheetsTest, ARetryAfterTheWrongPasswordsPauseNeedsNoClick)
     EXPECT_EQ(dlg->result, -1);
     EXPECT_TRUE(dlg->pausing());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg->pausing(); }, 3 * EnterPasswordDlg::wrongAnswerPauseMs));
+    ASSERT_TRUE(waitUntil([&] { return !dlg->pausing(); }));
     EXPECT_TRUE(dlg->passwordEF->hasFocus()) << "the field has the focus again";
     QTest::keyClicks(target(), "abc123");
     QTest::keyClick(target(), Qt::Key_Return);
@@ -323,7 +324,7 @@ TEST_F(PasswordSheetsTest, NewPasswordKeysAndResults)
     EnterNewPasswordDlg dlg;
     dlg.show();
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(waitUntilActive(&dlg));
     dlg.Event_Activate();
     QTest::keyClicks(dlg.PasswordEF, "abc12");
     QTest::keyClick(dlg.PasswordEF, Qt::Key_Tab);
@@ -396,7 +397,7 @@ TEST_F(PasswordSheetsTest, WhileASheetIsInFrontOnlyClearAndPasteOfItsItemsWork)
     EnterNewPasswordDlg dlg;
     dlg.show();
     dlg.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(waitUntilActive(&dlg));
     Menu()->updateEnabling();
     for (MenuItem* item : {FileAdd(), static_cast<MenuItem*>(FileQuit()), FileRefresh(), PasswordsLockLibrary(),
                            EditCopy(), EditCut(), WindowShelvana()})

@@ -120,7 +120,7 @@ protected:
     {
         showAt({600, 300});
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
+        if (!waitUntilActive(window))
             return nullptr;
         list->setListIndex(row);
         list->EditCell(row, 0);
@@ -496,7 +496,7 @@ TEST_F(ListWindowList, KeysThatTypeNothingLeaveTheSelection)
     addRows({"Family Photos", "Holidays", "Trip 2009"});
     showAt({600, 300});
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(waitUntilActive(window));
     list->setFocus();
     list->setListIndex(2);
     KeyState::setFake(std::nullopt);

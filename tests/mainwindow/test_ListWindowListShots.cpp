@@ -3,6 +3,7 @@
 // a drop. Each picture is checked at a few places and kept under the build folder
 // ("shots") for a person to look at.
 #include "ListWindowFixture.h"
+#include "WaitUntil.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -103,7 +104,7 @@ protected:
         window->thumbResizer()->setValue(rowHeight, true);
         showAt({600, 520});
         window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitUntilActive(window));
         list->setFocus();
         QApplication::processEvents();
     }

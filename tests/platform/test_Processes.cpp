@@ -8,7 +8,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -101,16 +100,6 @@ TEST_F(Processes, ASnapshotAnswersFromOneLookUntilSomethingMayHaveChanged)
     killStubs(other);
 }
 
-namespace {
-// Waits without letting an event loop run (which would make the snapshot look again).
-bool quietlyUntil(const std::function<bool()>& condition)
-{
-    for (int tries = 0; tries < 250 && !condition(); ++tries)
-        QThread::msleep(20);
-    return condition();
-}
-} // namespace
-
 // What the program itself starts or stops through its own paths is what the next
 // answer shows, even inside a snapshot that answered before and with no event loop
 // run between: nobody has to tell the process layer.
@@ -125,13 +114,13 @@ TEST_F(Processes, TheProgramsOwnStartsAndStopsShowInTheNextAnswer)
          [this](qint64) {
              const qsizetype before = stubLaunches(bundle).size();
              ASSERT_TRUE(Bundle::launch(bundle, {}, false));
-             ASSERT_TRUE(quietlyUntil([&] { return stubLaunches(bundle).size() > before; }));
+             ASSERT_TRUE(waitQuietlyUntil([&] { return stubLaunches(bundle).size() > before; }));
          }},
         {"the quit script", true,
          [this](qint64 pid) {
              ASSERT_EQ(SystemScriptRunner().run("ASQuitApp", {code}), QString("true"));
              const QByteArray exe = "/proc/" + QByteArray::number(pid) + "/exe";
-             ASSERT_TRUE(quietlyUntil([&exe] { return ::access(exe.constData(), F_OK) != 0; }));
+             ASSERT_TRUE(waitQuietlyUntil([&exe] { return ::access(exe.constData(), F_OK) != 0; }));
          }},
     };
     for (const auto& c : cases) {
@@ -243,7 +232,7 @@ TEST_F(Processes, WatcherReportsTheEndOfAWatchedApplicationOnce)
     ProcessList::requestQuit(ProcessList::processesOfBundle(bundle));
     ASSERT_TRUE(waitUntil([&] { return ended.size() == 1; }));
     EXPECT_EQ(ended.first().first().toString(), bundle);
-    QTest::qWait(200); // four more looks, in which a second report must not come
+    ASSERT_TRUE(waitForTurns(50, 4)); // four more looks, in which a second report must not come
     EXPECT_EQ(ended.size(), 1);
 }
 

@@ -819,7 +819,8 @@ public:
     QByteArray homeFolder() const { return home() + "/.cache/Shelvana-" + QSysInfo::machineHostName().toUtf8(); }
 
     // The other user makes the shared folder first, open to all, and holds the lock
-    // inside it.
+    // inside it. Both are made before it becomes that user: the temporary folder that
+    // holds them may be closed to others (a TMPDIR of mode 0700).
     bool anotherUserTakesTheSharedFolder()
     {
         const QByteArray folder = shared();
@@ -831,9 +832,11 @@ public:
         if (m_other == 0) {
             ::umask(0);
             int fd = -1;
-            const bool holding = ::setgid(65534) == 0 && ::setuid(65534) == 0 && ::mkdir(folder.constData(), 0777) == 0
+            const bool holding = ::mkdir(folder.constData(), 0777) == 0
+                              && ::chown(folder.constData(), 65534, 65534) == 0
                               && (fd = ::open(lock.constData(), O_RDWR | O_CREAT, 0666)) >= 0
-                              && ::flock(fd, LOCK_EX) == 0;
+                              && ::fchown(fd, 65534, 65534) == 0 && ::flock(fd, LOCK_EX) == 0 && ::setgid(65534) == 0
+                              && ::setuid(65534) == 0;
             (void)!::write(ready[1], holding ? "y" : "n", 1);
             ::pause();
             ::_exit(0);

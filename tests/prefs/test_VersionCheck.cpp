@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
@@ -24,7 +23,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTest>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -84,12 +82,10 @@ protected:
                      {"-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory", home() + "/site", "0"});
         static const QRegularExpression serving("port (\\d+)");
         QString announced;
-        const QDeadlineTimer deadline(60'000); // a loaded machine starts python slowly
-        while (!deadline.hasExpired() && !serving.match(announced).hasMatch()
-               && server.state() != QProcess::NotRunning) {
-            server.waitForReadyRead(100);
+        waitUntil([&] {
             announced += QString::fromUtf8(server.readAllStandardOutput());
-        }
+            return serving.match(announced).hasMatch() || server.state() == QProcess::NotRunning;
+        });
         const QRegularExpressionMatch match = serving.match(announced);
         ASSERT_TRUE(match.hasMatch()) << announced.toStdString();
         pointVersionHostAt(match.captured(1).toInt());
@@ -132,9 +128,9 @@ protected:
             App()->versionCheck(verbose);
         EXPECT_TRUE(sheet->PushButton1->isHidden()) << "the button makes way while the check runs";
         EXPECT_FALSE(AboutWindow()->CheckingST->isHidden());
-        const QDeadlineTimer deadline(30'000); // beyond curl's own limit of 10 s
-        while (!deadline.hasExpired() && (App()->verShell->isRunning() || sheet->PushButton1->isHidden()))
-            QTest::qWait(10);
+        // The bound lies beyond curl's own limit of 10 s.
+        EXPECT_TRUE(waitUntil([this] { return !App()->verShell->isRunning() && !sheet->PushButton1->isHidden(); }))
+            << "the check ends and its button comes back";
         QApplication::processEvents();
         return reported;
     }

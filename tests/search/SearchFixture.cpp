@@ -6,9 +6,7 @@
 #include "mainwindow/ListBox3.h"
 #include "search/LibSearchWindow.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 
@@ -66,10 +64,7 @@ QByteArray SearchFixture::makeRawFolder(const QByteArray& topFolder, const QByte
 
 void SearchFixture::settle(int ms)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    letEventsRunFor(ms);
 }
 
 class LibSearchWindow* SearchFixture::windowWith(const QStringList& locations, const QList<int>& ticked)

@@ -21,7 +21,7 @@ protected:
         windowWith({makeDir("Photos")}, {0});
         window->show();
         QApplication::setActiveWindow(window);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        ASSERT_TRUE(waitUntilActive(window));
     }
     int page() const { return window->TabPanel1->currentIndex(); }
 };

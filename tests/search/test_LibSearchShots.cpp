@@ -3,6 +3,7 @@
 // and kept under the build folder ("shots") for a person to look at.
 #include "DarkPalette.h"
 #include "SearchFixture.h"
+#include "WaitUntil.h"
 #include "mainwindow/ListBox3.h"
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
@@ -31,7 +32,7 @@ protected:
         library->folders = {home() + "/Photos/Trip 2/Library 2"};
         windowWith({home() + "/Photos", home(), "/media/Backup Disk", home() + "/Photos/Trip 1"}, {0, 2, 3});
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(waitUntilExposed(window));
     }
 
     QImage shot(const QString& name, QWidget* widget)
@@ -89,7 +90,7 @@ TEST_F(LibSearchShots, IdleSearchingResultsAndMenu)
     window->SearchListLB->setListIndex(0);
     window->buildContextMenu();
     window->SearchWindowCM->popup(window->mapToGlobal(QPoint(120, 120)));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window->SearchWindowCM));
+    ASSERT_TRUE(waitUntilExposed(window->SearchWindowCM));
     shot("menu", window->SearchWindowCM);
     shot("menu-window", window);
     window->SearchWindowCM->hide();

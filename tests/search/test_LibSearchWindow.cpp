@@ -1,6 +1,7 @@
 // The search window driven through its handlers, with the real find, a recording
 // main list and a recording desktop.
 #include "SearchFixture.h"
+#include "WaitUntil.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
@@ -195,7 +196,7 @@ TEST_F(LibSearchWindowTest, RowsDraggedToANewPlace)
 {
     windowWith({"/a", "/b", "/c", "/d"}, {0});
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(waitUntilExposed(window));
     const auto drag = [](ListBox3* list, int row, int beforeRow) {
         list->setListIndex(row);
         const std::unique_ptr<QMimeData> data = list->rowDragData(row);

@@ -1,15 +1,14 @@
 #include "StubBundles.h"
 
+#include "HeldProcesses.h"
+#include "StubWatch.h"
 #include "platform/Bundle.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QSet>
-#include <QThread>
 #include <algorithm>
-#include <csignal>
 
 namespace {
 
@@ -97,9 +96,7 @@ bool startStubUnseen(const QString& bundle)
     const qsizetype before = stubLaunches(bundle).size();
     if (!QProcess::startDetached(Bundle::executable(bundle), {}))
         return false;
-    for (int tries = 0; tries < 500 && stubLaunches(bundle).size() == before; ++tries)
-        QThread::msleep(20);
-    return stubLaunches(bundle).size() > before;
+    return waitQuietlyUntil([&] { return stubLaunches(bundle).size() > before; });
 }
 
 int stubQuitRequests(const QString& bundle)
@@ -133,26 +130,50 @@ QString seenAtStart(const QString& bundle)
 
 void killStubs(const QString& bundle)
 {
-    // The log names every stub that has begun; one launched a moment ago may not
-    // have written its line yet, but already runs the bundle's program.
-    QSet<qint64> pids;
+    // The log names every stub that has begun, and /proc every process; one launched a
+    // moment ago may not have written its line yet, but already runs the bundle's
+    // program. An id is killed only while it runs that program (or a copy of it since
+    // replaced) under this test.
+    QList<qint64> pids;
     for (const QString& line : logLines(bundle)) {
         if (!line.startsWith(QLatin1String("quit ")))
-            pids.insert(line.section(QLatin1Char('\t'), 0, 0).toLongLong());
+            pids << line.section(QLatin1Char('\t'), 0, 0).toLongLong();
     }
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        pids << pid.toLongLong();
     const QString program = Bundle::executable(bundle);
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!program.isEmpty() && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == program)
-            pids.insert(pid.toLongLong());
-    }
-    QStringList killed;
+    const auto isOurStub = [&program](qint64 pid) {
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        return !program.isEmpty() && (exe == program || exe == program + QStringLiteral(" (deleted)"))
+            && startedUnderThisTest(pid);
+    };
+    HeldProcesses killed;
     for (const qint64 pid : pids) {
-        if (pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0)
-            killed << QStringLiteral("/proc/%1/exe").arg(pid);
+        if (isOurStub(pid))
+            killed.killIf(pid, isOurStub);
     }
-    // Gone only once the process list no longer shows them: a launch right after
-    // would otherwise find the bundle still running and start nothing.
-    waitUntil([&] {
-        return std::none_of(killed.begin(), killed.end(), [](const QString& exe) { return QFile::exists(exe); });
-    });
+    // Gone only once they have ended: a launch right after would otherwise find the
+    // bundle still running and start nothing.
+    waitUntil([&killed] { return killed.allEnded(); });
+}
+
+ForeignStub::ForeignStub(const QString& bundle) : m_bundle(bundle)
+{
+    m_process.setProcessEnvironment(environmentOutsideThisTest());
+    m_process.start(Bundle::executable(bundle), {});
+}
+
+ForeignStub::~ForeignStub()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
+bool ForeignStub::isRunning() const
+{
+    const QString started = QString::number(m_process.processId());
+    const QStringList lines = logLines(m_bundle);
+    return m_process.state() == QProcess::Running && std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+               return line.section(QLatin1Char('\t'), 0, 0) == started;
+           });
 }

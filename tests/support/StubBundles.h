@@ -3,6 +3,7 @@
 #include "WaitUntil.h"
 
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -45,5 +46,23 @@ QString seenAtStart(const QString& bundle);
 // Makes the bundle's stubs lock `file` (mode 0444) when they are asked to quit, as an
 // application that locks its own preferences as it quits.
 void lockAtQuit(const QString& bundle, const QString& file);
-// Kills every stub the bundle has started (test clean-up).
+// Kills every stub of the bundle that this test started (test clean-up).
 void killStubs(const QString& bundle);
+
+// The bundle's stub run as a process of the machine that this test did not start (a
+// stand-in someone runs, another test's stub): the program's process table never
+// shows it, and killStubs leaves it alone. It ends with the object.
+class ForeignStub {
+public:
+    explicit ForeignStub(const QString& bundle);
+    ~ForeignStub();
+    ForeignStub(const ForeignStub&) = delete;
+    ForeignStub& operator=(const ForeignStub&) = delete;
+
+    // Whether it has recorded its start and runs still.
+    bool isRunning() const;
+
+private:
+    QString m_bundle;
+    QProcess m_process;
+};

@@ -1,64 +1,72 @@
 #include "StubWatch.h"
 
-#include <QDeadlineTimer>
+#include "HeldProcesses.h"
+#include "WaitUntil.h"
+#include "platform/ProcessList.h"
+
 #include <QFile>
-#include <QThread>
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr char recordVariable[] = "SHV_STUB_RECORD";
 
-// Whether the process runs with this environment entry: a stub of this test
-// process, not another that took its id since. A process that has ended (a zombie
-// included) shows no environment.
-bool runsWith(qint64 pid, const QByteArray& entry)
+// "SHV_STUB_RECORD=<record>": every process started under this test process inherits it.
+QByteArray& entry()
 {
-    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
-    return environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry);
+    static QByteArray entry;
+    return entry;
 }
 
 class StrayStubCheck : public ::testing::EmptyTestEventListener {
 public:
-    explicit StrayStubCheck(const QString& record)
-        : m_record(record), m_entry(QByteArray(recordVariable) + '=' + QFile::encodeName(record))
-    {
-    }
+    explicit StrayStubCheck(const QString& record) : m_record(record) {}
 
     void OnTestEnd(const ::testing::TestInfo&) override
     {
-        const QList<qint64> strays = runningStubs();
-        for (const qint64 pid : strays)
-            ::kill(pid_t(pid), SIGKILL);
-        const QDeadlineTimer deadline(5000);
-        while (!runningStubs().isEmpty() && !deadline.hasExpired())
-            QThread::msleep(10);
+        HeldProcesses strays;
+        for (const qint64 pid : recorded())
+            strays.killIf(pid, &startedUnderThisTest);
+        waitQuietlyUntil([&strays] { return strays.allEnded(); });
         QFile(m_record).resize(0);
-        EXPECT_TRUE(strays.isEmpty()) << strays.size() << " stub process(es) outlived the test, now ended";
+        EXPECT_EQ(strays.size(), 0) << "stub process(es) outlived the test, now ended";
     }
 
 private:
-    QList<qint64> runningStubs() const
+    QList<qint64> recorded() const
     {
         QFile file(m_record);
-        QList<qint64> running;
+        QList<qint64> pids;
         if (!file.open(QIODevice::ReadOnly))
-            return running;
+            return pids;
         for (const QByteArray& line : file.readAll().split('\n'))
-            if (const qint64 pid = line.toLongLong(); pid > 0 && runsWith(pid, m_entry))
-                running << pid;
-        return running;
+            if (const qint64 pid = line.toLongLong(); pid > 0)
+                pids << pid;
+        return pids;
     }
 
     QString m_record;
-    QByteArray m_entry;
 };
 
 } // namespace
 
+bool startedUnderThisTest(qint64 pid)
+{
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    return environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry());
+}
+
+QProcessEnvironment environmentOutsideThisTest()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QString::fromLatin1(recordVariable));
+    return environment;
+}
+
 void watchStubProcesses(const QString& record)
 {
+    entry() = QByteArray(recordVariable) + '=' + QFile::encodeName(record);
     qputenv(recordVariable, QFile::encodeName(record));
+    ProcessList::setTableFilter(&startedUnderThisTest);
     ::testing::UnitTest::GetInstance()->listeners().Append(new StrayStubCheck(record));
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
 #include <QtCore/qtestsupport_core.h>
+#include <QtWidgets/qtestsupport_widgets.h>
 #include <functional>
 
 // How long a test waits for what arrives later: a timer's tick, a thread's result, a
@@ -14,4 +18,54 @@ inline constexpr int waitBoundMs = 30000;
 inline bool waitUntil(const std::function<bool()>& condition)
 {
     return QTest::qWaitFor(condition, waitBoundMs);
+}
+
+// As waitUntil, but runs no events meanwhile: for a test that must let nothing happen
+// in this process between two looks (an event loop that wakes makes a snapshot look again).
+inline bool waitQuietlyUntil(const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(waitBoundMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+// Until the window system has made the window active (it has the keys) or shown it.
+inline bool waitUntilActive(QWidget* window)
+{
+    return QTest::qWaitForWindowActive(window, waitBoundMs);
+}
+inline bool waitUntilExposed(QWidget* window)
+{
+    return QTest::qWaitForWindowExposed(window, waitBoundMs);
+}
+
+// For a check that something does not happen at a timer of the program: runs the event
+// loop until a timer of the same interval beside it has fired `turns` times, so that the
+// program's timer has had about as many turns, however slow the machine.
+inline bool waitForTurns(int intervalMs, int turns)
+{
+    int fired = 0;
+    QTimer beside;
+    QObject::connect(&beside, &QTimer::timeout, [&fired] { ++fired; });
+    beside.start(intervalMs);
+    return waitUntil([&fired, turns] { return fired >= turns; });
+}
+
+// For a check that something does not happen, where nothing marks the moment it would
+// have: runs the event loop for the given while. What can be waited for goes through
+// the functions above.
+inline void letEventsRunFor(int ms)
+{
+    QTest::qWait(ms);
+}
+
+// As letEventsRunFor, ending early when the condition fails: answers whether it held
+// throughout.
+inline bool holdsFor(int ms, const std::function<bool()>& condition)
+{
+    return !QTest::qWaitFor([&] { return !condition(); }, ms);
 }

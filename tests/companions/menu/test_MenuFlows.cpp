@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -97,10 +96,7 @@ protected:
     void startIPhoto() { ASSERT_TRUE(startStub(iPhoto, {})); }
     void quitIPhoto() { ProcessList::requestQuit(ProcessList::processesOfBundle(iPhoto)); }
     // Lets the termination watch see what happened (it looks twice a second).
-    static void settle()
-    {
-        waitUntil([start = QDeadlineTimer(1500)] { return start.hasExpired(); });
-    }
+    static void settle() { ASSERT_TRUE(waitForTurns(500, 3)); }
     // Runs `act` on the password prompt once the library's opening shows it.
     void whilePasswordWindow(const std::function<void(PasswordPrompt*)>& act)
     {

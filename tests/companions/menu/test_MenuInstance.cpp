@@ -61,7 +61,7 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
         SCOPED_TRACE(s.what);
         QProcess second;
         start(second, s.arguments);
-        EXPECT_TRUE(second.waitForFinished(10'000)) << "the second start ends";
+        EXPECT_TRUE(waitUntil([&second] { return second.state() == QProcess::NotRunning; })) << "the second start ends";
         EXPECT_EQ(second.exitCode(), 0);
         const QByteArray complaints = second.readAllStandardError();
         EXPECT_TRUE(complaints.isEmpty()) << complaints.constData();

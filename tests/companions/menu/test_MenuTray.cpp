@@ -60,8 +60,7 @@ void xdotool(const QStringList& arguments)
 {
     QProcess process;
     process.start("xdotool", arguments);
-    while (!process.waitForFinished(20))
-        QApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&process] { return process.state() == QProcess::NotRunning; })) << "xdotool ended";
 }
 
 // A real click of a pointer button (1 left, 3 right), back once the program has had
@@ -100,7 +99,7 @@ void hideMenu(QMenu* menu)
     // A click that follows at once may not open the menu again (seen with a context
     // click under trayer), and nothing the program has shows when one will: it is
     // given a short while.
-    QTest::qWait(200);
+    letEventsRunFor(200);
 }
 
 class MenuTrayTest : public TestHome {
