@@ -576,6 +576,12 @@ bool isNotedUnlessUnnamedRefused(int error)
     return !refusesUnnamed(error);
 }
 
+// A lock that cannot be had leaves the work unclaimed, and the write goes on.
+bool isNeverNoted(int)
+{
+    return false;
+}
+
 // *path with its last six characters made unique, as mkostemp makes them.
 QString withUniqueEnd(const QString& path)
 {
@@ -623,13 +629,16 @@ bool linkIn(int fd, QString* path)
 
 bool lock(int fd, const QString& path)
 {
-    return succeeded(attempt(Call::Lock, path, [&] {
-        int locked;
-        do
-            locked = ::flock(fd, LOCK_EX);
-        while (locked != 0 && errno == EINTR);
-        return locked;
-    }));
+    return succeeded(attempt(
+        Call::Lock, path,
+        [&] {
+            int locked;
+            do
+                locked = ::flock(fd, LOCK_EX);
+            while (locked != 0 && errno == EINTR);
+            return locked;
+        },
+        isNeverNoted));
 }
 
 int createNew(const QString& path, uint mode)

@@ -180,7 +180,8 @@ bool linkIn(int fd, QString* path);
 // file there (a file system without them, no /proc): the caller then makes the file
 // under its name. Such a failure is kept in no FailureWatch.
 bool refusesUnnamed(int error);
-// Waits for an exclusive flock on an open file; path names it, "" for a file with no name.
+// Waits for an exclusive flock on an open file; path names it, "" for a file with no
+// name. A lock that cannot be had is kept in no FailureWatch.
 bool lock(int fd, const QString& path);
 // A new file at a free name, write-only; answers its descriptor, or -1.
 int createNew(const QString& path, uint mode);
