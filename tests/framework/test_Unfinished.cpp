@@ -131,7 +131,7 @@ TEST_F(UnfinishedTest, ASweepBetweenMakingAndClaimNeverTakesALiveWritersWork)
     } cases[] = {
         {"an unnamed file", Call::Create, 0, false, 0},
         {"no unnamed files on the file system", Call::Create, EOPNOTSUPP, false, 1},
-        {"a folder in place of the unnamed file's", Call::Create, EISDIR, false, 1},
+        {"a kernel that reads the unnamed file's flag as a folder's", Call::Create, EISDIR, false, 1},
         {"unnamed files not understood", Call::Create, EINVAL, false, 1},
         {"no /proc to name the unnamed file by", Call::LinkIn, ENOENT, false, 1},
         {"a copied folder", Call::Create, 0, true, 1},
