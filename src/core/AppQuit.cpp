@@ -103,7 +103,7 @@ bool App::CancelClose()
         ListWindow()->saveInfoListRowData(true);
         const QString notSaved = savePreferences(prefsFile);
         if (!notSaved.isEmpty())
-            showQuitMessage(QStringLiteral("Preferences could not be saved."), notSaved);
+            showQuitMessage(QStringLiteral("Preferences could not be saved: %1.").arg(notSaved));
         QuittingNow = true;
         // The rows are gathered only when they can be used: a long list costs the quit
         // nothing otherwise.

@@ -18,23 +18,28 @@ namespace {
 using FailureLog::fail;
 
 // The working file of one write, made in the target's folder by the folder's own
-// bytes; removed, while still held, when it is not renamed into place.
+// bytes and held before it has a name, so that no sweep of the folder can take it;
+// removed, while still held, when it is not renamed into place.
 class WorkFile {
 public:
     explicit WorkFile(const QString& folder) : m_path(folder + QStringLiteral("/.shv-XXXXXX"))
     {
-        m_fd = FileCalls::createTemporary(&m_path);
-        if (m_fd >= 0)
+        m_fd = FileCalls::createUnnamed(m_path);
+        if (m_fd >= 0) {
             m_claim = std::make_unique<Unfinished::Claim>(m_fd);
+            if (FileCalls::linkIn(m_fd, &m_path))
+                return;
+        }
+        const bool refused = FileCalls::refusesUnnamed(errno);
+        drop();
+        if (refused)
+            createNamed();
     }
     ~WorkFile()
     {
-        if (m_fd < 0)
-            return;
-        if (!m_placed)
+        if (m_fd >= 0 && !m_placed)
             ::unlink(FileName::encode(m_path).constData());
-        m_claim.reset();
-        ::close(m_fd);
+        drop();
     }
     WorkFile(const WorkFile&) = delete;
     WorkFile& operator=(const WorkFile&) = delete;
@@ -44,15 +49,40 @@ public:
     void placed() { m_placed = true; }
 
 private:
+    // Where the system makes or names no unnamed file, the file is made under its
+    // name; a sweep may take it before it is held, and then another is made.
+    void createNamed()
+    {
+        const QString pattern = m_path;
+        m_claim = Unfinished::claimedAsMade([&]() -> std::unique_ptr<Unfinished::Claim> {
+            drop();
+            m_path = pattern;
+            m_fd = FileCalls::createTemporary(&m_path);
+            return m_fd < 0 ? nullptr : std::make_unique<Unfinished::Claim>(m_fd, m_path);
+        });
+        if (!m_claim)
+            drop();
+    }
+    void drop()
+    {
+        const int error = errno;
+        m_claim.reset();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        errno = error;
+    }
+
     QString m_path;
     int m_fd = -1;
     bool m_placed = false;
     std::unique_ptr<Unfinished::Claim> m_claim; // held until the file is placed or gone
 };
 
+// The folder refused the new file.
 QString notCreatedBeside(const QString& path)
 {
-    return QStringLiteral("could not create a file beside %1: %2").arg(path, qt_error_string(errno));
+    return FailureLog::reasonAt(FileCalls::folderOf(path), errno);
 }
 
 using Put = std::function<bool(const QByteArray&)>;
@@ -165,7 +195,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
         return fail(error, QStringLiteral("%1 exists already").arg(to));
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)
-        return fail(error, QStringLiteral("%1: %2").arg(from, qt_error_string(errno)));
+        return fail(error, FailureLog::reasonAt(from, errno));
     return replaceWith(to, source.st_mode & keptBits, error, [&](const Put& put) {
         QByteArray chunk(1 << 20, Qt::Uninitialized);
         for (off_t at = 0;;) {

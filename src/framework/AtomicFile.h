@@ -6,10 +6,11 @@
 #include <optional>
 
 // Whole-file writes that never leave a half-written file behind: the bytes go
-// to a temporary file in the same folder, are flushed to disk, and the
-// temporary file is renamed over the target, and the folder is flushed too, so the
-// new file is on disk when the call returns. A new file is made with mode
-// 0600; a replaced file keeps its mode.
+// to a working file in the same folder, are flushed to disk, and the
+// working file is renamed over the target, and the folder is flushed too, so the
+// new file is on disk when the call returns. The working file is held (see
+// Unfinished) before it has its name, so no sweep of the folder takes it. A new
+// file is made with mode 0600; a replaced file keeps its mode.
 namespace AtomicFile {
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
 

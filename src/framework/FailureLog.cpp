@@ -7,3 +7,8 @@ bool FailureLog::fail(QString* error, const QString& why)
         *error = why;
     return false;
 }
+
+QString FailureLog::reasonAt(const QString& path, int error)
+{
+    return QStringLiteral("%1: %2").arg(path, qt_error_string(error));
+}

@@ -11,4 +11,8 @@ namespace FailureLog {
 // Logs why, fills *error with it and answers false: `return fail(error, why);`.
 bool fail(QString* error, const QString& why);
 
+// The system's reason for a call on a path that failed with error, naming the path
+// that refused: "<path>: <the system's text>".
+QString reasonAt(const QString& path, int error);
+
 } // namespace FailureLog

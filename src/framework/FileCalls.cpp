@@ -1,10 +1,12 @@
 #include "framework/FileCalls.h"
 
+#include "framework/FailureLog.h"
 #include "framework/FileName.h"
 #include "framework/FileStamp.h"
 
 #include <QDir>
 #include <QMutex>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +18,7 @@
 #include <fcntl.h>
 #include <future>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -94,8 +97,10 @@ void readFolder(const QString& folder, Take take)
 namespace FileCalls {
 
 namespace {
-// Defined with the fault seam at the end of this file.
-qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run);
+// Defined with the fault seam at the end of this file. A failure for which
+// `isNoted` answers false is kept in no watch.
+qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run,
+               bool (*isNoted)(int error) = nullptr);
 bool succeeded(qint64 answer);
 } // namespace
 
@@ -198,7 +203,7 @@ constexpr int linksFollowed = 40;
 bool fail(QString* why, const QString& path, int error)
 {
     if (why)
-        *why = QStringLiteral("%1: %2").arg(path, qt_error_string(error));
+        *why = FailureLog::reasonAt(path, error);
     return false;
 }
 
@@ -286,7 +291,11 @@ QString linkTarget(const QString& path)
     return namesAFolder(name) ? real : inFolder(real, name);
 }
 
-std::optional<QString> openedPath(const QString& path, QString* why)
+namespace {
+
+// The place a path leads to, found step by step; openedPath holds it to the system's
+// budget of links.
+std::optional<QString> followedPath(const QString& path, QString* why)
 {
     QString next = absolute(path);
     for (int hop = 0; hop <= linksFollowed; ++hop) {
@@ -303,6 +312,27 @@ std::optional<QString> openedPath(const QString& path, QString* why)
         next = readAgainst(*folder, *text);
     }
     return fail(why, path, ELOOP), std::nullopt;
+}
+
+// The system follows at most 40 links in one lookup, those of every folder on the
+// way and those it reaches at the end counted together: open(2) says whether the
+// path stays within that.
+bool staysWithinLinkBudget(const QString& path, QString* why)
+{
+    const int fd = ::open(FileName::encode(path).constData(), O_PATH | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 || errno != ELOOP || fail(why, path, ELOOP);
+}
+
+} // namespace
+
+std::optional<QString> openedPath(const QString& path, QString* why)
+{
+    const std::optional<QString> place = followedPath(path, why);
+    if (place && !staysWithinLinkBudget(path, why))
+        return std::nullopt;
+    return place;
 }
 
 qint64 sizeOf(const QString& path)
@@ -464,11 +494,16 @@ thread_local FailureWatch* innermostWatch = nullptr;
 } // namespace
 
 struct FailureNote {
-    static void note(int error)
+    static void note(int error, Call call, const QString& path)
     {
-        for (FailureWatch* watch = innermostWatch; watch; watch = watch->m_outer)
-            if (watch->m_error == 0)
+        const bool madeName = call == Call::Create || call == Call::MakeFolder || call == Call::MakeLink
+                           || call == Call::LinkIn;
+        for (FailureWatch* watch = innermostWatch; watch; watch = watch->m_outer) {
+            if (watch->m_error == 0) {
                 watch->m_error = error;
+                watch->m_refusedFolder = madeName ? folderOf(path) : QString();
+            }
+        }
     }
 };
 
@@ -476,14 +511,14 @@ namespace {
 
 // The fault a test chose for the call, set into errno; else run's answer. A
 // failure either way (a negative answer) is noted for the watches.
-qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run)
+qint64 attempt(Call call, const QString& path, const std::function<qint64()>& run, bool (*isNoted)(int error))
 {
     const int injected = fault() ? fault()(call, path) : 0;
     if (injected != 0)
         errno = injected;
     const qint64 answer = injected != 0 ? -1 : run();
-    if (answer < 0)
-        FailureNote::note(errno);
+    if (answer < 0 && (!isNoted || isNoted(errno)))
+        FailureNote::note(errno, call, path);
     return answer;
 }
 
@@ -514,6 +549,11 @@ QString FailureWatch::reason() const
     return m_error == 0 ? QString() : qt_error_string(m_error);
 }
 
+QString FailureWatch::refusal() const
+{
+    return m_refusedFolder.isEmpty() ? reason() : FailureLog::reasonAt(m_refusedFolder, m_error);
+}
+
 int createTemporary(QString* path)
 {
     QByteArray name = FileName::encode(*path);
@@ -521,6 +561,84 @@ int createTemporary(QString* path)
     if (fd >= 0)
         *path = FileName::decode(name);
     return fd;
+}
+
+bool refusesUnnamed(int error)
+{
+    // ENOENT from linkIn: no /proc. A folder that is gone fails again by its name.
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
+}
+
+namespace {
+
+bool isNotedUnlessUnnamedRefused(int error)
+{
+    return !refusesUnnamed(error);
+}
+
+// A lock that cannot be had leaves the work unclaimed, and the write goes on.
+bool isNeverNoted(int)
+{
+    return false;
+}
+
+// *path with its last six characters made unique, as mkostemp makes them.
+QString withUniqueEnd(const QString& path)
+{
+    static const QLatin1String letters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    QString unique = path;
+    for (qsizetype i = unique.size() - 6; i < unique.size(); ++i)
+        unique[i] = letters[QRandomGenerator::global()->bounded(int(letters.size()))];
+    return unique;
+}
+
+} // namespace
+
+int createUnnamed(const QString& path)
+{
+    return attempt(
+        Call::Create, path,
+        [&] {
+            return ::open(FileName::encode(folderOf(path)).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode_t(0600));
+        },
+        isNotedUnlessUnnamedRefused);
+}
+
+bool linkIn(int fd, QString* path)
+{
+    // Linking a descriptor needs a privilege; linking its /proc entry does not.
+    const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
+    QString named;
+    const qint64 answer = attempt(
+        Call::LinkIn, *path,
+        [&] {
+            int linked;
+            do {
+                named = withUniqueEnd(*path);
+                linked = ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, FileName::encode(named).constData(),
+                                  AT_SYMLINK_FOLLOW);
+            } while (linked != 0 && errno == EEXIST);
+            return linked;
+        },
+        isNotedUnlessUnnamedRefused);
+    if (answer != 0)
+        return false;
+    *path = named;
+    return true;
+}
+
+bool lock(int fd, const QString& path)
+{
+    return succeeded(attempt(
+        Call::Lock, path,
+        [&] {
+            int locked;
+            do
+                locked = ::flock(fd, LOCK_EX);
+            while (locked != 0 && errno == EINTR);
+            return locked;
+        },
+        isNeverNoted));
 }
 
 int createNew(const QString& path, uint mode)

@@ -137,7 +137,7 @@ namespace FileCalls {
 
 // The calls of the write paths (atomic writes, new files and folders, renames and
 // deletes) that a test can make fail.
-enum class Call { Create, Write, Sync, SyncFolder, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder };
+enum class Call { Create, Write, Sync, SyncFolder, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder, LinkIn, Lock };
 
 // Answers the errno with which a call on a path is to fail, or 0 to let it run.
 // Only tests set one; nullptr removes it.
@@ -156,16 +156,33 @@ public:
 
     int error() const { return m_error; } // 0 while no call failed
     QString reason() const;               // the system's text for error(); "" for none
+    // reason(), naming what refused where that is a folder: a call that makes a new
+    // name (a file, folder or link) is refused by the folder it makes it in.
+    QString refusal() const;
 
 private:
     friend struct FailureNote;
     FailureWatch* m_outer;
     int m_error = 0;
+    QString m_refusedFolder;
 };
 
 // A new file of mode 0600 at *path, whose last six characters "XXXXXX" are made
 // unique; answers its descriptor, or -1.
 int createTemporary(QString* path);
+// A new file of mode 0600 that has no name yet, in the folder of path (the name linkIn
+// gives it later); answers its descriptor, or -1.
+int createUnnamed(const QString& path);
+// Gives a file made by createUnnamed the name *path, whose last six characters
+// "XXXXXX" are made unique.
+bool linkIn(int fd, QString* path);
+// Whether createUnnamed or linkIn failed because the system makes or names no unnamed
+// file there (a file system without them, no /proc): the caller then makes the file
+// under its name. Such a failure is kept in no FailureWatch.
+bool refusesUnnamed(int error);
+// Waits for an exclusive flock on an open file; path names it, "" for a file with no
+// name. A lock that cannot be had is kept in no FailureWatch.
+bool lock(int fd, const QString& path);
 // A new file at a free name, write-only; answers its descriptor, or -1.
 int createNew(const QString& path, uint mode);
 // Writes all of bytes to an open file; path is the file the bytes are for.

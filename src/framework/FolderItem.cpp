@@ -85,9 +85,12 @@ bool copyFolder(const QString& from, const QString& to, QString* error)
 {
     const QString building = FileCalls::folderOf(to) + "/" + Unfinished::copyFolderName(FileCalls::nameOf(to));
     removePath(building);
-    if (!FileCalls::makeFolder(building, FileCalls::statusOf(from).mode))
+    const uint mode = FileCalls::statusOf(from).mode;
+    const std::unique_ptr<Unfinished::Claim> claim = Unfinished::claimedAsMade([&] {
+        return FileCalls::makeFolder(building, mode) ? std::make_unique<Unfinished::Claim>(building) : nullptr;
+    });
+    if (!claim)
         return false;
-    const Unfinished::Claim claim(building);
     if (copyContents(from, building, error) && FileCalls::rename(building, to))
         return true;
     removePath(building);

@@ -190,7 +190,7 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     if (mapping == MAP_FAILED) {
         if (range)
             munmap(range, mapped);
-        return fail(error, QStringLiteral("%1: %2").arg(path, qt_error_string(mapError)));
+        return fail(error, FailureLog::reasonAt(path, mapError));
     }
     askForHugePages(range, mapped);
     installHandler();

@@ -1,5 +1,6 @@
 #include "framework/RegularFile.h"
 
+#include "framework/FailureLog.h"
 #include "framework/FileName.h"
 
 #include <algorithm>
@@ -34,12 +35,12 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
         const int error = errno;
         m_missing = error == ENOENT;
         fail(error == ELOOP && links == Links::Refuse ? QStringLiteral("%1 is a symbolic link").arg(path)
-                                                      : QStringLiteral("%1: %2").arg(path, qt_error_string(error)));
+                                                      : FailureLog::reasonAt(path, error));
         return;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        fail(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
+        fail(FailureLog::reasonAt(path, errno));
         ::close(fd);
         return;
     }
@@ -89,7 +90,7 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
             continue;
         }
         if (got < 0) {
-            fail(QStringLiteral("%1: %2").arg(m_path, qt_error_string(errno)));
+            fail(FailureLog::reasonAt(m_path, errno));
             return std::nullopt;
         }
         filled += got;

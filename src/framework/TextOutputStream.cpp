@@ -1,6 +1,7 @@
 #include "framework/TextOutputStream.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FailureLog.h"
 #include "framework/FileName.h"
 
 #include <QFile>
@@ -28,7 +29,7 @@ bool TextOutputStream::close()
     // Opened by the name's own bytes; a new file is made with mode 0600.
     const int fd = ::open(FileName::encode(m_path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        m_error = QStringLiteral("%1: %2").arg(m_path, qt_error_string(errno));
+        m_error = FailureLog::reasonAt(m_path, errno);
         return false;
     }
     QFile file;

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -61,17 +62,37 @@ QString copyFolderName(const QString& itemName)
     return copyPrefix + itemName;
 }
 
-Claim::Claim(int fd) : m_claimed(fd >= 0 && ::flock(fd, LOCK_EX) == 0) {}
+// A sweep removes only what it holds the lock of, so a name still there once the
+// lock is had is the builder's from then on.
+Claim::Claim(int fd, const QString& name) : m_claimed(fd >= 0 && FileCalls::lock(fd, name))
+{
+    m_swept = !name.isEmpty() && FileCalls::kindOf(name) == FileCalls::Kind::Missing;
+}
 
 Claim::Claim(const QString& folder) : m_ownFd(openUnfollowed(folder, O_RDONLY | O_DIRECTORY))
 {
-    m_claimed = m_ownFd >= 0 && ::flock(m_ownFd, LOCK_EX) == 0;
+    m_claimed = m_ownFd >= 0 && FileCalls::lock(m_ownFd, folder);
+    m_swept = FileCalls::kindOf(folder) == FileCalls::Kind::Missing;
 }
 
 Claim::~Claim()
 {
     if (m_ownFd >= 0)
         ::close(m_ownFd);
+}
+
+std::unique_ptr<Claim> claimedAsMade(const std::function<std::unique_ptr<Claim>()>& make)
+{
+    // A sweep takes work only in the moment between its making and its claim: a
+    // few attempts are plenty.
+    constexpr int attempts = 3;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::unique_ptr<Claim> claim = make();
+        if (!claim || !claim->isSwept())
+            return claim;
+    }
+    errno = ENOENT; // swept each time
+    return nullptr;
 }
 
 QStringList sweep(const QString& folder)

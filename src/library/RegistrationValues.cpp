@@ -158,7 +158,7 @@ QString quitNotStartedMessage(const QString& application, const QString& failure
 
 QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error)
 {
-    return watch.reason().isEmpty() ? error : watch.reason();
+    return watch.error() == 0 ? error : watch.refusal();
 }
 
 QString autoImportPath(const QString& libraryPath)

@@ -64,7 +64,7 @@ QString notStartedMessage(const QString& application, const FolderItem& library,
 QString quitNotStartedMessage(const QString& application, const QString& failure);
 
 // The reason a write failed: the system's, when one of the file calls under the
-// watch failed, else the write's own.
+// watch failed (naming the folder that refused a new file in it), else the write's own.
 QString reasonOf(const FileCalls::FailureWatch& watch, const QString& error);
 
 // "~" for the home folder at the front of a path (only at a folder boundary),

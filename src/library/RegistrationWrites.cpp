@@ -24,18 +24,28 @@ QString notGiven(const QString& application, const FolderItem& library, const Do
     return RegistrationValues::notWrittenMessage(application, library, write.request.applicationID, reason);
 }
 
+std::optional<PreparedDomain> prepare(const PreparedDomain::Request& request, QString* reason,
+                                      std::optional<PropertyList::Format>* form)
+{
+    const FileCalls::FailureWatch watch;
+    QString why;
+    std::optional<PreparedDomain> prepared = PreparedDomain::prepare(request, &why, form);
+    if (!prepared && reason)
+        *reason = RegistrationValues::reasonOf(watch, why);
+    return prepared;
+}
+
 std::optional<std::vector<PreparedDomain>> prepareAll(const QString& application, const FolderItem& library,
                                                       const QList<DomainWrite>& writes, QString* refusal)
 {
     std::vector<PreparedDomain> prepared;
     for (const DomainWrite& write : writes) {
-        const FileCalls::FailureWatch watch;
         QString why;
         std::optional<PropertyList::Format> form;
-        std::optional<PreparedDomain> one = PreparedDomain::prepare(write.request, &why, &form);
+        std::optional<PreparedDomain> one = prepare(write.request, &why, &form);
         if (!one) {
             if (refusal)
-                *refusal = notGiven(application, library, write, RegistrationValues::reasonOf(watch, why), form);
+                *refusal = notGiven(application, library, write, why, form);
             return std::nullopt;
         }
         prepared.push_back(std::move(*one));

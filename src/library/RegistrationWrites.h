@@ -35,13 +35,18 @@ DomainWrite stringWrite(RegistrationValues::Target target, const QString& key, c
 QString notGiven(const QString& application, const FolderItem& library, const DomainWrite& write, const QString& reason,
                  std::optional<PropertyList::Format> form = std::nullopt);
 
+// Prepares one domain under a failure watch of its own: nothing, with the reason
+// (as commit gives it) in reason, when it cannot take the values now.
+std::optional<PreparedDomain> prepare(const PreparedDomain::Request& request, QString* reason,
+                                      std::optional<PropertyList::Format>* form = nullptr);
+
 // Prepares every write, in order. On the first that fails nothing stays prepared,
 // and refusal holds what the user is told.
 std::optional<std::vector<PreparedDomain>> prepareAll(const QString& application, const FolderItem& library,
                                                       const QList<DomainWrite>& writes, QString* refusal);
 
 // Puts a prepared write in place; "" when it reached the disk, else the reason
-// (the system's, when a file call failed).
+// (RegistrationValues::reasonOf).
 QString commit(PreparedDomain& prepared);
 
 // Prepares and commits one write at once; "" or what the user is told.

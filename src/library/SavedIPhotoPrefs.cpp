@@ -8,6 +8,7 @@
 #include "library/AppPreferences.h"
 #include "library/LibraryRows.h"
 #include "library/RegistrationTargets.h"
+#include "library/RegistrationWrites.h"
 #include "platform/FileLock.h"
 #include "platform/PreparedDomain.h"
 #include "platform/PropertyList.h"
@@ -31,14 +32,19 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to, QString* err
     if (!isPropertyList(from, error))
         return false;
     FileLock lock(to.posixPath());
-    if (!lock.isHeld())
-        return fail(error, QStringLiteral("%1: %2").arg(to.posixPath(), lock.lastError()));
+    if (!lock.isHeld()) {
+        // The reason speaks of "its lock": the file is named by whoever tells it.
+        qWarning("%s is not written: %s", qUtf8Printable(to.posixPath()), qUtf8Printable(lock.lastError()));
+        if (error)
+            *error = lock.lastError();
+        return false;
+    }
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
         return fail(error,
                     QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
     const std::optional<QByteArray> bytes = from.readAll(PropertyList::largestFile);
     if (!bytes)
-        return fail(error, QStringLiteral("%1 could not be copied: %2").arg(from.posixPath(), from.lastError()));
+        return fail(error, from.lastError());                // which names the file
     return AtomicFile::write(to.posixPath(), *bytes, error); // which says why it failed
 }
 
@@ -107,8 +113,15 @@ bool restore(const FolderItem& copy, QString* error)
     const PreparedDomain::Request request{RegistrationValues::domainOf(RegistrationValues::Target::IPhoto),
                                           {},
                                           domainOf(copy)};
-    std::optional<PreparedDomain> prepared = PreparedDomain::prepare(request, error);
-    return prepared && prepared->commit(error);
+    QString why;
+    std::optional<PreparedDomain> prepared = RegistrationWrites::prepare(request, &why);
+    if (prepared)
+        why = RegistrationWrites::commit(*prepared);
+    if (why.isEmpty())
+        return true;
+    if (error)
+        *error = why;
+    return false;
 }
 
 }

@@ -42,7 +42,7 @@ bool standsIn(const FolderItem& copy, QString* why = nullptr);
 // registration's write (PreparedDomain): the file a link leads to is replaced, a
 // locked file is not. False when there is no copy or it could not be put there;
 // iPhoto's file is then as it was, and error says why a copy there was could not be
-// put in place.
+// put in place (the reason of the step that failed, as a registration's write tells it).
 bool restore(const FolderItem& copy, QString* error = nullptr);
 
 }

@@ -1,5 +1,6 @@
 #include "platform/FileLock.h"
 
+#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 
@@ -14,21 +15,16 @@
 
 namespace {
 
-QString systemReason(const QString& path, int error)
-{
-    return QStringLiteral("%1: %2").arg(path, qt_error_string(error));
-}
-
 // A folder only this user can enter: made with mode 0700 when missing, refused
 // when it is anything else (another user's, a link, open to others).
 bool isPrivateFolder(const QString& folder, QString* why)
 {
     const QByteArray path = FileName::encode(folder);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return *why = systemReason(folder, errno), false;
+        return *why = FailureLog::reasonAt(folder, errno), false;
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0)
-        return *why = systemReason(folder, errno), false;
+        return *why = FailureLog::reasonAt(folder, errno), false;
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
         return *why = QStringLiteral("%1 is no folder private to this user").arg(folder), false;
     return true;
@@ -77,7 +73,7 @@ FileLock::FileLock(const QString& path)
     }
     m_fd = ::open(FileName::encode(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
-        m_error = QStringLiteral("its lock %1").arg(systemReason(lockPath, errno));
+        m_error = QStringLiteral("its lock %1").arg(FailureLog::reasonAt(lockPath, errno));
         return;
     }
     // Writers hold the lock for one small file write; five seconds is ample.
@@ -85,7 +81,7 @@ FileLock::FileLock(const QString& path)
         if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
             return;
         if (errno != EWOULDBLOCK) {
-            m_error = QStringLiteral("its lock %1").arg(systemReason(lockPath, errno));
+            m_error = QStringLiteral("its lock %1").arg(FailureLog::reasonAt(lockPath, errno));
             break;
         }
         QThread::msleep(20);

@@ -1,5 +1,6 @@
 #include "platform/PreparedDomain.h"
 
+#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/Unfinished.h"
 #include "platform/DomainFile.h"
@@ -10,16 +11,12 @@
 
 namespace {
 
-// The reason goes to the warning log and to the caller that asks for it. What is
-// said of the domain's file itself is said without its path, which every message
-// of a refused write names already; another path concerned stays named.
+// The reason goes to the warning log and to the caller that asks for it.
 bool failed(const QString& file, QString* why, const QString& reason)
 {
-    const QString ofFile = file + QStringLiteral(": ");
-    const QString said = reason.startsWith(ofFile) ? reason.mid(ofFile.size()) : reason;
-    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(said));
+    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(reason));
     if (why)
-        *why = said;
+        *why = reason;
     return false;
 }
 
@@ -106,8 +103,9 @@ std::optional<PreparedDomain::Made> PreparedDomain::make(const Request& request,
     if (!place)
         return fail(reason);
     const FileCalls::Status status = FileCalls::statusOf(*place);
+    // Every message of a refused write names the domain's file: only another place is named here.
     if (status.kind == FileCalls::Kind::Folder)
-        return fail(QStringLiteral("%1: %2").arg(*place, qt_error_string(EISDIR)));
+        return fail(*place == file ? qt_error_string(EISDIR) : FailureLog::reasonAt(*place, EISDIR));
     const bool exists = status.kind != FileCalls::Kind::Missing;
     if (exists && !(status.mode & S_IWUSR) && request.lock == Lock::Refuses)
         return fail(QStringLiteral("the file is locked"));

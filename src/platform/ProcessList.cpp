@@ -166,6 +166,14 @@ QList<RunningProcess> readProcesses()
     return result;
 }
 
+// Qt names the call that failed before the system's text ("execv: Permission
+// denied"); the user is told the system's text.
+QString systemText(const QString& failure)
+{
+    const qsizetype colon = failure.indexOf(QLatin1String(": "));
+    return colon < 0 ? failure : failure.mid(colon + 2);
+}
+
 } // namespace
 
 Snapshot::Snapshot() : m_first(!living)
@@ -312,7 +320,7 @@ bool startDetached(const QString& program, const QStringList& arguments, QString
     const bool started = process.startDetached();
     forgetReadings();
     if (!started && why)
-        *why = process.errorString();
+        *why = systemText(process.errorString());
     return started;
 }
 

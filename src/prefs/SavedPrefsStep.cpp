@@ -1,9 +1,7 @@
 #include "prefs/SavedPrefsStep.h"
 
 #include "core/MainModulePrefs.h"
-#include "framework/FileCalls.h"
 #include "framework/FileName.h"
-#include "library/RegistrationValues.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -30,13 +28,11 @@ QString run(SavedPrefsLibraries& libraries, const FolderItem& listFolder)
     QString failure;
     if (library && library.exists()) {
         const QString entry = libraries.entryName(row);
-        const FileCalls::FailureWatch watch;
         QString why;
         if (!SavedIPhotoPrefs::restore(SavedIPhotoPrefs::savedCopy(listFolder, entry), &why) && !why.isEmpty())
-            failure = QStringLiteral(
-                          "iPhoto's preferences \"%1\" could not be replaced by those saved with \"%2\": %3.")
-                          .arg(FileName::shown(SavedIPhotoPrefs::iPhotoPrefsFile().posixPath()), FileName::shown(entry),
-                               RegistrationValues::reasonOf(watch, why));
+            failure =
+                QStringLiteral("iPhoto's preferences \"%1\" could not be replaced by those saved with \"%2\": %3.")
+                    .arg(FileName::shown(SavedIPhotoPrefs::iPhotoPrefsFile().posixPath()), FileName::shown(entry), why);
     }
     const int rows = libraries.rowCount();
     for (int i = 0; i < rows; ++i)

@@ -311,9 +311,7 @@ TEST_F(LaunchPresses, AnApplicationThatCannotStartIsTold)
 
     ::chmod(QFile::encodeName(program).constData(), 0755);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith("iPhoto could not be started: ")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains("Permission denied")) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].endsWith(". \"Lib\" is its library now.")) << messages[0].toStdString();
+    EXPECT_EQ(messages[0], "iPhoto could not be started: " + qt_error_string(EACCES) + ". \"Lib\" is its library now.");
     EXPECT_EQ(plistlib(domainFile("com.apple.iPhoto"), "RootDirectory"), json(libraries.value("Lib")));
     EXPECT_TRUE(stubLaunches(iPhoto).isEmpty());
 }

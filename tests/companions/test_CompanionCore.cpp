@@ -464,7 +464,10 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
         FileCalls::setFault({});
         const bool quitAsked =
             c.running && (c.outcome == Outcome::Launched || c.outcome == Outcome::NotWritten || c.lockedAsItQuits);
-        const QString reason = c.error           ? qt_error_string(c.error)
+        // A file the folder refuses to make names the folder.
+        const QString refusing = c.failingCalls.contains(Call::Create) ? FileCalls::realPath(preferences) + ": "
+                                                                       : QString();
+        const QString reason = c.error           ? refusing + qt_error_string(c.error)
                              : c.lockedAsItQuits ? "the file is locked"
                                                  : QString();
         const QString leftQuit = quitAsked && c.outcome != Outcome::Launched

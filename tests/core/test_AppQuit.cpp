@@ -109,7 +109,9 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
             const ModalCloser closer; // each start here is a first start
             App()->Open();
         }
-        makeDir("Library/Preferences/Shelvana/SV Prefs"); // the save fails, so a box shows
+        const QString notSaved = "Preferences could not be saved: "
+                               + makeDir("Library/Preferences/Shelvana/SV Prefs") // so a box shows
+                               + " is a folder.";
         messages.clear();
         mainWindowBehindBox.clear();
         warnings.clear();
@@ -118,14 +120,11 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
         qInstallMessageHandler(previous);
         if (quit.signal) {
             EXPECT_EQ(messages, QStringList()) << quit.what << ": nobody may be there to answer a box";
-            EXPECT_EQ(warnings
-                          .filter("Preferences could not be saved. (the system asked for the quit ("
-                                  + QString(quit.signal) + "); ")
-                          .size(),
-                      1)
+            EXPECT_EQ(
+                warnings.filter(notSaved + " (the system asked for the quit (" + QString(quit.signal) + "))").size(), 1)
                 << quit.what << qPrintable(warnings.join('\n'));
         } else {
-            EXPECT_EQ(messages, QStringList{"Preferences could not be saved."}) << quit.what;
+            EXPECT_EQ(messages, QStringList{notSaved}) << quit.what;
             EXPECT_EQ(mainWindowBehindBox, QList<bool>{true}) << quit.what;
         }
         EXPECT_TRUE(App()->QuittingNow) << quit.what;
@@ -157,7 +156,9 @@ TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
             const ModalCloser closer;
             App()->Open();
         }
-        makeDir("Library/Preferences/Shelvana/SV Prefs"); // the save fails
+        const QString notSaved = "Preferences could not be saved: "
+                               + makeDir("Library/Preferences/Shelvana/SV Prefs") // the save fails
+                               + " is a folder.";
         messages.clear();
         warnings.clear();
         const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
@@ -169,8 +170,8 @@ TEST_F(QuitTest, ALogoutQuitsWithoutABoxUnlessTheUserCameBackFirst)
                   0)
             << c.what;
         qInstallMessageHandler(previous);
-        const QStringList logged = warnings.filter("Preferences could not be saved. (the desktop is logging out; ");
-        EXPECT_EQ(messages, c.box ? QStringList{"Preferences could not be saved."} : QStringList()) << c.what;
+        const QStringList logged = warnings.filter(notSaved + " (the desktop is logging out)");
+        EXPECT_EQ(messages, c.box ? QStringList{notSaved} : QStringList()) << c.what;
         EXPECT_EQ(logged.size(), c.box ? 0 : 1) << c.what << qPrintable(warnings.join('\n'));
         QDir(prefsPath()).removeRecursively();
     }

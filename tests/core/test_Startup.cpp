@@ -525,7 +525,11 @@ TEST_F(StartupTest, PreferencesThatCannotBeKeptAsideAreNotWrittenOver)
                 + now.addSecs(second).toString("yyyy-MM-dd HH.mm.ss") + ")");
     openApp();
     EXPECT_FALSE(App()->CancelClose());
-    EXPECT_EQ(messages, QStringList{"Preferences could not be saved."});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages[0].startsWith("Preferences could not be saved: " + prefsPath() + " cannot be read as it stands"))
+        << qPrintable(messages[0]);
+    EXPECT_TRUE(messages[0].contains(") and could not be kept aside (")) << qPrintable(messages[0]);
     EXPECT_TRUE(App()->QuittingNow) << "the quit goes on";
     EXPECT_EQ(contentsOf(prefsPath()), "\xff\xfe not text");
 }

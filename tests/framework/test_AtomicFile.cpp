@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <sys/stat.h>
 
 using AtomicFileTest = TestHome;
 
@@ -31,6 +32,32 @@ TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBesid
         EXPECT_TRUE(AtomicFile::write(path, "second", &error)) << c.what << ": " << qPrintable(error);
         EXPECT_EQ(contentsOf(path), "second") << c.what;
         EXPECT_EQ(listing(folder), QStringList{c.name}) << c.what;
+    }
+}
+
+// A new file is private whatever the umask; a replaced one keeps its own mode.
+TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
+{
+    const struct {
+        const char* what;
+        int existing; // the mode of the file replaced; -1 for none
+        mode_t umask;
+        uint expected;
+    } cases[] = {
+        {"new, umask 022", -1, 022, 0600},   {"new, umask 0", -1, 0, 0600},       {"new, umask 077", -1, 077, 0600},
+        {"replacing 0644", 0644, 077, 0644}, {"replacing 0755", 0755, 022, 0755},
+    };
+    for (const auto& c : cases) {
+        const QString path = home() + "/prefs";
+        FileCalls::unlink(path);
+        if (c.existing >= 0) {
+            writeFile("prefs", "old");
+            FileCalls::setMode(path, uint(c.existing));
+        }
+        const mode_t before = ::umask(c.umask);
+        EXPECT_TRUE(AtomicFile::write(path, "new")) << c.what;
+        ::umask(before);
+        EXPECT_EQ(FileCalls::statusOf(path).mode & 0777, c.expected) << c.what;
     }
 }
 

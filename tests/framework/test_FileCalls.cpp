@@ -3,6 +3,11 @@
 #include "TestHome.h"
 #include "framework/FileCalls.h"
 
+#include <QFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 using FileCallsTest = TestHome;
 
 // A link's text is read against the real folder that holds the link, so a ".."
@@ -34,4 +39,59 @@ TEST_F(FileCallsTest, ALinkPointsWhereTheSystemReadsIt)
         EXPECT_EQ(FileCalls::linkTarget(home() + "/" + c.link), c.target) << c.what;
     }
     EXPECT_EQ(FileCalls::linkTarget(home() + "/Sync"), QString()) << "no link";
+}
+
+// The system follows 40 links in one lookup, those of the folders on the way and
+// those of the file itself counted together: the place of a path is refused beyond
+// that with the system's reason, as open(2) refuses it, and found within it.
+TEST_F(FileCallsTest, TheWholeLookupHasOneBudgetOfLinks)
+{
+    const struct {
+        const char* what;
+        int folderLinks, fileLinks;
+        bool fileThere;
+        bool refused;
+    } cases[] = {
+        {"40 links, 21 of them folders'", 21, 19, true, false},
+        {"41 links, 21 of them folders'", 21, 20, true, true},
+        {"41 links, 21 of them folders', to a file still to be made", 21, 20, false, true},
+        {"40 links, to a file still to be made", 21, 19, false, false},
+        {"40 links of the file's own", 0, 40, true, false},
+        {"41 links of the file's own", 0, 41, true, true},
+        {"40 links of folders", 40, 0, true, false},
+        {"41 links of folders", 41, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileCalls::removeFolder(home() + "/Links");
+        const QString links = makeDir("Links/real");
+        if (c.fileThere)
+            writeFile("Links/real/f0", "the file");
+        for (int i = 1; i <= c.fileLinks; ++i)
+            ASSERT_TRUE(FileCalls::makeLink("f" + QString::number(i - 1), links + "/f" + QString::number(i)));
+        QString folder = "real";
+        for (int i = 1; i <= c.folderLinks; ++i) {
+            const QString name = "d" + QString::number(i);
+            ASSERT_TRUE(FileCalls::makeLink(folder, home() + "/Links/" + name));
+            folder = name;
+        }
+        // Through the home folder's real path: no link but the case's own is counted.
+        const QString real = FileCalls::realPath(home());
+        const QString path = real + "/Links/" + folder + "/f" + QString::number(c.fileLinks);
+
+        QString why;
+        const std::optional<QString> place = FileCalls::openedPath(path, &why);
+
+        const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
+        const bool systemRefuses = fd < 0 && errno == ELOOP;
+        if (fd >= 0)
+            ::close(fd);
+        EXPECT_EQ(systemRefuses, c.refused) << "the layout counts as the system counts";
+        EXPECT_EQ(!place, systemRefuses) << why.toStdString();
+        if (place) {
+            EXPECT_EQ(*place, real + "/Links/real/f0");
+        } else {
+            EXPECT_TRUE(why.endsWith(": " + qt_error_string(ELOOP))) << why.toStdString();
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/FolderItem.h"
 #include "framework/Unfinished.h"
 
 #include <QDir>
@@ -110,5 +111,54 @@ TEST_F(UnfinishedTest, WorkThatCannotBeRemovedIsLoggedUnderItsOwnName)
         EXPECT_EQ(listing(folder), QStringList{c.work});
         EXPECT_EQ(warnings, QStringList{QString("Could not remove %1/%2, left unfinished by a program that ended: %3")
                                             .arg(folder, c.work, qt_error_string(EROFS))});
+    }
+}
+
+// A sweep that lists the folder between a work's making and its claim never makes
+// the work fail: an unnamed file has no name to be found by; a file or folder made
+// under its name and swept before it was held is made again.
+TEST_F(UnfinishedTest, ASweepBetweenMakingAndClaimNeverTakesALiveWritersWork)
+{
+    using Call = FileCalls::Call;
+    const QString folder = makeDir("Work");
+    const QString copied = writeFile("Source/Lib/photo.jpg", "picture");
+    const struct {
+        const char* what;
+        Call refusedCall; // made to refuse an unnamed file, with refused
+        int refused;
+        bool copy; // a folder copied, else a file written
+        int sweptInBetween;
+    } cases[] = {
+        {"an unnamed file", Call::Create, 0, false, 0},
+        {"no unnamed files on the file system", Call::Create, EOPNOTSUPP, false, 1},
+        {"a kernel that reads the unnamed file's flag as a folder's", Call::Create, EISDIR, false, 1},
+        {"unnamed files not understood", Call::Create, EINVAL, false, 1},
+        {"no /proc to name the unnamed file by", Call::LinkIn, ENOENT, false, 1},
+        {"a copied folder", Call::Create, 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int refusals = 0;
+        QStringList swept;
+        // Each claim waits for a sweep, until one sweep has taken something.
+        FileCalls::setFault([&](Call call, const QString&) {
+            if (call == Call::Lock && swept.isEmpty())
+                swept = Unfinished::sweep(folder);
+            return call == c.refusedCall && refusals++ == 0 ? c.refused : 0;
+        });
+        const bool made = c.copy ? FolderItem(home() + "/Source/Lib").copyTo(FolderItem(folder))
+                                 : AtomicFile::write(folder + "/prefs", "new");
+        FileCalls::setFault({});
+        EXPECT_TRUE(made);
+        EXPECT_EQ(swept.size(), c.sweptInBetween);
+        if (c.copy) {
+            EXPECT_EQ(listing(folder), QStringList{"Lib"});
+            EXPECT_EQ(contentsOf(folder + "/Lib/photo.jpg"), "picture");
+        } else {
+            EXPECT_EQ(listing(folder), QStringList{"prefs"});
+            EXPECT_EQ(contentsOf(folder + "/prefs"), "new");
+        }
+        FileCalls::removeFolder(folder);
+        makeDir("Work");
     }
 }

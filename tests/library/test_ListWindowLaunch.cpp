@@ -237,8 +237,12 @@ TEST_F(ListWindowLaunch, ADomainThatCannotBeWrittenQuitsAndStartsNothing)
             FileCalls::setFault({});
 
             const QString file = preferences + "/" + l.domain + ".plist";
+            // A file the folder refuses to make names the folder.
+            const QString refusing = fault.calls.contains(FileCalls::Call::Create)
+                                       ? FileCalls::realPath(preferences) + ": "
+                                       : QString();
             EXPECT_EQ(messages, QStringList{QString("%1 cannot be given \"Chosen\": \"%2\" could not be written: %3.")
-                                                .arg(l.application, file, qt_error_string(fault.error))});
+                                                .arg(l.application, file, refusing + qt_error_string(fault.error))});
             EXPECT_EQ(domainsAndCopies(), before);
             EXPECT_FALSE(window->WarningST()->isVisibleTo(window)) << "nothing is said to be registered";
             EXPECT_EQ(stubLaunches(l.bundle).size(), started) << "nothing started";

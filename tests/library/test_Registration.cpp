@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace MainModule;
 
@@ -500,6 +501,41 @@ TEST_F(Registration, EachFailedWriteIsAnsweredWithItsFileAndReason)
         if (!c.registered) {
             EXPECT_EQ(plistlib(iApps, "iPhotoAutoImportPath"), json("before"));
         }
+    }
+}
+
+// A folder that takes no new file is named as what refused, whether the domain is
+// in it or a link leads there. Root may write in any folder: it is never refused.
+TEST_F(Registration, AFolderThatRefusesTheWriteIsNamed)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "no folder refuses root";
+    const FolderItem coming = library("Pictures/Coming", "Coming");
+    LibraryRegistration registrar = registration({"Coming"});
+    const QString iPhotoFile = domainFile("com.apple.iPhoto");
+    const QString preferences = FileCalls::folderOf(iPhotoFile);
+    const QString dotfiles = FileCalls::realPath(makeDir("dotfiles"));
+    const struct {
+        const char* what;
+        bool linked;
+        QString refusing;
+    } cases[] = {
+        {"the domain's own folder", false, FileCalls::realPath(preferences)},
+        {"the folder a link leads into", true, dotfiles},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(iPhotoFile);
+        writeFile("dotfiles/iphoto.plist", PropertyList::serialize(QVariantMap{}, PropertyList::Format::Binary));
+        if (c.linked) {
+            ASSERT_TRUE(FileCalls::makeLink(dotfiles + "/iphoto.plist", iPhotoFile));
+        }
+        FileCalls::setMode(c.refusing, 0555);
+        const RegistrationOutcome outcome = registrar.registerLibrary(coming, "iPho");
+        FileCalls::setMode(c.refusing, 0755);
+        EXPECT_FALSE(outcome.registered);
+        EXPECT_EQ(outcome.failure, "iPhoto cannot be given \"Coming\": \"" + iPhotoFile + "\" could not be written: "
+                                       + c.refusing + ": " + qt_error_string(EACCES) + ".");
     }
 }
 

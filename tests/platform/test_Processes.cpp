@@ -6,10 +6,13 @@
 #include "platform/ScriptRunner.h"
 #include "platform/TerminationWatcher.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
+#include <cerrno>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -248,6 +251,28 @@ TEST_F(Processes, FrontProcessAndBringToFrontGoThroughTheWindowSystem)
     EXPECT_EQ(ProcessList::frontProcess().pid, 0);
     ProcessList::bringToFront(bundle);
     EXPECT_EQ(windows.activated, QList<qint64>{pid});
+}
+
+// A program that cannot be started is refused with the system's reason alone.
+TEST_F(Processes, AStartThatCannotRunSaysTheSystemsReason)
+{
+    const QString notExecutable = writeFile("Programs/plain", "#!/bin/sh\n");
+    const QString noProgram = writeFile("Programs/garbage", QByteArray("\x7f\x01\x02garbage", 10));
+    ::chmod(QFile::encodeName(noProgram).constData(), 0755);
+    const struct {
+        const char* what;
+        QString program;
+        int error;
+    } cases[] = {
+        {"not executable", notExecutable, EACCES},
+        {"missing", home() + "/Programs/missing", ENOENT},
+        {"no program the system can run", noProgram, ENOEXEC},
+    };
+    for (const auto& c : cases) {
+        QString why;
+        EXPECT_FALSE(ProcessList::startDetached(c.program, {}, &why)) << c.what;
+        EXPECT_EQ(why, qt_error_string(c.error)) << c.what;
+    }
 }
 
 TEST(WindowSystemWithoutX11, OnlyThisProgramIsKnownAndOnlyWhileItsWindowIsActive)

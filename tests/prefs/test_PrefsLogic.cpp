@@ -2,6 +2,7 @@
 // stepping, range rules, reading the version reply, the register-on-quit rows and
 // the saved-preferences step.
 #include "TestHome.h"
+#include "framework/FileCalls.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "prefs/PrefsPages.h"
 #include "prefs/RegisterOnQuitRows.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using VersionReply::Outcome;
@@ -249,6 +251,27 @@ TEST_F(SavedPrefsStepTest, TheRestoreKeepsTheRegistrationsRulesAndAFailureIsTold
         }
         QFile::setPermissions(prefs, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+}
+
+// Each step of the restore keeps its own reason: a work file its sweep could not
+// remove is only logged, and the user is told why the new file was not put in place.
+TEST_F(SavedPrefsStepTest, TheReasonToldIsTheFailedStepsOwn)
+{
+    using Call = FileCalls::Call;
+    const FolderItem list(makeDir("SVList"));
+    writeFile("SVList/Trips.plist", plist("saved for Trips"));
+    writeFile("Library/Preferences/com.apple.iPhoto.plist", plist("current"));
+    writeFile("Library/Preferences/.shv-Stale1", "left by a kill");
+    FakeLibraries libraries;
+    libraries.row = 1;
+    libraries.library = FolderItem(makeDir("Libs/Trips"));
+    libraries.names = {"Family", "Trips"};
+    FileCalls::setFault([](Call call, const QString&) {
+        return call == Call::Unlink ? EIO : call == Call::Rename ? EACCES : 0;
+    });
+    const QString told = SavedPrefsStep::run(libraries, list);
+    FileCalls::setFault({});
+    EXPECT_TRUE(told.endsWith("\"Trips\": " + qt_error_string(EACCES) + ".")) << qPrintable(told);
 }
 
 TEST_F(SavedPrefsStepTest, AFailedRestoreLeavesThePreferencesWhole)

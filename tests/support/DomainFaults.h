@@ -43,7 +43,8 @@ inline QList<DomainFault> domainFaults(const QString& file)
             out.write(xml);
     };
     return {
-        {"read-only folder", failing(FileCalls::Call::Create, EACCES), qt_error_string(EACCES)},
+        {"read-only folder", failing(FileCalls::Call::Create, EACCES),
+         FileCalls::realPath(folder) + ": " + qt_error_string(EACCES)},
         {"full disk", failing(FileCalls::Call::Write, ENOSPC), qt_error_string(ENOSPC)},
         {"locked", [file] { ::chmod(QFile::encodeName(file).constData(), 0444); }, "the file is locked"},
         {"another key holds what XML cannot carry", unfitKey,
