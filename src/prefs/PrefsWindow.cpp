@@ -217,8 +217,8 @@ void PrefsWindow::fitPages()
     QSize reach;
     for (int page = 0; page < PrefsPP->count(); ++page) {
         for (const QWidget* control : PrefsPP->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect placed = control->geometry();
-            reach = reach.expandedTo({placed.x() + placed.width(), placed.y() + placed.height()});
+            const QRect at = control->geometry();
+            reach = reach.expandedTo({at.x() + at.width(), at.y() + at.height()});
         }
     }
     const QSize grown = (reach - pageRoom).expandedTo({0, 0});

@@ -15,11 +15,9 @@
 #include "core/WarningDlg.h"
 #include "framework/FolderItem.h"
 #include "framework/PromptedFileDialog.h"
-#include "libinfo/InfoDrawer.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListWindow.h"
-#include "platform/Bundle.h"
 #include "prefs/AboutWindow.h"
 #include "prefs/PrefsWindow.h"
 #include "search/LibSearchWindow.h"
@@ -59,6 +57,7 @@ protected:
     // A launcher whose library has gone: it shows "Library Not Found".
     Window libraryNotFound()
     {
+        QDir(home() + "/Launchers").removeRecursively();
         const QString resources = makeDir("Launchers/Gone.app/Contents/Resources");
         FolderItem alias(aliasTo(makeDir("Pictures/Gone"), resources));
         alias.rename("Library");
