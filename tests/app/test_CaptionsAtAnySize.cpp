@@ -15,6 +15,7 @@
 #include "core/WarningDlg.h"
 #include "framework/FolderItem.h"
 #include "framework/PromptedFileDialog.h"
+#include "libinfo/InfoDrawer.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListWindow.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
@@ -101,6 +103,12 @@ TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
         QStringList cutByDesign;
     } windows[] = {
         {"the main window", [] { return Window(ListWindow()); }},
+        {"the main window with its drawer",
+         [] {
+             Window main(ListWindow());
+             InfoDrawer()->ShowWithin(main.get());
+             return main;
+         }},
         {"Preferences, General", [this] { return preferencesAt(0); }},
         {"Preferences, Startup", [this] { return preferencesAt(1); }},
         {"Preferences, Startup, checking",
@@ -129,8 +137,15 @@ TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
              return dialog;
          }},
         {"the unlock sheet", [] { return std::make_shared<EnterPasswordDlg>(); }},
+        {"the unlock sheet for several libraries", [] { return std::make_shared<EnterPasswordDlg2>(); }},
         {"the new-password sheet", [] { return std::make_shared<EnterNewPasswordDlg>(); }},
         {"the search window", [] { return std::make_shared<class LibSearchWindow>(); }},
+        {"the search window's results",
+         [] {
+             auto search = std::make_shared<class LibSearchWindow>();
+             search->TabPanel1->setCurrentIndex(1);
+             return search;
+         }},
         {"the data dump", [] { return std::make_shared<class DataDumpWindow>(); }},
         {"a folder chooser",
          [] {
