@@ -1,5 +1,6 @@
 #include "framework/CaptionFit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +25,11 @@ public:
     }
 
 private:
-    void fit() { m_control->resize(m_designed.expandedTo(m_control->sizeHint())); }
+    void fit()
+    {
+        m_control->resize(m_designed.expandedTo(m_control->sizeHint()));
+        QCoreApplication::postEvent(m_control->window(), new QEvent(QEvent::LayoutRequest));
+    }
 
     QWidget* m_control;
     QSize m_designed;

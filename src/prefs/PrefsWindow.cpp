@@ -7,6 +7,8 @@
 #include "core/Menu.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/AnchoredArea.h"
+#include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
@@ -37,8 +39,16 @@ using namespace PrefsLayout;
 
 namespace {
 
-constexpr int sheetWidth = 391;
-constexpr int sheetHeight = 370;
+const QSize sheetSize(391, 370);
+const QRect leftArrow(237, 342, 11, 11), rightArrow(252, 342, 11, 11);
+constexpr int rightFrameLeft = 374; // the frame over the page panel's right edge
+// What the frame and the arrows leave of the page panel, in page coordinates: the room
+// the pages' controls are laid out in.
+const QSize pageRoom(rightFrameLeft - pageOrigin.x(), leftArrow.top() - pageOrigin.y());
+constexpr int L = ControlPlacement::Left;
+constexpr int T = ControlPlacement::Top;
+constexpr int R = ControlPlacement::Right;
+constexpr int B = ControlPlacement::Bottom;
 const QColor panelGrey(203, 203, 203);
 constexpr double arrowPush = 0.1; // seconds an arrow shows its down picture for a key
 
@@ -93,8 +103,9 @@ void ClickOnlyCheckBox::keyReleaseEvent(QKeyEvent* event)
 PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("Preferences"));
-    setFixedSize(sheetWidth, sheetHeight);
+    setFixedSize(sheetSize);
     GroundColour::setGround(this, panelGrey);
+    m_content = new AnchoredArea(sheetSize, this);
     buildPanels();
     buildSideControls();
     const std::array<void (PrefsWindow::*)(QWidget*), PrefsPages::count> builders = {
@@ -107,6 +118,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
         PrefsPP->addWidget(page);
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
+    fitPages();
     chainControls();
     savedPreferencesStep = [this] {
         const QString failure = SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder);
@@ -118,31 +130,41 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
     Event_Open();
 }
 
-// The two grey panels, then the frames around them, which lie over their edges.
+// The two grey panels, then the frames around them, which lie over their edges. The
+// page panel and its frame grow with the sheet.
 void PrefsWindow::buildPanels()
 {
-    Canvas9 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas9); }), {12, 12, 89, 346});
-    Canvas17 = placed(new PaintCanvas(this, [this](QPainter& g) { fillGrey(g, Canvas17); }), {118, 12, 261, 346});
-    SheetFrame::build(this, {{
-                                {{8, 8, 9, 11}},
-                                {{8, 19, 9, 338}},
-                                {{8, 351, 9, 11}},
-                                {{17, 8, 79, 5}},
-                                {{96, 8, 9, 11}},
-                                {{17, 357, 79, 5}},
-                                {{96, 19, 9, 338}},
-                                {{96, 351, 9, 11}},
-                            }});
-    SheetFrame::build(this, {{
-                                {{113, 8, 9, 11}},
-                                {{113, 19, 9, 338}},
-                                {{113, 351, 9, 11}},
-                                {{122, 8, 252, 5}},
-                                {{374, 8, 9, 11}},
-                                {{122, 357, 252, 5}},
-                                {{374, 19, 9, 338}},
-                                {{374, 351, 9, 11}},
-                            }});
+    Canvas9 = new PaintCanvas(m_content, [this](QPainter& g) { fillGrey(g, Canvas9); });
+    m_content->place(Canvas9, {12, 12, 89, 346}, L | T | B);
+    Canvas17 = new PaintCanvas(m_content, [this](QPainter& g) { fillGrey(g, Canvas17); });
+    m_content->place(Canvas17, {118, 12, 261, 346}, L | T | R | B);
+    const auto place = [this](QWidget* canvas, const SheetFrame::Piece& piece) {
+        m_content->place(canvas, piece.rect, piece.anchors);
+    };
+    SheetFrame::build(m_content,
+                      {{
+                          {{8, 8, 9, 11}, L | T},
+                          {{8, 19, 9, 338}, L | T | B},
+                          {{8, 351, 9, 11}, L | B},
+                          {{17, 8, 79, 5}, L | T},
+                          {{96, 8, 9, 11}, L | T},
+                          {{17, 357, 79, 5}, L | B},
+                          {{96, 19, 9, 338}, L | T | B},
+                          {{96, 351, 9, 11}, L | B},
+                      }},
+                      place);
+    SheetFrame::build(m_content,
+                      {{
+                          {{113, 8, 9, 11}, L | T},
+                          {{113, 19, 9, 338}, L | T | B},
+                          {{113, 351, 9, 11}, L | B},
+                          {{122, 8, 252, 5}, L | T | R},
+                          {{rightFrameLeft, 8, 9, 11}, T | R},
+                          {{122, 357, 252, 5}, L | R | B},
+                          {{rightFrameLeft, 19, 9, 338}, T | R | B},
+                          {{rightFrameLeft, 351, 9, 11}, R | B},
+                      }},
+                      place);
 }
 
 void PrefsWindow::buildSideControls()
@@ -150,7 +172,7 @@ void PrefsWindow::buildSideControls()
     static const char* const pages[] = {"General", "Startup", "Launch", "Dock Menu", "iLife Apps", "Shv Menu"};
     auto* pageGroup = new QButtonGroup(this);
     for (int i = 0; i < PrefsPages::count; ++i) {
-        whichPrefsRB[i] = captioned(named(new QRadioButton(QString::fromLatin1(pages[i]), this),
+        whichPrefsRB[i] = captioned(named(new QRadioButton(QString::fromLatin1(pages[i]), m_content),
                                           indexed("whichPrefsRB", i), 11),
                                     {16, 19 + 26 * i, 83, 25});
         pageGroup->addButton(whichPrefsRB[i], i);
@@ -160,8 +182,8 @@ void PrefsWindow::buildSideControls()
             whichPrefsRB_Action(id);
     });
     const auto button = [this](const char* name, const char* caption, int top, void (PrefsWindow::*action)()) {
-        auto* pb = placed(named(new QPushButton(QString::fromLatin1(caption), this), QString::fromLatin1(name), 11),
-                          {25, top, 65, 19});
+        auto* pb = named(new QPushButton(QString::fromLatin1(caption), m_content), QString::fromLatin1(name), 11);
+        m_content->place(pb, {25, top, 65, 19}, L | B);
         pb->setAutoDefault(false);
         connect(pb, &QPushButton::clicked, this, action);
         return pb;
@@ -171,12 +193,13 @@ void PrefsWindow::buildSideControls()
     OKPB = button("OKPB", "OK", 330, &PrefsWindow::OKPB_Action);
     OKPB->setDefault(true);
 
-    PrefsPP = placed(new QStackedWidget(this), {118, 12, 261, 337});
+    PrefsPP = new QStackedWidget(m_content);
+    m_content->place(PrefsPP, {118, 12, 261, 337}, L | T | R | B);
     PrefsPP->setObjectName(QStringLiteral("PrefsPP"));
-    LeftArrowMB = placed(new MetalButton(this), {237, 342, 11, 11});
+    LeftArrowMB = new MetalButton(m_content);
     LeftArrowMB->setObjectName(QStringLiteral("LeftArrowMB"));
     LeftArrowMB->Action = [this] { LeftArrowMB_Action(); };
-    RightArrowMB = placed(new MetalButton(this), {252, 342, 11, 11});
+    RightArrowMB = new MetalButton(m_content);
     RightArrowMB->setObjectName(QStringLiteral("RightArrowMB"));
     RightArrowMB->Action = [this] { RightArrowMB_Action(); };
     dressArrows();
@@ -184,6 +207,33 @@ void PrefsWindow::buildSideControls()
     KeyTimer = new Timer(this);
     KeyTimer->setPeriod(10);
     connect(KeyTimer, &Timer::Action, this, &PrefsWindow::KeyTimer_Action);
+}
+
+// The sheet as designed, or larger where a caption in the desktop's font outgrew the
+// room of its page: the page panel and the frame grow, the buttons below the pages
+// follow the bottom edge, and the arrows stay centred under the page.
+void PrefsWindow::fitPages()
+{
+    QSize reach;
+    for (int page = 0; page < PrefsPP->count(); ++page) {
+        for (const QWidget* control : PrefsPP->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect at = control->geometry();
+            reach = reach.expandedTo({at.x() + at.width(), at.y() + at.height()});
+        }
+    }
+    const QSize grown = (reach - pageRoom).expandedTo({0, 0});
+    setFixedSize(sheetSize + grown);
+    m_content->setGeometry(rect());
+    m_content->relayout();
+    LeftArrowMB->setGeometry(leftArrow.translated(grown.width() / 2, grown.height()));
+    RightArrowMB->setGeometry(rightArrow.translated(grown.width() / 2, grown.height()));
+}
+
+bool PrefsWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        fitPages();
+    return SheetWindow::event(event);
 }
 
 // Momentary picture buttons whose pressed pictures are their normal ones: only a

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class AnchoredArea;
 class ChasingArrows;
 class MetalButton;
 class QButtonGroup;
@@ -130,6 +131,7 @@ public:
 protected:
     void activated() override;
     void deactivated() override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -143,6 +145,7 @@ private:
     void buildDockMenuPage(QWidget* page);
     void buildILifeAppsPage(QWidget* page);
     void buildShvMenuPage(QWidget* page);
+    void fitPages();
     void dressArrows();
     void chainControls();
     void focusPageButton();
@@ -168,6 +171,7 @@ private:
     void Event_Deactivate();
     void Event_EnableMenuItems();
 
+    AnchoredArea* m_content;
     bool m_active = false;
 };
 

@@ -18,6 +18,7 @@
 #include "mainwindow/ListWindow.h"
 #include "platform/Bundle.h"
 #include "platform/OSVersion.h"
+#include "prefs/PrefsPages.h"
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
@@ -31,7 +32,6 @@
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 using namespace MainModule;
@@ -654,21 +654,25 @@ TEST_F(PrefsWindowTest, HelpTagsFollowTheBoxAndComeFromTheTable)
     EXPECT_TRUE(HelpTags) << "the setting changes only with OK";
 }
 
-// The sheet is drawn at the sizes its layout gives, but two check boxes take the
-// desktop's font: under one two points larger than the default, made so or changed
-// while the sheet lives, every caption on every page is whole.
-TEST_F(PrefsWindowTest, CaptionsAreWholeUnderALargerDesktopFont)
+// The sheet is drawn at the sizes its layout gives, but the Shv Menu page's two check
+// boxes take the desktop's font: at the default font the sheet keeps its designed size;
+// under one seven points larger it grows until their captions are whole inside the page,
+// and it goes back when the font does.
+TEST_F(PrefsWindowTest, TheSheetGrowsForTheDesktopFontAndBack)
 {
-    addLibrary("A Library With A Name Of Some Length");
-    load();
+    sheet->show();
+    sheet->whichPrefsRB[PrefsPages::ShvMenu]->setChecked(true);
+    const QSize designed(391, 370);
+    EXPECT_EQ(sheet->size(), designed);
     const qreal usual = QApplication::font().pointSizeF();
-    const DesktopFont larger(2);
-    EXPECT_EQ(sheet->ShvMLoginCB->font().pointSizeF(), usual + 2) << "the check box takes the desktop's font";
-    EXPECT_TRUE(waitUntil([this] { return cutCaptions(sheet).isEmpty(); }))
-        << "changed while the sheet lives: " << qPrintable(cutCaptions(sheet).join("; "));
-
-    const std::unique_ptr<class PrefsWindow> made(new class PrefsWindow);
-    made->setPrefsControls(-1);
-    EXPECT_TRUE(cutCaptions(made.get()).isEmpty())
-        << "made under the larger font: " << qPrintable(cutCaptions(made.get()).join("; "));
+    {
+        const DesktopFont larger(7);
+        EXPECT_EQ(sheet->ShvMLoginCB->font().pointSizeF(), usual + 7) << "the check box takes the desktop's font";
+        EXPECT_TRUE(waitUntil([this] { return cutCaptions(sheet).isEmpty(); }))
+            << qPrintable(cutCaptions(sheet).join("; "));
+        EXPECT_GT(sheet->width(), designed.width());
+        EXPECT_EQ(sheet->height(), designed.height()) << "the boxes need no more height";
+    }
+    EXPECT_TRUE(waitUntil([this, designed] { return sheet->size() == designed; }))
+        << sheet->width() << "x" << sheet->height();
 }

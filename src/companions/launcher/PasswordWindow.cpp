@@ -1,5 +1,6 @@
 #include "companions/launcher/PasswordWindow.h"
 
+#include "framework/FittedWindow.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/WindowPlacement.h"
 
@@ -36,7 +37,7 @@ PasswordWindow::PasswordWindow(QWidget* parent)
     layout->addWidget(m_message);
     layout->addWidget(m_field);
     layout->addLayout(buttons);
-    fitToMessage();
+    m_fit = new FittedWindow(this, windowWidth);
     KeyboardAccess::chain({m_field, m_cancel, m_unlock});
 
     connect(m_unlock, &QPushButton::clicked, this, &PasswordWindow::unlockClicked);
@@ -46,16 +47,7 @@ PasswordWindow::PasswordWindow(QWidget* parent)
 void PasswordWindow::setMessage(const QString& text)
 {
     m_message->setText(text);
-    fitToMessage();
-}
-
-// One size, the window's width and the height the message needs: a window of
-// fixed size has no maximise button, and the user cannot resize it. Without a message
-// yet nothing in the window wraps, and its height is the one it asks for.
-void PasswordWindow::fitToMessage()
-{
-    const int height = heightForWidth(windowWidth);
-    setFixedSize(windowWidth, height >= 0 ? height : sizeHint().height());
+    m_fit->fit();
 }
 
 QString PasswordWindow::message() const

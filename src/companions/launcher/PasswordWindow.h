@@ -2,14 +2,16 @@
 
 #include <QWidget>
 
+class FittedWindow;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 // The launcher's "Unlock Library" window: a message, a password field and the
-// Cancel and Unlock buttons. It is no modal dialog: it stays above other windows
-// while the launcher goes on with its event loop. Its close box is Cancel; the
-// launcher itself puts it away with hide().
+// Cancel and Unlock buttons, of one size that follows the message in the window's
+// font. It is no modal dialog: it stays above other windows while the launcher goes
+// on with its event loop. Its close box is Cancel; the launcher itself puts it away
+// with hide().
 class PasswordWindow : public QWidget {
     Q_OBJECT
 public:
@@ -36,10 +38,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void fitToMessage();
-
     QLabel* m_message;
     QLineEdit* m_field;
     QPushButton* m_unlock;
     QPushButton* m_cancel;
+    FittedWindow* m_fit;
 };

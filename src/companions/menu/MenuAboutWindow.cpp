@@ -2,6 +2,7 @@
 
 #include "companions/menu/MenuPictures.h"
 #include "companions/menu/WindowPlacement.h"
+#include "framework/FittedWindow.h"
 #include "framework/KeyboardAccess.h"
 #include "platform/Desktop.h"
 #include "prefs/SiteAddresses.h"
@@ -10,6 +11,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int designedWidth = 300;
+}
 
 MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_version(new QLabel(QStringLiteral("Version"))),
@@ -34,7 +39,7 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
         layout->addWidget(label);
     }
     layout->addWidget(m_site, 0, Qt::AlignHCenter);
-    setFixedWidth(300);
+    new FittedWindow(this, designedWidth);
     KeyboardAccess::chain({m_site});
     KeyboardAccess::closeOnEscape(this);
     connect(m_site, &QPushButton::clicked, this, &MenuAboutWindow::aboutURLClicked);
