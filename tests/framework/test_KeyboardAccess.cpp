@@ -669,8 +669,8 @@ TEST_F(KeyboardAccessTest, AClickKeepsTheFocusFromAControlThatGoesAwayAsItLeaves
         auto* clicked = new QLineEdit(&window);
         auto* ok = new QPushButton(QStringLiteral("OK"), &window);
         auto* layout = new QVBoxLayout(&window);
-        for (QWidget* control : {static_cast<QWidget*>(editor), static_cast<QWidget*>(clicked),
-                                 static_cast<QWidget*>(ok)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(editor), static_cast<QWidget*>(clicked), static_cast<QWidget*>(ok)})
             layout->addWidget(control);
         KeyboardAccess::chain({editor, clicked, ok});
         ok->setDefault(true);
