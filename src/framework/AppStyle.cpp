@@ -2,8 +2,10 @@
 
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
@@ -57,16 +59,44 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
 }
 
-// The default button's own emphasis, far from the focus ring's thin dashes: a tint of
-// the highlight colour inside a border of it two pixels wide.
-void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette)
+// The colours of a picture along the edge of a rectangle within it.
+QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
 {
-    const QColor highlight = palette.color(QPalette::Highlight);
-    QColor tint = highlight;
+    const QRect edge = rect.adjusted(0, 0, -1, -1).intersected(picture.rect());
+    QSet<QRgb> met;
+    const auto under = [&picture, &met](int x, int y) { met.insert(picture.pixel(x, y)); };
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        under(x, edge.top());
+        under(x, edge.bottom());
+    }
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        under(edge.left(), y);
+        under(edge.right(), y);
+    }
+    QList<QColor> colours;
+    for (QRgb pixel : met)
+        colours << QColor(pixel);
+    return colours;
+}
+
+// The width of the default button's border.
+constexpr int emphasisWidth = 2;
+
+// The default button's own emphasis, far from the focus ring's thin dashes: a tint of
+// its colour inside a border of it two pixels wide. The colour is the highlight colour,
+// made darker or lighter where that would not be seen (GroundColour::seen) on either
+// side of the border: the ground around the button and its face inside.
+void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette, const QImage& bevel)
+{
+    QList<QColor> grounds = coloursAlong(
+        bevel, QRect(QPoint(0, 0), rect.size()).adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
+    grounds << palette.color(QPalette::Window);
+    const QColor colour = GroundColour::contrasting(palette.color(QPalette::Highlight), grounds, GroundColour::seen);
+    QColor tint = colour;
     tint.setAlpha(72);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(highlight, 2));
+    painter->setPen(QPen(colour, emphasisWidth));
     painter->setBrush(tint);
     painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
     painter->restore();
@@ -137,35 +167,29 @@ void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painte
 {
     proxy()->drawControl(CE_PushButtonBevel, &button, painter, widget);
     if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
-        drawDefaultEmphasis(painter, button.rect, button.palette);
+        drawDefaultEmphasis(painter, button.rect, button.palette, pictureOf(button, widget, false));
 }
 
-// The colours of the button's face under a ring round ring, read from a picture of the
-// face: the desktop's style shades the face as it likes.
-QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
-                                        const QWidget* widget) const
+// A picture of the button's face, on the window's ground: the bevel as the desktop's
+// style shades it, with the default button's emphasis or without.
+QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const
 {
     QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
     face.fill(button.palette.color(QPalette::Window));
     QPainter painter(&face);
     painter.translate(-button.rect.topLeft());
-    drawButtonFace(button, &painter, widget);
-    painter.end();
-    const QRect edge = ring.adjusted(0, 0, -1, -1).translated(-button.rect.topLeft()).intersected(face.rect());
-    QSet<QRgb> met;
-    const auto under = [&face, &met](int x, int y) { met.insert(face.pixel(x, y)); };
-    for (int x = edge.left(); x <= edge.right(); ++x) {
-        under(x, edge.top());
-        under(x, edge.bottom());
-    }
-    for (int y = edge.top(); y <= edge.bottom(); ++y) {
-        under(edge.left(), y);
-        under(edge.right(), y);
-    }
-    QList<QColor> colours;
-    for (QRgb pixel : met)
-        colours << QColor(pixel);
-    return colours;
+    if (withEmphasis)
+        drawButtonFace(button, &painter, widget);
+    else
+        proxy()->drawControl(CE_PushButtonBevel, &button, &painter, widget);
+    return face;
+}
+
+// The colours of the button's face under a ring round ring.
+QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
+                                        const QWidget* widget) const
+{
+    return coloursAlong(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

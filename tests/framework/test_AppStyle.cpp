@@ -1,3 +1,4 @@
+#include "DarkPalette.h"
 #include "framework/AppStyle.h"
 #include "framework/KeyboardAccess.h"
 
@@ -79,19 +80,26 @@ protected:
 } // namespace
 
 // The focus is drawn inside the button and leaves its frame alone, where the default
-// button has its emphasis: a focused button is never taken for the default one.
+// button has its emphasis: a focused button is never taken for the default one, in
+// light and dark palettes.
 TEST_F(AppStyleTest, TheFocusIsDrawnUnlikeTheDefaultButton)
 {
-    const QImage plain = drawn(false, false);
-    const QImage focused = drawn(false, true);
-    const QImage byDefault = drawn(true, false);
-    const QImage both = drawn(true, true);
-    EXPECT_NE(focused, plain) << "the focus is drawn";
-    EXPECT_NE(focused, byDefault);
-    EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
-    EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
-    EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
-    EXPECT_EQ(frame(both), frame(byDefault));
+    const QPalette desktop = QApplication::palette();
+    for (const NamedPalette& palette : lightAndDarkPalettes()) {
+        SCOPED_TRACE(palette.what);
+        QApplication::setPalette(palette.palette);
+        const QImage plain = drawn(false, false);
+        const QImage focused = drawn(false, true);
+        const QImage byDefault = drawn(true, false);
+        const QImage both = drawn(true, true);
+        EXPECT_NE(focused, plain) << "the focus is drawn";
+        EXPECT_NE(focused, byDefault);
+        EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
+        EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
+        EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
+        EXPECT_EQ(frame(both), frame(byDefault));
+    }
+    QApplication::setPalette(desktop);
 }
 
 // A push button that cannot be pressed is greyed, its frame and its caption.
