@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -133,6 +134,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette, {groundOf(option, widget)});
     } else if (button && element == CE_PushButton) {
         drawPushButton(*button, painter, widget);
+    } else if (element == CE_ComboBoxLabel) {
+        // The desktop's style draws the value into its field through drawItemText.
+        const QScopedValueRollback<bool> cut(m_cutsToFit, true);
+        QProxyStyle::drawControl(element, option, painter, widget);
     } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
@@ -206,18 +211,21 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
 }
 
-// A caption already drawn dimmed (a disabled button's) is not dimmed twice.
+// A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's
+// value too wide for its field ends in an ellipsis where it is cut, in the font it is
+// drawn with.
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const
 {
+    const QString shown = m_cutsToFit ? painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()) : text;
     if (enabled || textRole == QPalette::NoRole || painter->opacity() < 1.0
         || !disabledLooksEnabled(palette, textRole)) {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
         return;
     }
     painter->save();
     painter->setOpacity(disabledOpacity);
-    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
     painter->restore();
 }
 

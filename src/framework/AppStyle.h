@@ -11,7 +11,8 @@ class QStyleOptionButton;
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
 // are read only once one is shown: every menu bar asks for them when made, and Qt
 // reads them by guessing their format, which loads every image plugin there is; a
-// button with a key letter (KeyboardAccess) shows that letter underlined. Buttons of
+// button with a key letter (KeyboardAccess) shows that letter underlined; a pop-up's
+// value too wide for it ends in an ellipsis where it is cut. Buttons of
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
 //
@@ -46,4 +47,6 @@ private:
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
     QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
+
+    mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
 };

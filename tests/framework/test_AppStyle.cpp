@@ -3,12 +3,15 @@
 #include "framework/KeyboardAccess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -183,4 +186,53 @@ TEST_F(AppStyleTest, TheMenuBarShowsTheTitleThatHoldsTheKeyboard)
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_TRUE(field->hasFocus()) << "a second Escape gives the keyboard back";
     EXPECT_EQ(bar->grab().toImage(), idle);
+}
+
+// A pop-up's value too wide for its field ends in an ellipsis where it is cut (the
+// Preferences' "Register this iPhoto Library" pop-up in a larger font); one that fits
+// is drawn whole.
+TEST_F(AppStyleTest, APopUpsValueIsCutWithAnEllipsis)
+{
+    // What the desktop's style is given to draw.
+    class Recording : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                          const QString& text, QPalette::ColorRole textRole) const override
+        {
+            drawn << text;
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        }
+        mutable QStringList drawn;
+    };
+    const QString value = QStringLiteral("iPhoto Library (Default Library)");
+    AppStyle style;
+    auto* recording = new Recording(QStyleFactory::create(QStringLiteral("Fusion")));
+    style.setBaseStyle(recording);
+    const struct {
+        const char* what;
+        int width;
+        bool whole;
+    } cases[] = {
+        {"too narrow", 120, false},
+        {"wide enough", 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QComboBox box;
+        box.setStyle(&style);
+        box.addItem(value);
+        box.setFixedWidth(c.width);
+        recording->drawn.clear();
+        box.grab();
+        ASSERT_EQ(recording->drawn.size(), 1);
+        const QString shown = recording->drawn.first();
+        if (c.whole) {
+            EXPECT_EQ(shown, value);
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(value.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(shown.size(), value.size());
+    }
 }
