@@ -620,6 +620,12 @@ void ListBox3::setScrollPosition(int row)
     verticalScrollBar()->setValue(row);
 }
 
+void ListBox3::scrollRowIntoView(int row)
+{
+    if (row >= 0)
+        scrollTo(model.index(row, 0), EnsureVisible);
+}
+
 bool ListBox3::ScrollBarVertical() const
 {
     return verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;

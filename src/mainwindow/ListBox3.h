@@ -153,6 +153,7 @@ public:
     // Scrolling and rows' height.
     int ScrollPosition() const;
     void setScrollPosition(int row);
+    void scrollRowIntoView(int row); // as little as it takes; -1 leaves the list as it is
     bool ScrollBarVertical() const;
     void setScrollBarVertical(bool shown);
     int DefaultRowHeight() const { return rowHeight; }
