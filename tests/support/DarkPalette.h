@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <utility>
 
 // A dark desktop palette as the common dark schemes give it: light text on dark
 // grounds, and a grey for what is disabled.
