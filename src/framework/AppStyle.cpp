@@ -83,24 +83,38 @@ QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
 // The width of the default button's border.
 constexpr int emphasisWidth = 2;
 
-// The default button's own emphasis, far from the focus ring's thin dashes: a tint of
-// its colour inside a border of it two pixels wide. The colour is the highlight colour,
-// made darker or lighter where that would not be seen (GroundColour::seen) on either
-// side of the border: the ground around the button and its face inside.
-void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette, const QImage& bevel)
+// The default button's emphasis drawn with pen and brush on its rounded rectangle.
+void paintEmphasis(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush)
 {
-    QList<QColor> grounds = coloursAlong(
-        bevel, QRect(QPoint(0, 0), rect.size()).adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
-    grounds << palette.color(QPalette::Window);
-    const QColor colour = GroundColour::contrasting(palette.color(QPalette::Highlight), grounds, GroundColour::seen);
-    QColor tint = colour;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.restore();
+}
+
+// The default button's own emphasis, far from the focus ring's thin dashes: a tint of
+// the highlight colour inside a border two pixels wide. The border is the highlight
+// colour made darker or lighter where that would not be seen (GroundColour::seen) on
+// either side of it: the ground around the button and its tinted face (face, a picture
+// of the bevel) inside. The tint stays the highlight's, so that the caption reads on it
+// as on any button's face.
+void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette, QImage face)
+{
+    const QColor highlight = palette.color(QPalette::Highlight);
+    QColor tint = highlight;
     tint.setAlpha(72);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(colour, emphasisWidth));
-    painter->setBrush(tint);
-    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
-    painter->restore();
+    const QRect area(QPoint(0, 0), rect.size());
+    {
+        QPainter tinted(&face);
+        paintEmphasis(tinted, area, Qt::NoPen, tint);
+    }
+    QList<QColor> grounds = coloursAlong(face,
+                                         area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
+    grounds << palette.color(QPalette::Window);
+    const QColor border = GroundColour::contrasting(highlight, grounds, GroundColour::seen);
+    paintEmphasis(*painter, rect, QPen(border, emphasisWidth), tint);
 }
 
 } // namespace

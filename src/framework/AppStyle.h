@@ -20,8 +20,8 @@ class QStyleOptionButton;
 // button, a box, a slider, a list's current row), darker or lighter where that colour
 // would not be seen on what it is drawn over (FocusFrame). It is never taken for the
 // default button's look: the default button is filled with a tint of the highlight
-// colour inside a thick border of it, made darker or lighter as the ring is, so that the
-// default can be told from the other buttons on any palette. A push button that cannot
+// colour inside a thick border of it, the border made darker or lighter as the ring is,
+// so that the default can be told from the other buttons on any palette. A push button that cannot
 // be pressed is greyed, frame and caption; so is a text field that cannot be used, and a
 // caption drawn as disabled (a field's label) that its palette would draw in its enabled
 // colour (a window that sets one colour for every state). A menu bar that holds the
