@@ -2,12 +2,15 @@
 
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
@@ -57,19 +60,61 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
 }
 
+// The colours of a picture along the edge of a rectangle within it.
+QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
+{
+    const QRect edge = rect.adjusted(0, 0, -1, -1).intersected(picture.rect());
+    QSet<QRgb> met;
+    const auto under = [&picture, &met](int x, int y) { met.insert(picture.pixel(x, y)); };
+    for (int x = edge.left(); x <= edge.right(); ++x) {
+        under(x, edge.top());
+        under(x, edge.bottom());
+    }
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+        under(edge.left(), y);
+        under(edge.right(), y);
+    }
+    QList<QColor> colours;
+    for (QRgb pixel : met)
+        colours << QColor(pixel);
+    return colours;
+}
+
+// The width of the default button's border.
+constexpr int emphasisWidth = 2;
+
+// The default button's emphasis drawn with pen and brush on its rounded rectangle.
+void paintEmphasis(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(pen);
+    painter.setBrush(brush);
+    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
+    painter.restore();
+}
+
 // The default button's own emphasis, far from the focus ring's thin dashes: a tint of
-// the highlight colour inside a border of it two pixels wide.
-void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette)
+// the highlight colour inside a border two pixels wide. The border is the highlight
+// colour made darker or lighter where that would not be seen (GroundColour::seen) on
+// either side of it: the ground around the button and its tinted face (face, a picture
+// of the bevel) inside. The tint stays the highlight's, so that the caption reads on it
+// as on any button's face.
+void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette, QImage face)
 {
     const QColor highlight = palette.color(QPalette::Highlight);
     QColor tint = highlight;
     tint.setAlpha(72);
-    painter->save();
-    painter->setRenderHint(QPainter::Antialiasing, true);
-    painter->setPen(QPen(highlight, 2));
-    painter->setBrush(tint);
-    painter->drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
-    painter->restore();
+    const QRect area(QPoint(0, 0), rect.size());
+    {
+        QPainter tinted(&face);
+        paintEmphasis(tinted, area, Qt::NoPen, tint);
+    }
+    QList<QColor> grounds = coloursAlong(face,
+                                         area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
+    grounds << palette.color(QPalette::Window);
+    const QColor border = GroundColour::contrasting(highlight, grounds, GroundColour::seen);
+    paintEmphasis(*painter, rect, QPen(border, emphasisWidth), tint);
 }
 
 } // namespace
@@ -103,6 +148,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette, {groundOf(option, widget)});
     } else if (button && element == CE_PushButton) {
         drawPushButton(*button, painter, widget);
+    } else if (element == CE_ComboBoxLabel) {
+        // The desktop's style draws the value into its field through drawItemText.
+        const QScopedValueRollback<bool> cut(m_cutsToFit, true);
+        QProxyStyle::drawControl(element, option, painter, widget);
     } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
@@ -137,35 +186,29 @@ void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painte
 {
     proxy()->drawControl(CE_PushButtonBevel, &button, painter, widget);
     if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
-        drawDefaultEmphasis(painter, button.rect, button.palette);
+        drawDefaultEmphasis(painter, button.rect, button.palette, pictureOf(button, widget, false));
 }
 
-// The colours of the button's face under a ring round ring, read from a picture of the
-// face: the desktop's style shades the face as it likes.
-QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
-                                        const QWidget* widget) const
+// A picture of the button's face, on the window's ground: the bevel as the desktop's
+// style shades it, with the default button's emphasis or without.
+QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const
 {
     QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
     face.fill(button.palette.color(QPalette::Window));
     QPainter painter(&face);
     painter.translate(-button.rect.topLeft());
-    drawButtonFace(button, &painter, widget);
-    painter.end();
-    const QRect edge = ring.adjusted(0, 0, -1, -1).translated(-button.rect.topLeft()).intersected(face.rect());
-    QSet<QRgb> met;
-    const auto under = [&face, &met](int x, int y) { met.insert(face.pixel(x, y)); };
-    for (int x = edge.left(); x <= edge.right(); ++x) {
-        under(x, edge.top());
-        under(x, edge.bottom());
-    }
-    for (int y = edge.top(); y <= edge.bottom(); ++y) {
-        under(edge.left(), y);
-        under(edge.right(), y);
-    }
-    QList<QColor> colours;
-    for (QRgb pixel : met)
-        colours << QColor(pixel);
-    return colours;
+    if (withEmphasis)
+        drawButtonFace(button, &painter, widget);
+    else
+        proxy()->drawControl(CE_PushButtonBevel, &button, &painter, widget);
+    return face;
+}
+
+// The colours of the button's face under a ring round ring.
+QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
+                                        const QWidget* widget) const
+{
+    return coloursAlong(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -182,18 +225,21 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
 }
 
-// A caption already drawn dimmed (a disabled button's) is not dimmed twice.
+// A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's
+// value too wide for its field ends in an ellipsis where it is cut, in the font it is
+// drawn with.
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const
 {
+    const QString shown = m_cutsToFit ? painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()) : text;
     if (enabled || textRole == QPalette::NoRole || painter->opacity() < 1.0
         || !disabledLooksEnabled(palette, textRole)) {
-        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
         return;
     }
     painter->save();
     painter->setOpacity(disabledOpacity);
-    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
     painter->restore();
 }
 

@@ -4,13 +4,15 @@
 #include <QList>
 #include <QProxyStyle>
 
+class QImage;
 class QStyleOptionButton;
 
 // The desktop's style, with these changes: a menu taller than its screen scrolls
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
 // are read only once one is shown: every menu bar asks for them when made, and Qt
 // reads them by guessing their format, which loads every image plugin there is; a
-// button with a key letter (KeyboardAccess) shows that letter underlined. Buttons of
+// button with a key letter (KeyboardAccess) shows that letter underlined; a pop-up's
+// value too wide for it ends in an ellipsis where it is cut. Buttons of
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
 //
@@ -18,11 +20,13 @@ class QStyleOptionButton;
 // button, a box, a slider, a list's current row), darker or lighter where that colour
 // would not be seen on what it is drawn over (FocusFrame). It is never taken for the
 // default button's look: the default button is filled with a tint of the highlight
-// colour inside a thick border of it. A push button that cannot be pressed is greyed,
-// frame and caption; so is a text field that cannot be used, and a caption drawn as
-// disabled (a field's label) that its palette would draw in its enabled colour (a window
-// that sets one colour for every state). A menu bar that holds the keyboard with no menu
-// open (after Escape closed one) rings the title that Down or Return would open.
+// colour inside a thick border of it, the border made darker or lighter as the ring is,
+// so that the default can be told from the other buttons on any palette. A push button that cannot
+// be pressed is greyed, frame and caption; so is a text field that cannot be used, and a
+// caption drawn as disabled (a field's label) that its palette would draw in its enabled
+// colour (a window that sets one colour for every state). A menu bar that holds the
+// keyboard with no menu open (after Escape closed one) rings the title that Down or
+// Return would open.
 class AppStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
@@ -41,5 +45,8 @@ public:
 private:
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
     QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
+
+    mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
 };

@@ -90,7 +90,33 @@ void handOnIfGone(QWidget* control)
     });
 }
 
-void onFocusChanged(QWidget* old, QWidget* now)
+// Notes, as a control loses the focus and before its own handlers see that, whether it
+// could still hold it: one that could not was disabled or hidden while it had the focus,
+// which the toolkit then moves. One that could went away by the user's choice (a click
+// or a key elsewhere), even when it hides or disables itself in its own focus-out, as an
+// item view's editor does, and the focus stays where the user put it.
+class FocusWatch : public QObject {
+public:
+    using QObject::QObject;
+
+    // Whether old lost the focus because it could no longer hold it.
+    bool wentAway(const QWidget* old) const { return old && old == m_unusableWhenLeft; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType()) {
+            auto* control = static_cast<QWidget*>(watched);
+            m_unusableWhenLeft = usable(control) ? nullptr : control;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_unusableWhenLeft;
+};
+
+void onFocusChanged(const FocusWatch& watch, QWidget* old, QWidget* now)
 {
     // A window that is itself disabled or hidden has nothing to hand on, nor one closed
     // or being deleted.
@@ -99,7 +125,7 @@ void onFocusChanged(QWidget* old, QWidget* now)
     QWidget* window = old->window();
     if (!window->isVisible() || (now && now->window() != window))
         return;
-    if (!usable(old))
+    if (watch.wentAway(old))
         handOn(window, old, now);
     else if (!now)
         handOnIfGone(old);
@@ -115,7 +141,10 @@ void follow()
     if (!qApp || qApp->property(followingProperty).toBool())
         return;
     qApp->setProperty(followingProperty, true);
-    QObject::connect(qApp, &QApplication::focusChanged, qApp, &onFocusChanged);
+    auto* watch = new FocusWatch(qApp);
+    qApp->installEventFilter(watch);
+    QObject::connect(qApp, &QApplication::focusChanged, watch,
+                     [watch](QWidget* old, QWidget* now) { onFocusChanged(*watch, old, now); });
 }
 
 } // namespace DisabledFocus

@@ -8,8 +8,11 @@
 // default button when that can be pressed; otherwise no control holds it (the window
 // alone answers the keys, so Return is its default button's and presses nothing while
 // that cannot be pressed) until the control it left can be used again and takes it
-// back, unless the user has given the focus to another control meanwhile. A control
-// that changes while it has no focus is no concern of this rule.
+// back, unless the user has given the focus to another control meanwhile. The rule acts
+// only when the focused control goes away: a control that changes while it has no
+// focus is no concern of it, nor one that hides or disables itself as it loses the
+// focus to a control the user chose (an item view's editor closing on a click
+// elsewhere): the focus stays where the user put it.
 //
 // The window's default button is one made so with setDefault() that does not keep
 // autoDefault: the toolkit makes any focused button that keeps autoDefault the default

@@ -121,13 +121,13 @@ Canvas* framePiece(AnchoredArea* area, const QString& name, PicturePtr picture, 
 
 QPointer<class InfoDrawer> theDrawer;
 
-// The tree's rows are painted white (libinfo/InfoDrawerList.cpp): the space below them
-// and the heading are drawn for white too, whatever the desktop's palette. Greyed, as
+// The tree's rows are painted on the lists' white (libinfo/InfoDrawerList.cpp): the space
+// below them and the heading are drawn for it too, whatever the desktop's palette. Greyed, as
 // while the tree says why it is empty, their texts still read.
 QPalette listPalette(const QPalette& desktop)
 {
-    QPalette palette = GroundColour::paletteOn(desktop, Qt::white);
-    palette.setColor(QPalette::Base, Qt::white);
+    QPalette palette = GroundColour::paletteOn(desktop, ListBox3::rowGround);
+    palette.setColor(QPalette::Base, ListBox3::rowGround);
     const std::pair<QPalette::ColorRole, QPalette::ColorRole> textsOnGrounds[] = {
         {QPalette::Text, QPalette::Base},
         {QPalette::ButtonText, QPalette::Button},
@@ -173,7 +173,7 @@ InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
     column->setSpacing(0);
     m_area = new AnchoredArea(designSize, this);
     m_area->setAutoFillBackground(true);
-    GroundColour::setGround(m_area, Qt::white);
+    GroundColour::setGround(m_area, ListBox3::rowGround);
     column->addWidget(m_area);
     column->addWidget(new Grip(this));
     setFixedHeight(m_height + gripHeight);
@@ -189,7 +189,7 @@ void InfoDrawer::createControls()
     rectangle->setObjectName(QStringLiteral("Rectangle1"));
     rectangle->Paint = [rectangle](QPainter& g) {
         const QRect r = rectangle->rect().adjusted(0, 0, -1, -1);
-        g.fillRect(r, Qt::white);
+        g.fillRect(r, ListBox3::rowGround);
         g.setPen(QColor(210, 210, 210));
         g.drawLine(r.topLeft(), r.topRight());
         g.drawLine(r.topLeft(), r.bottomLeft());

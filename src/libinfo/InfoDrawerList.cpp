@@ -160,7 +160,7 @@ bool InfoDrawer::InfoList_CellBackgroundPaint(QPainter& g, int row, int)
     const ListBox3* list = InfoList();
     const QRect cell = g.clipBoundingRect().toAlignedRect();
     if (row != list->ListIndex()) {
-        g.fillRect(cell, Qt::white);
+        g.fillRect(cell, ListBox3::rowGround);
         return true;
     }
     const PicturePtr highlight = list->hasFocus ? RowHighlight() : RowHighlightGray();

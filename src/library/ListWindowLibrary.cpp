@@ -421,6 +421,9 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
             const Hold::Holder sorting(sortingNow);
             list->Sort();
         }
+        // The sort may have moved the row selected out of the view placed for it.
+        if (!selectName.isEmpty())
+            list->scrollRowIntoView(list->ListIndex());
         regiPhotoIndex = rowNamed(list, markedName(listing, listing.iPhotoRow));
         regiAppsIndex = rowNamed(list, markedName(listing, listing.iAppsRow));
         regApertureIndex = rowNamed(list, markedName(listing, listing.apertureRow));

@@ -620,6 +620,12 @@ void ListBox3::setScrollPosition(int row)
     verticalScrollBar()->setValue(row);
 }
 
+void ListBox3::scrollRowIntoView(int row)
+{
+    if (row >= 0)
+        scrollTo(model.index(row, 0), EnsureVisible);
+}
+
 bool ListBox3::ScrollBarVertical() const
 {
     return verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
@@ -1205,7 +1211,7 @@ void ListBox3::paintDisabledRow(QPainter& painter, const QRect& firstCell) const
     painter.save();
     painter.translate(firstCell.topLeft());
     painter.setClipRect(row);
-    painter.fillRect(row, Qt::white);
+    painter.fillRect(row, rowGround);
     paintDisabledMessage(painter, row);
     painter.restore();
 }
@@ -1220,8 +1226,7 @@ void ListBox3::paintDisabledMessage(QPainter& g, const QRect& cell) const
     font.setItalic(disabledMessageItalic);
     font.setUnderline(disabledMessageUnderline);
     g.setFont(font);
-    g.setPen(GroundColour::contrasting(disabledMessageColor, {Qt::white},
-                                       GroundColour::readable)); // the row's ground (paintDisabledRow)
+    g.setPen(GroundColour::contrasting(disabledMessageColor, {rowGround}, GroundColour::readable));
     const QFontMetrics metrics(font);
     const QStringList lines = disabledMessage.isEmpty() ? QStringList{QString()} : disabledMessage;
     const int h = lines[0].isEmpty()

@@ -28,6 +28,9 @@ public:
 
     // The heading's height in pixels, which the row positions take as given.
     static constexpr int headingHeight = 17;
+    // The white the program's lists paint their rows on, whatever the desktop's palette:
+    // the message row here, the drawer's tree and the panel round it.
+    static constexpr QColor rowGround{255, 255, 255};
 
     // Fields, in declaration order. Owners hold disableChange round the selection
     // changes they make in code (Hold::Holder).
@@ -153,6 +156,7 @@ public:
     // Scrolling and rows' height.
     int ScrollPosition() const;
     void setScrollPosition(int row);
+    void scrollRowIntoView(int row); // as little as it takes; -1 leaves the list as it is
     bool ScrollBarVertical() const;
     void setScrollBarVertical(bool shown);
     int DefaultRowHeight() const { return rowHeight; }

@@ -5,6 +5,7 @@
 #include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/MainModuleUtilities.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/FocusFrame.h"
@@ -179,8 +180,8 @@ void PrefsWindow::setiLifeIcons()
             if (chosen && chosen.exists()) {
                 *app.icon = app.canvas == iMovieCanvas ? iMovieIconFor(chosen) : app.picture();
                 const QString path = chosen.posixPath();
-                // Shortened at the start: the application's own name ends the path.
-                app.label->setText(removeFirstAppSuffix(measure.elidedText(path, Qt::ElideLeft, dummyCanvas->width())));
+                app.label->setText(
+                    removeFirstAppSuffix(MainModule::ellipsisString(path, dummyCanvas->width(), false, measure)));
                 tag = path;
             } else {
                 *app.icon = nullptr;

@@ -1,7 +1,7 @@
 // The windows painted in a ground colour of their own, built under the desktop's light
-// palette and under a dark one: every label, box and button on them and every text field
+// palette and under dark ones: every label, box and button on them and every text field
 // in them draws its text so that it reads on what it is drawn on. The focus ring is seen
-// on every kind of control in both palettes.
+// on every kind of control, and the default button's emphasis, in every palette.
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "core/DataDumpWindow.h"
@@ -73,33 +73,81 @@ QList<Drawn> textsOf(QWidget* window)
     return drawn;
 }
 
-// The focus ring as drawn: of the pixels that the focus changes, those in the colour
-// most of them take (the desktop's style may add touches of its own, a box's outline),
-// each against the same pixel without the focus. No ring gives no pixels.
-struct Ring {
-    QColor colour;
-    QList<QColor> grounds;
-};
-
-Ring ringOf(const QImage& focused, const QImage& plain)
+// What a control's look adds to it: of the pixels where drawn differs from plain (among
+// those counted), those in the colour most of them take (the desktop's style may add
+// touches of its own, a box's outline). No change gives an invalid colour.
+QColor commonestChange(const QImage& drawn, const QImage& plain, const std::function<bool(int x, int y)>& counted)
 {
     QHash<QRgb, int> changed;
-    for (int y = 0; y < focused.height(); ++y)
-        for (int x = 0; x < focused.width(); ++x)
-            if (focused.pixel(x, y) != plain.pixel(x, y))
-                ++changed[focused.pixel(x, y)];
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (counted(x, y) && drawn.pixel(x, y) != plain.pixel(x, y))
+                ++changed[drawn.pixel(x, y)];
     if (changed.isEmpty())
         return {};
     QRgb most = changed.constBegin().key();
     for (auto it = changed.constBegin(); it != changed.constEnd(); ++it)
         if (it.value() > changed.value(most))
             most = it.key();
-    Ring ring{QColor(most), {}};
+    return QColor(most);
+}
+
+// A mark drawn to be seen (the focus ring, the default button's emphasis) and the
+// colours it is drawn on.
+struct Mark {
+    QColor colour;
+    QList<QColor> grounds;
+};
+
+// The focus ring as drawn, each of its pixels against the same pixel without the focus.
+// No ring gives no pixels.
+Mark ringOf(const QImage& focused, const QImage& plain)
+{
+    const QColor colour = commonestChange(focused, plain, [](int, int) { return true; });
+    if (!colour.isValid())
+        return {};
+    Mark ring{colour, {}};
     for (int y = 0; y < focused.height(); ++y)
         for (int x = 0; x < focused.width(); ++x)
-            if (focused.pixel(x, y) == most && plain.pixel(x, y) != most)
+            if (focused.pixel(x, y) == colour.rgb() && plain.pixel(x, y) != colour.rgb())
                 ring.grounds << QColor(plain.pixel(x, y));
     return ring;
+}
+
+// The default button's emphasis where it tells the button from the others: at its edge
+// (the two outermost rows and columns), against the ground just around the button.
+Mark emphasisOf(QPushButton* button)
+{
+    button->setDefault(false);
+    const QImage plain = button->grab().toImage();
+    button->setDefault(true);
+    const QImage drawn = button->grab().toImage();
+    constexpr int edge = 2;
+    const QColor colour = commonestChange(drawn, plain, [&drawn](int x, int y) {
+        return x < edge || y < edge || x >= drawn.width() - edge || y >= drawn.height() - edge;
+    });
+    const QRect around = button->geometry().adjusted(-1, -1, 1, 1);
+    const QImage ground = button->parentWidget()->grab(around).toImage();
+    Mark emphasis{colour, {}};
+    for (int x = 0; x < ground.width(); ++x)
+        emphasis.grounds << ground.pixelColor(x, 0) << ground.pixelColor(x, ground.height() - 1);
+    for (int y = 0; y < ground.height(); ++y)
+        emphasis.grounds << ground.pixelColor(0, y) << ground.pixelColor(ground.width() - 1, y);
+    return emphasis;
+}
+
+// The mark's least contrast with its grounds, and the ground it is met on.
+std::pair<double, QColor> leastContrast(const Mark& mark)
+{
+    double least = 21;
+    QColor worst;
+    for (const QColor& ground : mark.grounds) {
+        if (GroundColour::contrast(mark.colour, ground) < least) {
+            least = GroundColour::contrast(mark.colour, ground);
+            worst = ground;
+        }
+    }
+    return {least, worst};
 }
 
 class GroundColours : public ::testing::Test {
@@ -141,10 +189,12 @@ TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
     }
 }
 
-// Each kind of control with the keyboard's focus, as drawn in the light palette and a
-// dark one: its ring stands out from every pixel it covers by at least the contrast a
-// focus indicator needs. The rows of a list are ringed over a selected row and others.
-TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
+// Each kind of control with the keyboard's focus, as drawn in light and dark palettes:
+// its ring stands out from every pixel it covers by at least the contrast a focus
+// indicator needs. The rows of a list are ringed over a selected row and others. The
+// default button's emphasis stands out as much from the ground around the button, so
+// that it is told from the other buttons.
+TEST_F(GroundColours, TheFocusRingAndTheDefaultButtonAreSeenInLightAndDarkPalettes)
 {
     for (const NamedPalette& desktop : lightAndDarkPalettes()) {
         SCOPED_TRACE(desktop.what);
@@ -200,19 +250,19 @@ TEST_F(GroundColours, TheFocusRingIsSeenOnEveryControlInLightAndDarkPalettes)
         };
         for (const auto& [what, draw] : controls) {
             const auto [focused, plain] = draw();
-            const Ring ring = ringOf(focused, plain);
+            const Mark ring = ringOf(focused, plain);
             EXPECT_FALSE(ring.grounds.isEmpty()) << what << ": no ring";
-            double least = 21;
-            QColor worst;
-            for (const QColor& ground : ring.grounds) {
-                if (GroundColour::contrast(ring.colour, ground) < least) {
-                    least = GroundColour::contrast(ring.colour, ground);
-                    worst = ground;
-                }
-            }
+            const auto [least, worst] = leastContrast(ring);
             EXPECT_GE(least, GroundColour::seen)
                 << what << ": the ring " << qPrintable(ring.colour.name()) << " on " << qPrintable(worst.name());
         }
+
+        elsewhere->setFocus(Qt::TabFocusReason);
+        const Mark emphasis = emphasisOf(byDefault);
+        ASSERT_TRUE(emphasis.colour.isValid()) << "the default button has no emphasis at its edge";
+        const auto [least, worst] = leastContrast(emphasis);
+        EXPECT_GE(least, GroundColour::seen) << "the default button's emphasis " << qPrintable(emphasis.colour.name())
+                                             << " on " << qPrintable(worst.name());
     }
 }
 

@@ -1,14 +1,18 @@
+#include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "framework/AppStyle.h"
 #include "framework/KeyboardAccess.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -80,19 +84,26 @@ protected:
 } // namespace
 
 // The focus is drawn inside the button and leaves its frame alone, where the default
-// button has its emphasis: a focused button is never taken for the default one.
+// button has its emphasis: a focused button is never taken for the default one, in
+// light and dark palettes.
 TEST_F(AppStyleTest, TheFocusIsDrawnUnlikeTheDefaultButton)
 {
-    const QImage plain = drawn(false, false);
-    const QImage focused = drawn(false, true);
-    const QImage byDefault = drawn(true, false);
-    const QImage both = drawn(true, true);
-    EXPECT_NE(focused, plain) << "the focus is drawn";
-    EXPECT_NE(focused, byDefault);
-    EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
-    EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
-    EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
-    EXPECT_EQ(frame(both), frame(byDefault));
+    const QPalette desktop = QApplication::palette();
+    for (const NamedPalette& palette : lightAndDarkPalettes()) {
+        SCOPED_TRACE(palette.what);
+        QApplication::setPalette(palette.palette);
+        const QImage plain = drawn(false, false);
+        const QImage focused = drawn(false, true);
+        const QImage byDefault = drawn(true, false);
+        const QImage both = drawn(true, true);
+        EXPECT_NE(focused, plain) << "the focus is drawn";
+        EXPECT_NE(focused, byDefault);
+        EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
+        EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
+        EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
+        EXPECT_EQ(frame(both), frame(byDefault));
+    }
+    QApplication::setPalette(desktop);
 }
 
 // A push button that cannot be pressed is greyed, its frame and its caption.
@@ -176,4 +187,53 @@ TEST_F(AppStyleTest, TheMenuBarShowsTheTitleThatHoldsTheKeyboard)
     QTest::keyClick(bar, Qt::Key_Escape);
     EXPECT_TRUE(field->hasFocus()) << "a second Escape gives the keyboard back";
     EXPECT_EQ(bar->grab().toImage(), idle);
+}
+
+// A pop-up's value too wide for its field ends in an ellipsis where it is cut (the
+// Preferences' "Register this iPhoto Library" pop-up in a larger font); one that fits
+// is drawn whole.
+TEST_F(AppStyleTest, APopUpsValueIsCutWithAnEllipsis)
+{
+    // What the desktop's style is given to draw.
+    class Recording : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
+                          const QString& text, QPalette::ColorRole textRole) const override
+        {
+            drawn << text;
+            QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+        }
+        mutable QStringList drawn;
+    };
+    const QString value = QStringLiteral("iPhoto Library (Default Library)");
+    AppStyle style;
+    auto* recording = new Recording(QStyleFactory::create(QStringLiteral("Fusion")));
+    style.setBaseStyle(recording);
+    const struct {
+        const char* what;
+        int width;
+        bool whole;
+    } cases[] = {
+        {"too narrow", 120, false},
+        {"wide enough", 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QComboBox box;
+        box.setStyle(&style);
+        box.addItem(value);
+        box.setFixedWidth(c.width);
+        recording->drawn.clear();
+        box.grab();
+        ASSERT_EQ(recording->drawn.size(), 1);
+        const QString shown = recording->drawn.first();
+        if (c.whole) {
+            EXPECT_EQ(shown, value);
+            continue;
+        }
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_TRUE(value.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LT(shown.size(), value.size());
+    }
 }

@@ -639,6 +639,50 @@ TEST_F(KeyboardAccessTest, ACancelThatKeepsAutoDefaultNeverTakesTheDefault)
     }
 }
 
+// A control that hides or disables itself in its own focus-out, as an item view's
+// editor closes when the user clicks elsewhere, leaves the focus on the control
+// clicked: the click moved it, not the control going away.
+TEST_F(KeyboardAccessTest, AClickKeepsTheFocusFromAControlThatGoesAwayAsItLeaves)
+{
+    class Editor : public QLineEdit {
+    public:
+        std::function<void(QWidget*)> goAway;
+
+    protected:
+        void focusOutEvent(QFocusEvent* event) override
+        {
+            QLineEdit::focusOutEvent(event);
+            goAway(this);
+        }
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWidget* control)> goAway;
+    } ways[] = {
+        {"hides itself", [](QWidget* control) { control->hide(); }},
+        {"disables itself", [](QWidget* control) { control->setEnabled(false); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        QDialog window;
+        auto* editor = new Editor;
+        editor->goAway = way.goAway;
+        auto* clicked = new QLineEdit(&window);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* control :
+             {static_cast<QWidget*>(editor), static_cast<QWidget*>(clicked), static_cast<QWidget*>(ok)})
+            layout->addWidget(control);
+        KeyboardAccess::chain({editor, clicked, ok});
+        ok->setDefault(true);
+        showActive(&window);
+        focusOn(editor);
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        EXPECT_FALSE(editor->isEnabled() && editor->isVisible()) << "the editor went away";
+        EXPECT_EQ(nameOf(QApplication::focusWidget()), nameOf(clicked));
+    }
+}
+
 // The file dialogs make their buttons anew as they are set up (a save dialog's Save and
 // Cancel); Tab onto Cancel leaves the default's look and Return-on-a-field on the
 // accepting button all the same.

@@ -7,6 +7,7 @@
 #include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "library/MissingLibrary.h"
+#include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/AliasRecord.h"
 #include "platform/ScriptRunner.h"
@@ -42,6 +43,7 @@ protected:
     {
         ScriptRunner::setInstance(nullptr);
         supressTipNonLibrary = false;
+        supressTipEmptyFolder = false;
         LibraryWindowFixture::TearDown();
     }
     // A real entry (alias file with its record) for a library folder.
@@ -207,6 +209,33 @@ TEST_F(MissingLibraryTest, ARefusedFolderLeavesTheEntryAsItWas)
         window->relinkLibrary(entry, FolderItem());
         EXPECT_EQ(App()->resolveAlias(entry, false).posixPath(), home() + "/Pictures/Old") << c.what;
     }
+}
+
+// A relinked entry's row is selected and shown, wherever the list's order puts it: here
+// last of many, in a list sorted by name from Z to A.
+TEST_F(MissingLibraryTest, TheRelinkedRowIsSelectedInView)
+{
+    FolderItem entry = entryFor(library("Pictures/Old"));
+    ASSERT_TRUE(entry.rename("Aaa"));
+    QDir(home() + "/Pictures/Old").removeRecursively();
+    for (int i = 0; i < 40; ++i)
+        entryFor(library(QStringLiteral("Pictures/Lib %1").arg(i, 2, 10, QChar(u'0'))));
+    supressTipEmptyFolder = true;
+    ListBox3* list = window->LibraryList();
+    list->setSortedColumn(0);
+    list->setColumnSortDirection(0, -1);
+    window->resize(500, 300);
+    window->show();
+    window->RefreshList("Aaa", false, true);
+    ASSERT_EQ(list->ListIndex(), 40);
+    list->setScrollPosition(40);
+
+    window->relinkLibrary(App()->ListFolder.child("Aaa"), library("Pictures/Moved"));
+    ASSERT_EQ(list->ListIndex(), 40);
+    ASSERT_EQ(list->Cell(40, 0), "Aaa");
+    const QRect row = list->visualRect(list->rows().index(40, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(row))
+        << "row at " << row.y() << ", the list showing " << list->viewport()->height() << " pixels";
 }
 
 } // namespace

@@ -532,9 +532,12 @@ TEST_F(PrefsWindowTest, ApplicationLabelsShowPathsOrNotFound)
     EXPECT_EQ(sheet->iPhotoAppST->toolTip(), photo);
     EXPECT_EQ(sheet->iMovieAppST->text(), QString(movie).remove(6, 4))
         << "only the first .App goes, in any case: the folder's";
-    EXPECT_TRUE(sheet->iDVDAppST->text().startsWith(QChar(0x2026))) << sheet->iDVDAppST->text().toStdString();
-    EXPECT_TRUE(sheet->iDVDAppST->text().endsWith("x/iDVD")) << "shortened at its start, the name kept";
-    EXPECT_LE(measure.horizontalAdvance(sheet->iDVDAppST->text()), 185);
+    const QString cut = sheet->iDVDAppST->text();
+    const qsizetype middle = cut.indexOf(" ... ");
+    ASSERT_GT(middle, 0) << "cut in its middle: " << cut.toStdString();
+    EXPECT_TRUE(longPath.startsWith(cut.left(middle))) << "its start kept: " << cut.toStdString();
+    EXPECT_TRUE(cut.endsWith("x/iDVD")) << "its end kept, the first .app gone: " << cut.toStdString();
+    EXPECT_LE(measure.horizontalAdvance(cut), 185);
     EXPECT_EQ(sheet->iDVDAppST->toolTip(), longPath) << "the tag has the whole path";
     EXPECT_EQ(sheet->iWebAppST->text(), "iWeb not found.");
     EXPECT_EQ(sheet->ApertureAppST->text(), "Aperture not found.");

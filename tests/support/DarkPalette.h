@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QList>
 #include <QPalette>
+#include <QString>
+#include <QStringList>
 #include <QStyle>
+#include <utility>
 
 // A dark desktop palette as the common dark schemes give it: light text on dark
 // grounds, and a grey for what is disabled.
@@ -37,13 +40,62 @@ inline QPalette darkPalette()
     return p;
 }
 
+// A palette as a qt6ct colour scheme file gives it (/usr/share/qt6ct/colors/*.conf): per
+// group, the colours of QPalette's roles in the order of their values, as "#aarrggbb, ...".
+inline QPalette schemePalette(const char* active, const char* disabled, const char* inactive)
+{
+    QPalette p;
+    const std::pair<QPalette::ColorGroup, const char*> groups[] = {{QPalette::Active, active},
+                                                                   {QPalette::Disabled, disabled},
+                                                                   {QPalette::Inactive, inactive}};
+    for (const auto& [group, colours] : groups) {
+        const QStringList names = QString::fromLatin1(colours).split(QStringLiteral(", "));
+        for (int role = 0; role < names.size() && role < QPalette::NColorRoles; ++role)
+            p.setColor(group, QPalette::ColorRole(role), QColor::fromString(names[role]));
+    }
+    return p;
+}
+
+// qt6ct's "darker" scheme: white text on near-black grounds, a dark blue highlight.
+inline QPalette darkerScheme()
+{
+    return schemePalette("#ffffffff, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffffffff, #ffffffff, "
+                         "#ffffffff, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #fff9f9f9, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff",
+                         "#ff808080, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff808080, #ffffffff, "
+                         "#ff808080, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #ff808080, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff",
+                         "#ffffffff, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffffffff, #ffffffff, "
+                         "#ffffffff, #ff3d3d3d, #ff222020, #ffe7e4e0, #ff12608a, #fff9f9f9, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff3f3f36, #ffffffff, #80ffffff");
+}
+
+// qt6ct's "waves" scheme: grey text on a navy ground, and a highlight that is a dark grey,
+// hardly to be told from the ground.
+inline QPalette wavesScheme()
+{
+    return schemePalette("#ffb0b0b0, #ff010b2c, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffb0b0b0, #ffb0b0b0, "
+                         "#ffb0b0b0, #ff010b2c, #ff010b2c, #ffb0b0b0, #ff302f2e, #ffb0b0b0, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0",
+                         "#ff808080, #ff010b2c, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ff808080, #ff808080, "
+                         "#ff808080, #ff00071d, #ff00071d, #ffb0b0b0, #ff00071d, #ff808080, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0",
+                         "#ffb0b0b0, #ff010b2c, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, #ffb0b0b0, #ffb0b0b0, "
+                         "#ffb0b0b0, #ff010b2c, #ff010b2c, #ffb0b0b0, #ff302f2e, #ffb0b0b0, #ff0986d3, #ffa70b06, "
+                         "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0");
+}
+
 struct NamedPalette {
     const char* what;
     QPalette palette;
 };
 
-// The desktop palettes windows are tried under: the style's own light one and a dark one.
+// The desktop palettes windows are tried under: the style's own light one, a dark one, and
+// qt6ct's "darker" and "waves" schemes.
 inline QList<NamedPalette> lightAndDarkPalettes()
 {
-    return {{"light", QApplication::style()->standardPalette()}, {"dark", darkPalette()}};
+    return {{"light", QApplication::style()->standardPalette()},
+            {"dark", darkPalette()},
+            {"qt6ct darker", darkerScheme()},
+            {"qt6ct waves", wavesScheme()}};
 }
