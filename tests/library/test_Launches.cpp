@@ -239,7 +239,7 @@ TEST_F(Launches, ARowRenamedInLetterCaseActsOnItsOwnEntry)
         return PropertyList::readFile(seenAtStart(iPhoto)).toMap().value("RootDirectory").toString();
     };
     EXPECT_TRUE(waitUntil([&] { return rootSeen() == lib; })) << qPrintable(rootSeen());
-    EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+    EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 1; }));
 
     MainModule::ConfirmDelete = false;
     window->DeleteLibrary(list->ListIndex());
