@@ -200,10 +200,10 @@ namespace {
 // As many links as the system follows in one path.
 constexpr int linksFollowed = 40;
 
-bool fail(QString* why, const QString& path, int error)
+bool fail(Refusal* why, const QString& path, int error)
 {
     if (why)
-        *why = FailureLog::reasonAt(path, error);
+        *why = {path, error};
     return false;
 }
 
@@ -237,7 +237,7 @@ QString readAgainst(const QString& folder, const QString& text)
 // The first part of a path the system cannot reach, by its real folder and name,
 // with the system's reason; taken part by part, so that each ".." leaves the
 // folder a link led to, as it does for the kernel.
-bool failAtFirstUnreachable(const QString& path, QString* why)
+bool failAtFirstUnreachable(const QString& path, Refusal* why)
 {
     QString reached = QStringLiteral("/");
     QString written;
@@ -259,7 +259,7 @@ bool failAtFirstUnreachable(const QString& path, QString* why)
 }
 
 // The real path of a folder, each link in it followed.
-std::optional<QString> realFolder(const QString& folder, QString* why)
+std::optional<QString> realFolder(const QString& folder, Refusal* why)
 {
     const QString real = realPath(folder);
     if (real.isEmpty())
@@ -295,7 +295,7 @@ namespace {
 
 // The place a path leads to, found step by step; openedPath holds it to the system's
 // budget of links.
-std::optional<QString> followedPath(const QString& path, QString* why)
+std::optional<QString> followedPath(const QString& path, Refusal* why)
 {
     QString next = absolute(path);
     for (int hop = 0; hop <= linksFollowed; ++hop) {
@@ -317,7 +317,7 @@ std::optional<QString> followedPath(const QString& path, QString* why)
 // The system follows at most 40 links in one lookup, those of every folder on the
 // way and those it reaches at the end counted together: open(2) says whether the
 // path stays within that.
-bool staysWithinLinkBudget(const QString& path, QString* why)
+bool staysWithinLinkBudget(const QString& path, Refusal* why)
 {
     const int fd = ::open(FileName::encode(path).constData(), O_PATH | O_CLOEXEC);
     if (fd >= 0)
@@ -327,7 +327,12 @@ bool staysWithinLinkBudget(const QString& path, QString* why)
 
 } // namespace
 
-std::optional<QString> openedPath(const QString& path, QString* why)
+QString Refusal::text() const
+{
+    return FailureLog::reasonAt(path, error);
+}
+
+std::optional<QString> openedPath(const QString& path, Refusal* why)
 {
     const std::optional<QString> place = followedPath(path, why);
     if (place && !staysWithinLinkBudget(path, why))

@@ -62,12 +62,18 @@ qint64 sizeOf(const QString& path); // 0 unless a file
 // Where a symbolic link points: its text read against the real folder that holds
 // the link, as the system reads it; "" when the path is no link.
 QString linkTarget(const QString& path);
+// Why the system refused a lookup: the path concerned and its error number.
+struct Refusal {
+    QString path;
+    int error = 0;
+    QString text() const; // "<path>: <the system's text>"
+};
 // The place the system opens for a path, every link on the way and at its end
 // followed as the kernel follows them, each read against the real folder that holds
 // it: an item that exists, or the name a write through a link that leads nowhere yet
-// makes, in a real folder. Nothing, with the system's reason naming the path
-// concerned, when a folder on the way is missing or no folder, or the links go round.
-std::optional<QString> openedPath(const QString& path, QString* why = nullptr);
+// makes, in a real folder. Nothing, with the system's refusal, when a folder on the
+// way is missing or no folder, or the links go round or are more than it follows.
+std::optional<QString> openedPath(const QString& path, Refusal* why = nullptr);
 
 // Called before each rename and unlink; nullptr removes it.
 using Watcher = std::function<void()>;

@@ -1,6 +1,5 @@
 #include "platform/PreparedDomain.h"
 
-#include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/Unfinished.h"
 #include "platform/DomainFile.h"
@@ -18,6 +17,13 @@ bool failed(const QString& file, QString* why, const QString& reason)
     if (why)
         *why = reason;
     return false;
+}
+
+// Every message of a refused write names the domain's file: only another place is
+// named in the reason.
+QString reasonAbout(const QString& file, const FileCalls::Refusal& refusal)
+{
+    return refusal.path == file ? qt_error_string(refusal.error) : refusal.text();
 }
 
 // On a first run the domain's folder is made, as a write of it makes it; never a
@@ -98,14 +104,14 @@ std::optional<PreparedDomain::Made> PreparedDomain::make(const Request& request,
 {
     const auto fail = [&](const QString& reason) { return failed(file, why, reason), std::nullopt; };
     makeFolderOf(file);
-    QString reason;
-    const std::optional<QString> place = FileCalls::openedPath(file, &reason);
+    FileCalls::Refusal refusal;
+    const std::optional<QString> place = FileCalls::openedPath(file, &refusal);
     if (!place)
-        return fail(reason);
+        return fail(reasonAbout(file, refusal));
     const FileCalls::Status status = FileCalls::statusOf(*place);
-    // Every message of a refused write names the domain's file: only another place is named here.
     if (status.kind == FileCalls::Kind::Folder)
-        return fail(*place == file ? qt_error_string(EISDIR) : FailureLog::reasonAt(*place, EISDIR));
+        return fail(reasonAbout(file, {*place, EISDIR}));
+    QString reason;
     const bool exists = status.kind != FileCalls::Kind::Missing;
     if (exists && !(status.mode & S_IWUSR) && request.lock == Lock::Refuses)
         return fail(QStringLiteral("the file is locked"));

@@ -79,7 +79,7 @@ TEST_F(FileCallsTest, TheWholeLookupHasOneBudgetOfLinks)
         const QString real = FileCalls::realPath(home());
         const QString path = real + "/Links/" + folder + "/f" + QString::number(c.fileLinks);
 
-        QString why;
+        FileCalls::Refusal why;
         const std::optional<QString> place = FileCalls::openedPath(path, &why);
 
         const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_CLOEXEC);
@@ -87,11 +87,12 @@ TEST_F(FileCallsTest, TheWholeLookupHasOneBudgetOfLinks)
         if (fd >= 0)
             ::close(fd);
         EXPECT_EQ(systemRefuses, c.refused) << "the layout counts as the system counts";
-        EXPECT_EQ(!place, systemRefuses) << why.toStdString();
+        EXPECT_EQ(!place, systemRefuses) << why.text().toStdString();
         if (place) {
             EXPECT_EQ(*place, real + "/Links/real/f0");
         } else {
-            EXPECT_TRUE(why.endsWith(": " + qt_error_string(ELOOP))) << why.toStdString();
+            EXPECT_EQ(why.error, ELOOP) << why.text().toStdString();
+            EXPECT_TRUE(why.text().endsWith(": " + qt_error_string(ELOOP))) << why.text().toStdString();
         }
     }
 }

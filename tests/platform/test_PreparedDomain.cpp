@@ -211,7 +211,7 @@ TEST_F(PreparedDomainTest, TheFileWrittenIsTheOneTheSystemOpens)
             EXPECT_EQ(FileCalls::kindOf(home() + "/" + where), FileCalls::Kind::Link) << qPrintable(where);
         EXPECT_EQ(contentsOf(home() + "/Library/dotfiles/iphoto.plist"), lookAlike);
         if (c.target.isEmpty()) {
-            EXPECT_TRUE(why.endsWith(c.reason)) << why.toStdString();
+            EXPECT_EQ(why, c.reason);
             continue;
         }
         QStringList expectedBeside = besideTarget;
