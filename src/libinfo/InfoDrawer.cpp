@@ -486,11 +486,12 @@ void InfoDrawer::Deactivate()
 
 // The texts take the colour of the activation state (group), as read on the grey band that
 // carries them, made afresh with the text's palette when the desktop's changes; the title
-// band reads it at its next paint.
+// band is painted again with it.
 void InfoDrawer::useTextColour(QPalette::ColorGroup group)
 {
     OwnPalette::set(InfoST(), [this, group](const QPalette& inherited) {
         theTextColor = textOnBand(palette(), group);
+        InfoCanvas()->update();
         QPalette colours = GroundColour::paletteOn(inherited, bandColour);
         colours.setColor(QPalette::WindowText, theTextColor);
         return colours;
