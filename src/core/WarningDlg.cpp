@@ -13,6 +13,7 @@
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "framework/OwnPalette.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 
@@ -42,13 +43,6 @@ const QColor panelGrey(203, 203, 203);
 const QColor messageGrey(204, 204, 204);
 const QColor linkBlue(0, 0, 255);
 const QColor visitedLinkPurple(150, 0, 150);
-
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 QPointer<class WarningDlg> sharedDialog;
 
@@ -106,8 +100,7 @@ void WarningDlg::buildControls()
     WarningMsgST->setContextMenuPolicy(Qt::PreventContextMenu);
     WarningMsgST->setFont(systemFont(12));
     WarningMsgST->setTextColor(Qt::black);
-    setColour(WarningMsgST, QPalette::Base, messageGrey);
-    setColour(WarningMsgST, QPalette::Text, Qt::black);
+    OwnPalette::setColours(WarningMsgST, {{QPalette::Base, messageGrey}, {QPalette::Text, Qt::black}});
     WarningMsgST->viewport()->installEventFilter(this);
 
     makeButton(1, {243, 117, 80, 20}, R | B, true, false);
@@ -132,7 +125,7 @@ void WarningDlg::buildControls()
     QFont linkFont = URLST->font();
     linkFont.setUnderline(true);
     URLST->setFont(linkFont);
-    setColour(URLST, QPalette::WindowText, linkBlue);
+    OwnPalette::setColours(URLST, {{QPalette::WindowText, linkBlue}});
     URLST->setCursor(Qt::PointingHandCursor);
     URLST->installEventFilter(this);
     URLST->hide();
@@ -303,7 +296,7 @@ void WarningDlg::WarningDlgCM_Action()
 
 void WarningDlg::URLST_MouseUp()
 {
-    setColour(URLST, QPalette::WindowText, visitedLinkPurple);
+    OwnPalette::setColours(URLST, {{QPalette::WindowText, visitedLinkPurple}});
     Desktop::openAddress(theURL);
 }
 

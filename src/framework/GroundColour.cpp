@@ -1,5 +1,7 @@
 #include "framework/GroundColour.h"
 
+#include "framework/OwnPalette.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
@@ -96,5 +98,5 @@ QPalette GroundColour::paletteOn(const QPalette& desktop, const QColor& ground)
 
 void GroundColour::setGround(QWidget* widget, const QColor& ground)
 {
-    widget->setPalette(paletteOn(widget->palette(), ground));
+    OwnPalette::set(widget, [ground](const QPalette& inherited) { return paletteOn(inherited, ground); });
 }

@@ -34,7 +34,7 @@ QColor contrasting(const QColor& colour, const QList<QColor>& grounds, double le
 QPalette paletteOn(const QPalette& desktop, const QColor& ground);
 
 // Gives widget (and the children that take its palette) the ground as its Window colour,
-// with text to match.
+// with text to match, made again from the desktop's palette when that changes (OwnPalette).
 void setGround(QWidget* widget, const QColor& ground);
 
 } // namespace GroundColour

@@ -10,6 +10,7 @@
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
+#include "framework/OwnPalette.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/Sizer.h"
 #include "mainwindow/ListBox3.h"
@@ -257,7 +258,7 @@ void InfoDrawer::createInfoList()
         list->setColumnResizable(column, false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFont(systemFont(12));
-    list->setPalette(listPalette(list->palette()));
+    OwnPalette::set(list, listPalette);
     list->setDefaultRowHeight(21);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -468,7 +469,7 @@ void InfoDrawer::BigLockCanvas_MouseUp(int, int)
 void InfoDrawer::Activate()
 {
     try {
-        useTextColour(textOnBand(palette(), QPalette::Active));
+        useTextColour(QPalette::Active);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Activate");
     }
@@ -477,20 +478,24 @@ void InfoDrawer::Activate()
 void InfoDrawer::Deactivate()
 {
     try {
-        useTextColour(textOnBand(palette(), QPalette::Disabled));
+        useTextColour(QPalette::Disabled);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Deactivate");
     }
 }
 
-// The texts take the colour of the activation state, as read on the grey band that carries
-// them; the title band reads it at its next paint.
-void InfoDrawer::useTextColour(const QColor& colour)
+// The texts take the colour of the activation state (group), as read on the grey band that
+// carries them, made afresh with the text's palette when the desktop's changes; the title
+// band is painted again with it.
+void InfoDrawer::useTextColour(QPalette::ColorGroup group)
 {
-    theTextColor = colour;
-    QPalette colours = InfoST()->palette();
-    colours.setColor(QPalette::WindowText, theTextColor);
-    InfoST()->setPalette(colours);
+    OwnPalette::set(InfoST(), [this, group](const QPalette& inherited) {
+        theTextColor = textOnBand(palette(), group);
+        InfoCanvas()->update();
+        QPalette colours = GroundColour::paletteOn(inherited, bandColour);
+        colours.setColor(QPalette::WindowText, theTextColor);
+        return colours;
+    });
 }
 
 void InfoDrawer::Open()
@@ -498,7 +503,7 @@ void InfoDrawer::Open()
     try {
         // The ground the main window is painted in is its content's, not its frame's.
         if (const auto* window = parentWidget() ? qobject_cast<class ListWindow*>(parentWidget()->window()) : nullptr)
-            m_area->setPalette(window->contentArea()->palette());
+            OwnPalette::set(m_area, OwnPalette::of(window->contentArea()));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "InfoDrawer.Open");
     }

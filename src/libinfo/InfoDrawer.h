@@ -3,6 +3,7 @@
 #include "framework/Picture.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QWidget>
 
 class AnchoredArea;
@@ -79,7 +80,7 @@ private:
     void createControls();
     void createInfoList();
     void setWindowHeight(int height);
-    void useTextColour(const QColor& colour);
+    void useTextColour(QPalette::ColorGroup group);
     void fitText();
 
     AnchoredArea* m_area = nullptr;

@@ -10,6 +10,7 @@
 #include "framework/DisplayText.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
+#include "framework/OwnPalette.h"
 #include "locking/PasswordRules.h"
 #include "mainwindow/CarbonEvents.h"
 #include "mainwindow/ListWindow.h"
@@ -64,7 +65,6 @@ PasswordSheet::PasswordSheet(const QString& className, QSize size, QWidget* pare
     Canvas1 = new AnchoredArea(size - QSize(2 * panelInset, 2 * panelInset), m_content);
     m_content->place(Canvas1, QRect(QPoint(panelInset, panelInset), Canvas1->size()), L | T | R | B);
     Canvas1->setAutoFillBackground(true);
-    Canvas1->setPalette(palette());
     buildFrame();
     if (class Menu* bar = Menu())
         bar->setEnabler(this, [this] { Event_EnableMenuItems(); });
@@ -116,10 +116,7 @@ QLineEdit* PasswordSheet::addPasswordField(const QString& name, const QRect& rec
     field->setEchoMode(QLineEdit::Password);
     field->setFont(systemFont(12));
     field->setContextMenuPolicy(Qt::NoContextMenu);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    field->setPalette(palette);
+    OwnPalette::setColours(field, {{QPalette::Base, Qt::white}, {QPalette::Text, Qt::black}});
     field->installEventFilter(this);
     placeOnPanel(field, rect, anchors);
     return field;
@@ -131,9 +128,7 @@ QLabel* PasswordSheet::addLabel(const QString& text, const QRect& rect, int anch
     label->setTextFormat(Qt::PlainText);
     label->setFont(systemFont(12));
     label->setAlignment(alignment);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    OwnPalette::setColours(label, {{QPalette::WindowText, Qt::black}});
     placeOnPanel(label, rect, anchors);
     return label;
 }

@@ -3,6 +3,7 @@
 
 #include "framework/AnchoredArea.h"
 #include "framework/Fonts.h"
+#include "framework/OwnPalette.h"
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
 #include "framework/WindowPlacement.h"
@@ -126,9 +127,7 @@ void ListWindow::createWarningLine()
     // Along its top edge: the path-mode segments overlap the line's lower part.
     warning->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     warning->setWordWrap(true);
-    QPalette palette = warning->palette();
-    palette.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    warning->setPalette(palette);
+    OwnPalette::setColours(warning, {{QPalette::WindowText, QColor(255, 0, 0)}});
     QFont font = systemFont(10);
     font.setBold(true);
     warning->setFont(font);

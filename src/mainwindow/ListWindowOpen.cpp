@@ -9,6 +9,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/excetptionTracker.h"
 #include "framework/GroundColour.h"
+#include "framework/OwnPalette.h"
 #include "framework/Picture.h"
 #include "framework/SpecialFolder.h"
 #include "mainwindow/CarbonEvents.h"
@@ -68,10 +69,9 @@ void ListWindow::useLeopardLook()
     // The window is painted grey (at every paint); what lies on it is drawn for that grey.
     GroundColour::setGround(contentArea(), leopardGround);
     // The status line's red, as dark as it must be to read on the grey.
-    QPalette status = WarningST()->palette();
-    status.setColor(QPalette::WindowText, GroundColour::contrasting(status.color(QPalette::WindowText), {leopardGround},
-                                                                    GroundColour::readable));
-    WarningST()->setPalette(status);
+    const QColor red = WarningST()->palette().color(QPalette::WindowText);
+    OwnPalette::setColours(WarningST(), {{QPalette::WindowText,
+                                          GroundColour::contrasting(red, {leopardGround}, GroundColour::readable)}});
     leopardLook = true;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "framework/OwnPalette.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/ChasingArrows.h"
@@ -45,13 +46,6 @@ const QString labelFamily = QStringLiteral("Lucida Grande");
 
 QPointer<class AboutWindow> sharedSheet;
 std::optional<std::pair<QString, int>> givenVersion; // short version and build
-
-void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, colour);
-    widget->setPalette(palette);
-}
 
 template <class W>
 W* placed(W* widget, const char* name, const QRect& rect)
@@ -209,8 +203,7 @@ void AboutWindow::buildDonationPanel()
     QTextOption centred = AddressEF->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     AddressEF->document()->setDefaultTextOption(centred);
-    setColour(AddressEF, QPalette::Base, addressGrey);
-    setColour(AddressEF, QPalette::Text, Qt::black);
+    OwnPalette::setColours(AddressEF, {{QPalette::Base, addressGrey}, {QPalette::Text, Qt::black}});
     AddressEF->viewport()->installEventFilter(this);
     AddressEF->hide();
 }
@@ -221,7 +214,7 @@ QLabel* AboutWindow::link(const char* name, const QString& caption, const QRect&
     underlined.setUnderline(true);
     auto* label = new LinkLabel(caption, this);
     dressText(placed(label, name, rect), Qt::AlignLeft, underlined);
-    setColour(label, QPalette::WindowText, linkBlue);
+    OwnPalette::setColours(label, {{QPalette::WindowText, linkBlue}});
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
     connect(label, &LinkLabel::activated, this, [this, label] { linkMouseUp(label); });
@@ -298,13 +291,13 @@ void AboutWindow::versonCheckPB_Action()
 
 void AboutWindow::linkMouseDown(QLabel* link)
 {
-    setColour(link, QPalette::WindowText, linkHeld);
+    OwnPalette::setColours(link, {{QPalette::WindowText, linkHeld}});
 }
 
 // The target opens wherever the button is released; the link stays visited.
 void AboutWindow::linkMouseUp(QLabel* link)
 {
-    setColour(link, QPalette::WindowText, linkVisited);
+    OwnPalette::setColours(link, {{QPalette::WindowText, linkVisited}});
     Desktop::openAddress(link == StaticText3 ? SiteAddresses::homePage : SiteAddresses::supportMail);
 }
 

@@ -1,13 +1,15 @@
 // The windows painted in a ground colour of their own, built under the desktop's light
 // palette and under dark ones: every label, box and button on them and every text field
 // in them draws its text so that it reads on what it is drawn on. The focus ring is seen
-// on every kind of control, and the default button's emphasis, in every palette.
+// on every kind of control, and the default button's emphasis, in every palette. A window
+// made before the desktop's scheme changes draws as one made after it.
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "core/DataDumpWindow.h"
 #include "core/WarningDlg.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "libinfo/InfoDrawer.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListBox3.h"
@@ -35,6 +37,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,6 +154,28 @@ std::pair<double, QColor> leastContrast(const Mark& mark)
     return {least, worst};
 }
 
+// The palette of the window and of each widget in it, by class and name, in the order made.
+QList<std::pair<QString, QPalette>> palettesOf(const QWidget* window)
+{
+    QList<std::pair<QString, QPalette>> palettes{{nameOf(window), window->palette()}};
+    for (const QWidget* w : window->findChildren<QWidget*>())
+        palettes.append({nameOf(w), w->palette()});
+    return palettes;
+}
+
+// The first widget whose palette differs, or an empty text when they all agree.
+QString firstDifference(const QList<std::pair<QString, QPalette>>& drawn,
+                        const QList<std::pair<QString, QPalette>>& fresh)
+{
+    if (drawn.size() != fresh.size())
+        return QStringLiteral("the windows differ in their widgets");
+    for (qsizetype i = 0; i < drawn.size(); ++i) {
+        if (drawn[i].second != fresh[i].second)
+            return drawn[i].first;
+    }
+    return {};
+}
+
 class GroundColours : public ::testing::Test {
 protected:
     void TearDown() override { QApplication::setPalette(m_desktop); }
@@ -263,6 +289,71 @@ TEST_F(GroundColours, TheFocusRingAndTheDefaultButtonAreSeenInLightAndDarkPalett
         const auto [least, worst] = leastContrast(emphasis);
         EXPECT_GE(least, GroundColour::seen) << "the default button's emphasis " << qPrintable(emphasis.colour.name())
                                              << " on " << qPrintable(worst.name());
+    }
+}
+
+// The desktop's scheme changes while the windows are open, told as qt6ct tells a running
+// program or by the application's palette alone: each window of a ground or colours of its
+// own (and every widget in it) then draws as the same window made after the change, so that
+// text still reads on its ground, in the new colours where they read.
+TEST_F(GroundColours, WindowsOpenWhenTheDesktopsSchemeChangesDrawAsOnesMadeAfter)
+{
+    const auto mainWindow = [] {
+        delete ListWindow();
+        InfoDrawer();
+        return ListWindow();
+    };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> make;
+    } windows[] = {
+        {"the warning dialog", [] { return new class WarningDlg; }},
+        {"Preferences", [] { return new class PrefsWindow; }},
+        {"About Shelvana", [] { return new class AboutWindow; }},
+        {"the unlock sheet", [] { return new EnterPasswordDlg; }},
+        {"the new-password sheet", [] { return new EnterNewPasswordDlg; }},
+        {"the search window", [] { return new class LibSearchWindow; }},
+        {"the data dump", [] { return new class DataDumpWindow; }},
+        {"the main window with its drawer", mainWindow},
+    };
+    const QPalette light = QApplication::style()->standardPalette();
+    const struct {
+        const char* what;
+        QPalette before;
+        QPalette after;
+    } changes[] = {
+        {"light to waves", light, wavesScheme()},
+        {"darker to waves", darkerScheme(), wavesScheme()},
+        {"waves to light", wavesScheme(), light},
+    };
+    const std::pair<const char*, std::function<void(const QPalette&)>> tellings[] = {
+        {"as qt6ct tells it", changeSchemeLive},
+        {"by the application's palette", [](const QPalette& scheme) { QApplication::setPalette(scheme); }},
+    };
+    for (const auto& [telling, tell] : tellings) {
+        for (const auto& change : changes) {
+            QApplication::setPalette(change.after);
+            QList<QList<std::pair<QString, QPalette>>> fresh;
+            for (const auto& c : windows)
+                fresh.append(palettesOf(std::unique_ptr<QWidget>(c.make()).get()));
+            QApplication::setPalette(change.before);
+            std::vector<std::unique_ptr<QWidget>> open;
+            for (const auto& c : windows)
+                open.emplace_back(c.make());
+            tell(change.after);
+            const auto differences = [&] {
+                QStringList found;
+                for (size_t i = 0; i < open.size(); ++i) {
+                    const QString widget = firstDifference(palettesOf(open[i].get()), fresh[qsizetype(i)]);
+                    if (!widget.isEmpty())
+                        found << QString("%1: %2").arg(windows[i].what, widget);
+                }
+                return found;
+            };
+            EXPECT_TRUE(waitUntil([&] { return differences().isEmpty(); }))
+                << change.what << ", " << telling << ", drawn unlike in a window made after the change: "
+                << qPrintable(differences().join(QStringLiteral("; ")));
+        }
     }
 }
 

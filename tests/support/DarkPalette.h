@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QList>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+#include <QWidget>
 #include <utility>
 
 // A dark desktop palette as the common dark schemes give it: light text on dark
@@ -98,4 +100,17 @@ inline QList<NamedPalette> lightAndDarkPalettes()
             {"dark", darkPalette()},
             {"qt6ct darker", darkerScheme()},
             {"qt6ct waves", wavesScheme()}};
+}
+
+// The desktop's scheme changed while the program runs, told as qt6ct tells it: the
+// application's palette set, then every widget sent a theme change and given the new
+// palette as its own.
+inline void changeSchemeLive(const QPalette& scheme)
+{
+    QApplication::setPalette(scheme);
+    for (QWidget* widget : QApplication::allWidgets()) {
+        QEvent change(QEvent::ThemeChange);
+        QApplication::sendEvent(widget, &change);
+        widget->setPalette(scheme);
+    }
 }
