@@ -13,8 +13,12 @@ QList<QPointer<QWidget>>& activated()
     return stack;
 }
 
+// A window the window manager places and stacks. One that bypasses it (a tray icon's,
+// embedded in the tray) has no place a sheet could hang from.
 bool isDocumentWindow(const QWidget* w)
 {
+    if (w->windowFlags() & Qt::BypassWindowManagerHint)
+        return false;
     switch (w->windowType()) {
     case Qt::Window:
     case Qt::Dialog:

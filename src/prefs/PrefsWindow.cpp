@@ -40,6 +40,9 @@ using namespace PrefsLayout;
 namespace {
 
 const QSize sheetSize(391, 370);
+// The register-on-quit popup takes the desktop's font; what stands below it on the
+// General page keeps its distance when the popup grows.
+const QRect registerOnQuitPopup(146, 253, 223, 20), separatorLine(126, 283, 243, 4), resetTipsButton(169, 301, 153, 20);
 const QRect leftArrow(237, 342, 11, 11), rightArrow(252, 342, 11, 11);
 constexpr int rightFrameLeft = 374; // the frame over the page panel's right edge
 // What the frame and the arrows leave of the page panel, in page coordinates: the room
@@ -210,10 +213,12 @@ void PrefsWindow::buildSideControls()
 }
 
 // The sheet as designed, or larger where a caption in the desktop's font outgrew the
-// room of its page: the page panel and the frame grow, the buttons below the pages
-// follow the bottom edge, and the arrows stay centred under the page.
+// room of its page (the controls below the popup moved down first): the page panel
+// and the frame grow, the buttons below the pages follow the bottom edge, and the
+// arrows stay centred under the page.
 void PrefsWindow::fitPages()
 {
+    keepBelowPopup();
     QSize reach;
     for (int page = 0; page < PrefsPP->count(); ++page) {
         for (const QWidget* control : PrefsPP->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -227,6 +232,15 @@ void PrefsWindow::fitPages()
     m_content->relayout();
     LeftArrowMB->setGeometry(leftArrow.translated(grown.width() / 2, grown.height()));
     RightArrowMB->setGeometry(rightArrow.translated(grown.width() / 2, grown.height()));
+}
+
+// The separator and Reset Tips/Warnings stand as far below the popup as designed,
+// however tall the desktop's font makes it.
+void PrefsWindow::keepBelowPopup()
+{
+    const int lower = std::max(0, registerOnQuitPM->height() - registerOnQuitPopup.height());
+    placed(Separator1, separatorLine.translated(0, lower), pageOrigin);
+    placed(resetTipsPB, resetTipsButton.translated(0, lower), pageOrigin);
 }
 
 bool PrefsWindow::event(QEvent* event)
@@ -267,15 +281,14 @@ void PrefsWindow::buildGeneralPage(QWidget* page)
     // In the desktop's font: as tall as a line of it needs, as wide as laid out whatever the names.
     registerOnQuitPM = new QComboBox(page);
     registerOnQuitPM->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    captioned(registerOnQuitPM, {146, 253, 223, 20}, pageOrigin);
+    captioned(registerOnQuitPM, registerOnQuitPopup, pageOrigin);
     registerOnQuitPM->setObjectName(QStringLiteral("registerOnQuitPM"));
-    auto* separator = placed(new QFrame(page), {126, 283, 243, 4}, pageOrigin);
-    separator->setObjectName(QStringLiteral("Separator1"));
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
-    resetTipsPB = placed(named(new QPushButton(QStringLiteral("Reset Tips/Warnings"), page),
-                               QStringLiteral("resetTipsPB")),
-                         {169, 301, 153, 20}, pageOrigin);
+    Separator1 = new QFrame(page);
+    Separator1->setObjectName(QStringLiteral("Separator1"));
+    Separator1->setFrameShape(QFrame::HLine);
+    Separator1->setFrameShadow(QFrame::Sunken);
+    resetTipsPB = named(new QPushButton(QStringLiteral("Reset Tips/Warnings"), page), QStringLiteral("resetTipsPB"));
+    keepBelowPopup();
     resetTipsPB->setAutoDefault(false);
 
     connect(HelpTagsCB, &QCheckBox::toggled, this, [this] { HelpTagsCB_Action(); });
@@ -502,11 +515,22 @@ bool PrefsWindow::Event_KeyDown(const QString& key)
     }
 }
 
+// Whether the focused control of a page takes the arrow key itself: a radio button
+// chooses within its group, the popup its row with Up and Down.
+bool PrefsWindow::choosesWithArrow(int key) const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (!PrefsPP->isAncestorOf(focus))
+        return false;
+    if (qobject_cast<const QRadioButton*>(focus))
+        return true;
+    return qobject_cast<const QComboBox*>(focus) && (key == Qt::Key_Up || key == Qt::Key_Down);
+}
+
 // Keys reach the sheet before its controls (but Return and Enter on a focused
 // button, which press that button): Return and Enter push OK, Escape and
 // Command-period Cancel, the rest go to Event_KeyDown but Tab, which moves the focus
-// through the controls, and the arrows while a page's radio button has the focus,
-// which choose within its group.
+// through the controls, and the arrows that the focused control of a page chooses with.
 bool PrefsWindow::handleKey(const QKeyEvent* event)
 {
     switch (keyRole(event)) {
@@ -524,8 +548,7 @@ bool PrefsWindow::handleKey(const QKeyEvent* event)
     };
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return false;
-    const auto* radio = qobject_cast<const QRadioButton*>(QApplication::focusWidget());
-    if (moves.contains(key) && radio && PrefsPP->isAncestorOf(radio))
+    if (moves.contains(key) && choosesWithArrow(key))
         return false;
     return Event_KeyDown(moves.contains(key) ? QString(moves.value(key)) : event->text());
 }

@@ -13,6 +13,7 @@ class ChasingArrows;
 class MetalButton;
 class QButtonGroup;
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QPainter;
@@ -69,6 +70,7 @@ public:
         *ResetDefaultCB;
     QLabel* ResetDefaultST;
     QComboBox* registerOnQuitPM;
+    QFrame* Separator1;
     QPushButton* resetTipsPB;
     // Page 1, Startup.
     std::array<QRadioButton*, 3> StartUpRB;
@@ -146,6 +148,7 @@ private:
     void buildILifeAppsPage(QWidget* page);
     void buildShvMenuPage(QWidget* page);
     void fitPages();
+    void keepBelowPopup();
     void dressArrows();
     void chainControls();
     void focusPageButton();
@@ -161,6 +164,7 @@ private:
     void updateResetTips();
     void stepPage(int direction);
     void selectRemembered();
+    bool choosesWithArrow(int key) const;
     bool handleKey(const QKeyEvent* event);
     // Whether the key presses the application icon it goes to (Space, Return and
     // Enter), which then takes it before the sheet's own keys.

@@ -112,6 +112,28 @@ TEST_F(PrefsWindowTest, ArrowsOnAPageRadioButtonChooseWithinItsGroup)
     sheet->hide();
 }
 
+// Up and Down on the register-on-quit popup choose its row, as on any popup of the
+// desktop; Left and Right still step the pages.
+TEST_F(PrefsWindowTest, UpAndDownOnThePopupChooseItsRow)
+{
+    addLibrary("Family");
+    addLibrary("Trips");
+    whichPrefsPage = 0;
+    ResetDefault = true;
+    showActive();
+    sheet->registerOnQuitPM->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(sheet->registerOnQuitPM->currentIndex(), -1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(sheet->registerOnQuitPM->currentText(), "Trips");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(sheet->registerOnQuitPM->currentText(), "Family");
+    EXPECT_EQ(shownPage(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    EXPECT_EQ(shownPage(), 1);
+    sheet->hide();
+}
+
 TEST_F(PrefsWindowTest, KeysPushTheButtonsAndUnlistedKeysAreLeftAlone)
 {
     EXPECT_FALSE(sheet->Event_KeyDown("7"));
@@ -678,4 +700,32 @@ TEST_F(PrefsWindowTest, TheSheetGrowsForTheDesktopFontAndBack)
     }
     EXPECT_TRUE(waitUntil([this, designed] { return sheet->size() == designed; }))
         << sheet->width() << "x" << sheet->height();
+}
+
+// The popup takes the desktop's font and grows with it; the separator and the button
+// below it move down rather than cut into its frame, and come back with the font.
+TEST_F(PrefsWindowTest, WhatStandsBelowThePopupKeepsClearOfItAtAnyFont)
+{
+    addLibrary("Family");
+    registerOnQuitLib = listFolder.posixPath() + "/Family";
+    load();
+    sheet->show();
+    const QComboBox* popup = sheet->registerOnQuitPM;
+    const auto below = [](const QWidget* lower, const QWidget* upper) {
+        return lower->y() >= upper->y() + upper->height();
+    };
+    const auto clearBelow = [&] {
+        return below(sheet->Separator1, popup) && below(sheet->resetTipsPB, sheet->Separator1);
+    };
+    const int topAtDefaultFont = sheet->Separator1->y();
+    for (const qreal largerBy : {0.0, 6.0, 7.0}) {
+        SCOPED_TRACE(largerBy);
+        const DesktopFont larger(largerBy);
+        ASSERT_TRUE(waitUntil([&] { return popup->height() >= popup->sizeHint().height(); }))
+            << popup->height() << " high, needs " << popup->sizeHint().height();
+        EXPECT_TRUE(waitUntil([&] { return clearBelow() && cutCaptions(sheet).isEmpty(); }))
+            << "popup " << popup->height() << " high at " << popup->y() << ", separator at " << sheet->Separator1->y()
+            << ", button at " << sheet->resetTipsPB->y() << "; " << qPrintable(cutCaptions(sheet).join("; "));
+    }
+    EXPECT_TRUE(waitUntil([&] { return sheet->Separator1->y() == topAtDefaultFont; })) << sheet->Separator1->y();
 }
