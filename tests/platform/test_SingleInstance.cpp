@@ -594,9 +594,10 @@ TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("SINGLE_INSTANCE_STOP_AFTER_CONNECT", "1", 1);
-        // A process group of its own, as a shell gives a job that can be stopped: the kernel
-        // hangs up every stopped process of a group that loses its last parent outside it,
-        // which the test's group may do whenever a process of another test ends.
+        // A process group of its own, as a shell gives a job that can be stopped: when a group
+        // with a stopped process loses its last member whose parent is outside it, the kernel
+        // hangs the group up (SIGHUP), and the test's group, shared under ctest, can lose that
+        // member whenever a process of another test ends.
         if (::setpgid(0, 0) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
             ::_exit(99);
         const QByteArray locked = bytesOf(lockedFolder());
