@@ -51,7 +51,7 @@ protected:
     }
 
     // Runs the launcher to its end; its standard error.
-    QString run(const QString& launcher, const QStringList& files = {}, int limitMs = 20'000)
+    QString run(const QString& launcher, const QStringList& files = {}, int limitMs = waitBoundMs)
     {
         QProcess process;
         process.start(launcher + "/Contents/MacOS/ShvLauncher", files);
@@ -73,7 +73,7 @@ std::pair<int, QString> runTool(const QString& program, const QStringList& argum
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
-    if (!process.waitForFinished(20'000))
+    if (!process.waitForFinished(waitBoundMs))
         process.kill();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAll())};
@@ -149,7 +149,8 @@ TEST_F(LauncherProcess, AProtectedLauncherWaitsForItsPassword)
     QProcess process;
     process.start(launcher + "/Contents/MacOS/ShvLauncher");
     ASSERT_TRUE(process.waitForStarted());
-    EXPECT_FALSE(process.waitForFinished(1500)) << "the launcher stays for its window";
+    EXPECT_TRUE(holdsFor(1500, [&] { return process.state() != QProcess::NotRunning; }))
+        << "the launcher stays for its window";
     EXPECT_EQ(iPhotoLaunches(), 0);
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
     process.kill();
@@ -202,7 +203,7 @@ TEST_F(LauncherProcess, AnIPhotoThatRefusesToQuit)
     setStubQuitDelay(iPhoto, -1);
     ASSERT_TRUE(startStub(iPhoto, {}));
     setRootDirectory(home() + "/Pictures");
-    run(launcher, {}, AppControl::quitWaitLimitMs + 20'000);
+    run(launcher, {}, AppControl::quitWaitLimitMs + waitBoundMs);
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), home() + "/Pictures");
     EXPECT_EQ(iPhotoLaunches(), 1);
     EXPECT_TRUE(AppControl::isAppRunning(iPhotoName));

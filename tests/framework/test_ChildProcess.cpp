@@ -1,33 +1,20 @@
+#include "WaitUntil.h"
 #include "framework/ChildProcess.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <optional>
 
 namespace {
 
-// Runs the event loop until the process reports or a few seconds have passed.
+// Runs the event loop until the process reports; nullopt when it never does.
 std::optional<int> waitForFinish(ChildProcess& child)
 {
     std::optional<int> code;
     const auto connection = QObject::connect(&child, &ChildProcess::finished, [&](int exitCode) { code = exitCode; });
-    QElapsedTimer timer;
-    timer.start();
-    while (!code && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    waitUntil([&] { return code.has_value(); });
     QObject::disconnect(connection);
     return code;
-}
-
-// Lets the event loop run for a while: long enough for a report that should not come.
-void settle(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
 }
 
 } // namespace
@@ -91,7 +78,7 @@ TEST(ChildProcess, KillingEndsTheRunWithoutAReport)
     ASSERT_TRUE(child.isRunning());
     child.kill();
     EXPECT_FALSE(child.isRunning());
-    settle(300);
+    letEventsRunFor(300);
     EXPECT_TRUE(reports.isEmpty());
 }
 
@@ -103,7 +90,7 @@ TEST(ChildProcess, StartingAgainEndsTheRunningOneUnreported)
     child.start("sleep", {"30"});
     child.start("printf", {"second"});
     ASSERT_TRUE(waitForFinish(child).has_value());
-    settle(300);
+    letEventsRunFor(300);
     EXPECT_EQ(reports, QList<int>{0});
     EXPECT_EQ(child.output(), "second");
 }
@@ -115,6 +102,6 @@ TEST(ChildProcess, AFailureKilledBeforeItsReportIsNotReported)
     QObject::connect(&child, &ChildProcess::finished, [&] { reported = true; });
     child.start("/nonexistent/program", {});
     child.kill();
-    settle(100);
+    letEventsRunFor(100);
     EXPECT_FALSE(reported);
 }

@@ -1,37 +1,15 @@
 // The timer's mode rule: 0 off, 1 fire once and turn off, 2 fire until set to 0.
+#include "WaitUntil.h"
 #include "framework/RuntimeException.h"
 #include "framework/Timer.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-// Runs the event loop until done() holds; a guard keeps a broken timer from
-// hanging the test.
-bool runUntil(const std::function<bool()>& done)
+// Runs the loop for a few turns of the timer in which nothing else is expected to happen.
+void runAWhile(const Timer& timer)
 {
-    bool givenUp = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { givenUp = true; });
-    guard.start(10000);
-    while (!done() && !givenUp)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
-// Runs the loop for a few turns in which nothing else is expected to happen.
-void runAWhile(Timer& timer)
-{
-    int ticks = 0;
-    Timer probe;
-    probe.setPeriod(timer.Period() * 5);
-    QObject::connect(&probe, &Timer::Action, [&] { ++ticks; });
-    probe.setMode(2);
-    runUntil([&] { return ticks >= 2; });
+    waitForTurns(timer.Period() * 5, 2);
 }
 }
 
@@ -57,7 +35,7 @@ TEST(Timer, ModeOneFiresOnceAndIsOffDuringItsAction)
         modeInAction = timer.Mode();
     });
     timer.setMode(1);
-    ASSERT_TRUE(runUntil([&] { return fired == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return fired == 1; }));
     runAWhile(timer);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(modeInAction, 0);
@@ -74,7 +52,7 @@ TEST(Timer, ModeOneActionMayArmAgain)
             timer.setMode(1);
     });
     timer.setMode(1);
-    ASSERT_TRUE(runUntil([&] { return fired == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return fired == 3; }));
     runAWhile(timer);
     EXPECT_EQ(fired, 3);
 }
@@ -89,7 +67,7 @@ TEST(Timer, ModeTwoRepeatsUntilSetToZero)
             timer.setMode(0);
     });
     timer.setMode(2);
-    ASSERT_TRUE(runUntil([&] { return fired == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return fired == 4; }));
     runAWhile(timer);
     EXPECT_EQ(fired, 4);
     EXPECT_EQ(timer.Mode(), 0);

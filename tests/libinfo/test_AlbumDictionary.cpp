@@ -1,6 +1,7 @@
 #include "PlistFixtures.h"
 #include "QtPrinters.h"
 #include "TestHome.h"
+#include "WaitUntil.h"
 
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
@@ -10,7 +11,6 @@
 #include "libinfo/MainModuleAlbumData.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -333,9 +333,7 @@ protected:
                                                                                         const QString&) {
             *version = root.isNil() ? QStringLiteral("none") : stringForKey(root, "Application Version");
         });
-        const QDeadlineTimer deadline(10000);
-        while (version->isEmpty() && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitUntil([&version] { return !version->isEmpty(); });
         return {*version, atOnce};
     }
 };

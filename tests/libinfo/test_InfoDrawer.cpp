@@ -22,7 +22,6 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -76,13 +75,12 @@ protected:
     {
         waitUntil([] { return !AlbumDataLoad::instance().isLoading(); });
     }
+    bool hasSizeLine() const { return infoText().contains("Size: "); }
     // Waits for the size line; empty when none came.
-    QString sizeLine(int waitMs = waitBoundMs)
+    QString sizeLine()
     {
-        const QDeadlineTimer deadline(waitMs);
-        while (!infoText().contains("Size: ") && !deadline.hasExpired())
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return infoText().contains("Size: ") ? infoText().section("Size: ", 1) : QString();
+        waitUntil([this] { return hasSizeLine(); });
+        return hasSizeLine() ? infoText().section("Size: ", 1) : QString();
     }
     QString infoText() const { return InfoDrawer()->InfoST()->text(); }
     QString title() const { return InfoDrawer()->LibVerST()->text(); }
@@ -485,12 +483,12 @@ TEST_F(InfoDrawerTest, SizeLineOfTheLibraryOrTheAlbum)
     tree()->setListIndex(2);
     EXPECT_EQ(sizeLine(), "(Error)");
     tree()->setListIndex(3);
-    EXPECT_EQ(sizeLine(300), "");
+    EXPECT_TRUE(holdsFor(300, [this] { return !hasSizeLine(); }));
     // A measurement whose row is no longer selected writes nothing.
     tree()->setListIndex(1);
     const Hold::Holder quiet(tree()->disableChange);
     tree()->setListIndex(0);
-    EXPECT_EQ(sizeLine(1000), "");
+    EXPECT_TRUE(holdsFor(1000, [this] { return !hasSizeLine(); }));
     EXPECT_EQ(infoText().count("Size: "), 0);
 }
 

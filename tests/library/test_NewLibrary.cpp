@@ -13,10 +13,8 @@
 #include "mainwindow/MetalButton.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTimer>
 #include <sys/stat.h>
 
 using namespace MainModule;
@@ -200,11 +198,8 @@ TEST_F(NewLibrary, ANewLibraryIsLaunchedByOnePress)
         window->isActiveWindow = true;
         window->setLaunchButtonAppearance();
         EXPECT_TRUE(waitUntil([&] { return presses > 0 && stubLaunches(iPhoto).size() > starts; }));
-        // A second press would come from the timer (its period is 200 ms): a while of the
-        // event loop is all there is to wait for something that must not come.
-        QEventLoop settle;
-        QTimer::singleShot(700, &settle, &QEventLoop::quit);
-        settle.exec();
+        // A second press would come from the timer (its period is 200 ms) within its next turns.
+        waitForTurns(200, 3);
         EXPECT_EQ(presses, 1);
         EXPECT_EQ(window->launcher()->Mode(), 0);
         EXPECT_EQ(stubLaunches(iPhoto).size() - starts, 1);

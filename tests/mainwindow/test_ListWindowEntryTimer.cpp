@@ -1,8 +1,7 @@
 // Repeating timers that act for one library entry give up when it loses the selection.
+#include "WaitUntil.h"
 #include "mainwindow/EntryBoundTimer.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,10 +18,7 @@ struct EntryBoundTimerTest : ::testing::Test {
     // Lets the event loop run until the timer is off or has acted `count` times.
     void runUntilOffOr(int count)
     {
-        bool givenUp = false;
-        QTimer::singleShot(10000, [&] { givenUp = true; });
-        while (timer.Mode() != 0 && actions < count && !givenUp)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        waitUntil([this, count] { return timer.Mode() == 0 || actions >= count; });
     }
 };
 }

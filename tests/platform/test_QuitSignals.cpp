@@ -1,4 +1,5 @@
 // A quit request from the system ends the event loop the ordinary way.
+#include "WaitUntil.h"
 #include "platform/QuitSignals.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@ TEST(QuitSignals, TerminationRequestQuitsTheEventLoop)
     });
     QSignalSpy aboutToQuit(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); }); // only if the request got lost
+    QTimer::singleShot(waitBoundMs, [] { QCoreApplication::exit(1); }); // only if the request got lost
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_EQ(aboutToQuit.size(), 1);
     EXPECT_TRUE(reason.contains("SIGTERM")) << qPrintable(reason);

@@ -14,11 +14,11 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -79,9 +79,11 @@ ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, cons
         ::_exit(98);
     }
     int status = 0;
-    while (::waitpid(child, &status, answering ? WNOHANG : 0) == 0) {
-        QCoreApplication::processEvents();
-        ::usleep(10000);
+    const auto ended = [&] { return ::waitpid(child, &status, WNOHANG) == child; };
+    if (!(answering ? waitUntil(ended) : waitQuietlyUntil(ended))) {
+        ADD_FAILURE() << "the start did not end";
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
     }
     out.seek(0);
     err.seek(0);
@@ -101,8 +103,8 @@ std::pair<SingleInstance::Start, QString> startElsewhereSaying(const QString& lo
         const SingleInstance::Start started = instance.start(items);
         return std::pair(started, instance.refusal());
     });
-    while (start.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        QCoreApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }))
+        << "the start did not end";
     return start.get();
 }
 
@@ -258,9 +260,9 @@ protected:
     {
         QLocalSocket socket;
         socket.connectToServer(socketPath());
-        ASSERT_TRUE(socket.waitForConnected(2000));
+        ASSERT_TRUE(socket.waitForConnected(waitBoundMs));
         socket.write(bytes);
-        socket.waitForBytesWritten(2000);
+        socket.waitForBytesWritten(waitBoundMs);
         socket.disconnectFromServer();
     }
 
@@ -347,14 +349,12 @@ TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
     {
         QLocalSocket sender;
         sender.connectToServer(socketPath());
-        ASSERT_TRUE(sender.waitForConnected(2000));
+        ASSERT_TRUE(sender.waitForConnected(waitBoundMs));
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
         sender.write(message.left(message.size() / 2));
-        ASSERT_TRUE(sender.waitForBytesWritten(2000));
+        ASSERT_TRUE(sender.waitForBytesWritten(waitBoundMs));
         ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening + 2; })) << "the sender's end and its own";
-        QElapsedTimer reading;
-        reading.start();
-        waitUntil([&] { return reading.elapsed() > 100; });
+        letEventsRunFor(100); // nothing marks the listener's read of the half
 
         running.reset();
         EXPECT_EQ(openDescriptors(), before + 1) << "only the sender's end is left";
@@ -378,7 +378,7 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     }
     QStringList running, received;
     for (int i = 0; i < starts; ++i) {
-        ASSERT_TRUE(processes[i]->waitForFinished(20000));
+        ASSERT_TRUE(processes[i]->waitForFinished(waitBoundMs));
         EXPECT_EQ(processes[i]->exitCode(), 0);
         const QStringList lines =
             QString::fromUtf8(processes[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
@@ -554,8 +554,7 @@ TEST_F(SingleInstanceTest, TheStartAndTheInstanceAgreeWhicheverComesFirst)
         std::atomic<bool> startEnded = false;
         std::atomic<bool> answering = false;
         HandOverListener::setBeforeAnswer([&] {
-            while (!answerFirst && !startEnded)
-                QThread::msleep(10);
+            waitQuietlyUntil([&] { return answerFirst || startEnded; });
             answering = true;
         });
         const ChildRun second = runChild("/", {"/Pictures/Trip"});
@@ -595,26 +594,41 @@ TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
     const pid_t child = ::fork();
     if (child == 0) {
         ::setenv("SINGLE_INSTANCE_STOP_AFTER_CONNECT", "1", 1);
-        if (::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
+        // A process group of its own, as a shell gives a job that can be stopped: when a group
+        // with a stopped process loses its last member whose parent is outside it, the kernel
+        // hangs the group up (SIGHUP), and the test's group, shared under ctest, can lose that
+        // member whenever a process of another test ends.
+        if (::setpgid(0, 0) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
             ::_exit(99);
         const QByteArray locked = bytesOf(lockedFolder());
         ::execl(SINGLE_INSTANCE_CHILD, SINGLE_INSTANCE_CHILD, "0", "0", locked.constData(), "/Pictures/Trip", nullptr);
         ::_exit(98);
     }
     int status = 0;
-    bool reported = false; // waitpid tells a change once
-    const auto changed = [&](int options) {
-        return reported = reported || ::waitpid(child, &status, options) == child;
+    bool ended = false;
+    // A start the test gives up on is not left stopped behind it.
+    const auto reap = qScopeGuard([&] {
+        if (!ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    });
+    // Stops are told too: a start that connected a second time would stop again.
+    const auto changed = [&] {
+        if (::waitpid(child, &status, WNOHANG | WUNTRACED) != child)
+            return false;
+        ended = !WIFSTOPPED(status);
+        return true;
     };
-    ASSERT_TRUE(waitUntil([&] { return changed(WNOHANG | WUNTRACED); }));
-    ASSERT_TRUE(WIFSTOPPED(status));
+    ASSERT_TRUE(waitUntil(changed));
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the start ended before it connected";
     ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening + 1; })) << "the connection is being read";
     ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening; })) << "and was refused";
 
     ::kill(child, SIGCONT);
-    reported = false;
-    ASSERT_TRUE(waitUntil([&] { return changed(WNOHANG); }));
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(waitUntil(changed)) << "the start did not end";
+    ASSERT_FALSE(WIFSTOPPED(status)) << "the start connected again";
+    ASSERT_TRUE(WIFEXITED(status)) << "the start ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     err.seek(0);
     out.seek(0);

@@ -233,7 +233,7 @@ TEST_F(VersionCheckTest, TheProgramKeepsWorkingWhileCurlWaits)
     App()->versionCheck(false);
     EXPECT_TRUE(waitUntil([&] { return ticks > 10; }));
     EXPECT_TRUE(App()->verShell->isRunning());
-    ASSERT_TRUE(silent.waitForNewConnection(1000) || silent.hasPendingConnections());
+    ASSERT_TRUE(waitUntil([&] { return silent.hasPendingConnections(); }));
     delete silent.nextPendingConnection(); // an empty answer: curl fails, silently
     EXPECT_TRUE(waitUntil([&] { return !App()->verShell->isRunning() && !sheet->PushButton1->isHidden(); }));
 }

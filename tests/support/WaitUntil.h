@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QtCore/qtestsupport_core.h>
 #include <QtWidgets/qtestsupport_widgets.h>
+#include <algorithm>
 #include <functional>
 
 // How long a test waits for what arrives later: a timer's tick, a thread's result, a
@@ -21,7 +22,9 @@ inline bool waitUntil(const std::function<bool()>& condition)
 }
 
 // As waitUntil, but runs no events meanwhile: for a test that must let nothing happen
-// in this process between two looks (an event loop that wakes makes a snapshot look again).
+// in this process between two looks (an event loop that wakes makes a snapshot look again),
+// and for a wait outside the main thread's event loop (another thread, a hook the code
+// under test calls there).
 inline bool waitQuietlyUntil(const std::function<bool()>& condition)
 {
     const QDeadlineTimer deadline(waitBoundMs);
@@ -68,4 +71,17 @@ inline void letEventsRunFor(int ms)
 inline bool holdsFor(int ms, const std::function<bool()>& condition)
 {
     return !QTest::qWaitFor([&] { return !condition(); }, ms);
+}
+
+// As holdsFor, but runs no events: for a thread of a test other than its main one, or
+// a pace kept where no event loop runs.
+inline bool holdsQuietlyFor(int ms, const std::function<bool()>& condition)
+{
+    const QDeadlineTimer deadline(ms);
+    while (condition()) {
+        if (deadline.hasExpired())
+            return true;
+        QThread::msleep(std::min<qint64>(10, deadline.remainingTime()));
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 // process's threads: every connection it read is answered, none delays another, and
 // a refusal says why.
 #include "RecordedWarnings.h"
+#include "WaitUntil.h"
 #include "framework/FileCalls.h"
 #include "platform/handover/HandOverListener.h"
 #include "platform/handover/HandOverMessage.h"
@@ -29,10 +30,6 @@ namespace {
 
 using HandOverMessage::Answer;
 using HandOverMessage::Refusal;
-
-// Longer than any answer may take, so that a listener that never answers fails the
-// test instead of hanging it.
-constexpr int patienceMs = 15000;
 
 QByteArray answered(Answer answer)
 {
@@ -81,7 +78,7 @@ public:
         QByteArray bytes;
         pollfd readable{m_fd, POLLIN, 0};
         char chunk[64];
-        while (::poll(&readable, 1, patienceMs) == 1) {
+        while (::poll(&readable, 1, waitBoundMs) == 1) {
             const ssize_t got = ::recv(m_fd, chunk, sizeof chunk, 0);
             if (got <= 0)
                 break;
@@ -111,8 +108,7 @@ public:
               for (qsizetype at = 0; at < message.size() && !m_stop; ++at) {
                   if (!m_client.send(message.mid(at, 1)))
                       return;
-                  for (int rest = 0; rest < 20 && !m_stop; ++rest)
-                      ::usleep(10000);
+                  holdsQuietlyFor(restMs, [this] { return !m_stop; });
               }
           })
     {
@@ -125,6 +121,8 @@ public:
     const Client& client() const { return m_client; }
 
 private:
+    static constexpr int restMs = 200; // after each byte
+
     Client m_client;
     std::atomic<bool> m_stop = false;
     std::thread m_thread;
@@ -339,16 +337,13 @@ TEST_F(HandOverListenerTest, ABurstAboveTheCapAnswersEveryWholeMessage)
     std::atomic<bool> released = false;
     const auto listener = listen([&] {
         answering = true;
-        for (int waited = 0; !released && waited < patienceMs; waited += 10)
-            ::usleep(10000);
+        waitQuietlyUntil([&] { return bool(released); });
         return Answer::Taken;
     });
     const Client first(socketPath());
     ASSERT_TRUE(first.send(HandOverMessage::write({"/Pictures/First"})));
     first.end();
-    for (int waited = 0; !answering && waited < patienceMs; waited += 10)
-        ::usleep(10000);
-    ASSERT_TRUE(answering);
+    ASSERT_TRUE(waitQuietlyUntil([&] { return bool(answering); }));
 
     // Every third one still coming: half its message sent, never ended.
     constexpr int burst = 150;
@@ -468,8 +463,7 @@ TEST_F(HandOverListenerTest, AConnectionWaitsOutALackOfDescriptors)
     });
     ASSERT_TRUE(start.send(HandOverMessage::write({"/Pictures/Trip"})));
     start.end();
-    for (int waited = 0; !outOfDescriptorsSaid && waited < patienceMs; waited += 10)
-        ::usleep(10000);
+    waitQuietlyUntil([] { return bool(outOfDescriptorsSaid); });
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &usual), 0);
     qInstallMessageHandler(nullptr);
 
