@@ -42,6 +42,25 @@
 
 namespace {
 
+struct MadeWindow {
+    const char* what;
+    std::function<QWidget*()> make;
+};
+
+// The windows painted in a ground colour of their own, each made anew.
+QList<MadeWindow> windowsWithAGround()
+{
+    return {
+        {"the warning dialog", [] { return new class WarningDlg; }},
+        {"Preferences", [] { return new class PrefsWindow; }},
+        {"About Shelvana", [] { return new class AboutWindow; }},
+        {"the unlock sheet", [] { return new EnterPasswordDlg; }},
+        {"the new-password sheet", [] { return new EnterNewPasswordDlg; }},
+        {"the search window", [] { return new class LibSearchWindow; }},
+        {"the data dump", [] { return new class DataDumpWindow; }},
+    };
+}
+
 struct Drawn {
     QString what;
     QColor text;
@@ -188,18 +207,7 @@ private:
 
 TEST_F(GroundColours, TextReadsOnEveryWindowsOwnGroundInLightAndDarkPalettes)
 {
-    const struct {
-        const char* what;
-        std::function<QWidget*()> make;
-    } windows[] = {
-        {"the warning dialog", [] { return new class WarningDlg; }},
-        {"Preferences", [] { return new class PrefsWindow; }},
-        {"About Shelvana", [] { return new class AboutWindow; }},
-        {"the unlock sheet", [] { return new EnterPasswordDlg; }},
-        {"the new-password sheet", [] { return new EnterNewPasswordDlg; }},
-        {"the search window", [] { return new class LibSearchWindow; }},
-        {"the data dump", [] { return new class DataDumpWindow; }},
-    };
+    const QList<MadeWindow> windows = windowsWithAGround();
     for (const NamedPalette& desktop : lightAndDarkPalettes()) {
         QApplication::setPalette(desktop.palette);
         for (const auto& c : windows) {
@@ -303,19 +311,8 @@ TEST_F(GroundColours, WindowsOpenWhenTheDesktopsSchemeChangesDrawAsOnesMadeAfter
         InfoDrawer();
         return ListWindow();
     };
-    const struct {
-        const char* what;
-        std::function<QWidget*()> make;
-    } windows[] = {
-        {"the warning dialog", [] { return new class WarningDlg; }},
-        {"Preferences", [] { return new class PrefsWindow; }},
-        {"About Shelvana", [] { return new class AboutWindow; }},
-        {"the unlock sheet", [] { return new EnterPasswordDlg; }},
-        {"the new-password sheet", [] { return new EnterNewPasswordDlg; }},
-        {"the search window", [] { return new class LibSearchWindow; }},
-        {"the data dump", [] { return new class DataDumpWindow; }},
-        {"the main window with its drawer", mainWindow},
-    };
+    QList<MadeWindow> windows = windowsWithAGround();
+    windows.append({"the main window with its drawer", mainWindow});
     const QPalette light = QApplication::style()->standardPalette();
     const struct {
         const char* what;
@@ -346,7 +343,7 @@ TEST_F(GroundColours, WindowsOpenWhenTheDesktopsSchemeChangesDrawAsOnesMadeAfter
                 for (size_t i = 0; i < open.size(); ++i) {
                     const QString widget = firstDifference(palettesOf(open[i].get()), fresh[qsizetype(i)]);
                     if (!widget.isEmpty())
-                        found << QString("%1: %2").arg(windows[i].what, widget);
+                        found << QString("%1: %2").arg(windows[qsizetype(i)].what, widget);
                 }
                 return found;
             };
