@@ -40,9 +40,11 @@ void noteActivation(QWindow* window)
     }
 }
 
+// Programs without windows (a QCoreApplication) run this too: they have nothing to track.
 void startTracking()
 {
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, noteActivation);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, app, noteActivation);
 }
 Q_COREAPP_STARTUP_FUNCTION(startTracking)
 
