@@ -28,8 +28,8 @@ QString entryPath(const QString& listFolder, const QString& name)
 bool carry(const QString& listFolder, const QString& from, const QString& to, QString* error)
 {
     const QString path = prefsPath(listFolder);
-    const std::optional<QByteArray> bytes =
-        RegularFile::read(path, SvPrefsLines::largestFile, RegularFile::Links::Follow);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, SvPrefsLines::largestFile,
+                                                              RegularFile::Links::Follow);
     const std::optional<QString> text = bytes ? SvPrefsLines::decodeStrict(*bytes) : std::nullopt;
     if (!text)
         return true;

@@ -102,8 +102,7 @@ void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
         for (const FoundLibrary& library : libraries) {
             if (isInResultsList(library.folder + u'/'))
                 continue;
-            ResultsLB->AddRow(
-                QStringList{library.folder, SearchButtons::inListText(library.inList), QString()});
+            ResultsLB->AddRow(QStringList{library.folder, SearchButtons::inListText(library.inList), QString()});
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())

@@ -271,7 +271,7 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
             EXPECT_TRUE(listed() == expectedList(n.name) || gone) << qPrintable(what);
             EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
             if (tied)
-                EXPECT_EQ(ties(), gone ? QStringList{"", ""} : tiesOf(n.name)) << qPrintable(what);
+                EXPECT_EQ(ties(), gone ? QStringList({"", ""}) : tiesOf(n.name)) << qPrintable(what);
             expectTidy(what);
         }
         EXPECT_GE(kills, 8) << n.what;
