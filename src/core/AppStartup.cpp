@@ -22,6 +22,7 @@
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
 #include "framework/Timer.h"
+#include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -212,10 +213,19 @@ void synchronizeMenuCompanion()
     LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow(), [](bool present) { ShvMLogin = present; });
 }
 
+// A setting that names no entry of the list (left by an older program's rename or
+// delete) is none: an entry given that name later must not become the one registered.
+bool namesAnEntry(const QString& entryPath)
+{
+    const QString listFolder = App()->ListFolder.posixPath();
+    return FileCalls::folderOf(entryPath) == listFolder
+        && LibraryRows::isEntry(listFolder, FileCalls::nameOf(entryPath));
+}
+
 void verifyRegisterOnQuitLibrary(class ListWindow* window)
 {
     log(QStringLiteral("Verifying RegOnQuitLib."));
-    if (!registerOnQuitLib.isEmpty())
+    if (!registerOnQuitLib.isEmpty() && namesAnEntry(registerOnQuitLib))
         return;
     registerOnQuitLib = QuitRegistration::defaultLibraryEntry(QuitRegistration::libraryRows(), App()->ListFolder,
                                                               window->defaultLibrary);

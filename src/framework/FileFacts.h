@@ -36,3 +36,12 @@ inline bool isPresent(const QString& path)
 {
     return FileCalls::kindOf(path) != FileCalls::Kind::Missing;
 }
+
+// Whether two paths reach one file, as two names that differ only in letter case do
+// where the file system ignores it (a link is compared as a link).
+inline bool isSameFile(const QString& path, const QString& other)
+{
+    const std::optional<FileCalls::Identity> first = FileCalls::identityOf(path);
+    const std::optional<FileCalls::Identity> second = FileCalls::identityOf(other);
+    return first && second && first->isSameFile(*second);
+}

@@ -4,6 +4,7 @@
 #include "framework/FileFacts.h"
 #include "framework/FileName.h"
 #include "framework/Sidecar.h"
+#include "library/EntryTies.h"
 #include "library/LibraryRows.h"
 
 #include <algorithm>
@@ -268,9 +269,12 @@ bool EntryChange::canFinish(const QString& listFolder) const
 
 bool EntryChange::finish(const QString& listFolder, QString* error) const
 {
-    return std::all_of(m_steps.begin(), m_steps.end(), [&](const Step& step) {
-        return m_kind == Kind::Rename ? move(listFolder, step, false, error) : remove(listFolder, step, error);
-    });
+    return std::all_of(m_steps.begin(), m_steps.end(),
+                       [&](const Step& step) {
+                           return m_kind == Kind::Rename ? move(listFolder, step, false, error)
+                                                         : remove(listFolder, step, error);
+                       })
+        && EntryTies::carry(listFolder, m_name, m_newName, error);
 }
 
 bool EntryChange::undo(const QString& listFolder, QString* error) const
@@ -278,7 +282,8 @@ bool EntryChange::undo(const QString& listFolder, QString* error) const
     if (m_kind == Kind::Delete)
         return true;
     return std::all_of(m_steps.rbegin(), m_steps.rend(),
-                       [&](const Step& step) { return move(listFolder, step, true, error); });
+                       [&](const Step& step) { return move(listFolder, step, true, error); })
+        && EntryTies::carry(listFolder, m_newName, m_name, error);
 }
 
 // Moves the step's file from its name to its new name, or back; what is not the
@@ -294,7 +299,9 @@ bool EntryChange::move(const QString& listFolder, const Step& step, bool back, Q
         return leaveOthers(source, step);
     if (!isOwn(listFolder, step, from, back ? m_newName : m_name))
         return leave(source, QStringLiteral("it is not known to be the file the change was made for"));
-    if (isPresent(target))
+    // Where the file system ignores letter case, a change of case alone finds the file
+    // itself at its new name: the rename gives it the case it is given.
+    if (isPresent(target) && !isSameFile(source, target))
         return leave(source, QStringLiteral("\"%1\" is taken").arg(FileName::shown(to)));
     return FileCalls::rename(source, target)
         || failWith(error,

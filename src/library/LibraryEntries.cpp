@@ -1,11 +1,16 @@
 #include "library/LibraryEntries.h"
 
+#include "core/MainModulePrefs.h"
 #include "framework/FileCalls.h"
+#include "framework/FileFacts.h"
 #include "framework/FileName.h"
 #include "framework/FolderItem.h"
+#include "framework/ResourceFork.h"
 #include "library/EntryChange.h"
+#include "library/EntryTies.h"
 #include "library/KeptAside.h"
 #include "library/LibraryRows.h"
+#include "locking/PasswordEntry.h"
 
 #include <QList>
 #include <algorithm>
@@ -24,22 +29,47 @@ bool isControl(QChar c)
 }
 
 // Whether an item of the folder has the name in any letter case. The item `own`, which
-// the rename itself moves to that name, takes nothing: a change of case alone is free.
+// the rename itself moves to that name, takes nothing: a change of case alone is free,
+// also where the folder lists the file under another case of its name.
 bool isTaken(const FolderItem& folder, const QString& name, const QString& own)
 {
     const QString folded = name.toCaseFolded();
     const QList<FolderItem> items = folder.items();
     return std::any_of(items.begin(), items.end(), [&](const FolderItem& item) {
-        return item.name() != own && item.name().toCaseFolded() == folded;
+        return item.name() != own && item.name().toCaseFolded() == folded
+            && !isSameFile(item.posixPath(), folder.posixPath() + u'/' + own);
     });
 }
 
-// Whether both names reach one file, as on a file system that ignores letter case.
-bool isSameFile(const QString& folder, const QString& name, const QString& other)
+// Whether the folder's own listing holds the entry by the new name alone: a file
+// system that ignores letter case may keep the old case through a rename.
+bool isListedAs(const QString& listFolder, const QString& oldName, const QString& newName)
 {
-    const std::optional<FileCalls::Identity> first = FileCalls::identityOf(folder + u'/' + name);
-    const std::optional<FileCalls::Identity> second = FileCalls::identityOf(folder + u'/' + other);
-    return first && second && first->isSameFile(*second);
+    const QStringList names = FileCalls::names(listFolder, FileCalls::Order::AsListed);
+    return names.contains(newName) && !names.contains(oldName);
+}
+
+// The account under which the entry's password has a keychain copy; "" for none.
+QString keychainAccountOf(const QString& listFolder, const QString& name)
+{
+    return QString::fromLatin1(
+        ResourceFork(listFolder + u'/' + name).getResource(PasswordEntry::resourceType, PasswordEntry::accountResource));
+}
+
+// Whether another entry keeps its password under the account, as a copy of an entry
+// made by hand does.
+bool isAccountOfAnother(const QString& listFolder, const QString& name, const QString& account)
+{
+    const QStringList names = FileCalls::names(listFolder, FileCalls::Order::AsListed);
+    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
+        return other != name && !other.startsWith(u'.') && keychainAccountOf(listFolder, other) == account;
+    });
+}
+
+// The running program's register-on-quit setting follows the entry as the file's line does.
+void carryTies(const QString& listFolder, const QString& from, const QString& to)
+{
+    MainModule::registerOnQuitLib = EntryTies::carried(MainModule::registerOnQuitLib, listFolder, from, to);
 }
 
 // A change that could not be taken up keeps its record, for the next start.
@@ -69,12 +99,18 @@ bool remove(const QString& listFolder, const QString& name)
         qWarning("%s not deleted: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
         return false;
     }
+    const QString account = keychainAccountOf(listFolder, name);
     const bool finished = change.finish(listFolder, &why);
     if (!finished)
         qWarning("%s", qUtf8Printable(why));
     const bool gone = !entry.exists();
     if (finished || !gone)
         clearRecord(listFolder);
+    if (gone) {
+        carryTies(listFolder, name, QString());
+        if (!account.isEmpty() && !isAccountOfAnother(listFolder, name, account))
+            PasswordEntry::deleteKeychainCopy(account);
+    }
     return gone;
 }
 
@@ -94,25 +130,29 @@ Rename rename(const QString& listFolder, const QString& oldName, const QString& 
             return Rename::NameTaken;
     if (!entry.exists())
         return Rename::Failed;
-    if (isSameFile(listFolder, oldName, newName))
-        return Rename::Unchanged;
-    KeptAside(listFolder).keepLeftoversOf(newName);
+    // Where the folder ignores letter case, the new names are the entry's own files.
+    const bool caseIgnored = isSameFile(entry.posixPath(), listFolder + u'/' + newName);
+    if (!caseIgnored)
+        KeptAside(listFolder).keepLeftoversOf(newName);
     const EntryChange change = EntryChange::renaming(listFolder, oldName, newName);
     QString why;
     if (!change.record(listFolder, &why)) {
         qWarning("%s not renamed: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
         return Rename::Failed;
     }
-    if (change.finish(listFolder, &why)) {
+    const bool finished = change.finish(listFolder, &why);
+    if (finished && (!caseIgnored || isListedAs(listFolder, oldName, newName))) {
         clearRecord(listFolder);
+        carryTies(listFolder, oldName, newName);
         return Rename::Done;
     }
-    qWarning("%s", qUtf8Printable(why));
+    if (!finished)
+        qWarning("%s", qUtf8Printable(why));
     if (change.undo(listFolder, &why))
         clearRecord(listFolder);
     else
         qWarning("%s", qUtf8Printable(why));
-    return Rename::Failed;
+    return finished ? Rename::CaseKept : Rename::Failed;
 }
 
 } // namespace LibraryEntries

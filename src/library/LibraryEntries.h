@@ -16,20 +16,24 @@ bool isValidName(const QString& name);
 // Deletes the entry, then its companions that exist, each file with its sidecar.
 // Nothing is deleted unless the item is an entry of the list (damaged ones
 // included); false when it was not deleted. The change is recorded first, so a
-// start after a kill finishes it.
+// start after a kill finishes it. What named the entry outside its files is
+// emptied (see EntryTies), the register-on-quit setting too, and the keychain copy
+// of its password is removed unless another entry keeps its password there.
 bool remove(const QString& listFolder, const QString& name);
 
-enum class Rename { Done, InvalidName, NameTaken, Failed, Unchanged };
+enum class Rename { Done, InvalidName, NameTaken, Failed, CaseKept };
 
 // Gives the entry oldName the name newName, and its companions with it; a name that
 // differs only in letter case is a rename like any other. A name taken by another
 // item of the folder (in any letter case), or a companion's new name already taken,
-// refuses the change. Where the folder's file system ignores letter case and finds
-// the entry itself under the new name, nothing is renamed (Unchanged). Other
-// entries' files at the old or new companions' names are no companions: they keep
-// their names. Sidecars left under the new names by items long gone are kept aside
-// first. The change is recorded, then the companions and the entry are renamed, each
-// with its sidecar; should one fail, everything goes back to its old name (Failed).
+// refuses the change. Other entries' files at the old or new companions' names are
+// no companions: they keep their names. Sidecars left under the new names by items
+// long gone are kept aside first. The change is recorded, then the companions and
+// the entry are renamed, each with its sidecar, and what names the entry outside its
+// files (see EntryTies) is carried, the register-on-quit setting too; should one step
+// fail, everything goes back to its old name (Failed). Where the folder's file system
+// ignores letter case, a change of case alone renames each file once; should the
+// folder still list the entry by its old name then, everything goes back (CaseKept).
 // A start after a kill finishes the change.
 Rename rename(const QString& listFolder, const QString& oldName, const QString& newName);
 

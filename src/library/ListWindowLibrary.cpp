@@ -39,6 +39,7 @@
 #include "locking/PasswordAsking.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
+#include "search/LibSearchWindow.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -740,6 +741,8 @@ void ListWindow::DeleteItem(int row, bool)
                 list->viewport()->update();
                 MainModule::localPoof(poof.x(), poof.y(), 64, true);
                 list->setListIndex(std::min(row, list->ListCount() - 1));
+                if (class LibSearchWindow* search = existingLibSearchWindow())
+                    search->refreshInList();
             } else if (watch.error() != 0) {
                 FailureNotice::show(this, QStringLiteral("delete"), name, watch.reason());
             }
@@ -783,7 +786,6 @@ void ListWindow::RenameItem(int row)
         const LibraryEntries::Rename outcome = LibraryEntries::rename(listFolderPath(), SaveLibraryName, typed);
         switch (outcome) {
         case LibraryEntries::Rename::Done: libraryName = typed; break;
-        case LibraryEntries::Rename::Unchanged: list->setCell(row, NameCell, SaveLibraryName); break;
         case LibraryEntries::Rename::NameTaken:
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Unique Name Required."));
@@ -791,6 +793,10 @@ void ListWindow::RenameItem(int row)
         case LibraryEntries::Rename::InvalidName:
             list->setCell(row, NameCell, SaveLibraryName);
             refuse(*this, QStringLiteral("Invalid Library Name."));
+            break;
+        case LibraryEntries::Rename::CaseKept:
+            list->setCell(row, NameCell, SaveLibraryName);
+            refuse(*this, QStringLiteral("Disk Ignores Letter Case."));
             break;
         case LibraryEntries::Rename::Failed: list->setCell(row, NameCell, SaveLibraryName); break;
         }

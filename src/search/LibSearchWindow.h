@@ -118,6 +118,8 @@ public:
     bool isInLibraryList(const QString& path);
     void addToLibraryList(const QString& path);
     void revealInLibraryList(const QString& path);
+    // Every result's In List cell again, after the main list lost an entry.
+    void refreshInList();
 
     // Context menu and Finder commands (search/LibSearchWindowMenu.cpp).
     bool SearchListLB_MouseDown(int x, int y);

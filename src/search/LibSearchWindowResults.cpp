@@ -62,7 +62,7 @@ void LibSearchWindow::addToLibraryList(const QString& path)
             return;
         if (FileCalls::targetKindOf(path) == FileCalls::Kind::Folder)
             SearchLibraryList::instance().addItem(path);
-        ResultsLB->setCell(row, 1, isInLibraryList(path) ? QStringLiteral("Yes") : QStringLiteral("No"));
+        ResultsLB->setCell(row, 1, SearchButtons::inListText(isInLibraryList(path)));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.addToLibraryList"));
     }
@@ -76,6 +76,18 @@ void LibSearchWindow::revealInLibraryList(const QString& path)
             SearchLibraryList::instance().showRow(row);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.revealInLibraryList"));
+    }
+}
+
+void LibSearchWindow::refreshInList()
+{
+    try {
+        const QStringList listed = SearchLibraryList::instance().entryFolders();
+        for (int row = 0; row < ResultsLB->ListCount(); ++row)
+            ResultsLB->setCell(row, 1, SearchButtons::inListText(listed.contains(folderPath(ResultsLB->Cell(row, 0)))));
+        updateButtons();
+    } catch (RuntimeException& e) {
+        excetptionTracker::escalate(e, QStringLiteral("LibSearchWindow.refreshInList"));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearch.h"
 #include "search/LibSearchWindow.h"
+#include "search/SearchButtons.h"
 #include "search/SearchList.h"
 #include "search/SearchMenu.h"
 
@@ -101,8 +102,7 @@ void LibSearchWindow::listLibraries(const QList<FoundLibrary>& libraries)
         for (const FoundLibrary& library : libraries) {
             if (isInResultsList(library.folder + u'/'))
                 continue;
-            ResultsLB->AddRow(
-                QStringList{library.folder, library.inList ? QStringLiteral("Yes") : QStringLiteral("No"), QString()});
+            ResultsLB->AddRow(QStringList{library.folder, SearchButtons::inListText(library.inList), QString()});
         }
         const QStringList indexes = indexesOf(indexList);
         if (searchIndex <= indexes.size())

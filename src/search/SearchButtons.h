@@ -15,6 +15,12 @@ struct Locations {
 // ticked of rows locations are ticked; selected: a location is selected.
 Locations forLocations(int ticked, int rows, bool selected);
 
+// A result's "In List" cell: whether an entry of the main list leads to its folder.
+inline QString inListText(bool listed)
+{
+    return listed ? QStringLiteral("Yes") : QStringLiteral("No");
+}
+
 // The results button's caption for a result whose "In List" cell reads inList.
 QString resultsCaption(const QString& inList);
 

@@ -1,5 +1,6 @@
 // Which library iPhoto and iMovie are left with at quit, and the start-up's choice
 // of the register-on-quit entry.
+#include "RecordingRegistrar.h"
 #include "TestHome.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -12,23 +13,6 @@
 using namespace MainModule;
 
 namespace {
-
-class RecordingRegistrar : public LibraryRegistrar {
-public:
-    QMap<QString, FolderItem> current; // creator code -> library in use
-    QStringList calls;                 // "<library name or default> <code>"
-    QString unwritable;                // the creator code whose domain cannot be written
-
-    RegistrationOutcome registerLibrary(const FolderItem& library, const QString& code) override
-    {
-        calls << (library ? library.name() : QStringLiteral("default")) + " " + code;
-        if (code == unwritable)
-            return {false, code + " not written"};
-        current[code] = library;
-        return {};
-    }
-    FolderItem currentLibrary(const QString& code) override { return current.value(code); }
-};
 
 class QuitRegistrationTest : public TestHome {
 protected:

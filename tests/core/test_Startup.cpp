@@ -273,6 +273,8 @@ TEST_F(StartupTest, StartAndQuitKeepEveryLine)
     };
     ASSERT_EQ(lines.size(), PrefsFile::lineCount);
     writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    // The register-on-quit setting names an entry of the list.
+    ASSERT_TRUE(QFile::link(makeDir("Libraries/Family"), makeDir("Library/Preferences/Shelvana/SVList") + "/Family"));
     openApp();
     App()->CancelClose();
 
@@ -609,20 +611,31 @@ TEST_F(StartupTest, VersionComesFromTheBundle)
                     .contains(QStringLiteral("Shelvana %1, Build %2").arg(SHELVANA_VERSION).arg(build)));
 }
 
+// A setting that names no entry (an older program's rename or delete left it) counts as
+// none: an entry given that name later does not become the one registered.
 TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
 {
-    QStringList lines(PrefsFile::lineCount);
-    lines[20] = "true";
-    lines[46] = home() + "/Library/Preferences/Shelvana/SVList/Family";
-    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
-    openApp();
-    EXPECT_TRUE(ResetDefault);
-    EXPECT_EQ(registerOnQuitLib, lines[46]);
-
-    lines[46].clear();
-    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
-    openApp();
-    EXPECT_FALSE(ResetDefault) << "no entry of the default library in the list";
+    const QString listFolder = home() + "/Library/Preferences/Shelvana/SVList";
+    QDir().mkpath(listFolder);
+    ASSERT_TRUE(QFile::link(makeDir("Libraries/Family"), listFolder + "/Family"));
+    const struct {
+        const char* what;
+        QString registerOnQuit;
+        bool kept;
+    } cases[] = {
+        {"an entry of the list", listFolder + "/Family", true},
+        {"no entry of the list", listFolder + "/Family Album", false},
+        {"none", "", false},
+    };
+    for (const auto& c : cases) {
+        QStringList lines(PrefsFile::lineCount);
+        lines[20] = "true";
+        lines[46] = c.registerOnQuit;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        openApp();
+        EXPECT_EQ(ResetDefault, c.kept) << c.what << ": no entry of the default library in the list";
+        EXPECT_EQ(registerOnQuitLib, c.kept ? c.registerOnQuit : "") << c.what;
+    }
 }
 
 TEST_F(StartupTest, SecondUnhandledExceptionQuitsWithoutWriting)

@@ -1,9 +1,13 @@
 // Deleting and renaming entries with their companion files.
 #include "LibraryFixture.h"
+#include "MemoryKeychain.h"
 #include "QtPrinters.h"
+#include "RecordingRegistrar.h"
 #include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/PrefsFile.h"
+#include "core/QuitRegistration.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -11,12 +15,16 @@
 #include "library/LibraryEntries.h"
 #include "library/SavedIPhotoPrefs.h"
 #include "library/ThumbnailFile.h"
+#include "locking/PasswordEntry.h"
 #include "locking/PasswordRecord.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
 #include "platform/PropertyList.h"
+#include "prefs/PrefsWindow.h"
+#include "search/LibSearchWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -25,6 +33,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <functional>
+#include <unistd.h>
 
 using LibraryEntriesTest = LibraryFixture;
 
@@ -240,6 +249,141 @@ TEST_F(LibraryEntriesTest, EntriesThatDifferOnlyInCaseEachActOnTheirOwn)
             EXPECT_EQ(list->Cell(list->ListIndex(), 0), selected);
             EXPECT_EQ(window->selectedLibrary().posixPath(), libraryOf(selected == other ? other : subject));
         }
+    }
+}
+
+// A folder whose file system ignores letter case, stood in for by hard links: each
+// file of "Trip" is reached as "TRIP" too. Where the file system keeps the case a
+// rename gives, each file's one rename leaves it under the new spelling alone (the
+// fault seam drops the other spelling as the rename runs); where it keeps the old
+// case, nothing changes and the user is told why, never silently.
+TEST_F(LibraryEntriesTest, ACaseOnlyRenameWhereTheFolderIgnoresCase)
+{
+    ListBox3* list = window->LibraryList();
+    const QString lib = library("Lib");
+    const auto filesOf = [](const QString& name) { return QStringList{name, "._" + name} + companionsOf(name); };
+    const auto sorted = [](QStringList names) {
+        names.sort();
+        return names;
+    };
+    const struct {
+        const char* what;
+        bool keepsNewCase;
+        QStringList listed;
+        const char* row;
+        const char* status; // "" none
+    } cases[] = {
+        {"the new case kept", true, filesOf("TRIP"), "TRIP", ""},
+        {"the old case kept", false, filesOf("TRIP") + filesOf("Trip"), "Trip", "Disk Ignores Letter Case."},
+    };
+    const auto restore = qScopeGuard([] { FileCalls::setFault(nullptr); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        entry(lib, "Trip");
+        for (const QString& name : companionsOf("Trip"))
+            writeFile("Library/Preferences/Shelvana/SVList/" + name, name.toUtf8());
+        for (const QString& name : filesOf("Trip"))
+            ASSERT_EQ(::link(qPrintable(listFolder() + "/" + name),
+                             qPrintable(listFolder() + "/" + QString(name).replace("Trip", "TRIP"))),
+                      0);
+        MainModule::registerOnQuitLib = App()->ListFolder.child("Trip").absolutePath();
+        refresh("Trip");
+        FileCalls::setFault([&](FileCalls::Call call, const QString& path) {
+            const QString other = QString(path).replace("Trip", "TRIP");
+            if (call == FileCalls::Call::Rename && c.keepsNewCase && other != path)
+                ::unlink(qPrintable(other));
+            return 0;
+        });
+        const int row = rowNamed("Trip");
+        window->SaveLibraryName = "Trip";
+        window->WarningST()->hide();
+        list->setCell(row, 0, "TRIP");
+        window->RenameItem(row);
+        FileCalls::setFault(nullptr);
+        EXPECT_EQ(sorted(listing(listFolder())), sorted(c.listed));
+        EXPECT_EQ(list->Cell(list->ListIndex(), 0), c.row);
+        EXPECT_EQ(window->WarningST()->isHidden() ? "" : window->WarningST()->text(), QString(c.status));
+        EXPECT_EQ(MainModule::registerOnQuitLib, App()->ListFolder.child(c.row).absolutePath());
+    }
+}
+
+// Everything that names the entry registered at quit follows its rename, by another
+// name or by letter case alone, and ends with its delete: the setting and the line of
+// "SV Prefs" that Shelvana Menu reads (with the selection's line beside it), the row's
+// marker, the Preferences pop-up, the lock button's guard, the quit's registration,
+// the keychain copy of its password and the search window's In List cell.
+TEST_F(LibraryEntriesTest, EveryTieFollowsTheRegisteredEntry)
+{
+    MemoryKeychain keychain;
+    Keychain::setInstance(&keychain);
+    const bool wasActive = window->isActiveWindow;
+    const auto restore = qScopeGuard([&] {
+        Keychain::setInstance(nullptr);
+        window->isActiveWindow = wasActive;
+        MainModule::ResetDefault = false;
+    });
+    ListBox3* list = window->LibraryList();
+    const QString family = library("Family Photos"), work = library("Work");
+    const auto entryFile = [this](const QString& name) { return App()->ListFolder.child(name).absolutePath(); };
+    const auto prefsLines = [this] {
+        return PrefsFile::splitLines(contentsOf(App()->prefsFolder.posixPath() + "/SV Prefs"));
+    };
+    const struct {
+        const char* what;
+        const char* typed; // nullptr: the entry is deleted
+    } cases[] = {
+        {"another name", "Family Album"},
+        {"letter case only", "FAMILY PHOTOS"},
+        {"deleted", nullptr},
+    };
+    MainModule::ConfirmDelete = false;
+    MainModule::ResetDefault = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(listFolder()).removeRecursively();
+        QDir().mkpath(listFolder());
+        entry(family, "Family Photos");
+        entry(work, "Work");
+        setResource("Family Photos", PasswordEntry::accountResource, "3000000000001");
+        keychain.addPassword(PasswordEntry::keychainService, "3000000000001", "secret");
+        QStringList lines = PrefsFile::splitLines({});
+        lines[4] = "Family Photos";
+        lines[46] = MainModule::registerOnQuitLib = entryFile("Family Photos");
+        writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        class LibSearchWindow* search = LibSearchWindow();
+        search->ResultsLB->DeleteAllRows();
+        search->ResultsLB->AddRow({family, "Yes", ""});
+        refresh("Family Photos");
+        const int row = rowNamed("Family Photos");
+        if (c.typed) {
+            window->SaveLibraryName = "Family Photos";
+            list->setCell(row, 0, c.typed);
+            window->RenameItem(row);
+        } else {
+            window->DeleteLibrary(row);
+        }
+        const QString now = c.typed ? entryFile(c.typed) : QString();
+        EXPECT_EQ(MainModule::registerOnQuitLib, now);
+        EXPECT_EQ(prefsLines()[46], now) << "the line Shelvana Menu reads";
+        EXPECT_EQ(prefsLines()[4], c.typed ? c.typed : "") << "the selection's line";
+        EXPECT_EQ(window->registerOnQuitIndex, c.typed ? rowNamed(c.typed) : -1) << "the row's marker";
+        PrefsWindow()->setPrefsControls(-1);
+        EXPECT_EQ(PrefsWindow()->registerOnQuitPM->currentText(), c.typed ? c.typed : "") << "Preferences' pop-up";
+        if (c.typed) {
+            list->setListIndex(rowNamed(c.typed));
+            window->isActiveWindow = true;
+            window->LockMB_set(false);
+            EXPECT_TRUE(window->LockMB()->disabled) << "the lock button's guard";
+        }
+        RecordingRegistrar registrar;
+        QuitRegistration::registerOnQuitLibrary(QuitRegistration::libraryRows(), App()->ListFolder, registrar);
+        const QStringList registered = {"Family Photos " + MainModule::iPhotoCreatorCode,
+                                        "Family Photos " + MainModule::iMovieCreatorCode};
+        EXPECT_EQ(registrar.calls, c.typed ? registered : QStringList()) << "the quit's registration";
+        EXPECT_EQ(keychain.count(), c.typed ? 1 : 0) << "the keychain copy of its password";
+        EXPECT_EQ(search->ResultsLB->Cell(0, 1), c.typed ? "Yes" : "No") << "the search window's In List";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "core/App.h"
+#include "core/PrefsFile.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -187,26 +188,51 @@ protected:
 
     QString m_twin;
 
-    // Nothing but the list folder in the program's folder: no record, nothing
-    // kept aside; no working file anywhere.
+    // "SV Prefs" naming the entry as the selected one and as the library registered at quit.
+    void writePrefs(const QString& name) const
+    {
+        QStringList lines = PrefsFile::splitLines({});
+        lines[4] = name;
+        lines[46] = listFolder() + "/" + name;
+        ASSERT_TRUE(AtomicFile::write(shelvana() + "/SV Prefs", PrefsFile::joinLines(lines)));
+    }
+
+    // What the lines of "SV Prefs" that name an entry hold: the selected one, the
+    // one registered at quit.
+    QStringList ties() const
+    {
+        const QStringList lines = PrefsFile::splitLines(contentsOf(shelvana() + "/SV Prefs"));
+        return {lines[4], lines[46]};
+    }
+    QStringList tiesOf(const QString& name) const { return {name, listFolder() + "/" + name}; }
+
+    // Nothing but the list folder (and the settings) in the program's folder: no
+    // record, nothing kept aside; no working file anywhere.
     void expectTidy(const QString& what) const
     {
-        EXPECT_EQ(listing(shelvana()), QStringList{"SVList"}) << qPrintable(what);
+        QStringList left = listing(shelvana());
+        left.removeAll("SV Prefs");
+        EXPECT_EQ(left, QStringList{"SVList"}) << qPrintable(what);
         for (const QString& name : listing(QFileInfo(shelvana()).path()))
             EXPECT_FALSE(name.startsWith(".shv-")) << qPrintable(what);
     }
 };
 
 // The twin keeps its files (the same files: their inodes), and nothing of a live
-// entry is kept aside; also when the new name differs from the old only in case.
+// entry is kept aside; also when the new name differs from the old only in case. The
+// lines of "SV Prefs" that name the entry name it under the name it has (a name that
+// is no UTF-8 cannot stand in that file).
 TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
 {
     QList<Names> renames(std::begin(everyKind), std::end(everyKind));
     renames.append({"letter case only", "Old", "Other", "OLD"});
     for (const Names& n : renames) {
+        const bool tied = n.name != badName;
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
+            if (tied)
+                writePrefs(n.name);
             const auto twin = twinIdentities();
             if (!killedAt(k, [&] { LibraryEntries::rename(listFolder(), n.name, n.newName); }))
                 break;
@@ -218,6 +244,8 @@ TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
             EXPECT_TRUE(LibraryRows::isEntry(listFolder(), now)) << qPrintable(what);
             EXPECT_EQ(resource(now, PasswordEntry::recordResource), "r0") << qPrintable(what);
             EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
+            if (tied)
+                EXPECT_EQ(ties(), tiesOf(now)) << qPrintable(what);
             expectTidy(what);
         }
         EXPECT_GE(kills, 8) << "each of four files and its sidecar moves, after the record is written";
@@ -230,14 +258,20 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
+            const bool tied = n.name != badName;
+            if (tied)
+                writePrefs(n.name);
             const auto twin = twinIdentities();
             if (!killedAt(k, [&] { LibraryEntries::remove(listFolder(), n.name); }))
                 break;
             ++kills;
             repair();
             const QString what = QString("%1, killed at call %2").arg(n.what).arg(k);
-            EXPECT_TRUE(listed() == expectedList(n.name) || listed() == twinFiles()) << qPrintable(what);
+            const bool gone = listed() == twinFiles();
+            EXPECT_TRUE(listed() == expectedList(n.name) || gone) << qPrintable(what);
             EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
+            if (tied)
+                EXPECT_EQ(ties(), gone ? QStringList({"", ""}) : tiesOf(n.name)) << qPrintable(what);
             expectTidy(what);
         }
         EXPECT_GE(kills, 8) << n.what;

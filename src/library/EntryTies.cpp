@@ -1,0 +1,55 @@
+#include "library/EntryTies.h"
+
+#include "formats/SvPrefsLines.h"
+#include "framework/AtomicFile.h"
+#include "framework/FileCalls.h"
+#include "framework/FolderItem.h"
+#include "framework/RegularFile.h"
+
+#include <QStringList>
+
+namespace EntryTies {
+namespace {
+
+constexpr int selectedEntryLine = 5;
+
+QString prefsPath(const QString& listFolder)
+{
+    return FileCalls::folderOf(listFolder) + QStringLiteral("/SV Prefs");
+}
+
+} // namespace
+
+QString entryPath(const QString& listFolder, const QString& name)
+{
+    return FolderItem(listFolder).child(name).posixPath();
+}
+
+bool carry(const QString& listFolder, const QString& from, const QString& to, QString* error)
+{
+    const QString path = prefsPath(listFolder);
+    const std::optional<QByteArray> bytes = RegularFile::read(path, SvPrefsLines::largestFile,
+                                                              RegularFile::Links::Follow);
+    const std::optional<QString> text = bytes ? SvPrefsLines::decodeStrict(*bytes) : std::nullopt;
+    if (!text)
+        return true;
+    QStringList lines = SvPrefsLines::split(*text, SvPrefsLines::LineEnds::Any);
+    const QStringList before = lines;
+    if (lines.size() >= selectedEntryLine && lines[selectedEntryLine - 1] == from)
+        lines[selectedEntryLine - 1] = to;
+    if (lines.size() >= SvPrefsLines::RegisterOnQuitLib)
+        lines[SvPrefsLines::indexOf(SvPrefsLines::RegisterOnQuitLib)] =
+            carried(lines[SvPrefsLines::indexOf(SvPrefsLines::RegisterOnQuitLib)], listFolder, from, to);
+    if (lines == before)
+        return true;
+    return AtomicFile::write(path, lines.join(u'\r').toUtf8(), error);
+}
+
+QString carried(const QString& registerOnQuitLib, const QString& listFolder, const QString& from, const QString& to)
+{
+    if (registerOnQuitLib.isEmpty() || registerOnQuitLib != entryPath(listFolder, from))
+        return registerOnQuitLib;
+    return to.isEmpty() ? QString() : entryPath(listFolder, to);
+}
+
+} // namespace EntryTies
