@@ -103,10 +103,37 @@ int connectTo(const QByteArray& address)
     return socket.release();
 }
 
+std::optional<FileId> fileAt(const PrivateFolder& folder, const QByteArray& name)
+{
+    struct stat info {};
+    if (::fstatat(folder.fd(), name.constData(), &info, 0) != 0)
+        return std::nullopt;
+    return FileId{info.st_dev, info.st_ino};
+}
+
+int connectToFile(const PrivateFolder& folder, const QByteArray& name, FileId* reached)
+{
+    const std::optional<FileId> before = fileAt(folder, name);
+    if (!before)
+        return -1;
+    Descriptor socket(connectTo(folder.addressOf(name)));
+    if (socket.fd() < 0 || fileAt(folder, name) != before)
+        return -1;
+    *reached = *before;
+    return socket.release();
+}
+
 bool answers(const PrivateFolder& folder, const QByteArray& name)
 {
     const Descriptor other(connectTo(folder.addressOf(name)));
     return other.fd() >= 0;
+}
+
+bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId& file)
+{
+    FileId reached;
+    const Descriptor other(connectToFile(folder, name, &reached));
+    return other.fd() >= 0 && reached == file;
 }
 
 Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why)
