@@ -1191,7 +1191,8 @@ TEST_F(SingleInstanceTest, StartsAtAnInstanceThatReadsThemAllAndClosesWithoutAns
         listed.sort();
         EXPECT_EQ(listed.join(' '), c.then == SilentInstance::Then::Ends ? items.join(' ') : QString())
             << "each item once";
-        EXPECT_EQ(instance.itemsRead().join(' '), items.join(' ')) << "each sent once to the instance that did not answer";
+        EXPECT_EQ(instance.itemsRead().join(' '), items.join(' '))
+            << "each sent once to the instance that did not answer";
         QDir(recordsFolder()).removeRecursively();
     }
 }

@@ -19,9 +19,10 @@ class PrivateFolder;
 // read the message to its end and closed without a word: the version before the
 // answer does so having taken the items, an instance killed before it could answer
 // does so having taken nothing; the caller tells which by whether the instance it
-// reached, known by its socket file, lives on. A start whose time runs out shuts its receiving side, after which no
-// answer can be sent to it: an answer already sent is still heard, and the instance
-// drops the items of one it could not send, so the two agree whichever comes first.
+// reached, known by its socket file, lives on. A start whose time runs out shuts its
+// receiving side, after which no answer can be sent to it: an answer already sent is
+// still heard, and the instance drops the items of one it could not send, so the two
+// agree whichever comes first.
 class HandOverSender {
 public:
     // records: where the instance keeps hand-overs (see HandOverRecords), or null.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -35,6 +36,15 @@ mode_t kindAt(const PrivateFolder& folder, const QByteArray& name)
 {
     struct stat info {};
     return ::fstatat(folder.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// The file at name, links followed as a connect follows them; nullopt when none is there.
+std::optional<HandOverSocket::FileId> fileAt(const PrivateFolder& folder, const QByteArray& name)
+{
+    struct stat info {};
+    if (::fstatat(folder.fd(), name.constData(), &info, 0) != 0)
+        return std::nullopt;
+    return HandOverSocket::FileId{info.st_dev, info.st_ino};
 }
 
 bool mayStandInPlace(mode_t kind)
@@ -101,14 +111,6 @@ int connectTo(const QByteArray& address)
         || !LocalSocket::isSameUser(socket.fd()))
         return -1;
     return socket.release();
-}
-
-std::optional<FileId> fileAt(const PrivateFolder& folder, const QByteArray& name)
-{
-    struct stat info {};
-    if (::fstatat(folder.fd(), name.constData(), &info, 0) != 0)
-        return std::nullopt;
-    return FileId{info.st_dev, info.st_ino};
 }
 
 int connectToFile(const PrivateFolder& folder, const QByteArray& name, FileId* reached)

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
 #include <sys/types.h>
 
 class PrivateFolder;
@@ -24,9 +23,6 @@ struct FileId {
     ino_t inode = 0;
     bool operator==(const FileId&) const = default;
 };
-// The file at name, links followed as a connect follows them; nullopt when none is there.
-std::optional<FileId> fileAt(const PrivateFolder& folder, const QByteArray& name);
-
 // A connection to the socket named name, as connectTo makes it, and the file it
 // reached: made only when the same file stood there before and after the connect, so
 // that it is the one that answered; -1 when nobody listens there or the file was
