@@ -20,6 +20,9 @@ constexpr int retryMs = 100;
 // the instance ended (killed before it could answer) or lives on (a version before the
 // answer, which took them).
 constexpr int endingMs = 1000;
+// How many instances in turn a start hands its items to, each of which read them and
+// ended without answering, before it gives up: each is given the whole time to answer.
+constexpr int instancesAtMost = 8;
 
 QString shown(const QByteArray& path)
 {
@@ -114,10 +117,11 @@ void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
 // could not be): it hands over to that one instead of running beside it.
 SingleInstance::Start SingleInstance::start(const QStringList& paths)
 {
-    const QDeadlineTimer deadline(answerMs);
+    QDeadlineTimer deadline(answerMs);
     const HandOverSender sender(m_name, m_folder, m_records.get());
     HandOverSender::Reply heard{HandOverSender::Reply::Unreachable};
-    for (bool opened = openLock(); opened;) {
+    int instancesEnded = 0;
+    for (bool opened = openLock(); opened && instancesEnded < instancesAtMost;) {
         const InstanceLock::State lock = tryLock();
         if (lock != InstanceLock::State::Held) {
             if (!m_folder.isOpen()) {
@@ -149,12 +153,18 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
         if (reply.kind == HandOverSender::Reply::Taken)
             return Start::HandedOver;
         if (reply.kind == HandOverSender::Reply::Unanswered) {
-            if (!instanceLivesOn(lock))
-                continue; // it ended without taking them: this start tries again, as a fresh one
-            qWarning("%s read this start's items and closed without answering, as its version before the answer "
-                     "does: they count as taken",
-                     qUtf8Printable(m_name));
-            return Start::HandedOver;
+            if (reachedLivesOn(reply.reached, lock)) {
+                qWarning("%s read this start's items and closed without answering, as its version before the "
+                         "answer does: they count as taken",
+                         qUtf8Printable(m_name));
+                return Start::HandedOver;
+            }
+            // It ended without taking them: this start runs in its place, or hands them
+            // to the instance that took its place, which is given the whole time again.
+            heard = reply;
+            ++instancesEnded;
+            deadline = QDeadlineTimer(answerMs);
+            continue;
         }
         if (reply.kind != HandOverSender::Reply::Unreachable)
             heard = reply;
@@ -164,22 +174,29 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
         }
         QThread::msleep(retryMs);
     }
+    if (instancesEnded == instancesAtMost)
+        m_refusal = sender.refusal(heard);
     qWarning("%s", qUtf8Printable(m_refusal));
     return Start::Refused;
 }
 
-// Whether the instance that closed a connection without answering lives on, told by
-// what does not depend on pid namespaces (a pid read from another one is 0): the lock
-// it holds comes free as it ends. A start that has the lock itself, or can have none,
-// asks whether the socket still answers instead.
-bool SingleInstance::instanceLivesOn(InstanceLock::State lock)
+// Whether the instance that read this start's items and closed without answering
+// lives on, and so took them (its version before the answer does so): all the while a
+// killed one takes to end, it still answers at the very socket file this start reached
+// and, where another holds the lock, the lock stays held. A held lock alone says
+// someone runs, not who: a start that took the ended instance's place holds it too,
+// behind a socket file of its own, or none yet. Nor is a pid asked, which reads as 0
+// from another pid namespace.
+bool SingleInstance::reachedLivesOn(const HandOverSocket::FileId& reached, InstanceLock::State lock)
 {
     const QDeadlineTimer ending(endingMs);
     for (;;) {
-        const bool lives = lock == InstanceLock::State::Held ? tryLock() == InstanceLock::State::Held
-                                                             : HandOverSocket::answers(m_folder, fileName(".socket"));
-        if (!lives || ending.hasExpired())
-            return lives;
+        if (lock == InstanceLock::State::Held && tryLock() != InstanceLock::State::Held)
+            return false; // it ended, and the lock is this start's now
+        if (!HandOverSocket::answersAt(m_folder, fileName(".socket"), reached))
+            return false;
+        if (ending.hasExpired())
+            return true;
         QThread::msleep(retryMs);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/handover/HandOverMessage.h"
 #include "platform/handover/HandOverRecords.h"
 #include "platform/handover/HandOverSender.h"
+#include "platform/handover/HandOverSocket.h"
 #include "platform/handover/PrivateFolder.h"
 
 #include <QObject>
@@ -28,8 +29,10 @@
 // running one has answered that it took them (see HandOverSender and
 // HandOverListener). A socket that answers is never replaced, whatever lock was had.
 // An instance that read the items and closed without answering took them only if it
-// lives on (the version before the answer); one whose lock comes free ended, and the
-// start goes on as a fresh one.
+// lives on (the version before the answer), still holding the lock behind the socket
+// file the start reached. One that ended gives way: the start goes on as a fresh one
+// when the lock comes free to it, and hands its items over again to another start
+// that took the ended one's place.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +84,7 @@ signals:
 private:
     bool openLock();
     InstanceLock::State tryLock();
-    bool instanceLivesOn(InstanceLock::State lock);
+    bool reachedLivesOn(const HandOverSocket::FileId& reached, InstanceLock::State lock);
     enum class Listening { Yes, AnotherAnswers, Failed };
     Listening listen(QString* why);
     QByteArray fileName(const char* suffix) const;

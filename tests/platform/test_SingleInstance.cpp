@@ -26,6 +26,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -1013,6 +1014,225 @@ TEST_F(SingleInstanceTest, MissingProgramFolderIsMadePrivate)
         EXPECT_EQ(info.st_mode & 0077, 0u);
     }
     EXPECT_TRUE(QDir(lockedFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+}
+
+// ---- Starts at an instance that read their items and closed without answering ----
+
+// An instance that never answers, in a process of its own: the version before the
+// answer, or one killed before it could answer. It listens at the program's socket,
+// reached as the program reaches it, and holds the locked folder's lock (none given:
+// the test holds the lock for it). It reads the first `reading` messages whole,
+// keeping each connection open, then closes them all without a byte and ends, or
+// lives on, closing each later message's connection so too once read.
+class SilentInstance {
+public:
+    enum class Then { Ends, LivesOn };
+    SilentInstance(const QByteArray& lockedFolder, int reading, Then then)
+    {
+        const PrivateFolder folder("Shelvana");
+        const QByteArray name = "Shelvana.socket";
+        ::unlinkat(folder.fd(), name.constData(), 0);
+        const QByteArray path = folder.addressOf(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), qMin(path.size(), qsizetype(sizeof address.sun_path) - 1));
+        LocalSocket::Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        int ready[2];
+        if (::bind(listener.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+            || ::listen(listener.fd(), 16) != 0 || ::pipe2(m_read, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            const int lock = ::open(lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (!lockedFolder.isEmpty() && ::flock(lock, LOCK_EX) != 0)
+                ::_exit(1);
+            (void)!::write(ready[1], "y", 1);
+            serve(listener.fd(), reading, then, m_read[1]);
+        }
+        ::close(m_read[1]);
+        ::close(ready[1]);
+        char byte = 0;
+        m_listening = m_pid > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~SilentInstance()
+    {
+        stop();
+        ::close(m_read[0]);
+    }
+
+    bool isListening() const { return m_listening; }
+    bool hasEnded()
+    {
+        if (m_pid > 0 && ::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
+            m_pid = -1;
+        return m_pid <= 0;
+    }
+    // The items of every message it read, sorted, once it has been stopped.
+    QStringList itemsRead()
+    {
+        stop();
+        QByteArray all;
+        char chunk[4096];
+        for (ssize_t got; (got = ::read(m_read[0], chunk, sizeof chunk)) > 0;)
+            all.append(chunk, got);
+        QStringList items;
+        for (qsizetype at = 0; at + 4 <= all.size();) {
+            const quint32 size = *reinterpret_cast<const quint32*>(all.constData() + at);
+            items += HandOverMessage::read(all.mid(at + 4, size)).value_or(QStringList{"(no message)"});
+            at += 4 + size;
+        }
+        items.sort();
+        return items;
+    }
+
+private:
+    // Without allocating: another thread of the test may have held the allocator's
+    // lock at the fork.
+    [[noreturn]] static void serve(int listener, int reading, Then then, int out)
+    {
+        static char message[1 << 16];
+        int held[16];
+        int holding = 0;
+        for (;;) {
+            const int connection = ::accept(listener, nullptr, nullptr);
+            quint32 size = 0;
+            for (ssize_t got; connection >= 0 && (got = ::read(connection, message + size, sizeof message - size)) > 0;)
+                size += quint32(got);
+            if (size == 0 || holding == 16) { // a start looking whether an instance answers here
+                ::close(connection);
+                continue;
+            }
+            (void)!::write(out, &size, sizeof size);
+            (void)!::write(out, message, size);
+            held[holding++] = connection;
+            if (holding < reading)
+                continue;
+            if (then == Then::Ends)
+                ::_exit(0);
+            while (holding > 0)
+                ::close(held[--holding]);
+            reading = 1;
+        }
+    }
+    void stop()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+    int m_read[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_listening = false;
+};
+
+// Starts made at once at an instance that reads all their items and closes without a
+// word. When it ends, the items were not taken: one start runs in its place and the
+// others hand theirs over to it, none told they count as taken, with locks or without.
+// When it lives on, it took them: every start says so and ends well, having sent them
+// to it once.
+TEST_F(SingleInstanceTest, StartsAtAnInstanceThatReadsThemAllAndClosesWithoutAnswering)
+{
+    constexpr int starts = 3;
+    const struct {
+        const char* what;
+        SilentInstance::Then then;
+        QString lockFault; // the starts'; see LockFaults.h
+    } cases[] = {
+        {"it ends", SilentInstance::Then::Ends, {}},
+        {"it ends, the starts without locks", SilentInstance::Then::Ends, "37,37,a"},
+        {"it lives on", SilentInstance::Then::LivesOn, {}},
+    };
+    ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SilentInstance instance(bytesOf(lockedFolder()), starts, c.then);
+        ASSERT_TRUE(instance.isListening());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("SINGLE_INSTANCE_LOCK_FAULT", c.lockFault);
+        QStringList items;
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < starts; ++i) {
+            items << QStringLiteral("/item/%1").arg(i);
+            auto& process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(environment);
+            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), "0", lockedFolder(), items.last()});
+        }
+        const auto runs = [](QProcess& process) { return process.peek(7) == "running"; };
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto& process : processes)
+                if (process->state() != QProcess::NotRunning && !runs(*process))
+                    return false;
+            return true;
+        }));
+        QStringList listed;
+        int running = 0;
+        for (int i = 0; i < starts; ++i) {
+            QProcess& process = *processes[i];
+            if (!runs(process)) {
+                const QByteArray said = process.readAllStandardError();
+                EXPECT_EQ(process.exitCode(), 0) << said.constData();
+                EXPECT_EQ(said.contains("they count as taken"), c.then == SilentInstance::Then::LivesOn)
+                    << said.constData();
+                continue;
+            }
+            ++running;
+            listed << items[i]; // its own, which the program opens itself
+            // The others' as they are handed over to it.
+            waitUntil([&] { return process.peek(1 << 16).count('\n') == starts; });
+            process.kill();
+            process.waitForFinished(waitBoundMs);
+            listed += QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(1);
+        }
+        EXPECT_EQ(running, c.then == SilentInstance::Then::Ends ? 1 : 0);
+        listed.sort();
+        EXPECT_EQ(listed.join(' '), c.then == SilentInstance::Then::Ends ? items.join(' ') : QString())
+            << "each item once";
+        EXPECT_EQ(instance.itemsRead().join(' '), items.join(' '))
+            << "each sent once to the instance that did not answer";
+        QDir(recordsFolder()).removeRecursively();
+    }
+}
+
+// A start whose items were read by an instance killed before it could answer, while a
+// third start takes the lock the moment it comes free and has not yet put its socket
+// in place when the start looks: the lock held is not the instance the start reached,
+// and the items go to the third start once it listens.
+TEST_F(SingleInstanceTest, AStartThatTookTheEndedInstancesPlaceGetsItsItems)
+{
+    ASSERT_TRUE(QDir().mkpath(lockedFolder()));
+    // The ended instance's lock, held here and handed to the third start with no look of
+    // the start's at the lock between.
+    const int lock = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+    std::recursive_mutex handing;
+    InstanceLock::setFault([&handing](InstanceLock::Call, int) {
+        const std::lock_guard waits(handing);
+        return 0;
+    });
+    const auto noFault = qScopeGuard([] { InstanceLock::setFault(nullptr); });
+    SilentInstance ending({}, 1, SilentInstance::Then::Ends);
+    ASSERT_TRUE(ending.isListening());
+    std::future<SingleInstance::Start> start = std::async(std::launch::async, [this] {
+        return SingleInstance("Shelvana", lockedFolder()).start({"/Pictures/Trip"});
+    });
+    ASSERT_TRUE(waitUntil([&] { return ending.hasEnded(); }));
+    std::unique_ptr<SingleInstance> third;
+    {
+        const std::lock_guard hands(handing);
+        ::close(lock);
+        third = runningInstance();
+    }
+    QSignalSpy spy(third.get(), &SingleInstance::handedOver);
+
+    ASSERT_TRUE(waitUntil([&] { return start.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_EQ(start.get(), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Pictures/Trip"});
+    EXPECT_EQ(ending.itemsRead(), QStringList{"/Pictures/Trip"});
 }
 
 } // namespace

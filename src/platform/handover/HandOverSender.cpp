@@ -78,19 +78,25 @@ HandOverSender::Reply HandOverSender::handOver(const QStringList& paths, const Q
 {
     if (!m_folder.isOpen())
         return {Reply::Unreachable};
-    const Descriptor socket(HandOverSocket::connectTo(m_folder.addressOf(socketName(m_name))));
+    HandOverSocket::FileId reached;
+    const Descriptor socket(HandOverSocket::connectToFile(m_folder, socketName(m_name), &reached));
     if (socket.fd() < 0)
         return {Reply::Unreachable};
     afterConnect.run();
     const QByteArray message = HandOverMessage::write(paths);
+    Reply reply{Reply::Unreachable};
     // Closing our sending side ends the message; the answer comes back on the other.
     if (!writeAll(socket.fd(), message) || ::shutdown(socket.fd(), SHUT_WR) != 0) {
         // The instance may have refused the message before it could end (it came too
         // late): its answer is there to read. Otherwise it never read it whole.
         const Heard heard = listenFor(socket.fd(), 0);
-        return heard.what == Heard::Answer ? answered(socket.fd(), heard.byte, message) : Reply{Reply::Unreachable};
+        if (heard.what == Heard::Answer)
+            reply = answered(socket.fd(), heard.byte, message);
+    } else {
+        reply = heardFrom(socket.fd(), message, deadline);
     }
-    return heardFrom(socket.fd(), message, deadline);
+    reply.reached = reached;
+    return reply;
 }
 
 HandOverSender::Reply HandOverSender::heardFrom(int socket, const QByteArray& message,

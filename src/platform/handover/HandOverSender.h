@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/handover/HandOverMessage.h"
+#include "platform/handover/HandOverSocket.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -17,10 +18,11 @@ class PrivateFolder;
 // is sent it again by the caller. Taken when the instance says so. Unanswered when it
 // read the message to its end and closed without a word: the version before the
 // answer does so having taken the items, an instance killed before it could answer
-// does so having taken nothing; the caller tells which by whether the instance lives
-// on. A start whose time runs out shuts its receiving side, after which no
-// answer can be sent to it: an answer already sent is still heard, and the instance
-// drops the items of one it could not send, so the two agree whichever comes first.
+// does so having taken nothing; the caller tells which by whether the instance it
+// reached, known by its socket file, lives on. A start whose time runs out shuts its
+// receiving side, after which no answer can be sent to it: an answer already sent is
+// still heard, and the instance drops the items of one it could not send, so the two
+// agree whichever comes first.
 class HandOverSender {
 public:
     // records: where the instance keeps hand-overs (see HandOverRecords), or null.
@@ -29,6 +31,7 @@ public:
     struct Reply {
         enum Kind { Taken, NotYet, Quitting, Refused, NoAnswer, Unanswered, Unreachable } kind;
         HandOverMessage::Refusal why = HandOverMessage::Refusal::Unknown; // of a refusal
+        HandOverSocket::FileId reached{}; // the socket file the message went to, once it went
     };
     Reply handOver(const QStringList& paths, const QDeadlineTimer& deadline) const;
 

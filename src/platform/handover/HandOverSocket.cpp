@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -35,6 +36,15 @@ mode_t kindAt(const PrivateFolder& folder, const QByteArray& name)
 {
     struct stat info {};
     return ::fstatat(folder.fd(), name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// The file at name, links followed as a connect follows them; nullopt when none is there.
+std::optional<HandOverSocket::FileId> fileAt(const PrivateFolder& folder, const QByteArray& name)
+{
+    struct stat info {};
+    if (::fstatat(folder.fd(), name.constData(), &info, 0) != 0)
+        return std::nullopt;
+    return HandOverSocket::FileId{info.st_dev, info.st_ino};
 }
 
 bool mayStandInPlace(mode_t kind)
@@ -103,10 +113,29 @@ int connectTo(const QByteArray& address)
     return socket.release();
 }
 
+int connectToFile(const PrivateFolder& folder, const QByteArray& name, FileId* reached)
+{
+    const std::optional<FileId> before = fileAt(folder, name);
+    if (!before)
+        return -1;
+    Descriptor socket(connectTo(folder.addressOf(name)));
+    if (socket.fd() < 0 || fileAt(folder, name) != before)
+        return -1;
+    *reached = *before;
+    return socket.release();
+}
+
 bool answers(const PrivateFolder& folder, const QByteArray& name)
 {
     const Descriptor other(connectTo(folder.addressOf(name)));
     return other.fd() >= 0;
+}
+
+bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId& file)
+{
+    FileId reached;
+    const Descriptor other(connectToFile(folder, name, &reached));
+    return other.fd() >= 0 && reached == file;
 }
 
 Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <sys/types.h>
 
 class PrivateFolder;
 
@@ -16,8 +17,22 @@ namespace HandOverSocket {
 // sends give up after a second; -1 when nobody listens there.
 int connectTo(const QByteArray& address);
 
+// What tells the socket file an instance listens at from any put in its place later.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileId&) const = default;
+};
+// A connection to the socket named name, as connectTo makes it, and the file it
+// reached: made only when the same file stood there before and after the connect, so
+// that it is the one that answered; -1 when nobody listens there or the file was
+// replaced meanwhile.
+int connectToFile(const PrivateFolder& folder, const QByteArray& name, FileId* reached);
+
 // Whether a program of this user answers at the socket named name.
 bool answers(const PrivateFolder& folder, const QByteArray& name);
+// Whether it answers there at the very file given, not at one put in its place.
+bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId& file);
 
 // A listening socket put in the place named name, or why there is none. The socket is
 // made under a name of this process's own and only then linked into place, and a link
