@@ -1,20 +1,24 @@
 #include "framework/AppStyle.h"
 
+#include "framework/ControlEdge.h"
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -58,6 +62,76 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     if (focus && focus->backgroundColor.isValid())
         return focus->backgroundColor;
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
+}
+
+// What a control is drawn on: the colours already painted under it where they can be read
+// (a window's ground, a picture, a group's frame, a menu's panel), else the ground of the
+// widget it lies in, or its own palette's for a window.
+QList<QColor> groundsUnder(QPainter& painter, const QStyleOption* option, const QWidget* widget)
+{
+    const QList<QColor> painted = ControlEdge::paintedUnder(painter, option->rect);
+    if (!painted.isEmpty())
+        return painted;
+    const QWidget* around = widget ? widget->parentWidget() : nullptr;
+    if (!around)
+        return {option->palette.color(QPalette::Window)};
+    return {around->palette().color(around->backgroundRole())};
+}
+
+// A list, or a text field of several lines that can be typed in.
+bool takesInput(const QWidget* widget)
+{
+    if (qobject_cast<const QAbstractItemView*>(widget))
+        return true;
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
+
+// The parts the desktop's style draws of a control a user acts on, whose outermost line is
+// its edge: a field's frame (a field inside a pop-up or a spin box has none of its own),
+// a box, a button's bevel, a list's frame.
+bool isControlEdge(QStyle::PrimitiveElement element, const QStyleOption* option, const QWidget* widget)
+{
+    switch (element) {
+    case QStyle::PE_PanelLineEdit:
+    case QStyle::PE_FrameLineEdit: {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        return !frame || frame->lineWidth > 0;
+    }
+    case QStyle::PE_IndicatorCheckBox:
+    case QStyle::PE_IndicatorRadioButton:
+    case QStyle::PE_PanelButtonCommand: return true;
+    case QStyle::PE_Frame: return takesInput(widget);
+    default: return false;
+    }
+}
+
+bool isSelectedRow(QStyle::PrimitiveElement element, const QStyleOption* option)
+{
+    return (element == QStyle::PE_PanelItemViewItem || element == QStyle::PE_PanelItemViewRow)
+        && (option->state & QStyle::State_Selected);
+}
+
+// The grounds of a list's rows, which a selected row is told from.
+QList<QColor> rowGrounds(const QStyleOption* option, const QWidget* widget)
+{
+    QList<QColor> grounds{option->palette.color(QPalette::Base)};
+    const auto* list = qobject_cast<const QAbstractItemView*>(widget);
+    if (list && list->alternatingRowColors())
+        grounds << option->palette.color(QPalette::AlternateBase);
+    return grounds;
+}
+
+// A menu's highlighted item, and a menu bar's title while its menu is open.
+bool isHighlightedItem(QStyle::ControlElement element, const QStyleOption* option)
+{
+    if (element == QStyle::CE_MenuItem)
+        return option->state & QStyle::State_Selected;
+    return element == QStyle::CE_MenuBarItem && (option->state & QStyle::State_Selected)
+        && (option->state & QStyle::State_Sunken);
 }
 
 // The colours of a picture along the edge of a rectangle within it.
@@ -122,6 +196,15 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    const auto drawn = [&](QPainter& on) { drawPrimitive(element, option, &on, widget); };
+    if (!m_edgeDrawn && isControlEdge(element, option, widget)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around, drawn);
+        return;
+    }
+    if (!m_edgeDrawn && isSelectedRow(element, option)) {
+        drawEdgeSeen(*painter, option->rect, rowGrounds(option, widget), ControlEdge::Sides::AboveAndBelow, drawn);
+        return;
+    }
     if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
         painter->save();
         painter->setOpacity(painter->opacity() * disabledOpacity);
@@ -142,8 +225,14 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
-    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
-        && !(option->state & State_Sunken)) {
+    if (!m_edgeDrawn && isHighlightedItem(element, option)) {
+        // A menu bar draws its titles before its ground.
+        const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
+                                                             : QList<QColor>{groundOf(option, widget)};
+        drawEdgeSeen(*painter, option->rect, grounds, ControlEdge::Sides::Around,
+                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+    } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
+               && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette, {groundOf(option, widget)});
     } else if (button && element == CE_PushButton) {
@@ -214,6 +303,11 @@ QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionBut
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (!m_edgeDrawn && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around,
+                     [&](QPainter& on) { drawComplexControl(control, option, &on, widget); });
+        return;
+    }
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_Slider || !slider || !showsFocus(*slider)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -223,6 +317,15 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
     paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+}
+
+// What draw paints, its edge seen on grounds; the parts it draws through this style are
+// drawn as they stand within it.
+void AppStyle::drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds,
+                            ControlEdge::Sides sides, const std::function<void(QPainter&)>& draw) const
+{
+    const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+    ControlEdge::drawSeen(painter, rect, grounds, sides, draw);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's
