@@ -90,6 +90,11 @@ bool takesInput(const QWidget* widget)
     return false;
 }
 
+bool isBoxMark(QStyle::PrimitiveElement element)
+{
+    return element == QStyle::PE_IndicatorCheckBox || element == QStyle::PE_IndicatorRadioButton;
+}
+
 // The parts the desktop's style draws of a control a user acts on, whose outermost line is
 // its edge: a field's frame (a field inside a pop-up or a spin box has none of its own),
 // a box, a button's bevel, a list's frame.
@@ -196,12 +201,20 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (box && isBoxMark(element) && (box->state & State_HasFocus)) {
+        // A box shows its focus as the ring round its caption only.
+        QStyleOptionButton unfocused = *box;
+        unfocused.state &= ~State_HasFocus;
+        drawPrimitive(element, &unfocused, painter, widget);
+        return;
+    }
     const auto drawn = [&](QPainter& on) { drawPrimitive(element, option, &on, widget); };
-    if (!m_edgeDrawn && isControlEdge(element, option, widget)) {
+    if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
         drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around, drawn);
         return;
     }
-    if (!m_edgeDrawn && isSelectedRow(element, option)) {
+    if (edgeToBeSeen(*option) && isSelectedRow(element, option)) {
         drawEdgeSeen(*painter, option->rect, rowGrounds(option, widget), ControlEdge::Sides::AboveAndBelow, drawn);
         return;
     }
@@ -225,7 +238,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
-    if (!m_edgeDrawn && isHighlightedItem(element, option)) {
+    if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
@@ -303,7 +316,7 @@ QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionBut
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
-    if (!m_edgeDrawn && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
         drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around,
                      [&](QPainter& on) { drawComplexControl(control, option, &on, widget); });
         return;
@@ -317,6 +330,13 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
     paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+}
+
+// A control that can be used and is not being drawn for its edge already; one that cannot
+// be used is drawn dimmed on purpose.
+bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
+{
+    return !m_edgeDrawn && (option.state & State_Enabled);
 }
 
 // What draw paints, its edge seen on grounds; the parts it draws through this style are

@@ -55,6 +55,7 @@ private:
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
     QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
+    bool edgeToBeSeen(const QStyleOption& option) const;
     void drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, ControlEdge::Sides sides,
                       const std::function<void(QPainter&)>& draw) const;
 

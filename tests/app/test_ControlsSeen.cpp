@@ -28,6 +28,7 @@
 #include <QStyleOptionSlider>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -43,6 +44,7 @@ struct Area {
     QString what;
     QRect rect; // in the picture
     Sides sides = Sides::Around;
+    bool usable = true; // one that cannot be used is drawn dimmed on purpose; it is only a neighbour
 };
 
 struct Measured {
@@ -92,9 +94,14 @@ Measured measuredAt(const QImage& picture, const Side& side)
 }
 
 // The least the area's edge stands out at the middles of its sides; sides that lie on the
-// picture's own edge are not measured.
-Measured measured(const QImage& picture, const Area& area)
+// picture's own edge or against another control (two buttons side by side) are not measured.
+Measured measured(const QImage& picture, const Area& area, const QList<Area>& others)
 {
+    const auto besideAnother = [&](QPoint outside) {
+        return std::any_of(others.begin(), others.end(), [&](const Area& other) {
+            return other.rect.contains(outside) && !other.rect.contains(area.rect);
+        });
+    };
     const QRect r = area.rect;
     // Short of the corners, which a rounded control leaves to the ground.
     const int across = r.width() / 2 - 3, down = r.height() / 2 - 3;
@@ -105,7 +112,8 @@ Measured measured(const QImage& picture, const Area& area)
                   {QPoint(r.right() + 1, r.center().y()), QPoint(-1, 0), down}};
     Measured least;
     for (const Side& side : sides) {
-        if (!picture.rect().contains(side.outside) || !picture.rect().contains(side.outside + edgeDepth * side.inwards))
+        if (!picture.rect().contains(side.outside) || !picture.rect().contains(side.outside + edgeDepth * side.inwards)
+            || besideAnother(side.outside))
             continue;
         const Measured here = measuredAt(picture, side);
         if (here.contrast < least.contrast)
@@ -185,24 +193,25 @@ std::optional<Area> selectedRowOf(QAbstractItemView* list)
     return Area{nameOf(list) + "'s selected row", rect.translated(list->viewport()->pos()), Sides::AboveAndBelow};
 }
 
-// The areas of every control of the window that can be used and is shown, in the
-// window's coordinates.
+// The areas of every control of the window that is shown, in the window's coordinates.
 QList<Area> controlsOf(QWidget* window)
 {
+    const auto inWindow = [window](Area area, const QWidget* control) {
+        area.rect.translate(control->mapTo(window, QPoint(0, 0)));
+        area.usable = control->isEnabled();
+        return area;
+    };
+    // The rows first: selecting one may enable or disable other controls.
     QList<Area> areas;
     for (QWidget* control : window->findChildren<QWidget*>()) {
-        if (!control->isVisibleTo(window) || !control->isEnabled())
-            continue;
-        QList<Area> found;
-        if (const auto mark = markOf(control))
-            found << *mark;
-        if (isList(control))
+        if (control->isVisibleTo(window) && control->isEnabled() && isList(control))
             if (const auto row = selectedRowOf(static_cast<QAbstractItemView*>(control)))
-                found << *row;
-        for (Area& area : found) {
-            area.rect.translate(control->mapTo(window, QPoint(0, 0)));
-            areas << area;
-        }
+                areas << inWindow(*row, control);
+    }
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->isVisibleTo(window))
+            if (const auto mark = markOf(control))
+                areas << inWindow(*mark, control);
     }
     return areas;
 }
@@ -213,7 +222,9 @@ QStringList unseenIn(QWidget* window, const QList<Area>& areas)
     const QImage picture = window->grab().toImage();
     QStringList unseen;
     for (const Area& area : areas) {
-        const Measured m = measured(picture, area);
+        if (!area.usable)
+            continue;
+        const Measured m = measured(picture, area, areas);
         if (m.contrast < GroundColour::seen)
             unseen << QString("%1: %2 on %3 at (%4, %5), %6:1")
                           .arg(area.what, m.edge.name(), m.ground.name())
