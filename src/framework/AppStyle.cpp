@@ -14,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
@@ -139,24 +138,10 @@ bool isHighlightedItem(QStyle::ControlElement element, const QStyleOption* optio
         && (option->state & QStyle::State_Sunken);
 }
 
-// The colours of a picture along the edge of a rectangle within it.
-QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
+// The colours of a picture under a ring drawn round rect.
+QList<QColor> ringGrounds(const QImage& picture, const QRect& rect)
 {
-    const QRect edge = rect.adjusted(0, 0, -1, -1).intersected(picture.rect());
-    QSet<QRgb> met;
-    const auto under = [&picture, &met](int x, int y) { met.insert(picture.pixel(x, y)); };
-    for (int x = edge.left(); x <= edge.right(); ++x) {
-        under(x, edge.top());
-        under(x, edge.bottom());
-    }
-    for (int y = edge.top(); y <= edge.bottom(); ++y) {
-        under(edge.left(), y);
-        under(edge.right(), y);
-    }
-    QList<QColor> colours;
-    for (QRgb pixel : met)
-        colours << QColor(pixel);
-    return colours;
+    return ControlEdge::coloursAlong(picture, rect.adjusted(0, 0, -1, -1));
 }
 
 // The width of the default button's border.
@@ -189,8 +174,8 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
         QPainter tinted(&face);
         paintEmphasis(tinted, area, Qt::NoPen, tint);
     }
-    QList<QColor> grounds = coloursAlong(face,
-                                         area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
+    QList<QColor> grounds = ringGrounds(face,
+                                        area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
     grounds << palette.color(QPalette::Window);
     const QColor border = GroundColour::contrasting(highlight, grounds, GroundColour::seen);
     paintEmphasis(*painter, rect, QPen(border, emphasisWidth), tint);
@@ -310,7 +295,7 @@ QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widg
 QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
                                         const QWidget* widget) const
 {
-    return coloursAlong(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
+    return ringGrounds(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

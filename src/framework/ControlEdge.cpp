@@ -73,24 +73,6 @@ QRgb seenPixel(QRgb pixel, const QList<QColor>& grounds)
                  qAlpha(pixel));
 }
 
-// The colours of a picture along the border of rect, the commonest first.
-QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
-{
-    const QRect border = rect.intersected(picture.rect());
-    QHash<QRgb, int> met;
-    for (int y = border.top(); y <= border.bottom(); ++y) {
-        const bool across = y == border.top() || y == border.bottom();
-        for (int x = border.left(); x <= border.right(); x += across ? 1 : std::max(1, border.width() - 1))
-            ++met[picture.pixel(x, y)];
-    }
-    QList<QRgb> pixels = met.keys();
-    std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
-    QList<QColor> colours;
-    for (QRgb pixel : pixels)
-        colours << QColor(pixel);
-    return colours;
-}
-
 void recolour(QImage& picture, const QList<QPoint>& edge, const QList<QColor>& grounds)
 {
     QHash<QRgb, QRgb> seen;
@@ -130,6 +112,23 @@ void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QCo
     painter.drawImage(rect.topLeft(), picture);
 }
 
+QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect)
+{
+    const QRect border = rect.intersected(picture.rect());
+    QHash<QRgb, int> met;
+    for (int y = border.top(); y <= border.bottom(); ++y) {
+        const bool across = y == border.top() || y == border.bottom();
+        for (int x = border.left(); x <= border.right(); x += across ? 1 : std::max(1, border.width() - 1))
+            ++met[picture.pixel(x, y)];
+    }
+    QList<QRgb> pixels = met.keys();
+    std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
+    QList<QColor> colours;
+    for (QRgb pixel : pixels)
+        colours << QColor(pixel);
+    return colours;
+}
+
 QList<QColor> ControlEdge::paintedUnder(QPainter& painter, const QRect& rect)
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -137,11 +136,11 @@ QList<QColor> ControlEdge::paintedUnder(QPainter& painter, const QRect& rect)
         return {};
     const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
     if (device->devType() == QInternal::Image)
-        return coloursAlong(*static_cast<const QImage*>(device), onDevice);
+        return ControlEdge::coloursAlong(*static_cast<const QImage*>(device), onDevice);
     if (device->devType() == QInternal::Pixmap) {
         const auto* pixmap = static_cast<const QPixmap*>(device);
         const QImage part = pixmap->copy(onDevice.intersected(pixmap->rect())).toImage();
-        return coloursAlong(part, part.rect());
+        return ControlEdge::coloursAlong(part, part.rect());
     }
     return {};
 }

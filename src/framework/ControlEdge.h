@@ -4,6 +4,7 @@
 #include <functional>
 
 class QColor;
+class QImage;
 class QPainter;
 class QRect;
 
@@ -24,6 +25,9 @@ enum class Sides { Around, AboveAndBelow };
 // first of them.
 void drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
               const std::function<void(QPainter&)>& draw);
+
+// The colours of a picture along the border of rect, the commonest first.
+QList<QColor> coloursAlong(const QImage& picture, const QRect& rect);
 
 // The colours already painted along the border of rect, the commonest first: the ground a
 // control about to be drawn there lies on. None where the painter's device cannot be read.
