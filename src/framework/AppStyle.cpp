@@ -17,6 +17,8 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
+#include <QStyleOptionTab>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -96,7 +98,7 @@ bool isBoxMark(QStyle::PrimitiveElement element)
 
 // The parts the desktop's style draws of a control a user acts on, whose outermost line is
 // its edge: a field's frame (a field inside a pop-up or a spin box has none of its own),
-// a box, a button's bevel, a list's frame.
+// a box, a button's bevel, a list's frame, the frame of a page of tabs.
 bool isControlEdge(QStyle::PrimitiveElement element, const QStyleOption* option, const QWidget* widget)
 {
     switch (element) {
@@ -107,7 +109,8 @@ bool isControlEdge(QStyle::PrimitiveElement element, const QStyleOption* option,
     }
     case QStyle::PE_IndicatorCheckBox:
     case QStyle::PE_IndicatorRadioButton:
-    case QStyle::PE_PanelButtonCommand: return true;
+    case QStyle::PE_PanelButtonCommand:
+    case QStyle::PE_FrameTabWidget: return true;
     case QStyle::PE_Frame: return takesInput(widget);
     default: return false;
     }
@@ -127,6 +130,14 @@ QList<QColor> rowGrounds(const QStyleOption* option, const QWidget* widget)
     if (list && list->alternatingRowColors())
         grounds << option->palette.color(QPalette::AlternateBase);
     return grounds;
+}
+
+// A tab above its page.
+bool isTabAbove(QStyle::ControlElement element, const QStyleOption* option)
+{
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    return element == QStyle::CE_TabBarTabShape && tab
+        && (tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::TriangularNorth);
 }
 
 // A menu's highlighted item, and a menu bar's title while its menu is open.
@@ -228,6 +239,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
         drawEdgeSeen(*painter, option->rect, grounds, ControlEdge::Sides::Around,
+                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+    } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::OpenBelow,
                      [&](QPainter& on) { drawControl(element, option, &on, widget); });
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {

@@ -25,12 +25,14 @@ bool drawnAt(const QImage& picture, int x, int y)
         && qAlpha(reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]) > 0;
 }
 
-// Whether a drawn pixel lies within width pixels of one left empty or of the picture's side.
-bool besideEmpty(const QImage& picture, int x, int y, int width)
+// Whether a drawn pixel lies within width pixels of one left empty or of the picture's side;
+// open below, the picture goes on under its bottom.
+bool besideEmpty(const QImage& picture, int x, int y, int width, bool openBelow)
 {
     for (int dy = -width; dy <= width; ++dy) {
         for (int dx = -width; dx <= width; ++dx) {
-            if (!drawnAt(picture, x + dx, y + dy))
+            const bool below = openBelow && y + dy >= picture.height();
+            if (!below && !drawnAt(picture, x + dx, y + dy))
                 return true;
         }
     }
@@ -46,7 +48,8 @@ QList<QPoint> edgeOf(const QImage& picture, int width, Sides sides)
         if (sides == Sides::AboveAndBelow && !aboveOrBelow)
             continue;
         for (int x = 0; x < picture.width(); ++x) {
-            if (drawnAt(picture, x, y) && (sides == Sides::AboveAndBelow || besideEmpty(picture, x, y, width)))
+            if (drawnAt(picture, x, y)
+                && (sides == Sides::AboveAndBelow || besideEmpty(picture, x, y, width, sides == Sides::OpenBelow)))
                 edge << QPoint(x, y);
         }
     }

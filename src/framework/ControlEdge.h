@@ -14,11 +14,11 @@ class QRect;
 // darker or lighter just as far as it takes, as the focus ring does, and the rest stays
 // as drawn. The edge is the outermost line of pixels drawn, one pixel wide at the
 // screen's scale: all around a control (a field, a box, a button, a pop-up, a slider, a
-// list's frame, a menu's highlighted item), or above and below a list's selected row,
-// where it meets the rows around it.
+// list's frame, a menu's highlighted item), all round but below for a tab, which opens onto
+// its page, or above and below a list's selected row, where it meets the rows around it.
 namespace ControlEdge {
 
-enum class Sides { Around, AboveAndBelow };
+enum class Sides { Around, OpenBelow, AboveAndBelow };
 
 // Draws with draw (which paints within rect on the painter it is given), its edge seen
 // on every one of grounds; a pixel of the edge drawn in part is seen as it mixes with the

@@ -26,6 +26,7 @@
 #include <QSlider>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
@@ -37,7 +38,7 @@ namespace {
 // How deep inside an area its edge (or its fill) is looked for.
 constexpr int edgeDepth = 3;
 
-enum class Sides { Around, AboveAndBelow };
+enum class Sides { Around, OpenBelow, AboveAndBelow };
 
 // An area of a window's picture whose edge is to be seen, and what it is.
 struct Area {
@@ -105,9 +106,10 @@ Measured measured(const QImage& picture, const Area& area, const QList<Area>& ot
     const QRect r = area.rect;
     // Short of the corners, which a rounded control leaves to the ground.
     const int across = r.width() / 2 - 3, down = r.height() / 2 - 3;
-    QList<Side> sides{{QPoint(r.center().x(), r.top() - 1), QPoint(0, 1), across},
-                      {QPoint(r.center().x(), r.bottom() + 1), QPoint(0, -1), across}};
-    if (area.sides == Sides::Around)
+    QList<Side> sides{{QPoint(r.center().x(), r.top() - 1), QPoint(0, 1), across}};
+    if (area.sides != Sides::OpenBelow)
+        sides += {QPoint(r.center().x(), r.bottom() + 1), QPoint(0, -1), across};
+    if (area.sides != Sides::AboveAndBelow)
         sides += {{QPoint(r.left() - 1, r.center().y()), QPoint(1, 0), down},
                   {QPoint(r.right() + 1, r.center().y()), QPoint(-1, 0), down}};
     Measured least;
@@ -138,18 +140,24 @@ QString nameOf(const QWidget* widget)
     return QString("%1 \"%2\"").arg(widget->metaObject()->className(), widget->objectName());
 }
 
-// The part of a control the desktop's style draws as the control, in its own coordinates:
-// a box's or a radio button's mark, a slider's handle, the whole of any other; none for
-// what the style draws no edge to (a flat button, a field inside a pop-up).
-std::optional<Area> markOf(QWidget* control)
+// The parts of a control the desktop's style draws as the control, in its own coordinates:
+// a box's or a radio button's mark, a slider's handle, the tabs above a page, the whole of
+// any other; none for what the style draws no edge to (a flat button, a field inside a pop-up).
+QList<Area> marksOf(QWidget* control)
 {
     QStyle* style = control->style();
+    if (auto* tabs = qobject_cast<QTabBar*>(control)) {
+        QList<Area> marks;
+        for (int k = 0; k < tabs->count(); ++k)
+            marks << Area{nameOf(control) + "'s tab " + tabs->tabText(k), tabs->tabRect(k), Sides::OpenBelow};
+        return marks;
+    }
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
         QStyleOptionButton option;
         option.initFrom(control);
         const auto mark = qobject_cast<QCheckBox*>(control) ? QStyle::SE_CheckBoxIndicator
                                                             : QStyle::SE_RadioButtonIndicator;
-        return Area{nameOf(control) + "'s mark", style->subElementRect(mark, &option, control)};
+        return {Area{nameOf(control) + "'s mark", style->subElementRect(mark, &option, control)}};
     }
     if (auto* slider = qobject_cast<QSlider*>(control)) {
         QStyleOptionSlider option;
@@ -161,19 +169,19 @@ std::optional<Area> markOf(QWidget* control)
         option.sliderValue = slider->value();
         option.upsideDown = slider->invertedAppearance();
         const QRect handle = style->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
-        return Area{nameOf(control) + "'s handle", handle, Sides::AboveAndBelow};
+        return {Area{nameOf(control) + "'s handle", handle, Sides::AboveAndBelow}};
     }
     if (auto* button = qobject_cast<QPushButton*>(control); button && !button->isFlat())
-        return Area{nameOf(control), control->rect()};
+        return {Area{nameOf(control), control->rect()}};
     if (auto* button = qobject_cast<QToolButton*>(control); button && !button->autoRaise())
-        return Area{nameOf(control), control->rect()};
+        return {Area{nameOf(control), control->rect()}};
     auto* field = qobject_cast<QLineEdit*>(control);
     if ((field && field->hasFrame() && !qobject_cast<QComboBox*>(control->parentWidget()))
         || qobject_cast<QComboBox*>(control) || isList(control)
         || (qobject_cast<QTextEdit*>(control) && !static_cast<QTextEdit*>(control)->isReadOnly())
         || (qobject_cast<QPlainTextEdit*>(control) && !static_cast<QPlainTextEdit*>(control)->isReadOnly()))
-        return Area{nameOf(control), control->rect()};
-    return std::nullopt;
+        return {Area{nameOf(control), control->rect()}};
+    return {};
 }
 
 // A list's selected row, as wide as the list shows it; the second row where there are two.
@@ -210,8 +218,8 @@ QList<Area> controlsOf(QWidget* window)
     }
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (control->isVisibleTo(window))
-            if (const auto mark = markOf(control))
-                areas << inWindow(*mark, control);
+            for (const Area& mark : marksOf(control))
+                areas << inWindow(mark, control);
     }
     return areas;
 }
