@@ -1,20 +1,25 @@
 #include "framework/AppStyle.h"
 
+#include "framework/ControlEdge.h"
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
-#include <QSet>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionSlider>
+#include <QStyleOptionTab>
+#include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -60,24 +65,94 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
 }
 
-// The colours of a picture along the edge of a rectangle within it.
-QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
+// What a control is drawn on: the colours already painted under it where they can be read
+// (a window's ground, a picture, a group's frame, a menu's panel), else the ground of the
+// widget it lies in, or its own palette's for a window.
+QList<QColor> groundsUnder(QPainter& painter, const QStyleOption* option, const QWidget* widget)
 {
-    const QRect edge = rect.adjusted(0, 0, -1, -1).intersected(picture.rect());
-    QSet<QRgb> met;
-    const auto under = [&picture, &met](int x, int y) { met.insert(picture.pixel(x, y)); };
-    for (int x = edge.left(); x <= edge.right(); ++x) {
-        under(x, edge.top());
-        under(x, edge.bottom());
+    const QList<QColor> painted = ControlEdge::paintedUnder(painter, option->rect);
+    if (!painted.isEmpty())
+        return painted;
+    const QWidget* around = widget ? widget->parentWidget() : nullptr;
+    if (!around)
+        return {option->palette.color(QPalette::Window)};
+    return {around->palette().color(around->backgroundRole())};
+}
+
+// A list, or a text field of several lines that can be typed in.
+bool takesInput(const QWidget* widget)
+{
+    if (qobject_cast<const QAbstractItemView*>(widget))
+        return true;
+    if (const auto* text = qobject_cast<const QTextEdit*>(widget))
+        return !text->isReadOnly();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(widget))
+        return !text->isReadOnly();
+    return false;
+}
+
+bool isBoxMark(QStyle::PrimitiveElement element)
+{
+    return element == QStyle::PE_IndicatorCheckBox || element == QStyle::PE_IndicatorRadioButton;
+}
+
+// The parts the desktop's style draws of a control a user acts on, whose outermost line is
+// its edge: a field's frame (a field inside a pop-up or a spin box has none of its own),
+// a box, a button's bevel, a list's frame, the frame of a page of tabs.
+bool isControlEdge(QStyle::PrimitiveElement element, const QStyleOption* option, const QWidget* widget)
+{
+    switch (element) {
+    case QStyle::PE_PanelLineEdit:
+    case QStyle::PE_FrameLineEdit: {
+        const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+        return !frame || frame->lineWidth > 0;
     }
-    for (int y = edge.top(); y <= edge.bottom(); ++y) {
-        under(edge.left(), y);
-        under(edge.right(), y);
+    case QStyle::PE_IndicatorCheckBox:
+    case QStyle::PE_IndicatorRadioButton:
+    case QStyle::PE_PanelButtonCommand:
+    case QStyle::PE_FrameTabWidget: return true;
+    case QStyle::PE_Frame: return takesInput(widget);
+    default: return false;
     }
-    QList<QColor> colours;
-    for (QRgb pixel : met)
-        colours << QColor(pixel);
-    return colours;
+}
+
+bool isSelectedRow(QStyle::PrimitiveElement element, const QStyleOption* option)
+{
+    return (element == QStyle::PE_PanelItemViewItem || element == QStyle::PE_PanelItemViewRow)
+        && (option->state & QStyle::State_Selected);
+}
+
+// The grounds of a list's rows, which a selected row is told from.
+QList<QColor> rowGrounds(const QStyleOption* option, const QWidget* widget)
+{
+    QList<QColor> grounds{option->palette.color(QPalette::Base)};
+    const auto* list = qobject_cast<const QAbstractItemView*>(widget);
+    if (list && list->alternatingRowColors())
+        grounds << option->palette.color(QPalette::AlternateBase);
+    return grounds;
+}
+
+// A tab above its page.
+bool isTabAbove(QStyle::ControlElement element, const QStyleOption* option)
+{
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    return element == QStyle::CE_TabBarTabShape && tab
+        && (tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::TriangularNorth);
+}
+
+// A menu's highlighted item, and a menu bar's title while its menu is open.
+bool isHighlightedItem(QStyle::ControlElement element, const QStyleOption* option)
+{
+    if (element == QStyle::CE_MenuItem)
+        return option->state & QStyle::State_Selected;
+    return element == QStyle::CE_MenuBarItem && (option->state & QStyle::State_Selected)
+        && (option->state & QStyle::State_Sunken);
+}
+
+// The colours of a picture under a ring drawn round rect.
+QList<QColor> ringGrounds(const QImage& picture, const QRect& rect)
+{
+    return ControlEdge::coloursAlong(picture, rect.adjusted(0, 0, -1, -1));
 }
 
 // The width of the default button's border.
@@ -110,8 +185,8 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
         QPainter tinted(&face);
         paintEmphasis(tinted, area, Qt::NoPen, tint);
     }
-    QList<QColor> grounds = coloursAlong(face,
-                                         area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
+    QList<QColor> grounds = ringGrounds(face,
+                                        area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
     grounds << palette.color(QPalette::Window);
     const QColor border = GroundColour::contrasting(highlight, grounds, GroundColour::seen);
     paintEmphasis(*painter, rect, QPen(border, emphasisWidth), tint);
@@ -122,6 +197,23 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (box && isBoxMark(element) && (box->state & State_HasFocus)) {
+        // A box shows its focus as the ring round its caption only.
+        QStyleOptionButton unfocused = *box;
+        unfocused.state &= ~State_HasFocus;
+        drawPrimitive(element, &unfocused, painter, widget);
+        return;
+    }
+    const auto drawn = [&](QPainter& on) { drawPrimitive(element, option, &on, widget); };
+    if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around, drawn);
+        return;
+    }
+    if (edgeToBeSeen(*option) && isSelectedRow(element, option)) {
+        drawEdgeSeen(*painter, option->rect, rowGrounds(option, widget), ControlEdge::Sides::AboveAndBelow, drawn);
+        return;
+    }
     if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
         painter->save();
         painter->setOpacity(painter->opacity() * disabledOpacity);
@@ -142,8 +234,17 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
-    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
-        && !(option->state & State_Sunken)) {
+    if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
+        // A menu bar draws its titles before its ground.
+        const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
+                                                             : QList<QColor>{groundOf(option, widget)};
+        drawEdgeSeen(*painter, option->rect, grounds, ControlEdge::Sides::Around,
+                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+    } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::OpenBelow,
+                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+    } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
+               && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
         paintFocusRing(*painter, option->rect.adjusted(1, 1, -1, -1), option->palette, {groundOf(option, widget)});
     } else if (button && element == CE_PushButton) {
@@ -208,12 +309,17 @@ QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widg
 QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
                                         const QWidget* widget) const
 {
-    return coloursAlong(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
+    return ringGrounds(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around,
+                     [&](QPainter& on) { drawComplexControl(control, option, &on, widget); });
+        return;
+    }
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     if (control != CC_Slider || !slider || !showsFocus(*slider)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -223,6 +329,22 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     drawn.state &= ~State_HasFocus;
     QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
     paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+}
+
+// A control that can be used and is not being drawn for its edge already; one that cannot
+// be used is drawn dimmed on purpose.
+bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
+{
+    return !m_edgeDrawn && (option.state & State_Enabled);
+}
+
+// What draw paints, its edge seen on grounds; the parts it draws through this style are
+// drawn as they stand within it.
+void AppStyle::drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds,
+                            ControlEdge::Sides sides, const std::function<void(QPainter&)>& draw) const
+{
+    const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+    ControlEdge::drawSeen(painter, rect, grounds, sides, draw);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "framework/ControlEdge.h"
+
 #include <QColor>
 #include <QList>
 #include <QProxyStyle>
+#include <functional>
 
 class QImage;
 class QStyleOptionButton;
@@ -15,6 +18,11 @@ class QStyleOptionButton;
 // value too wide for it ends in an ellipsis where it is cut. Buttons of
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
+//
+// Every control a user acts on (a field, a box, a button, a pop-up, a slider, a list and
+// its selected row, a menu's highlighted item) stands out from the ground around it on
+// any palette: its edge is the desktop's own, made darker or lighter where it would not
+// be seen there (ControlEdge).
 //
 // The keyboard focus is one dashed ring in the highlight colour on every control (a
 // button, a box, a slider, a list's current row), darker or lighter where that colour
@@ -47,6 +55,10 @@ private:
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
     QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
+    bool edgeToBeSeen(const QStyleOption& option) const;
+    void drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, ControlEdge::Sides sides,
+                      const std::function<void(QPainter&)>& draw) const;
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
+    mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen
 };

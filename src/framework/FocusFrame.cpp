@@ -39,8 +39,11 @@ QColor focusFrameColor(const QWidget* control)
 {
     const QPalette& palette = control->palette();
     QList<QColor> grounds{palette.color(control->backgroundRole())};
-    if (qobject_cast<const QAbstractItemView*>(control))
-        grounds << palette.color(QPalette::Base) << palette.color(QPalette::Highlight);
+    if (qobject_cast<const QAbstractItemView*>(control)) {
+        const QColor rows = palette.color(QPalette::Base), selected = palette.color(QPalette::Highlight);
+        // A selected row's edge, where the row would not be seen on the others (ControlEdge).
+        grounds << rows << selected << GroundColour::contrasting(selected, {rows}, GroundColour::seen);
+    }
     return focusRingColor(palette, grounds);
 }
 

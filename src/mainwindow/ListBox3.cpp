@@ -3,6 +3,7 @@
 
 #include "framework/AfterModal.h"
 #include "framework/ContextualClick.h"
+#include "framework/ControlEdge.h"
 #include "framework/FileName.h"
 #include "framework/FocusFrame.h"
 #include "framework/Fonts.h"
@@ -1152,12 +1153,13 @@ void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int colu
 
 void ListBox3::paintDefaultBackground(QPainter& g, const QRect& cell, int row) const
 {
-    if (selectionModel()->isRowSelected(row, {})) {
-        const auto group = hasFocus ? QPalette::Active : QPalette::Inactive;
-        g.fillRect(cell, palette().brush(group, QPalette::Highlight));
-    } else {
+    if (!selectionModel()->isRowSelected(row, {})) {
         g.fillRect(cell, palette().brush(QPalette::Base));
+        return;
     }
+    const auto group = hasFocus ? QPalette::Active : QPalette::Inactive;
+    ControlEdge::drawSeen(g, cell, {palette().color(QPalette::Base)}, ControlEdge::Sides::AboveAndBelow,
+                          [&](QPainter& on) { on.fillRect(cell, palette().brush(group, QPalette::Highlight)); });
 }
 
 // The cell's own text in the style the owner's text event left on the painter,

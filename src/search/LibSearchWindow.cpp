@@ -9,6 +9,7 @@
 #include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
+#include "framework/ControlEdge.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
@@ -457,13 +458,16 @@ int LibSearchWindow::selectedRow(const ListBox3* list) const
     return row >= 0 && row < list->ListCount() ? row : -1;
 }
 
-// Odd rows light blue, even rows white; the selected row in the highlight colour.
+// Odd rows light blue, even rows white; the selected row in the highlight colour, told
+// from them on any palette (ControlEdge).
 bool LibSearchWindow::paintStripedRow(QPainter& g, const ListBox3* list, int row)
 {
     const QRect cell = g.clipBoundingRect().toAlignedRect();
     g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
-    if (list->ListIndex() == row)
-        g.fillRect(cell, list->palette().brush(QPalette::Highlight));
+    if (list->ListIndex() != row)
+        return true;
+    ControlEdge::drawSeen(g, cell, {oddRows, QColor(Qt::white)}, ControlEdge::Sides::AboveAndBelow,
+                          [&](QPainter& on) { on.fillRect(cell, list->palette().brush(QPalette::Highlight)); });
     return true;
 }
 

@@ -1,179 +1,24 @@
 // Every window of the three programs, at the desktop's font and at one seven points
 // larger (a desktop at 16 points where the default is 9): no caption is cut, whether
 // the window was made under the larger font or lived through the change.
-#include "../companions/CompanionFixture.h"
 #include "CutCaptions.h"
 #include "DesktopFont.h"
+#include "ProgramWindows.h"
 #include "WaitUntil.h"
-#include "companions/launcher/LauncherController.h"
-#include "companions/launcher/PasswordWindow.h"
-#include "companions/menu/MenuAboutWindow.h"
-#include "companions/menu/PasswordPrompt.h"
-#include "companions/menu/PrefsPanel.h"
-#include "companions/menu/ThumbSettings.h"
-#include "core/DataDumpWindow.h"
-#include "core/WarningDlg.h"
-#include "framework/FolderItem.h"
-#include "framework/PromptedFileDialog.h"
-#include "libinfo/InfoDrawer.h"
-#include "locking/EnterNewPasswordDlg.h"
-#include "locking/EnterPasswordDlg.h"
-#include "mainwindow/ListWindow.h"
-#include "prefs/AboutWindow.h"
-#include "prefs/PrefsWindow.h"
-#include "search/LibSearchWindow.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QMessageBox>
-#include <QRadioButton>
-#include <QTabWidget>
-#include <QToolButton>
-#include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 constexpr qreal largerBy = 7;
 
-using Window = std::shared_ptr<QWidget>;
-
-// A window that lives as long as what owns it.
-template <class Owner>
-Window ownedBy(std::shared_ptr<Owner> owner, QWidget* window)
-{
-    return Window(std::move(owner), window);
-}
-
-class CaptionsAtAnySize : public CompanionFixture {
-protected:
-    Window preferencesAt(int page)
-    {
-        auto sheet = std::make_shared<class PrefsWindow>();
-        sheet->setPrefsControls(-1);
-        sheet->whichPrefsRB[size_t(page)]->setChecked(true);
-        return sheet;
-    }
-
-    // A launcher whose library has gone: it shows "Library Not Found".
-    Window libraryNotFound()
-    {
-        QDir(home() + "/Launchers").removeRecursively();
-        const QString resources = makeDir("Launchers/Gone.app/Contents/Resources");
-        FolderItem alias(aliasTo(makeDir("Pictures/Gone"), resources));
-        alias.rename("Library");
-        QDir(home() + "/Pictures/Gone").removeRecursively();
-        auto controller = std::make_shared<LauncherController>(LauncherBundle(home() + "/Launchers/Gone.app"));
-        controller->applicationDidFinishLaunching();
-        return ownedBy(controller, controller->libraryNotFoundWindow());
-    }
-
-    static Window unlockLibrary(const QString& message)
-    {
-        auto window = std::make_shared<PasswordWindow>();
-        window->setMessage(message);
-        window->present();
-        return window;
-    }
-
-    static Window libraryLocked(bool tried)
-    {
-        auto prompt = std::make_shared<PasswordPrompt>(
-            QStringLiteral("A Library With A Name Of Some Length"), [](const QString&) { return false; }, [] {});
-        if (tried)
-            prompt->pwUnlock();
-        prompt->window()->present();
-        return ownedBy(prompt, prompt->window());
-    }
-
-    ThumbSettings menuSettings{true, 36};
-};
+class CaptionsAtAnySize : public ProgramWindows {};
 
 } // namespace
 
 TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
 {
-    const QString menuResources = QStringLiteral(SHV_MENU_RESOURCES);
-    // The appeal's box shows its first lines only; "Donate Today!" below it stands in for its last.
-    const QString appealOverDonateToday = QStringLiteral("StaticText7");
-    const struct {
-        const char* what;
-        std::function<Window()> make;
-        QStringList cutByDesign;
-    } windows[] = {
-        {"the main window", [] { return Window(ListWindow()); }},
-        {"the main window with its drawer",
-         [] {
-             Window main(ListWindow());
-             InfoDrawer()->ShowWithin(main.get());
-             return main;
-         }},
-        {"Preferences, General", [this] { return preferencesAt(0); }},
-        {"Preferences, Startup", [this] { return preferencesAt(1); }},
-        {"Preferences, Startup, checking",
-         [this] {
-             Window sheet = preferencesAt(1);
-             static_cast<class PrefsWindow*>(sheet.get())->showVersionCheckRunning(true);
-             return sheet;
-         }},
-        {"Preferences, Launch", [this] { return preferencesAt(2); }},
-        {"Preferences, Dock Menu", [this] { return preferencesAt(3); }},
-        {"Preferences, iLife Apps", [this] { return preferencesAt(4); }},
-        {"Preferences, Shv Menu", [this] { return preferencesAt(5); }},
-        {"About Shelvana", [] { return std::make_shared<class AboutWindow>(); }, {appealOverDonateToday}},
-        {"About Shelvana, donating by mail",
-         [] {
-             auto about = std::make_shared<class AboutWindow>();
-             about->SnailMailBB->click();
-             return about;
-         },
-         {appealOverDonateToday}},
-        {"the warning dialog",
-         [] {
-             auto dialog = std::make_shared<class WarningDlg>();
-             dialog->setControls(QStringLiteral("Delete,Cancel,,Help;Don't Ask Me Again"));
-             dialog->fitToMessage(QStringLiteral("Delete the Library \"Trip\" from the list?"));
-             return dialog;
-         }},
-        {"the unlock sheet", [] { return std::make_shared<EnterPasswordDlg>(); }},
-        {"the unlock sheet for several libraries", [] { return std::make_shared<EnterPasswordDlg2>(); }},
-        {"the new-password sheet", [] { return std::make_shared<EnterNewPasswordDlg>(); }},
-        {"the search window", [] { return std::make_shared<class LibSearchWindow>(); }},
-        {"the search window's results",
-         [] {
-             auto search = std::make_shared<class LibSearchWindow>();
-             search->TabPanel1->setCurrentIndex(1);
-             return search;
-         }},
-        {"the data dump", [] { return std::make_shared<class DataDumpWindow>(); }},
-        {"a folder chooser",
-         [] {
-             auto chooser = std::make_shared<PromptedFileDialog>(
-                 QStringLiteral("Locate iPhoto"), QStringLiteral("Where is iPhoto? Choose the application."), nullptr);
-             chooser->show();
-             return chooser;
-         }},
-        {"Shelvana Menu's About",
-         [menuResources] {
-             auto about = std::make_shared<MenuAboutWindow>(menuResources);
-             about->showAboutWindow(QStringLiteral("138"));
-             return about;
-         }},
-        {"Shelvana Menu's Preferences",
-         [this, menuResources] {
-             auto panel = std::make_shared<PrefsPanel>(&menuSettings, menuResources);
-             panel->showPrefsPanel();
-             return panel;
-         }},
-        {"Shelvana Menu's Library Locked", [] { return libraryLocked(false); }},
-        {"Shelvana Menu's Library Locked, a wrong password", [] { return libraryLocked(true); }},
-        {"the launcher's Unlock Library", [] { return unlockLibrary(LauncherController::lockedMessage); }},
-        {"the launcher's Unlock Library, a wrong password",
-         [] { return unlockLibrary(LauncherController::invalidMessage); }},
-        {"the launcher's Library Not Found", [this] { return libraryNotFound(); }},
-    };
-    for (const auto& c : windows) {
+    for (const auto& c : everyWindow()) {
         SCOPED_TRACE(c.what);
         {
             const Window window = c.make();
