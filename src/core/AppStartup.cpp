@@ -21,7 +21,7 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
-#include "framework/Timer.h"
+#include "library/LibraryLaunch.h"
 #include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
@@ -31,8 +31,6 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 #include "prefs/AboutWindow.h"
-
-#include <QLabel>
 
 using namespace MainModule;
 
@@ -106,14 +104,6 @@ void startLogging()
     } else {
         logMode = 0;
     }
-}
-
-void showLoggingNotice(class ListWindow* window)
-{
-    window->WarningST()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
-    window->WarningST()->setText(QStringLiteral("Logging Enabled"));
-    window->WarningST()->show();
-    window->HideTextTimer()->setMode(1);
 }
 
 PrefsWindowState applyDefaults()
@@ -283,7 +273,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
 
         class ListWindow* window = ListWindow();
         if (logMode > 0)
-            showLoggingNotice(window);
+            LibraryLaunch::showStatus(*window, QStringLiteral("Logging Enabled"));
         minRowHeight = 36;
         libListHasFocus = true;
         numericVersion = buildNumber();

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 
 namespace {
@@ -21,11 +22,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit Recipes(QObject* parent) : QObject(parent) {}
+    explicit Recipes(QObject* parent) : QObject(parent), m_style(QApplication::style()) {}
+    bool changesWhatRecipesStartFrom(const QEvent* event) const;
     void renewAll();
     void renew(QWidget* widget, const QPalette& desktop);
 
     QHash<const QWidget*, OwnPalette::Recipe> m_recipes;
+    QPointer<QStyle> m_style; // the application's style the palettes were last made under
     bool m_renewalDue = false;
 };
 
@@ -63,9 +66,7 @@ void Recipes::apply(QWidget* widget, const OwnPalette::Recipe& recipe) const
 // sent these (qt6ct does), so the renewal comes once all that is done.
 bool Recipes::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if ((type == QEvent::ThemeChange || type == QEvent::ApplicationPaletteChange || type == QEvent::StyleChange)
-        && !m_renewalDue) {
+    if (!m_renewalDue && changesWhatRecipesStartFrom(event)) {
         m_renewalDue = true;
         QMetaObject::invokeMethod(
             this, [this] { renewAll(); }, Qt::QueuedConnection);
@@ -73,9 +74,24 @@ bool Recipes::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+// A widget's palette changing (a PaletteChange) follows from these or is the program's own
+// doing, this renewal's among them. A style change reaches every widget when the application
+// takes another style, but also a widget and its children whenever a style sheet is set on
+// it, which changes nothing a recipe starts from: only a style other than the last one counts.
+bool Recipes::changesWhatRecipesStartFrom(const QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::ThemeChange:
+    case QEvent::ApplicationPaletteChange: return true;
+    case QEvent::StyleChange: return QApplication::style() != m_style;
+    default: return false;
+    }
+}
+
 void Recipes::renewAll()
 {
     m_renewalDue = false;
+    m_style = QApplication::style();
     const QPalette desktop = QApplication::palette();
     for (QWidget* window : QApplication::topLevelWidgets())
         renew(window, desktop);

@@ -10,8 +10,9 @@ class QWidget;
 
 // A palette of a widget's own, made from the one it would inherit (its parent's, or the
 // desktop's for a window): a panel's ground with text to match, a link's blue. It is made
-// again whenever the desktop's palette or the style changes while the program runs. A
-// desktop theme that changes its scheme live may also give every widget the new palette as
+// again whenever the desktop's palette or theme or the application's style changes while
+// the program runs, and then only: a style sheet set on a widget changes none of these, and
+// its colours stay (a widget coloured here takes no style sheet of its own). A desktop theme that changes its scheme live may also give every widget the new palette as
 // its own (qt6ct does), which hides the palettes made here and stops the widgets in them
 // from inheriting; such a palette is taken back, so that every window then draws as one
 // made after the change.

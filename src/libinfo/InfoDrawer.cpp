@@ -143,10 +143,10 @@ QPalette listPalette(const QPalette& desktop)
     return palette;
 }
 
-// The text colour of the desktop's palette for group, or one near it, that reads on the band.
-QColor textOnBand(const QPalette& desktop, QPalette::ColorGroup group)
+// The text colour of palette for group, or one near it, that reads on the band.
+QColor textOnBand(const QPalette& palette, QPalette::ColorGroup group)
 {
-    const QColor text = GroundColour::paletteOn(desktop, bandColour).color(group, QPalette::WindowText);
+    const QColor text = GroundColour::paletteOn(palette, bandColour).color(group, QPalette::WindowText);
     return GroundColour::contrasting(text, {bandColour}, GroundColour::readable);
 }
 
@@ -490,7 +490,7 @@ void InfoDrawer::Deactivate()
 void InfoDrawer::useTextColour(QPalette::ColorGroup group)
 {
     OwnPalette::set(InfoST(), [this, group](const QPalette& inherited) {
-        theTextColor = textOnBand(palette(), group);
+        theTextColor = textOnBand(inherited, group);
         InfoCanvas()->update();
         QPalette colours = GroundColour::paletteOn(inherited, bandColour);
         colours.setColor(QPalette::WindowText, theTextColor);

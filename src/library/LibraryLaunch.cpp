@@ -62,7 +62,6 @@ bool tell(const RegistrationOutcome& outcome)
 
 void showStatus(class ListWindow& window, const QString& text)
 {
-    window.WarningST()->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0);"));
     window.WarningST()->setText(text);
     window.WarningST()->show();
     window.HideTextTimer()->setMode(1);

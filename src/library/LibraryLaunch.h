@@ -32,7 +32,8 @@ bool mayRegister(class ListWindow& window, bool useDefault, const QString& creat
 // the library, and so whether the application may be started on it.
 bool tell(const RegistrationOutcome& outcome);
 
-// The red status line under the list, hidden again by HideTextTimer.
+// Shows text on the status line under the list, in the red its palette gives it, until
+// HideTextTimer hides the line again.
 void showStatus(class ListWindow& window, const QString& text);
 
 // Looks the application up again (asking the user when it is not found) and keeps

@@ -10,6 +10,7 @@
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "libinfo/InfoDrawer.h"
+#include "library/LibraryLaunch.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListBox3.h"
@@ -195,6 +196,22 @@ QString firstDifference(const QList<std::pair<QString, QPalette>>& drawn,
     return {};
 }
 
+// The colour of a widget's pixels that stands furthest from its ground: its text's, where
+// the text covers whole pixels.
+std::string strongestColourOf(QWidget* widget)
+{
+    const QImage drawn = widget->grab().toImage();
+    const QColor ground = widget->palette().color(widget->backgroundRole());
+    QColor strongest = ground;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (GroundColour::contrast(drawn.pixelColor(x, y), ground) > GroundColour::contrast(strongest, ground))
+                strongest = drawn.pixelColor(x, y);
+        }
+    }
+    return strongest.name().toStdString();
+}
+
 class GroundColours : public ::testing::Test {
 protected:
     void TearDown() override { QApplication::setPalette(m_desktop); }
@@ -372,4 +389,40 @@ TEST_F(GroundColours, StatusLineReadsOnTheMainWindowsGrey)
         }
         delete window;
     }
+}
+
+// The status line keeps the one red it is made with, whatever shows it and whatever the
+// desktop's scheme does meanwhile: every message is drawn in it at once and once the event
+// queue has run, and so is one shown after a change of the scheme.
+TEST_F(GroundColours, StatusLineKeepsItsOneRedThroughMessagesAndSchemeChanges)
+{
+    delete ListWindow();
+    class ListWindow* window = ListWindow();
+    window->show();
+    const auto red = [window] {
+        return window->WarningST()->palette().color(QPalette::WindowText).name().toStdString();
+    };
+    const std::string madeWith = red();
+    const char* messages[] = {"Library Registered (iPhoto).", "Invalid Library Name.", "Unique Name Required."};
+    for (const char* message : messages) {
+        LibraryLaunch::showStatus(*window, QString::fromLatin1(message));
+        EXPECT_EQ(red(), madeWith) << message << ", at once";
+        EXPECT_EQ(strongestColourOf(window->WarningST()), madeWith) << message << ", as drawn at once";
+        ASSERT_TRUE(waitForPostedEvents());
+        EXPECT_EQ(red(), madeWith) << message << ", once the queue has run";
+    }
+    const std::pair<const char*, std::function<void()>> schemeChanges[] = {
+        {"waves, by the application's palette", [] { QApplication::setPalette(wavesScheme()); }},
+        {"darker, as qt6ct tells it", [] { changeSchemeLive(darkerScheme()); }},
+        {"light, as qt6ct tells it", [] { changeSchemeLive(QApplication::style()->standardPalette()); }},
+    };
+    for (const auto& [scheme, change] : schemeChanges) {
+        change();
+        EXPECT_TRUE(waitUntil([&] { return red() == madeWith; })) << scheme << ": " << red();
+        LibraryLaunch::showStatus(*window, QStringLiteral("Library Registered (Aperture)."));
+        ASSERT_TRUE(waitForPostedEvents());
+        EXPECT_EQ(red(), madeWith) << scheme << ", a message after it";
+        EXPECT_EQ(strongestColourOf(window->WarningST()), madeWith) << scheme << ", as drawn";
+    }
+    delete window;
 }

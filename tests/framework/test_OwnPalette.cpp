@@ -9,8 +9,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -20,6 +26,27 @@ protected:
 
 private:
     QPalette m_desktop = QApplication::palette();
+};
+
+// A window with a palette of its own that counts how often it is made, a panel in it, and
+// on the panel a status line with a red of its own.
+struct Coloured {
+    Coloured()
+    {
+        OwnPalette::set(&window, [this](QPalette palette) {
+            ++made;
+            palette.setColor(QPalette::Window, Qt::white);
+            return palette;
+        });
+        OwnPalette::setColours(status, {{QPalette::WindowText, Qt::red}});
+        window.ensurePolished();
+    }
+    std::string statusColour() const { return status->palette().color(QPalette::WindowText).name().toStdString(); }
+
+    QWidget window;
+    QWidget* panel = new QWidget(&window);
+    QLabel* status = new QLabel(QStringLiteral("Status"), panel);
+    int made = 0;
 };
 
 } // namespace
@@ -56,4 +83,47 @@ TEST_F(OwnPaletteTest, OnlyWhatTheDesktopsThemeLaidOverIsTakenBack)
     EXPECT_FALSE(label->testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(label->palette().color(QPalette::WindowText).name(), QStringLiteral("#000000"));
     EXPECT_EQ(label->palette().color(QPalette::Window).name(), QStringLiteral("#ffffff"));
+}
+
+// What the program does to its own widgets is no change of the desktop's: a style sheet set
+// on a widget or on one around it keeps the colours it gives, even on a widget with a palette
+// of its own, and a style given to one widget makes no palette again.
+TEST_F(OwnPaletteTest, AStyleSheetOrAWidgetsOwnStyleMakesNoPaletteAgain)
+{
+    const std::string sheetBlue = "#0000c8";
+    auto fusion = std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Fusion")));
+    const struct {
+        const char* what;
+        std::function<void(Coloured&)> change;
+        std::string statusColour;
+    } changes[] = {
+        {"a style sheet on the status line",
+         [](Coloured& c) { c.status->setStyleSheet(QStringLiteral("color: rgb(0, 0, 200);")); }, sheetBlue},
+        {"a style sheet on its panel",
+         [](Coloured& c) { c.panel->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 0, 200); }")); }, sheetBlue},
+        {"a style of the panel's own", [&fusion](Coloured& c) { c.panel->setStyle(fusion.get()); }, "#ff0000"},
+    };
+    for (const auto& c : changes) {
+        Coloured coloured;
+        ASSERT_TRUE(waitForPostedEvents()); // a change of an earlier test's has been dealt with
+        const int madeBefore = coloured.made;
+        c.change(coloured);
+        ASSERT_TRUE(waitForPostedEvents());
+        EXPECT_EQ(coloured.made, madeBefore) << c.what << ": the window's palette was made again";
+        EXPECT_EQ(coloured.statusColour(), c.statusColour) << c.what;
+    }
+}
+
+// The application taking another style is a change: the palettes are made again, as the
+// style's own palette may be what they start from.
+TEST_F(OwnPaletteTest, AnotherStyleForTheApplicationMakesThePalettesAgain)
+{
+    const QString styleBefore = QApplication::style()->name();
+    Coloured coloured;
+    ASSERT_TRUE(waitForPostedEvents()); // a change of an earlier test's has been dealt with
+    const int madeBefore = coloured.made;
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    EXPECT_TRUE(waitUntil([&] { return coloured.made > madeBefore; })) << "the window's palette was not made again";
+    EXPECT_EQ(coloured.statusColour(), "#ff0000");
+    QApplication::setStyle(QStyleFactory::create(styleBefore));
 }

@@ -13,6 +13,7 @@
 #include "framework/GroundColour.h"
 #include "framework/KeyState.h"
 #include "framework/MappedMemory.h"
+#include "framework/OwnPalette.h"
 #include "framework/ResourceFork.h"
 #include "libinfo/AlbumDataLoad.h"
 #include "libinfo/InfoDrawer.h"
@@ -31,6 +32,7 @@
 #include <QTest>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -682,6 +684,32 @@ TEST_F(InfoDrawerTest, BandTextReadsOnTheGreyBandInADarkPalette)
     InfoDrawer()->Deactivate();
     EXPECT_NE(InfoDrawer()->theTextColor, active) << "inactive looks unlike active";
     QApplication::setPalette(desktop);
+}
+
+// The band's texts are made from the palette their recipe is handed, whatever the drawer's
+// own: the text colour of the window's state in it, which reads on the band.
+TEST_F(InfoDrawerTest, BandTextIsMadeFromThePaletteItIsHanded)
+{
+    const QColor activeNavy(0, 0, 128), greyedPlum(80, 0, 80);
+    QPalette handed = QApplication::style()->standardPalette();
+    handed.setColor(QPalette::Active, QPalette::WindowText, activeNavy);
+    handed.setColor(QPalette::Inactive, QPalette::WindowText, activeNavy);
+    handed.setColor(QPalette::Disabled, QPalette::WindowText, greyedPlum);
+    const struct {
+        const char* state;
+        std::function<void()> take;
+        QColor text;
+    } states[] = {
+        {"active", [] { InfoDrawer()->Activate(); }, activeNavy},
+        {"inactive", [] { InfoDrawer()->Deactivate(); }, greyedPlum},
+    };
+    for (const auto& s : states) {
+        s.take();
+        const QPalette made = OwnPalette::of(InfoDrawer()->InfoST())(handed);
+        const std::string text = s.text.name().toStdString();
+        EXPECT_EQ(made.color(QPalette::WindowText).name().toStdString(), text) << s.state;
+        EXPECT_EQ(InfoDrawer()->theTextColor.name().toStdString(), text) << s.state << ": the title's colour";
+    }
 }
 
 // The tree is one white ground under a light and a dark desktop palette, its rows and the

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QObject>
 #include <QThread>
 #include <QTimer>
 #include <QtCore/qtestsupport_core.h>
@@ -56,6 +58,17 @@ inline bool waitForTurns(int intervalMs, int turns)
     QObject::connect(&beside, &QTimer::timeout, [&fired] { ++fired; });
     beside.start(intervalMs);
     return waitUntil([&fired, turns] { return fired >= turns; });
+}
+
+// For a check that something the code would post for later (a queued call) did not happen:
+// runs the event loop until what was posted before this call has run.
+inline bool waitForPostedEvents()
+{
+    QObject marker;
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        &marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return waitUntil([&reached] { return reached; });
 }
 
 // For a check that something does not happen, where nothing marks the moment it would
