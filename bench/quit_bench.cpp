@@ -8,8 +8,10 @@
 //
 //   quit_bench [RUNS] [ENTRIES]
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "OwnProcessTable.h"
 #include "SecondRunPrefs.h"
 #include "Timed.h"
 
@@ -89,17 +91,20 @@ int main(int argc, char** argv)
     const int runs = arguments.count(0, "RUNS", 15);
     const int entries = arguments.count(1, "ENTRIES", 5000);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownProcessTable();
     FileTypes::initialize();
     class App app(argc, argv);
     connectQuitSequence(app);
 
     ListHome few{.entries = 3};
     ListHome many{.entries = entries};
-    for (ListHome* home : {&few, &many})
+    for (ListHome* home : {&few, &many}) {
+        needFolder(home->dir);
         if (!makeHome(home->dir.path(), home->entries)) {
             fprintf(stderr, "could not generate %d entries\n", home->entries);
             return 1;
         }
+    }
     for (int run = 0; run <= runs; ++run)
         for (ListHome* home : {&few, &many})
             startAndQuit(app, *home, run);
