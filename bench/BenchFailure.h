@@ -26,12 +26,29 @@ inline bool writePlain(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-// Ends the benchmark in words (status 1) when its temporary folder could not be made,
-// before anything is made in its place.
-inline void needFolder(const QTemporaryDir& dir)
-{
-    if (dir.isValid())
-        return;
-    failed(QStringLiteral("no temporary folder in %1: %2").arg(QDir::tempPath(), dir.errorString()));
-    std::exit(1);
-}
+// A benchmark's temporary folder, "<prefix>-XXXXXX" in the system's temporary folder.
+// The benchmark ends in words (status 1) when it cannot be made, before anything is
+// made elsewhere in its place: with $TMPDIR naming no folder, Qt's temporary folder
+// is "" and the folder would be made in the current one, or in "/".
+class BenchFolder : public QTemporaryDir {
+public:
+    explicit BenchFolder(const char* prefix) : QTemporaryDir(pattern(prefix))
+    {
+        if (!isValid())
+            endFor(QStringLiteral("no temporary folder in %1: %2").arg(QDir::tempPath(), errorString()));
+    }
+
+private:
+    static QString pattern(const char* prefix)
+    {
+        const QString temporary = QDir::tempPath();
+        if (temporary.isEmpty())
+            endFor(QStringLiteral("no temporary folder: $TMPDIR (%1) names none").arg(qEnvironmentVariable("TMPDIR")));
+        return temporary + u'/' + QLatin1String(prefix) + QStringLiteral("-XXXXXX");
+    }
+    [[noreturn]] static void endFor(const QString& why)
+    {
+        failed(why);
+        std::exit(1);
+    }
+};

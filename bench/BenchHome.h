@@ -8,12 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-// A benchmark's process set-up before its App is made: HOME is `home` (the benchmark
-// ends in words when it could not be made), the program draws offscreen, knows its
-// file types and sees only the processes the benchmark started.
+// A benchmark's process set-up before its App is made: HOME is `home`, the program
+// draws offscreen, knows its file types and sees only the processes the benchmark
+// started.
 inline void runOffscreenIn(const QTemporaryDir& home)
 {
-    needFolder(home);
     ownProcessTable();
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");

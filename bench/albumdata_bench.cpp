@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <plist/plist.h>
 
 #include <cerrno>
@@ -345,8 +344,7 @@ int main(int argc, char** argv)
         compareAll(self, args);
         return 0;
     }
-    QTemporaryDir dir;
-    needFolder(dir);
+    BenchFolder dir("shvbench");
     const AlbumDataShape shapes[] = {{1600, 8, 200}, {8000, 40, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
     QStringList paths;
     for (const AlbumDataShape& shape : shapes) {

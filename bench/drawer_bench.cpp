@@ -25,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -78,8 +77,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ownProcessTable();
     class App app(argc, argv);
-    QTemporaryDir dir;
-    needFolder(dir);
+    BenchFolder dir("shvbench");
     const QString library = dir.path() + "/Library";
     QDir().mkpath(library);
     const QString data = library + "/AlbumData.xml";

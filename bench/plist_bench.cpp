@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <plist/plist.h>
 
@@ -91,7 +90,7 @@ const char* const plistlibScript = "import plistlib, sys, time\n"
 
 Figures plistlib(const QByteArray& bytes)
 {
-    QTemporaryDir dir;
+    BenchFolder dir("shvbench");
     const QString path = dir.filePath(QStringLiteral("domain.plist"));
     if (!writePlain(path, bytes))
         return {};

@@ -22,7 +22,6 @@
 #include "mainwindow/ListWindow.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -34,7 +33,7 @@ constexpr int positionColumn = 6;
 constexpr int settleMs = 1000;
 
 struct ListHome {
-    QTemporaryDir dir{QDir::tempPath() + "/shvbench-XXXXXX"};
+    BenchFolder dir{"shvbench"};
     int entries;
     Times times;
     int rowsListed = 0;
@@ -98,13 +97,11 @@ int main(int argc, char** argv)
 
     ListHome few{.entries = 3};
     ListHome many{.entries = entries};
-    for (ListHome* home : {&few, &many}) {
-        needFolder(home->dir);
+    for (ListHome* home : {&few, &many})
         if (!makeHome(home->dir.path(), home->entries)) {
             fprintf(stderr, "could not generate %d entries\n", home->entries);
             return 1;
         }
-    }
     for (int run = 0; run <= runs; ++run)
         for (ListHome* home : {&few, &many})
             startAndQuit(app, *home, run);

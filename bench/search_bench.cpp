@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -149,7 +148,7 @@ int main(int argc, char** argv)
     const BenchArguments arguments(argc, argv, "[FOLDERS [ENTRIES]]    (200000 folders, 300 entries by default)", 2);
     const int folders = arguments.count(0, "FOLDERS", 200000);
     const int entries = arguments.count(1, "ENTRIES", 300);
-    QTemporaryDir dir(QDir::tempPath() + "/shvbench-XXXXXX");
+    BenchFolder dir("shvbench");
     runOffscreenIn(dir);
     class App app(argc, argv);
     App()->prefsFolder = FolderItem(dir.path() + "/Library/Preferences/Shelvana");

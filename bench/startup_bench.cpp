@@ -27,7 +27,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -114,8 +113,7 @@ struct Series {
 int main(int argc, char** argv)
 {
     const int runs = BenchArguments(argc, argv, "[RUNS]    (11 runs by default)", 1).count(0, "RUNS", 11);
-    QTemporaryDir root(QDir::tempPath() + "/shvstartup-XXXXXX");
-    needFolder(root);
+    BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

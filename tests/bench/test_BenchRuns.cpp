@@ -52,33 +52,44 @@ TEST_F(BenchRuns, QuitBenchBesideARunningIPhotoEndsWithItsFigures)
     EXPECT_TRUE(iPhoto.isRunning()) << "the benchmark's program quit an iPhoto it does not own";
 }
 
-// A benchmark that cannot go on ends with status 1 and the reason, nothing else.
+// A benchmark that cannot go on ends with status 1 and the reason, and makes nothing
+// in a place of its own choosing (with $TMPDIR naming no folder, Qt's temporary folder
+// is "": the current folder, or "/").
 TEST_F(BenchRuns, AFailureEndsInWords)
 {
-    const QString missing = home() + "/missing";
+    const QString missing = home() + "/missing", file = writeFile("a file", "x");
+    const QString notAFolder = "no temporary folder in " + file + ": Not a directory\n";
+    const QString noFolder = "no temporary folder: $TMPDIR (" + missing + ") names none\n";
     const struct {
         const char* program;
         QStringList arguments;
         QString temporaryFolder; // "" for the test's own
-        QString errors;          // how standard error begins
+        QString errors;          // how standard error ends
     } cases[] = {
         {"albumdata_bench",
          {"--generate", missing + "/a.xml", "10"},
          "",
          missing + "/a.xml: No such file or directory\n"},
-        {"quit_bench", {"1", "3"}, missing, "no temporary folder in " + missing + ": "},
-        {"add_bench", {"1"}, missing, "no temporary folder in " + missing + ": "},
-        {"drawer_bench", {"10", "10"}, missing, "no temporary folder in " + missing + ": "},
-        {"startup_bench", {"1"}, missing, "no temporary folder in " + missing + ": "},
+        {"quit_bench", {"1", "3"}, file, notAFolder},
+        {"quit_bench", {"1", "3"}, missing, noFolder},
+        {"add_bench", {"1"}, missing, noFolder},
+        {"drawer_bench", {"10", "10"}, file, notAFolder},
+        {"startup_bench", {"1"}, missing, noFolder},
+        {"plist_bench", {"1"}, missing, noFolder},
     };
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(makeDir("current"));
     for (const auto& c : cases) {
-        const QString what = QStringLiteral("%1 %2").arg(c.program, c.arguments.join(' '));
+        const QString what =
+            QStringLiteral("%1 %2 (TMPDIR %3)").arg(c.program, c.arguments.join(' '), c.temporaryFolder);
         useTemporaryFolder(c.temporaryFolder.isEmpty() ? home() + "/tmp" : c.temporaryFolder);
         const CommandResult failed = run(c.program, c.arguments);
         EXPECT_EQ(failed.exitCode, 1) << qPrintable(what);
-        EXPECT_TRUE(failed.errors.startsWith(c.errors)) << qPrintable(what + ": " + failed.errors);
+        EXPECT_TRUE(failed.errors.endsWith(c.errors)) << qPrintable(what + ": " + failed.errors);
         EXPECT_FALSE(QDir(missing).exists()) << qPrintable(what);
+        EXPECT_EQ(listing(home() + "/current"), QStringList()) << qPrintable(what);
     }
+    QDir::setCurrent(current);
 }
 
 } // namespace

@@ -118,8 +118,8 @@ TEST_F(AtomicFileTest, TakenWorkingNamesArePassedOverAndNotWithoutEnd)
         {"every name taken", std::numeric_limits<int>::max(), false},
     };
     const QString folder = makeDir("Folder");
-    const QString path = writeFile("Folder/prefs.plist", "old");
     for (const auto& c : cases) {
+        const QString path = writeFile("Folder/prefs.plist", "old");
         int tried = 0;
         FileCalls::setFault([&](FileCalls::Call call, const QString&) {
             return call == FileCalls::Call::LinkIn && tried++ < c.taken ? EEXIST : 0;
@@ -127,7 +127,7 @@ TEST_F(AtomicFileTest, TakenWorkingNamesArePassedOverAndNotWithoutEnd)
         QString error;
         EXPECT_EQ(AtomicFile::write(path, "new", &error), c.written) << c.what;
         FileCalls::setFault({});
-        EXPECT_EQ(contentsOf(path), c.written ? "new" : "old") << c.what;
+        EXPECT_EQ(contentsOf(path), QByteArray(c.written ? "new" : "old")) << c.what;
         EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
         if (!c.written)
             EXPECT_EQ(error, folder + ": " + QString::fromLocal8Bit(std::strerror(EEXIST))) << c.what;

@@ -87,4 +87,5 @@ TEST_F(ShownReasons, APathThatIsNotUtf8ReadsAsEveryNameReads)
         for (const QString& warning : std::as_const(warnings))
             EXPECT_FALSE(holdsUnshownBytes(warning)) << what << ", logged: " << qPrintable(warning);
     }
+    FileCalls::removeFolder(folder); // a name the temporary folder's own removal cannot reach
 }

@@ -511,7 +511,7 @@ TEST_F(LibSearchWindowTest, AddingOrRevealingAResultBringsTheMainWindowToTheFron
         EXPECT_EQ(QApplication::activeWindow(), main);
         ASSERT_GE(rows->ListIndex(), 0);
         EXPECT_EQ(rows->Cell(rows->ListIndex(), 0), "Zoo");
-        const QModelIndex selected = rows->model()->index(rows->ListIndex(), 0);
+        const QModelIndex selected = rows->currentIndex();
         EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualRect(selected))) << "the entry is in view";
     }
     window->hide();
