@@ -496,6 +496,8 @@ TEST_F(LibSearchWindowTest, AddingOrRevealingAResultBringsTheMainWindowToTheFron
     searchAndWait();
     window->TabPanel1->setCurrentIndex(1);
     window->ResultsLB->setListIndex(int(column(1, 0).indexOf(zoo)));
+    main->show(); // behind the search window, as a user has it
+    ASSERT_TRUE(waitUntilExposed(main));
 
     for (const char* action : {"Add to Library List", "Reveal in Library List"}) {
         SCOPED_TRACE(action);
