@@ -1,6 +1,7 @@
 #include "AlbumDataGenerator.h"
 
-#include <QFile>
+#include "BenchFailure.h"
+
 #include <QRandomGenerator>
 #include <QUuid>
 
@@ -203,6 +204,5 @@ QByteArray Writer::document()
 
 bool writeAlbumData(const QString& path, const AlbumDataShape& shape)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(Writer(shape).document()) >= 0;
+    return writePlain(path, Writer(shape).document());
 }

@@ -14,4 +14,5 @@ struct AlbumDataShape {
     bool rollsAndFaces = true; // false: a library written before events and faces existed
 };
 
+// False, with the reason told on standard error, when the file cannot be written.
 bool writeAlbumData(const QString& path, const AlbumDataShape& shape);

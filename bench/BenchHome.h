@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchFailure.h"
+#include "OwnProcessTable.h"
 #include "core/FileTypes.h"
 
 #include <QByteArray>
@@ -7,9 +9,11 @@
 #include <QTemporaryDir>
 
 // A benchmark's process set-up before its App is made: HOME is `home`, the program
-// draws offscreen and knows its file types.
+// draws offscreen, knows its file types and sees only the processes the benchmark
+// started.
 inline void runOffscreenIn(const QTemporaryDir& home)
 {
+    ownProcessTable();
     qputenv("HOME", QFile::encodeName(home.path()));
     qputenv("QT_QPA_PLATFORM", "offscreen");
     FileTypes::initialize();

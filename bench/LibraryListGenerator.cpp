@@ -1,6 +1,7 @@
 #include "LibraryListGenerator.h"
 
 #include "AlbumDataGenerator.h"
+#include "BenchFailure.h"
 #include "core/App.h"
 #include "core/FileTypes.h"
 #include "formats/AppleDouble.h"
@@ -30,10 +31,9 @@ QString libraryName(int n)
     return QStringLiteral("Library %1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-bool writePlain(const QString& path, const QByteArray& bytes)
+bool madeFolder(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return QDir().mkpath(path) || failed(QStringLiteral("could not make the folder %1").arg(path));
 }
 
 // The program's own steps for an alias file, in its order: an empty resource map,
@@ -62,7 +62,7 @@ bool makeEntryAsTheProgramDoes(const QString& library, const QString& listFolder
 {
     const FolderItem entry = App()->MakeAlias(FolderItem(library), FolderItem(listFolder));
     if (entry.isNil())
-        return false;
+        return failed(QStringLiteral("the program made no entry for %1").arg(library));
     if (isProtected) {
         const auto fork = entry.createResourceFork();
         fork->addResource("02$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHQ$aGFzaGhhc2hoYXNo", "ShvK", 1500);
@@ -102,20 +102,20 @@ QByteArray thumbnailSidecar()
 bool writeLibraries(const QString& home, int count)
 {
     const QString albumData = home + "/AlbumData.xml";
-    if (!QDir().mkpath(librariesFolder(home))
+    if (!madeFolder(librariesFolder(home))
         || !writeAlbumData(albumData, {.images = 20, .albums = 3, .keysPerAlbum = 5}))
         return false;
     QFile source(albumData);
     if (!source.open(QIODevice::ReadOnly))
-        return false;
+        return failed(QStringLiteral("%1: %2").arg(albumData, source.errorString()));
     const QByteArray bytes = source.readAll();
     for (int n = 0; n < count; ++n) {
         const QString folder = librariesFolder(home) + "/" + libraryName(n);
         if (QFileInfo::exists(folder))
             continue;
-        if (!QDir().mkpath(folder + "/Originals") || !QDir().mkpath(folder + "/Data"))
+        if (!madeFolder(folder + "/Originals") || !madeFolder(folder + "/Data"))
             return false;
-        if (n % 4 == 0 && !QDir().mkdir(folder + "/Auto Import"))
+        if (n % 4 == 0 && !madeFolder(folder + "/Auto Import"))
             return false;
         if (!writePlain(folder + "/AlbumData.xml", bytes))
             return false;
@@ -134,17 +134,15 @@ bool writeListEntries(const QString& home, const QString& listFolder, const Libr
         const bool isProtected = n % shape.protectedEvery == 0;
         const auto record = AliasRecord::forTarget(library);
         if (!record)
-            return false;
+            return failed(QStringLiteral("no alias record can be made for %1").arg(library));
         const QByteArray sidecar = aliasSidecar(*record, name, isProtected);
         if (n == 0) {
             // Made by the program, which is what every other entry must equal.
             if (!makeEntryAsTheProgramDoes(library, listFolder, isProtected))
                 return false;
             QFile made(Sidecar::pathFor(entry));
-            if (!made.open(QIODevice::ReadOnly) || made.readAll() != sidecar) {
-                fprintf(stderr, "the generated entry differs from the program's own\n");
-                return false;
-            }
+            if (!made.open(QIODevice::ReadOnly) || made.readAll() != sidecar)
+                return failed(QStringLiteral("the generated entry differs from the program's own"));
         } else if (!writePlain(entry, {}) || !writePlain(Sidecar::pathFor(entry), sidecar)) {
             return false;
         }

@@ -16,7 +16,8 @@ struct LibraryListShape {
     int protectedEvery = 5; // every n-th entry has a password record
 };
 
-// The list folder must exist; answers false when something could not be made.
+// The list folder must exist; answers false, with the reason told on standard error,
+// when something could not be made.
 bool writeLibraryList(const QString& home, const QString& listFolder, const LibraryListShape& shape);
 
 // The two halves of writeLibraryList, for lists of several lengths over the same

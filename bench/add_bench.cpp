@@ -30,7 +30,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -87,7 +86,7 @@ void printRow(const char* name, const Times& t)
 int main(int argc, char** argv)
 {
     const int runs = BenchArguments(argc, argv, "[RUNS]    (7 runs by default)", 1).count(0, "RUNS", 7);
-    QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
+    BenchFolder home("shvbench");
     runOffscreenIn(home);
     class App app(argc, argv);
 

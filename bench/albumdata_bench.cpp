@@ -11,6 +11,7 @@
 //   albumdata_bench --generate FILE IMAGES
 #include "AlbumDataGenerator.h"
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "BestOf.h"
 
 #include "Median.h"
@@ -24,9 +25,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <plist/plist.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -126,7 +127,9 @@ bool floorPass(const QString& path)
 {
     if (!MappedMemory::paysFor(QFileInfo(path).size())) {
         QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        if (!file.open(QIODevice::ReadOnly))
+            return failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
+        const QByteArray bytes = file.readAll();
         return !bytes.isEmpty() && onePass(bytes.constData(), bytes.constData() + bytes.size());
     }
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
@@ -146,7 +149,7 @@ int childLibplist(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return 1;
+        return failed(QStringLiteral("%1: %2").arg(path, file.errorString())), 1;
     const QByteArray bytes = file.readAll();
     plist_t root = nullptr;
     const double load = bestOf([&] {
@@ -165,7 +168,7 @@ Figures runChild(std::vector<std::string> args)
     Figures f;
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
-        return f;
+        return failed(QStringLiteral("no pipe to a child: %1").arg(qt_error_string(errno))), f;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
@@ -180,7 +183,7 @@ Figures runChild(std::vector<std::string> args)
     close(pipeFds[1]);
     if (spawned != 0) {
         close(pipeFds[0]);
-        return f;
+        return failed(QStringLiteral("could not start %1: %2").arg(argv[0], qt_error_string(spawned))), f;
     }
     char line[256] = {};
     FILE* out = fdopen(pipeFds[0], "r");
@@ -216,7 +219,7 @@ Medians alternatingLoads(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return failed(QStringLiteral("%1: %2").arg(path, file.errorString())), Medians{};
     const QByteArray bytes = file.readAll(); // libplist reads from memory
     Times shv, lib, floor;
     PlistDictionary root;
@@ -341,16 +344,14 @@ int main(int argc, char** argv)
         compareAll(self, args);
         return 0;
     }
-    QTemporaryDir dir;
+    BenchFolder dir("shvbench");
     const AlbumDataShape shapes[] = {{1600, 8, 200}, {8000, 40, 200}, {16000, 80, 200, false}, {100000, 500, 200}};
     QStringList paths;
     for (const AlbumDataShape& shape : shapes) {
         const QString path = dir.filePath(
             QStringLiteral("AlbumData-%1%2.xml").arg(shape.images).arg(shape.rollsAndFaces ? "" : "-before-faces"));
-        if (!writeAlbumData(path, shape)) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        if (!writeAlbumData(path, shape))
             return 1;
-        }
         paths << path;
     }
     compareAll(self, paths);

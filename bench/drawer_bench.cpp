@@ -7,7 +7,9 @@
 //   drawer_bench [IMAGES [FILES]]     defaults: 100000 images (about 60 MB), 50000 files
 #include "AlbumDataGenerator.h"
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "Median.h"
+#include "OwnProcessTable.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -23,7 +25,6 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -74,8 +75,9 @@ int main(int argc, char** argv)
     const int images = arguments.count(0, "IMAGES", 100000);
     const int files = arguments.count(1, "FILES", 50000);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownProcessTable();
     class App app(argc, argv);
-    QTemporaryDir dir;
+    BenchFolder dir("shvbench");
     const QString library = dir.path() + "/Library";
     QDir().mkpath(library);
     const QString data = library + "/AlbumData.xml";
@@ -119,9 +121,8 @@ int main(int argc, char** argv)
         const QString folder = QString("%1/%2").arg(tree).arg(i / 500);
         if (i % 500 == 0)
             QDir().mkpath(folder);
-        QFile f(QString("%1/%2.jpg").arg(folder).arg(i));
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(1000 + i % 3000, 'x'));
+        if (!writePlain(QString("%1/%2.jpg").arg(folder).arg(i), QByteArray(1000 + i % 3000, 'x')))
+            return 1;
     }
     std::vector<double> du, sizeLine;
     for (int run = 0; run < runs; ++run) {
@@ -130,6 +131,8 @@ int main(int argc, char** argv)
         QProcess duRun;
         duRun.setStandardOutputFile(QProcess::nullDevice());
         duRun.start("du", {"-sk", library});
+        if (!duRun.waitForStarted())
+            return failed(QStringLiteral("could not start du: %1").arg(duRun.errorString())), 1;
         duRun.waitForFinished(-1);
         du.push_back(seconds(timer));
         InfoDrawer()->InfoList()->setListIndex(0);

@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -109,7 +108,7 @@ int main(int argc, char** argv)
 {
     const int libraries =
         BenchArguments(argc, argv, "[LIBRARIES]    (200 libraries by default)", 1).count(0, "LIBRARIES", 200);
-    QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
+    BenchFolder home("shvbench");
     runOffscreenIn(home);
     class App app(argc, argv);
     Bundle::setOwnBundle(QStringLiteral(SHV_MENU_BUNDLE)); // its pictures

@@ -4,6 +4,7 @@
 // over 100 protected rows (half of them sharing it), the first time in a run (every
 // hashed record checked) and again (the fingerprints of this run known).
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 
 #include "locking/PasswordMatching.h"
 #include "locking/PasswordRecord.h"
@@ -50,7 +51,7 @@ int main(int argc, char** argv)
     BenchArguments(argc, argv, "", 0);
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0)
-        return 1;
+        return failed(QStringLiteral("libsodium could not be initialised")), 1;
     const QString password = QStringLiteral("Secret42");
     const QString hashed = PasswordRecord::make(password);
     const QString old = version1(password, 8);
@@ -59,7 +60,7 @@ int main(int argc, char** argv)
     if (crypto_pwhash_str(interactive, plain.constData(), plain.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
         != 0)
-        return 1;
+        return failed(QStringLiteral("libsodium could not hash a password (out of memory)")), 1;
 
     const double hashedMs = medianMs(checks, [&] { PasswordRecord::verifyPassword(hashed, password); });
     const double oldMs = medianMs(checks, [&] { PasswordRecord::verifyPassword(old, password); });
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
         failures += crypto_pwhash_str_verify(interactive, plain.constData(), plain.size()) != 0;
     });
     if (failures)
-        return 1;
+        return failed(QStringLiteral("libsodium refused its own hash %1 times").arg(failures)), 1;
     std::printf("machine: %d cores (as Qt counts them)\n", QThread::idealThreadCount());
     std::printf("one check, median of %d:\n", checks);
     std::printf("  verifyPassword, 02 record  %9.3f ms  (%s)\n", hashedMs, qPrintable(hashed.section('$', 3, 3)));

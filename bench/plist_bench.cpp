@@ -4,6 +4,7 @@
 //
 //   plist_bench [MEGABYTES]     default 10
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "BestOf.h"
 #include "formats/BinaryPlist.h"
 
@@ -11,7 +12,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QVariant>
 #include <plist/plist.h>
 
@@ -90,22 +90,29 @@ const char* const plistlibScript = "import plistlib, sys, time\n"
 
 Figures plistlib(const QByteArray& bytes)
 {
-    QTemporaryDir dir;
+    BenchFolder dir("shvbench");
     const QString path = dir.filePath(QStringLiteral("domain.plist"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    if (!writePlain(path, bytes))
         return {};
-    file.close();
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(plistlibScript), path});
     python.waitForFinished(-1);
     Figures f;
-    std::sscanf(python.readAllStandardOutput().constData(), "%lf %lf", &f.write, &f.read);
+    if (python.error() == QProcess::FailedToStart)
+        failed(QStringLiteral("could not start python3: %1").arg(python.errorString()));
+    else if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        failed(QStringLiteral("python3 failed: %1").arg(QString::fromLocal8Bit(python.readAllStandardError())));
+    else
+        std::sscanf(python.readAllStandardOutput().constData(), "%lf %lf", &f.write, &f.read);
     return f;
 }
 
 void row(const char* name, const Figures& f, const Figures& base)
 {
+    if (f.write <= 0 || f.read <= 0) {
+        std::printf("%-18s failed\n", name);
+        return;
+    }
     std::printf("%-18s write %8.3f s (%6.2fx)   read %8.3f s (%6.2fx)\n", name, f.write, f.write / base.write, f.read,
                 f.read / base.read);
 }

@@ -8,8 +8,10 @@
 //
 //   quit_bench [RUNS] [ENTRIES]
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "OwnProcessTable.h"
 #include "SecondRunPrefs.h"
 #include "Timed.h"
 
@@ -20,7 +22,6 @@
 #include "mainwindow/ListWindow.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,7 +33,7 @@ constexpr int positionColumn = 6;
 constexpr int settleMs = 1000;
 
 struct ListHome {
-    QTemporaryDir dir{QDir::tempPath() + "/shvbench-XXXXXX"};
+    BenchFolder dir{"shvbench"};
     int entries;
     Times times;
     int rowsListed = 0;
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     const int runs = arguments.count(0, "RUNS", 15);
     const int entries = arguments.count(1, "ENTRIES", 5000);
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownProcessTable();
     FileTypes::initialize();
     class App app(argc, argv);
     connectQuitSequence(app);

@@ -26,7 +26,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -132,7 +131,7 @@ int main(int argc, char** argv)
         sizes.push_back(arguments.count(i, "LIBRARIES", 0));
     if (sizes.empty())
         sizes = defaultSizes;
-    QTemporaryDir home(QDir::tempPath() + "/shvbench-XXXXXX");
+    BenchFolder home("shvbench");
     runOffscreenIn(home);
     class App app(argc, argv);
 

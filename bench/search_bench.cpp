@@ -8,11 +8,11 @@
 //
 //   search_bench [FOLDERS [ENTRIES]]   (offscreen; 200000 folders, 300 entries unless given)
 #include "BenchArguments.h"
+#include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 
 #include "core/App.h"
-#include "core/FileTypes.h"
 #include "core/MainModulePrefs.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -36,14 +35,14 @@ namespace {
 constexpr int libraryCount = 50;
 constexpr int runs = 5;
 
+// A library that cannot be written is told, and missed in the window's results.
 void writeLibrary(const QString& folder, int version)
 {
     QDir().mkpath(folder);
-    QFile file(folder + "/AlbumData.xml");
-    if (file.open(QIODevice::WriteOnly))
-        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                   "<key>Application Version</key><string>"
-                   + QByteArray::number(version) + ".0</string><key>List of Albums</key><array/></dict></plist>\n");
+    writePlain(folder + "/AlbumData.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                                          "<key>Application Version</key><string>"
+                                              + QByteArray::number(version)
+                                              + ".0</string><key>List of Albums</key><array/></dict></plist>\n");
 }
 
 // Folders at depths 1 to 6 with names of mixed length; libraries and decoys spread
@@ -89,7 +88,7 @@ private:
 };
 
 struct FindRun {
-    double total = 0, longestStall = 0;
+    double total = 0, longestStall = 0; // total < 0: find could not be started
 };
 
 // find alone, while the event loop runs idle beside it (the stall it shows is the
@@ -103,6 +102,10 @@ FindRun bareFind(const QString& root)
     QProcess find;
     find.setStandardErrorFile(QProcess::nullDevice());
     find.start(LibSearch::findProgram(), LibSearch::findArguments(root));
+    if (!find.waitForStarted()) {
+        failed(QStringLiteral("could not start %1: %2").arg(find.program(), find.errorString()));
+        return {.total = -1};
+    }
     while (find.state() != QProcess::NotRunning)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     find.readAllStandardOutput();
@@ -145,10 +148,8 @@ int main(int argc, char** argv)
     const BenchArguments arguments(argc, argv, "[FOLDERS [ENTRIES]]    (200000 folders, 300 entries by default)", 2);
     const int folders = arguments.count(0, "FOLDERS", 200000);
     const int entries = arguments.count(1, "ENTRIES", 300);
-    QTemporaryDir dir(QDir::tempPath() + "/shvbench-XXXXXX");
-    qputenv("HOME", QFile::encodeName(dir.path()));
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    FileTypes::initialize();
+    BenchFolder dir("shvbench");
+    runOffscreenIn(dir);
     class App app(argc, argv);
     App()->prefsFolder = FolderItem(dir.path() + "/Library/Preferences/Shelvana");
     App()->ListFolder = App()->prefsFolder.child("SVList");
@@ -167,7 +168,8 @@ int main(int argc, char** argv)
     window->loadSearchList();
     window->show();
 
-    bareFind(root);
+    if (bareFind(root).total < 0)
+        return 1;
     windowRun(window);
     std::vector<double> findTimes, windowTimes, firstRows, stalls, findStalls;
     int rows = 0;
@@ -191,5 +193,7 @@ int main(int argc, char** argv)
                 *std::max_element(stalls.begin(), stalls.end()),
                 *std::max_element(findStalls.begin(), findStalls.end()), runs);
     delete window;
-    return rows == libraryCount ? 0 : 1;
+    if (rows != libraryCount)
+        return failed(QStringLiteral("the window listed %1 of the %2 libraries").arg(rows).arg(libraryCount)), 1;
+    return 0;
 }

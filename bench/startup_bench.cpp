@@ -14,8 +14,10 @@
 //
 //   startup_bench [RUNS]
 #include "BenchArguments.h"
+#include "BenchFailure.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "OwnProcessTable.h"
 #include "SecondRunPrefs.h"
 #include "Timed.h"
 
@@ -25,7 +27,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <chrono>
@@ -112,11 +113,12 @@ struct Series {
 int main(int argc, char** argv)
 {
     const int runs = BenchArguments(argc, argv, "[RUNS]    (11 runs by default)", 1).count(0, "RUNS", 11);
-    QTemporaryDir root(QDir::tempPath() + "/shvstartup-XXXXXX");
+    BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    ownProcessTable(); // and the programs it starts
     FileTypes::initialize();
     class App app(argc, argv);
 

@@ -5,6 +5,7 @@
 // file's header read, the pictures of the rows shown decoded), then reports its
 // peak memory.
 #include "FirstPaint.h"
+#include "OwnProcessTable.h"
 
 #include "app/CommandLineItems.h"
 #include "core/MainProgram.h"
@@ -33,6 +34,7 @@ void reportPeakOnceThumbnailsAreIn()
 int main(int argc, char** argv)
 {
     const int rows = qEnvironmentVariableIntValue("SHV_BENCH_ROWS");
+    ownProcessTable();
     return runMainProgram(argc, argv, &CommandLineItems::paths, [rows] {
         ListBox3* list = ListWindow()->LibraryList();
         const auto ready = [list, rows] {

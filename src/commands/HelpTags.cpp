@@ -1,5 +1,6 @@
 #include "commands/HelpTags.h"
 
+#include "framework/KeyState.h"
 #include "framework/RuntimeException.h"
 
 #include <QWidget>
@@ -58,7 +59,8 @@ Tags mainWindow(bool on, bool infoOpen, bool thumbNailMode)
     Tags tags{
         {QStringLiteral("LibraryList"), QStringLiteral("Library List")},
         {QStringLiteral("AddMB"), QStringLiteral("Add a new or existing Library to the Library List.  Hold down the "
-                                                 "Option key and click this button to create a new Library.")},
+                                                 "%1 key and click this button to create a new Library.")
+                                      .arg(KeyState::optionKeyName())},
         {QStringLiteral("UpdateMB"), QStringLiteral("Refresh the Library List")},
         {QStringLiteral("InfoMB"), infoButtonTag(infoOpen)},
         {QStringLiteral("LockMB"), QStringLiteral("Lock/unlock password-protected Libraries")},

@@ -17,6 +17,7 @@
 #include "framework/Beep.h"
 #include "framework/Clock.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FileStamp.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
@@ -195,9 +196,9 @@ void synchronizeMenuCompanion()
         return;
     const QString path = ShvMApp.absolutePath();
     if (ShvMLogin)
-        log(QStringLiteral("ShvMApp not in LogIn Items.  Adding it. (") + path + QStringLiteral(")."));
+        log(QStringLiteral("ShvMApp not in LogIn Items.  Adding it. (") + FileName::shown(path) + QStringLiteral(")."));
     else
-        log(QStringLiteral("ShvMApp in LogIn Items.  Removing it. (") + path + QStringLiteral(")."));
+        log(QStringLiteral("ShvMApp in LogIn Items.  Removing it. (") + FileName::shown(path) + QStringLiteral(")."));
     // A change that could not be made is told once: the setting then follows the
     // login items, so the next start does not try it again.
     LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow(), [](bool present) { ShvMLogin = present; });

@@ -3,6 +3,7 @@
 #include "formats/SvPrefsLines.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/RegularFile.h"
 
 #include <QDateTime>
@@ -57,11 +58,11 @@ Found read(const FolderItem& file)
         return found;
     QString why;
     if (keepAside(file, &why)) {
-        qWarning("%s cannot be read as it stands (%s); it is kept beside itself", qUtf8Printable(file.posixPath()),
-                 qUtf8Printable(damage));
+        qWarning("%s cannot be read as it stands (%s); it is kept beside itself",
+                 qUtf8Printable(FileName::shown(file.posixPath())), qUtf8Printable(damage));
     } else {
         refusal = QStringLiteral("%1 cannot be read as it stands (%2) and could not be kept aside (%3)")
-                      .arg(file.posixPath(), damage, why);
+                      .arg(FileName::shown(file.posixPath()), damage, why);
         qWarning("%s; it is not written over", qUtf8Printable(refusal));
     }
     return found;

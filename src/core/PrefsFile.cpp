@@ -2,6 +2,7 @@
 
 #include "core/MainModulePrefs.h"
 #include "formats/SvPrefsLines.h"
+#include "framework/FileName.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -260,5 +261,6 @@ bool PrefsFile::save(const FolderItem& file, const QStringList& lines)
 
 QString PrefsFile::dumpText(const QString& title, const QByteArray& bytes)
 {
-    return title + QStringLiteral("\r\r\t") + QString::fromUtf8(bytes).replace(u'\r', QStringLiteral("\r\t"));
+    return title + QStringLiteral("\r\r\t")
+         + FileName::shown(FileName::decode(bytes)).replace(u'\r', QStringLiteral("\r\t"));
 }

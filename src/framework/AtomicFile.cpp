@@ -87,8 +87,8 @@ QString notCreatedBeside(const QString& path)
 
 using Put = std::function<bool(const QByteArray&)>;
 
-// Writes what `fill` hands to its put into a working file beside path, flushed and
-// given its mode; `fill` answers false to give up. The working file's name is short
+// Writes what `fill` hands to its put into a working file beside path, given its
+// mode and flushed; `fill` answers false to give up. The working file's name is short
 // and leaves the target's out, so that every name that fits a file name can be written.
 template <typename Fill>
 std::unique_ptr<WorkFile> filled(const QString& path, uint mode, QString* error, Fill fill)
@@ -97,10 +97,14 @@ std::unique_ptr<WorkFile> filled(const QString& path, uint mode, QString* error,
     if (work->handle() < 0)
         return fail(error, notCreatedBeside(path)), nullptr;
     const Put put = [&](const QByteArray& bytes) { return FileCalls::write(work->handle(), bytes, path); };
-    if (!fill(put) || !FileCalls::sync(work->handle(), path))
-        return fail(error, QStringLiteral("could not write %1: %2").arg(path, qt_error_string(errno))), nullptr;
-    if (::fchmod(work->handle(), mode_t(mode)) != 0)
-        return fail(error, QStringLiteral("could not set the mode of %1: %2").arg(path, qt_error_string(errno))),
+    const bool written = fill(put);
+    // The mode is set before the flush, so that it is on disk with the bytes.
+    if (written && ::fchmod(work->handle(), mode_t(mode)) != 0)
+        return fail(error, QStringLiteral("could not set the mode of %1: %2")
+                               .arg(FileName::shown(path), qt_error_string(errno))),
+               nullptr;
+    if (!written || !FileCalls::sync(work->handle(), path))
+        return fail(error, QStringLiteral("could not write %1: %2").arg(FileName::shown(path), qt_error_string(errno))),
                nullptr;
     return work;
 }
@@ -108,13 +112,15 @@ std::unique_ptr<WorkFile> filled(const QString& path, uint mode, QString* error,
 bool placed(WorkFile& work, const QString& path, QString* error)
 {
     if (!FileCalls::rename(work.path(), path))
-        return fail(error, QStringLiteral("could not replace %1: %2").arg(path, qt_error_string(errno)));
+        return fail(error,
+                    QStringLiteral("could not replace %1: %2").arg(FileName::shown(path), qt_error_string(errno)));
     work.placed();
     // The new file is in place and read by everyone from now on: a flush that fails
     // is told to the log only, and the write has succeeded.
     const FileCalls::FailureWatch watch;
     if (!AtomicFile::syncFolder(FileCalls::folderOf(path)))
-        qWarning("Could not flush the folder of %s to disk: %s", qUtf8Printable(path), qUtf8Printable(watch.reason()));
+        qWarning("Could not flush the folder of %s to disk: %s", qUtf8Printable(FileName::shown(path)),
+                 qUtf8Printable(watch.reason()));
     return true;
 }
 
@@ -158,7 +164,7 @@ AtomicFile::Staged::~Staged() = default;
 bool AtomicFile::Staged::place(QString* error)
 {
     if (!m_work)
-        return fail(error, QStringLiteral("%1 was put in place already").arg(m_target));
+        return fail(error, QStringLiteral("%1 was put in place already").arg(FileName::shown(m_target)));
     const std::unique_ptr<Work> work = std::move(m_work);
     return placed(*work->file, m_target, error);
 }
@@ -168,7 +174,7 @@ std::optional<AtomicFile::Staged> AtomicFile::stage(const QString& path, const Q
 {
     const FileCalls::Status existing = FileCalls::statusOf(path);
     if (existing.kind == FileCalls::Kind::Folder)
-        return fail(error, QStringLiteral("%1 is a folder").arg(path)), std::nullopt;
+        return fail(error, QStringLiteral("%1 is a folder").arg(FileName::shown(path))), std::nullopt;
     const uint kept = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
     std::unique_ptr<WorkFile> work = filled(path, mode.value_or(kept), error,
                                             [&](const Put& put) { return put(data); });
@@ -181,7 +187,8 @@ bool AtomicFile::createEmpty(const QString& path, QString* error)
 {
     const int fd = FileCalls::createNew(path, privateMode);
     if (fd < 0)
-        return fail(error, QStringLiteral("could not create %1: %2").arg(path, qt_error_string(errno)));
+        return fail(error,
+                    QStringLiteral("could not create %1: %2").arg(FileName::shown(path), qt_error_string(errno)));
     ::close(fd);
     return true;
 }
@@ -192,7 +199,7 @@ bool AtomicFile::copy(const QString& from, const QString& to, QString* error)
     if (!opened.isOpen())
         return fail(error, opened.lastError());
     if (isPresent(to))
-        return fail(error, QStringLiteral("%1 exists already").arg(to));
+        return fail(error, QStringLiteral("%1 exists already").arg(FileName::shown(to)));
     struct stat source {};
     if (::fstat(opened.descriptor(), &source) != 0)
         return fail(error, FailureLog::reasonAt(from, errno));

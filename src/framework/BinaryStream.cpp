@@ -1,6 +1,7 @@
 #include "framework/BinaryStream.h"
 
 #include "framework/AtomicFile.h"
+#include "framework/FileName.h"
 #include "framework/RuntimeException.h"
 
 #include <QtEndian>
@@ -26,7 +27,7 @@ template <typename T>
 T BinaryStream::readNumber()
 {
     if (m_position + qsizetype(sizeof(T)) > m_bytes.size())
-        throw OutOfBoundsException(QStringLiteral("read past the end of %1").arg(m_path));
+        throw OutOfBoundsException(QStringLiteral("read past the end of %1").arg(FileName::shown(m_path)));
     const char* at = m_bytes.constData() + m_position;
     m_position += sizeof(T);
     return littleEndian ? qFromLittleEndian<T>(at) : qFromBigEndian<T>(at);
@@ -71,7 +72,7 @@ void BinaryStream::writeUInt32(quint32 value)
 void BinaryStream::write(const QByteArray& bytes)
 {
     if (!m_writeable || m_closed)
-        throw IOException(QStringLiteral("%1 is not open for writing").arg(m_path));
+        throw IOException(QStringLiteral("%1 is not open for writing").arg(FileName::shown(m_path)));
     if (m_position > m_bytes.size())
         m_bytes.resize(m_position, '\0');
     m_bytes.replace(m_position, qMin(bytes.size(), m_bytes.size() - m_position), bytes);
@@ -87,7 +88,7 @@ void BinaryStream::setPosition(qsizetype position)
 void BinaryStream::setLength(qsizetype length)
 {
     if (!m_writeable)
-        throw IOException(QStringLiteral("%1 is not open for writing").arg(m_path));
+        throw IOException(QStringLiteral("%1 is not open for writing").arg(FileName::shown(m_path)));
     m_bytes.resize(qMax<qsizetype>(length, 0), '\0');
     m_position = qMin(m_position, m_bytes.size());
     m_changed = true;

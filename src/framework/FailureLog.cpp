@@ -1,5 +1,7 @@
 #include "framework/FailureLog.h"
 
+#include "framework/FileName.h"
+
 bool FailureLog::fail(QString* error, const QString& why)
 {
     qWarning("%s", qUtf8Printable(why));
@@ -10,5 +12,5 @@ bool FailureLog::fail(QString* error, const QString& why)
 
 QString FailureLog::reasonAt(const QString& path, int error)
 {
-    return QStringLiteral("%1: %2").arg(path, qt_error_string(error));
+    return QStringLiteral("%1: %2").arg(FileName::shown(path), qt_error_string(error));
 }

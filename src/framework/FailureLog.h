@@ -12,7 +12,7 @@ namespace FailureLog {
 bool fail(QString* error, const QString& why);
 
 // The system's reason for a call on a path that failed with error, naming the path
-// that refused: "<path>: <the system's text>".
+// that refused as every text shows a name (FileName::shown): "<path>: <the system's text>".
 QString reasonAt(const QString& path, int error);
 
 } // namespace FailureLog

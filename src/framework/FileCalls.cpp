@@ -587,6 +587,10 @@ bool isNeverNoted(int)
     return false;
 }
 
+// Names tried by linkIn before it gives up: a random name is taken so rarely that
+// this many taken in a row means the folder answers every name as taken.
+constexpr int linkInNames = 100;
+
 // *path with its last six characters made unique, as mkostemp makes them.
 QString withUniqueEnd(const QString& path)
 {
@@ -613,23 +617,23 @@ bool linkIn(int fd, QString* path)
 {
     // Linking a descriptor needs a privilege; linking its /proc entry does not.
     const QByteArray unnamed = "/proc/self/fd/" + QByteArray::number(fd);
-    QString named;
-    const qint64 answer = attempt(
-        Call::LinkIn, *path,
-        [&] {
-            int linked;
-            do {
-                named = withUniqueEnd(*path);
-                linked = ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, FileName::encode(named).constData(),
-                                  AT_SYMLINK_FOLLOW);
-            } while (linked != 0 && errno == EEXIST);
-            return linked;
-        },
-        isNotedUnlessUnnamedRefused);
-    if (answer != 0)
-        return false;
-    *path = named;
-    return true;
+    for (int tried = 0; tried < linkInNames; ++tried) {
+        const QString named = withUniqueEnd(*path);
+        const qint64 answer = attempt(
+            Call::LinkIn, named,
+            [&] {
+                return ::linkat(AT_FDCWD, unnamed.constData(), AT_FDCWD, FileName::encode(named).constData(),
+                                AT_SYMLINK_FOLLOW);
+            },
+            isNotedUnlessUnnamedRefused);
+        if (answer == 0) {
+            *path = named;
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false; // errno is EEXIST's
 }
 
 bool lock(int fd, const QString& path)

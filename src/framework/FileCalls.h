@@ -180,7 +180,8 @@ int createTemporary(QString* path);
 // gives it later); answers its descriptor, or -1.
 int createUnnamed(const QString& path);
 // Gives a file made by createUnnamed the name *path, whose last six characters
-// "XXXXXX" are made unique.
+// "XXXXXX" are made unique; after a hundred names found taken it gives up, with
+// EEXIST. Each name tried is one LinkIn call for a Fault.
 bool linkIn(int fd, QString* path);
 // Whether createUnnamed or linkIn failed because the system makes or names no unnamed
 // file there (a file system without them, no /proc): the caller then makes the file

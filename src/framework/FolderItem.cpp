@@ -321,7 +321,7 @@ bool FolderItem::updateSidecar(const std::function<void(AppleDouble&)>& change) 
 {
     requireItem();
     if (!exists())
-        return fail(QStringLiteral("%1 does not exist").arg(m_path));
+        return fail(QStringLiteral("%1 does not exist").arg(FileName::shown(m_path)));
     // A sidecar that could not be read is never replaced: what it holds would be lost.
     std::optional<AppleDouble> sidecar = Sidecar::load(m_path, &m_lastError);
     if (!sidecar)
@@ -345,7 +345,7 @@ bool FolderItem::prepareNewItem() const
 {
     requireItem();
     if (Sidecar::isSidecarName(name()))
-        return fail(QStringLiteral("%1 is the name of a sidecar file").arg(m_path));
+        return fail(QStringLiteral("%1 is the name of a sidecar file").arg(FileName::shown(m_path)));
     Sidecar::removeLeftover(m_path);
     return true;
 }
@@ -364,11 +364,11 @@ bool FolderItem::makeFolder(uint mode) const
 {
     requireItem();
     if (exists())
-        return fail(QStringLiteral("%1 exists already").arg(m_path));
+        return fail(QStringLiteral("%1 exists already").arg(FileName::shown(m_path)));
     if (!prepareNewItem())
         return false;
     return FileCalls::makeFolder(m_path, mode)
-        || fail(QStringLiteral("could not create %1: %2").arg(m_path, qt_error_string()));
+        || fail(QStringLiteral("could not create %1: %2").arg(FileName::shown(m_path), qt_error_string()));
 }
 
 bool FolderItem::createEmptyFile() const
@@ -380,7 +380,7 @@ bool FolderItem::createEmptyFile(const AppleDouble& info) const
 {
     requireItem();
     if (exists())
-        return fail(QStringLiteral("%1 exists already").arg(m_path));
+        return fail(QStringLiteral("%1 exists already").arg(FileName::shown(m_path)));
     if (!prepareNewItem())
         return false;
     // Both say why they failed.
@@ -402,11 +402,11 @@ FolderItem FolderItem::placeFor(const FolderItem& destination) const
         throw NilObjectException(QStringLiteral("destination is nil"));
     const FolderItem target = destination.isDirectory() ? destination.child(name()) : destination;
     if (!exists())
-        fail(QStringLiteral("%1 does not exist").arg(m_path));
+        fail(QStringLiteral("%1 does not exist").arg(FileName::shown(m_path)));
     else if (target.isNil() || target.exists())
-        fail(QStringLiteral("%1 exists already").arg(destination.m_path));
+        fail(QStringLiteral("%1 exists already").arg(FileName::shown(destination.m_path)));
     else if (Sidecar::isSidecarName(target.name()))
-        fail(QStringLiteral("%1 is the name of a sidecar file").arg(target.m_path));
+        fail(QStringLiteral("%1 is the name of a sidecar file").arg(FileName::shown(target.m_path)));
     else {
         Sidecar::removeLeftover(target.m_path);
         return target;
@@ -422,7 +422,8 @@ bool FolderItem::copyTo(const FolderItem& destination) const
     const bool copied = isDirectoryTree(m_path) ? copyFolder(m_path, target.m_path, &m_lastError)
                                                 : copyTree(m_path, target.m_path, &m_lastError);
     if (!copied)
-        return fail(QStringLiteral("could not copy %1 to %2").arg(m_path, target.m_path));
+        return fail(
+            QStringLiteral("could not copy %1 to %2").arg(FileName::shown(m_path), FileName::shown(target.m_path)));
     const QString sidecar = Sidecar::pathFor(m_path);
     if (isPresent(sidecar) && !AtomicFile::copy(sidecar, Sidecar::pathFor(target.m_path), &m_lastError))
         return false;
@@ -447,13 +448,13 @@ bool FolderItem::rename(const QString& newName)
     requireItem();
     const FolderItem target = parent().isNil() ? FolderItem() : parent().child(newName);
     if (target.isNil())
-        return fail(QStringLiteral("\"%1\" is not a valid name").arg(newName));
+        return fail(QStringLiteral("\"%1\" is not a valid name").arg(FileName::shown(newName)));
     if (target == *this)
         return true;
     if (Sidecar::isSidecarName(newName))
-        return fail(QStringLiteral("\"%1\" is the name of a sidecar file").arg(newName));
+        return fail(QStringLiteral("\"%1\" is the name of a sidecar file").arg(FileName::shown(newName)));
     if (!exists() || target.exists() || !FileCalls::rename(m_path, target.m_path))
-        return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
+        return fail(QStringLiteral("could not rename %1 to %2").arg(FileName::shown(m_path), FileName::shown(newName)));
     moveSidecar(m_path, target.m_path);
     m_path = target.m_path;
     return true;
@@ -464,13 +465,14 @@ bool FolderItem::completeRename(const QString& newName)
     requireItem();
     const FolderItem target = parent().isNil() ? FolderItem() : parent().child(newName);
     if (target.isNil() || Sidecar::isSidecarName(newName))
-        return fail(QStringLiteral("\"%1\" is not a valid name").arg(newName));
+        return fail(QStringLiteral("\"%1\" is not a valid name").arg(FileName::shown(newName)));
     if (exists() && (target.exists() || !FileCalls::rename(m_path, target.m_path)))
-        return fail(QStringLiteral("could not rename %1 to %2").arg(m_path, newName));
+        return fail(QStringLiteral("could not rename %1 to %2").arg(FileName::shown(m_path), FileName::shown(newName)));
     const QString sidecar = Sidecar::pathFor(m_path);
     if (target.exists() && isPresent(sidecar)
         && (isPresent(Sidecar::pathFor(target.m_path)) || !FileCalls::rename(sidecar, Sidecar::pathFor(target.m_path))))
-        return fail(QStringLiteral("could not move the sidecar of %1 to %2").arg(m_path, newName));
+        return fail(QStringLiteral("could not move the sidecar of %1 to %2")
+                        .arg(FileName::shown(m_path), FileName::shown(newName)));
     m_path = target.m_path;
     return true;
 }
@@ -479,9 +481,9 @@ bool FolderItem::completeRemove() const
 {
     requireItem();
     if (!removePath(m_path))
-        return fail(QStringLiteral("could not delete %1").arg(m_path));
+        return fail(QStringLiteral("could not delete %1").arg(FileName::shown(m_path)));
     if (!removePath(Sidecar::pathFor(m_path)))
-        return fail(QStringLiteral("could not delete the sidecar of %1").arg(m_path));
+        return fail(QStringLiteral("could not delete the sidecar of %1").arg(FileName::shown(m_path)));
     return true;
 }
 
@@ -489,9 +491,9 @@ bool FolderItem::remove() const
 {
     requireItem();
     if (!exists())
-        return fail(QStringLiteral("%1 does not exist").arg(m_path));
+        return fail(QStringLiteral("%1 does not exist").arg(FileName::shown(m_path)));
     if (!removePath(m_path))
-        return fail(QStringLiteral("could not delete %1").arg(m_path));
+        return fail(QStringLiteral("could not delete %1").arg(FileName::shown(m_path)));
     removePath(Sidecar::pathFor(m_path));
     return true;
 }

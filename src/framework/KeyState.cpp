@@ -1,8 +1,12 @@
 #include "framework/KeyState.h"
 
 #include <QGuiApplication>
+#include <QKeySequence>
 
 namespace {
+constexpr Qt::KeyboardModifier command = Qt::ControlModifier;
+constexpr Qt::KeyboardModifier option = Qt::AltModifier;
+
 std::optional<Qt::KeyboardModifiers> fake;
 std::optional<bool> fakeCapsLock;
 bool (*capsLockSource)() = nullptr;
@@ -10,6 +14,14 @@ bool (*capsLockSource)() = nullptr;
 bool held(Qt::KeyboardModifier key)
 {
     return KeyState::modifiers().testFlag(key);
+}
+
+// As the menus write a shortcut that holds the key: Qt's native text, "Ctrl+A"
+// for Ctrl and A.
+QString shownName(Qt::KeyboardModifier key)
+{
+    const QString shortcut = QKeySequence(QKeyCombination(key, Qt::Key_A)).toString(QKeySequence::NativeText);
+    return shortcut.left(shortcut.lastIndexOf(u'+'));
 }
 } // namespace
 
@@ -20,11 +32,11 @@ Qt::KeyboardModifiers KeyState::modifiers()
 
 bool KeyState::commandKey()
 {
-    return held(Qt::ControlModifier);
+    return held(command);
 }
 bool KeyState::optionKey()
 {
-    return held(Qt::AltModifier);
+    return held(option);
 }
 bool KeyState::controlKey()
 {
@@ -33,6 +45,15 @@ bool KeyState::controlKey()
 bool KeyState::shiftKey()
 {
     return held(Qt::ShiftModifier);
+}
+
+QString KeyState::commandKeyName()
+{
+    return shownName(command);
+}
+QString KeyState::optionKeyName()
+{
+    return shownName(option);
 }
 
 bool KeyState::capsLockKey()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <Qt>
 #include <optional>
 
@@ -14,6 +15,9 @@ bool optionKey();
 bool controlKey();
 bool shiftKey();
 bool capsLockKey();
+// The names of the Command and Option keys as the menus show them here ("Ctrl", "Alt").
+QString commandKeyName();
+QString optionKeyName();
 void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
 void setFakeCapsLock(std::optional<bool> on);            // nullopt reads the keyboard again
 void setCapsLockSource(bool (*isOn)());

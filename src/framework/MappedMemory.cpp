@@ -1,6 +1,7 @@
 #include "framework/MappedMemory.h"
 
 #include "framework/FailureLog.h"
+#include "framework/FileName.h"
 #include "framework/RegularFile.h"
 
 #include <array>
@@ -139,13 +140,13 @@ std::shared_ptr<MappedMemory> fail(QString* error, const QString& why)
 QString refusal(const RegularFile& file, const QString& path)
 {
     if (file.size() > MappedMemory::largestFile)
-        return QStringLiteral("%1 is larger than %2 GB").arg(path).arg(MappedMemory::largestFile >> 30);
+        return QStringLiteral("%1 is larger than %2 GB").arg(FileName::shown(path)).arg(MappedMemory::largestFile >> 30);
     // A file with holes claims more than it holds: its size says nothing of what it is.
     const off_t hole = lseek(file.descriptor(), 0, SEEK_HOLE);
     if (hole >= 0 && hole < off_t(file.size()))
-        return QStringLiteral("%1 has a hole before its end").arg(path);
+        return QStringLiteral("%1 has a hole before its end").arg(FileName::shown(path));
     if (file.size() == 0)
-        return QStringLiteral("%1 is empty").arg(path);
+        return QStringLiteral("%1 is empty").arg(FileName::shown(path));
     return {};
 }
 
@@ -197,7 +198,7 @@ std::shared_ptr<MappedMemory> MappedMemory::ofFile(const QString& path, bool wit
     const int guard = claimGuard(range, size);
     if (guard < 0) {
         munmap(range, mapped);
-        return fail(error, QStringLiteral("%1: too many files are mapped at once").arg(path));
+        return fail(error, QStringLiteral("%1: too many files are mapped at once").arg(FileName::shown(path)));
     }
     // Every page of the file is read in now, in one call rather than one fault a page.
     madvise(range, filePages, MADV_POPULATE_READ);

@@ -34,8 +34,9 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
     if (fd < 0) {
         const int error = errno;
         m_missing = error == ENOENT;
-        fail(error == ELOOP && links == Links::Refuse ? QStringLiteral("%1 is a symbolic link").arg(path)
-                                                      : FailureLog::reasonAt(path, error));
+        fail(error == ELOOP && links == Links::Refuse
+                 ? QStringLiteral("%1 is a symbolic link").arg(FileName::shown(path))
+                 : FailureLog::reasonAt(path, error));
         return;
     }
     struct stat info {};
@@ -45,7 +46,7 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
         return;
     }
     if (!S_ISREG(info.st_mode)) {
-        fail(QStringLiteral("%1 is %2").arg(path, kindOf(info.st_mode)));
+        fail(QStringLiteral("%1 is %2").arg(FileName::shown(path), kindOf(info.st_mode)));
         ::close(fd);
         return;
     }
@@ -72,7 +73,7 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
     if (m_fd < 0)
         return std::nullopt;
     if (size() > cap) {
-        fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));
+        fail(QStringLiteral("%1 is larger than %2 bytes").arg(FileName::shown(m_path)).arg(cap));
         return std::nullopt;
     }
     QByteArray bytes(qsizetype(size() < cap ? size() + 1 : cap + 1), Qt::Uninitialized);
@@ -100,7 +101,7 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
             break;
     }
     if (filled > cap) {
-        fail(QStringLiteral("%1 is larger than %2 bytes").arg(m_path).arg(cap));
+        fail(QStringLiteral("%1 is larger than %2 bytes").arg(FileName::shown(m_path)).arg(cap));
         return std::nullopt;
     }
     bytes.truncate(qsizetype(filled));

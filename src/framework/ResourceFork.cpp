@@ -1,5 +1,6 @@
 #include "framework/ResourceFork.h"
 
+#include "framework/FileName.h"
 #include "framework/Sidecar.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool ResourceFork::change(Change apply)
     const QByteArray stored = sidecar->resourceFork();
     std::optional<ResourceMap> current = ResourceMap::read(stored);
     if (!current) {
-        m_error = QStringLiteral("the resource fork of %1 is damaged").arg(m_itemPath);
+        m_error = QStringLiteral("the resource fork of %1 is damaged").arg(FileName::shown(m_itemPath));
         qWarning("%s", qUtf8Printable(m_error));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
+#include "framework/FileName.h"
 #include "framework/RegularFile.h"
 
 #include <QMutex>
@@ -21,7 +22,7 @@ void warnOnce(const QString& path, const QString& why)
     if (reported.contains(path))
         return;
     reported.insert(path);
-    qWarning("No Finder information for %s: %s", qUtf8Printable(path), qUtf8Printable(why));
+    qWarning("No Finder information for %s: %s", qUtf8Printable(FileName::shown(path)), qUtf8Printable(why));
 }
 } // namespace
 
@@ -88,11 +89,12 @@ bool Sidecar::moveOrphan(const QString& itemPath, const QString& folder, QString
     const QString to = folder + u'/' + sidecarName(FileCalls::nameOf(itemPath));
     QString why;
     if (isPresent(itemPath))
-        why = QStringLiteral("%1 is there").arg(itemPath);
+        why = QStringLiteral("%1 is there").arg(FileName::shown(itemPath));
     else if (isPresent(to))
-        why = QStringLiteral("%1 exists already").arg(to);
+        why = QStringLiteral("%1 exists already").arg(FileName::shown(to));
     else if (!FileCalls::rename(pathFor(itemPath), to))
-        why = QStringLiteral("could not move %1 to %2: %3").arg(pathFor(itemPath), folder, qt_error_string());
+        why = QStringLiteral("could not move %1 to %2: %3")
+                  .arg(FileName::shown(pathFor(itemPath)), FileName::shown(folder), qt_error_string());
     if (why.isEmpty())
         return true;
     if (error)

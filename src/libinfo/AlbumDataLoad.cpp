@@ -1,5 +1,6 @@
 #include "libinfo/AlbumDataLoad.h"
 
+#include "framework/FileName.h"
 #include "framework/FileStamp.h"
 #include "framework/RuntimeException.h"
 #include "libinfo/MainModuleAlbumData.h"
@@ -54,7 +55,7 @@ bool AlbumDataLoad::start(const FolderItem& file, Done done)
         try {
             root = MainModule::loadAlbumDataFile(file, &refusal);
         } catch (RuntimeException& e) {
-            qWarning("%s: %s", qUtf8Printable(file.absolutePath()), qUtf8Printable(e.message()));
+            qWarning("%s: %s", qUtf8Printable(FileName::shown(file.absolutePath())), qUtf8Printable(e.message()));
         }
         QMetaObject::invokeMethod(
             self.data(),

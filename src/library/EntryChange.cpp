@@ -224,7 +224,8 @@ bool EntryChange::clearRecord(const QString& listFolder, QString* error)
     // The steps are on disk before the record that names them goes.
     AtomicFile::syncFolder(listFolder);
     return FileCalls::unlink(recordPath(listFolder))
-        || failWith(error, QStringLiteral("could not remove %1: %2").arg(recordPath(listFolder), qt_error_string()));
+        || failWith(error, QStringLiteral("could not remove %1: %2")
+                               .arg(FileName::shown(recordPath(listFolder)), qt_error_string()));
 }
 
 bool EntryChange::namesTwoEntries(const QString& listFolder) const

@@ -2,6 +2,7 @@
 
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 #include "library/LibraryRows.h"
@@ -57,7 +58,7 @@ bool KeptAside::move(const QString& fromFolder, const QString& name)
     QString why;
     bool moved = false;
     if (item.isNil())
-        why = QStringLiteral("\"%1\" is not a valid name").arg(name);
+        why = QStringLiteral("\"%1\" is not a valid name").arg(FileName::shown(name));
     else if (folder().isEmpty())
         why = QStringLiteral("no folder to keep it in");
     else if (item.exists())
@@ -65,12 +66,12 @@ bool KeptAside::move(const QString& fromFolder, const QString& name)
     else
         moved = Sidecar::moveOrphan(item.posixPath(), m_folder, &why);
     if (!moved) {
-        qWarning("Could not keep aside %s: %s", qUtf8Printable(what), qUtf8Printable(why));
+        qWarning("Could not keep aside %s: %s", qUtf8Printable(FileName::shown(what)), qUtf8Printable(why));
         dropIfUnused();
         return false;
     }
     m_used = true;
-    qWarning("Kept aside %s in %s", qUtf8Printable(what), qUtf8Printable(m_folder));
+    qWarning("Kept aside %s in %s", qUtf8Printable(FileName::shown(what)), qUtf8Printable(FileName::shown(m_folder)));
     return true;
 }
 

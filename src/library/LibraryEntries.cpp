@@ -96,7 +96,7 @@ bool remove(const QString& listFolder, const QString& name)
     const EntryChange change = EntryChange::deleting(listFolder, name);
     QString why;
     if (!change.record(listFolder, &why)) {
-        qWarning("%s not deleted: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
+        qWarning("%s not deleted: %s", qUtf8Printable(FileName::shown(entry.posixPath())), qUtf8Printable(why));
         return false;
     }
     const QString account = keychainAccountOf(listFolder, name);
@@ -137,7 +137,7 @@ Rename rename(const QString& listFolder, const QString& oldName, const QString& 
     const EntryChange change = EntryChange::renaming(listFolder, oldName, newName);
     QString why;
     if (!change.record(listFolder, &why)) {
-        qWarning("%s not renamed: %s", qUtf8Printable(entry.posixPath()), qUtf8Printable(why));
+        qWarning("%s not renamed: %s", qUtf8Printable(FileName::shown(entry.posixPath())), qUtf8Printable(why));
         return Rename::Failed;
     }
     const bool finished = change.finish(listFolder, &why);

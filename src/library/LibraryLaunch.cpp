@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileName.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/Timer.h"
@@ -84,7 +85,8 @@ bool launchApplication(class ListWindow& window, FolderItem& application, const 
     }
     const QString told = RegistrationValues::notStartedMessage(RegistrationValues::applicationOf(creatorCode),
                                                                RegistrationValues::currentLibrary(creatorCode), why);
-    qWarning("%s could not be started: %s", qUtf8Printable(application.posixPath()), qUtf8Printable(why));
+    qWarning("%s could not be started: %s", qUtf8Printable(FileName::shown(application.posixPath())),
+             qUtf8Printable(why));
     MessageBox::show(told);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "library/LibraryLauncher.h"
 
 #include "framework/FileFacts.h"
+#include "framework/FileName.h"
 #include "framework/Sidecar.h"
 #include "platform/Bundle.h"
 #include "platform/BundleEntry.h"
@@ -66,7 +67,7 @@ bool writeEntry(const FolderItem& launcher)
     const QString bundle = launcher.posixPath();
     QString why;
     if (!BundleEntry::canHaveEntry(bundle, &why)) {
-        qWarning("%s gets no desktop entry: %s", qUtf8Printable(bundle), qUtf8Printable(why));
+        qWarning("%s gets no desktop entry: %s", qUtf8Printable(FileName::shown(bundle)), qUtf8Printable(why));
         return true;
     }
     return BundleEntry::write(bundle, bundle + QStringLiteral("/Contents/Resources/ShvLauncher.png"));
@@ -95,7 +96,7 @@ std::optional<Made> make(const Parts& parts, const FolderItem& destination)
     // A desktop entry of the launcher's name goes only with the item it stands for.
     const FolderItem entry(BundleEntry::pathFor(destination.posixPath()));
     if (entry.exists() && !destination.exists()) {
-        qWarning("%s is there already", qUtf8Printable(entry.posixPath()));
+        qWarning("%s is there already", qUtf8Printable(FileName::shown(entry.posixPath())));
         return std::nullopt;
     }
     const FolderItem building = freshItem(folder, QStringLiteral("building"));

@@ -80,8 +80,8 @@ Listing sweep(const FileCalls::ListingAhead& listed, const QStringList& folders)
         QStringList removed = Unfinished::sweep(folder, names);
         removed.sort();
         for (const QString& name : std::as_const(removed))
-            qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(folder),
-                     qUtf8Printable(name));
+            qWarning("Removed %s/%s, left unfinished by a program that ended", qUtf8Printable(FileName::shown(folder)),
+                     qUtf8Printable(FileName::shown(name)));
         if (folder == listFolder)
             listNames = std::move(names);
     }
@@ -99,7 +99,8 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
     const std::optional<QByteArray> bytes = RegularFile::read(path, largestRecord, RegularFile::Links::Refuse);
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
     const auto keepRecordAside = [&](const QString& what) {
-        qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(path), qUtf8Printable(what));
+        qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(FileName::shown(path)),
+                 qUtf8Printable(what));
         kept.keepFromProgramFolder(FileCalls::nameOf(path));
         return true;
     };
@@ -118,7 +119,8 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
                  qUtf8Printable(FileName::shown(change->name())));
         return true;
     }
-    qWarning("Could not take up the change recorded in %s: %s", qUtf8Printable(path), qUtf8Printable(why));
+    qWarning("Could not take up the change recorded in %s: %s", qUtf8Printable(FileName::shown(path)),
+             qUtf8Printable(why));
     return false;
 }
 
@@ -155,11 +157,12 @@ bool joinOrphan(const Listing& listing)
     const QString from = orphans.first(), to = bare.first();
     FolderItem entry = FolderItem(listFolder).child(from);
     if (!entry.completeRename(to)) {
-        qWarning("Could not join the records of \"%s\" to \"%s\": %s", qUtf8Printable(from), qUtf8Printable(to),
-                 qUtf8Printable(entry.lastError()));
+        qWarning("Could not join the records of \"%s\" to \"%s\": %s", qUtf8Printable(FileName::shown(from)),
+                 qUtf8Printable(FileName::shown(to)), qUtf8Printable(entry.lastError()));
         return false;
     }
-    qWarning("Joined the records of \"%s\" to \"%s\"", qUtf8Printable(from), qUtf8Printable(to));
+    qWarning("Joined the records of \"%s\" to \"%s\"", qUtf8Printable(FileName::shown(from)),
+             qUtf8Printable(FileName::shown(to)));
     if (hasCompanionNamed(listFolder, LibraryRows::companionNames(to), to))
         return true;
     const QStringList oldNames = LibraryRows::companionNames(from), newNames = LibraryRows::companionNames(to);
@@ -168,10 +171,10 @@ bool joinOrphan(const Listing& listing)
         if (!hasCompanionNamed(listFolder, {oldNames[i]}, from))
             continue;
         if (isPresent(listFolder + u'/' + newNames[i]))
-            qWarning("Left %s as it is: another entry's file holds its new name \"%s\"", qUtf8Printable(oldNames[i]),
-                     qUtf8Printable(newNames[i]));
+            qWarning("Left %s as it is: another entry's file holds its new name \"%s\"",
+                     qUtf8Printable(FileName::shown(oldNames[i])), qUtf8Printable(FileName::shown(newNames[i])));
         else if (!companion.completeRename(newNames[i]))
-            qWarning("Could not give %s its entry's name: %s", qUtf8Printable(oldNames[i]),
+            qWarning("Could not give %s its entry's name: %s", qUtf8Printable(FileName::shown(oldNames[i])),
                      qUtf8Printable(companion.lastError()));
     }
     return true;

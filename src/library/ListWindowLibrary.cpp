@@ -5,6 +5,7 @@
 
 #include "artwork/Artwork.h"
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/CompiledScripts.h"
 #include "core/FailureNotice.h"
 #include "core/MainModuleLog.h"
@@ -485,7 +486,7 @@ bool ListWindow::AddItem(const FolderItem& item, bool refresh)
 
 FolderItem ListWindow::addEntry(const FolderItem& item)
 {
-    show();
+    showMainWindow();
     FolderItem chosen = item;
     if (chosen.isNil()) {
         const QString url = ASchooseFolderURL({QStringLiteral(

@@ -22,7 +22,8 @@ using FailureLog::fail;
 bool isPropertyList(const FolderItem& file, QString* error)
 {
     return PropertyList::readFile(file.posixPath()).typeId() == QMetaType::QVariantMap
-        || fail(error, QStringLiteral("%1 is no property list; it is not copied").arg(file.posixPath()));
+        || fail(error,
+                QStringLiteral("%1 is no property list; it is not copied").arg(FileName::shown(file.posixPath())));
 }
 
 // Writes the bytes of a readable property list over the destination as one
@@ -34,14 +35,15 @@ bool copyPropertyList(const FolderItem& from, const FolderItem& to, QString* err
     FileLock lock(to.posixPath());
     if (!lock.isHeld()) {
         // The reason speaks of "its lock": the file is named by whoever tells it.
-        qWarning("%s is not written: %s", qUtf8Printable(to.posixPath()), qUtf8Printable(lock.lastError()));
+        qWarning("%s is not written: %s", qUtf8Printable(FileName::shown(to.posixPath())),
+                 qUtf8Printable(lock.lastError()));
         if (error)
             *error = lock.lastError();
         return false;
     }
     if (to.exists() && (to.isLocked() || to.isDirectory() || to.isAlias()))
-        return fail(error,
-                    QStringLiteral("%1 is locked or no preferences file; it is left as it is").arg(to.posixPath()));
+        return fail(error, QStringLiteral("%1 is locked or no preferences file; it is left as it is")
+                               .arg(FileName::shown(to.posixPath())));
     const std::optional<QByteArray> bytes = from.readAll(PropertyList::largestFile);
     if (!bytes)
         return fail(error, from.lastError());                // which names the file
@@ -57,7 +59,7 @@ bool isEntry(const FolderItem& copy)
     const bool entry = LibraryRows::belongsToAnother(copy.parent().posixPath(), name, entryName);
     if (entry)
         qWarning("%s is an entry of the list, no saved copy of iPhoto's preferences; it is left as it is",
-                 qUtf8Printable(copy.posixPath()));
+                 qUtf8Printable(FileName::shown(copy.posixPath())));
     return entry;
 }
 

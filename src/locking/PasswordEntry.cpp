@@ -14,14 +14,14 @@ using FailureLog::fail;
 bool PasswordEntry::write(const FolderItem& entry, const QString& record, const QString& account, QString* error)
 {
     if (entry.isNil() || !entry.exists())
-        return fail(error,
-                    QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.name()));
+        return fail(
+            error, QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.displayName()));
     const std::unique_ptr<ResourceFork> fork = entry.createResourceFork();
     if (!fork)
-        return fail(error, QStringLiteral("The resources of %1 cannot be opened").arg(entry.name()));
+        return fail(error, QStringLiteral("The resources of %1 cannot be opened").arg(entry.displayName()));
     if (!fork->addResources(resourceType, {{recordResource, record.toLatin1()}, {accountResource, account.toLatin1()}}))
-        return fail(error,
-                    QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
+        return fail(error, QStringLiteral("The resources of %1 cannot be written: %2")
+                               .arg(entry.displayName(), fork->lastError()));
     fork->close();
     return true;
 }
@@ -29,16 +29,16 @@ bool PasswordEntry::write(const FolderItem& entry, const QString& record, const 
 bool PasswordEntry::remove(const FolderItem& entry, QString* error)
 {
     if (entry.isNil() || !entry.exists())
-        return fail(error,
-                    QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.name()));
+        return fail(
+            error, QStringLiteral("The library entry %1 is gone").arg(entry.isNil() ? QString() : entry.displayName()));
     const std::unique_ptr<ResourceFork> fork = entry.openResourceFork();
     if (!fork)
         return true;
     const bool held = fork->hasResource(resourceType, recordResource)
                    || fork->hasResource(resourceType, accountResource);
     if (held && !fork->removeResources(resourceType, {recordResource, accountResource}))
-        return fail(error,
-                    QStringLiteral("The resources of %1 cannot be written: %2").arg(entry.name(), fork->lastError()));
+        return fail(error, QStringLiteral("The resources of %1 cannot be written: %2")
+                               .arg(entry.displayName(), fork->lastError()));
     fork->close();
     return true;
 }

@@ -34,7 +34,7 @@ void markTrusted(const QString& entry)
         process.waitForFinished();
     }
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qWarning("%s was not marked trusted: %s", qUtf8Printable(entry),
+        qWarning("%s was not marked trusted: %s", qUtf8Printable(FileName::shown(entry)),
                  qUtf8Printable(QString::fromUtf8(process.readAll()).trimmed()));
 }
 
@@ -77,20 +77,20 @@ bool write(const QString& bundle, const QString& icon, QString* error)
     const QString entry = pathFor(bundle);
     const QString program = Bundle::executable(bundle);
     if (program.isEmpty())
-        return fail(error, QStringLiteral("%1 has no program to start").arg(bundle));
+        return fail(error, QStringLiteral("%1 has no program to start").arg(FileName::shown(bundle)));
     QString why;
     if (!canName(program, &why) || !canName(icon, &why) || !canName(entry, &why))
-        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(bundle, why));
+        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(FileName::shown(bundle), why));
     const std::optional<QString> exec = DesktopEntry::programExec(program, &why);
     if (!exec)
-        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(bundle, why));
+        return fail(error, QStringLiteral("%1 can have no desktop entry: %2").arg(FileName::shown(bundle), why));
     const QString text = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\nIcon=%3\n"
                                         "Terminal=false\nStartupNotify=false\n")
                              .arg(DesktopEntry::escaped(shownName(bundle)), *exec, DesktopEntry::escaped(icon));
     if (!AtomicFile::write(entry, text.toUtf8(), error))
         return false; // AtomicFile said why
     if (!FileCalls::setMode(entry, 0755))
-        return fail(error, QStringLiteral("%1 could not be made executable").arg(entry));
+        return fail(error, QStringLiteral("%1 could not be made executable").arg(FileName::shown(entry)));
     markTrusted(entry);
     return true;
 }

@@ -26,7 +26,7 @@ bool isPrivateFolder(const QString& folder, QString* why)
     if (::lstat(path.constData(), &info) != 0)
         return *why = FailureLog::reasonAt(folder, errno), false;
     if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & 077) != 0)
-        return *why = QStringLiteral("%1 is no folder private to this user").arg(folder), false;
+        return *why = QStringLiteral("%1 is no folder private to this user").arg(FileName::shown(folder)), false;
     return true;
 }
 
@@ -68,7 +68,7 @@ FileLock::FileLock(const QString& path)
 {
     const QString lockPath = lockPathFor(path, &m_error);
     if (lockPath.isEmpty()) {
-        qWarning("The lock of %s: %s", qUtf8Printable(path), qUtf8Printable(m_error));
+        qWarning("The lock of %s: %s", qUtf8Printable(FileName::shown(path)), qUtf8Printable(m_error));
         return;
     }
     m_fd = ::open(FileName::encode(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

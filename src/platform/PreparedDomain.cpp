@@ -1,6 +1,7 @@
 #include "platform/PreparedDomain.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/Unfinished.h"
 #include "platform/DomainFile.h"
 #include "platform/FileLock.h"
@@ -13,7 +14,7 @@ namespace {
 // The reason goes to the warning log and to the caller that asks for it.
 bool failed(const QString& file, QString* why, const QString& reason)
 {
-    qWarning("Preferences %s not written: %s", qUtf8Printable(file), qUtf8Printable(reason));
+    qWarning("Preferences %s not written: %s", qUtf8Printable(FileName::shown(file)), qUtf8Printable(reason));
     if (why)
         *why = reason;
     return false;

@@ -1,5 +1,7 @@
 #include "prefs/PrefsHelpTags.h"
 
+#include "framework/KeyState.h"
+
 namespace {
 
 // The tag of the Return and Enter check boxes, around the key's name.
@@ -29,8 +31,9 @@ const QList<Tag>& table()
         {QStringLiteral("whichPrefsRB(5)"), QStringLiteral("Optionally enable Shelvana Menu"), {}},
         {QStringLiteral("CancelPB"), QStringLiteral("Reverts to previous Preferences"), {}},
         {QStringLiteral("DefaultsPB"),
-         QStringLiteral(
-             "Sets all Preferences on this page to their defaults. Hold down the Command (Apple) key to set ALL Preferences to their defaults"),
+         QStringLiteral("Sets all Preferences on this page to their defaults. Hold down the %1 key to set ALL "
+                        "Preferences to their defaults")
+             .arg(KeyState::commandKeyName()),
          {}},
         {QStringLiteral("HelpTagsCB"), QStringLiteral("Display/hide Help Tags"), {}},
         {QStringLiteral("ResetDefaultCB"),

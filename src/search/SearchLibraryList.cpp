@@ -1,6 +1,7 @@
 #include "search/SearchLibraryList.h"
 
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
@@ -33,11 +34,8 @@ public:
 
     void showRow(int row) override
     {
-        class ListWindow* window = ListWindow();
-        window->show();
-        window->raise();
-        window->activateWindow();
-        window->LibraryList()->setListIndex(row);
+        showMainWindow();
+        ListWindow()->LibraryList()->setListIndex(row);
     }
 
     void revealFolderItem(const QString& path) override { ListWindow()->RevealFolderItem(FolderItem(path)); }

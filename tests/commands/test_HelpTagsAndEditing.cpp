@@ -1,6 +1,8 @@
 // The help-tag tables and the Edit menu's removal of a selection.
 #include "commands/EditText.h"
 #include "commands/HelpTags.h"
+#include "framework/MenuItems.h"
+#include "prefs/PrefsHelpTags.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,34 @@ TEST(HelpTags, TablesOnAndOff)
         EXPECT_TRUE(text.isEmpty()) << qPrintable(name);
     EXPECT_EQ(HelpTags::searchWindow(true).last(),
               (QPair<QString, QString>{"totalST", "Total number of Libraries found"}));
+}
+
+// A tag that tells which key to hold names it as the menus show it.
+TEST(HelpTags, KeysAreNamedAsTheMenusShowThem)
+{
+    const QString menuShows = keySequenceFor("Cmd+Option+A").toString(QKeySequence::NativeText);
+    ASSERT_EQ(menuShows, "Ctrl+Alt+A");
+    QString addTag, defaultsTag;
+    for (const auto& [name, text] : HelpTags::mainWindow(true, false, false))
+        if (name == "AddMB")
+            addTag = text;
+    for (const PrefsHelpTags::Tag& tag : PrefsHelpTags::table())
+        if (tag.control == "DefaultsPB")
+            defaultsTag = tag.text;
+    const struct {
+        const char* what;
+        QString tag;
+        QString expected;
+    } cases[] = {
+        {"the add button (Option)", addTag,
+         "Add a new or existing Library to the Library List.  Hold down the Alt key and click this button to "
+         "create a new Library."},
+        {"Defaults (Command)", defaultsTag,
+         "Sets all Preferences on this page to their defaults. Hold down the Ctrl key to set ALL Preferences to "
+         "their defaults"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.tag, c.expected) << c.what;
 }
 
 TEST(EditText, RemovesExactlyTheSelection)

@@ -6,9 +6,11 @@
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 
 using AtomicFileTest = TestHome;
@@ -35,7 +37,8 @@ TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBesid
     }
 }
 
-// A new file is private whatever the umask; a replaced one keeps its own mode.
+// A new file is private whatever the umask; a replaced one keeps its own mode, which
+// the working file has when its bytes are flushed, so that both are on disk together.
 TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
 {
     const struct {
@@ -54,10 +57,19 @@ TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
             writeFile("prefs", "old");
             FileCalls::setMode(path, uint(c.existing));
         }
+        uint modeAtFlush = 0;
+        FileCalls::setFault([&](FileCalls::Call call, const QString&) {
+            const QStringList work = listing(home()).filter(QRegularExpression("^\\.shv-"));
+            if (call == FileCalls::Call::Sync && work.size() == 1)
+                modeAtFlush = FileCalls::statusOf(home() + "/" + work.first()).mode & 0777;
+            return 0;
+        });
         const mode_t before = ::umask(c.umask);
         EXPECT_TRUE(AtomicFile::write(path, "new")) << c.what;
         ::umask(before);
+        FileCalls::setFault({});
         EXPECT_EQ(FileCalls::statusOf(path).mode & 0777, c.expected) << c.what;
+        EXPECT_EQ(modeAtFlush, c.expected) << c.what;
     }
 }
 
@@ -90,6 +102,35 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndTellsTheReason)
         EXPECT_EQ(watch.reason(), reason) << c.what;
         EXPECT_EQ(contentsOf(path), "old") << c.what;
         EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
+    }
+}
+
+// A taken name for the working file is passed over; a folder that answers every name
+// as taken is given up on, with the system's reason, and the old file stays.
+TEST_F(AtomicFileTest, TakenWorkingNamesArePassedOverAndNotWithoutEnd)
+{
+    const struct {
+        const char* what;
+        int taken; // names found taken before one is free
+        bool written;
+    } cases[] = {
+        {"three names taken", 3, true},
+        {"every name taken", std::numeric_limits<int>::max(), false},
+    };
+    const QString folder = makeDir("Folder");
+    for (const auto& c : cases) {
+        const QString path = writeFile("Folder/prefs.plist", "old");
+        int tried = 0;
+        FileCalls::setFault([&](FileCalls::Call call, const QString&) {
+            return call == FileCalls::Call::LinkIn && tried++ < c.taken ? EEXIST : 0;
+        });
+        QString error;
+        EXPECT_EQ(AtomicFile::write(path, "new", &error), c.written) << c.what;
+        FileCalls::setFault({});
+        EXPECT_EQ(contentsOf(path), QByteArray(c.written ? "new" : "old")) << c.what;
+        EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
+        if (!c.written)
+            EXPECT_EQ(error, folder + ": " + QString::fromLocal8Bit(std::strerror(EEXIST))) << c.what;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "search/SearchMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
@@ -473,6 +474,50 @@ TEST_F(LibSearchWindowTest, EntriesOfTheMainList)
         found.append(window->ResultsLB->Cell(row, 0) + " " + window->ResultsLB->Cell(row, 1));
     found.sort();
     EXPECT_EQ(found, (QStringList{other + " No", trip + " Yes"}));
+    rows->DeleteAllRows();
+    App()->ListFolder = App()->prefsFolder = FolderItem();
+}
+
+// Adding a result, as revealing one, leaves the main window in front and active, with
+// the entry selected and in view, whatever window was in front before.
+TEST_F(LibSearchWindowTest, AddingOrRevealingAResultBringsTheMainWindowToTheFront)
+{
+    SearchLibraryList::setInstance(nullptr);
+    App()->prefsFolder = FolderItem(makeDir("Library/Preferences/Shelvana"));
+    App()->ListFolder = FolderItem(makeDir("Library/Preferences/Shelvana/SVList"));
+    for (int i = 0; i < 60; ++i)
+        ASSERT_FALSE(
+            App()->MakeAlias(FolderItem(makeLibrary(QString("Listed/Album %1").arg(i, 2, 10, QChar('0'))))).isNil());
+    const QString zoo = makeLibrary("Found/Zoo");
+    class ListWindow* main = ListWindow();
+    main->RefreshList(QString(), false, true);
+    ListBox3* rows = main->LibraryList();
+    windowWith({home() + "/Found"}, {0});
+    searchAndWait();
+    window->TabPanel1->setCurrentIndex(1);
+    window->ResultsLB->setListIndex(int(column(1, 0).indexOf(zoo)));
+    main->show(); // behind the search window, as a user has it
+    ASSERT_TRUE(waitUntilExposed(main));
+
+    for (const char* action : {"Add to Library List", "Reveal in Library List"}) {
+        SCOPED_TRACE(action);
+        rows->setListIndex(0);
+        rows->setScrollPosition(0);
+        window->show();
+        window->raise();
+        window->activateWindow();
+        ASSERT_TRUE(waitUntilActive(window));
+        ASSERT_EQ(window->AddToLibBB->text(), action);
+        window->AddToLibBB_Action();
+        EXPECT_TRUE(waitUntilActive(main));
+        EXPECT_EQ(QApplication::activeWindow(), main);
+        ASSERT_GE(rows->ListIndex(), 0);
+        EXPECT_EQ(rows->Cell(rows->ListIndex(), 0), "Zoo");
+        const QModelIndex selected = rows->currentIndex();
+        EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualRect(selected))) << "the entry is in view";
+    }
+    window->hide();
+    main->hide();
     rows->DeleteAllRows();
     App()->ListFolder = App()->prefsFolder = FolderItem();
 }

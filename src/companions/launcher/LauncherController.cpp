@@ -54,7 +54,7 @@ bool LauncherController::openFiles(const QStringList& paths)
         return false;
     const QImage picture = pictureAt(paths.first());
     if (picture.isNull()) {
-        qWarning("Could not create icon image from: %s", qUtf8Printable(paths.first()));
+        qWarning("Could not create icon image from: %s", qUtf8Printable(FileName::shown(paths.first())));
         return false;
     }
     makeIcon(picture);

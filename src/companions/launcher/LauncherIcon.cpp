@@ -2,6 +2,7 @@
 
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/FolderItem.h"
 #include "platform/IcnsFamily.h"
 
@@ -35,7 +36,7 @@ bool writePicture(const QImage& picture, const QString& path)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "PNG")) {
-        qWarning("The icon picture %s could not be made", qUtf8Printable(path));
+        qWarning("The icon picture %s could not be made", qUtf8Printable(FileName::shown(path)));
         return false;
     }
     return AtomicFile::write(path, png); // which says why it failed

@@ -86,7 +86,8 @@ bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString*
         return true;
     }
     if (::renameat2(folder.fd(), aside.constData(), folder.fd(), name.constData(), RENAME_NOREPLACE) != 0) {
-        qWarning("\"%s\" was moved aside and cannot be put back (%s)", folder.pathOf(aside).constData(),
+        qWarning("\"%s\" was moved aside and cannot be put back (%s)",
+                 qUtf8Printable(FileName::shown(FileName::decode(folder.pathOf(aside)))),
                  qUtf8Printable(qt_error_string(errno)));
     }
     *why = QStringLiteral("another socket was placed there meanwhile");
