@@ -1,5 +1,6 @@
 // Shelvana Menu's own pictures: its status icon, and the desktop, menu bar and
-// sample library pictures of its thumbnail preview. (Its markers and padlocks are
+// sample library pictures of its thumbnail preview. The desktop and the samples stand
+// for photos, which are shown at their own resolution: they are drawn once. (Its markers and padlocks are
 // drawn with the main program's, in IconArt.cpp.)
 #include "ArtSink.h"
 #include "Painters.h"
@@ -42,7 +43,7 @@ QImage menuBar()
     QImage image = canvas(318, 22);
     QPainter p;
     begin(p, image);
-    p.fillRect(image.rect(), vertical(image.rect(), QColor(250, 250, 250), QColor(214, 214, 214)));
+    p.fillRect(area(image), vertical(area(image), QColor(250, 250, 250), QColor(214, 214, 214)));
     p.setPen(line(grey(160)));
     p.drawLine(QPointF(0, 21.5), QPointF(318, 21.5));
     const QString clock = QStringLiteral("Sat 4:21 PM");
@@ -101,8 +102,12 @@ QImage landscape(const QColor& sky, const QColor& horizon, const QColor& land, c
 void paintMenuCompanion(ArtSink& out)
 {
     out.putFile("menu/ShelvanaIcon16x16.png", statusIcon());
-    out.putFile("menu/Aqua-Blue.jpg", desktop(), "JPG", 90);
     out.putFile("menu/MenuBar.png", menuBar());
+}
+
+void paintMenuPhotos(ArtSink& out)
+{
+    out.putFile("menu/Aqua-Blue.jpg", desktop(), "JPG", 90);
     out.putFile("menu/Hawaii.jpg",
                 landscape(QColor(90, 170, 240), QColor(190, 226, 250), QColor(238, 214, 160), QColor(32, 150, 190), 0),
                 "JPG", 90);

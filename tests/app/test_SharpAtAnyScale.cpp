@@ -1,0 +1,104 @@
+// The programs on a screen of two device pixels to a pixel (QT_SCALE_FACTOR=2): the
+// tray icons and the built-in pictures the windows show are drawn from pictures of
+// twice the resolution, not from their plain pictures doubled.
+#include "../companions/CompanionFixture.h"
+#include "DoubledPixels.h"
+#include "artwork/Artwork.h"
+#include "companions/menu/MenuPictures.h"
+#include "mainwindow/MetalButton.h"
+#include "prefs/PrefsWindow.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Read when the application object is made, in main: the whole run is at scale 2.
+const bool atScaleTwo = qputenv("QT_SCALE_FACTOR", "2");
+
+// The drawn part of a picture: the pixels that are not clear.
+QRect drawnArea(const QImage& picture)
+{
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (qAlpha(picture.pixel(x, y)) > 0)
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+class SharpAtAnyScale : public CompanionFixture {};
+
+} // namespace
+
+// Shelvana's tray icon is its window icon; Shelvana Menu's, its status icon. At
+// ratio 2 each gives twice the pixels of its size, drawn at that resolution, and
+// fills the tray's square as the other does.
+TEST_F(SharpAtAnyScale, TrayIconsAreDrawnAtTwiceTheResolution)
+{
+    ASSERT_TRUE(atScaleTwo);
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    const struct {
+        const char* what;
+        QIcon icon;
+    } icons[] = {
+        {"Shelvana", QGuiApplication::windowIcon()},
+        {"Shelvana Menu", MenuPictures::statusIcon(QStringLiteral(SHV_MENU_RESOURCES))},
+    };
+    const QSize square(16, 16);
+    for (const auto& i : icons) {
+        SCOPED_TRACE(i.what);
+        const QPixmap pixmap = i.icon.pixmap(square, 2.0);
+        EXPECT_EQ(pixmap.devicePixelRatio(), 2.0);
+        EXPECT_EQ(pixmap.size(), square * 2);
+        EXPECT_FALSE(doubledPixels(pixmap.toImage()));
+
+        // As the tray draws it: into its square, on a device of ratio 2.
+        QImage tray(square * 2, QImage::Format_ARGB32_Premultiplied);
+        tray.setDevicePixelRatio(2);
+        tray.fill(Qt::transparent);
+        QPainter painter(&tray);
+        i.icon.paint(&painter, QRect(QPoint(0, 0), square));
+        painter.end();
+        EXPECT_FALSE(doubledPixels(tray));
+        EXPECT_GE(drawnArea(tray).width(), 30) << "the icon fills the square";
+    }
+}
+
+// The built-in pictures as the windows draw them: at ratio 2, from their twins.
+TEST_F(SharpAtAnyScale, WindowsDrawTheirPicturesAtTwiceTheResolution)
+{
+    const struct {
+        const char* what;
+        std::function<QPixmap()> shot;
+    } shown[] = {
+        {"a button of the main window's bar",
+         [] {
+             MetalButton button;
+             button.upPic = AddButton();
+             button.MaskPic = AddButtonMask();
+             button.resize(AddButton()->size());
+             return button.grab();
+         }},
+        {"an application's icon on Preferences' iLife Apps page",
+         [] {
+             class PrefsWindow sheet;
+             sheet.setPrefsControls(-1);
+             sheet.whichPrefsRB[4]->setChecked(true);
+             sheet.changeIphotoIcon = iPhotoIcon();
+             sheet.changeIphotoIcon->drawIntoMask(*iPhotoIconMask());
+             return sheet.iPhotoCanvas->grab();
+         }},
+    };
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.what);
+        const QPixmap shot = s.shot();
+        EXPECT_EQ(shot.devicePixelRatio(), 2.0);
+        EXPECT_FALSE(doubledPixels(shot.toImage()));
+    }
+}
