@@ -37,8 +37,8 @@ class SharpAtAnyScale : public CompanionFixture {};
 } // namespace
 
 // Shelvana's tray icon is its window icon; Shelvana Menu's, its status icon. At
-// ratio 2 each gives twice the pixels of its size, drawn at that resolution, and
-// fills the tray's square as the other does.
+// ratio 2 each gives twice the pixels of its size, drawn at that resolution; drawn
+// into the tray's slot, Shelvana Menu's is as large as Shelvana's beside it.
 TEST_F(SharpAtAnyScale, TrayIconsAreDrawnAtTwiceTheResolution)
 {
     ASSERT_TRUE(atScaleTwo);
@@ -51,6 +51,8 @@ TEST_F(SharpAtAnyScale, TrayIconsAreDrawnAtTwiceTheResolution)
         {"Shelvana Menu", MenuPictures::statusIcon(QStringLiteral(SHV_MENU_RESOURCES))},
     };
     const QSize square(16, 16);
+    const QRect slot(0, 0, 22, 31); // what a tray 32 points high gives an icon
+    int shelvanaWidth = 0;
     for (const auto& i : icons) {
         SCOPED_TRACE(i.what);
         const QPixmap pixmap = i.icon.pixmap(square, 2.0);
@@ -58,15 +60,19 @@ TEST_F(SharpAtAnyScale, TrayIconsAreDrawnAtTwiceTheResolution)
         EXPECT_EQ(pixmap.size(), square * 2);
         EXPECT_FALSE(doubledPixels(pixmap.toImage()));
 
-        // As the tray draws it: into its square, on a device of ratio 2.
-        QImage tray(square * 2, QImage::Format_ARGB32_Premultiplied);
+        // As the tray draws it: into its slot, on a device of ratio 2.
+        QImage tray(slot.size() * 2, QImage::Format_ARGB32_Premultiplied);
         tray.setDevicePixelRatio(2);
         tray.fill(Qt::transparent);
         QPainter painter(&tray);
-        i.icon.paint(&painter, QRect(QPoint(0, 0), square));
+        i.icon.paint(&painter, slot);
         painter.end();
         EXPECT_FALSE(doubledPixels(tray));
-        EXPECT_GE(drawnArea(tray).width(), 30) << "the icon fills the square";
+        const int width = drawnArea(tray).width();
+        if (!shelvanaWidth)
+            shelvanaWidth = width;
+        EXPECT_GE(width, shelvanaWidth);
+        EXPECT_GE(width, 2 * slot.width() * 0.9) << "the icon fills the slot";
     }
 }
 

@@ -1,21 +1,24 @@
 // Shelvana Menu's own pictures: its status icon, and the desktop, menu bar and
-// sample library pictures of its thumbnail preview. The desktop and the samples stand
-// for photos, which are shown at their own resolution: they are drawn once. (Its markers and padlocks are
+// sample library pictures of its thumbnail preview. The status icon is drawn at the
+// program icon's sizes, so that the tray shows the two alike at any size and scale.
+// The desktop and the samples stand for photos, which are shown at their own
+// resolution: they are drawn once. (Its markers and padlocks are
 // drawn with the main program's, in IconArt.cpp.)
 #include "ArtSink.h"
 #include "Painters.h"
+#include "ProgramIcon.h"
 #include "Style.h"
 
 using namespace style;
 
 namespace {
 
-QImage statusIcon()
+QImage statusIcon(int size)
 {
-    QImage image = canvas(16, 16);
+    QImage image = canvas(size, size);
     QPainter p;
     begin(p, image);
-    shelfEmblem(p, QRectF(0, 0, 16, 16));
+    shelfEmblem(p, QRectF(0, 0, size, size));
     return image;
 }
 
@@ -101,8 +104,13 @@ QImage landscape(const QColor& sky, const QColor& horizon, const QColor& land, c
 
 void paintMenuCompanion(ArtSink& out)
 {
-    out.putFile("menu/ShelvanaIcon16x16.png", statusIcon());
     out.putFile("menu/MenuBar.png", menuBar());
+}
+
+void paintMenuStatusIcon(ArtSink& out)
+{
+    for (int size : programIconSizes)
+        out.putFile(QString("menu/ShelvanaIcon%1x%1.png").arg(size), statusIcon(size));
 }
 
 void paintMenuPhotos(ArtSink& out)

@@ -31,6 +31,7 @@ int main(int argc, char** argv)
     style::setScale(1);
     paintProgramIcon(out);
     paintLauncherArt(out);
+    paintMenuStatusIcon(out);
     paintMenuPhotos(out);
     synthesiseSounds(out);
 

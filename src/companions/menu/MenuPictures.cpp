@@ -1,11 +1,11 @@
 #include "companions/menu/MenuPictures.h"
 
+#include "artwork/generator/ProgramIcon.h"
 #include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
-#include <QPixmap>
 #include <QtMath>
 #include <algorithm>
 
@@ -32,10 +32,10 @@ QString fileName(LibraryMenu::Picture picture)
 
 QIcon statusIcon(const QString& resources)
 {
+    // Each picture is read when a size of it is first asked for.
     QIcon icon;
-    // Qt reads a picture named "…@2x.png" at its device pixel ratio of 2.
-    for (const QString& name : {QStringLiteral("ShelvanaIcon16x16.png"), QStringLiteral("ShelvanaIcon16x16@2x.png")})
-        icon.addPixmap(QPixmap(resources + '/' + name));
+    for (int size : programIconSizes)
+        icon.addFile(resources + QStringLiteral("/ShelvanaIcon%1x%1.png").arg(size), QSize(size, size));
     return icon;
 }
 

@@ -13,8 +13,8 @@ namespace MenuPictures {
 
 QString fileName(LibraryMenu::Picture picture); // "LockedPadlock16x16.png" …
 QSize shownSize(const QImage& picture);         // its size on the screen: its pixels over its device pixel ratio
-// The status icon in the tray, with its twin at twice the resolution for screens of
-// two device pixels to a pixel.
+// The status icon in the tray, at every size of the program's icon: the tray shows
+// the two alike, at any size of its own and any scale of the screen.
 QIcon statusIcon(const QString& resources);
 // With a height, a taller picture is read at about that height (quicker for JPEG).
 QImage load(const QString& file, int height = 0);
