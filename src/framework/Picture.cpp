@@ -59,7 +59,7 @@ Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::F
 
 Picture::Picture(const Picture& other)
     : m_pixels(other.m_pixels), m_mask(other.m_mask), m_transparent(other.m_transparent), m_composed(other.m_composed),
-      m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr)
+      m_twinPath(other.m_twinPath), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr)
 {
 }
 
@@ -98,9 +98,7 @@ PicturePtr Picture::fromFile(const QString& path)
     if (image.isNull())
         return nullptr;
     auto picture = std::make_shared<Picture>(image);
-    const QImage twin = readImage(twinPath(path));
-    if (twin.size() == image.size() * twinScale)
-        picture->m_twin = std::make_unique<Picture>(twin);
+    picture->m_twinPath = twinPath(path);
     return picture;
 }
 
@@ -111,6 +109,7 @@ void Picture::setPixels(const QImage& pixels)
         m_mask = QImage();
     m_composed = QImage();
     m_twin.reset(); // it shows the pixels that were
+    m_twinPath.clear();
 }
 
 void Picture::setTransparent(int mode)
@@ -121,6 +120,19 @@ void Picture::setTransparent(int mode)
     m_composed = QImage();
     if (m_twin)
         m_twin->setTransparent(mode);
+}
+
+Picture* Picture::twin() const
+{
+    if (!m_twinPath.isEmpty()) {
+        const QImage read = readImage(m_twinPath);
+        m_twinPath.clear();
+        if (read.size() == size() * twinScale) {
+            m_twin = std::make_unique<Picture>(read);
+            m_twin->m_transparent = m_transparent;
+        }
+    }
+    return m_twin.get();
 }
 
 void Picture::ensureMask()
@@ -145,14 +157,15 @@ void Picture::drawIntoMask(const Picture& maskPicture, int x, int y)
     painter.drawImage(x, y, maskPicture.pixels());
     painter.end();
     maskChanged(before);
-    if (!m_twin)
+    Picture* const ownTwin = twin();
+    if (!ownTwin)
         return;
-    if (maskPicture.m_twin) {
-        m_twin->drawIntoMask(*maskPicture.m_twin, x * twinScale, y * twinScale);
+    if (const Picture* maskTwin = maskPicture.twin()) {
+        ownTwin->drawIntoMask(*maskTwin, x * twinScale, y * twinScale);
         return;
     }
     const Picture doubled(maskPicture.pixels().scaled(maskPicture.size() * twinScale));
-    m_twin->drawIntoMask(doubled, x * twinScale, y * twinScale);
+    ownTwin->drawIntoMask(doubled, x * twinScale, y * twinScale);
 }
 
 void Picture::fillMask(const QColor& colour)
@@ -161,8 +174,8 @@ void Picture::fillMask(const QColor& colour)
     const QImage before = m_mask.copy();
     m_mask.fill(colour);
     maskChanged(before);
-    if (m_twin)
-        m_twin->fillMask(colour);
+    if (Picture* const ownTwin = twin())
+        ownTwin->fillMask(colour);
 }
 
 const QImage& Picture::image() const
@@ -187,11 +200,12 @@ const QImage& Picture::image() const
 
 const QImage& Picture::image(qreal devicePixelRatio) const
 {
-    if (devicePixelRatio <= 1 || !m_twin)
+    Picture* const ownTwin = devicePixelRatio > 1 ? twin() : nullptr;
+    if (!ownTwin)
         return image();
-    m_twin->image();
-    m_twin->m_composed.setDevicePixelRatio(twinScale);
-    return m_twin->m_composed;
+    ownTwin->image();
+    ownTwin->m_composed.setDevicePixelRatio(twinScale);
+    return ownTwin->m_composed;
 }
 
 const QImage& Picture::image(const QPainter& painter) const

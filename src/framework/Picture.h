@@ -20,8 +20,10 @@ using PicturePtr = std::shared_ptr<Picture>;
 //
 // A picture may have a twin drawn at twice its resolution, for screens with more than
 // one device pixel to a pixel: read from "name@2x.suffix" beside the file, as Qt names
-// one. Its mask and transparency follow the picture's; its size, pixels and mask in
-// the calls below are always the picture's own.
+// one, when it is first needed (a draw at such a ratio, or a change of the mask), so a
+// screen of one device pixel to a pixel reads few. Its mask and transparency follow
+// the picture's; its size, pixels and mask in the calls below are always the
+// picture's own.
 class Picture {
 public:
     Picture(int width, int height, const QColor& fill = Qt::white);
@@ -54,7 +56,7 @@ public:
     const QImage& image(qreal devicePixelRatio) const;
     // The image to draw with this painter, at its device's pixel ratio.
     const QImage& image(const QPainter& painter) const;
-    bool hasTwin() const { return m_twin != nullptr; }
+    bool hasTwin() const { return twin() != nullptr; }
 
     // 0 opaque, 1 pure white not drawn.
     int transparent() const { return m_transparent; }
@@ -70,11 +72,13 @@ public:
 
 private:
     void ensureMask();
+    Picture* twin() const; // read at the first call
     void maskChanged(const QImage& before);
 
     QImage m_pixels; // RGB32
     QImage m_mask;   // RGB32 grey levels; null: fully opaque
     int m_transparent = 0;
-    mutable QImage m_composed;       // ARGB32 premultiplied; null: to be made
-    std::unique_ptr<Picture> m_twin; // at twice the resolution; null: none
+    mutable QImage m_composed;               // ARGB32 premultiplied; null: to be made
+    mutable QString m_twinPath;              // where the twin is read from; "": read, or none
+    mutable std::unique_ptr<Picture> m_twin; // at twice the resolution; null: none
 };

@@ -4,12 +4,14 @@
 #include "../companions/CompanionFixture.h"
 #include "DoubledPixels.h"
 #include "artwork/Artwork.h"
+#include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/MenuPictures.h"
 #include "mainwindow/MetalButton.h"
 #include "prefs/PrefsWindow.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
@@ -30,6 +32,28 @@ QRect drawnArea(const QImage& picture)
             if (qAlpha(picture.pixel(x, y)) > 0)
                 area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// A library's row in Shelvana Menu, with its thumbnail, or its two small pictures at
+// the end of the row: the part of the row they are drawn in.
+QPixmap menuRowPart(bool pictures)
+{
+    const QString resources = QStringLiteral(SHV_MENU_RESOURCES);
+    LibraryMenu::Item item;
+    item.title = QStringLiteral("Summer");
+    item.pictures = {LibraryMenu::Picture::LockedPadlock, LibraryMenu::Picture::IPhoto};
+    item.thumbnailFile = resources + QStringLiteral("/iPhoto7LibraryIcon.png");
+    constexpr int rowHeight = 36, leftInset = 28, margin = 6, small = 16;
+    QMenu menu;
+    menu.addActions(libraryItemActions({item}, resources, rowHeight, true, &menu));
+    QWidget* row = menu.findChildren<QWidget*>().value(0);
+    if (!row)
+        return {};
+    row->resize(row->sizeHint());
+    const int top = (row->height() - rowHeight) / 2;
+    const QRect thumbnail(leftInset, top, rowHeight * 3 / 2, rowHeight);
+    const QRect end(row->width() - 2 * margin - 2 * small, (row->height() - small) / 2, 2 * small, small);
+    return row->grab(pictures ? end : thumbnail);
 }
 
 class SharpAtAnyScale : public CompanionFixture {};
@@ -100,6 +124,8 @@ TEST_F(SharpAtAnyScale, WindowsDrawTheirPicturesAtTwiceTheResolution)
              sheet.changeIphotoIcon->drawIntoMask(*iPhotoIconMask());
              return sheet.iPhotoCanvas->grab();
          }},
+        {"a library's thumbnail in Shelvana Menu", [] { return menuRowPart(false); }},
+        {"a library's padlock and marker in Shelvana Menu", [] { return menuRowPart(true); }},
     };
     for (const auto& s : shown) {
         SCOPED_TRACE(s.what);
