@@ -4,7 +4,9 @@
 // number and, for pictures, whether pure white is drawn transparent. The artwork
 // generator, the accessors and their tests all read this one list.
 //
-//   P(name, number, whiteTransparent)   a picture, stored as :/artwork/pict/<number>.png
+//   P(name, number, whiteTransparent)   a picture, stored as :/artwork/pict/<number>.pixels,
+//                                       with its twin at twice the resolution beside it
+//                                       as <number>@2x.pixels
 //   S(name, number)                     a sound, stored as :/artwork/snd/<number>.wav
 #define SHV_ARTWORK(P, S) \
     /* Main window button bar, metal look */ \

@@ -161,7 +161,7 @@ void ListWindow::SelectMB_set(bool refresh)
 void ListWindow::SelectMBIcon_Paint(QPainter& g)
 {
     if (LaunchButtonIconPic)
-        g.drawImage(0, 0, LaunchButtonIconPic->image());
+        g.drawImage(0, 0, LaunchButtonIconPic->image(g));
 }
 
 void ListWindow::setLaunchButtonAppearance()

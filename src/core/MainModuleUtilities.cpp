@@ -140,12 +140,16 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
         overlay.show();
         if (sound)
             PoofSoundFile()->play();
-        const QImage frames = poof->image();
+        const qreal ratio = overlay.devicePixelRatio();
+        const QImage frames = poof->image(ratio);
         const int frameHeight = frames.height() / 5;
+        const int side = qRound(size * ratio);
         for (int f = 0; f < 5; ++f) {
             const QImage frame = frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight);
-            overlay.setPixmap(
-                QPixmap::fromImage(frame.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            QPixmap shown = QPixmap::fromImage(
+                frame.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            shown.setDevicePixelRatio(ratio);
+            overlay.setPixmap(shown);
             overlay.repaint();
             Clock::delay(4.0 / 60);
         }

@@ -24,7 +24,7 @@ void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidg
                                    UpperRight(), BottomPic(), RightPic(),  LowerRight()};
     for (size_t i = 0; i < pieces.size(); ++i) {
         const PicturePtr backdrop = pictures[i];
-        auto* canvas = new PaintCanvas(parent, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image()); });
+        auto* canvas = new PaintCanvas(parent, [backdrop](QPainter& g) { g.drawImage(0, 0, backdrop->image(g)); });
         if (place)
             place(canvas, pieces[i]);
         else
@@ -35,8 +35,9 @@ void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidg
 void paintBackground(QPainter& g, const QSize& size)
 {
     if (const PicturePtr& background = MainModule::windowBackground) {
-        const QImage image = background->image();
-        g.drawImage(QRect(QPoint(0, 0), size), image, QRect(0, 0, image.width(), size.height()));
+        const QImage& image = background->image(g);
+        const qreal ratio = image.devicePixelRatio();
+        g.drawImage(QRectF(QPointF(0, 0), size), image, QRectF(0, 0, image.width(), size.height() * ratio));
     }
 }
 

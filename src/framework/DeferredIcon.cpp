@@ -16,9 +16,15 @@ public:
     {
         made().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
+    // An engine's pixmap has the pixels asked for: the made icon's, at a ratio of 1 (its
+    // own pixmap(size) would take the application's ratio).
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {
-        return made().pixmap(size, mode, state);
+        return made().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return made().pixmap(size / scale, scale, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
     {

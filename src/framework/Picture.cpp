@@ -12,6 +12,16 @@
 namespace {
 
 constexpr QRgb white = 0xffffffff;
+constexpr int twinScale = 2;
+
+// Qt's name for a picture's twin at twice its resolution: "name@2x.suffix".
+QString twinPath(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype end = dot > slash ? dot : path.size();
+    return path.left(end) + QStringLiteral("@%1x").arg(twinScale) + path.mid(end);
+}
 
 QImage readFrom(QIODevice& device, const QByteArray& format)
 {
@@ -47,6 +57,19 @@ Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::F
     }
 }
 
+Picture::Picture(const Picture& other)
+    : m_pixels(other.m_pixels), m_mask(other.m_mask), m_transparent(other.m_transparent), m_composed(other.m_composed),
+      m_twinPath(other.m_twinPath), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr)
+{
+}
+
+Picture& Picture::operator=(const Picture& other)
+{
+    if (this != &other)
+        *this = Picture(other);
+    return *this;
+}
+
 QImage Picture::readImage(const QString& path)
 {
     const QString name = FileCalls::nameOf(path);
@@ -74,7 +97,9 @@ PicturePtr Picture::fromFile(const QString& path)
     const QImage image = readImage(path);
     if (image.isNull())
         return nullptr;
-    return std::make_shared<Picture>(image);
+    auto picture = std::make_shared<Picture>(image);
+    picture->m_twinPath = twinPath(path);
+    return picture;
 }
 
 void Picture::setPixels(const QImage& pixels)
@@ -83,6 +108,8 @@ void Picture::setPixels(const QImage& pixels)
     if (!m_mask.isNull() && m_mask.size() != m_pixels.size())
         m_mask = QImage();
     m_composed = QImage();
+    m_twin.reset(); // it shows the pixels that were
+    m_twinPath.clear();
 }
 
 void Picture::setTransparent(int mode)
@@ -91,6 +118,21 @@ void Picture::setTransparent(int mode)
         return;
     m_transparent = mode;
     m_composed = QImage();
+    if (m_twin)
+        m_twin->setTransparent(mode);
+}
+
+Picture* Picture::twin() const
+{
+    if (!m_twinPath.isEmpty()) {
+        const QImage read = readImage(m_twinPath);
+        m_twinPath.clear();
+        if (read.size() == size() * twinScale) {
+            m_twin = std::make_unique<Picture>(read);
+            m_twin->m_transparent = m_transparent;
+        }
+    }
+    return m_twin.get();
 }
 
 void Picture::ensureMask()
@@ -115,6 +157,15 @@ void Picture::drawIntoMask(const Picture& maskPicture, int x, int y)
     painter.drawImage(x, y, maskPicture.pixels());
     painter.end();
     maskChanged(before);
+    Picture* const ownTwin = twin();
+    if (!ownTwin)
+        return;
+    if (const Picture* maskTwin = maskPicture.twin()) {
+        ownTwin->drawIntoMask(*maskTwin, x * twinScale, y * twinScale);
+        return;
+    }
+    const Picture doubled(maskPicture.pixels().scaled(maskPicture.size() * twinScale));
+    ownTwin->drawIntoMask(doubled, x * twinScale, y * twinScale);
 }
 
 void Picture::fillMask(const QColor& colour)
@@ -123,6 +174,8 @@ void Picture::fillMask(const QColor& colour)
     const QImage before = m_mask.copy();
     m_mask.fill(colour);
     maskChanged(before);
+    if (Picture* const ownTwin = twin())
+        ownTwin->fillMask(colour);
 }
 
 const QImage& Picture::image() const
@@ -143,4 +196,19 @@ const QImage& Picture::image() const
     }
     m_composed = argb.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     return m_composed;
+}
+
+const QImage& Picture::image(qreal devicePixelRatio) const
+{
+    Picture* const ownTwin = devicePixelRatio > 1 ? twin() : nullptr;
+    if (!ownTwin)
+        return image();
+    ownTwin->image();
+    ownTwin->m_composed.setDevicePixelRatio(twinScale);
+    return ownTwin->m_composed;
+}
+
+const QImage& Picture::image(const QPainter& painter) const
+{
+    return image(painter.device() ? painter.device()->devicePixelRatio() : 1.0);
 }

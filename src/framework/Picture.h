@@ -6,6 +6,7 @@
 #include <memory>
 
 class Picture;
+class QPainter;
 using PicturePtr = std::shared_ptr<Picture>;
 
 // A picture as the application framework knows it: opaque colour pixels, an optional
@@ -16,16 +17,29 @@ using PicturePtr = std::shared_ptr<Picture>;
 // Pictures are shared by reference (PicturePtr): a mask drawn into a picture is seen
 // by everyone who holds it. image() gives what is drawn, with mask and transparency
 // applied; it is recomputed only after the mask or the mode changed.
+//
+// A picture may have a twin drawn at twice its resolution, for screens with more than
+// one device pixel to a pixel: read from "name@2x.suffix" beside the file, as Qt names
+// one, when it is first needed (a draw at such a ratio, or a change of the mask), so a
+// screen of one device pixel to a pixel reads few. Its mask and transparency follow
+// the picture's; its size, pixels and mask in the calls below are always the
+// picture's own.
 class Picture {
 public:
     Picture(int width, int height, const QColor& fill = Qt::white);
     // The alpha channel of a picture with one becomes its mask.
     explicit Picture(const QImage& image);
+    // A copy has a twin of its own.
+    Picture(const Picture& other);
+    Picture& operator=(const Picture& other);
+    Picture(Picture&&) = default;
+    Picture& operator=(Picture&&) = default;
 
     // An image file or a Qt resource read in the format its extension names; a null
     // image when it does not read as a picture of that format.
     static QImage readImage(const QString& path);
-    // readImage() as a picture; nullptr when it does not read.
+    // readImage() as a picture, with its twin when there is one; nullptr when it does
+    // not read.
     static PicturePtr fromFile(const QString& path);
 
     int width() const { return m_pixels.width(); }
@@ -37,6 +51,12 @@ public:
 
     // The image to draw: mask and white transparency applied.
     const QImage& image() const;
+    // The image to draw on a device of that pixel ratio: the twin's, its device pixel
+    // ratio 2, where the ratio is above 1 and there is a twin; else image().
+    const QImage& image(qreal devicePixelRatio) const;
+    // The image to draw with this painter, at its device's pixel ratio.
+    const QImage& image(const QPainter& painter) const;
+    bool hasTwin() const { return twin() != nullptr; }
 
     // 0 opaque, 1 pure white not drawn.
     int transparent() const { return m_transparent; }
@@ -45,16 +65,20 @@ public:
     bool hasMask() const { return !m_mask.isNull(); }
     QImage mask() const { return m_mask; }
     // Draws the colour pixels of a mask picture at (x, y), at its own size, into this
-    // picture's mask (made fully opaque first when there is none).
+    // picture's mask (made fully opaque first when there is none); the mask's twin (or
+    // the mask doubled, without one) into the twin's.
     void drawIntoMask(const Picture& maskPicture, int x = 0, int y = 0);
     void fillMask(const QColor& colour);
 
 private:
     void ensureMask();
+    Picture* twin() const; // read at the first call
     void maskChanged(const QImage& before);
 
     QImage m_pixels; // RGB32
     QImage m_mask;   // RGB32 grey levels; null: fully opaque
     int m_transparent = 0;
-    mutable QImage m_composed; // ARGB32 premultiplied; null: to be made
+    mutable QImage m_composed;               // ARGB32 premultiplied; null: to be made
+    mutable QString m_twinPath;              // where the twin is read from; "": read, or none
+    mutable std::unique_ptr<Picture> m_twin; // at twice the resolution; null: none
 };

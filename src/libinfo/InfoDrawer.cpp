@@ -114,7 +114,7 @@ Canvas* framePiece(AnchoredArea* area, const QString& name, PicturePtr picture, 
     canvas->setObjectName(name);
     canvas->Paint = [canvas, picture](QPainter& g) {
         if (picture)
-            g.drawImage(canvas->rect(), picture->image());
+            g.drawImage(canvas->rect(), picture->image(g));
     };
     area->place(canvas, rect, anchors);
     return canvas;
@@ -414,7 +414,7 @@ void InfoDrawer::BigLockCanvas_Paint(QPainter& g)
         return;
     const QWidget* canvas = BigLockCanvas();
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(QRect(0, 0, canvas->width() - 1, canvas->height() - 1), picture->image());
+    g.drawImage(QRect(0, 0, canvas->width() - 1, canvas->height() - 1), picture->image(g));
 }
 
 namespace {

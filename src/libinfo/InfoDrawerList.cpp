@@ -164,7 +164,7 @@ bool InfoDrawer::InfoList_CellBackgroundPaint(QPainter& g, int row, int)
         return true;
     }
     const PicturePtr highlight = list->hasFocus ? RowHighlight() : RowHighlightGray();
-    g.drawImage(cell, highlight->image());
+    g.drawImage(cell, highlight->image(g));
     g.setPen(list->hasFocus ? QColor(61, 123, 218) : QColor(153, 153, 153));
     g.drawLine(0, 0, cell.width(), 0);
     return true;

@@ -82,7 +82,7 @@ void tellPositionFailure(class ListWindow* window, const QString& entry, const Q
 void setRowLook(ListBox3* tree, int row, const InfoRowKind& kind)
 {
     kind.picture->drawIntoMask(*kind.mask);
-    tree->setRowPicture(row, kind.picture->image());
+    tree->setRowPicture(row, kind.picture->image(tree->devicePixelRatio()));
     tree->setCell(row, 2, kind.phrase);
 }
 

@@ -135,7 +135,7 @@ QLabel* PasswordSheet::addLabel(const QString& text, const QRect& rect, int anch
 
 QWidget* PasswordSheet::addCapsLockSign(const QRect& rect, int anchors)
 {
-    auto* sign = new PaintCanvas(Canvas1, [](QPainter& g) { g.drawImage(0, 0, capslockindicator()->image()); });
+    auto* sign = new PaintCanvas(Canvas1, [](QPainter& g) { g.drawImage(0, 0, capslockindicator()->image(g)); });
     placeOnPanel(sign, rect, anchors);
     sign->hide();
     return sign;
@@ -269,7 +269,7 @@ void PasswordSheet::lockCanvas_Paint(QPainter& g)
     if (!iconPict)
         return;
     iconPict->fillMask(lockCanvas->isEnabled() ? QColor(Qt::black) : dimmedMask);
-    g.drawImage(lockCanvas->rect(), iconPict->image());
+    g.drawImage(lockCanvas->rect(), iconPict->image(g));
 }
 
 void PasswordSheet::Event_Paint(QPainter& g)

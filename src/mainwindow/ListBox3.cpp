@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -864,7 +865,7 @@ int ListBox3::textOffset(int row, int column) const
     if (column != 0)
         return 0;
     const QImage& picture = model.row(row).picture;
-    return indentOf(row) + (picture.isNull() ? 0 : picture.width() + textInset);
+    return indentOf(row) + (picture.isNull() ? 0 : qCeil(picture.deviceIndependentSize().width()) + textInset);
 }
 
 bool ListBox3::toggleAt(const QPoint& viewportPoint)
@@ -1134,7 +1135,8 @@ void ListBox3::paintCell(QPainter& painter, const QRect& cell, int row, int colu
         paintDisclosure(painter, row, cell.height());
         const QImage& picture = model.row(row).picture;
         if (!picture.isNull())
-            painter.drawImage(indentOf(row), (cell.height() - picture.height()) / 2, picture);
+            painter.drawImage(QPointF(indentOf(row), (cell.height() - picture.deviceIndependentSize().height()) / 2),
+                              picture);
     }
     const int offset = textOffset(row, column);
     painter.translate(offset, 0);

@@ -58,7 +58,7 @@ void drawStretched(QPainter& g, const Picture& picture, const QRect& into)
 {
     g.save();
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(into, picture.image());
+    g.drawImage(into, picture.image(g));
     g.restore();
 }
 
@@ -118,7 +118,7 @@ void drawIcons(QPainter& g, const class ListWindow& w, int cellWidth, int rowHei
                                           w.regAperturePic, w.registerOnQuitIcon};
     for (const auto& place : LibraryRowGeometry::iconPlaces(cellWidth, rowHeight, marks, iconSizesOf(w)))
         if (const PicturePtr& icon = icons[place.icon])
-            g.drawImage(place.topLeft, icon->image());
+            g.drawImage(place.topLeft, icon->image(g));
 }
 
 // The second line of the two-line path modes.

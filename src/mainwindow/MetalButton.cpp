@@ -95,7 +95,7 @@ void MetalButton::paintEvent(QPaintEvent*)
     if (const PicturePtr& picture = chosenPicture()) {
         if (MaskPic)
             picture->drawIntoMask(*MaskPic);
-        g.drawImage(0, 0, picture->image());
+        g.drawImage(0, 0, picture->image(g));
     }
     if (!Text.isEmpty())
         drawCaption(g);

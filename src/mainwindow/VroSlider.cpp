@@ -87,9 +87,9 @@ void VroSlider::paintEvent(QPaintEvent*)
     const PicturePtr& thumb = !enabled ? thumbPicDisabled : mouseOnThumb ? thumbPicClicked : ThumbPic;
     QPainter g(this);
     if (track)
-        g.drawImage(rect(), track->image());
+        g.drawImage(rect(), track->image(g));
     if (thumb)
-        g.drawImage(thumbX, thumbY, thumb->image());
+        g.drawImage(thumbX, thumbY, thumb->image(g));
 }
 
 void VroSlider::mousePressEvent(QMouseEvent* event)

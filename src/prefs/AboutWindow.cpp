@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -82,7 +83,10 @@ QFont styled(int points, bool bold, bool italic, const QString& family = {})
 QToolButton* bevel(QWidget* parent, const char* name, const QRect& rect, const PicturePtr& picture)
 {
     auto* button = placed(new QToolButton(parent), name, rect);
-    button->setIcon(QPixmap::fromImage(picture->image()));
+    QIcon icon(QPixmap::fromImage(picture->image()));
+    if (picture->hasTwin())
+        icon.addPixmap(QPixmap::fromImage(picture->image(2.0)));
+    button->setIcon(icon);
     button->setIconSize(picture->size());
     return button;
 }
@@ -114,7 +118,7 @@ void AboutWindow::buildControls()
     placed(new QGroupBox(this), "GroupBox2", {26, 262, 391, 85});
     placed(new QGroupBox(this), "GroupBox1", {26, 352, 308, 68});
     const PicturePtr logo = ShvGraphicsmall();
-    placed(new PaintCanvas(this, [logo](QPainter& g) { g.drawImage(0, 0, logo->image()); }), "Canvas10",
+    placed(new PaintCanvas(this, [logo](QPainter& g) { g.drawImage(0, 0, logo->image(g)); }), "Canvas10",
            {25, 19, 392, 133});
     OKPB = placed(new QPushButton(QStringLiteral("OK"), this), "OKPB", {346, 390, 71, 20});
     OKPB->setFont(systemFont(12));

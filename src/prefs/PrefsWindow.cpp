@@ -379,7 +379,7 @@ void PrefsWindow::buildShvMenuPage(QWidget* page)
                                           const PicturePtr icon = ShelvanaMenuIcon();
                                           icon->drawIntoMask(*ShelvanaMenuIconMask());
                                           g.drawImage(QRect(0, 0, Canvas20->width(), Canvas20->height()),
-                                                      icon->image());
+                                                      icon->image(g));
                                       }),
                       {140, 27, 64, 64}, pageOrigin);
     Canvas20->setObjectName(QStringLiteral("Canvas20"));

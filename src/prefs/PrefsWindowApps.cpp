@@ -167,7 +167,7 @@ void PrefsWindow::paintAppIcon(QPainter& g, int slot)
         g.drawPixmap(4, 4, canvas->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, canvas).pixmap(32, 32));
         return;
     }
-    g.drawImage(iconOffsetX, 0, icon->image());
+    g.drawImage(iconOffsetX, 0, icon->image(g));
 }
 
 void PrefsWindow::setiLifeIcons()

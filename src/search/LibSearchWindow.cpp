@@ -71,9 +71,9 @@ protected:
     {
         QPainter g(this);
         if (m_stretched)
-            g.drawImage(rect(), m_picture->image());
+            g.drawImage(rect(), m_picture->image(g));
         else
-            g.drawImage(0, 0, m_picture->image());
+            g.drawImage(0, 0, m_picture->image(g));
     }
 
 private:

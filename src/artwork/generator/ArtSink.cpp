@@ -53,6 +53,24 @@ QRgb blend(QRgb over, QRgb under)
     std::exit(1);
 }
 
+// Qt's mark of a picture drawn at a scale above 1: "@2x".
+QString scaleMark(qreal scale)
+{
+    return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+}
+
+// A twin takes Qt's name for it: "name@2x.suffix".
+QString scaledName(const QString& fileName, const QImage& image)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return fileName.left(dot) + scaleMark(image.devicePixelRatio()) + fileName.mid(dot);
+}
+
+QString writtenKey(const QString& name, qreal scale)
+{
+    return name + scaleMark(scale);
+}
+
 QRgb offWhite(QRgb c)
 {
     return (c & 0xffffff) == 0xffffff ? qRgb(254, 254, 254) : c;
@@ -69,12 +87,12 @@ ArtSink::ArtSink(const QString& outDir) : m_dir(outDir)
 void ArtSink::write(const char* name, const QImage& picture)
 {
     const Entry& e = entry(name);
-    const QString path = QString("%1/pict/%2.%3").arg(m_dir).arg(e.number).arg(PixelFile::suffix);
+    const QString path = m_dir + "/" + scaledName(QString("pict/%1.%2").arg(e.number).arg(PixelFile::suffix), picture);
     const QByteArray bytes = PixelFile::encode(picture);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         cannotWrite(path);
-    m_written.insert(name);
+    m_written.insert(writtenKey(name, picture.devicePixelRatio()));
 }
 
 void ArtSink::put(const char* name, const QImage& art, const QColor& backdrop)
@@ -82,6 +100,7 @@ void ArtSink::put(const char* name, const QImage& art, const QColor& backdrop)
     const bool white = entry(name).white;
     const QImage src = art.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QImage out(src.size(), QImage::Format_RGB32);
+    out.setDevicePixelRatio(src.devicePixelRatio());
     for (int y = 0; y < src.height(); ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
@@ -101,6 +120,8 @@ void ArtSink::putMasked(const char* name, const char* maskName, const QImage& ar
     const QImage src = art.convertToFormat(QImage::Format_ARGB32);
     QImage picture(src.size(), QImage::Format_RGB32);
     QImage mask(src.size(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(src.devicePixelRatio());
+    mask.setDevicePixelRatio(src.devicePixelRatio());
     for (int y = 0; y < src.height(); ++y) {
         const auto* s = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         auto* p = reinterpret_cast<QRgb*>(picture.scanLine(y));
@@ -113,7 +134,7 @@ void ArtSink::putMasked(const char* name, const char* maskName, const QImage& ar
         }
     }
     write(name, picture);
-    if (!m_written.contains(maskName))
+    if (!m_written.contains(writtenKey(maskName, mask.devicePixelRatio())))
         write(maskName, mask);
 }
 
@@ -142,7 +163,7 @@ QString ArtSink::prepared(const QString& fileName) const
 
 void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format, int quality)
 {
-    if (!image.save(prepared(fileName), format, quality))
+    if (!image.save(prepared(scaledName(fileName, image)), format, quality))
         cannotWrite(fileName);
 }
 
@@ -163,9 +184,13 @@ void ArtSink::putDrawing(const QString& fileName, int size, const std::function<
 QStringList ArtSink::missing() const
 {
     QStringList names;
-    for (auto it = catalogue().begin(); it != catalogue().end(); ++it)
-        if (!m_written.contains(it.key()))
-            names << it.key();
+    for (auto it = catalogue().begin(); it != catalogue().end(); ++it) {
+        const QStringList keys = it->sound ? QStringList{it.key()}
+                                           : QStringList{it.key(), writtenKey(it.key(), twinScale)};
+        for (const QString& key : keys)
+            if (!m_written.contains(key))
+                names << key;
+    }
     names.sort();
     return names;
 }

@@ -10,7 +10,9 @@ class QPainter;
 
 // Where the generator's pictures and sounds go: one file per catalogue number, in the
 // form the program loads (opaque colour pictures, grey masks, white standing for
-// transparency where the catalogue says so).
+// transparency where the catalogue says so). A picture drawn at twice the scale (its
+// device pixel ratio 2) is its twin for screens with two device pixels to a pixel, and
+// takes Qt's name for one: "name@2x.suffix" beside "name.suffix".
 class ArtSink {
 public:
     explicit ArtSink(const QString& outDir);
@@ -31,7 +33,11 @@ public:
     // A drawing outside the catalogue, as SVG: `paint` draws into a square of `size`.
     void putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint);
 
-    // Catalogue entries with no file; the build fails on any.
+    // The scale of the catalogue pictures' twins.
+    static constexpr int twinScale = 2;
+
+    // Catalogue entries with no file, a picture's twin included ("name@2x"); the build
+    // fails on any.
     QStringList missing() const;
 
 private:

@@ -1,5 +1,5 @@
-// The About sheet's pictures, the menu companion's icon, the "poof" cloud of a removed
-// entry and the picture a launcher of a locked library takes as its icon.
+// The About sheet's pictures, the menu companion's icon and the "poof" cloud of a
+// removed entry.
 #include "ArtSink.h"
 #include "Painters.h"
 #include "Style.h"
@@ -18,7 +18,7 @@ QImage logo()
     QImage image = canvas(392, 133);
     QPainter p;
     begin(p, image);
-    p.fillRect(image.rect(), vertical(QRectF(0, 0, 392, 133), grey(246), grey(222)));
+    p.fillRect(area(image), vertical(area(image), grey(246), grey(222)));
     shelfEmblem(p, QRectF(22, 18, 96, 96));
     text(p, QRectF(136, 22, 240, 52), "Shelvana", 44, slate);
     p.setPen(Qt::NoPen);
@@ -130,21 +130,6 @@ QImage poof()
     }
     return image;
 }
-
-QImage lockedLibrary()
-{
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter p;
-    begin(p, image);
-    shelfEmblem(p, QRectF(16, 16, 224, 224));
-    p.setBrush(QColor(255, 255, 255, 120));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(16, 16, 224, 224), 45, 45);
-    padlock(p, QRectF(78, 122, 100, 82), amber, grey(96));
-    return image;
-}
-
 }
 
 void paintBranding(ArtSink& out)
@@ -156,5 +141,4 @@ void paintBranding(ArtSink& out)
     out.putMasked("ShelvanaMenuIcon", "ShelvanaMenuIconMask", menuIcon());
     out.putFile("menu/ShelvanaMenuIcon.png", menuIcon()); // Shelvana Menu's About window
     out.putFile("poof.png", poof());
-    out.putFile("Locked-Library.jpg", lockedLibrary(), "JPG", 92);
 }

@@ -43,21 +43,25 @@ void paintFramePieces(ArtSink& out)
         {"LowerRight", {51, 49, 9, 11}}, {"TopPic", {20, 0, 16, 5}},     {"BottomPic", {20, 55, 16, 5}},
         {"LeftPic", {0, 20, 9, 16}},     {"RightPic", {51, 20, 9, 16}},
     };
-    for (const auto& piece : pieces)
-        out.put(piece.name, frame.copy(piece.piece), windowGrey);
+    for (const auto& piece : pieces) {
+        const int s = scale();
+        QImage copy = frame.copy(QRect(piece.piece.topLeft() * s, piece.piece.size() * s));
+        copy.setDevicePixelRatio(s);
+        out.put(piece.name, copy, windowGrey);
+    }
 }
 
 void paintBackgrounds(ArtSink& out)
 {
     // Tall enough for any sheet: the picture is taken one to one from its top.
-    QImage flat(64, 1600, QImage::Format_ARGB32_Premultiplied);
+    QImage flat = canvas(64, 1600);
     flat.fill(windowGrey);
     out.put("WindowBGPanther", flat);
 
     QImage stripes = flat;
     QPainter p(&stripes);
-    for (int y = 0; y < stripes.height(); y += 4)
-        p.fillRect(0, y, stripes.width(), 2, windowGrey.lighter(103));
+    for (int y = 0; y < 1600; y += 4)
+        p.fillRect(0, y, 64, 2, windowGrey.lighter(103));
     p.end();
     out.put("WindowBGJaguar", stripes);
 }
@@ -65,9 +69,9 @@ void paintBackgrounds(ArtSink& out)
 void paintHighlights(ArtSink& out)
 {
     auto band = [](const QColor& top, const QColor& bottom) {
-        QImage image(8, 32, QImage::Format_ARGB32_Premultiplied);
+        QImage image = canvas(8, 32);
         QPainter p(&image);
-        p.fillRect(image.rect(), vertical(QRectF(0, 0, 8, 32), top, bottom));
+        p.fillRect(area(image), vertical(area(image), top, bottom));
         return image;
     };
     out.put("RowHighlight", band(QColor(84, 150, 238), QColor(40, 108, 218)));

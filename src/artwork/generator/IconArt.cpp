@@ -183,7 +183,9 @@ void paintRowPictures(ArtSink& out)
     padlock(p, QRectF(14, 32, 44, 36), amber, grey(120));
     p.end();
     out.putMasked("BigLock", "BigLockMask", big);
-    out.putFile("menu/BIgLock64x64.png", big.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QImage lock64 = big.scaled(QSize(64, 64) * scale(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    lock64.setDevicePixelRatio(scale());
+    out.putFile("menu/BIgLock64x64.png", lock64);
 }
 
 // The drawer's help button for a missing library: a dashed outline where the library

@@ -1,5 +1,7 @@
 // The pictures a library launcher composes its icon from: a photo-album background
-// whose window frames the library's picture, and a rocket drawn over the corner.
+// whose window frames the library's picture, and a rocket drawn over the corner; and
+// the picture of a locked library. An icon is made from them at its own sizes, so
+// they are drawn once, large.
 #include "ArtSink.h"
 #include "Painters.h"
 #include "Style.h"
@@ -72,10 +74,26 @@ QImage rocket()
     return image;
 }
 
+// The picture a launcher of a locked library takes as its icon.
+QImage lockedLibrary()
+{
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p;
+    begin(p, image);
+    shelfEmblem(p, QRectF(16, 16, 224, 224));
+    p.setBrush(QColor(255, 255, 255, 120));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(16, 16, 224, 224), 45, 45);
+    padlock(p, QRectF(78, 122, 100, 82), amber, grey(96));
+    return image;
+}
+
 } // namespace
 
 void paintLauncherArt(ArtSink& out)
 {
     out.putFile("companions/iPhotoLibraryIcon512.png", libraryIcon());
     out.putFile("companions/rocket.png", rocket());
+    out.putFile("Locked-Library.jpg", lockedLibrary(), "JPG", 92);
 }

@@ -1,20 +1,24 @@
 // Shelvana Menu's own pictures: its status icon, and the desktop, menu bar and
-// sample library pictures of its thumbnail preview. (Its markers and padlocks are
+// sample library pictures of its thumbnail preview. The status icon is drawn at the
+// program icon's sizes, so that the tray shows the two alike at any size and scale.
+// The desktop and the samples stand for photos, which are shown at their own
+// resolution: they are drawn once. (Its markers and padlocks are
 // drawn with the main program's, in IconArt.cpp.)
 #include "ArtSink.h"
 #include "Painters.h"
+#include "ProgramIcon.h"
 #include "Style.h"
 
 using namespace style;
 
 namespace {
 
-QImage statusIcon()
+QImage statusIcon(int size)
 {
-    QImage image = canvas(16, 16);
+    QImage image = canvas(size, size);
     QPainter p;
     begin(p, image);
-    shelfEmblem(p, QRectF(0, 0, 16, 16));
+    shelfEmblem(p, QRectF(0, 0, size, size));
     return image;
 }
 
@@ -42,7 +46,7 @@ QImage menuBar()
     QImage image = canvas(318, 22);
     QPainter p;
     begin(p, image);
-    p.fillRect(image.rect(), vertical(image.rect(), QColor(250, 250, 250), QColor(214, 214, 214)));
+    p.fillRect(area(image), vertical(area(image), QColor(250, 250, 250), QColor(214, 214, 214)));
     p.setPen(line(grey(160)));
     p.drawLine(QPointF(0, 21.5), QPointF(318, 21.5));
     const QString clock = QStringLiteral("Sat 4:21 PM");
@@ -100,9 +104,18 @@ QImage landscape(const QColor& sky, const QColor& horizon, const QColor& land, c
 
 void paintMenuCompanion(ArtSink& out)
 {
-    out.putFile("menu/ShelvanaIcon16x16.png", statusIcon());
-    out.putFile("menu/Aqua-Blue.jpg", desktop(), "JPG", 90);
     out.putFile("menu/MenuBar.png", menuBar());
+}
+
+void paintMenuStatusIcon(ArtSink& out)
+{
+    for (int size : programIconSizes)
+        out.putFile(QString("menu/ShelvanaIcon%1x%1.png").arg(size), statusIcon(size));
+}
+
+void paintMenuPhotos(ArtSink& out)
+{
+    out.putFile("menu/Aqua-Blue.jpg", desktop(), "JPG", 90);
     out.putFile("menu/Hawaii.jpg",
                 landscape(QColor(90, 170, 240), QColor(190, 226, 250), QColor(238, 214, 160), QColor(32, 150, 190), 0),
                 "JPG", 90);

@@ -33,11 +33,31 @@ QImage dimmed(const QImage& art)
     return out;
 }
 
+namespace {
+int drawingScale = 1;
+}
+
+void setScale(int scale)
+{
+    drawingScale = scale;
+}
+
+int scale()
+{
+    return drawingScale;
+}
+
 QImage canvas(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * drawingScale, height * drawingScale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(drawingScale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QRectF area(const QImage& image)
+{
+    return QRectF(QPointF(0, 0), image.deviceIndependentSize());
 }
 
 void begin(QPainter& p, QImage& image)

@@ -24,8 +24,16 @@ QColor dimmed(const QColor& c);                         // greyed and lightened
 
 QImage dimmed(const QImage& art); // the same, pixel by pixel
 
-// A transparent ARGB canvas and a painter with antialiasing on.
+// The scale the pictures are drawn at: 1, or 2 for their twins on screens with two
+// device pixels to a pixel. The drawings are the same at both: a canvas has `scale`
+// device pixels to each unit they are drawn in.
+void setScale(int scale);
+int scale();
+
+// A transparent ARGB canvas of width x height units, and a painter with antialiasing on.
 QImage canvas(int width, int height);
+// The whole of a canvas in the units it is drawn in.
+QRectF area(const QImage& image);
 void begin(QPainter& p, QImage& image);
 
 QPainterPath rounded(const QRectF& r, double radius);

@@ -1,7 +1,9 @@
 // Draws every picture and synthesises every sound of the catalogue into a folder,
-// at build time. Fails when a catalogue entry is left without a file.
+// at build time, the pictures shown on the screen also as twins at twice the scale.
+// Fails when a catalogue entry is left without a file.
 #include "ArtSink.h"
 #include "Painters.h"
+#include "Style.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -15,16 +17,22 @@ int main(int argc, char** argv)
         return 2;
     }
     ArtSink out(QString::fromLocal8Bit(argv[1]));
-    paintButtonBar(out);
-    paintControls(out);
-    paintIcons(out);
-    paintTreeIcons(out);
-    paintFrames(out);
-    paintPadlocks(out);
-    paintBranding(out);
+    for (int scale : {1, ArtSink::twinScale}) {
+        style::setScale(scale);
+        paintButtonBar(out);
+        paintControls(out);
+        paintIcons(out);
+        paintTreeIcons(out);
+        paintFrames(out);
+        paintPadlocks(out);
+        paintBranding(out);
+        paintMenuCompanion(out);
+    }
+    style::setScale(1);
     paintProgramIcon(out);
     paintLauncherArt(out);
-    paintMenuCompanion(out);
+    paintMenuStatusIcon(out);
+    paintMenuPhotos(out);
     synthesiseSounds(out);
 
     const QStringList missing = out.missing();

@@ -3,7 +3,9 @@
 #include "companions/menu/MenuPictures.h"
 #include "library/ThumbnailBytes.h"
 
-QImage FramedThumbnails::framed(const QString& file, int h)
+#include <QtMath>
+
+QImage FramedThumbnails::framed(const QString& file, int h, qreal devicePixelRatio)
 {
     const qint64 began = FileStamp::clockNs();
     const FileStamp stamp = FileStamp::of(file);
@@ -12,15 +14,17 @@ QImage FramedThumbnails::framed(const QString& file, int h)
         return {};
     }
     auto kept = m_kept.find(file);
-    const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h;
+    const bool same = kept != m_kept.end() && kept->stamp == stamp && kept->height == h
+                   && kept->ratio == devicePixelRatio;
     if (!same || !kept->settled) {
         const bool settled = stamp.isSettled(began);
         std::optional<QByteArray> bytes = ThumbnailBytes::read(file);
         // A picture decoded from a file already settled is never checked by its bytes.
         const size_t digest = bytes && (same || !settled) ? qHash(*bytes) : 0;
         if (!same || digest != kept->digest) {
-            const QImage picture = bytes ? MenuPictures::decode(*bytes, h) : QImage();
-            kept = m_kept.insert(file, {stamp, false, digest, h, MenuPictures::framedThumb(picture, h)});
+            const QImage picture = bytes ? MenuPictures::decode(*bytes, qCeil(h * devicePixelRatio)) : QImage();
+            kept = m_kept.insert(file, {stamp, false, digest, h, devicePixelRatio,
+                                        MenuPictures::framedThumb(picture, h, devicePixelRatio)});
         }
         kept->settled = settled;
     }

@@ -13,8 +13,9 @@
 // not decode included (a null image).
 class FramedThumbnails {
 public:
-    // The picture of file framed for rows of height h (MenuPictures::framedThumb).
-    QImage framed(const QString& file, int h);
+    // The picture of file framed for rows of height h on a screen of that device pixel
+    // ratio (MenuPictures::framedThumb).
+    QImage framed(const QString& file, int h, qreal devicePixelRatio = 1);
     // Forgets the pictures not asked for since the last call, so that the
     // thumbnails of removed entries do not stay.
     void dropUnused();
@@ -25,6 +26,7 @@ private:
         bool settled = false; // the stamp was settled at the last lookup's stat
         size_t digest = 0;    // of the bytes the picture was made from
         int height = 0;
+        qreal ratio = 1;
         QImage picture;
         bool used = true;
     };

@@ -34,12 +34,12 @@ public:
         int width = leftInset + fm.horizontalAdvance(m_action->shownTitle()) + 2 * margin;
         int height = fm.height();
         if (!m_action->thumbnail().isNull()) {
-            width += m_action->thumbnail().width() + margin;
-            height = std::max(height, m_action->thumbnail().height());
+            width += MenuPictures::shownSize(m_action->thumbnail()).width() + margin;
+            height = std::max(height, MenuPictures::shownSize(m_action->thumbnail()).height());
         }
         for (const QImage& picture : m_action->pictures()) {
-            width += picture.width();
-            height = std::max(height, picture.height());
+            width += MenuPictures::shownSize(picture).width();
+            height = std::max(height, MenuPictures::shownSize(picture).height());
         }
         return {width, height + 4};
     }
@@ -65,8 +65,8 @@ protected:
         int x = leftInset;
         const QImage& thumbnail = m_action->thumbnail();
         if (!thumbnail.isNull()) {
-            p.drawImage(x, (height() - thumbnail.height()) / 2, thumbnail);
-            x += thumbnail.width() + margin;
+            p.drawImage(x, (height() - MenuPictures::shownSize(thumbnail).height()) / 2, thumbnail);
+            x += MenuPictures::shownSize(thumbnail).width() + margin;
         }
         p.setFont(m_action->titleFont());
         const QPalette::ColorGroup group = m_action->isEnabled() ? QPalette::Active : QPalette::Disabled;
@@ -76,8 +76,8 @@ protected:
         p.drawText(QRect(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += fm.horizontalAdvance(text);
         for (const QImage& picture : m_action->pictures()) {
-            p.drawImage(x, (height() - picture.height()) / 2, picture);
-            x += picture.width();
+            p.drawImage(x, (height() - MenuPictures::shownSize(picture).height()) / 2, picture);
+            x += MenuPictures::shownSize(picture).width();
         }
     }
 

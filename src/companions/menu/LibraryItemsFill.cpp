@@ -39,10 +39,14 @@ QList<QAction*> libraryItemActions(const QList<LibraryMenu::Item>& items, const 
         for (LibraryMenu::Picture picture : item.pictures) {
             auto found = pictures.find(picture);
             if (found == pictures.end())
-                found = pictures.insert(picture, MenuPictures::load(resources + '/' + MenuPictures::fileName(picture)));
+                found = pictures.insert(picture,
+                                        MenuPictures::loadSharp(resources + '/' + MenuPictures::fileName(picture),
+                                                                qApp->devicePixelRatio()));
             small << *found;
         }
-        const QImage thumbnail = item.thumbnailFile.isEmpty() ? QImage() : framed.framed(item.thumbnailFile, rowHeight);
+        const QImage thumbnail = item.thumbnailFile.isEmpty()
+                                   ? QImage()
+                                   : framed.framed(item.thumbnailFile, rowHeight, qApp->devicePixelRatio());
         auto* action = new LibraryItemAction(item, titleFont(item.style), thumbnail, small, drawnRows, parent);
         action->setData(item.tag);
         actions << action;

@@ -7,6 +7,7 @@
 #include "platform/Desktop.h"
 #include "prefs/SiteAddresses.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -22,7 +23,8 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About Shelvana Menu"));
     auto* icon = new QLabel;
-    const QImage emblem = MenuPictures::load(resources + QStringLiteral("/ShelvanaMenuIcon.png"));
+    const QImage emblem = MenuPictures::loadSharp(resources + QStringLiteral("/ShelvanaMenuIcon.png"),
+                                                  qApp->devicePixelRatio());
     if (!emblem.isNull())
         icon->setPixmap(QPixmap::fromImage(emblem));
     auto* name = new QLabel(QStringLiteral("Shelvana Menu"));

@@ -1,13 +1,20 @@
 #include "companions/menu/MenuPictures.h"
 
+#include "artwork/generator/ProgramIcon.h"
 #include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 namespace MenuPictures {
+
+QSize shownSize(const QImage& picture)
+{
+    return picture.deviceIndependentSize().toSize();
+}
 
 QString fileName(LibraryMenu::Picture picture)
 {
@@ -23,10 +30,32 @@ QString fileName(LibraryMenu::Picture picture)
     return {};
 }
 
+QIcon statusIcon(const QString& resources)
+{
+    // Each picture is read when a size of it is first asked for.
+    QIcon icon;
+    for (int size : programIconSizes)
+        icon.addFile(resources + QStringLiteral("/ShelvanaIcon%1x%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 QImage load(const QString& path, int height)
 {
     std::optional<QByteArray> bytes = ThumbnailBytes::read(path);
     return bytes ? decode(*bytes, height) : QImage();
+}
+
+QImage loadSharp(const QString& file, qreal devicePixelRatio)
+{
+    if (devicePixelRatio > 1) {
+        const qsizetype dot = file.lastIndexOf(u'.');
+        QImage twin = load(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
+        if (!twin.isNull()) {
+            twin.setDevicePixelRatio(2);
+            return twin;
+        }
+    }
+    return load(file);
 }
 
 QImage decode(QByteArray& bytes, int height)
@@ -40,14 +69,15 @@ QImage decode(QByteArray& bytes, int height)
     return reader.read();
 }
 
-QImage framedThumb(const QImage& source, int h)
+QImage framedThumb(const QImage& source, int h, qreal devicePixelRatio)
 {
     if (source.isNull() || source.height() < 1 || h < 1)
         return {};
     const qreal width = h * 1.5;
-    QImage framed(qRound(width), h, QImage::Format_ARGB32_Premultiplied);
+    QImage framed(qRound(width * devicePixelRatio), qRound(h * devicePixelRatio), QImage::Format_ARGB32_Premultiplied);
     if (framed.isNull())
         return {};
+    framed.setDevicePixelRatio(devicePixelRatio);
     framed.fill(Qt::transparent);
     const qreal w = qreal(source.width()) / source.height() * h;
     const QRectF drawn((width - w) / 2, 0, w, h);
@@ -72,19 +102,22 @@ QImage composed(const QImage& thumbnail, const QList<QImage>& pictures)
     if (parts.isEmpty())
         return {};
     int width = 0, height = 0;
+    qreal ratio = 1;
     for (const QImage& part : parts) {
-        width += part.width();
-        height = std::max(height, part.height());
+        width += shownSize(part).width();
+        height = std::max(height, shownSize(part).height());
+        ratio = std::max(ratio, part.devicePixelRatio());
     }
     constexpr int spacing = 2;
     width += spacing * int(parts.size() - 1);
-    QImage out(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage out(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(ratio);
     out.fill(Qt::transparent);
     QPainter p(&out);
     int x = 0;
     for (const QImage& part : parts) {
-        p.drawImage(x, (height - part.height()) / 2, part);
-        x += part.width() + spacing;
+        p.drawImage(x, (height - shownSize(part).height()) / 2, part);
+        x += shownSize(part).width() + spacing;
     }
     return out;
 }

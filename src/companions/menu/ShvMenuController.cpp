@@ -7,6 +7,7 @@
 #include "companions/menu/LibraryItemsFill.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
+#include "companions/menu/MenuPictures.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "framework/MessageBox.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <memory>
@@ -62,7 +62,7 @@ void ShvMenuController::awakeFromNib()
     // A click on the icon opens the same menu as the context click.
     auto install = [this] {
         return TrayIcon::install(
-            QIcon(resources() + QStringLiteral("/ShelvanaIcon16x16.png")), QStringLiteral("Shelvana Menu"),
+            MenuPictures::statusIcon(resources()), QStringLiteral("Shelvana Menu"),
             [this] {
                 menuNeedsUpdate();
                 return &m_menu;

@@ -4,6 +4,7 @@
 #include "companions/menu/PreviewLayout.h"
 #include "companions/menu/RoundedRect.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -21,8 +22,8 @@ ThumbSizeView::ThumbSizeView(const QString& resources, std::function<bool()> sho
                              std::function<int()> currentRowHeight, QWidget* parent)
     : QWidget(parent), m_showThumbnails(std::move(showThumbnails)), m_currentRowHeight(std::move(currentRowHeight)),
       m_background(MenuPictures::load(resources + QStringLiteral("/Aqua-Blue.jpg"))),
-      m_menuBar(MenuPictures::load(resources + QStringLiteral("/MenuBar.png"))),
-      m_iAppsIcons(MenuPictures::load(resources + QStringLiteral("/iAppsIcons.png")))
+      m_menuBar(MenuPictures::loadSharp(resources + QStringLiteral("/MenuBar.png"), qApp->devicePixelRatio())),
+      m_iAppsIcons(MenuPictures::loadSharp(resources + QStringLiteral("/iAppsIcons.png"), qApp->devicePixelRatio()))
 {
     for (int k = 0; k < 3; ++k)
         m_samples[k] = MenuPictures::load(resources + QLatin1Char('/') + QLatin1String(sampleFiles[k]));
@@ -32,7 +33,7 @@ ThumbSizeView::ThumbSizeView(const QString& resources, std::function<bool()> sho
 void ThumbSizeView::drawUp(QPainter& p, qreal x, qreal y, const QImage& picture) const
 {
     if (!picture.isNull())
-        p.drawImage(QPointF(x, height() - y - picture.height()), picture);
+        p.drawImage(QPointF(x, height() - y - MenuPictures::shownSize(picture).height()), picture);
 }
 
 // A soft shadow below the shape: the shape is drawn small and scaled up smoothly,
@@ -63,7 +64,7 @@ void ThumbSizeView::paintEvent(QPaintEvent*)
     QPainter p(this);
     drawUp(p, 0, 0, m_background);
 
-    const QRectF barRect(1, 1, m_menuBar.width(), m_menuBar.height());
+    const QRectF barRect(QPointF(1, 1), MenuPictures::shownSize(m_menuBar));
     QPainterPath bar;
     bar.addRect(barRect);
     drawShadowed(p, bar, 0.4);
@@ -95,7 +96,8 @@ void ThumbSizeView::drawMenuContent(QPainter& p, int rh) const
     const qreal lineHeight = QFontMetricsF(font).height();
     for (int row = 0; row < 3; ++row) {
         if (rh > 0)
-            drawUp(p, layout.thumbX, layout.thumbY[row], MenuPictures::framedThumb(m_samples[row], rh));
+            drawUp(p, layout.thumbX, layout.thumbY[row],
+                   MenuPictures::framedThumb(m_samples[row], rh, devicePixelRatio()));
         // A text's origin is the lower left of its line.
         p.drawText(QRectF(layout.textX, height() - layout.textY[row] - lineHeight, width(), lineHeight),
                    Qt::AlignLeft | Qt::AlignTop, QLatin1String(sampleTitles[row]));
