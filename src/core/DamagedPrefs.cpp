@@ -2,6 +2,7 @@
 
 #include "formats/SvPrefsLines.h"
 #include "framework/AtomicFile.h"
+#include "framework/Clock.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/RegularFile.h"
@@ -30,9 +31,9 @@ QString damageIn(const QByteArray& bytes)
 
 bool keepAside(const FolderItem& file, QString* error)
 {
+    const QDateTime now = QDateTime::fromMSecsSinceEpoch(Clock::realtimeNs() / 1000000);
     const QString name = file.name()
-                       + QStringLiteral(" (unreadable %1)")
-                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
+                       + QStringLiteral(" (unreadable %1)").arg(now.toString(QStringLiteral("yyyy-MM-dd HH.mm.ss")));
     const FolderItem aside = file.parent().child(name);
     if (FileCalls::targetKindOf(file.posixPath()) == FileCalls::Kind::File
         && AtomicFile::copy(file.posixPath(), aside.posixPath(), error))

@@ -1,10 +1,10 @@
 // Each benchmark refuses an argument it cannot take in words, with its usage, before
 // it makes anything.
 #include "Command.h"
+#include "TestDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +31,7 @@ protected:
     }
 
 private:
-    QTemporaryDir m_temporary;
+    TestDir m_temporary;
     bool m_hadTemporary = false;
     QByteArray m_oldTemporary;
 };

@@ -1,4 +1,5 @@
 // The launcher's icon: its composition, pixel by pixel, and the icon family file.
+#include "TestDir.h"
 #include "companions/launcher/LauncherIcon.h"
 #include "formats/BigEndian.h"
 #include "platform/IcnsFamily.h"
@@ -10,7 +11,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -155,7 +155,7 @@ TEST(LauncherIcon, ChannelPackingTable)
 
 TEST(LauncherIcon, IconFileHoldsTheEightElementsInOrder)
 {
-    QTemporaryDir dir;
+    TestDir dir;
     const QString bundle = dir.path() + "/Trip.app";
     QDir().mkpath(bundle + "/Contents/Resources");
     const LauncherBundle launcher(bundle);

@@ -11,6 +11,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/PrefsFile.h"
 #include "framework/Beep.h"
+#include "framework/Clock.h"
 #include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
@@ -31,6 +32,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -521,10 +523,10 @@ TEST_F(StartupTest, DamagedPreferencesAreKeptAsideFirst)
 TEST_F(StartupTest, PreferencesThatCannotBeKeptAsideAreNotWrittenOver)
 {
     writeFile("Library/Preferences/Shelvana/SV Prefs", "\xff\xfe not text");
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int second = 0; second < 5; ++second)
-        makeDir("Library/Preferences/Shelvana/SV Prefs (unreadable "
-                + now.addSecs(second).toString("yyyy-MM-dd HH.mm.ss") + ")");
+    // The name it would be kept under takes the program's clock, stopped here at a moment of the test's own.
+    Clock::setFakeRealtimeNs(QDateTime(QDate(2009, 1, 6), QTime(9, 41, 7)).toMSecsSinceEpoch() * 1000000);
+    const auto clockRuns = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    makeDir("Library/Preferences/Shelvana/SV Prefs (unreadable 2009-01-06 09.41.07)");
     openApp();
     EXPECT_FALSE(App()->CancelClose());
     ASSERT_EQ(messages.size(), 1);

@@ -1,10 +1,10 @@
 // The layout check's rule that a file's name never reaches a Qt path class, run on
 // small trees of its own.
 #include "Command.h"
+#include "TestDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +33,7 @@ protected:
 
     CommandResult check() { return runCommand(sourceDir + "/scripts/check-format", {m_root.path()}); }
 
-    QTemporaryDir m_root;
+    TestDir m_root;
 };
 
 TEST_F(NamesCheck, ANamePlantedInACopyOfASourceFileFailsIt)

@@ -1,3 +1,4 @@
+#include "TestDir.h"
 #include "formats/PixelFile.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
@@ -6,7 +7,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,7 +69,7 @@ TEST(Picture, AlphaOfALoadedImageBecomesItsMask)
     argb.setPixel(0, 0, qRgba(200, 0, 0, 255));
     argb.setPixel(1, 0, qRgba(0, 200, 0, 100));
     argb.setPixel(2, 0, qRgba(0, 0, 0, 0));
-    QTemporaryDir dir;
+    TestDir dir;
     ASSERT_TRUE(argb.save(dir.filePath("a.png")));
     QFile pixels(dir.filePath(QStringLiteral("a.%1").arg(PixelFile::suffix)));
     ASSERT_TRUE(pixels.open(QIODevice::WriteOnly) && pixels.write(PixelFile::encode(argb)) > 0);
@@ -95,7 +95,7 @@ TEST(Picture, APictureInTheProgramsOwnFormReadsBackAsWritten)
     QImage opaque(2, 1, QImage::Format_RGB32);
     opaque.setPixel(0, 0, qRgb(1, 2, 3));
     opaque.setPixel(1, 0, qRgb(250, 0, 9));
-    QTemporaryDir dir;
+    TestDir dir;
     const QString path = dir.filePath(QStringLiteral("p.%1").arg(PixelFile::suffix));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(PixelFile::encode(opaque)) > 0);
@@ -114,7 +114,7 @@ TEST(Picture, APictureOfAnyNameReads)
     QByteArray png;
     QBuffer buffer(&png);
     ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && opaque.save(&buffer, "png"));
-    QTemporaryDir dir;
+    TestDir dir;
     const QString stem = dir.path() + u'/' + FileName::decode("Caf\xE9");
     const QString pixels = stem + QStringLiteral(".%1").arg(PixelFile::suffix);
     ASSERT_TRUE(AtomicFile::write(stem + ".png", png) && AtomicFile::write(pixels, PixelFile::encode(opaque)));

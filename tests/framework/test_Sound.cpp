@@ -1,15 +1,15 @@
+#include "TestDir.h"
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/Sound.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(Sound, ReadsWaveFilesOnly)
 {
-    QTemporaryDir dir;
+    TestDir dir;
     QFile wav(dir.filePath("chime.wav"));
     ASSERT_TRUE(wav.open(QIODevice::WriteOnly));
     wav.write(QByteArray("RIFF") + QByteArray(40, '\0'));
@@ -28,7 +28,7 @@ TEST(Sound, ReadsWaveFilesOnly)
 
 TEST(Sound, ReadsAFileOfAnyName)
 {
-    QTemporaryDir dir;
+    TestDir dir;
     const QString path = dir.path() + u'/' + FileName::decode("Caf\xE9.wav");
     ASSERT_TRUE(AtomicFile::write(path, QByteArray("RIFF") + QByteArray(40, '\0')));
     const SoundPtr sound = Sound::fromFile(path);

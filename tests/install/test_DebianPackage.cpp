@@ -3,6 +3,7 @@
 // Skipped without a package.
 #include "Command.h"
 #include "QtPrinters.h"
+#include "TestDir.h"
 #include "artwork/generator/ProgramIcon.h"
 
 #include <QDirIterator>
@@ -11,7 +12,6 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ protected:
         return root.isValid() && runCommand("dpkg-deb", {"--extract", package, root.path()}).exitCode == 0;
     }
 
-    QTemporaryDir root;
+    TestDir root;
 
     QString architecture;
     QString package;

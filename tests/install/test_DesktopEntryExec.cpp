@@ -2,11 +2,11 @@
 // folder names hold: each entry is read back and launched by GLib's desktop-entry
 // loader (`gio launch`), a reader independent of the one who wrote it.
 #include "Command.h"
+#include "TestDir.h"
 #include "WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,7 +40,7 @@ TEST(DesktopEntryExec, StartsTheProgramWhateverItsFolderIsCalled)
         "with blank",   "Prëfix",     "dollar $HOME", "double \"quote\"", "back\\slash", "back`tick`",
         "apostrophe's", "semi;colon", "less<more>",   "amp&pipe|",        "tab\there",   "new\nline",
     };
-    QTemporaryDir temp;
+    TestDir temp;
     const QString record = temp.filePath("record");
     const QString document = temp.filePath("a photo.jpg");
     for (const char* name : folderNames) {

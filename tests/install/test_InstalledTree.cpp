@@ -1,6 +1,7 @@
 // `cmake --install` at a prefix with a blank and a non-ASCII letter in it: the bundle,
 // the shelvana command, the icons and a menu entry that starts the installed program.
 #include "Command.h"
+#include "TestDir.h"
 #include "artwork/generator/ProgramIcon.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSvgRenderer>
-#include <QTemporaryDir>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ class InstalledTree : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder = new QTemporaryDir;
+        folder = new TestDir;
         prefix = folder->filePath(QStringLiteral("Shelvana Prëfix"));
         const CommandResult install = runCommand(SHV_CMAKE, {"--install", SHV_BUILD_DIR, "--prefix", prefix});
         ASSERT_EQ(install.exitCode, 0) << install.output.toStdString() << install.errors.toStdString();
@@ -36,7 +36,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n') : QStringList();
     }
 
-    static inline QTemporaryDir* folder = nullptr;
+    static inline TestDir* folder = nullptr;
     static inline QString prefix;
 };
 

@@ -1,5 +1,6 @@
 // The saver and the removal against the desktop's keychain, for real: the test
 // environment runs an unlocked gnome-keyring on a private session bus.
+#include "TestDir.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,7 +36,7 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
 {
     QStringList shown;
     MessageBox::setHook([&shown](const QString& text) { shown << text; });
-    QTemporaryDir dir;
+    TestDir dir;
     const FolderItem entry(dir.filePath("Lib"));
     ASSERT_TRUE(entry.createEmptyFile());
     const QString account = freshAccount();

@@ -1,5 +1,6 @@
 // Without a Secret Service on the session bus: a copy that cannot be kept is
 // reported, nothing is read back, the entry still gets its record, and no call waits.
+#include "TestDir.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
@@ -7,14 +8,13 @@
 #include "locking/PasswordSaver.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
 {
     QStringList shown;
     MessageBox::setHook([&shown](const QString& text) { shown << text; });
-    QTemporaryDir dir;
+    TestDir dir;
     const FolderItem entry(dir.filePath("Lib"));
     ASSERT_TRUE(entry.createEmptyFile());
 

@@ -1,4 +1,5 @@
 // The lock that keeps writers of one file apart.
+#include "TestDir.h"
 #include "TestHome.h"
 #include "framework/FileName.h"
 #include "platform/FileLock.h"
@@ -6,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,24 +26,29 @@ bool isFree(const QString& path)
     return taken;
 }
 
+// The runtime folder and the temporary folder, where the locks are kept, are the test's own.
 class FileLockTest : public TestHome {
 protected:
     void SetUp() override
     {
         TestHome::SetUp();
         m_oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        m_oldTemporary = qgetenv("TMPDIR");
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        qputenv("TMPDIR", QFile::encodeName(m_temporary.path()));
     }
     void TearDown() override
     {
         qputenv("XDG_RUNTIME_DIR", m_oldRuntime);
+        qputenv("TMPDIR", m_oldTemporary);
         TestHome::TearDown();
     }
     QString runtime() const { return m_runtime.path(); }
 
 private:
-    QTemporaryDir m_runtime;
-    QByteArray m_oldRuntime;
+    TestDir m_runtime;
+    TestDir m_temporary;
+    QByteArray m_oldRuntime, m_oldTemporary;
 };
 
 } // namespace

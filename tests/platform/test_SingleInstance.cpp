@@ -1,5 +1,7 @@
 // The one running instance and the hand-over from a second start to it.
 #include "LockFaults.h"
+#include "SocketAddress.h"
+#include "TestDir.h"
 #include "WaitUntil.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -17,9 +19,9 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -32,13 +34,13 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/sockios.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +116,13 @@ SingleInstance::Start startElsewhere(const QString& lockedFolder, const QStringL
     return startElsewhereSaying(lockedFolder, items).first;
 }
 
+// What the socket sent that its peer has not read yet.
+int unreadBytes(qintptr socket)
+{
+    int bytes = -1;
+    return ::ioctl(int(socket), SIOCOUTQ, &bytes) == 0 ? bytes : -1;
+}
+
 int openDescriptors()
 {
     const std::filesystem::directory_iterator entries("/proc/self/fd");
@@ -144,7 +153,7 @@ private:
 // instance killed before it could answer.
 class StandIn {
 public:
-    StandIn(const QByteArray& socketPath, const QByteArray& lockedFolder, bool endsAfterReading)
+    StandIn(const SocketAddress& socket, const QByteArray& lockedFolder, bool endsAfterReading)
     {
         int ready[2];
         if (::pipe(m_pipe) != 0 || ::pipe(ready) != 0)
@@ -155,7 +164,7 @@ public:
             ::close(ready[0]);
             const int lock = ::open(lockedFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             if (::flock(lock, LOCK_EX) == 0)
-                serve(socketPath, endsAfterReading, ready[1], m_pipe[1]);
+                serve(socket, endsAfterReading, ready[1], m_pipe[1]);
             ::_exit(0);
         }
         ::close(m_pipe[1]);
@@ -185,14 +194,11 @@ public:
     }
 
 private:
-    static void serve(const QByteArray& path, bool endsAfterReading, int ready, int out)
+    static void serve(const SocketAddress& socket, bool endsAfterReading, int ready, int out)
     {
-        ::unlink(path.constData());
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), path.size());
+        ::unlink(socket.path().constData());
         const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 8) != 0)
+        if (!socket.bind(listener) || ::listen(listener, 8) != 0)
             return;
         (void)!::write(ready, "y", 1);
         for (;;) {
@@ -232,6 +238,7 @@ protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path())); }
 
     QString socketPath() const { return m_runtime.path() + "/Shelvana.socket"; }
+    SocketAddress socketAddress() const { return SocketAddress(bytesOf(socketPath())); }
     // Where the program keeps its files, missing until a start makes it.
     QString lockedFolder() const { return m_home.path() + "/Library/Preferences/Shelvana"; }
     // Where hand-overs are kept, as the child start keeps them.
@@ -259,8 +266,9 @@ protected:
     // Sends raw bytes the way a second start would, without its framing.
     void sendRaw(const QByteArray& bytes) const
     {
+        const SocketAddress address = socketAddress();
         QLocalSocket socket;
-        socket.connectToServer(socketPath());
+        socket.connectToServer(FileName::decode(address.path()));
         ASSERT_TRUE(socket.waitForConnected(waitBoundMs));
         socket.write(bytes);
         socket.waitForBytesWritten(waitBoundMs);
@@ -268,8 +276,8 @@ protected:
     }
 
     SavedEnvironment m_environment;
-    QTemporaryDir m_runtime;
-    QTemporaryDir m_home;
+    TestDir m_runtime;
+    TestDir m_home;
 };
 
 TEST_F(SingleInstanceTest, FirstStartFindsNobodyToHandOverTo)
@@ -342,6 +350,7 @@ TEST_F(SingleInstanceTest, MalformedMessagesAreDropped)
 // it was reading goes with it.
 TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
 {
+    const SocketAddress address = socketAddress();
     const int before = openDescriptors();
     auto running = std::make_unique<SingleInstance>("Shelvana", lockedFolder());
     ASSERT_EQ(running->start({}), SingleInstance::Start::Running);
@@ -349,13 +358,13 @@ TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
     const int listening = openDescriptors();
     {
         QLocalSocket sender;
-        sender.connectToServer(socketPath());
+        sender.connectToServer(FileName::decode(address.path()));
         ASSERT_TRUE(sender.waitForConnected(waitBoundMs));
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
         sender.write(message.left(message.size() / 2));
         ASSERT_TRUE(sender.waitForBytesWritten(waitBoundMs));
         ASSERT_TRUE(waitUntil([&] { return openDescriptors() == listening + 2; })) << "the sender's end and its own";
-        letEventsRunFor(100); // nothing marks the listener's read of the half
+        ASSERT_TRUE(waitUntil([&] { return unreadBytes(sender.socketDescriptor()) == 0; })) << "the half was read";
 
         running.reset();
         EXPECT_EQ(openDescriptors(), before + 1) << "only the sender's end is left";
@@ -418,10 +427,7 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
         case Left::File: ASSERT_TRUE(QFile(socketPath()).open(QIODevice::WriteOnly)); break;
         case Left::Socket: {
             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path, path.constData(), path.size());
-            ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            ASSERT_TRUE(socketAddress().bind(socket));
             ASSERT_EQ(::listen(socket, 1), 0);
             ::close(socket);
             break;
@@ -450,8 +456,8 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
 TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
 {
     QByteArray runtime = bytesOf(m_runtime.path()) + '/';
-    runtime += QByteArray(131 - runtime.size(), 'r');
-    ASSERT_EQ(runtime.size(), 131);
+    runtime += QByteArray(std::max<qsizetype>(131 - runtime.size(), 1), 'r');
+    ASSERT_GE(runtime.size(), 131);
     ASSERT_EQ(::mkdir(runtime.constData(), 0700), 0);
     qputenv("XDG_RUNTIME_DIR", runtime);
 
@@ -725,7 +731,7 @@ TEST_F(SingleInstanceTest, AnInstanceThatClosesWithoutAnswering)
     ASSERT_TRUE(QDir().mkpath(lockedFolder()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        StandIn standIn(bytesOf(socketPath()), bytesOf(lockedFolder()), c.endsAfterReading);
+        StandIn standIn(socketAddress(), bytesOf(lockedFolder()), c.endsAfterReading);
         ASSERT_TRUE(standIn.isListening());
         c.pidsHidden ? qputenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN", "1") : qunsetenv("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
         const ChildRun second = runChild("/", {"/Pictures/Trip"}, c.lockFault);
@@ -865,8 +871,8 @@ public:
 
 private:
     SavedEnvironment m_environment;
-    QTemporaryDir m_shared;
-    QTemporaryDir m_home;
+    TestDir m_shared;
+    TestDir m_home;
     pid_t m_other = -1;
 };
 

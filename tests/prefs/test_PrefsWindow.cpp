@@ -6,6 +6,7 @@
 #include "FocusRing.h"
 #include "PrefsFixture.h"
 #include "StubBundles.h"
+#include "TestDir.h"
 #include "WarningAnswers.h"
 #include "artwork/Artwork.h"
 #include "core/App.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
@@ -535,8 +535,8 @@ TEST_F(PrefsWindowTest, ALoginItemThatCannotBeChangedIsToldAndTheBoxFollowsIt)
 TEST_F(PrefsWindowTest, ApplicationLabelsShowPathsOrNotFound)
 {
     // Short folders, so that the whole path fits the label.
-    QTemporaryDir plain("/tmp/XXXXXX");
-    QTemporaryDir appsFolder("/tmp/Q.AppsXXXXXX");
+    TestDir plain("/tmp/XXXXXX");
+    TestDir appsFolder("/tmp/Q.AppsXXXXXX");
     const QString photo = makeStubBundle(plain.path(), {.name = "iPhoto", .creator = "iPho"});
     const QString movie = makeStubBundle(appsFolder.path(), {.name = "iMovie", .creator = "spls"});
     const QString movieHD = makeStubBundle(plain.path(), {.name = "iMovie HD", .creator = "Hway"});

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "TestDir.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A fresh $HOME (with XDG_CONFIG_HOME inside it) for one test; the previous
@@ -26,6 +27,6 @@ protected:
     static QByteArray contentsOf(const QString& path);
 
 private:
-    QTemporaryDir m_dir;
+    TestDir m_dir;
     QByteArray m_oldHome, m_oldConfig;
 };

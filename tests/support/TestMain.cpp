@@ -2,13 +2,13 @@
 
 #include "DarkPalette.h"
 #include "StubWatch.h"
+#include "TestDir.h"
 #include "framework/MessageBox.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -20,7 +20,7 @@ void prepareTestEnvironment()
     qputenv("LC_ALL", "C.UTF-8");
     if (qEnvironmentVariableIsEmpty("SHV_BUILD_DIR"))
         qputenv("SHV_BUILD_DIR", SHV_BUILD_DIR);
-    static QTemporaryDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
+    static TestDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
     watchStubProcesses(processHome.path() + "/stub-processes");

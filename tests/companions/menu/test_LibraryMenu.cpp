@@ -1,4 +1,5 @@
 // The library items of the status menu, built from a list folder in a private home.
+#include "TestDir.h"
 #include "TestHome.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/MenuPictures.h"
@@ -267,7 +268,7 @@ TEST(FramedThumb, ScaledToTheHeightAndCentredInAFrame)
 
 TEST(FramedThumb, UnreadablePicturesGiveNone)
 {
-    QTemporaryDir dir;
+    TestDir dir;
     QFile bad(dir.path() + "/TB_x.jpg");
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a picture");

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -55,22 +56,23 @@ QWidget* trayIconWindow()
     return nullptr;
 }
 
-// Runs xdotool (real pointer and keyboard events), the program's events going on meanwhile.
-void xdotool(const QStringList& arguments)
+// Runs xdotool (real pointer and keyboard events), the program's events going on meanwhile;
+// answers whether it ended.
+bool xdotool(const QStringList& arguments)
 {
     QProcess process;
     process.start("xdotool", arguments);
-    EXPECT_TRUE(waitUntil([&process] { return process.state() == QProcess::NotRunning; })) << "xdotool ended";
+    return waitUntil([&process] { return process.state() == QProcess::NotRunning; });
 }
 
-// A real click of a pointer button (1 left, 3 right), back once the program has had
+// A real click of a pointer button (1 left, 3 right); answers whether the program has had
 // every release.
-void clickAt(const QPoint& at, int clicks, int button = 1)
+bool clickAt(const QPoint& at, int clicks, int button = 1)
 {
     Releases releases;
-    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
-             QString::number(clicks), "--delay", "100", QString::number(button)});
-    EXPECT_TRUE(waitUntil([&] { return releases.count >= clicks; })) << "the clicks did not arrive";
+    return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                    QString::number(clicks), "--delay", "100", QString::number(button)})
+        && waitUntil([&] { return releases.count >= clicks; });
 }
 
 // Whether the icon's window is in the tray: the tray host has taken it in and shows it.
@@ -91,15 +93,15 @@ bool onScreen(const QMenu* menu)
     return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
 }
 
-// Hides the menu and waits until the window system has taken it off the screen.
-void hideMenu(QMenu* menu)
+// Hides the menu; answers whether the window system has taken it off the screen and the
+// program has heard that it lost the keys. (Heard only after a menu opened by a click that
+// followed at once, that loss makes the program close every menu it has open.)
+bool hideMenu(QMenu* menu)
 {
     menu->hide();
-    EXPECT_TRUE(waitUntil([menu] { return !menu->windowHandle() || !menu->windowHandle()->isExposed(); }));
-    // A click that follows at once may not open the menu again (seen with a context
-    // click under trayer), and nothing the program has shows when one will: it is
-    // given a short while.
-    letEventsRunFor(200);
+    return waitUntil([window = menu->windowHandle()] {
+        return !window || (!window->isExposed() && QGuiApplication::focusWindow() != window);
+    });
 }
 
 class MenuTrayTest : public TestHome {
@@ -150,6 +152,7 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
     // iPhoto runs with the protected Hawaii library; Scotland is registered at Shelvana's quit.
     const QString iPhoto = makeStubBundle(makeDir("Applications"),
                                           {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
+    const auto stubsEnd = qScopeGuard([&iPhoto] { killStubs(iPhoto); });
     ASSERT_TRUE(startStub(iPhoto, {}));
     QByteArray prefs;
     for (int line = 1; line <= 48; ++line)
@@ -186,10 +189,9 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         QDir().mkpath(QStringLiteral(SHV_SHOTS));
         QGuiApplication::primaryScreen()->grabWindow(0).save(
             QStringLiteral(SHV_SHOTS) + (thumbs ? "/tray-menu-thumbnails.png" : "/tray-menu.png"));
-        hideMenu(menu);
+        ASSERT_TRUE(hideMenu(menu));
         TrayIcon::remove();
     }
-    killStubs(iPhoto);
 }
 
 // A click on the icon opens the menu at the pointer, built afresh as at a context
@@ -211,8 +213,8 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     QObject::connect(menu, &QMenu::aboutToShow, [&] { ++openings; });
 
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
-    clickAt(pointer, 1);
-    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); }));
+    ASSERT_TRUE(clickAt(pointer, 1)) << "the click did not arrive";
+    ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); }));
     EXPECT_EQ(openings, 1);
     // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
     const QRect placed = menu->geometry();
@@ -227,13 +229,13 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     EXPECT_EQ(titles, (QStringList{"A", "b"})) << "the library items, in order";
     QDir().mkpath(QStringLiteral(SHV_SHOTS));
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS) + "/tray-menu-left-click.png");
-    hideMenu(menu);
+    ASSERT_TRUE(hideMenu(menu));
 
     // The second click of a double click lands outside the menu the first one opened.
-    clickAt(pointer, 2);
-    EXPECT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "open after a double click";
+    ASSERT_TRUE(clickAt(pointer, 2)) << "the clicks did not arrive";
+    ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "open after a double click";
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
-    hideMenu(menu);
+    ASSERT_TRUE(hideMenu(menu));
 }
 
 // A list far taller than the screen, with a name of 200 characters: a left or a
@@ -260,28 +262,26 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
     const QRect area = QGuiApplication::screenAt(pointer)->availableGeometry();
 
     for (const int button : {1, 3}) {
-        clickAt(pointer, 1, button);
+        ASSERT_TRUE(clickAt(pointer, 1, button)) << "button " << button << ": the click did not arrive";
         ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "button " << button;
         EXPECT_TRUE(area.contains(menu->geometry())) << "button " << button << ": inside the screen";
         EXPECT_LE(menu->width(), LibraryRowGeometry::defaultNameWidth + 80)
             << "button " << button << ": one column, names shortened";
-        const auto reached = [menu](QAction* item, const char* keys) {
-            // The menu scrolls to the item after it has made it the active one.
-            waitUntil(
+        // The menu scrolls to the item after it has made it the active one.
+        const auto reached = [menu](QAction* item) {
+            return waitUntil(
                 [&] { return menu->activeAction() == item && menu->rect().contains(menu->actionGeometry(item)); });
-            EXPECT_EQ(menu->activeAction(), item) << keys;
-            EXPECT_TRUE(menu->rect().contains(menu->actionGeometry(item))) << keys << ": in view";
         };
-        xdotool({"key", "End"});
-        reached(menu->actions().last(), "End");
-        xdotool({"key", "Home"});
-        reached(menu->actions().first(), "Home");
-        xdotool({"key", "Up"});
-        reached(menu->actions().last(), "Up from the top");
+        ASSERT_TRUE(xdotool({"key", "End"}));
+        ASSERT_TRUE(reached(menu->actions().last())) << "End: the last item, active and in view";
+        ASSERT_TRUE(xdotool({"key", "Home"}));
+        ASSERT_TRUE(reached(menu->actions().first())) << "Home: the first item";
+        ASSERT_TRUE(xdotool({"key", "Up"}));
+        ASSERT_TRUE(reached(menu->actions().last())) << "Up from the top: the last item";
         QDir().mkpath(QStringLiteral(SHV_SHOTS));
         QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS)
                                                              + QStringLiteral("/tray-menu-long-%1.png").arg(button));
-        hideMenu(menu);
+        ASSERT_TRUE(hideMenu(menu));
     }
 }
 

@@ -2,6 +2,8 @@
 // process's threads: every connection it read is answered, none delays another, and
 // a refusal says why.
 #include "RecordedWarnings.h"
+#include "SocketAddress.h"
+#include "TestDir.h"
 #include "WaitUntil.h"
 #include "framework/FileCalls.h"
 #include "platform/handover/HandOverListener.h"
@@ -10,9 +12,7 @@
 #include "platform/handover/LocalSocket_p.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,7 +23,6 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -36,25 +35,16 @@ QByteArray answered(Answer answer)
     return QByteArray(1, HandOverMessage::answerByte(answer));
 }
 
-sockaddr_un addressOf(const QByteArray& path)
-{
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), path.size());
-    return address;
-}
-
 // One sender's end, a blocking socket.
 class Client {
 public:
-    explicit Client(const QByteArray& path) : Client(path, [] {}) {}
+    explicit Client(const SocketAddress& address) : Client(address, [] {}) {}
     // Runs beforeConnecting once the socket is made.
-    Client(const QByteArray& path, const std::function<void()>& beforeConnecting)
+    Client(const SocketAddress& address, const std::function<void()>& beforeConnecting)
     {
         m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         beforeConnecting();
-        const sockaddr_un address = addressOf(path);
-        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        m_connected = address.connect(m_fd);
     }
     ~Client() { ::close(m_fd); }
     Client(const Client&) = delete;
@@ -103,8 +93,8 @@ private:
 // A sender that writes its message a byte at a time, slower than the listener waits.
 class Dripping {
 public:
-    Dripping(const QByteArray& path, const QByteArray& message)
-        : m_client(path), m_thread([this, message] {
+    Dripping(const SocketAddress& address, const QByteArray& message)
+        : m_client(address), m_thread([this, message] {
               for (qsizetype at = 0; at < message.size() && !m_stop; ++at) {
                   if (!m_client.send(message.mid(at, 1)))
                       return;
@@ -138,8 +128,7 @@ protected:
     {
         ::unlink(socketPath().constData());
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        const sockaddr_un address = addressOf(socketPath());
-        EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_TRUE(m_socket.bind(fd));
         EXPECT_EQ(::listen(fd, SOMAXCONN), 0);
         return fd;
     }
@@ -166,7 +155,8 @@ protected:
         return m_taken;
     }
 
-    QTemporaryDir m_folder;
+    TestDir m_folder;
+    const SocketAddress m_socket{socketPath()};
     HandOverRecords m_records{recordsFolder()};
     std::mutex m_takenMutex;
     QStringList m_taken;
@@ -178,12 +168,12 @@ protected:
 TEST_F(HandOverListenerTest, ASilentOrSlowConnectionDelaysNoOtherStart)
 {
     const auto listener = listen();
-    const Client silent(socketPath());
-    const Client alsoSilent(socketPath());
-    const Dripping dripping(socketPath(), HandOverMessage::write({"/Pictures/Slow"}));
+    const Client silent(m_socket);
+    const Client alsoSilent(m_socket);
+    const Dripping dripping(m_socket, HandOverMessage::write({"/Pictures/Slow"}));
     ASSERT_TRUE(silent.isConnected() && alsoSilent.isConnected() && dripping.client().isConnected());
 
-    const Client start(socketPath());
+    const Client start(m_socket);
     EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(Answer::Taken));
     EXPECT_FALSE(silent.wasAnswered());
     EXPECT_FALSE(alsoSilent.wasAnswered());
@@ -212,7 +202,7 @@ TEST_F(HandOverListenerTest, AMessageThatDoesNotEndInTimeIsRefused)
     const auto listener = listen();
     std::vector<std::unique_ptr<Client>> clients;
     for (const auto& c : cases) {
-        clients.push_back(std::make_unique<Client>(socketPath()));
+        clients.push_back(std::make_unique<Client>(m_socket));
         ASSERT_TRUE(clients.back()->send(c.sent)) << c.what;
     }
     for (std::size_t i = 0; i < clients.size(); ++i)
@@ -248,7 +238,7 @@ TEST_F(HandOverListenerTest, ARefusalSaysWhy)
         FileCalls::setFault([&c](FileCalls::Call, const QString&) { return c.fault; });
         {
             const auto listener = listen();
-            const Client start(socketPath());
+            const Client start(m_socket);
             ASSERT_TRUE(start.isConnected());
             const bool sent = start.send(c.message);
             start.end();
@@ -285,7 +275,7 @@ TEST_F(HandOverListenerTest, ASenderThatCannotBeIdentifiedIsRefusedWithTheReason
         LocalSocket::peerPidsHidden = c.pidsHidden;
         const auto listener = listen();
         // The one descriptor left below the limit goes to the accepted connection.
-        const Client start(socketPath(), [&c, usual] {
+        const Client start(m_socket, [&c, usual] {
             if (!c.noDescriptorLeft)
                 return;
             const int accepted = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -320,8 +310,8 @@ TEST_F(HandOverListenerTest, TheOldestConnectionMakesRoomForTheNewest)
     const auto listener = listen();
     std::vector<std::unique_ptr<Client>> silent;
     for (int i = 0; i < 64; ++i)
-        silent.push_back(std::make_unique<Client>(socketPath()));
-    const Client start(socketPath());
+        silent.push_back(std::make_unique<Client>(m_socket));
+    const Client start(m_socket);
     EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(Answer::Taken));
     EXPECT_EQ(silent[0]->answer(), HandOverMessage::refusalBytes(Refusal::Busy)) << "made room";
     EXPECT_FALSE(silent[1]->wasAnswered());
@@ -340,7 +330,7 @@ TEST_F(HandOverListenerTest, ABurstAboveTheCapAnswersEveryWholeMessage)
         waitQuietlyUntil([&] { return bool(released); });
         return Answer::Taken;
     });
-    const Client first(socketPath());
+    const Client first(m_socket);
     ASSERT_TRUE(first.send(HandOverMessage::write({"/Pictures/First"})));
     first.end();
     ASSERT_TRUE(waitQuietlyUntil([&] { return bool(answering); }));
@@ -351,7 +341,7 @@ TEST_F(HandOverListenerTest, ABurstAboveTheCapAnswersEveryWholeMessage)
     std::vector<std::unique_ptr<Client>> starts;
     QStringList sent{"/Pictures/First"};
     for (int i = 0; i < burst; ++i) {
-        starts.push_back(std::make_unique<Client>(socketPath()));
+        starts.push_back(std::make_unique<Client>(m_socket));
         ASSERT_TRUE(starts.back()->isConnected()) << i;
         const QString path = QStringLiteral("/Pictures/Start %1").arg(i);
         const QByteArray message = HandOverMessage::write({path});
@@ -427,7 +417,7 @@ TEST_F(HandOverListenerTest, AnEndingProgramTakesNothingMore)
         const auto listener = listen([&c] { return c.programSays; });
         if (c.ending)
             listener->stopTaking();
-        const Client start(socketPath());
+        const Client start(m_socket);
         EXPECT_EQ(start.handOver(HandOverMessage::write({"/Pictures/Trip"})), answered(c.answer));
         EXPECT_EQ(taken(), c.answer == Answer::Taken ? QStringList{"/Pictures/Trip"} : QStringList{});
         QDir(recordsFolder()).removeRecursively();
@@ -454,7 +444,7 @@ TEST_F(HandOverListenerTest, AConnectionWaitsOutALackOfDescriptors)
     rlimit usual{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &usual), 0);
     // No descriptor is left from the moment the start's own socket is made.
-    const Client start(socketPath(), [usual] {
+    const Client start(m_socket, [usual] {
         rlimit none = usual;
         const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
         ::close(lowestFree);

@@ -1,6 +1,7 @@
 // The records of hand-overs: a record counts (is waiting to be added) only once it is
 // promised, by the instance or by its sender, whichever is first; one never promised
 // is dropped by the next instance once its sender has ended.
+#include "TestDir.h"
 #include "framework/Unfinished.h"
 #include "platform/handover/HandOverMessage.h"
 #include "platform/handover/HandOverRecords.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -51,7 +51,7 @@ TEST(HandOverRecords, ARecordCountsOnceItIsPromisedByEitherEnd)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QTemporaryDir folder;
+        TestDir folder;
         HandOverRecords records(folder.path() + "/records");
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
         const std::optional<QString> pending = records.keep(message, ProcessIdentity::of(::getpid()));
@@ -99,7 +99,7 @@ TEST(HandOverRecords, ANewInstanceKeepsWhatALiveSenderMayStillPromise)
         {"a write still made", ".shv-Ef34Gh", true},
         {"promised", "000000000000001-7-6", true},
     };
-    QTemporaryDir folder;
+    TestDir folder;
     HandOverRecords records(folder.path());
     for (const auto& c : cases) {
         QFile file(folder.path() + "/" + c.name);
@@ -120,7 +120,7 @@ TEST(HandOverRecords, ANewInstanceKeepsWhatALiveSenderMayStillPromise)
 // not one an instance that ended had kept of the same message, which it resent.
 TEST(HandOverRecords, AStartPromisesItsRecordOfTheInstanceThatAnswered)
 {
-    QTemporaryDir folder;
+    TestDir folder;
     HandOverRecords records(folder.path());
     const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
     const QString own = ProcessIdentity::of(::getpid());
@@ -139,7 +139,7 @@ TEST(HandOverRecords, AStartPromisesItsRecordOfTheInstanceThatAnswered)
 // Another start's pending record is not this start's to promise, nor one of other items.
 TEST(HandOverRecords, AStartPromisesOnlyItsOwnMessage)
 {
-    QTemporaryDir folder;
+    TestDir folder;
     HandOverRecords records(folder.path());
     const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
     ASSERT_TRUE(records.keep(trip, ProcessIdentity::of(::getppid())));
@@ -183,7 +183,7 @@ TEST(HandOverRecords, ASenderWithoutIdentityHasNoRecord)
         EXPECT_EQ(sender.unseen, c.unseen);
         EXPECT_TRUE(sender.why.contains(c.why)) << sender.why.toStdString();
 
-        QTemporaryDir folder;
+        TestDir folder;
         HandOverRecords records(folder.path() + "/records");
         EXPECT_FALSE(records.keep(HandOverMessage::write({"/Pictures/Trip"}), sender.identity));
         EXPECT_TRUE(QDir(records.folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -194,7 +194,7 @@ TEST(HandOverRecords, ASenderWithoutIdentityHasNoRecord)
 // began and never removed is still waiting, marked begun.
 TEST(HandOverRecords, ABegunRecordWaitsMarkedUntilRemoved)
 {
-    QTemporaryDir folder;
+    TestDir folder;
     HandOverRecords records(folder.path());
     const std::optional<QString> pending = records.keep(HandOverMessage::write({"/A", "/B"}),
                                                         ProcessIdentity::of(::getpid()));
