@@ -1038,13 +1038,10 @@ public:
         const PrivateFolder folder("Shelvana");
         const QByteArray name = "Shelvana.socket";
         ::unlinkat(folder.fd(), name.constData(), 0);
-        const QByteArray path = folder.addressOf(name);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), qMin(path.size(), qsizetype(sizeof address.sun_path) - 1));
+        const SocketAddress address(folder.addressOf(name));
         LocalSocket::Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         int ready[2];
-        if (::bind(listener.fd(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+        if (!address.bind(listener.fd())
             || ::listen(listener.fd(), 16) != 0 || ::pipe2(m_read, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
             return;
         m_pid = ::fork();
