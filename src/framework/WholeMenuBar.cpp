@@ -82,7 +82,7 @@ private:
     QPointer<QMainWindow> m_window;
     QPointer<QWidget> m_central;
     int m_leastOfCentral = 0; // what the central widget asked for of itself, before the bar's
-    QSize m_given; // the size the window was given last
+    QSize m_given;            // the size the window was given last
 };
 
 } // namespace

@@ -404,7 +404,8 @@ void PrefsWindow::buildShvMenuPage(QWidget* page)
                              "     iMovie, iWeb, or Aperture.\n"),
               {135, 108, 228, 152});
     // These two take the desktop's font, size and all.
-    ShvMModeCB = captioned(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), shvMModeBox, pageOrigin);
+    ShvMModeCB = captioned(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), shvMModeBox,
+                           pageOrigin);
     ShvMModeCB->setObjectName(QStringLiteral("ShvMModeCB"));
     ShvMModeCB->MouseUp = [this] { ShvMModeCB_MouseUp(); };
     ShvMLoginCB = captioned(new QCheckBox(QStringLiteral("Enable At Login"), page), shvMLoginBox, pageOrigin);

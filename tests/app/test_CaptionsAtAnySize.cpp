@@ -30,8 +30,8 @@
 #include <QDir>
 #include <QHash>
 #include <QImage>
-#include <QMap>
 #include <QMainWindow>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -305,8 +305,8 @@ TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
         EXPECT_TRUE(waitUntil([&] { return faults(window.get(), c.cutByDesign).isEmpty(); }))
             << "made under the larger font: " << qPrintable(faults(window.get(), c.cutByDesign).join("; "));
         const QStringList unlikeFonts = unlike(livedFonts, fontsOf(window.get()));
-        EXPECT_TRUE(unlikeFonts.isEmpty()) << "the fonts of the window that lived through the change: "
-                                           << qPrintable(unlikeFonts.join("; "));
+        EXPECT_TRUE(unlikeFonts.isEmpty())
+            << "the fonts of the window that lived through the change: " << qPrintable(unlikeFonts.join("; "));
     }
 }
 

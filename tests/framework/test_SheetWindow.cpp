@@ -70,7 +70,8 @@ TEST(SheetWindow, ASheetKeepsItsPlaceThroughAChangeOfFontOrSize)
     const auto placed = [&] {
         const QRect area = window.geometry();
         const QRect at = sheet.geometry();
-        return at.top() == area.top() + window.menuBar()->height() && std::abs(at.center().x() - area.center().x()) <= 1;
+        return at.top() == area.top() + window.menuBar()->height()
+            && std::abs(at.center().x() - area.center().x()) <= 1;
     };
     const auto where = [&] {
         return QStringLiteral("sheet %1,%2 %3x%4 over %5,%6 %7x%8 below a bar %9 high")

@@ -110,10 +110,11 @@ inline QRect linesOf(const QWidget* w, const QWidget* window)
         return {placed.x() + (placed.width() - width) / 2, placed.y() + (placed.height() - metrics.height()) / 2, width,
                 metrics.height()};
     }
-    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                      -label->margin());
     const int height = textHeight(label) - (label->height() - room.height());
     const Qt::Alignment alignment = label->alignment();
-    const int offset = alignment & Qt::AlignTop      ? 0
+    const int offset = alignment & Qt::AlignTop    ? 0
                      : alignment & Qt::AlignBottom ? room.height() - height
                                                    : (room.height() - height) / 2;
     return {placed.x(), placed.y() + room.top() + offset, placed.width(), height};
