@@ -35,7 +35,7 @@ private:
 
 QFont systemFont(int points, const QString& family)
 {
-    QFont font; // the application's font, none of it set: a widget takes it from its parent
+    QFont font = QApplication::font();
     if (!family.isEmpty())
         font.setFamilies({family, font.family()});
     font.setPixelSize(points);

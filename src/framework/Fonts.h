@@ -7,9 +7,7 @@
 class QWidget;
 
 // A font of the given size in classic 72-dpi points, one point a pixel, so that text
-// fits the pixel layout of the windows. Without a family, the system's own font, whose
-// family a widget given it follows when the desktop's changes; with one, that family
-// where it is installed, else the system's family as it is now.
+// fits the pixel layout of the windows. Without a family, the system's own font.
 QFont systemFont(int points, const QString& family = {});
 
 // Gives widget the font that recipe makes of the desktop's font for it (a title made
