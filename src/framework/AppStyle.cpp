@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 #include <QStyleOptionTab>
 #include <QTabBar>
@@ -363,6 +364,16 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
     painter->setOpacity(disabledOpacity);
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
     painter->restore();
+}
+
+QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                 const QWidget* widget) const
+{
+    QSize needed = QProxyStyle::sizeFromContents(type, option, size, widget);
+    const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (type == CT_MenuItem && item && item->text.contains(QLatin1Char('\t')))
+        needed.rwidth() += item->fontMetrics.horizontalAdvance(QLatin1Char('M'));
+    return needed;
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

@@ -15,7 +15,9 @@ class QStyleOptionButton;
 // are read only once one is shown: every menu bar asks for them when made, and Qt
 // reads them by guessing their format, which loads every image plugin there is; a
 // button with a key letter (KeyboardAccess) shows that letter underlined; a pop-up's
-// value too wide for it ends in an ellipsis where it is cut. Buttons of
+// value too wide for it ends in an ellipsis where it is cut; a menu item with a key
+// keeps an em of its font more between its text and the key (the desktop's style keeps
+// some pixels only, however large the font). Buttons of
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
 //
@@ -45,6 +47,8 @@ public:
                             const QWidget* widget = nullptr) const override;
     void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,

@@ -2,6 +2,7 @@
 
 #include "framework/KeyboardAccess.h"
 #include "framework/RuntimeException.h"
+#include "framework/WholeMenuBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -203,6 +204,7 @@ QMenuBar* MenuBar::createMenuBar(QWidget* window)
     const QList<QAction*> shown = bar->actions();
     for (qsizetype i = 0; i < shown.size(); ++i)
         shown[i]->setText(KeyboardAccess::captionWithMnemonic(titles[i], letters[i]));
+    WholeMenuBar::keep(bar);
     return bar;
 }
 

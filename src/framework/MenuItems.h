@@ -130,7 +130,8 @@ public:
     MenuItem* findItem(const QString& name) const;
 
     // A menu-bar widget for a window: the application menu first, then the menus, each
-    // title opened by Alt and its letter (mnemonicLetters), its text unchanged.
+    // title opened by Alt and its letter (mnemonicLetters), its text unchanged. The
+    // window keeps room for every title (WholeMenuBar).
     QMenuBar* createMenuBar(QWidget* window);
 
     using Handler = std::function<bool()>;

@@ -67,9 +67,35 @@ void SheetWindow::attachTo(QWidget* parent)
     setWindowModality(Qt::WindowModal);
 }
 
-// Centred horizontally, just below the window's title and menu bar.
-void SheetWindow::placeOver(const QWidget* window)
+void SheetWindow::placeOver(QWidget* window)
 {
+    watch(window);
+    m_placed = true;
+    place();
+}
+
+// Only the window the sheet was last placed over, and its menu bar, are watched.
+void SheetWindow::watch(QWidget* window)
+{
+    QWidget* bar = nullptr;
+    if (const auto* main = qobject_cast<const QMainWindow*>(window))
+        bar = main->menuWidget();
+    for (QWidget* watched : {m_over.data(), m_overBar.data()}) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
+    m_over = window;
+    m_overBar = bar;
+    for (QWidget* watched : {window, bar}) {
+        if (watched)
+            watched->installEventFilter(this);
+    }
+}
+
+// Centred horizontally, just below the window's title and menu bar.
+void SheetWindow::place()
+{
+    const QWidget* window = m_over;
     if (!window) {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (screen)
@@ -82,6 +108,21 @@ void SheetWindow::placeOver(const QWidget* window)
         main && main->menuWidget() && main->menuWidget()->isVisible())
         top += main->menuWidget()->height();
     move(area.left() + (area.width() - width()) / 2, top);
+}
+
+bool SheetWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool ours = watched == m_over || watched == m_overBar;
+    if (ours && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        place();
+    return QDialog::eventFilter(watched, event);
+}
+
+void SheetWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_placed)
+        place();
 }
 
 bool SheetWindow::event(QEvent* event)

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QKeyEvent;
 
 // A sheet: a borderless dialog placed at the top of the window it belongs to, which
 // ends only through its own controls (a close request of the window system and the
-// Escape key do nothing unless a subclass gives them a meaning).
+// Escape key do nothing unless a subclass gives them a meaning). Once placed it keeps
+// its place, centred below the window's menu bar, whenever the sheet, the window or
+// its menu bar changes size (a change of the desktop's font does all three) or the
+// window moves.
 class SheetWindow : public QDialog {
     Q_OBJECT
 public:
@@ -35,10 +39,18 @@ protected:
     virtual void deactivated() {}
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void attachTo(QWidget* parent);
-    void placeOver(const QWidget* window);
+    void placeOver(QWidget* window);
+    void place();
+    void watch(QWidget* window);
+
+    bool m_placed = false;
+    QPointer<QWidget> m_over;    // the window the sheet is placed over; none: the screen
+    QPointer<QWidget> m_overBar; // that window's menu bar when it was placed
 };

@@ -43,6 +43,8 @@ const QSize sheetSize(391, 370);
 // The register-on-quit popup takes the desktop's font; what stands below it on the
 // General page keeps its distance when the popup grows.
 const QRect registerOnQuitPopup(146, 253, 223, 20), separatorLine(126, 283, 243, 4), resetTipsButton(169, 301, 153, 20);
+// The two Shelvana Menu boxes take it too; the lower keeps its distance to the upper.
+const QRect shvMModeBox(140, 279, 193, 20), shvMLoginBox(159, 301, 123, 20);
 const QRect leftArrow(237, 342, 11, 11), rightArrow(252, 342, 11, 11);
 constexpr int rightFrameLeft = 374; // the frame over the page panel's right edge
 // What the frame and the arrows leave of the page panel, in page coordinates: the room
@@ -219,6 +221,7 @@ void PrefsWindow::buildSideControls()
 void PrefsWindow::fitPages()
 {
     keepBelowPopup();
+    keepBelowShvMModeBox();
     QSize reach;
     for (int page = 0; page < PrefsPP->count(); ++page) {
         for (const QWidget* control : PrefsPP->widget(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -241,6 +244,14 @@ void PrefsWindow::keepBelowPopup()
     const int lower = std::max(0, registerOnQuitPM->height() - registerOnQuitPopup.height());
     placed(Separator1, separatorLine.translated(0, lower), pageOrigin);
     placed(resetTipsPB, resetTipsButton.translated(0, lower), pageOrigin);
+}
+
+// Enable At Login stands as far below Enable Shelvana Menu as designed, however tall the
+// desktop's font makes that box.
+void PrefsWindow::keepBelowShvMModeBox()
+{
+    const int lower = std::max(0, ShvMModeCB->height() - shvMModeBox.height());
+    ShvMLoginCB->move(shvMLoginBox.topLeft() - pageOrigin + QPoint(0, lower));
 }
 
 bool PrefsWindow::event(QEvent* event)
@@ -393,11 +404,11 @@ void PrefsWindow::buildShvMenuPage(QWidget* page)
                              "     iMovie, iWeb, or Aperture.\n"),
               {135, 108, 228, 152});
     // These two take the desktop's font, size and all.
-    ShvMModeCB = captioned(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), {140, 279, 193, 20},
+    ShvMModeCB = captioned(new ClickOnlyCheckBox(QStringLiteral("Enable Shelvana Menu"), page), shvMModeBox,
                            pageOrigin);
     ShvMModeCB->setObjectName(QStringLiteral("ShvMModeCB"));
     ShvMModeCB->MouseUp = [this] { ShvMModeCB_MouseUp(); };
-    ShvMLoginCB = captioned(new QCheckBox(QStringLiteral("Enable At Login"), page), {159, 301, 123, 20}, pageOrigin);
+    ShvMLoginCB = captioned(new QCheckBox(QStringLiteral("Enable At Login"), page), shvMLoginBox, pageOrigin);
     ShvMLoginCB->setObjectName(QStringLiteral("ShvMLoginCB"));
 }
 

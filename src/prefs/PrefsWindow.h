@@ -149,6 +149,7 @@ private:
     void buildShvMenuPage(QWidget* page);
     void fitPages();
     void keepBelowPopup();
+    void keepBelowShvMModeBox();
     void dressArrows();
     void chainControls();
     void focusPageButton();

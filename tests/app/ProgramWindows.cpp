@@ -6,6 +6,7 @@
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
 #include "core/DataDumpWindow.h"
+#include "core/Menu.h"
 #include "core/WarningDlg.h"
 #include "framework/FolderItem.h"
 #include "framework/PromptedFileDialog.h"
@@ -30,6 +31,15 @@ template <class Owner>
 std::shared_ptr<QWidget> ownedBy(std::shared_ptr<Owner> owner, QWidget* window)
 {
     return std::shared_ptr<QWidget>(std::move(owner), window);
+}
+
+// The main window as the program shows it, with its menu bar.
+std::shared_ptr<QWidget> mainWindow()
+{
+    class ListWindow* main = ListWindow();
+    if (!main->menuWidget())
+        main->setMenuBar(Menu()->createMenuBar(main));
+    return std::shared_ptr<QWidget>(main);
 }
 
 } // namespace
@@ -79,10 +89,10 @@ QList<ProgramWindows::MadeWindow> ProgramWindows::everyWindow()
     // The appeal's box shows its first lines only; "Donate Today!" below it stands in for its last.
     const QString appealOverDonateToday = QStringLiteral("StaticText7");
     return {
-        {"the main window", [] { return Window(ListWindow()); }},
+        {"the main window", [] { return mainWindow(); }},
         {"the main window with its drawer",
          [] {
-             Window main(ListWindow());
+             Window main = mainWindow();
              InfoDrawer()->ShowWithin(main.get());
              return main;
          }},

@@ -696,7 +696,7 @@ TEST_F(PrefsWindowTest, TheSheetGrowsForTheDesktopFontAndBack)
         EXPECT_TRUE(waitUntil([this] { return cutCaptions(sheet).isEmpty(); }))
             << qPrintable(cutCaptions(sheet).join("; "));
         EXPECT_GT(sheet->width(), designed.width());
-        EXPECT_EQ(sheet->height(), designed.height()) << "the boxes need no more height";
+        EXPECT_TRUE(touchingCaptions(sheet).isEmpty()) << qPrintable(touchingCaptions(sheet).join("; "));
     }
     EXPECT_TRUE(waitUntil([this, designed] { return sheet->size() == designed; }))
         << sheet->width() << "x" << sheet->height();

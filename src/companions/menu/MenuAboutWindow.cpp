@@ -3,6 +3,7 @@
 #include "companions/menu/MenuPictures.h"
 #include "companions/menu/WindowPlacement.h"
 #include "framework/FittedWindow.h"
+#include "framework/Fonts.h"
 #include "framework/KeyboardAccess.h"
 #include "platform/Desktop.h"
 #include "prefs/SiteAddresses.h"
@@ -15,6 +16,7 @@
 
 namespace {
 constexpr int designedWidth = 300;
+constexpr qreal titleScale = 1.4; // the name over the desktop's text
 }
 
 MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
@@ -28,10 +30,14 @@ MenuAboutWindow::MenuAboutWindow(const QString& resources, QWidget* parent)
     if (!emblem.isNull())
         icon->setPixmap(QPixmap::fromImage(emblem));
     auto* name = new QLabel(QStringLiteral("Shelvana Menu"));
-    QFont bold = name->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    name->setFont(bold);
+    followDesktopFont(name, [](QFont font) {
+        font.setBold(true);
+        if (font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * titleScale);
+        else
+            font.setPixelSize(qRound(font.pixelSize() * titleScale));
+        return font;
+    });
     auto* blurb = new QLabel(QStringLiteral("Opens the libraries of your Shelvana list from the menu bar."));
     blurb->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);

@@ -1,0 +1,93 @@
+#include "framework/WholeMenuBar.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// Owned by its bar. It fits the window once the bar's titles or their font changed, and
+// remembers the size the window was given by any other hand than its own or its layout's.
+class Keeper : public QObject {
+public:
+    explicit Keeper(QMenuBar* bar) : QObject(bar), m_bar(bar)
+    {
+        m_pending.setSingleShot(true);
+        m_pending.setInterval(0);
+        connect(&m_pending, &QTimer::timeout, this, &Keeper::fit);
+        bar->installEventFilter(this);
+        meet(qobject_cast<QMainWindow*>(bar->parentWidget()));
+        m_pending.start();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && changesTitles(event->type()))
+            m_pending.start();
+        else if (watched == m_window && event->type() == QEvent::Resize && !toLeastSize(m_window->size()))
+            m_given = m_window->size();
+        return false;
+    }
+
+private:
+    // A size that only takes the window to its least size (this keeper's, or its layout's
+    // when the bar grew taller) was not given to it.
+    bool toLeastSize(const QSize& size) const { return size == m_given.expandedTo(m_window->minimumSize()); }
+
+    static bool changesTitles(QEvent::Type type)
+    {
+        return type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::ActionAdded
+            || type == QEvent::ActionChanged || type == QEvent::ActionRemoved || type == QEvent::Show;
+    }
+
+    // The window's least size follows its bar (a taller bar makes it taller too); the
+    // window takes the size it was given, or its least size where that is larger.
+    void fit()
+    {
+        auto* window = qobject_cast<QMainWindow*>(m_bar->parentWidget());
+        QWidget* central = window ? window->centralWidget() : nullptr;
+        if (!central)
+            return;
+        meet(window);
+        if (central != m_central) {
+            m_central = central;
+            m_leastOfCentral = std::max(central->minimumWidth(), central->minimumSizeHint().width());
+        }
+        // The bar spans the window, and so does its central widget.
+        central->setMinimumWidth(std::max(m_leastOfCentral, m_bar->sizeHint().width()));
+        window->layout()->activate();
+        const QSize size = m_given.expandedTo(window->minimumSize());
+        if (size != window->size())
+            window->resize(size);
+    }
+
+    // The window the bar serves now, and the size it has when first met.
+    void meet(QMainWindow* window)
+    {
+        if (!window || window == m_window)
+            return;
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        m_given = window->size();
+        window->installEventFilter(this);
+    }
+
+    QMenuBar* m_bar;
+    QTimer m_pending;
+    QPointer<QMainWindow> m_window;
+    QPointer<QWidget> m_central;
+    int m_leastOfCentral = 0; // what the central widget asked for of itself, before the bar's
+    QSize m_given;            // the size the window was given last
+};
+
+} // namespace
+
+void WholeMenuBar::keep(QMenuBar* bar)
+{
+    new Keeper(bar);
+}

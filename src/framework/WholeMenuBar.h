@@ -1,0 +1,17 @@
+#pragma once
+
+class QMenuBar;
+
+// A main window is never narrower than its menu bar needs to show every title in the
+// font the bar is drawn with, so that none hides behind the bar's overflow button: the
+// window's central widget keeps at least that width besides its own least width. A
+// window widened for its titles, or made taller for a taller bar, comes back to the size
+// it had (the size its user gave it, or its own) once the bar needs less again (the
+// desktop's font made smaller).
+namespace WholeMenuBar {
+
+// Keeps bar's window wide enough from now on; bar is the menu bar of a QMainWindow, or
+// is about to be made one.
+void keep(QMenuBar* bar);
+
+} // namespace WholeMenuBar
