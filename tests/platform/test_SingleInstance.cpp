@@ -1041,8 +1041,8 @@ public:
         const SocketAddress address(folder.addressOf(name));
         LocalSocket::Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         int ready[2];
-        if (!address.bind(listener.fd())
-            || ::listen(listener.fd(), 16) != 0 || ::pipe2(m_read, O_CLOEXEC) != 0 || ::pipe2(ready, O_CLOEXEC) != 0)
+        if (!address.bind(listener.fd()) || ::listen(listener.fd(), 16) != 0 || ::pipe2(m_read, O_CLOEXEC) != 0
+            || ::pipe2(ready, O_CLOEXEC) != 0)
             return;
         m_pid = ::fork();
         if (m_pid == 0) {
