@@ -59,7 +59,8 @@ Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::F
 
 Picture::Picture(const Picture& other)
     : m_pixels(other.m_pixels), m_mask(other.m_mask), m_transparent(other.m_transparent), m_composed(other.m_composed),
-      m_twinPath(other.m_twinPath), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr)
+      m_twinPath(other.m_twinPath), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr),
+      m_twinMaskSteps(other.m_twinMaskSteps)
 {
 }
 
@@ -110,6 +111,7 @@ void Picture::setPixels(const QImage& pixels)
     m_composed = QImage();
     m_twin.reset(); // it shows the pixels that were
     m_twinPath.clear();
+    m_twinMaskSteps.clear();
 }
 
 void Picture::setTransparent(int mode)
@@ -130,9 +132,21 @@ Picture* Picture::twin() const
         if (read.size() == size() * twinScale) {
             m_twin = std::make_unique<Picture>(read);
             m_twin->m_transparent = m_transparent;
+            for (const auto& step : m_twinMaskSteps)
+                step(*m_twin);
         }
+        m_twinMaskSteps.clear();
     }
     return m_twin.get();
+}
+
+// Applies a change of the mask to the twin now when it was read, or as it is read.
+void Picture::onTwin(std::function<void(Picture&)> step)
+{
+    if (!m_twinPath.isEmpty())
+        m_twinMaskSteps.push_back(std::move(step));
+    else if (m_twin)
+        step(*m_twin);
 }
 
 void Picture::ensureMask()
@@ -157,15 +171,14 @@ void Picture::drawIntoMask(const Picture& maskPicture, int x, int y)
     painter.drawImage(x, y, maskPicture.pixels());
     painter.end();
     maskChanged(before);
-    Picture* const ownTwin = twin();
-    if (!ownTwin)
-        return;
-    if (const Picture* maskTwin = maskPicture.twin()) {
-        ownTwin->drawIntoMask(*maskTwin, x * twinScale, y * twinScale);
-        return;
-    }
-    const Picture doubled(maskPicture.pixels().scaled(maskPicture.size() * twinScale));
-    ownTwin->drawIntoMask(doubled, x * twinScale, y * twinScale);
+    onTwin([maskPicture = Picture(maskPicture), x, y](Picture& ownTwin) {
+        if (const Picture* maskTwin = maskPicture.twin()) {
+            ownTwin.drawIntoMask(*maskTwin, x * twinScale, y * twinScale);
+            return;
+        }
+        const Picture doubled(maskPicture.pixels().scaled(maskPicture.size() * twinScale));
+        ownTwin.drawIntoMask(doubled, x * twinScale, y * twinScale);
+    });
 }
 
 void Picture::fillMask(const QColor& colour)
@@ -174,8 +187,7 @@ void Picture::fillMask(const QColor& colour)
     const QImage before = m_mask.copy();
     m_mask.fill(colour);
     maskChanged(before);
-    if (Picture* const ownTwin = twin())
-        ownTwin->fillMask(colour);
+    onTwin([colour](Picture& ownTwin) { ownTwin.fillMask(colour); });
 }
 
 const QImage& Picture::image() const

@@ -3,7 +3,9 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Picture;
 class QPainter;
@@ -20,8 +22,8 @@ using PicturePtr = std::shared_ptr<Picture>;
 //
 // A picture may have a twin drawn at twice its resolution, for screens with more than
 // one device pixel to a pixel: read from "name@2x.suffix" beside the file, as Qt names
-// one, when it is first needed (a draw at such a ratio, or a change of the mask), so a
-// screen of one device pixel to a pixel reads few. Its mask and transparency follow
+// one, when it is first needed (a draw at such a ratio), so a screen of one device
+// pixel to a pixel reads none. Its mask and transparency follow
 // the picture's; its size, pixels and mask in the calls below are always the
 // picture's own.
 class Picture {
@@ -73,6 +75,7 @@ public:
 private:
     void ensureMask();
     Picture* twin() const; // read at the first call
+    void onTwin(std::function<void(Picture&)> step);
     void maskChanged(const QImage& before);
 
     QImage m_pixels; // RGB32
@@ -81,4 +84,7 @@ private:
     mutable QImage m_composed;               // ARGB32 premultiplied; null: to be made
     mutable QString m_twinPath;              // where the twin is read from; "": read, or none
     mutable std::unique_ptr<Picture> m_twin; // at twice the resolution; null: none
+    // Mask changes made before the twin was read, applied to it as it is read: a start on
+    // a screen of one device pixel to a pixel reads no twin for them.
+    mutable std::vector<std::function<void(Picture&)>> m_twinMaskSteps;
 };
