@@ -14,25 +14,46 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 using Sides = ControlEdge::Sides;
 
-bool drawnAt(const QImage& picture, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < picture.width() && y < picture.height()
-        && qAlpha(reinterpret_cast<const QRgb*>(picture.constScanLine(y))[x]) > 0;
-}
+// Which pixels of a picture are drawn (not fully transparent), read once.
+class DrawnPixels {
+public:
+    explicit DrawnPixels(const QImage& picture)
+        : m_width(picture.width()), m_height(picture.height()), m_drawn(size_t(m_width) * size_t(m_height))
+    {
+        for (int y = 0; y < m_height; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < m_width; ++x)
+                m_drawn[size_t(y) * size_t(m_width) + size_t(x)] = qAlpha(line[x]) > 0;
+        }
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool at(int x, int y) const
+    {
+        return x >= 0 && y >= 0 && x < m_width && y < m_height && m_drawn[size_t(y) * size_t(m_width) + size_t(x)];
+    }
+
+private:
+    int m_width;
+    int m_height;
+    std::vector<bool> m_drawn;
+};
 
 // Whether a drawn pixel lies within width pixels of one left empty or of the picture's side;
 // open below, the picture goes on under its bottom.
-bool besideEmpty(const QImage& picture, int x, int y, int width, bool openBelow)
+bool besideEmpty(const DrawnPixels& drawn, int x, int y, int width, bool openBelow)
 {
     for (int dy = -width; dy <= width; ++dy) {
         for (int dx = -width; dx <= width; ++dx) {
-            const bool below = openBelow && y + dy >= picture.height();
-            if (!below && !drawnAt(picture, x + dx, y + dy))
+            const bool below = openBelow && y + dy >= drawn.height();
+            if (!below && !drawn.at(x + dx, y + dy))
                 return true;
         }
     }
@@ -42,14 +63,15 @@ bool besideEmpty(const QImage& picture, int x, int y, int width, bool openBelow)
 // The drawn pixels of the edge, width pixels deep.
 QList<QPoint> edgeOf(const QImage& picture, int width, Sides sides)
 {
+    const DrawnPixels drawn(picture);
     QList<QPoint> edge;
-    for (int y = 0; y < picture.height(); ++y) {
-        const bool aboveOrBelow = y < width || y >= picture.height() - width;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const bool aboveOrBelow = y < width || y >= drawn.height() - width;
         if (sides == Sides::AboveAndBelow && !aboveOrBelow)
             continue;
-        for (int x = 0; x < picture.width(); ++x) {
-            if (drawnAt(picture, x, y)
-                && (sides == Sides::AboveAndBelow || besideEmpty(picture, x, y, width, sides == Sides::OpenBelow)))
+        for (int x = 0; x < drawn.width(); ++x) {
+            if (drawn.at(x, y)
+                && (sides == Sides::AboveAndBelow || besideEmpty(drawn, x, y, width, sides == Sides::OpenBelow)))
                 edge << QPoint(x, y);
         }
     }
