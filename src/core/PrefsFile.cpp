@@ -136,7 +136,7 @@ PrefsWindowState PrefsFile::read(const QStringList& lines, const PrefsLimits& li
     iPhotoCreatorCode = QStringLiteral("iPho");
     iPhotoApp = locator.validateApp(locationOf(line(Line::IPhotoApp)), iPhotoCreatorCode);
     readIMovie(line(Line::IMovieApp), locator);
-    state.selectedEntry = line(5);
+    state.selectedEntry = line(Line::SelectedEntry);
     pathMode = inRangeOr(integer(6), 0, pathModeCount - 1, 1);
     state.drawerOpen = boolean(7);
     whichPrefsPage = inRangeOr(integer(8), 0, prefsPageCount - 1, 0);

@@ -14,10 +14,12 @@ constexpr int lineCount = 48;
 // The main program writes a few kilobytes; a file far larger is no "SV Prefs".
 constexpr qint64 largestFile = 1024 * 1024;
 
-// The lines the companions read, numbered from 1 as the main program counts.
+// The lines read outside the main program's preferences (by the companions, or to carry
+// a renamed entry), numbered from 1 as the main program counts.
 enum Line : int {
     IPhotoApp = 3,
     IMovieApp = 4,
+    SelectedEntry = 5,
     IDVDApp = 30,
     IWebApp = 41,
     RegisterOnQuitLib = 47,

@@ -11,8 +11,6 @@
 namespace EntryTies {
 namespace {
 
-constexpr int selectedEntryLine = 5;
-
 QString prefsPath(const QString& listFolder)
 {
     return FileCalls::folderOf(listFolder) + QStringLiteral("/SV Prefs");
@@ -35,11 +33,12 @@ bool carry(const QString& listFolder, const QString& from, const QString& to, QS
         return true;
     QStringList lines = SvPrefsLines::split(*text, SvPrefsLines::LineEnds::Any);
     const QStringList before = lines;
-    if (lines.size() >= selectedEntryLine && lines[selectedEntryLine - 1] == from)
-        lines[selectedEntryLine - 1] = to;
-    if (lines.size() >= SvPrefsLines::RegisterOnQuitLib)
-        lines[SvPrefsLines::indexOf(SvPrefsLines::RegisterOnQuitLib)] =
-            carried(lines[SvPrefsLines::indexOf(SvPrefsLines::RegisterOnQuitLib)], listFolder, from, to);
+    const int selected = SvPrefsLines::indexOf(SvPrefsLines::SelectedEntry);
+    if (selected < lines.size() && lines[selected] == from)
+        lines[selected] = to;
+    const int registered = SvPrefsLines::indexOf(SvPrefsLines::RegisterOnQuitLib);
+    if (registered < lines.size())
+        lines[registered] = carried(lines[registered], listFolder, from, to);
     if (lines == before)
         return true;
     return AtomicFile::write(path, lines.join(u'\r').toUtf8(), error);
