@@ -41,7 +41,7 @@ public:
     virtual bool quitApp(const QString& code) = 0; // waits up to 5 seconds
     virtual void beep() = 0;
     virtual void showReadyFace() = 0; // green, or blue without colour feedback
-    virtual void pressAgain() = 0;    // SelectMB.Push(0.15)
+    virtual void pressAgain() = 0;    // SelectMB.programPush(0.15), even while it is refused
     virtual void launch(LaunchApp app, bool useDefaultLibrary) = 0;
     virtual bool infoListHasFocus() = 0;
     virtual void showAlbumInIPhoto() = 0;

@@ -110,11 +110,12 @@ public:
         w->SelectMB()->upPic = MainModule::ColorFeedback ? GreenGoButton() : BlueGoButton();
     }
     // The press made after the quit: what stops it from giving the application its
-    // library says that the application stays quit.
+    // library says that the application stays quit. It is the program's own, made
+    // also when the question's sheet or the quit has left the button refused.
     void pressAgain() override
     {
         const QuitForLaunch quit(quitCode);
-        w->SelectMB()->Push(pushSeconds);
+        w->SelectMB()->programPush(pushSeconds);
     }
     void launch(LaunchApp app, bool useDefaultLibrary) override
     {

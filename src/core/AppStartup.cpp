@@ -291,7 +291,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         initLaunchButtonPics();
         if (window->thumbNailMode) {
             log(QStringLiteral("Enabling Thumbnail display."));
-            window->ThumbsMB()->Push(0.15);
+            window->ThumbsMB()->programPush(0.15);
         }
         loadLibraryList(window, state);
         window->setHelpTags(HelpTags);
@@ -303,12 +303,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         installTrayMenu();
         if (state.drawerOpen) {
             log(QStringLiteral("Opening Info Panel."));
-            // The info button answers only in the active window: the window system
-            // activates a window shown by the start only after the start.
-            if (window->isActiveWindow)
-                window->InfoMB()->Push(0.15);
-            else
-                window->openInfoOnActivation = true;
+            window->InfoMB()->programPush(0.15);
         }
         log(QStringLiteral("Performing Startup Checks."));
         window->startupChecks();

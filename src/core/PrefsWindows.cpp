@@ -87,7 +87,7 @@ void apply(const PrefsWindowState& state)
     const WindowFrame frame = withinLimits(state.mainFrame);
     WindowPlacement::placeWindow(window, {frame.left, frame.top}, {frame.width, frame.height + menuHeight(window)});
     list->setColumnWidths(state.columnWidths);
-    window->ModeButton(MainModule::pathMode)->Push(0);
+    window->ModeButton(MainModule::pathMode)->programPush(0);
     list->setSortedColumn(state.headingIndex);
     if (state.headingIndex > -1) {
         list->setColumnSortDirection(0, state.sortDirection0);

@@ -861,7 +861,7 @@ void ListWindow::setThumbnail(int row, const FolderItem& f)
         thumbNails[slot] = std::make_shared<Picture>(listPicture(source));
         thumbnailLoader(*this)->withdraw(slot);
         if (!thumbNailMode)
-            ThumbsMB()->Push(0);
+            ThumbsMB()->programPush(0);
         list->setCell(row, PictureCell, QString::number(slot));
         list->viewport()->update();
     } catch (RuntimeException& e) {

@@ -103,7 +103,6 @@ public:
     int LDmajorVer = 0;
     int previousInfoListScrollPosition = 0;
     bool isActiveWindow = false;
-    bool openInfoOnActivation = false; // the start found the drawer saved open
     int LDalbumItemCount = 0;
     int startMouseX = 0;
     int startMouseY = 0;

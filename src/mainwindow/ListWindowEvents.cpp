@@ -19,7 +19,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <utility>
 
 bool ListWindow::event(QEvent* e)
 {
@@ -96,8 +95,6 @@ void ListWindow::Event_Activate()
         if (App()->libListHasFocus)
             LibraryList()->setFocus();
         updateButtons();
-        if (std::exchange(openInfoOnActivation, false))
-            InfoMB()->Push(0.15);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.Activate");
     }

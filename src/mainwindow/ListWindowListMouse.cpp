@@ -94,7 +94,7 @@ void ListWindow::LibraryList_Change()
     // The list entering its empty-list message while a row is still selected:
     // thumbnails go off with the last library.
     if (MainModule::isInRange(list->ListIndex(), 0, list->ListCount() - 1) && list->disabledNow && thumbNailMode)
-        ThumbsMB()->Push(0.15);
+        ThumbsMB()->programPush(0.15);
     updateButtons();
     if (InfoMB()->value && !EditMode && !sortingNow && !list->disabledNow)
         LoadInfo();

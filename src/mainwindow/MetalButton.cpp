@@ -14,8 +14,12 @@ MetalButton::MetalButton(QWidget* parent) : QWidget(parent)
 
 void MetalButton::Push(double seconds)
 {
-    if (disabled)
-        return;
+    if (!disabled)
+        programPush(seconds);
+}
+
+void MetalButton::programPush(double seconds)
+{
     const bool remembered = value;
     value = true;
     doRefresh();

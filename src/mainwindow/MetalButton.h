@@ -40,8 +40,14 @@ public:
     std::function<bool(QPainter& g)> Paint; // true: the owner drew the button
     std::function<void(bool)> set;
 
-    // Presses the button from code: the on picture for `seconds`, then a click.
+    // Presses the button from code as the user's click would: the on picture for
+    // `seconds`, then the click. Like a click, it is ignored while the button is
+    // disabled; the commands the user gives by a menu or a key press this way.
     void Push(double seconds);
+    // The program's own press, for a change the program makes itself (a mode it
+    // turns on, a state it restores): the same as Push, but it reaches Action
+    // whatever the button's state, disabled, hidden or in an inactive window.
+    void programPush(double seconds);
     // Erases and repaints the button at once.
     void doRefresh();
     // Raises `set` with `state`, nothing else.

@@ -21,10 +21,13 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,6 +272,32 @@ TEST_F(LaunchPresses, AFailureAfterTheQuitSaysIPhotoWasQuit)
     }
     lockAtQuit(iPhoto, {});
     ::chmod(QFile::encodeName(file).constData(), 0600);
+}
+
+// The question's sheet takes the activation, which refuses the launch button: the
+// press made after the quit still launches iPhoto with the chosen library.
+TEST_F(LaunchPresses, ThePressAfterTheQuestionLaunchesWhileTheButtonIsRefused)
+{
+    const QScopedValueRollback<bool> feedback(ColorFeedback, true); // the face that refuses
+    ASSERT_NO_FATAL_FAILURE(runIPhotoOnOtherThenPress(1));
+    window->Event_Activate();
+    const qsizetype launches = stubLaunches(iPhoto).size();
+    QTimer::singleShot(0, window, [this] { window->Event_Deactivate(); });
+    std::optional<bool> refusedAtTheSecondPress;
+    MetalButton* button = window->SelectMB();
+    const std::function<void()> press = button->Action;
+    button->Action = [&] {
+        refusedAtTheSecondPress = button->disabled;
+        press();
+    };
+
+    window->SelectMB_Action();
+    button->Action = press;
+
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_EQ(refusedAtTheSecondPress, std::optional<bool>(true));
+    EXPECT_TRUE(waitUntil([&] { return stubLaunches(iPhoto).size() > launches; }));
+    EXPECT_EQ(plistlib(domainFile("com.apple.iPhoto"), "RootDirectory"), json(libraries.value("Lib")));
 }
 
 // A domain that is a symbolic link keeps it: the file it leads to takes the library.

@@ -13,12 +13,15 @@
 #include "library/ThumbnailFile.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
+#include "mainwindow/VroSlider.h"
 #include "platform/ScriptRunner.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <functional>
 
 using Thumbnails = LibraryFixture;
 
@@ -93,6 +96,59 @@ TEST_F(Thumbnails, RefusedPictures)
     PictureChooser::setHook({});
     EXPECT_EQ(asked, "Select An Image File|" + home() + "/Pictures");
     EXPECT_TRUE(exists("TB_Lib.jpg"));
+}
+
+// A thumbnail set while thumbnails are hidden turns them on, whatever state the
+// thumbnails button is in at that moment: the program's own change is no click.
+TEST_F(Thumbnails, SettingOneTurnsThumbnailsOn)
+{
+    entry(library("Lib", {"a", "b", "c"}), "Lib");
+    refresh("Lib");
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(home() + "/ok.png"));
+    window->libListRowHeight = 60;
+    const auto deactivate = [this] { window->Event_Deactivate(); };
+    const auto editName = [this] {
+        window->EditMode = true;
+        window->updateButtons();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> before; // the window's state when the picture arrives
+        bool chosen;                  // picked in the sheet, which takes the activation
+    } cases[] = {
+        {"button usable", [] {}, false},
+        {"window inactive", deactivate, false},
+        {"entry name being edited", editName, false},
+        {"window hidden", [this] { window->hide(); }, false},
+        {"the chooser's sheet just closed", {}, true},
+    };
+    for (const auto& c : cases) {
+        window->EditMode = false;
+        window->Event_Activate();
+        if (window->thumbNailMode)
+            window->ThumbsMB()->Push(0);
+        ASSERT_FALSE(window->thumbNailMode) << c.what;
+        if (c.chosen) {
+            PictureChooser::setHook([&](const QString&, const QString&, const QString&) {
+                deactivate();
+                return home() + "/ok.png";
+            });
+            window->setThumbnail(0, FolderItem());
+            PictureChooser::setHook({});
+        } else {
+            c.before();
+            window->setThumbnail(0, FolderItem(home() + "/ok.png"));
+        }
+        ASSERT_TRUE(exists("TB_Lib.jpg")) << c.what;
+        EXPECT_TRUE(window->thumbNailMode) << c.what;
+        EXPECT_TRUE(window->ThumbsMB()->value) << c.what;
+        EXPECT_EQ(window->LibraryList()->DefaultRowHeight(), window->libListRowHeight) << c.what;
+        window->EditMode = false;
+        window->Event_Activate();
+        EXPECT_TRUE(window->thumbResizer()->isEnabled()) << c.what << ": the slider follows once usable";
+    }
 }
 
 TEST_F(Thumbnails, DeleteGivesTheBuiltInPictureBack)

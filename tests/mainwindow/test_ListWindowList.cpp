@@ -401,18 +401,24 @@ TEST_F(ListWindowList, ClickDuringARenameOnlyMarksTheFocus)
     EXPECT_FALSE(window->headerClicked);
 }
 
+// Also while the thumbnails button refuses a click: the window inactive, as it is
+// when the last library goes behind a sheet.
 TEST_F(ListWindowList, ThumbnailsGoOffWhenTheLastLibraryGoes)
 {
-    for (bool thumbs : {true, false}) {
-        list->DeleteAllRows();
-        list->setDisabledNow(false, true, false);
-        window->isActiveWindow = true; // an inactive window's thumbnails button refuses the push
-        addRows({"Alpha"});
-        list->setListIndex(0);
-        window->thumbNailMode = thumbs;
-        int* pushes = countPresses(window->ThumbsMB());
-        list->setDisabledNow(true, true, true);
-        EXPECT_EQ(*pushes, thumbs ? 1 : 0) << thumbs;
+    for (bool active : {true, false}) {
+        for (bool thumbs : {true, false}) {
+            list->DeleteAllRows();
+            list->setDisabledNow(false, true, false);
+            addRows({"Alpha"});
+            list->setListIndex(0);
+            window->isActiveWindow = active;
+            window->updateButtons();
+            ASSERT_EQ(window->ThumbsMB()->disabled, !active);
+            window->thumbNailMode = thumbs;
+            int* pushes = countPresses(window->ThumbsMB());
+            list->setDisabledNow(true, true, true);
+            EXPECT_EQ(*pushes, thumbs ? 1 : 0) << "active " << active << ", thumbnails " << thumbs;
+        }
     }
 }
 
