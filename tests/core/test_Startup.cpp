@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -180,25 +181,43 @@ TEST_F(StartupTest, NothingRunsInsideTheStartupsButtonPushes)
     EXPECT_EQ(timerSawOpenReturned, std::optional<bool>(true));
 }
 
-// A drawer saved open opens again: the start's push of its button waits for the
-// window's activation, before which the button does not answer.
-TEST_F(StartupTest, ADrawerSavedOpenOpensAgain)
+// What the start restores through the bar's buttons is in place when the start
+// returns, before the window's first activation, while the buttons still refuse a
+// click; and the quit writes it back.
+TEST_F(StartupTest, WhatTheStartRestoresThroughTheButtonsIsThereAtOnce)
 {
-    QStringList lines(PrefsFile::lineCount);
-    lines[6] = "true";   // drawer open
-    lines[22] = "5";     // not a first start: no About window
-    lines[25] = "true";  // no welcome tip
-    lines[34] = "false"; // no version check
-    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    const struct {
+        const char* what;
+        int line; // index in the file
+        const char* value;
+        std::function<bool()> restored;
+    } cases[] = {
+        {"a drawer saved open", 6, "true",
+         [] { return ListWindow()->InfoMB()->value && existingInfoDrawer() && existingInfoDrawer()->isVisible(); }},
+        {"thumbnail mode", 30, "true",
+         [] {
+             return ListWindow()->thumbNailMode && ListWindow()->ThumbsMB()->value
+                 && ListWindow()->LibraryList()->DefaultRowHeight() == ListWindow()->libListRowHeight;
+         }},
+        {"path mode 3", 5, "3",
+         [] { return MainModule::pathMode == 3 && ListWindow()->LibraryList()->DefaultRowHeight() == 36; }},
+    };
     App()->MakeAlias(FolderItem(makeDir("Pictures/Trip")), FolderItem(makeDir("Library/Preferences/Shelvana/SVList")));
-    openApp();
-    waitUntil([] { return existingInfoDrawer() != nullptr && existingInfoDrawer()->isVisible(); });
-    ASSERT_TRUE(ListWindow()->isActiveWindow);
-    EXPECT_TRUE(ListWindow()->InfoMB()->value);
-    ASSERT_NE(existingInfoDrawer(), nullptr);
-    EXPECT_TRUE(existingInfoDrawer()->isVisible());
-    App()->CancelClose();
-    EXPECT_EQ(storedLines().value(6), "true") << "written back open";
+    for (const auto& c : cases) {
+        QStringList lines(PrefsFile::lineCount);
+        lines[22] = "5";     // not a first start: no About window
+        lines[25] = "true";  // no welcome tip
+        lines[34] = "false"; // no version check
+        lines[c.line] = c.value;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        App()->QuittingNow = false;
+        openApp();
+        EXPECT_TRUE(c.restored()) << c.what << ": when the start returns";
+        waitUntil([] { return ListWindow()->isActiveWindow; });
+        EXPECT_TRUE(c.restored()) << c.what << ": once active";
+        App()->CancelClose();
+        EXPECT_EQ(storedLines().value(c.line), c.value) << c.what << ": written back";
+    }
 }
 
 TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
