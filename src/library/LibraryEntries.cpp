@@ -49,23 +49,6 @@ bool isListedAs(const QString& listFolder, const QString& oldName, const QString
     return names.contains(newName) && !names.contains(oldName);
 }
 
-// The account under which the entry's password has a keychain copy; "" for none.
-QString keychainAccountOf(const QString& listFolder, const QString& name)
-{
-    return QString::fromLatin1(
-        ResourceFork(listFolder + u'/' + name).getResource(PasswordEntry::resourceType, PasswordEntry::accountResource));
-}
-
-// Whether another entry keeps its password under the account, as a copy of an entry
-// made by hand does.
-bool isAccountOfAnother(const QString& listFolder, const QString& name, const QString& account)
-{
-    const QStringList names = FileCalls::names(listFolder, FileCalls::Order::AsListed);
-    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
-        return other != name && !other.startsWith(u'.') && keychainAccountOf(listFolder, other) == account;
-    });
-}
-
 // The running program's register-on-quit setting follows the entry as the file's line does.
 void carryTies(const QString& listFolder, const QString& from, const QString& to)
 {
@@ -99,7 +82,7 @@ bool remove(const QString& listFolder, const QString& name)
         qWarning("%s not deleted: %s", qUtf8Printable(FileName::shown(entry.posixPath())), qUtf8Printable(why));
         return false;
     }
-    const QString account = keychainAccountOf(listFolder, name);
+    const QString account = PasswordEntry::accountOf(listFolder, name);
     const bool finished = change.finish(listFolder, &why);
     if (!finished)
         qWarning("%s", qUtf8Printable(why));
@@ -108,8 +91,7 @@ bool remove(const QString& listFolder, const QString& name)
         clearRecord(listFolder);
     if (gone) {
         carryTies(listFolder, name, QString());
-        if (!account.isEmpty() && !isAccountOfAnother(listFolder, name, account))
-            PasswordEntry::deleteKeychainCopy(account);
+        PasswordEntry::deleteKeychainCopy(listFolder, name, account);
     }
     return gone;
 }

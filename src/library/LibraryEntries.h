@@ -18,7 +18,8 @@ bool isValidName(const QString& name);
 // included); false when it was not deleted. The change is recorded first, so a
 // start after a kill finishes it. What named the entry outside its files is
 // emptied (see EntryTies), the register-on-quit setting too, and the keychain copy
-// of its password is removed unless another entry keeps its password there.
+// of its password is removed after the change, unless another entry keeps its
+// password there (see PasswordEntry).
 bool remove(const QString& listFolder, const QString& name);
 
 enum class Rename { Done, InvalidName, NameTaken, Failed, CaseKept };

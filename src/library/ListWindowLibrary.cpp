@@ -16,6 +16,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/AfterModal.h"
 #include "framework/Beep.h"
+#include "framework/Clock.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/KeyState.h"
@@ -732,6 +733,9 @@ void ListWindow::DeleteItem(int row, bool)
         ListBox3* list = LibraryList();
         const QPoint poof = poofPoint(*this, list->width() / 2, 32);
         const Hold::Holder automatic(autoMode);
+        // Work queued meanwhile (a password save, a timer) runs once the row is gone,
+        // never inside the poof's wait.
+        const Clock::EventsHeld held;
         if (MainModule::isInRange(row, 0, list->ListCount() - 1)) {
             const QString name = list->Cell(row, NameCell);
             const FileCalls::FailureWatch watch;
@@ -739,7 +743,7 @@ void ListWindow::DeleteItem(int row, bool)
                 Beep::beep();
             } else if (LibraryEntries::remove(listFolderPath(), name)) {
                 list->RemoveRow(row);
-                list->viewport()->update();
+                list->viewport()->repaint();
                 MainModule::localPoof(poof.x(), poof.y(), 64, true);
                 list->setListIndex(std::min(row, list->ListCount() - 1));
                 if (class LibSearchWindow* search = existingLibSearchWindow())

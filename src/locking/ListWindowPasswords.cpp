@@ -83,6 +83,20 @@ FolderItem entryNamed(const QString& name)
     return App()->ListFolder.child(name);
 }
 
+QString listFolderPath()
+{
+    return App()->ListFolder.posixPath();
+}
+
+// An account made from the clock that no row has.
+QString newAccount(const ListBox3& list)
+{
+    QStringList taken;
+    for (int row = 0; row < list.ListCount(); ++row)
+        taken.append(list.Cell(row, AccountCell));
+    return PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), taken);
+}
+
 bool rowInRange(const ListBox3& list, int row)
 {
     return row >= 0 && row < list.ListCount();
@@ -112,7 +126,7 @@ bool removePassword(ListBox3& list, int row)
         FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, watch.reason());
         return false;
     }
-    PasswordEntry::deleteKeychainCopy(before.account);
+    PasswordEntry::deleteKeychainCopy(listFolderPath(), name, before.account);
     return true;
 }
 
@@ -322,10 +336,7 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
                     + QStringLiteral("To add password protection to this Library, enter a new password below and "
                                      "confirm it.")
                     + twoLines + lastSentence;
-            QStringList taken;
-            for (int i = 0; i < list.ListCount(); ++i)
-                taken.append(list.Cell(i, AccountCell));
-            account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), taken);
+            account = newAccount(list);
         } else {
             if (message.isEmpty())
                 message = QStringLiteral("The Library '%1' is already password protected.").arg(FileName::shown(name))
@@ -337,6 +348,9 @@ QString ListWindow::createPassword(const QString& msg, bool encode, bool store)
             dlg.PB.at(0)->setText(QStringLiteral("Reset"));
             dlg.keychainCB->setText(QStringLiteral("Save new password to my keychain"));
             account = list.Cell(row, AccountCell);
+            // A twin's keychain copy stays its own: the new password gets an account of its own.
+            if (PasswordEntry::isAccountOfAnother(listFolderPath(), name, account))
+                account = newAccount(list);
         }
         dlg.fitToMessage(message);
         dlg.showOverMainWindow();

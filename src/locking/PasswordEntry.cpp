@@ -1,9 +1,14 @@
 #include "locking/PasswordEntry.h"
 
 #include "framework/FailureLog.h"
+#include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/ResourceFork.h"
 #include "locking/PasswordRecord.h"
 #include "platform/Keychain.h"
+
+#include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -50,19 +55,50 @@ std::optional<QString> PasswordEntry::keychainCopy(const QString& account)
     return Keychain::instance().findPassword(keychainService, account);
 }
 
-bool PasswordEntry::keepKeychainCopy(const QString& account, const QString& password)
+QString PasswordEntry::accountOf(const QString& listFolder, const QString& name)
 {
-    Keychain& keychain = Keychain::instance();
-    const std::optional<QString> kept = keychain.findPassword(keychainService, account);
-    if (kept && PasswordRecord::sameSecret(*kept, password))
-        return true;
-    if (kept)
-        keychain.deletePassword(keychainService, account);
-    return password.isEmpty() || keychain.addPassword(keychainService, account, password);
+    return QString::fromLatin1(ResourceFork(listFolder + u'/' + name).getResource(resourceType, accountResource));
 }
 
-void PasswordEntry::deleteKeychainCopy(const QString& account)
+bool PasswordEntry::isAccountOfAnother(const QString& listFolder, const QString& name, const QString& account)
 {
-    if (!account.isEmpty())
-        Keychain::instance().deletePassword(keychainService, account);
+    if (account.isEmpty())
+        return false;
+    const QStringList names = FileCalls::names(listFolder, FileCalls::Order::AsListed);
+    return std::any_of(names.begin(), names.end(), [&](const QString& other) {
+        return other != name && !other.startsWith(u'.') && accountOf(listFolder, other) == account;
+    });
+}
+
+void PasswordEntry::keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused)
+{
+    Keychain::instance().later(
+        [account, password = QString(password), refused = std::move(refused)](Keychain& keychain) mutable {
+            const std::optional<QString> kept = keychain.findPassword(keychainService, account);
+            const bool same = kept && PasswordRecord::sameSecret(*kept, password);
+            if (kept && !same)
+                keychain.deletePassword(keychainService, account);
+            const bool refusedNow = !same && !password.isEmpty()
+                                 && !keychain.addPassword(keychainService, account, password);
+            password.fill(QChar(0));
+            if (refusedNow && refused)
+                QMetaObject::invokeMethod(qApp, refused, Qt::AutoConnection);
+        });
+}
+
+void PasswordEntry::deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account)
+{
+    if (account.isEmpty())
+        return;
+    if (isAccountOfAnother(listFolder, name, account)) {
+        qInfo("The keychain copy of %s's password is kept: another entry keeps its password under its account",
+              qUtf8Printable(FileName::shown(name)));
+        return;
+    }
+    Keychain::instance().later([account, name](Keychain& keychain) {
+        QString why;
+        if (!keychain.deletePassword(keychainService, account, &why) && !why.isEmpty())
+            qWarning("The keychain copy of %s's password could not be removed: %s",
+                     qUtf8Printable(FileName::shown(name)), qUtf8Printable(why));
+    });
 }

@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Where a library's password lives: resources ShvK 1500 (the record) and 1501 (the
@@ -23,9 +24,22 @@ bool write(const FolderItem& entry, const QString& record, const QString& accoun
 bool remove(const FolderItem& entry, QString* error);
 
 std::optional<QString> keychainCopy(const QString& account);
-// Makes the keychain copy the given password; an empty one keeps no copy. Answers
-// false when a copy was to be added and the keychain would not take it.
-bool keepKeychainCopy(const QString& account, const QString& password);
-void deleteKeychainCopy(const QString& account);
+// The account the entry keeps its password under, read from its resources; "" for none.
+QString accountOf(const QString& listFolder, const QString& name);
+// Whether another entry of the list folder keeps its password under the account, as
+// a copy of an entry made by hand does. Such a copy is shared: it is never replaced
+// or removed for one of them.
+bool isAccountOfAnother(const QString& listFolder, const QString& name, const QString& account);
+
+// The two changes of a keychain copy are made after the keychain's earlier calls and
+// never inside the caller's step (Keychain::later): the caller's change is complete
+// before the keychain is asked, however long it takes to answer.
+//
+// Makes the copy the given password; an empty one keeps no copy. `refused` runs on
+// the main thread when a copy was to be added and the keychain would not take it.
+void keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused);
+// Removes the entry's copy, unless another entry keeps its password under the
+// account. A removal that fails is logged with its reason.
+void deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account);
 
 } // namespace PasswordEntry

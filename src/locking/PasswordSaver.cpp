@@ -3,6 +3,7 @@
 #include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "locking/PasswordEntry.h"
 #include "mainwindow/ListWindow.h"
@@ -34,6 +35,10 @@ void PasswordSaver::Event_Run()
     try {
         if (theLib.isNil())
             return;
+        if (!theLib.exists()) {
+            entryGone();
+            return;
+        }
         const FileCalls::FailureWatch watch;
         if (!PasswordEntry::write(theLib, pw, accnt, nullptr)) {
             if (entryFailed)
@@ -41,9 +46,28 @@ void PasswordSaver::Event_Run()
             FailureNotice::show(ListWindow(), QStringLiteral("save the password of"), theLib.name(), watch.reason());
             return;
         }
-        if (!keychainUntouched && !PasswordEntry::keepKeychainCopy(accnt, KCpw))
+        if (keychainUntouched)
+            return;
+        if (PasswordEntry::isAccountOfAnother(theLib.parent().posixPath(), theLib.name(), accnt)) {
+            qInfo("The keychain copy of %s's password is left as it is: another entry keeps its password under "
+                  "its account",
+                  qUtf8Printable(FileName::shown(theLib.name())));
+            return;
+        }
+        PasswordEntry::keepKeychainCopy(accnt, KCpw, [] {
             MessageBox::show(QStringLiteral("An error was encountered trying to save the password to the keychain."));
+        });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PasswordSaver.Run");
     }
+}
+
+// The entry was deleted or renamed after the save was asked for, on purpose: there is
+// nothing to save the password to and nothing to tell, and no keychain copy is made
+// for an entry that is not there.
+void PasswordSaver::entryGone()
+{
+    qInfo("The password of %s is not saved: the entry is gone", qUtf8Printable(FileName::shown(theLib.name())));
+    if (entryFailed)
+        entryFailed();
 }

@@ -11,9 +11,12 @@
 // Run() returns at once; the work happens at the next turn of the event loop, and
 // the object deletes itself after it.
 //
-// When the entry cannot take the record, the keychain is left alone, the message
-// box "The password could not be saved to the Library's entry." is shown and
-// entryFailed runs (its owner puts the row's old values back). A keychain that
+// When the entry cannot take the record, the keychain is left alone, a box says
+// that Shelvana could not save the password of the library, and entryFailed runs
+// (its owner puts the row's old values back). An entry deleted or renamed meanwhile
+// ends the save quietly: entryFailed runs and the keychain is left alone. The
+// keychain copy is changed after the save, as PasswordEntry says, and left as it is
+// when another entry keeps its password under the same account; a keychain that
 // will not take the copy gets the message box about the keychain.
 class PasswordSaver : public QObject {
     Q_OBJECT
@@ -32,4 +35,5 @@ public:
 
 private:
     void Event_Run();
+    void entryGone();
 };

@@ -5,8 +5,10 @@
 #include "HandedOver.h"
 #include "PasswordFixture.h"
 
+#include "RecordedWarnings.h"
 #include "StubBundles.h"
 #include "Version1Record.h"
+#include "WaitUntil.h"
 #include "WarningAnswers.h"
 #include "core/App.h"
 #include "core/AppEvents.h"
@@ -710,4 +712,124 @@ TEST_F(ListWindowPasswordsTest, FoldersHandedOverWhileTheUnlockSheetIsUpWaitForI
     expected.sort();
     EXPECT_EQ(rows, expected);
     PrefsWindows::forget();
+}
+
+// Deleting a locked library whose password has a keychain copy, as the user does it
+// (Confirm Delete off, the unlock sheet filled from the keychain): the unlock's save
+// finds its entry gone and says nothing, the row is gone when the delete returns, and
+// once the keychain has answered no copy is left, however the keyring answers. A
+// removal the keychain could not make is logged with its reason.
+TEST_F(ListWindowPasswordsTest, DeletingALockedLibrarySaysNothingAndLeavesNoCopy)
+{
+    using Keyring = MemoryKeychain::Keyring;
+    const bool confirm = MainModule::ConfirmDelete;
+    const auto restore = qScopeGuard([confirm] { MainModule::ConfirmDelete = confirm; });
+    MainModule::ConfirmDelete = false;
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        Keyring keyring;
+        bool filled;
+        const char* logged;
+    } cases[] = {
+        {"keyring unlocked", Keyring::Unlocked, true, nullptr},
+        {"keyring locked behind its prompt", Keyring::Locked, true, nullptr},
+        {"no keyring", Keyring::Absent, false, "could not be removed: No keychain service available"},
+    };
+    for (const auto& c : cases) {
+        keychain.keyring = Keyring::Unlocked;
+        keychain.addPassword(service, account, "abc123");
+        keychain.keyring = c.keyring;
+        window->LibraryList()->DeleteAllRows();
+        addLibrary("Family Photos");
+        addLibrary("Trip", PasswordRecord::make("abc123"), true, account);
+        select(1);
+        script({[&c](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            EXPECT_EQ(unlock.passwordEF->text() == "abc123", c.filled) << c.what;
+            unlock.passwordEF->setText("abc123");
+            unlock.PB.at(Unlock)->click();
+        }});
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        WarningAnswers answers;
+
+        window->DeleteLibrary(1);
+        EXPECT_EQ(rowOf("Trip"), -1) << c.what << ": the row is gone at once";
+        EXPECT_NE(rowOf("Family Photos"), -1) << c.what;
+        EXPECT_FALSE(svList.child("Trip").exists()) << c.what;
+        runSavers();
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(answers.messages, QStringList()) << c.what;
+        EXPECT_EQ(messages, QStringList()) << c.what;
+        keychain.keyring = Keyring::Unlocked;
+        EXPECT_EQ(keychain.findPassword(service, account).has_value(), c.keyring == Keyring::Absent)
+            << c.what << ": only a keyring that is not there keeps its copy";
+        const QStringList logged = warnings.filter("keychain");
+        EXPECT_EQ(logged.size(), c.logged ? 1 : 0) << c.what << ": " << qPrintable(logged.join('\n'));
+        if (c.logged) {
+            EXPECT_TRUE(logged.value(0).contains(c.logged)) << c.what;
+        }
+        keychain.deletePassword(service, account);
+        svList.child("Family Photos").remove();
+    }
+}
+
+// Two entries under one keychain account, as a copy of an entry made by hand has:
+// removing or resetting the password of one leaves the other's copy as it was; a
+// new password gets an account of its own.
+TEST_F(ListWindowPasswordsTest, ATwinsKeychainCopyStaysAsItWas)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        bool resetting;
+        bool locked;
+    } cases[] = {
+        {"remove, unlocked", false, false},
+        {"remove, locked", false, true},
+        {"reset, unlocked", true, false},
+        {"reset, locked", true, true},
+    };
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        const QString record = PasswordRecord::make("abc123");
+        addLibrary("Original", record, c.locked, account);
+        addLibrary("Twin", record, true, account);
+        keychain.addPassword(service, account, "abc123");
+        select(0);
+        QList<Step> steps;
+        if (c.locked)
+            steps << press(Unlock);
+        if (c.resetting)
+            steps << press(Unlock, "newpw1", true);
+        pendingSteps = steps;
+
+        if (c.resetting)
+            window->resetPassword();
+        else
+            window->deletePassword();
+        runSavers();
+
+        EXPECT_EQ(keychain.findPassword(service, account), "abc123") << c.what << ": the twin's copy";
+        EXPECT_EQ(resource("Twin", PasswordEntry::accountResource), account.toLatin1()) << c.what;
+        const int original = rowOf("Original");
+        ASSERT_NE(original, -1) << c.what;
+        if (c.resetting) {
+            const QString own = cell(original, AccountCell);
+            EXPECT_NE(own, account) << c.what;
+            EXPECT_EQ(own.size(), 13) << c.what;
+            EXPECT_EQ(resource("Original", PasswordEntry::accountResource), own.toLatin1()) << c.what;
+            EXPECT_EQ(keychain.findPassword(service, own), "newpw1") << c.what;
+            EXPECT_TRUE(opens(resource("Original", PasswordEntry::recordResource), "newpw1")) << c.what;
+        } else {
+            EXPECT_TRUE(cell(original, RecordCell).isEmpty()) << c.what;
+            EXPECT_TRUE(resource("Original", PasswordEntry::accountResource).isEmpty()) << c.what;
+        }
+        EXPECT_EQ(keychain.count(), c.resetting ? 2 : 1) << c.what;
+        EXPECT_EQ(messages, QStringList()) << c.what;
+        keychain = MemoryKeychain();
+    }
 }

@@ -51,7 +51,7 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
 
     save(entry, account, "abc123");
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
-    PasswordEntry::deleteKeychainCopy(account);
+    PasswordEntry::deleteKeychainCopy(dir.path(), "Lib", account);
     EXPECT_EQ(PasswordEntry::keychainCopy(account), std::nullopt);
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));

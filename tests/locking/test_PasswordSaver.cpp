@@ -66,15 +66,18 @@ TEST_F(PasswordSaverTest, WritesTheEntryThenKeepsTheKeychainCopyAsAsked)
     }
 }
 
-TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordIsReportedAndTheKeychainLeftAlone)
+// An entry deleted or renamed after the save was asked for is no failure: the user
+// did that on purpose, and nothing is said. One that cannot be written is reported.
+TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordLeavesTheKeychainAlone)
 {
     const struct {
         const char* what;
         bool makeEntry;
         bool blockSidecar;
+        bool reported;
     } cases[] = {
-        {"entry gone", false, false},
-        {"sidecar cannot be written", true, true},
+        {"entry gone", false, false, false},
+        {"sidecar cannot be written", true, true, true},
     };
     for (const auto& c : cases) {
         messages.clear();
@@ -86,9 +89,9 @@ TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordIsReportedAndTheKeychain
         keychain.addPassword(service, account, "old111");
 
         WarningAnswers answers;
-        EXPECT_FALSE(save(entry, "new222")) << c.what;
-        EXPECT_EQ(answers.messages, QStringList{QString("Shelvana could not save the password of \"%1\".").arg(c.what)})
-            << c.what;
+        EXPECT_FALSE(save(entry, "new222")) << c.what << ": the row gets its old values back";
+        const QStringList reported{QString("Shelvana could not save the password of \"%1\".").arg(c.what)};
+        EXPECT_EQ(answers.messages, c.reported ? reported : QStringList()) << c.what;
         EXPECT_TRUE(messages.isEmpty()) << c.what;
         EXPECT_EQ(keychain.findPassword(service, account), "old111") << c.what;
         EXPECT_EQ(entry.exists(), c.makeEntry) << c.what << ": nothing made in its place";

@@ -1,6 +1,7 @@
 // Without a Secret Service on the session bus: a copy that cannot be kept is
 // reported, nothing is read back, the entry still gets its record, and no call waits.
 #include "TestDir.h"
+#include "WaitUntil.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
@@ -24,7 +25,8 @@ TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
     saver->pw = QStringLiteral("02record");
     saver->theLib = entry;
     saver->Run();
-    QCoreApplication::processEvents();
+    // The keychain is asked after the save, off the main thread; its answer comes back.
+    EXPECT_TRUE(waitUntil([&shown] { return !shown.isEmpty(); }));
 
     EXPECT_EQ(shown, QStringList{"An error was encountered trying to save the password to the keychain."});
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");

@@ -1,5 +1,6 @@
 #include "platform/Keychain.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 // The desktop's keychain, for real: the test environment runs an unlocked
@@ -20,4 +21,31 @@ TEST(KeychainService, ItemsAreAddedFoundReplacedAndDeleted)
     EXPECT_TRUE(keychain.deletePassword(service, account));
     EXPECT_EQ(keychain.findPassword(service, account), std::nullopt);
     EXPECT_FALSE(keychain.deletePassword(service, account));
+}
+
+// The caller of a call waits for the service without running its event loop, so no
+// work queued before the call runs inside it. Calls and work for later are carried
+// out one at a time in the order asked.
+TEST(KeychainService, TheCallerRunsNoEventLoop)
+{
+    SecretServiceKeychain keychain;
+    const QString service = QStringLiteral("Shelvana Library Password");
+    const QString account = QStringLiteral("1234567890124");
+    bool queuedRan = false;
+    QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
+
+    ASSERT_TRUE(keychain.addPassword(service, account, QStringLiteral("abc123")));
+    EXPECT_EQ(keychain.findPassword(service, account), QStringLiteral("abc123"));
+    std::optional<QString> seenLater;
+    bool laterRan = false;
+    keychain.later([&](Keychain& k) {
+        seenLater = k.findPassword(service, account);
+        laterRan = true;
+    });
+    QString why;
+    EXPECT_TRUE(keychain.deletePassword(service, account, &why));
+    EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+    EXPECT_FALSE(queuedRan) << "the caller's queued work ran inside a keychain call";
+    EXPECT_TRUE(laterRan) << "a call is answered after the work asked for before it";
+    EXPECT_EQ(seenLater, QStringLiteral("abc123")) << "work for later runs after the calls asked before it";
 }
