@@ -5,6 +5,7 @@
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -15,13 +16,19 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -40,6 +47,9 @@ QPalette keptPalette(const QPalette& palette)
     kept.append(palette);
     return palette;
 }
+
+// How many focused controls' edge colours are kept before the kept ones are dropped.
+constexpr int keptFocusEdges = 256;
 
 // How much of a control that cannot be used is drawn, as of a button.
 constexpr qreal disabledOpacity = 0.45;
@@ -123,14 +133,48 @@ bool isSelectedRow(QStyle::PrimitiveElement element, const QStyleOption* option)
         && (option->state & QStyle::State_Selected);
 }
 
-// The grounds of a list's rows, which a selected row is told from.
-QList<QColor> rowGrounds(const QStyleOption* option, const QWidget* widget)
+// The colour a selected row is filled with, as the desktop's style chooses it.
+QColor rowFill(const QStyleOption* option)
 {
-    QList<QColor> grounds{option->palette.color(QPalette::Base)};
-    const auto* list = qobject_cast<const QAbstractItemView*>(widget);
-    if (list && list->alternatingRowColors())
-        grounds << option->palette.color(QPalette::AlternateBase);
-    return grounds;
+    const QPalette::ColorGroup group = !(option->state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (option->state & QStyle::State_Active)   ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    return option->palette.color(group, QPalette::Highlight);
+}
+
+// A copy of option, of its own type (one of Options), without the keyboard focus.
+template <class First, class... Rest>
+std::unique_ptr<QStyleOption> copyOf(const QStyleOption& option)
+{
+    if (const auto* typed = qstyleoption_cast<const First*>(&option))
+        return std::make_unique<First>(*typed);
+    if constexpr (sizeof...(Rest) > 0)
+        return copyOf<Rest...>(option);
+    else
+        return std::make_unique<QStyleOption>(option);
+}
+
+std::unique_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
+{
+    std::unique_ptr<QStyleOption> copy =
+        copyOf<QStyleOptionFrame, QStyleOptionButton, QStyleOptionTabWidgetFrame, QStyleOptionTab, QStyleOptionComboBox,
+               QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionMenuItem>(option);
+    copy->state &= ~QStyle::State_HasFocus;
+    return copy;
+}
+
+bool standsApart(const QColor& colour, const QList<QColor>& others)
+{
+    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
+        return GroundColour::contrast(colour, other) >= GroundColour::seen;
+    });
+}
+
+// What a control's look depends on beyond its state, size and palette: a button's default.
+int featuresOf(const QStyleOption& option)
+{
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
+    return button ? int(button->features) : 0;
 }
 
 // A tab above its page.
@@ -198,21 +242,30 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
-    const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (box && isBoxMark(element) && (box->state & State_HasFocus)) {
-        // A box shows its focus as the ring round its caption only.
-        QStyleOptionButton unfocused = *box;
-        unfocused.state &= ~State_HasFocus;
-        drawPrimitive(element, &unfocused, painter, widget);
-        return;
-    }
-    const auto drawn = [&](QPainter& on) { drawPrimitive(element, option, &on, widget); };
+    // A box shows its focus on its mark's edge and as the ring round its caption, not in
+    // the desktop's way.
+    const std::unique_ptr<QStyleOption> unfocusedMark = isBoxMark(element) && (option->state & State_HasFocus)
+                                                          ? withoutFocus(*option)
+                                                          : nullptr;
+    const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
     if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around, drawn);
+        drawEdgeSeen(*painter, *drawn, showsFocus(*option), groundsUnder(*painter, option, widget),
+                     ControlEdge::Sides::Around, QStringLiteral("p%1").arg(element),
+                     [&](QPainter& on, const QStyleOption* as) {
+                         QProxyStyle::drawPrimitive(element, as, &on, widget);
+                     });
         return;
     }
-    if (edgeToBeSeen(*option) && isSelectedRow(element, option)) {
-        drawEdgeSeen(*painter, option->rect, rowGrounds(option, widget), ControlEdge::Sides::AboveAndBelow, drawn);
+    if (unfocusedMark) {
+        QProxyStyle::drawPrimitive(element, drawn, painter, widget);
+        return;
+    }
+    if (isSelectedRow(element, option)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (option->state & State_Enabled)
+            SelectedRow::paintEdge(*painter, option->rect, rowFill(option),
+                                   SelectedRow::rowGrounds(qobject_cast<const QAbstractItemView*>(widget),
+                                                           option->palette));
         return;
     }
     if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
@@ -235,15 +288,17 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
+    const auto drawn = [&](QPainter& on, const QStyleOption* as) {
+        QProxyStyle::drawControl(element, as, &on, widget);
+    };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
-        drawEdgeSeen(*painter, option->rect, grounds, ControlEdge::Sides::Around,
-                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, {}, drawn);
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::OpenBelow,
-                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+        drawEdgeSeen(*painter, *option, showsFocus(*option), groundsUnder(*painter, option, widget),
+                     ControlEdge::Sides::OpenBelow, QStringLiteral("c%1").arg(element), drawn);
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -274,7 +329,12 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     painter->save();
     if (!enabled)
         painter->setOpacity(disabledOpacity);
-    drawButtonFace(drawn, painter, widget);
+    const auto face = [&](QPainter& on, const QStyleOption*) { drawButtonFace(drawn, &on, widget); };
+    if (edgeToBeSeen(drawn))
+        drawEdgeSeen(*painter, drawn, showsFocus(button), groundsUnder(*painter, &drawn, widget),
+                     ControlEdge::Sides::Around, QStringLiteral("b"), face);
+    else
+        face(*painter, &drawn);
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
     painter->restore();
     if (showsFocus(button)) {
@@ -295,6 +355,8 @@ void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painte
 // style shades it, with the default button's emphasis or without.
 QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const
 {
+    // Only colours inside the edge are read from it.
+    const QScopedValueRollback<bool> plain(m_edgeDrawn, true);
     QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
     face.fill(button.palette.color(QPalette::Window));
     QPainter painter(&face);
@@ -316,20 +378,39 @@ QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionBut
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
-    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around,
-                     [&](QPainter& on) { drawComplexControl(control, option, &on, widget); });
-        return;
-    }
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control != CC_Slider || !slider || !showsFocus(*slider)) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
+    // A slider shows its focus as the ring round it, not in the desktop's way.
+    const std::unique_ptr<QStyleOption> unfocusedSlider = slider && (option->state & State_HasFocus)
+                                                            ? withoutFocus(*option)
+                                                            : nullptr;
+    const auto* drawn = unfocusedSlider ? static_cast<const QStyleOptionComplex*>(unfocusedSlider.get()) : option;
+    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+        const QList<QColor> grounds = groundsUnder(*painter, option, widget);
+        const auto lifted = [&](const QStyleOptionComplex& part) {
+            drawEdgeSeen(*painter, part, showsFocus(*option), grounds, ControlEdge::Sides::Around,
+                         QStringLiteral("x%1-%2").arg(control).arg(uint(part.subControls)),
+                         [&](QPainter& on, const QStyleOption* as) {
+                             QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), &on,
+                                                             widget);
+                         });
+        };
+        if (slider) {
+            // The handle stands out all round, where it lies on the groove too.
+            QStyleOptionSlider groove = *static_cast<const QStyleOptionSlider*>(drawn);
+            groove.subControls &= ~SC_SliderHandle;
+            QStyleOptionSlider handle = groove;
+            handle.subControls = slider->subControls & SC_SliderHandle;
+            lifted(groove);
+            if (handle.subControls)
+                lifted(handle);
+        } else {
+            lifted(*drawn);
+        }
+    } else {
+        QProxyStyle::drawComplexControl(control, drawn, painter, widget);
     }
-    QStyleOptionSlider drawn = *slider;
-    drawn.state &= ~State_HasFocus;
-    QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
-    paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+    if (slider && showsFocus(*slider))
+        paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
 }
 
 // A control that can be used and is not being drawn for its edge already; one that cannot
@@ -339,13 +420,53 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
     return !m_edgeDrawn && (option.state & State_Enabled);
 }
 
-// What draw paints, its edge seen on grounds; the parts it draws through this style are
-// drawn as they stand within it.
-void AppStyle::drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds,
-                            ControlEdge::Sides sides, const std::function<void(QPainter&)>& draw) const
+// What draw paints with option, its edge seen on grounds; the parts it draws through this
+// style are drawn as they stand within it. A control that shows the keyboard focus has its
+// edge in the focus ring's colour, made to stand out from the ground and from the edge the
+// control has without the focus, so that the focus is seen all round it.
+void AppStyle::drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
+                            ControlEdge::Sides sides, const QString& kind, const Draw& draw) const
 {
     const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-    ControlEdge::drawSeen(painter, rect, grounds, sides, draw);
+    const QColor focus = focused ? focusEdge(option, painter.deviceTransform().m11(), grounds, sides, kind, draw)
+                                 : QColor();
+    ControlEdge::drawSeen(
+        painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, &option); }, focus);
+}
+
+// The colour of a focused control's edge, worked out once for each look of the control
+// (kind, its state, size and palette, the scale, its grounds), as the desktop's style keeps
+// its pictures.
+QColor AppStyle::focusEdge(const QStyleOption& option, qreal scale, const QList<QColor>& grounds,
+                           ControlEdge::Sides sides, const QString& kind, const Draw& draw) const
+{
+    QString key = QStringLiteral("%1-%2-%3-%4x%5-%6-%7-%8")
+                      .arg(kind)
+                      .arg(uint(option.state & ~State_HasFocus))
+                      .arg(featuresOf(option))
+                      .arg(option.rect.width())
+                      .arg(option.rect.height())
+                      .arg(option.palette.cacheKey())
+                      .arg(scale)
+                      .arg(int(option.direction));
+    for (const QColor& ground : grounds)
+        key += QLatin1Char('-') + ground.name(QColor::HexArgb);
+    if (const auto found = m_focusEdges.constFind(key); found != m_focusEdges.constEnd())
+        return found.value();
+    const std::unique_ptr<QStyleOption> unfocused = withoutFocus(option);
+    const ControlEdge::Band band = ControlEdge::bandColours(unfocused->rect, scale, grounds, sides,
+                                                            [&](QPainter& on) { draw(on, unfocused.get()); });
+    // Seen on the ground and apart from both lines where a colour can be; apart from the
+    // line inside the edge at the least, where the change shows then.
+    QColor focus;
+    for (const QList<QColor>& apart : {grounds + band.outer + band.inner, grounds + band.inner, band.inner}) {
+        focus = focusRingColor(option.palette, apart);
+        if (standsApart(focus, apart))
+            break;
+    }
+    if (m_focusEdges.size() >= keptFocusEdges)
+        m_focusEdges.clear();
+    return m_focusEdges.insert(key, focus).value();
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

@@ -1,6 +1,7 @@
 #include "framework/FocusFrame.h"
 
 #include "framework/GroundColour.h"
+#include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -39,10 +40,12 @@ QColor focusFrameColor(const QWidget* control)
 {
     const QPalette& palette = control->palette();
     QList<QColor> grounds{palette.color(control->backgroundRole())};
-    if (qobject_cast<const QAbstractItemView*>(control)) {
-        const QColor rows = palette.color(QPalette::Base), selected = palette.color(QPalette::Highlight);
-        // A selected row's edge, where the row would not be seen on the others (ControlEdge).
-        grounds << rows << selected << GroundColour::contrasting(selected, {rows}, GroundColour::seen);
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
+        const QList<QColor> rows = SelectedRow::rowGrounds(list, palette);
+        const QColor selected = palette.color(QPalette::Highlight);
+        grounds << rows << selected;
+        if (const QColor edge = SelectedRow::edgeColour(selected, rows); edge.isValid())
+            grounds << edge;
     }
     return focusRingColor(palette, grounds);
 }
