@@ -289,6 +289,9 @@ QStringList focusUnseenIn(QWidget* window)
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
         const QImage plain = window->grab().toImage();
+        // As Tab gives it: Qt marks the window as one the keyboard moves the focus in only
+        // while it handles the key itself.
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
         control->setFocus(Qt::TabFocusReason);
         if (!waitUntil([control] { return control->hasFocus(); })) {
             unseen << nameOf(control) + " does not take the focus";
