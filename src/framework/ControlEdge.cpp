@@ -104,15 +104,34 @@ Cut drawnCut(const QPainter* setup, const QTransform& toDevice, const QRect& who
     return cut;
 }
 
-// The drawn pixels beside one left empty, in the picture's coordinates.
+// The drawn pixels beside one left empty, in the picture's coordinates. Which pixels are
+// drawn is read once, into a mask with a row and a column more on every side.
 QList<QPoint> edgeOf(const Cut& cut)
 {
+    const QRect& a = cut.area;
+    const int width = a.width() + 2, height = a.height() + 2;
+    std::vector<char> drawn(size_t(width) * size_t(height));
+    const auto at = [&drawn, width](int x, int y) -> char& { return drawn[size_t(y) * size_t(width) + size_t(x)]; };
+    for (int x = 0; x < width; ++x) {
+        at(x, 0) = cut.drawn(a.left() + x - 1, a.top() - 1);
+        at(x, height - 1) = cut.drawn(a.left() + x - 1, a.bottom() + 1);
+    }
+    for (int y = 1; y < height - 1; ++y) {
+        at(0, y) = cut.drawn(a.left() - 1, a.top() + y - 1);
+        at(width - 1, y) = cut.drawn(a.right() + 1, a.top() + y - 1);
+        const auto* line = reinterpret_cast<const QRgb*>(cut.picture.constScanLine(y - 1));
+        char* row = &at(1, y);
+        for (int x = 0; x < a.width(); ++x)
+            row[x] = qAlpha(line[x]) >= faint;
+    }
     QList<QPoint> edge;
-    for (int y = cut.area.top(); y <= cut.area.bottom(); ++y) {
-        for (int x = cut.area.left(); x <= cut.area.right(); ++x) {
-            if (cut.drawn(x, y)
-                && !(cut.drawn(x - 1, y) && cut.drawn(x + 1, y) && cut.drawn(x, y - 1) && cut.drawn(x, y + 1)))
-                edge << QPoint(x, y) - cut.area.topLeft();
+    for (int y = 1; y < height - 1; ++y) {
+        const char* row = &at(0, y);
+        const char* above = row - width;
+        const char* below = row + width;
+        for (int x = 1; x < width - 1; ++x) {
+            if (row[x] && !(row[x - 1] && row[x + 1] && above[x] && below[x]))
+                edge << QPoint(x - 1, y - 1);
         }
     }
     return edge;

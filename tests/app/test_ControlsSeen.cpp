@@ -288,6 +288,9 @@ QStringList focusUnseenIn(QWidget* window)
     for (QWidget* control : controls) {
         if (QWidget* focused = QApplication::focusWidget())
             focused->clearFocus();
+        // The focus moved by the ones before may have disabled it (a chooser's Choose).
+        if (!control->isEnabled() || !control->isVisibleTo(window))
+            continue;
         const QImage plain = window->grab().toImage();
         // As Tab gives it: Qt marks the window as one the keyboard moves the focus in only
         // while it handles the key itself.
