@@ -27,7 +27,6 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include <algorithm>
 #include <memory>
 
 namespace {
@@ -47,9 +46,6 @@ QPalette keptPalette(const QPalette& palette)
     kept.append(palette);
     return palette;
 }
-
-// How many focused controls' edge colours are kept before the kept ones are dropped.
-constexpr int keptFocusEdges = 256;
 
 // How much of a control that cannot be used is drawn, as of a button.
 constexpr qreal disabledOpacity = 0.45;
@@ -163,20 +159,6 @@ std::unique_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
     return copy;
 }
 
-bool standsApart(const QColor& colour, const QList<QColor>& others)
-{
-    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
-        return GroundColour::contrast(colour, other) >= GroundColour::seen;
-    });
-}
-
-// What a control's look depends on beyond its state, size and palette: a button's default.
-int featuresOf(const QStyleOption& option)
-{
-    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(&option);
-    return button ? int(button->features) : 0;
-}
-
 // A tab above its page.
 bool isTabAbove(QStyle::ControlElement element, const QStyleOption* option)
 {
@@ -250,8 +232,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
     if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
         drawEdgeSeen(*painter, *drawn, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::Around, QStringLiteral("p%1").arg(element),
-                     [&](QPainter& on, const QStyleOption* as) {
+                     ControlEdge::Sides::Around, [&](QPainter& on, const QStyleOption* as) {
                          QProxyStyle::drawPrimitive(element, as, &on, widget);
                      });
         return;
@@ -295,10 +276,10 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
-        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, {}, drawn);
+        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, drawn);
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
         drawEdgeSeen(*painter, *option, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::OpenBelow, QStringLiteral("c%1").arg(element), drawn);
+                     ControlEdge::Sides::OpenBelow, drawn);
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -332,7 +313,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     const auto face = [&](QPainter& on, const QStyleOption*) { drawButtonFace(drawn, &on, widget); };
     if (edgeToBeSeen(drawn))
         drawEdgeSeen(*painter, drawn, showsFocus(button), groundsUnder(*painter, &drawn, widget),
-                     ControlEdge::Sides::Around, QStringLiteral("b"), face);
+                     ControlEdge::Sides::Around, face);
     else
         face(*painter, &drawn);
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
@@ -388,7 +369,6 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         const QList<QColor> grounds = groundsUnder(*painter, option, widget);
         const auto lifted = [&](const QStyleOptionComplex& part) {
             drawEdgeSeen(*painter, part, showsFocus(*option), grounds, ControlEdge::Sides::Around,
-                         QStringLiteral("x%1-%2").arg(control).arg(uint(part.subControls)),
                          [&](QPainter& on, const QStyleOption* as) {
                              QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), &on,
                                                              widget);
@@ -421,52 +401,18 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
 }
 
 // What draw paints with option, its edge seen on grounds; the parts it draws through this
-// style are drawn as they stand within it. A control that shows the keyboard focus has its
-// edge in the focus ring's colour, made to stand out from the ground and from the edge the
-// control has without the focus, so that the focus is seen all round it.
+// style are drawn as they stand within it. A control that shows the keyboard focus is drawn
+// as it is without it, its edge and the line inside it in the focus ring's shade, each
+// pixel apart from what it shows without the focus: the focus is seen all round it.
 void AppStyle::drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                            ControlEdge::Sides sides, const QString& kind, const Draw& draw) const
+                            ControlEdge::Sides sides, const Draw& draw) const
 {
     const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-    const QColor focus = focused ? focusEdge(option, painter.deviceTransform().m11(), grounds, sides, kind, draw)
-                                 : QColor();
+    const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
+    const QStyleOption* drawn = focused ? unfocused.get() : &option;
     ControlEdge::drawSeen(
-        painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, &option); }, focus);
-}
-
-// The colour of a focused control's edge, worked out once for each look of the control
-// (kind, its state, size and palette, the scale, its grounds), as the desktop's style keeps
-// its pictures.
-QColor AppStyle::focusEdge(const QStyleOption& option, qreal scale, const QList<QColor>& grounds,
-                           ControlEdge::Sides sides, const QString& kind, const Draw& draw) const
-{
-    QString key = QStringLiteral("%1-%2-%3-%4x%5-%6-%7-%8")
-                      .arg(kind)
-                      .arg(uint(option.state & ~State_HasFocus))
-                      .arg(featuresOf(option))
-                      .arg(option.rect.width())
-                      .arg(option.rect.height())
-                      .arg(option.palette.cacheKey())
-                      .arg(scale)
-                      .arg(int(option.direction));
-    for (const QColor& ground : grounds)
-        key += QLatin1Char('-') + ground.name(QColor::HexArgb);
-    if (const auto found = m_focusEdges.constFind(key); found != m_focusEdges.constEnd())
-        return found.value();
-    const std::unique_ptr<QStyleOption> unfocused = withoutFocus(option);
-    const ControlEdge::Band band = ControlEdge::bandColours(unfocused->rect, scale, grounds, sides,
-                                                            [&](QPainter& on) { draw(on, unfocused.get()); });
-    // Seen on the ground and apart from both lines where a colour can be; apart from the
-    // line inside the edge at the least, where the change shows then.
-    QColor focus;
-    for (const QList<QColor>& apart : {grounds + band.outer + band.inner, grounds + band.inner, band.inner}) {
-        focus = focusRingColor(option.palette, apart);
-        if (standsApart(focus, apart))
-            break;
-    }
-    if (m_focusEdges.size() >= keptFocusEdges)
-        m_focusEdges.clear();
-    return m_focusEdges.insert(key, focus).value();
+        painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, drawn); },
+        focused ? focusRingShade(option.palette) : QColor());
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

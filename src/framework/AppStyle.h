@@ -3,10 +3,8 @@
 #include "framework/ControlEdge.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QProxyStyle>
-#include <QString>
 #include <functional>
 
 class QImage;
@@ -29,11 +27,11 @@ class QStyleOptionButton;
 // where it would not be seen there (ControlEdge); a selected row is told from the others as
 // every list tells it (SelectedRow).
 //
-// The keyboard focus is seen all round every control that takes it: the control's edge is
-// drawn in a shade of the highlight colour that stands out from the ground and from the
-// edge the control has without the focus (GroundColour::seen), and a button, a box's or a
-// radio button's caption, a slider and a list's current row have a dashed ring in that
-// shade as well, darker or lighter where it would not be seen on what it is drawn over
+// The keyboard focus is seen all round every control that takes it: the control's edge and
+// the line inside it are drawn in a shade of the highlight colour that stands apart from
+// what they show without the focus, and from the ground where a colour can do both
+// (ControlEdge); a button, a box's or a radio button's caption, a slider and a list's
+// current row have a dashed ring in that shade as well, darker or lighter where it would not be seen on what it is drawn over
 // (FocusFrame). It is never taken for the default button's look: the default button is
 // filled with a tint of the highlight colour inside a thick border of it, the border made
 // darker or lighter as the ring is, so that the default can be told from the other buttons
@@ -68,11 +66,8 @@ private:
     bool edgeToBeSeen(const QStyleOption& option) const;
     using Draw = std::function<void(QPainter&, const QStyleOption*)>;
     void drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                      ControlEdge::Sides sides, const QString& kind, const Draw& draw) const;
-    QColor focusEdge(const QStyleOption& option, qreal scale, const QList<QColor>& grounds, ControlEdge::Sides sides,
-                     const QString& kind, const Draw& draw) const;
+                      ControlEdge::Sides sides, const Draw& draw) const;
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
     mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen
-    mutable QHash<QString, QColor> m_focusEdges;
 };

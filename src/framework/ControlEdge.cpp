@@ -137,39 +137,6 @@ QList<QPoint> edgeOf(const Cut& cut)
     return edge;
 }
 
-// The drawn pixels first and second met from outside, across and down: the outline of what
-// was drawn and the line inside it, without the edges of what it holds (a field's inside,
-// left to its text), in the picture's coordinates.
-struct Outline {
-    QList<QPoint> outer, inner;
-};
-
-Outline outlineOf(const Cut& cut)
-{
-    Outline outline;
-    const QRect& a = cut.area;
-    const auto firstDrawn = [&](QPoint at, QPoint step, int count) {
-        for (int k = 0; k < count; ++k, at += step) {
-            if (!cut.drawn(at.x(), at.y()))
-                continue;
-            outline.outer << at - a.topLeft();
-            if (k + 1 < count && cut.drawn(at.x() + step.x(), at.y() + step.y()))
-                outline.inner << at + step - a.topLeft();
-            return;
-        }
-    };
-    for (int y = a.top(); y <= a.bottom(); ++y) {
-        firstDrawn({a.left(), y}, {1, 0}, a.width());
-        firstDrawn({a.right(), y}, {-1, 0}, a.width());
-    }
-    for (int x = a.left(); x <= a.right(); ++x) {
-        firstDrawn({x, a.top()}, {0, 1}, a.height());
-        if (!cut.openBelow)
-            firstDrawn({x, a.bottom()}, {0, -1}, a.height());
-    }
-    return outline;
-}
-
 // The edge and the drawn pixels just inside it: where a focused control shows its focus.
 QList<QPoint> bandOf(const Cut& cut, const QList<QPoint>& edge)
 {
@@ -284,12 +251,31 @@ void recolour(QImage& picture, const QList<QPoint>& edge, const QList<QColor>& g
     }
 }
 
-// The band in the focus colour, whole: a mark of the focus drawn in part (the soft side of
-// a round one) would not be seen on its ground.
-void paintFocus(QImage& picture, const QList<QPoint>& band, const QColor& focus)
+// Whether colour stands apart from every one of others.
+bool standsApart(const QColor& colour, const QList<QColor>& others)
 {
-    for (const QPoint& at : band)
-        reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()] = focus.rgb();
+    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
+        return GroundColour::contrast(colour, other) >= GroundColour::seen;
+    });
+}
+
+// The band in the focus shade, each pixel made to stand apart from what it showed with its
+// edge seen (as seen on the first of grounds) and, where a colour can, from grounds as well; whole, as a mark of
+// the focus drawn in part (the soft side of a round one) would not be seen.
+void paintFocus(QImage& picture, const QList<QPoint>& band, const QColor& shade, const QList<QColor>& grounds)
+{
+    const QColor& under = grounds.first();
+    for (const QPoint& at : band) {
+        QRgb& pixel = reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()];
+        const double clear = 1 - qAlpha(pixel) / 255.0;
+        const auto mixed = [clear](int drawn, int ground) { return int(std::lround(drawn + clear * ground)); };
+        const QColor shown(mixed(qRed(pixel), under.red()), mixed(qGreen(pixel), under.green()),
+                           mixed(qBlue(pixel), under.blue()));
+        QColor focus = GroundColour::contrasting(shade, grounds + QList<QColor>{shown}, GroundColour::seen);
+        if (!standsApart(focus, {shown}))
+            focus = GroundColour::contrasting(shade, {shown}, GroundColour::seen);
+        pixel = focus.rgb();
+    }
 }
 
 // The commonest first.
@@ -323,7 +309,7 @@ void count(const QImage& picture, const QRect& part, QHash<QRgb, int>& met)
 } // namespace
 
 void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-                           const std::function<void(QPainter&)>& draw, const QColor& focus)
+                           const std::function<void(QPainter&)>& draw, const QColor& focusShade)
 {
     const QTransform toDevice = painter.deviceTransform();
     const bool alongPixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
@@ -345,10 +331,9 @@ void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QCo
         return;
     }
     const QList<QPoint> edge = edgeOf(cut);
-    if (focus.isValid())
-        paintFocus(cut.picture, bandOf(cut, edge), focus);
-    else
-        recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
+    recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
+    if (focusShade.isValid())
+        paintFocus(cut.picture, bandOf(cut, edge), focusShade, grounds);
     painter.save();
     const QTransform given = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * given);
@@ -360,28 +345,6 @@ void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QCo
         draw(painter);
     }
     painter.restore();
-}
-
-ControlEdge::Band ControlEdge::bandColours(const QRect& rect, qreal scale, const QList<QColor>& grounds, Sides sides,
-                                           const std::function<void(QPainter&)>& draw)
-{
-    const QTransform toDevice = QTransform::fromScale(scale, scale);
-    const QRect whole = wholeOnDevice(toDevice, rect, sides);
-    Cut cut = drawnCut(nullptr, toDevice, whole, whole, sides, draw);
-    if (cut.picture.isNull() || grounds.isEmpty())
-        return {};
-    recolour(cut.picture, edgeOf(cut), grounds);
-    const auto opaque = [&cut](const QList<QPoint>& line) {
-        QHash<QRgb, int> met;
-        for (const QPoint& at : line) {
-            const QRgb pixel = cut.picture.pixel(at);
-            if (qAlpha(pixel) == 255)
-                ++met[pixel];
-        }
-        return byCount(met);
-    };
-    const Outline outline = outlineOf(cut);
-    return {opaque(outline.outer), opaque(outline.inner)};
 }
 
 QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect)

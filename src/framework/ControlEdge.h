@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QColor>
 #include <QList>
 #include <functional>
 
+class QColor;
 class QImage;
 class QPainter;
 class QRect;
@@ -27,21 +27,13 @@ enum class Sides { Around, OpenBelow };
 
 // Draws with draw (which paints within rect, on the painter it is given, in the painter's
 // coordinates), its edge seen on every one of grounds; a pixel of the edge drawn in part is
-// seen as it mixes with the first of them. With a valid focus, the edge and the line of
-// drawn pixels just inside it are drawn in that colour instead: the control holds the
-// keyboard focus.
+// seen as it mixes with the first of them. With a valid focus shade, the control holds the
+// keyboard focus: the edge and the line of drawn pixels just inside it are drawn in that
+// shade, made darker or lighter where it would not stand apart (GroundColour::seen) from what
+// each pixel showed, and from grounds where a colour can do both, so that the focus shows as
+// a change all round the control.
 void drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-              const std::function<void(QPainter&)>& draw, const QColor& focus);
-
-// The colours of the outermost line of what draw paints within rect, as drawSeen gives it,
-// and of the line inside it, at scale device pixels to a pixel, the commonest first, opaque
-// pixels only: what a focused control's band of focus (the edge and the line inside it)
-// covers without the focus.
-struct Band {
-    QList<QColor> outer, inner;
-};
-Band bandColours(const QRect& rect, qreal scale, const QList<QColor>& grounds, Sides sides,
-                 const std::function<void(QPainter&)>& draw);
+              const std::function<void(QPainter&)>& draw, const QColor& focusShade);
 
 // The colours of a picture along the border of rect, the commonest first.
 QList<QColor> coloursAlong(const QImage& picture, const QRect& rect);

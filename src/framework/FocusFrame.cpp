@@ -25,10 +25,14 @@ void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 
 } // namespace
 
+QColor focusRingShade(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Highlight).darker(130);
+}
+
 QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds)
 {
-    const QColor shade = palette.color(QPalette::Active, QPalette::Highlight).darker(130);
-    return GroundColour::contrasting(shade, grounds, GroundColour::seen);
+    return GroundColour::contrasting(focusRingShade(palette), grounds, GroundColour::seen);
 }
 
 void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds)

@@ -35,6 +35,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -319,6 +320,24 @@ protected:
         ProgramWindows::TearDown();
     }
 
+    // Every window under every palette of the table shows none of what unseen finds.
+    void expectInEveryWindow(const std::function<QStringList(QWidget*)>& unseen)
+    {
+        const QList<MadeWindow> windows = everyWindow();
+        for (const NamedPalette& desktop : lightAndDarkPalettes()) {
+            SCOPED_TRACE(desktop.what);
+            QApplication::setPalette(desktop.palette);
+            for (const auto& c : windows) {
+                SCOPED_TRACE(c.what);
+                const Window window = c.make();
+                window->show();
+                ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+                const QStringList found = unseen(window.get());
+                EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join("; "));
+            }
+        }
+    }
+
 private:
     QPalette m_desktop = QApplication::palette();
 };
@@ -327,37 +346,12 @@ private:
 
 TEST_F(ControlsSeen, EveryControlStandsOutFromItsGroundOnEveryPalette)
 {
-    const QList<MadeWindow> windows = everyWindow();
-    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
-        SCOPED_TRACE(desktop.what);
-        QApplication::setPalette(desktop.palette);
-        for (const auto& c : windows) {
-            SCOPED_TRACE(c.what);
-            const Window window = c.make();
-            window->show();
-            ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-            const QList<Area> areas = controlsOf(window.get());
-            const QStringList unseen = unseenIn(window.get(), areas);
-            EXPECT_TRUE(unseen.isEmpty()) << qPrintable(unseen.join("; "));
-        }
-    }
+    expectInEveryWindow([](QWidget* window) { return unseenIn(window, controlsOf(window)); });
 }
 
 TEST_F(ControlsSeen, TheKeyboardFocusIsSeenAllRoundEveryControlOnEveryPalette)
 {
-    const QList<MadeWindow> windows = everyWindow();
-    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
-        SCOPED_TRACE(desktop.what);
-        QApplication::setPalette(desktop.palette);
-        for (const auto& c : windows) {
-            SCOPED_TRACE(c.what);
-            const Window window = c.make();
-            window->show();
-            ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-            const QStringList unseen = focusUnseenIn(window.get());
-            EXPECT_TRUE(unseen.isEmpty()) << qPrintable(unseen.join("; "));
-        }
-    }
+    expectInEveryWindow(focusUnseenIn);
 }
 
 TEST_F(ControlsSeen, TheTrayMenusHighlightedItemStandsOutOnEveryPalette)

@@ -85,6 +85,21 @@ QWidget* aList()
     return &list;
 }
 
+// A box or a radio button with its caption, whose focus is looked for round its mark.
+Kind boxKind(const char* what, QStyle::ControlElement element, QStyle::SubElement mark)
+{
+    return {what,
+            {90, 22},
+            [element](const QStyle* style, QPainter* p, const QRect& r, QStyle::State state, const QPalette& palette) {
+                const QStyleOptionButton option = buttonOption(r, state | QStyle::State_Off, palette, "Caption");
+                style->drawControl(element, &option, p);
+            },
+            [mark](const QStyle* style, const QRect& r) {
+                const QStyleOptionButton option = buttonOption(r, QStyle::State_Enabled, QPalette(), "Caption");
+                return style->subElementRect(mark, &option);
+            }};
+}
+
 QList<Kind> kinds()
 {
     return {
@@ -152,26 +167,8 @@ QList<Kind> kinds()
              const QStyleOptionButton option = buttonOption(r, state, palette, "Delete", true);
              style->drawControl(QStyle::CE_PushButton, &option, p);
          }},
-        {"a box",
-         {90, 22},
-         [](const QStyle* style, QPainter* p, const QRect& r, QStyle::State state, const QPalette& palette) {
-             const QStyleOptionButton option = buttonOption(r, state | QStyle::State_Off, palette, "Box");
-             style->drawControl(QStyle::CE_CheckBox, &option, p);
-         },
-         [](const QStyle* style, const QRect& r) {
-             const QStyleOptionButton option = buttonOption(r, QStyle::State_Enabled, QPalette(), "Box");
-             return style->subElementRect(QStyle::SE_CheckBoxIndicator, &option);
-         }},
-        {"a radio button",
-         {90, 22},
-         [](const QStyle* style, QPainter* p, const QRect& r, QStyle::State state, const QPalette& palette) {
-             const QStyleOptionButton option = buttonOption(r, state | QStyle::State_Off, palette, "Radio");
-             style->drawControl(QStyle::CE_RadioButton, &option, p);
-         },
-         [](const QStyle* style, const QRect& r) {
-             const QStyleOptionButton option = buttonOption(r, QStyle::State_Enabled, QPalette(), "Radio");
-             return style->subElementRect(QStyle::SE_RadioButtonIndicator, &option);
-         }},
+        boxKind("a box", QStyle::CE_CheckBox, QStyle::SE_CheckBoxIndicator),
+        boxKind("a radio button", QStyle::CE_RadioButton, QStyle::SE_RadioButtonIndicator),
     };
 }
 

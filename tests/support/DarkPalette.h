@@ -87,7 +87,8 @@ inline QPalette wavesScheme()
                          "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0");
 }
 
-// A palette whose grounds are all one mid grey: a window, a field and a button alike.
+// A palette whose grounds are all one mid grey, a window, a field and a button alike, with
+// black text that reads on it.
 inline QPalette greyPalette()
 {
     QPalette p(QColor(128, 128, 128));
@@ -95,6 +96,10 @@ inline QPalette greyPalette()
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         for (auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button})
             p.setColor(group, role, grey);
+        if (group != QPalette::Disabled) {
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(group, role, Qt::black);
+        }
     }
     return p;
 }
