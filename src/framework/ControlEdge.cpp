@@ -31,6 +31,9 @@ constexpr int beyond = 2;
 // below a page) cannot be seen, and the line it lies beside stays the edge.
 constexpr int faint = 64;
 
+// The least part of the border around a control that a colour covers to be counted as its ground.
+constexpr int groundShare = 5;
+
 // How many sets of grounds, and colours on each, are kept before the kept ones are dropped.
 constexpr int keptGrounds = 64;
 constexpr int keptColours = 4096;
@@ -374,5 +377,10 @@ QList<QColor> ControlEdge::paintedUnder(QPainter& painter, const QRect& rect)
         else if (device->devType() == QInternal::Pixmap)
             count(static_cast<const QPixmap*>(device)->copy(part).toImage(), QRect(QPoint(0, 0), part.size()), met);
     }
+    // A neighbour drawn over a corner (the tab beside, the line under the tabs) is not the ground.
+    qsizetype read = 0;
+    for (int times : met)
+        read += times;
+    met.removeIf([read](const QHash<QRgb, int>::iterator it) { return it.value() * groundShare < read; });
     return byCount(met);
 }

@@ -39,7 +39,7 @@ void drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds
 QList<QColor> coloursAlong(const QImage& picture, const QRect& rect);
 
 // The colours already painted along the border of rect in the region being painted, the
-// commonest first: the ground a control about to be drawn there lies on. None where the
+// commonest first, each on a fifth of it at least: the ground a control about to be drawn there lies on. None where the
 // painter's device cannot be read or the border lies outside the region.
 QList<QColor> paintedUnder(QPainter& painter, const QRect& rect);
 

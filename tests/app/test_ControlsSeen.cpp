@@ -27,9 +27,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
-#include <QStackedWidget>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -159,10 +159,13 @@ QList<Area> marksOf(QWidget* control)
         return marks;
     }
     if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
-        // The page's frame lies just outside the pages.
-        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-        QRect page = tabs->findChild<QStackedWidget*>()->geometry().adjusted(-frame, -frame, frame, frame);
-        return {Area{nameOf(control) + "'s page", page}};
+        // The page as the tab widget lays it out, its frame's top under the tabs' line.
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(tabs);
+        option.shape = tabs->tabBar()->shape();
+        option.tabBarSize = tabs->tabBar()->sizeHint();
+        option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+        return {Area{nameOf(control) + "'s page", style->subElementRect(QStyle::SE_TabWidgetTabPane, &option, tabs)}};
     }
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
         QStyleOptionButton option;
