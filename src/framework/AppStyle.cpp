@@ -5,6 +5,7 @@
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
+#include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
 #include <QImage>
@@ -15,13 +16,18 @@
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionFrame>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
+#include <QStyleOptionSpinBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -123,14 +129,34 @@ bool isSelectedRow(QStyle::PrimitiveElement element, const QStyleOption* option)
         && (option->state & QStyle::State_Selected);
 }
 
-// The grounds of a list's rows, which a selected row is told from.
-QList<QColor> rowGrounds(const QStyleOption* option, const QWidget* widget)
+// The colour a selected row is filled with, as the desktop's style chooses it.
+QColor rowFill(const QStyleOption* option)
 {
-    QList<QColor> grounds{option->palette.color(QPalette::Base)};
-    const auto* list = qobject_cast<const QAbstractItemView*>(widget);
-    if (list && list->alternatingRowColors())
-        grounds << option->palette.color(QPalette::AlternateBase);
-    return grounds;
+    const QPalette::ColorGroup group = !(option->state & QStyle::State_Enabled) ? QPalette::Disabled
+                                     : (option->state & QStyle::State_Active)   ? QPalette::Active
+                                                                                : QPalette::Inactive;
+    return option->palette.color(group, QPalette::Highlight);
+}
+
+// A copy of option, of its own type (one of Options), without the keyboard focus.
+template <class First, class... Rest>
+std::unique_ptr<QStyleOption> copyOf(const QStyleOption& option)
+{
+    if (const auto* typed = qstyleoption_cast<const First*>(&option))
+        return std::make_unique<First>(*typed);
+    if constexpr (sizeof...(Rest) > 0)
+        return copyOf<Rest...>(option);
+    else
+        return std::make_unique<QStyleOption>(option);
+}
+
+std::unique_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
+{
+    std::unique_ptr<QStyleOption> copy =
+        copyOf<QStyleOptionFrame, QStyleOptionButton, QStyleOptionTabWidgetFrame, QStyleOptionTab, QStyleOptionComboBox,
+               QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionMenuItem>(option);
+    copy->state &= ~QStyle::State_HasFocus;
+    return copy;
 }
 
 // A tab above its page.
@@ -198,21 +224,29 @@ void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& p
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
-    const auto* box = qstyleoption_cast<const QStyleOptionButton*>(option);
-    if (box && isBoxMark(element) && (box->state & State_HasFocus)) {
-        // A box shows its focus as the ring round its caption only.
-        QStyleOptionButton unfocused = *box;
-        unfocused.state &= ~State_HasFocus;
-        drawPrimitive(element, &unfocused, painter, widget);
-        return;
-    }
-    const auto drawn = [&](QPainter& on) { drawPrimitive(element, option, &on, widget); };
+    // A box shows its focus on its mark's edge and as the ring round its caption, not in
+    // the desktop's way.
+    const std::unique_ptr<QStyleOption> unfocusedMark = isBoxMark(element) && (option->state & State_HasFocus)
+                                                          ? withoutFocus(*option)
+                                                          : nullptr;
+    const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
     if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around, drawn);
+        drawEdgeSeen(*painter, *drawn, showsFocus(*option), groundsUnder(*painter, option, widget),
+                     ControlEdge::Sides::Around, [&](QPainter& on, const QStyleOption* as) {
+                         QProxyStyle::drawPrimitive(element, as, &on, widget);
+                     });
         return;
     }
-    if (edgeToBeSeen(*option) && isSelectedRow(element, option)) {
-        drawEdgeSeen(*painter, option->rect, rowGrounds(option, widget), ControlEdge::Sides::AboveAndBelow, drawn);
+    if (unfocusedMark) {
+        QProxyStyle::drawPrimitive(element, drawn, painter, widget);
+        return;
+    }
+    if (isSelectedRow(element, option)) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (option->state & State_Enabled)
+            SelectedRow::paintEdge(*painter, option->rect, rowFill(option),
+                                   SelectedRow::rowGrounds(qobject_cast<const QAbstractItemView*>(widget),
+                                                           option->palette));
         return;
     }
     if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
@@ -235,15 +269,17 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
+    const auto drawn = [&](QPainter& on, const QStyleOption* as) {
+        QProxyStyle::drawControl(element, as, &on, widget);
+    };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
-        drawEdgeSeen(*painter, option->rect, grounds, ControlEdge::Sides::Around,
-                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, drawn);
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::OpenBelow,
-                     [&](QPainter& on) { drawControl(element, option, &on, widget); });
+        drawEdgeSeen(*painter, *option, showsFocus(*option), groundsUnder(*painter, option, widget),
+                     ControlEdge::Sides::OpenBelow, drawn);
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -274,7 +310,12 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     painter->save();
     if (!enabled)
         painter->setOpacity(disabledOpacity);
-    drawButtonFace(drawn, painter, widget);
+    const auto face = [&](QPainter& on, const QStyleOption*) { drawButtonFace(drawn, &on, widget); };
+    if (edgeToBeSeen(drawn))
+        drawEdgeSeen(*painter, drawn, showsFocus(button), groundsUnder(*painter, &drawn, widget),
+                     ControlEdge::Sides::Around, face);
+    else
+        face(*painter, &drawn);
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
     painter->restore();
     if (showsFocus(button)) {
@@ -295,6 +336,8 @@ void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painte
 // style shades it, with the default button's emphasis or without.
 QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const
 {
+    // Only colours inside the edge are read from it.
+    const QScopedValueRollback<bool> plain(m_edgeDrawn, true);
     QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
     face.fill(button.palette.color(QPalette::Window));
     QPainter painter(&face);
@@ -316,20 +359,38 @@ QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionBut
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
-    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
-        drawEdgeSeen(*painter, option->rect, groundsUnder(*painter, option, widget), ControlEdge::Sides::Around,
-                     [&](QPainter& on) { drawComplexControl(control, option, &on, widget); });
-        return;
-    }
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    if (control != CC_Slider || !slider || !showsFocus(*slider)) {
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        return;
+    // A slider shows its focus as the ring round it, not in the desktop's way.
+    const std::unique_ptr<QStyleOption> unfocusedSlider = slider && (option->state & State_HasFocus)
+                                                            ? withoutFocus(*option)
+                                                            : nullptr;
+    const auto* drawn = unfocusedSlider ? static_cast<const QStyleOptionComplex*>(unfocusedSlider.get()) : option;
+    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+        const QList<QColor> grounds = groundsUnder(*painter, option, widget);
+        const auto lifted = [&](const QStyleOptionComplex& part) {
+            drawEdgeSeen(*painter, part, showsFocus(*option), grounds, ControlEdge::Sides::Around,
+                         [&](QPainter& on, const QStyleOption* as) {
+                             QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), &on,
+                                                             widget);
+                         });
+        };
+        if (slider) {
+            // The handle stands out all round, where it lies on the groove too.
+            QStyleOptionSlider groove = *static_cast<const QStyleOptionSlider*>(drawn);
+            groove.subControls &= ~SC_SliderHandle;
+            QStyleOptionSlider handle = groove;
+            handle.subControls = slider->subControls & SC_SliderHandle;
+            lifted(groove);
+            if (handle.subControls)
+                lifted(handle);
+        } else {
+            lifted(*drawn);
+        }
+    } else {
+        QProxyStyle::drawComplexControl(control, drawn, painter, widget);
     }
-    QStyleOptionSlider drawn = *slider;
-    drawn.state &= ~State_HasFocus;
-    QProxyStyle::drawComplexControl(control, &drawn, painter, widget);
-    paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+    if (slider && showsFocus(*slider))
+        paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
 }
 
 // A control that can be used and is not being drawn for its edge already; one that cannot
@@ -339,13 +400,19 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
     return !m_edgeDrawn && (option.state & State_Enabled);
 }
 
-// What draw paints, its edge seen on grounds; the parts it draws through this style are
-// drawn as they stand within it.
-void AppStyle::drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds,
-                            ControlEdge::Sides sides, const std::function<void(QPainter&)>& draw) const
+// What draw paints with option, its edge seen on grounds; the parts it draws through this
+// style are drawn as they stand within it. A control that shows the keyboard focus is drawn
+// as it is without it, its edge and the line inside it in the focus ring's shade, each
+// pixel apart from what it shows without the focus: the focus is seen all round it.
+void AppStyle::drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
+                            ControlEdge::Sides sides, const Draw& draw) const
 {
     const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-    ControlEdge::drawSeen(painter, rect, grounds, sides, draw);
+    const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
+    const QStyleOption* drawn = focused ? unfocused.get() : &option;
+    ControlEdge::drawSeen(
+        painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, drawn); },
+        focused ? focusRingShade(option.palette) : QColor());
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

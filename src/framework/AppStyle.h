@@ -21,17 +21,21 @@ class QStyleOptionButton;
 // the same colours are drawn with one palette, so that the pictures the style keeps of
 // them are found again by every window made anew.
 //
-// Every control a user acts on (a field, a box, a button, a pop-up, a slider, a list and
-// its selected row, a menu's highlighted item) stands out from the ground around it on
-// any palette: its edge is the desktop's own, made darker or lighter where it would not
-// be seen there (ControlEdge).
+// Every control a user acts on (a field, a box, a button, a pop-up, a spin box, a slider, a
+// tab and its page, a list and its selected row, a menu's highlighted item) stands out from
+// the ground around it on any palette: its edge is the desktop's own, made darker or lighter
+// where it would not be seen there (ControlEdge); a selected row is told from the others as
+// every list tells it (SelectedRow).
 //
-// The keyboard focus is one dashed ring in the highlight colour on every control (a
-// button, a box, a slider, a list's current row), darker or lighter where that colour
-// would not be seen on what it is drawn over (FocusFrame). It is never taken for the
-// default button's look: the default button is filled with a tint of the highlight
-// colour inside a thick border of it, the border made darker or lighter as the ring is,
-// so that the default can be told from the other buttons on any palette. A push button that cannot
+// The keyboard focus is seen all round every control that takes it: the control's edge and
+// the line inside it are drawn in a shade of the highlight colour that stands apart from
+// what they show without the focus, and from the ground where a colour can do both
+// (ControlEdge); a button, a box's or a radio button's caption, a slider and a list's
+// current row have a dashed ring in that shade as well, darker or lighter where it would not be seen on what it is drawn over
+// (FocusFrame). It is never taken for the default button's look: the default button is
+// filled with a tint of the highlight colour inside a thick border of it, the border made
+// darker or lighter as the ring is, so that the default can be told from the other buttons
+// on any palette. A push button that cannot
 // be pressed is greyed, frame and caption; so is a text field that cannot be used, and a
 // caption drawn as disabled (a field's label) that its palette would draw in its enabled
 // colour (a window that sets one colour for every state). A menu bar that holds the
@@ -60,8 +64,9 @@ private:
     QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
     QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
     bool edgeToBeSeen(const QStyleOption& option) const;
-    void drawEdgeSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, ControlEdge::Sides sides,
-                      const std::function<void(QPainter&)>& draw) const;
+    using Draw = std::function<void(QPainter&, const QStyleOption*)>;
+    void drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
+                      ControlEdge::Sides sides, const Draw& draw) const;
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
     mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen

@@ -11,71 +11,200 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using Sides = ControlEdge::Sides;
 
-// Which pixels of a picture are drawn (not fully transparent), read once.
-class DrawnPixels {
-public:
-    explicit DrawnPixels(const QImage& picture)
-        : m_width(picture.width()), m_height(picture.height()), m_drawn(size_t(m_width) * size_t(m_height))
-    {
-        for (int y = 0; y < m_height; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < m_width; ++x)
-                m_drawn[size_t(y) * size_t(m_width) + size_t(x)] = qAlpha(line[x]) > 0;
-        }
-    }
+// How far outside its rect a style may draw a control (a glow, a shadow), in pixels; what it
+// draws further out still is drawn as it is.
+constexpr int beyond = 2;
 
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    bool at(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < m_width && y < m_height && m_drawn[size_t(y) * size_t(m_width) + size_t(x)];
-    }
+// The least opacity of a pixel that counts as drawn: a fainter one (the shadow a style draws
+// below a page) cannot be seen, and the line it lies beside stays the edge.
+constexpr int faint = 64;
 
-private:
-    int m_width;
-    int m_height;
-    std::vector<bool> m_drawn;
+// The least part of the border around a control that a colour covers to be counted as its ground.
+constexpr int groundShare = 5;
+
+// How many sets of grounds, and colours on each, are kept before the kept ones are dropped.
+constexpr int keptGrounds = 64;
+constexpr int keptColours = 4096;
+
+// The device pixels a control drawn at rect covers, with what its style may draw around it;
+// open below, none below it.
+QRect wholeOnDevice(const QTransform& toDevice, const QRect& rect, Sides sides)
+{
+    const QRect around = rect.adjusted(-beyond, -beyond, beyond, sides == Sides::OpenBelow ? 0 : beyond);
+    return toDevice.mapRect(QRectF(around)).toAlignedRect();
+}
+
+// The bounds of the region being painted, in device pixels; none where all of the device is.
+std::optional<QRect> paintedBounds(QPainter& painter)
+{
+    std::optional<QRect> bounds;
+    const QRegion system = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
+    if (!system.isEmpty())
+        bounds = system.boundingRect();
+    if (painter.hasClipping()) {
+        const QRect clip = painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
+        bounds = bounds ? bounds->intersected(clip) : clip;
+    }
+    return bounds;
+}
+
+// Part of a control drawn off screen, in device pixels: whole is all the control may cover,
+// the picture the part of it at area.
+struct Cut {
+    QRect whole, area;
+    QImage picture;
+    bool openBelow = false;
+
+    // Whether the pixel at (x, y) is drawn. One beyond the part drawn but within the
+    // control counts as drawn, so that a cut is no edge; below a tab lies its page.
+    bool drawn(int x, int y) const
+    {
+        if (area.contains(x, y))
+            return qAlpha(reinterpret_cast<const QRgb*>(picture.constScanLine(y - area.top()))[x - area.left()])
+                >= faint;
+        if (whole.contains(x, y))
+            return true;
+        return openBelow && y > whole.bottom();
+    }
 };
 
-// Whether a drawn pixel lies within width pixels of one left empty or of the picture's side;
-// open below, the picture goes on under its bottom.
-bool besideEmpty(const DrawnPixels& drawn, int x, int y, int width, bool openBelow)
+Cut drawnCut(const QPainter* setup, const QTransform& toDevice, const QRect& whole, const QRect& area, Sides sides,
+             const std::function<void(QPainter&)>& draw)
 {
-    for (int dy = -width; dy <= width; ++dy) {
-        for (int dx = -width; dx <= width; ++dx) {
-            const bool below = openBelow && y + dy >= drawn.height();
-            if (!below && !drawn.at(x + dx, y + dy))
-                return true;
+    const qreal scale = toDevice.m11();
+    Cut cut{whole, area, QImage(area.size(), QImage::Format_ARGB32_Premultiplied), sides == Sides::OpenBelow};
+    if (cut.picture.isNull())
+        return cut;
+    cut.picture.fill(Qt::transparent);
+    // Drawn at the device's scale, so that a style's kept pictures are the ones the screen needs.
+    cut.picture.setDevicePixelRatio(scale);
+    {
+        QPainter on(&cut.picture);
+        if (setup) {
+            on.setRenderHints(setup->renderHints());
+            on.setFont(setup->font());
+            on.setPen(setup->pen());
+            on.setBrush(setup->brush());
+            on.setLayoutDirection(setup->layoutDirection());
         }
+        on.setWorldTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y())
+                             * QTransform::fromScale(1 / scale, 1 / scale));
+        draw(on);
+    }
+    cut.picture.setDevicePixelRatio(1);
+    return cut;
+}
+
+// The drawn pixels beside one left empty, in the picture's coordinates. Which pixels are
+// drawn is read once, into a mask with a row and a column more on every side.
+QList<QPoint> edgeOf(const Cut& cut)
+{
+    const QRect& a = cut.area;
+    const int width = a.width() + 2, height = a.height() + 2;
+    std::vector<char> drawn(size_t(width) * size_t(height));
+    const auto at = [&drawn, width](int x, int y) -> char& { return drawn[size_t(y) * size_t(width) + size_t(x)]; };
+    for (int x = 0; x < width; ++x) {
+        at(x, 0) = cut.drawn(a.left() + x - 1, a.top() - 1);
+        at(x, height - 1) = cut.drawn(a.left() + x - 1, a.bottom() + 1);
+    }
+    for (int y = 1; y < height - 1; ++y) {
+        at(0, y) = cut.drawn(a.left() - 1, a.top() + y - 1);
+        at(width - 1, y) = cut.drawn(a.right() + 1, a.top() + y - 1);
+        const auto* line = reinterpret_cast<const QRgb*>(cut.picture.constScanLine(y - 1));
+        char* row = &at(1, y);
+        for (int x = 0; x < a.width(); ++x)
+            row[x] = qAlpha(line[x]) >= faint;
+    }
+    QList<QPoint> edge;
+    for (int y = 1; y < height - 1; ++y) {
+        const char* row = &at(0, y);
+        const char* above = row - width;
+        const char* below = row + width;
+        for (int x = 1; x < width - 1; ++x) {
+            if (row[x] && !(row[x - 1] && row[x + 1] && above[x] && below[x]))
+                edge << QPoint(x - 1, y - 1);
+        }
+    }
+    return edge;
+}
+
+// The edge and the drawn pixels just inside it: where a focused control shows its focus.
+QList<QPoint> bandOf(const Cut& cut, const QList<QPoint>& edge)
+{
+    const QSize size = cut.area.size();
+    std::vector<char> marked(size_t(size.width()) * size_t(size.height()));
+    const auto mark = [&](QPoint at) {
+        char& seen = marked[size_t(at.y()) * size_t(size.width()) + size_t(at.x())];
+        const bool fresh = !seen;
+        seen = 1;
+        return fresh;
+    };
+    QList<QPoint> band;
+    for (const QPoint& at : edge)
+        if (mark(at))
+            band << at;
+    for (const QPoint& at : edge) {
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint next = at + step;
+            if (QRect(QPoint(0, 0), size).contains(next)
+                && cut.drawn(next.x() + cut.area.left(), next.y() + cut.area.top()) && mark(next))
+                band << next;
+        }
+    }
+    return band;
+}
+
+// Whether the style drew up to the side of all it was given, and may have drawn beyond.
+bool reachesBeyond(const Cut& cut)
+{
+    const auto drawnAt = [&cut](int x, int y) { return cut.area.contains(x, y) && cut.drawn(x, y); };
+    const QRect& w = cut.whole;
+    for (int x = w.left(); x <= w.right(); ++x) {
+        if (drawnAt(x, w.top()) || (!cut.openBelow && drawnAt(x, w.bottom())))
+            return true;
+    }
+    for (int y = w.top(); y <= w.bottom(); ++y) {
+        if (drawnAt(w.left(), y) || drawnAt(w.right(), y))
+            return true;
     }
     return false;
 }
 
-// The drawn pixels of the edge, width pixels deep.
-QList<QPoint> edgeOf(const QImage& picture, int width, Sides sides)
+// The colours of the faint pixels beside the edge (a shadow's last row) as seen on ground:
+// an edge lies on them as on the ground.
+QList<QColor> faintBeside(const Cut& cut, const QList<QPoint>& edge, const QColor& ground)
 {
-    const DrawnPixels drawn(picture);
-    QList<QPoint> edge;
-    for (int y = 0; y < drawn.height(); ++y) {
-        const bool aboveOrBelow = y < width || y >= drawn.height() - width;
-        if (sides == Sides::AboveAndBelow && !aboveOrBelow)
-            continue;
-        for (int x = 0; x < drawn.width(); ++x) {
-            if (drawn.at(x, y)
-                && (sides == Sides::AboveAndBelow || besideEmpty(drawn, x, y, width, sides == Sides::OpenBelow)))
-                edge << QPoint(x, y);
+    QList<QColor> faintOnes;
+    for (const QPoint& at : edge) {
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+            const QPoint next = at + step;
+            if (!cut.picture.rect().contains(next))
+                continue;
+            const QRgb pixel = cut.picture.pixel(next);
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0 || alpha >= faint)
+                continue;
+            const double clear = 1 - alpha / 255.0;
+            const auto shown = [clear](int drawn, int under) { return int(std::lround(drawn + clear * under)); };
+            const QColor seen(shown(qRed(pixel), ground.red()), shown(qGreen(pixel), ground.green()),
+                              shown(qBlue(pixel), ground.blue()));
+            if (!faintOnes.contains(seen))
+                faintOnes << seen;
         }
     }
-    return edge;
+    return faintOnes;
 }
 
 // The pixel in the nearest colour seen on grounds, as opaque as it was. One drawn in part
@@ -98,9 +227,24 @@ QRgb seenPixel(QRgb pixel, const QList<QColor>& grounds)
                  qAlpha(pixel));
 }
 
+// What each colour of an edge becomes on grounds, worked out once.
+QHash<QRgb, QRgb>& seenOn(const QList<QColor>& grounds)
+{
+    static QHash<QList<QRgb>, QHash<QRgb, QRgb>> kept;
+    QList<QRgb> key;
+    for (const QColor& ground : grounds)
+        key << ground.rgba();
+    if (kept.size() >= keptGrounds && !kept.contains(key))
+        kept.clear();
+    QHash<QRgb, QRgb>& seen = kept[key];
+    if (seen.size() >= keptColours)
+        seen.clear();
+    return seen;
+}
+
 void recolour(QImage& picture, const QList<QPoint>& edge, const QList<QColor>& grounds)
 {
-    QHash<QRgb, QRgb> seen;
+    QHash<QRgb, QRgb>& seen = seenOn(grounds);
     for (const QPoint& at : edge) {
         QRgb& pixel = reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()];
         auto found = seen.constFind(pixel);
@@ -110,42 +254,36 @@ void recolour(QImage& picture, const QList<QPoint>& edge, const QList<QColor>& g
     }
 }
 
-} // namespace
-
-void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-                           const std::function<void(QPainter&)>& draw)
+// Whether colour stands apart from every one of others.
+bool standsApart(const QColor& colour, const QList<QColor>& others)
 {
-    const qreal scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    QImage picture((QSizeF(rect.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull() || grounds.isEmpty()) {
-        draw(painter);
-        return;
-    }
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
-    {
-        QPainter drawn(&picture);
-        drawn.setRenderHints(painter.renderHints());
-        drawn.setFont(painter.font());
-        drawn.setPen(painter.pen());
-        drawn.setBrush(painter.brush());
-        drawn.setLayoutDirection(painter.layoutDirection());
-        drawn.translate(-rect.topLeft());
-        draw(drawn);
-    }
-    recolour(picture, edgeOf(picture, int(std::ceil(scale)), sides), grounds);
-    painter.drawImage(rect.topLeft(), picture);
+    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
+        return GroundColour::contrast(colour, other) >= GroundColour::seen;
+    });
 }
 
-QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect)
+// The band in the focus shade, each pixel made to stand apart from what it showed with its
+// edge seen (as seen on the first of grounds) and, where a colour can, from grounds as well; whole, as a mark of
+// the focus drawn in part (the soft side of a round one) would not be seen.
+void paintFocus(QImage& picture, const QList<QPoint>& band, const QColor& shade, const QList<QColor>& grounds)
 {
-    const QRect border = rect.intersected(picture.rect());
-    QHash<QRgb, int> met;
-    for (int y = border.top(); y <= border.bottom(); ++y) {
-        const bool across = y == border.top() || y == border.bottom();
-        for (int x = border.left(); x <= border.right(); x += across ? 1 : std::max(1, border.width() - 1))
-            ++met[picture.pixel(x, y)];
+    const QColor& under = grounds.first();
+    for (const QPoint& at : band) {
+        QRgb& pixel = reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()];
+        const double clear = 1 - qAlpha(pixel) / 255.0;
+        const auto mixed = [clear](int drawn, int ground) { return int(std::lround(drawn + clear * ground)); };
+        const QColor shown(mixed(qRed(pixel), under.red()), mixed(qGreen(pixel), under.green()),
+                           mixed(qBlue(pixel), under.blue()));
+        QColor focus = GroundColour::contrasting(shade, grounds + QList<QColor>{shown}, GroundColour::seen);
+        if (!standsApart(focus, {shown}))
+            focus = GroundColour::contrasting(shade, {shown}, GroundColour::seen);
+        pixel = focus.rgb();
     }
+}
+
+// The commonest first.
+QList<QColor> byCount(const QHash<QRgb, int>& met)
+{
     QList<QRgb> pixels = met.keys();
     std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
     QList<QColor> colours;
@@ -154,18 +292,95 @@ QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect
     return colours;
 }
 
+// The sides of rect, each a line one pixel wide, the corners in the first two.
+QList<QRect> sidesOf(const QRect& rect)
+{
+    if (rect.height() <= 2)
+        return {rect};
+    return {QRect(rect.left(), rect.top(), rect.width(), 1), QRect(rect.left(), rect.bottom(), rect.width(), 1),
+            QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2),
+            QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2)};
+}
+
+void count(const QImage& picture, const QRect& part, QHash<QRgb, int>& met)
+{
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            ++met[picture.pixel(x, y)];
+}
+
+} // namespace
+
+void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
+                           const std::function<void(QPainter&)>& draw, const QColor& focusShade)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const bool alongPixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
+                          && qFuzzyCompare(toDevice.m11(), toDevice.m22());
+    if (grounds.isEmpty() || !alongPixels) {
+        draw(painter);
+        return;
+    }
+    const QRect whole = wholeOnDevice(toDevice, rect, sides);
+    QRect area = whole;
+    // One pixel more than is painted, to tell a cut from an edge.
+    if (const std::optional<QRect> painted = paintedBounds(painter))
+        area &= painted->adjusted(-1, -1, 1, 1);
+    if (area.isEmpty())
+        return;
+    Cut cut = drawnCut(&painter, toDevice, whole, area, sides, draw);
+    if (cut.picture.isNull()) {
+        draw(painter);
+        return;
+    }
+    const QList<QPoint> edge = edgeOf(cut);
+    recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
+    if (focusShade.isValid())
+        paintFocus(cut.picture, bandOf(cut, edge), focusShade, grounds);
+    painter.save();
+    const QTransform given = painter.worldTransform();
+    painter.setWorldTransform(toDevice.inverted() * given);
+    painter.drawImage(area.topLeft(), cut.picture);
+    if (reachesBeyond(cut)) {
+        constexpr int far = 1 << 15;
+        painter.setClipRegion(QRegion(-far, -far, 2 * far, 2 * far).subtracted(whole), Qt::IntersectClip);
+        painter.setWorldTransform(given);
+        draw(painter);
+    }
+    painter.restore();
+}
+
+QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect)
+{
+    QHash<QRgb, int> met;
+    for (const QRect& side : sidesOf(rect))
+        count(picture, side.intersected(picture.rect()), met);
+    return byCount(met);
+}
+
 QList<QColor> ControlEdge::paintedUnder(QPainter& painter, const QRect& rect)
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     if (!device || rect.isEmpty())
         return {};
     const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
-    if (device->devType() == QInternal::Image)
-        return ControlEdge::coloursAlong(*static_cast<const QImage*>(device), onDevice);
-    if (device->devType() == QInternal::Pixmap) {
-        const auto* pixmap = static_cast<const QPixmap*>(device);
-        const QImage part = pixmap->copy(onDevice.intersected(pixmap->rect())).toImage();
-        return ControlEdge::coloursAlong(part, part.rect());
+    QRect within(0, 0, device->width(), device->height());
+    if (const std::optional<QRect> painted = paintedBounds(painter))
+        within &= *painted;
+    QHash<QRgb, int> met;
+    for (const QRect& side : sidesOf(onDevice)) {
+        const QRect part = side.intersected(within);
+        if (part.isEmpty())
+            continue;
+        if (device->devType() == QInternal::Image)
+            count(*static_cast<const QImage*>(device), part, met);
+        else if (device->devType() == QInternal::Pixmap)
+            count(static_cast<const QPixmap*>(device)->copy(part).toImage(), QRect(QPoint(0, 0), part.size()), met);
     }
-    return {};
+    // A neighbour drawn over a corner (the tab beside, the line under the tabs) is not the ground.
+    qsizetype read = 0;
+    for (int times : met)
+        read += times;
+    met.removeIf([read](const QHash<QRgb, int>::iterator it) { return it.value() * groundShare < read; });
+    return byCount(met);
 }

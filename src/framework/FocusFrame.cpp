@@ -1,6 +1,7 @@
 #include "framework/FocusFrame.h"
 
 #include "framework/GroundColour.h"
+#include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -24,10 +25,14 @@ void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 
 } // namespace
 
+QColor focusRingShade(const QPalette& palette)
+{
+    return palette.color(QPalette::Active, QPalette::Highlight).darker(130);
+}
+
 QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds)
 {
-    const QColor shade = palette.color(QPalette::Active, QPalette::Highlight).darker(130);
-    return GroundColour::contrasting(shade, grounds, GroundColour::seen);
+    return GroundColour::contrasting(focusRingShade(palette), grounds, GroundColour::seen);
 }
 
 void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds)
@@ -39,10 +44,12 @@ QColor focusFrameColor(const QWidget* control)
 {
     const QPalette& palette = control->palette();
     QList<QColor> grounds{palette.color(control->backgroundRole())};
-    if (qobject_cast<const QAbstractItemView*>(control)) {
-        const QColor rows = palette.color(QPalette::Base), selected = palette.color(QPalette::Highlight);
-        // A selected row's edge, where the row would not be seen on the others (ControlEdge).
-        grounds << rows << selected << GroundColour::contrasting(selected, {rows}, GroundColour::seen);
+    if (const auto* list = qobject_cast<const QAbstractItemView*>(control)) {
+        const QList<QColor> rows = SelectedRow::rowGrounds(list, palette);
+        const QColor selected = palette.color(QPalette::Highlight);
+        grounds << rows << selected;
+        if (const QColor edge = SelectedRow::edgeColour(selected, rows); edge.isValid())
+            grounds << edge;
     }
     return focusRingColor(palette, grounds);
 }

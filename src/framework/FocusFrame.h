@@ -14,6 +14,7 @@ class QWidget;
 // (GroundColour::seen) on every ground it crosses, in any palette: a button's face and
 // the default button's tint, a window's ground, a list's rows. It is never taken for
 // the default button's emphasis, a tint inside a thick border.
+QColor focusRingShade(const QPalette& palette); // before it is made darker or lighter
 QColor focusRingColor(const QPalette& palette, const QList<QColor>& grounds);
 void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palette, const QList<QColor>& grounds);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHash>
 #include <QPalette>
 #include <QStyle>
 #include <QWidget>
@@ -12,6 +13,9 @@
 #include <cmath>
 
 namespace {
+
+// How many colours contrasting keeps before the kept ones are dropped.
+constexpr int keptColours = 4096;
 
 double channel(double value)
 {
@@ -48,16 +52,8 @@ bool textReadsOn(const QPalette& palette, const QColor& ground)
     return true;
 }
 
-} // namespace
-
-double GroundColour::contrast(const QColor& first, const QColor& second)
-{
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grounds, double least)
+// The colour contrasting gives, worked out afresh.
+QColor workedOut(const QColor& colour, const QList<QColor>& grounds, double least)
 {
     if (leastContrast(colour, grounds) >= least)
         return colour;
@@ -81,6 +77,28 @@ QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grou
         return mixed(colour, end, reads);
     }
     return end;
+}
+
+} // namespace
+
+double GroundColour::contrast(const QColor& first, const QColor& second)
+{
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grounds, double least)
+{
+    static QHash<QList<QRgb>, QColor> kept;
+    QList<QRgb> key{QRgb(std::lround(least * 1000)), colour.rgba()};
+    for (const QColor& ground : grounds)
+        key << ground.rgba();
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptColours)
+        kept.clear();
+    return kept.insert(key, workedOut(colour, grounds, least)).value();
 }
 
 QPalette GroundColour::paletteOn(const QPalette& desktop, const QColor& ground)

@@ -27,7 +27,8 @@ double contrast(const QColor& first, const QColor& second);
 
 // The colour nearest to colour that contrasts at least least with every one of grounds:
 // colour itself when it does, else colour mixed toward black or white (whichever stands
-// further from the grounds) just as far as it takes, black or white at the last.
+// further from the grounds) just as far as it takes, black or white at the last. Each
+// answer is worked out once and kept, for the paints to come.
 QColor contrasting(const QColor& colour, const QList<QColor>& grounds, double least);
 
 // The palette to draw with on ground, starting from the desktop's.

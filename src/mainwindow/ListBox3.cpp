@@ -3,12 +3,12 @@
 
 #include "framework/AfterModal.h"
 #include "framework/ContextualClick.h"
-#include "framework/ControlEdge.h"
 #include "framework/FileName.h"
 #include "framework/FocusFrame.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/RuntimeException.h"
+#include "framework/SelectedRow.h"
 #include "mainwindow/ColumnWidthText.h"
 #include "mainwindow/ListBox3Delegate.h"
 #include "mainwindow/MacKeys.h"
@@ -1160,8 +1160,9 @@ void ListBox3::paintDefaultBackground(QPainter& g, const QRect& cell, int row) c
         return;
     }
     const auto group = hasFocus ? QPalette::Active : QPalette::Inactive;
-    ControlEdge::drawSeen(g, cell, {palette().color(QPalette::Base)}, ControlEdge::Sides::AboveAndBelow,
-                          [&](QPainter& on) { on.fillRect(cell, palette().brush(group, QPalette::Highlight)); });
+    g.fillRect(cell, palette().brush(group, QPalette::Highlight));
+    SelectedRow::paintEdge(g, cell, palette().color(group, QPalette::Highlight),
+                           SelectedRow::rowGrounds(this, palette()));
 }
 
 // The cell's own text in the style the owner's text event left on the painter,

@@ -9,12 +9,12 @@
 #include "core/PrefsWindows.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
-#include "framework/ControlEdge.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/Picture.h"
+#include "framework/SelectedRow.h"
 #include "framework/WindowPlacement.h"
 #include "mainwindow/ListBox3.h"
 #include "prefs/ChasingArrows.h"
@@ -459,15 +459,15 @@ int LibSearchWindow::selectedRow(const ListBox3* list) const
 }
 
 // Odd rows light blue, even rows white; the selected row in the highlight colour, told
-// from them on any palette (ControlEdge).
+// from them on any palette (SelectedRow).
 bool LibSearchWindow::paintStripedRow(QPainter& g, const ListBox3* list, int row)
 {
     const QRect cell = g.clipBoundingRect().toAlignedRect();
     g.fillRect(cell, row % 2 ? oddRows : QColor(Qt::white));
     if (list->ListIndex() != row)
         return true;
-    ControlEdge::drawSeen(g, cell, {oddRows, QColor(Qt::white)}, ControlEdge::Sides::AboveAndBelow,
-                          [&](QPainter& on) { on.fillRect(cell, list->palette().brush(QPalette::Highlight)); });
+    g.fillRect(cell, list->palette().brush(QPalette::Highlight));
+    SelectedRow::paintEdge(g, cell, list->palette().color(QPalette::Highlight), {oddRows, QColor(Qt::white)});
     return true;
 }
 

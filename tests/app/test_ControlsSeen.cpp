@@ -4,8 +4,11 @@
 // from the ground around it by at least the contrast a mark that is not text needs; so
 // does a list's selected row from the rows around it and the tray menu's highlighted
 // item from the menu. Measured on the pixels the window shows: at the middle of each
-// side, the strongest of the pixels just inside against the one just outside.
+// side, the strongest of the pixels just inside against the one just outside. Every
+// control that takes the keyboard focus shows it all round: focused and not, it differs
+// by that contrast along its sides.
 #include "DarkPalette.h"
+#include "FocusRing.h"
 #include "ProgramWindows.h"
 #include "WaitUntil.h"
 #include "companions/menu/ShvMenuController.h"
@@ -26,10 +29,13 @@
 #include <QSlider>
 #include <QStyleOptionButton>
 #include <QStyleOptionSlider>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -152,6 +158,15 @@ QList<Area> marksOf(QWidget* control)
             marks << Area{nameOf(control) + "'s tab " + tabs->tabText(k), tabs->tabRect(k), Sides::OpenBelow};
         return marks;
     }
+    if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
+        // The page as the tab widget lays it out, its frame's top under the tabs' line.
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(tabs);
+        option.shape = tabs->tabBar()->shape();
+        option.tabBarSize = tabs->tabBar()->sizeHint();
+        option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+        return {Area{nameOf(control) + "'s page", style->subElementRect(QStyle::SE_TabWidgetTabPane, &option, tabs)}};
+    }
     if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
         QStyleOptionButton option;
         option.initFrom(control);
@@ -182,6 +197,23 @@ QList<Area> marksOf(QWidget* control)
         || (qobject_cast<QPlainTextEdit*>(control) && !static_cast<QPlainTextEdit*>(control)->isReadOnly()))
         return {Area{nameOf(control), control->rect()}};
     return {};
+}
+
+// The areas of a control in which its keyboard focus is looked for: its current tab, its
+// mark, its handle, or the whole of it for a list drawn in the program's own look.
+QList<Area> focusAreasOf(QWidget* control)
+{
+    if (auto* tabs = qobject_cast<QTabBar*>(control)) {
+        if (tabs->currentIndex() < 0)
+            return {};
+        return {Area{nameOf(control) + "'s current tab", tabs->tabRect(tabs->currentIndex()), Sides::OpenBelow}};
+    }
+    if (ownLook.contains(control->objectName()))
+        return {Area{nameOf(control), control->rect()}};
+    QList<Area> areas = marksOf(control);
+    for (Area& area : areas)
+        area.sides = Sides::Around;
+    return areas;
 }
 
 // A list's selected row, as wide as the list shows it; the second row where there are two.
@@ -243,12 +275,70 @@ QStringList unseenIn(QWidget* window, const QList<Area>& areas)
     return unseen;
 }
 
+// Where each control of the window that takes the keyboard focus does not show it all round.
+QStringList focusUnseenIn(QWidget* window)
+{
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    if (!waitUntil([window] { return QApplication::activeWindow() == window; }))
+        return {"the window cannot be made active"};
+    QList<QWidget*> controls;
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (control->isVisibleTo(window) && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus)
+            && !control->focusProxy())
+            controls << control;
+    }
+    QStringList unseen;
+    for (QWidget* control : controls) {
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
+        // The focus moved by the ones before may have disabled it (a chooser's Choose).
+        if (!control->isEnabled() || !control->isVisibleTo(window))
+            continue;
+        const QImage plain = window->grab().toImage();
+        // As Tab gives it: Qt marks the window as one the keyboard moves the focus in only
+        // while it handles the key itself.
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        control->setFocus(Qt::TabFocusReason);
+        if (!waitUntil([control] { return control->hasFocus(); })) {
+            unseen << nameOf(control) + " does not take the focus";
+            continue;
+        }
+        const QImage focused = window->grab().toImage();
+        for (const Area& area : focusAreasOf(control)) {
+            const QRect rect = area.rect.translated(control->mapTo(window, QPoint(0, 0)));
+            const QStringList places = unchangedAlong(plain, focused, rect, area.sides == Sides::OpenBelow);
+            if (!places.isEmpty())
+                unseen << QString("%1: %2 places, first %3").arg(area.what).arg(places.size()).arg(places.first());
+        }
+    }
+    return unseen;
+}
+
 class ControlsSeen : public ProgramWindows {
 protected:
     void TearDown() override
     {
         QApplication::setPalette(m_desktop);
         ProgramWindows::TearDown();
+    }
+
+    // Every window under every palette of the table shows none of what unseen finds.
+    void expectInEveryWindow(const std::function<QStringList(QWidget*)>& unseen)
+    {
+        const QList<MadeWindow> windows = everyWindow();
+        for (const NamedPalette& desktop : lightAndDarkPalettes()) {
+            SCOPED_TRACE(desktop.what);
+            QApplication::setPalette(desktop.palette);
+            for (const auto& c : windows) {
+                SCOPED_TRACE(c.what);
+                const Window window = c.make();
+                window->show();
+                ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
+                const QStringList found = unseen(window.get());
+                EXPECT_TRUE(found.isEmpty()) << qPrintable(found.join("; "));
+            }
+        }
     }
 
 private:
@@ -259,20 +349,12 @@ private:
 
 TEST_F(ControlsSeen, EveryControlStandsOutFromItsGroundOnEveryPalette)
 {
-    const QList<MadeWindow> windows = everyWindow();
-    for (const NamedPalette& desktop : lightAndDarkPalettes()) {
-        SCOPED_TRACE(desktop.what);
-        QApplication::setPalette(desktop.palette);
-        for (const auto& c : windows) {
-            SCOPED_TRACE(c.what);
-            const Window window = c.make();
-            window->show();
-            ASSERT_TRUE(waitUntil([&] { return window->isVisible(); }));
-            const QList<Area> areas = controlsOf(window.get());
-            const QStringList unseen = unseenIn(window.get(), areas);
-            EXPECT_TRUE(unseen.isEmpty()) << qPrintable(unseen.join("; "));
-        }
-    }
+    expectInEveryWindow([](QWidget* window) { return unseenIn(window, controlsOf(window)); });
+}
+
+TEST_F(ControlsSeen, TheKeyboardFocusIsSeenAllRoundEveryControlOnEveryPalette)
+{
+    expectInEveryWindow(focusUnseenIn);
 }
 
 TEST_F(ControlsSeen, TheTrayMenusHighlightedItemStandsOutOnEveryPalette)

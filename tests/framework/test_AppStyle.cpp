@@ -83,9 +83,9 @@ protected:
 
 } // namespace
 
-// The focus is drawn inside the button and leaves its frame alone, where the default
-// button has its emphasis: a focused button is never taken for the default one, in
-// light and dark palettes.
+// The focus is drawn inside the button and on its frame, in a look of its own: a focused
+// button is never taken for the default one, whose frame has its emphasis, in light and
+// dark palettes.
 TEST_F(AppStyleTest, TheFocusIsDrawnUnlikeTheDefaultButton)
 {
     const QPalette desktop = QApplication::palette();
@@ -98,10 +98,11 @@ TEST_F(AppStyleTest, TheFocusIsDrawnUnlikeTheDefaultButton)
         const QImage both = drawn(true, true);
         EXPECT_NE(focused, plain) << "the focus is drawn";
         EXPECT_NE(focused, byDefault);
-        EXPECT_EQ(frame(focused), frame(plain)) << "the focus keeps the plain frame";
+        EXPECT_NE(frame(focused), frame(plain)) << "the focus shows on the frame";
         EXPECT_NE(frame(byDefault), frame(plain)) << "the default has a frame of its own";
+        EXPECT_NE(frame(focused), frame(byDefault)) << "the focus is not the default's frame";
         EXPECT_NE(both, byDefault) << "the focus shows on the default button too";
-        EXPECT_EQ(frame(both), frame(byDefault));
+        EXPECT_NE(frame(both), frame(byDefault));
     }
     QApplication::setPalette(desktop);
 }

@@ -87,19 +87,37 @@ inline QPalette wavesScheme()
                          "#ff5c5b5a, #ffffffff, #ff0a0a0a, #ffffffff, #80b0b0b0");
 }
 
+// A palette whose grounds are all one mid grey, a window, a field and a button alike, with
+// black text that reads on it.
+inline QPalette greyPalette()
+{
+    QPalette p(QColor(128, 128, 128));
+    const QColor grey(128, 128, 128);
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::AlternateBase, QPalette::Button})
+            p.setColor(group, role, grey);
+        if (group != QPalette::Disabled) {
+            for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                p.setColor(group, role, Qt::black);
+        }
+    }
+    return p;
+}
+
 struct NamedPalette {
     const char* what;
     QPalette palette;
 };
 
-// The desktop palettes windows are tried under: the style's own light one, a dark one, and
-// qt6ct's "darker" and "waves" schemes.
+// The desktop palettes windows are tried under: the style's own light one, a dark one,
+// qt6ct's "darker" and "waves" schemes, and one of a single grey.
 inline QList<NamedPalette> lightAndDarkPalettes()
 {
     return {{"light", QApplication::style()->standardPalette()},
             {"dark", darkPalette()},
             {"qt6ct darker", darkerScheme()},
-            {"qt6ct waves", wavesScheme()}};
+            {"qt6ct waves", wavesScheme()},
+            {"one grey", greyPalette()}};
 }
 
 // The desktop's scheme changed while the program runs, told as qt6ct tells it: the
