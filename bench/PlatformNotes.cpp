@@ -35,6 +35,7 @@ void sayWhatWasLeftOut()
     const QMutexLocker locked(&mutex);
     if (leftOut.isEmpty())
         return;
+    std::fflush(stdout); // after the figures, whatever standard output is
     QStringList calls;
     for (auto call = leftOut.cbegin(); call != leftOut.cend(); ++call)
         calls << call.key()
