@@ -302,6 +302,29 @@ TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
     }
 }
 
+// The register-on-quit mark goes to the entry line 47 names; one written before the
+// home folder moved names the entry of that name that came along.
+TEST_F(MenuFlowTest, TheRegisterOnQuitMarkFollowsItsEntryIntoAMovedHome)
+{
+    const QString movedFrom = "/home/before-the-move/Library/Preferences/Shelvana/SVList";
+    const struct {
+        const char* what;
+        QString line47;
+        QString marked; // the library marked, "" for none
+    } cases[] = {
+        {"an entry of the list", list + "/Open", open},
+        {"an entry of the list before the home folder moved", movedFrom + "/Open", open},
+        {"no entry of the list before the home folder moved", movedFrom + "/Gone", ""},
+        {"none", "", ""},
+    };
+    for (const auto& c : cases) {
+        QStringList lines(47);
+        lines[46] = c.line47;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", lines.join('\r').toUtf8());
+        EXPECT_EQ(controller->menuInputs(ShvMenuController::runningNow()).registerOnQuitLibrary, c.marked) << c.what;
+    }
+}
+
 // The About window names the bundle's CFBundleVersion.
 TEST_F(MenuFlowTest, TheAboutTexts)
 {
