@@ -11,6 +11,7 @@
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "PlatformNotes.h"
 #include "Timed.h"
 
 #include "core/App.h"
@@ -85,6 +86,7 @@ void printRow(const char* name, const Times& t)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const int runs = BenchArguments(argc, argv, "[RUNS]    (7 runs by default)", 1).count(0, "RUNS", 7);
     BenchFolder home("shvbench");
     runOffscreenIn(home);

@@ -15,6 +15,7 @@
 #include "BestOf.h"
 
 #include "Median.h"
+#include "PlatformNotes.h"
 #include "Timed.h"
 
 #include "framework/FolderItem.h"
@@ -320,6 +321,7 @@ void compareAll(const std::string& self, const QStringList& paths)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const BenchArguments arguments(argc, argv, "[FILE...]  |  --generate FILE IMAGES", -1);
     QCoreApplication app(argc, argv);
     const QStringList& args = arguments.all();

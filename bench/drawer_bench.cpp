@@ -10,6 +10,7 @@
 #include "BenchFailure.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
+#include "PlatformNotes.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -71,6 +72,7 @@ double seconds(const QElapsedTimer& timer)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const BenchArguments arguments(argc, argv, "[IMAGES [FILES]]    (100000 images, 50000 files by default)", 2);
     const int images = arguments.count(0, "IMAGES", 100000);
     const int files = arguments.count(1, "FILES", 50000);

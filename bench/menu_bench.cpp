@@ -11,6 +11,7 @@
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "PlatformNotes.h"
 #include "Timed.h"
 
 #include "companions/core/ApplicationPaths.h"
@@ -106,6 +107,7 @@ void printTarget(const char* what, double value, const char* unit, double target
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const int libraries =
         BenchArguments(argc, argv, "[LIBRARIES]    (200 libraries by default)", 1).count(0, "LIBRARIES", 200);
     BenchFolder home("shvbench");

@@ -5,6 +5,7 @@
 // hashed record checked) and again (the fingerprints of this run known).
 #include "BenchArguments.h"
 #include "BenchFailure.h"
+#include "PlatformNotes.h"
 
 #include "locking/PasswordMatching.h"
 #include "locking/PasswordRecord.h"
@@ -48,6 +49,7 @@ QString version1(const QString& password, int layers)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     BenchArguments(argc, argv, "", 0);
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0)

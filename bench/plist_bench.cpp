@@ -6,6 +6,7 @@
 #include "BenchArguments.h"
 #include "BenchFailure.h"
 #include "BestOf.h"
+#include "PlatformNotes.h"
 #include "formats/BinaryPlist.h"
 
 #include <QCoreApplication>
@@ -121,6 +122,7 @@ void row(const char* name, const Figures& f, const Figures& base)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const qint64 megabytes = BenchArguments(argc, argv, "[MEGABYTES]    (10 by default)", 1).count(0, "MEGABYTES", 10);
     QCoreApplication app(argc, argv);
     const QVariantMap domain = makeDomain(megabytes * 1024 * 1024);

@@ -12,6 +12,7 @@
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
+#include "PlatformNotes.h"
 #include "SecondRunPrefs.h"
 #include "Timed.h"
 
@@ -86,6 +87,7 @@ void printMedians(const ListHome& home)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const BenchArguments arguments(argc, argv, "[RUNS] [ENTRIES]    (15 runs, 5000 entries by default)", 2);
     const int runs = arguments.count(0, "RUNS", 15);
     const int entries = arguments.count(1, "ENTRIES", 5000);

@@ -12,6 +12,7 @@
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "PlatformNotes.h"
 #include "Timed.h"
 
 #include "core/App.h"
@@ -123,6 +124,7 @@ void printRow(const char* what, const Series& series, int rows)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const BenchArguments arguments(argc, argv, "[RUNS [LIBRARIES...]]    (15 runs; lists of 100, 500, 2000 and 10000)",
                                    -1);
     const int runs = arguments.count(0, "RUNS", defaultRuns);

@@ -11,6 +11,7 @@
 #include "BenchHome.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
+#include "PlatformNotes.h"
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
@@ -145,6 +146,7 @@ WindowRun windowRun(class LibSearchWindow* window)
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const BenchArguments arguments(argc, argv, "[FOLDERS [ENTRIES]]    (200000 folders, 300 entries by default)", 2);
     const int folders = arguments.count(0, "FOLDERS", 200000);
     const int entries = arguments.count(1, "ENTRIES", 300);

@@ -18,6 +18,7 @@
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
+#include "PlatformNotes.h"
 #include "SecondRunPrefs.h"
 #include "Timed.h"
 
@@ -112,6 +113,7 @@ struct Series {
 
 int main(int argc, char** argv)
 {
+    PlatformNotes::leaveOut();
     const int runs = BenchArguments(argc, argv, "[RUNS]    (11 runs by default)", 1).count(0, "RUNS", 11);
     BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";

@@ -3,6 +3,7 @@
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
+#include "framework/FileName.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -14,7 +15,7 @@ namespace {
 void logFilesToOpen(const QStringList& files)
 {
     for (const QString& file : files)
-        std::fprintf(stderr, "File to open: %s\n", qUtf8Printable(file));
+        std::fprintf(stderr, "File to open: %s\n", qUtf8Printable(FileName::shown(file)));
 }
 
 } // namespace

@@ -22,8 +22,8 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/SpecialFolder.h"
+#include "library/EntryTies.h"
 #include "library/LibraryLaunch.h"
-#include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -204,22 +204,30 @@ void synchronizeMenuCompanion()
     LoginItemStep::change(ShvMApp, ShvMLogin, ListWindow(), [](bool present) { ShvMLogin = present; });
 }
 
-// A setting that names no entry of the list (left by an older program's rename or
-// delete) is none: an entry given that name later must not become the one registered.
-bool namesAnEntry(const QString& entryPath)
+void logReplacedRegisterOnQuitLibrary(const QString& replaced, const QString& by)
 {
-    const QString listFolder = App()->ListFolder.posixPath();
-    return FileCalls::folderOf(entryPath) == listFolder
-        && LibraryRows::isEntry(listFolder, FileCalls::nameOf(entryPath));
+    const QString text = QStringLiteral("The library registered at quit, \"%1\", is not listed; %2 takes its place.")
+                             .arg(FileName::shown(replaced),
+                                  by.isEmpty() ? QStringLiteral("none") : u'"' + FileName::shown(by) + u'"');
+    qWarning("%s", qUtf8Printable(text));
+    log(text);
 }
 
+// The setting follows its entry into today's list folder (see EntryTies::listedEntry);
+// one that names no entry there is replaced, and the log says by what.
 void verifyRegisterOnQuitLibrary(class ListWindow* window)
 {
     log(QStringLiteral("Verifying RegOnQuitLib."));
-    if (!registerOnQuitLib.isEmpty() && namesAnEntry(registerOnQuitLib))
+    const QString listed = EntryTies::listedEntry(registerOnQuitLib, App()->ListFolder.posixPath());
+    if (!listed.isEmpty()) {
+        registerOnQuitLib = listed;
         return;
+    }
+    const QString replaced = registerOnQuitLib;
     registerOnQuitLib = QuitRegistration::defaultLibraryEntry(QuitRegistration::libraryRows(), App()->ListFolder,
                                                               window->defaultLibrary);
+    if (!replaced.isEmpty())
+        logReplacedRegisterOnQuitLibrary(replaced, registerOnQuitLib);
     if (registerOnQuitLib.isEmpty())
         ResetDefault = false;
 }

@@ -5,6 +5,7 @@
 #include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
 #include "framework/RegularFile.h"
+#include "library/LibraryRows.h"
 
 #include <QStringList>
 
@@ -49,6 +50,12 @@ QString carried(const QString& registerOnQuitLib, const QString& listFolder, con
     if (registerOnQuitLib.isEmpty() || registerOnQuitLib != entryPath(listFolder, from))
         return registerOnQuitLib;
     return to.isEmpty() ? QString() : entryPath(listFolder, to);
+}
+
+QString listedEntry(const QString& registerOnQuitLib, const QString& listFolder)
+{
+    const QString name = FileCalls::nameOf(registerOnQuitLib);
+    return LibraryRows::isEntry(listFolder, name) ? entryPath(listFolder, name) : QString();
 }
 
 } // namespace EntryTies

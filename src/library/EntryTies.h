@@ -21,4 +21,11 @@ bool carry(const QString& listFolder, const QString& from, const QString& to, QS
 // A register-on-quit setting, carried as carry() carries line 47.
 QString carried(const QString& registerOnQuitLib, const QString& listFolder, const QString& from, const QString& to);
 
+// The entry of the list folder a register-on-quit setting names: the entry of its
+// name. A setting written before the home folder was moved or renamed names the old
+// list folder, and still names the entry that came along; "" when no entry of the
+// list has its name (one left by a rename or delete of an older program: an entry
+// given that name later must not become the one registered).
+QString listedEntry(const QString& registerOnQuitLib, const QString& listFolder);
+
 } // namespace EntryTies

@@ -52,6 +52,17 @@ TEST_F(BenchRuns, QuitBenchBesideARunningIPhotoEndsWithItsFigures)
     EXPECT_TRUE(iPhoto.isRunning()) << "the benchmark's program quit an iPhoto it does not own";
 }
 
+// The offscreen platform's notes on calls it does not support (one at each window
+// shown) stay out of the figures: one line at the end says what was left out.
+TEST_F(BenchRuns, PlatformNotesAreLeftOutOfTheFigures)
+{
+    const CommandResult quit = run("quit_bench", {"1", "3"});
+    EXPECT_EQ(quit.exitCode, 0) << qPrintable(quit.errors);
+    EXPECT_FALSE(quit.errors.contains("This plugin does not support")) << qPrintable(quit.errors);
+    EXPECT_EQ(quit.errors.count("Left out: Qt's platform plugin said it does not support "), 1)
+        << qPrintable(quit.errors);
+}
+
 // A benchmark that cannot go on ends with status 1 and the reason, and makes nothing
 // in a place of its own choosing (with $TMPDIR naming no folder, Qt's temporary folder
 // is "": the current folder, or "/").

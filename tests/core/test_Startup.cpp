@@ -633,29 +633,42 @@ TEST_F(StartupTest, VersionComesFromTheBundle)
 }
 
 // A setting that names no entry (an older program's rename or delete left it) counts as
-// none: an entry given that name later does not become the one registered.
+// none: an entry given that name later does not become the one registered. One written
+// before the home folder moved names the entry that came along; a setting replaced is
+// logged.
 TEST_F(StartupTest, RegisterOnQuitEntryDecidesWhetherResetDefaultStays)
 {
     const QString listFolder = home() + "/Library/Preferences/Shelvana/SVList";
+    const QString movedFrom = "/home/before-the-move/Library/Preferences/Shelvana/SVList";
     QDir().mkpath(listFolder);
     ASSERT_TRUE(QFile::link(makeDir("Libraries/Family"), listFolder + "/Family"));
+    const QString replaced = "The library registered at quit, \"%1\", is not listed; none takes its place.";
     const struct {
         const char* what;
         QString registerOnQuit;
-        bool kept;
+        QString kept; // "": replaced
     } cases[] = {
-        {"an entry of the list", listFolder + "/Family", true},
-        {"no entry of the list", listFolder + "/Family Album", false},
-        {"none", "", false},
+        {"an entry of the list", listFolder + "/Family", listFolder + "/Family"},
+        {"an entry of the list before the home folder moved", movedFrom + "/Family", listFolder + "/Family"},
+        {"no entry of the list", listFolder + "/Family Album", ""},
+        {"no entry of the list before the home folder moved", movedFrom + "/Family Album", ""},
+        {"none", "", ""},
     };
     for (const auto& c : cases) {
         QStringList lines(PrefsFile::lineCount);
         lines[20] = "true";
         lines[46] = c.registerOnQuit;
         writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
         openApp();
-        EXPECT_EQ(ResetDefault, c.kept) << c.what << ": no entry of the default library in the list";
-        EXPECT_EQ(registerOnQuitLib, c.kept ? c.registerOnQuit : "") << c.what;
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(ResetDefault, !c.kept.isEmpty()) << c.what << ": no entry of the default library in the list";
+        EXPECT_EQ(registerOnQuitLib, c.kept) << c.what;
+        const bool told = c.kept.isEmpty() && !c.registerOnQuit.isEmpty();
+        EXPECT_EQ(warnings.filter("registered at quit"),
+                  told ? QStringList{replaced.arg(c.registerOnQuit)} : QStringList())
+            << c.what;
     }
 }
 

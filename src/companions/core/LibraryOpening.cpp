@@ -2,6 +2,7 @@
 
 #include "companions/core/CurrentLibraries.h"
 #include "companions/core/LibraryAccess.h"
+#include "framework/FileName.h"
 #include "library/RegistrationValues.h"
 
 namespace LibraryOpening {
@@ -27,6 +28,12 @@ Outcome leftQuit(Outcome outcome, bool iPhotoWasQuit, QString* error)
 }
 
 } // namespace
+
+QString notFoundMessage(const QString& name, const QString& andThen)
+{
+    return QStringLiteral("The Library '%1' could not be found.  If it was moved, Re-Link it in Shelvana%2.")
+        .arg(FileName::shown(name), andThen);
+}
 
 Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString* error, bool iPhotoWasQuit)
 {

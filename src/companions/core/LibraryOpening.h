@@ -18,6 +18,11 @@ enum class Outcome {
     NotLaunched,  // written, but iPhoto could not be started: the library stays iPhoto's
 };
 
+// What a companion tells of a library it cannot find: "The Library '<name>' could not
+// be found.  If it was moved, Re-Link it in Shelvana", then `andThen` (", then …"), and
+// a full stop.
+QString notFoundMessage(const QString& name, const QString& andThen = {});
+
 // Makes the library iPhoto's current library and launches iPhoto. Refused,
 // NotWritten and NotLaunched put what the user is told in error; after iPhoto was
 // quit for this (iPhotoWasQuit), a refusal and a failed write tell that too.

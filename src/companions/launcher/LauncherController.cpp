@@ -124,9 +124,7 @@ QString LauncherController::libraryTarget() const
 
 QString LauncherController::notFoundMessage() const
 {
-    return QStringLiteral("The Library '%1' could not be found.  If it was moved, Re-Link it in Shelvana, then "
-                          "create a new Library Launcher.")
-        .arg(FileName::shown(m_bundle.name()));
+    return LibraryOpening::notFoundMessage(m_bundle.name(), QStringLiteral(", then create a new Library Launcher"));
 }
 
 void LauncherController::showLibraryNotFound()

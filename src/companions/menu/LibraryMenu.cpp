@@ -39,15 +39,6 @@ void addPaths(const QString& folder, const QString& prefix, QStringList& paths)
     }
 }
 
-// Those paths in the menu's order.
-QStringList relativePaths(const QString& folder)
-{
-    QStringList paths;
-    addPaths(folder, QString(), paths);
-    std::sort(paths.begin(), paths.end(), LibraryOrder::before);
-    return paths;
-}
-
 QString thumbnailFile(const Inputs& in, const QString& relative, bool locked)
 {
     if (locked)
@@ -92,6 +83,14 @@ Item libraryItem(const Inputs& in, const QString& relative, const QString& alias
 }
 
 } // namespace
+
+QStringList relativePaths(const QString& listFolder)
+{
+    QStringList paths;
+    addPaths(listFolder, QString(), paths);
+    std::sort(paths.begin(), paths.end(), LibraryOrder::before);
+    return paths;
+}
 
 QList<Item> build(const Inputs& in)
 {

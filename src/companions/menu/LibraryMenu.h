@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The library items of Shelvana Menu's status menu as a plain model, rebuilt at
@@ -45,6 +46,10 @@ struct Inputs {
     std::function<QString(const QString&)> resolve;
     std::function<LibraryPassword(const QString&)> password; // the record of an alias file
 };
+
+// Every path under the list folder, relative to it, that the walk takes, in the
+// menu's order: the items' paths and the other files' alike.
+QStringList relativePaths(const QString& listFolder);
 
 // The library items, or the one item "The Library List Is Empty" (tag Unresolved,
 // style NotFound, no alias) when there are none or the folder cannot be read.

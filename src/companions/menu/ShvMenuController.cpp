@@ -10,8 +10,10 @@
 #include "companions/menu/MenuPictures.h"
 #include "companions/menu/PasswordPrompt.h"
 #include "companions/menu/PrefsPanel.h"
+#include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "framework/Sound.h"
+#include "library/EntryTies.h"
 #include "library/RegistrationValues.h"
 #include "platform/Bundle.h"
 #include "platform/TrayIcon.h"
@@ -28,6 +30,16 @@ constexpr int trayRetryMs = 2000;
 QString defaultLibrary()
 {
     return RegistrationValues::defaultLibrary().posixPath();
+}
+
+QString listFolder()
+{
+    return QDir::homePath() + QStringLiteral("/Library/Preferences/Shelvana/SVList");
+}
+
+QString noLongerListedMessage(const QString& name)
+{
+    return QStringLiteral("The Library '%1' is no longer in Shelvana's list of libraries.").arg(FileName::shown(name));
 }
 } // namespace
 
@@ -119,13 +131,14 @@ ShvMenuController::RunningTest ShvMenuController::runningNow()
 LibraryMenu::Inputs ShvMenuController::menuInputs(const RunningTest& isRunning) const
 {
     LibraryMenu::Inputs in;
-    in.listFolder = QDir::homePath() + QStringLiteral("/Library/Preferences/Shelvana/SVList");
+    in.listFolder = listFolder();
     in.defaultLibrary = defaultLibrary();
     in.resources = resources();
     in.iPhotoLibrary = CurrentLibraries::getCurrentiPhotoLibrary();
     in.iAppsLibrary = CurrentLibraries::getCurrentiAppsLibrary();
     in.apertureLibrary = CurrentLibraries::getCurrentApertureLibrary();
-    in.registerOnQuitLibrary = resolveAliasForPath(getReisterOnQuitLibFromShelvanasPrefs());
+    in.registerOnQuitLibrary = resolveAliasForPath(
+        EntryTies::listedEntry(getReisterOnQuitLibFromShelvanasPrefs(), in.listFolder));
     in.iPhotoRunning = isRunning(AppControl::displayNameForApp(m_apps.iPhoto));
     in.showThumbnails = m_settings.showThumbnails;
     // One read of an entry's sidecar answers both questions asked of it.
@@ -158,7 +171,7 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
     qDeleteAll(m_libraryActions);
     m_libraryActions.clear();
     m_passwordDict.clear();
-    m_aliasPaths.clear();
+    m_entries.clear();
     m_titles.clear();
 
     ApplicationPaths paths;
@@ -178,7 +191,7 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
     for (int k = 0; k < items.size(); ++k) {
         if (items[k].alias.isEmpty())
             continue; // the empty-list item
-        m_aliasPaths << items[k].alias;
+        m_entries << FollowedEntry(listFolder(), items[k].alias);
         m_titles << items[k].title;
         if (items[k].password.isProtected())
             m_passwordDict.insert(k, items[k].password);
@@ -211,12 +224,38 @@ void ShvMenuController::watchIPhoto()
         m_terminations.watch(m_watchedIPhoto);
 }
 
+QStringList ShvMenuController::aliasPaths() const
+{
+    QStringList paths;
+    for (const FollowedEntry& entry : m_entries)
+        paths << entry.notedPath();
+    return paths;
+}
+
+// The item's alias file where it is now; "" after telling that it is listed no more.
+QString ShvMenuController::currentAlias(const FollowedEntry& entry) const
+{
+    const QString alias = entry.currentPath();
+    if (alias.isEmpty())
+        MessageBox::show(noLongerListedMessage(entry.relativeName(entry.notedPath())));
+    return alias;
+}
+
 void ShvMenuController::openLibrary(int k)
 {
-    const QString alias = m_aliasPaths.value(k);
-    const QString target = resolveAliasForPath(alias);
-    if (target.isEmpty() || target == alias)
+    if (k < 0 || k >= m_entries.size())
         return;
+    const FollowedEntry entry = m_entries[k];
+    const QString alias = currentAlias(entry);
+    if (alias.isEmpty())
+        return;
+    const QString target = resolveAliasForPath(alias);
+    if (target == alias)
+        return; // no alias
+    if (target.isEmpty()) {
+        MessageBox::show(LibraryOpening::notFoundMessage(entry.relativeName(alias)));
+        return;
+    }
     const QString name = AppControl::displayNameForApp(m_apps.iPhoto);
     if (AppControl::isAppRunning(name)
         && LibraryMenu::sameLibrary(CurrentLibraries::getCurrentiPhotoLibrary(), target)) {
@@ -230,7 +269,7 @@ void ShvMenuController::openLibrary(int k)
         return;
     }
     if (!m_passwordDict.contains(k)) {
-        openInIPhoto(alias);
+        openInIPhoto(entry, alias);
         return;
     }
     askPassword(k, m_titles.value(k));
@@ -240,23 +279,28 @@ void ShvMenuController::openLibrary(int k)
 // iPhoto. The termination of an iPhoto quit here is not the user's quit: it is not
 // watched, so no restore of the default library follows it. While this goes on the
 // menu stays as it is, with only the items that start no other opening enabled.
-void ShvMenuController::openInIPhoto(const QString& alias)
+void ShvMenuController::openInIPhoto(const FollowedEntry& entry, const QString& alias)
 {
     const QScopedValueRollback<bool> opening(m_opening, true);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.unwatch(m_watchedIPhoto);
     QString failure;
-    LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr, m_quitWaitLimit, &failure);
+    const LibraryOpening::Outcome outcome = LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr,
+                                                                                          m_quitWaitLimit, &failure);
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.watch(m_watchedIPhoto);
+    if (outcome == LibraryOpening::Outcome::NotFound)
+        failure = LibraryOpening::notFoundMessage(entry.relativeName(alias));
     if (!failure.isEmpty())
         MessageBox::show(failure);
 }
 
+// The entry is found again once its password is given: Shelvana may have renamed or
+// deleted it while the window was open.
 void ShvMenuController::askPassword(int k, const QString& title)
 {
     const LibraryPassword password = m_passwordDict.value(k);
-    const QString alias = m_aliasPaths.value(k);
+    const FollowedEntry entry = m_entries[k];
     m_pwMode = true;
     m_previousFront = ProcessList::frontProcess();
     PasswordPrompt prompt(
@@ -269,7 +313,8 @@ void ShvMenuController::askPassword(int k, const QString& title)
     const bool unlocked = prompt.exec();
     m_pwPrompt = nullptr;
     if (unlocked) {
-        openInIPhoto(alias);
+        if (const QString alias = currentAlias(entry); !alias.isEmpty())
+            openInIPhoto(entry, alias);
         m_pwMode = false;
         return;
     }
@@ -295,7 +340,7 @@ void ShvMenuController::someAppDidTerminate(const QString& bundle)
         return;
     const QString current = CurrentLibraries::getCurrentiPhotoLibrary();
     menuNeedsUpdate();
-    for (const QString& alias : std::as_const(m_aliasPaths)) {
+    for (const QString& alias : aliasPaths()) {
         if (LibraryMenu::sameLibrary(resolveAliasForPath(alias), current)
             && LibraryPassword::read(alias).isProtected()) {
             restoreDefaultLibrary();

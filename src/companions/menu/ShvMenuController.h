@@ -3,6 +3,7 @@
 #include "companions/core/AppControl.h"
 #include "companions/core/ApplicationPaths.h"
 #include "companions/menu/FixedItems.h"
+#include "companions/menu/FollowedEntry.h"
 #include "companions/menu/FramedThumbnails.h"
 #include "companions/menu/LibraryMenu.h"
 #include "companions/menu/ThumbSettings.h"
@@ -62,7 +63,7 @@ public:
     PasswordPrompt* passwordPrompt() const; // while open
     PrefsPanel* prefsPanel();
     MenuAboutWindow* aboutWindow();
-    const QStringList& aliasPaths() const { return m_aliasPaths; }
+    QStringList aliasPaths() const; // as noted at the last rebuild
     FixedItems::Context context(const RunningTest& isRunning = &AppControl::isAppRunning) const;
 
     // How long an opening waits for iPhoto to quit (tests shorten it).
@@ -76,7 +77,8 @@ private:
     void rebuildLibraryItems(const RunningTest& isRunning);
     void validateMenuItems(const RunningTest& isRunning);
     void watchIPhoto();
-    void openInIPhoto(const QString& alias);
+    QString currentAlias(const FollowedEntry& entry) const;
+    void openInIPhoto(const FollowedEntry& entry, const QString& alias);
     void restoreDefaultLibrary();
     void askPassword(int k, const QString& title);
 
@@ -87,7 +89,7 @@ private:
     FixedItems::Context m_apps;
     int m_quitWaitLimit = AppControl::quitWaitLimitMs;
     QHash<int, LibraryPassword> m_passwordDict; // protected library item index → its password record
-    QStringList m_aliasPaths;                   // library item index → its alias file
+    QList<FollowedEntry> m_entries;             // library item index → its alias file
     QStringList m_titles;                       // library item index → its title
     bool m_pwMode = false;
     bool m_opening = false; // an opening waits for iPhoto to quit

@@ -200,9 +200,11 @@ TEST_F(MenuFlowTest, PasswordTries)
 }
 
 // The library goes while its password is asked: iPhoto is left running with its
-// own library, nothing is written or launched.
+// own library, nothing is written or launched, and the user is told.
 TEST_F(MenuFlowTest, ALibraryGoneWhileThePasswordIsAsked)
 {
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
     setRoot(other);
     startIPhoto();
     whilePasswordWindow([&](PasswordPrompt* prompt) {
@@ -211,11 +213,116 @@ TEST_F(MenuFlowTest, ALibraryGoneWhileThePasswordIsAsked)
         emit prompt->window()->unlockClicked();
     });
     controller->openLibrary(indexOf("Locked"));
+    MessageBox::setHook(oldHook);
     EXPECT_FALSE(controller->pwMode());
     EXPECT_TRUE(running());
     EXPECT_EQ(stubQuitRequests(iPhoto), 0);
     EXPECT_EQ(root(), other);
     EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
+    EXPECT_EQ(messages, QStringList{"The Library 'Locked' could not be found.  If it was moved, Re-Link it in "
+                                    "Shelvana."});
+}
+
+// Shelvana renames or deletes an entry while the menu still holds it, after the menu
+// opened or while the password is asked: the renamed entry is opened under its new
+// name; a deleted one is told, and an entry given its name since is not taken for it.
+TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
+{
+    // As Shelvana does it: the entry with its sidecar, when it has one.
+    const auto renameEntry = [this](const QString& from, const QString& to) {
+        ASSERT_TRUE(QFile::rename(list + "/" + from, list + "/" + to));
+        QFile::rename(list + "/._" + from, list + "/._" + to);
+    };
+    const auto deleteEntry = [this](const QString& name) {
+        ASSERT_TRUE(QFile::remove(list + "/" + name));
+        QFile::remove(list + "/._" + name);
+    };
+    const auto gone = [](const QString& name) {
+        return QStringList{"The Library '" + name + "' is no longer in Shelvana's list of libraries."};
+    };
+    enum When { AfterTheMenuOpened, WhileThePasswordIsAsked };
+    const struct {
+        const char* what;
+        QString entry;
+        When when;
+        std::function<void()> change;
+        QString opened; // "": nothing opened
+        QStringList told;
+    } cases[] = {
+        {"renamed while its password is asked",
+         "Locked",
+         WhileThePasswordIsAsked,
+         [&] { renameEntry("Locked", "Locked Too"); },
+         locked,
+         {}},
+        {"deleted while its password is asked", "Locked", WhileThePasswordIsAsked, [&] { deleteEntry("Locked"); }, "",
+         gone("Locked")},
+        {"deleted, and another entry given its name", "Locked", WhileThePasswordIsAsked,
+         [&] {
+             deleteEntry("Locked");
+             ASSERT_TRUE(QFile::link(open, list + "/Locked"));
+         },
+         "", gone("Locked")},
+        {"renamed after the menu opened", "Open", AfterTheMenuOpened, [&] { renameEntry("Open", "Opened"); }, open, {}},
+        {"deleted after the menu opened", "Open", AfterTheMenuOpened, [&] { deleteEntry("Open"); }, "", gone("Open")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(list).removeRecursively();
+        makeDir("Library/Preferences/Shelvana/SVList");
+        ASSERT_TRUE(QFile::link(home() + "/Libraries/" + c.entry, list + "/" + c.entry));
+        if (c.entry == "Locked") {
+            ASSERT_TRUE(
+                ResourceFork(list + "/Locked").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500));
+        }
+        QStringList messages;
+        const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+        setRoot(other);
+        startIPhoto();
+        const int k = indexOf(c.entry);
+        if (c.when == AfterTheMenuOpened) {
+            c.change();
+        } else {
+            whilePasswordWindow([&](PasswordPrompt* prompt) {
+                c.change();
+                prompt->window()->passwordField()->setText("Secret");
+                emit prompt->window()->unlockClicked();
+            });
+        }
+        controller->openLibrary(k);
+        MessageBox::setHook(oldHook);
+        EXPECT_EQ(messages, c.told);
+        EXPECT_EQ(root(), c.opened.isEmpty() ? other : c.opened);
+        EXPECT_EQ(stubQuitRequests(iPhoto), c.opened.isEmpty() ? 0 : 1);
+        if (!c.opened.isEmpty()) {
+            EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
+        }
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+    }
+}
+
+// The register-on-quit mark goes to the entry line 47 names; one written before the
+// home folder moved names the entry of that name that came along.
+TEST_F(MenuFlowTest, TheRegisterOnQuitMarkFollowsItsEntryIntoAMovedHome)
+{
+    const QString movedFrom = "/home/before-the-move/Library/Preferences/Shelvana/SVList";
+    const struct {
+        const char* what;
+        QString line47;
+        QString marked; // the library marked, "" for none
+    } cases[] = {
+        {"an entry of the list", list + "/Open", open},
+        {"an entry of the list before the home folder moved", movedFrom + "/Open", open},
+        {"no entry of the list before the home folder moved", movedFrom + "/Gone", ""},
+        {"none", "", ""},
+    };
+    for (const auto& c : cases) {
+        QStringList lines(47);
+        lines[46] = c.line47;
+        writeFile("Library/Preferences/Shelvana/SV Prefs", lines.join('\r').toUtf8());
+        EXPECT_EQ(controller->menuInputs(ShvMenuController::runningNow()).registerOnQuitLibrary, c.marked) << c.what;
+    }
 }
 
 // The About window names the bundle's CFBundleVersion.

@@ -33,9 +33,22 @@ protected:
     {
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(home());
-        process.start(QStringLiteral(SHV_MENU_BUNDLE "/Contents/MacOS/Shelvana Menu"), arguments);
+        process.start(program, arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
+    // A start given each argument as printf's %b reads it, so that one can hold bytes
+    // that are not UTF-8 (\0351 is the byte 0xE9).
+    void startWithBytes(QProcess& process, const QStringList& arguments)
+    {
+        const QString decoding = "menu=$1; shift; for a; do set -- \"$@\" \"$(printf %b \"$a\")\"; shift; done; "
+                                 "exec \"$menu\" \"$@\"";
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(home());
+        process.start("/bin/sh", QStringList{"-c", decoding, "sh", program} + arguments);
+        ASSERT_TRUE(process.waitForStarted());
+    }
+
+    const QString program = QStringLiteral(SHV_MENU_BUNDLE "/Contents/MacOS/Shelvana Menu");
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QProcess first;
@@ -55,12 +68,15 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
         {"files",
          {"a picture.jpg", "/elsewhere/b"},
          {"File to open: " + home() + "/a picture.jpg", "File to open: /elsewhere/b"}},
+        {"a name that is not UTF-8, shown as every name is",
+         {"Caf\\0351.jpg"},
+         {"File to open: " + home() + "/Caf\\xE9.jpg"}},
         {"nothing to hand over", {}, {}},
     };
     for (const auto& s : starts) {
         SCOPED_TRACE(s.what);
         QProcess second;
-        start(second, s.arguments);
+        startWithBytes(second, s.arguments);
         EXPECT_TRUE(waitUntil([&second] { return second.state() == QProcess::NotRunning; })) << "the second start ends";
         EXPECT_EQ(second.exitCode(), 0);
         const QByteArray complaints = second.readAllStandardError();
@@ -73,7 +89,7 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
         for (const QString& line : s.logged)
             EXPECT_TRUE(log.contains(line + "\n")) << qPrintable(log);
     }
-    EXPECT_EQ(log.count("File to open: "), 2) << "nothing else is logged";
+    EXPECT_EQ(log.count("File to open: "), 3) << "nothing else is logged";
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
