@@ -52,7 +52,8 @@
 namespace {
 
 constexpr int scales[] = {1, 2};
-constexpr int block = 20; // paints of one style before the other takes its turn
+constexpr size_t atScaleTwo = 1; // the column of scale 2, which the spinner's target is held to
+constexpr int block = 20;        // paints of one style before the other takes its turn
 constexpr double withinDesktop = 1.5;
 constexpr double spinnerTurnMs = 1.0;
 constexpr int timeoutMs = 600000;
@@ -61,6 +62,7 @@ constexpr int timeoutMs = 600000;
 // one a line: section, what, the own style's median, the desktop's.
 constexpr char scaleVariable[] = "SHV_STYLE_BENCH_SCALE";
 enum class Section { Controls, Windows, Spinner };
+constexpr int sectionCount = 3;
 
 // ---- Qt's messages, held back from the figures ----
 
@@ -303,7 +305,7 @@ struct Row {
 
 struct Figures {
     QString desktopStyle;
-    QList<Row> rows[3]; // by Section
+    QList<Row> rows[sectionCount];
 };
 
 // Runs this program at one scale and reads its figures into column `s`; false, with the
@@ -328,9 +330,10 @@ bool measureAt(size_t s, int repaints, Figures& figures, QByteArray& held)
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() == 2 && fields[0] == "style")
             figures.desktopStyle = QString::fromUtf8(fields[1]);
-        if (fields.size() != 4)
+        const int section = fields[0].toInt();
+        if (fields.size() != 4 || section < 0 || section >= sectionCount)
             continue;
-        QList<Row>& rows = figures.rows[fields[0].toInt()];
+        QList<Row>& rows = figures.rows[section];
         const QString what = QString::fromUtf8(fields[1]);
         auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.what == what; });
         if (row == rows.end())
@@ -400,7 +403,7 @@ int main(int argc, char** argv)
     printWorst("control kinds", figures.rows[int(Section::Controls)]);
     printWorst("windows", figures.rows[int(Section::Windows)]);
     if (!spinner.isEmpty())
-        printTarget("spinner turn at scale 2", spinner.first().at[1].own, " ms", spinnerTurnMs);
+        printTarget("spinner turn at scale 2", spinner.first().at[atScaleTwo].own, " ms", spinnerTurnMs);
     std::fflush(stdout);
     std::fputs(held.constData(), stderr);
     return 0;
