@@ -2,7 +2,8 @@
 // no Unicode text; what writes reads back to what writes the same bytes (bytes,
 // not values, are compared: a NaN is unequal to itself), and a strict reader
 // takes it: every ASCII string is ASCII and every UTF-16 string pairs its
-// surrogates.
+// surrogates. Read field by field, a list is a dictionary where the whole read gives
+// one, with the same value under each key.
 #include "FuzzInput.h"
 #include "formats/BinaryPlist.h"
 
@@ -78,11 +79,25 @@ bool stringsAreStrict(const QByteArray& bytes)
     return true;
 }
 
+void checkFields(const QByteArray& bytes, const QVariant& value)
+{
+    BinaryPlist::Fields fields(bytes);
+    require(fields.isDictionary() == (value.typeId() == QMetaType::QVariantMap));
+    const QVariantMap map = value.toMap();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const QByteArray key = it.key().toLatin1();
+        if (QString::fromLatin1(key) == it.key())
+            require(fields.value(QLatin1StringView(key)) == it.value() || it.value() != it.value());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QVariant value = BinaryPlist::read(fuzzBytes(data, size));
+    const QByteArray bytes = fuzzBytes(data, size);
+    const QVariant value = BinaryPlist::read(bytes);
+    checkFields(bytes, value);
     if (value.isValid()) {
         const QByteArray written = BinaryPlist::write(value);
         require(written.isEmpty() != allText(value));

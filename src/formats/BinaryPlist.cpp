@@ -43,7 +43,20 @@ constexpr quint8 sizeFollows = 0x0F;
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-    QVariant run();
+    QVariant run() { return open() ? object(m_root, 0) : QVariant(); }
+
+    // Reads the trailer; false when the bytes cannot be a binary property list.
+    bool open();
+    quint64 root() const { return m_root; }
+    QVariant object(quint64 number, int depth);
+    // Whether object() would decode the object, from its bytes alone: what it holds
+    // is checked in the order object() decodes it, and nothing is decoded.
+    bool check(quint64 number, int depth);
+    // In a dictionary check() passed, the value of the last key equal to key; none
+    // when no key is.
+    std::optional<quint64> valueIn(quint64 dictionary, QLatin1StringView key) const;
+    // The kind of an object check() passed: the high nibble of its marker.
+    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
 
 private:
     std::optional<quint64> unsignedAt(qsizetype at, int width) const;
@@ -51,19 +64,23 @@ private:
     std::optional<quint64> referenceAt(qsizetype at) const;
     bool sizeOf(quint8 marker, qsizetype& at, quint64& size) const;
     bool fits(qsizetype at, quint64 count, quint64 width) const;
-    QVariant object(quint64 number, int depth);
     QVariant decode(qsizetype at, int depth);
     QVariant integerAt(qsizetype at, int width) const;
     QVariant stringAt(quint8 kind, qsizetype at, quint64 count) const;
     QVariant arrayAt(qsizetype at, quint64 count, int depth);
     QVariant dictionaryAt(qsizetype at, quint64 count, int depth);
+    bool checkAt(qsizetype at, int depth);
+    bool checkMembers(qsizetype at, quint64 count, int depth);
+    bool checkPairs(qsizetype at, quint64 count, int depth);
 
     const QByteArray& m_bytes;
     int m_offsetWidth = 0;
     int m_referenceWidth = 0;
     quint64 m_objectCount = 0;
+    quint64 m_root = 0;
     qsizetype m_tableAt = 0;
     std::vector<QVariant> m_decoded; // each object once, however often it is referred to
+    std::vector<char> m_checked;     // objects check() passed
     std::vector<char> m_open;        // objects being decoded: meeting one again is a cycle
 };
 
@@ -255,10 +272,10 @@ QVariant Reader::object(quint64 number, int depth)
     return m_decoded[number];
 }
 
-QVariant Reader::run()
+bool Reader::open()
 {
     if (m_bytes.size() < magicSize + 1 + trailerSize || !isBinary(m_bytes))
-        return {};
+        return false;
     const qsizetype trailer = m_bytes.size() - trailerSize;
     m_offsetWidth = quint8(m_bytes[trailer + 6]);
     m_referenceWidth = quint8(m_bytes[trailer + 7]);
@@ -268,12 +285,99 @@ QVariant Reader::run()
     if (m_offsetWidth < 1 || m_offsetWidth > 8 || m_referenceWidth < 1 || m_referenceWidth > 8 || !count || !root
         || !table || *count == 0 || *root >= *count || *table < quint64(magicSize) || *table > quint64(trailer)
         || *count > quint64(trailer - qsizetype(*table)) / quint64(m_offsetWidth))
-        return {};
+        return false;
     m_objectCount = *count;
+    m_root = *root;
     m_tableAt = qsizetype(*table);
     m_decoded.resize(m_objectCount);
+    m_checked.resize(m_objectCount);
     m_open.resize(m_objectCount);
-    return object(*root, 0);
+    return true;
+}
+
+bool Reader::check(quint64 number, int depth)
+{
+    if (m_checked[number] || m_decoded[number].isValid())
+        return true;
+    if (m_open[number])
+        return false;
+    const auto offset = offsetOf(number);
+    if (!offset)
+        return false;
+    m_open[number] = 1;
+    m_checked[number] = checkAt(qsizetype(*offset), depth);
+    m_open[number] = 0;
+    return m_checked[number];
+}
+
+// As decode() goes, without making the values: numbers, dates and booleans are
+// decoded (they take no memory of their own), the rest is measured.
+bool Reader::checkAt(qsizetype at, int depth)
+{
+    const quint8 marker = quint8(m_bytes[at]);
+    const quint8 kind = marker & 0xF0;
+    if (kind == 0x00 || kind == Integer || kind == Real || kind == 0x30)
+        return decode(at, depth).isValid();
+    quint64 size = 0;
+    if (!sizeOf(marker, at, size))
+        return false;
+    switch (kind) {
+    case Data:
+    case AsciiString: return fits(at, size, 1);
+    case Utf16String: return fits(at, size, 2);
+    case Array: return depth < PlistVariant::maxDepth && checkMembers(at, size, depth);
+    case Dictionary: return depth < PlistVariant::maxDepth && checkPairs(at, size, depth);
+    default: return false;
+    }
+}
+
+bool Reader::checkMembers(qsizetype at, quint64 count, int depth)
+{
+    if (!fits(at, count, quint64(m_referenceWidth)))
+        return false;
+    for (quint64 i = 0; i < count; ++i) {
+        const auto reference = referenceAt(at + qsizetype(i) * m_referenceWidth);
+        if (!reference || !check(*reference, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+bool Reader::checkPairs(qsizetype at, quint64 count, int depth)
+{
+    if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
+        return false;
+    const qsizetype valuesAt = at + qsizetype(count) * m_referenceWidth;
+    for (quint64 i = 0; i < count; ++i) {
+        const auto keyReference = referenceAt(at + qsizetype(i) * m_referenceWidth);
+        const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
+        if (!keyReference || !valueReference || !check(*keyReference, depth + 1)
+            || (kindOf(*keyReference) != AsciiString && kindOf(*keyReference) != Utf16String)
+            || !check(*valueReference, depth + 1))
+            return false;
+    }
+    return true;
+}
+
+std::optional<quint64> Reader::valueIn(quint64 dictionary, QLatin1StringView key) const
+{
+    qsizetype at = qsizetype(*offsetOf(dictionary));
+    quint64 count = 0;
+    sizeOf(quint8(m_bytes[at]), at, count);
+    std::optional<quint64> found;
+    for (quint64 i = 0; i < count; ++i) {
+        const quint64 keyObject = *referenceAt(at + qsizetype(i) * m_referenceWidth);
+        qsizetype keyAt = qsizetype(*offsetOf(keyObject));
+        const quint8 marker = quint8(m_bytes[keyAt]);
+        quint64 length = 0;
+        sizeOf(marker, keyAt, length);
+        const bool equal = (marker & 0xF0) == AsciiString
+                             ? QLatin1StringView(m_bytes.constData() + keyAt, qsizetype(length)) == key
+                             : stringAt(Utf16String, keyAt, length).toString() == key;
+        if (equal)
+            found = *referenceAt(at + qsizetype(count + i) * m_referenceWidth);
+    }
+    return found;
 }
 
 // ---- Writing ----
@@ -504,6 +608,26 @@ bool isBinary(const QByteArray& bytes)
 QVariant read(const QByteArray& bytes)
 {
     return Reader(bytes).run();
+}
+
+struct Fields::State {
+    explicit State(const QByteArray& bytes) : reader(bytes) {}
+    Reader reader;
+};
+
+Fields::Fields(const QByteArray& bytes) : m_state(std::make_unique<State>(bytes))
+{
+    Reader& reader = m_state->reader;
+    m_isDictionary = reader.open() && reader.check(reader.root(), 0) && reader.kindOf(reader.root()) == Dictionary;
+}
+
+Fields::~Fields() = default;
+
+QVariant Fields::value(QLatin1StringView key)
+{
+    Reader& reader = m_state->reader;
+    const std::optional<quint64> found = m_isDictionary ? reader.valueIn(reader.root(), key) : std::nullopt;
+    return found ? reader.object(*found, 1) : QVariant();
 }
 
 QByteArray write(const QVariant& value, QString* error)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // The binary property-list format ("bplist00") in the value model of PlistVariant.h.
 //
 // Reading checks every offset, count, object reference and integer width against
@@ -20,6 +22,27 @@ bool isBinary(const QByteArray& bytes); // starts with the format's magic
 // another program (or an older writer) left so is not lost: write refuses it
 // until that string is replaced.
 QVariant read(const QByteArray& bytes);
+
+// The root dictionary of a binary property list, its values decoded one by one as
+// they are asked for: for a reader of a few known keys. It holds a dictionary where
+// read() gives one: every object is checked as read() checks it, without decoding.
+// The bytes must outlive it.
+class Fields {
+public:
+    explicit Fields(const QByteArray& bytes);
+    ~Fields();
+    Fields(const Fields&) = delete;
+    Fields& operator=(const Fields&) = delete;
+
+    bool isDictionary() const { return m_isDictionary; }
+    // The value read() holds under key; an invalid QVariant when there is none.
+    QVariant value(QLatin1StringView key);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+    bool m_isDictionary = false;
+};
 
 // The encoded value; empty (and the reason in error) when the value holds
 // something a property list cannot carry, or a string that is no Unicode text

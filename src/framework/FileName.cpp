@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char16_t escapeBase = 0xDC00;
@@ -67,6 +69,9 @@ QString decode(QByteArrayView bytes)
 
 QByteArray encode(const QString& name)
 {
+    const auto isAscii = [](QChar c) { return c.unicode() < 0x80; };
+    if (std::all_of(name.begin(), name.end(), isAscii))
+        return name.toLatin1();
     QByteArray bytes;
     qsizetype runStart = 0;
     for (qsizetype at = 0; at <= name.size(); ++at) {

@@ -11,6 +11,12 @@
 
 namespace {
 
+RegularFile::OpenWatcher& openWatcher()
+{
+    static RegularFile::OpenWatcher current;
+    return current;
+}
+
 QString kindOf(mode_t mode)
 {
     if (S_ISDIR(mode))
@@ -30,6 +36,8 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
 {
     // O_NONBLOCK: opening a FIFO with no writer would wait for one.
     const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    if (openWatcher())
+        openWatcher()(path);
     const int fd = ::open(FileName::encode(path).constData(), flags);
     if (fd < 0) {
         const int error = errno;
@@ -54,6 +62,11 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
     // the disk regardless, which saves a call per file.
     m_fd = fd;
     m_stamp = FileStamp::of(info);
+}
+
+void RegularFile::setOpenWatcher(OpenWatcher watcher)
+{
+    openWatcher() = std::move(watcher);
 }
 
 RegularFile::~RegularFile()
@@ -82,18 +95,9 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
         if (filled == bytes.size())
             bytes.resize(qsizetype(std::min(cap + 1, 2 * filled)));
         const qint64 wanted = bytes.size() - filled;
-        const ssize_t got = ::pread(m_fd, bytes.data() + filled, size_t(wanted), off_t(filled));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0 && errno == EAGAIN) {
-            // A file system that does honour O_NONBLOCK: from here on, wait.
-            fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-            continue;
-        }
-        if (got < 0) {
-            fail(FailureLog::reasonAt(m_path, errno));
+        const qint64 got = readOnce(bytes.data() + filled, wanted, filled);
+        if (got < 0)
             return std::nullopt;
-        }
         filled += got;
         // A short read that reached the size the descriptor gave is the end: no
         // further read is needed to learn it.
@@ -106,6 +110,40 @@ std::optional<QByteArray> RegularFile::readAll(qint64 cap)
     }
     bytes.truncate(qsizetype(filled));
     return bytes;
+}
+
+std::optional<QByteArray> RegularFile::readAt(qint64 offset, qint64 length)
+{
+    if (m_fd < 0)
+        return std::nullopt;
+    QByteArray bytes(qsizetype(std::clamp<qint64>(size() - offset, 0, length)), Qt::Uninitialized);
+    qint64 filled = 0;
+    while (filled < bytes.size()) {
+        const qint64 got = readOnce(bytes.data() + filled, bytes.size() - filled, offset + filled);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    bytes.truncate(qsizetype(filled));
+    return bytes;
+}
+
+qint64 RegularFile::readOnce(char* into, qint64 length, qint64 offset)
+{
+    for (;;) {
+        const ssize_t got = ::pread(m_fd, into, size_t(length), off_t(offset));
+        if (got >= 0)
+            return got;
+        if (errno == EAGAIN) {
+            // A file system that does honour O_NONBLOCK: from here on, wait.
+            fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        } else if (errno != EINTR) {
+            fail(FailureLog::reasonAt(m_path, errno));
+            return -1;
+        }
+    }
 }
 
 std::optional<QByteArray> RegularFile::read(const QString& path, qint64 cap, Links links, QString* error)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A file opened for reading only when it is a regular file, as its open descriptor
@@ -29,12 +30,22 @@ public:
     // The whole file. At most cap + 1 bytes are read, so a file that grows while it
     // is read is still refused once it is over cap.
     std::optional<QByteArray> readAll(qint64 cap);
+    // At most length bytes from offset on, as far as the size the descriptor gave
+    // reaches: a file that grows while it is read is read as it was opened.
+    std::optional<QByteArray> readAt(qint64 offset, qint64 length);
 
     // Opens, reads and closes; the reason of a failure goes to error.
     static std::optional<QByteArray> read(const QString& path, qint64 cap, Links links, QString* error = nullptr);
 
+    // Learns of every file about to be opened, on whatever thread opens it: a test
+    // sets one to see which files a step reads. nullptr removes it.
+    using OpenWatcher = std::function<void(const QString& path)>;
+    static void setOpenWatcher(OpenWatcher watcher);
+
 private:
     bool fail(const QString& why);
+    // One read at offset; -1 when it fails, with the reason kept.
+    qint64 readOnce(char* into, qint64 length, qint64 offset);
 
     QString m_path;
     int m_fd = -1;

@@ -13,12 +13,18 @@ SidecarCache::Entry entryOf(const std::optional<AppleDouble>& sidecar, const Fil
     SidecarCache::Entry entry;
     entry.readable = sidecar.has_value();
     entry.sidecar = sidecar.value_or(AppleDouble());
-    entry.resources = ResourceMap::decode(entry.sidecar.resourceFork());
     entry.size = stamp.size;
     return entry;
 }
 
 } // namespace
+
+const ResourceMap& SidecarCache::Entry::resources() const
+{
+    if (!m_resources)
+        m_resources = ResourceMap::decode(sidecar.resourceFork());
+    return *m_resources;
+}
 
 const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
 {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // Sidecars as last read, for lists that go through every entry's sidecar at each
 // refresh. A lookup stats a sidecar read before once, and reads it again unless its
@@ -15,10 +16,16 @@
 class SidecarCache {
 public:
     struct Entry {
-        bool readable = true;  // false: something stands there that cannot be read
-        AppleDouble sidecar;   // empty when there is none, it cannot be read or is damaged
-        ResourceMap resources; // its resource fork, a damaged one read as empty
-        qint64 size = -1;      // the sidecar file's size; -1 when there is none
+        bool readable = true; // false: something stands there that cannot be read
+        AppleDouble sidecar;  // empty when there is none, it cannot be read or is damaged
+        qint64 size = -1;     // the sidecar file's size; -1 when there is none
+
+        // Its resource fork, a damaged one read as empty: decoded when first asked for,
+        // as most sidecars of a folder are looked at for their Finder info alone.
+        const ResourceMap& resources() const;
+
+    private:
+        mutable std::optional<ResourceMap> m_resources;
     };
 
     const Entry& read(const QString& itemPath);

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QTimeZone>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace LibraryRows {
@@ -104,7 +105,7 @@ EntryFile readEntry(const QString& path, FileCalls::Kind kind)
         return entry;
     if (sidecar.sidecar.finderFlags() & FinderFlags::isAlias) {
         entry.isEntry = true;
-        entry.resources = sidecar.resources;
+        entry.resources = sidecar.resources();
     } else {
         const bool unread = sidecar.sidecar.resourceFork().isEmpty()
                          && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
@@ -252,7 +253,7 @@ private:
             cells[DateCell] = QStringLiteral("n/a");
             return;
         }
-        cells[DateCell] = dateText(localDate(library.modifiedNs));
+        cells[DateCell] = dateText(library.modifiedNs);
         if (isCompanionListed(thumbnailName(name))) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
             m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
@@ -266,15 +267,6 @@ private:
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
     std::vector<bool> m_isEntry; // by the index of the listing
-    // The day a modification time falls on here, converted through the zone, which
-    // asks the system no more once it has its rules.
-    QDate localDate(qint64 modifiedNs) const
-    {
-        const qint64 ms = modifiedNs / 1000000;
-        return m_zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, m_zone).date()
-                                : QDateTime::fromMSecsSinceEpoch(ms).date();
-    }
-
     // Whether a companion of that name is listed: an entry of that name is none. The
     // listing is sorted by name.
     bool isCompanionListed(const QString& name) const
@@ -284,18 +276,37 @@ private:
         return found != m_listed.end() && found->name == name && !m_isEntry[found - m_listed.begin()];
     }
 
-    // Libraries changed on the same day share its text, written once.
-    const QString& dateText(QDate date)
+    // The short date of the day a modification time falls on here. The bounds of each
+    // day met are kept, so that the zone's rules are asked once a day, not once a row;
+    // libraries changed on the same day share its text, written once.
+    QString dateText(qint64 modifiedNs)
     {
-        auto text = m_dateTexts.find(date);
-        if (text == m_dateTexts.end())
-            text = m_dateTexts.insert(date, m_locale.toString(date, QLocale::ShortFormat));
-        return *text;
+        const qint64 ms = modifiedNs / 1000000;
+        const auto after = m_days.upper_bound(ms);
+        if (after != m_days.begin() && ms < std::prev(after)->second.endMs)
+            return std::prev(after)->second.text;
+        const QDate date = m_zone.isValid() ? QDateTime::fromMSecsSinceEpoch(ms, m_zone).date()
+                                            : QDateTime::fromMSecsSinceEpoch(ms).date();
+        const QString text = m_locale.toString(date, QLocale::ShortFormat);
+        const qint64 start = startOfDayMs(date);
+        const qint64 end = startOfDayMs(date.addDays(1));
+        if (start <= ms && ms < end)
+            m_days.insert_or_assign(start, Day{end, text});
+        return text;
     }
 
+    qint64 startOfDayMs(QDate date) const
+    {
+        return (m_zone.isValid() ? date.startOfDay(m_zone) : date.startOfDay()).toMSecsSinceEpoch();
+    }
+
+    struct Day {
+        qint64 endMs; // the next day's start
+        QString text;
+    };
     const QLocale m_locale = QLocale::system();
-    QHash<QDate, QString> m_dateTexts;
     const QTimeZone m_zone = QTimeZone::systemTimeZone();
+    std::map<qint64, Day> m_days; // by the day's start, in milliseconds since the epoch
     Listing m_result;
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "framework/FileStamp.h"
+
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -16,5 +19,15 @@ constexpr qint64 largestFile = 32 * 1024 * 1024;
 // The bytes of a thumbnail file, a link followed; none when it cannot be read or is
 // too large to be one.
 std::optional<QByteArray> read(const QString& path);
+
+// What a thumbnail file's JPEG header tells, from the few hundred bytes of its
+// markers: the file's stamp (as it was opened, or as it stands when it could not be),
+// and its picture's size; none when read() would give no bytes or they are no JPEG
+// picture.
+struct Header {
+    FileStamp stamp;
+    std::optional<QSize> size;
+};
+Header readHeader(const QString& path);
 
 } // namespace ThumbnailBytes

@@ -1,5 +1,6 @@
 #include "library/ThumbnailLoader.h"
 
+#include "formats/JpegHeader.h"
 #include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
@@ -12,62 +13,84 @@
 namespace {
 constexpr int largestSide = 16384;
 
-// The size a JPEG file's picture is decoded at for the list, from its header; an
-// invalid size when it gives none a thumbnail can have. With `picture`, decodes it.
-QSize readThumbnail(QByteArray& bytes, QImage* picture)
+// The size a picture of that size is decoded at for the list; an invalid size when
+// it is none a thumbnail can have.
+QSize shownSize(QSize size)
+{
+    if (!size.isValid() || size.width() > largestSide || size.height() > largestSide)
+        return {};
+    return size.height() > ThumbnailLoader::pictureHeight
+             ? size.scaled(largestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
+             : size;
+}
+
+// The JPEG file's picture decoded at the size it is shown at; a null image when it
+// gives none a thumbnail can have.
+QImage decodeThumbnail(QByteArray& bytes)
 {
     QBuffer file(&bytes);
     QImageReader reader(&file, "jpeg");
     // Only the JPEG plugin: with format guessing, every image plugin would load.
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.width() > largestSide || size.height() > largestSide)
+    const QSize shown = shownSize(size);
+    if (!shown.isValid())
         return {};
-    const QSize shown = size.height() > ThumbnailLoader::pictureHeight
-                          ? size.scaled(largestSide, ThumbnailLoader::pictureHeight, Qt::KeepAspectRatio)
-                          : size;
-    if (picture) {
-        if (shown != size)
-            reader.setScaledSize(shown);
-        *picture = reader.read();
-    }
-    return shown;
+    if (shown != size)
+        reader.setScaledSize(shown);
+    return reader.read();
 }
 
-// What a read of a file takes from it besides its stamp and picture size.
-enum class Take { SizeOnly, Digest, DigestAndPicture };
+// A header's size from the markers alone: the file's stamp as it was opened, and the
+// few hundred bytes before its first scan.
+ThumbnailLoader::Read readSize(const ThumbnailLoader::Job& job)
+{
+    const qint64 began = FileStamp::clockNs();
+    const ThumbnailBytes::Header header = ThumbnailBytes::readHeader(job.path);
+    ThumbnailLoader::Read read{job.code, header.stamp};
+    read.settled = read.stamp.isSettled(began);
+    read.size = shownSize(header.size.value_or(QSize()));
+    return read;
+}
 
-// The file stamped, then read.
-ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, Take take)
+// The file stamped, then read whole: for its digest, and with `decode` its picture
+// (whose digest is asked for only while its stamp is not settled).
+ThumbnailLoader::Read readFile(const ThumbnailLoader::Job& job, bool decode)
 {
     const qint64 began = FileStamp::clockNs();
     ThumbnailLoader::Read read{job.code, FileStamp::of(job.path)};
     read.settled = read.stamp.isSettled(began);
     std::optional<QByteArray> bytes = ThumbnailBytes::read(job.path);
-    if (bytes) {
-        // A decoded picture's digest is asked for only while its stamp is not settled.
-        if (take == Take::Digest || (take == Take::DigestAndPicture && !read.settled))
-            read.digest = qHash(*bytes);
-        read.size = readThumbnail(*bytes, take == Take::DigestAndPicture ? &read.picture : nullptr);
+    if (!bytes)
+        return read;
+    if (!decode || !read.settled)
+        read.digest = qHash(*bytes);
+    if (decode) {
+        read.picture = decodeThumbnail(*bytes);
+        read.size = read.picture.size();
+    } else {
+        read.size = shownSize(JpegHeader::size(*bytes).value_or(QSize()));
     }
     return read;
 }
 
 // A file whose stamp is the cached picture's, settled then, is not read again; one
 // whose stamp was not settled is, and keeps its cached picture when its bytes did.
+// Any other file gives its header alone.
 ThumbnailLoader::Read readHeader(const ThumbnailLoader::Job& job)
 {
-    const bool known = job.known.exists();
-    if (known && job.knownSettled && FileStamp::of(job.path) == job.known)
+    if (!job.known.exists())
+        return readSize(job);
+    if (job.knownSettled && FileStamp::of(job.path) == job.known)
         return {job.code, job.known, true, job.knownDigest, job.knownSize, {}, true};
-    ThumbnailLoader::Read header = readFile(job, known ? Take::Digest : Take::SizeOnly);
-    header.cached = known && header.stamp == job.known && header.digest == job.knownDigest;
+    ThumbnailLoader::Read header = readFile(job, false);
+    header.cached = header.stamp == job.known && header.digest == job.knownDigest;
     return header;
 }
 
 ThumbnailLoader::Read decodeFile(const ThumbnailLoader::Job& job)
 {
-    return readFile(job, Take::DigestAndPicture);
+    return readFile(job, true);
 }
 } // namespace
 
@@ -83,10 +106,8 @@ ThumbnailLoader::~ThumbnailLoader()
 
 QImage ThumbnailLoader::decode(const QString& path)
 {
-    QImage picture;
-    if (std::optional<QByteArray> bytes = ThumbnailBytes::read(path))
-        readThumbnail(*bytes, &picture);
-    return picture;
+    std::optional<QByteArray> bytes = ThumbnailBytes::read(path);
+    return bytes ? decodeThumbnail(*bytes) : QImage();
 }
 
 bool ThumbnailLoader::isLoading() const
@@ -127,7 +148,14 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
         jobs.append(job);
     }
     m_cache = std::move(kept);
-    watch(QtConcurrent::mapped(&m_workers, jobs, readHeader), &ThumbnailLoader::takeHeader);
+    m_unmeasured = std::move(jobs);
+}
+
+void ThumbnailLoader::measure()
+{
+    if (!m_unmeasured.isEmpty())
+        watch(QtConcurrent::mapped(&m_workers, std::exchange(m_unmeasured, {}), readHeader),
+              &ThumbnailLoader::takeHeader);
 }
 
 void ThumbnailLoader::show(int code)
@@ -137,7 +165,7 @@ void ThumbnailLoader::show(int code)
         return;
     if (!file->headerRead) {
         file->wanted = true;
-        return;
+        return measure();
     }
     if (!file->size.isValid() || file->decoding)
         return;

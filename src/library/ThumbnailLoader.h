@@ -14,10 +14,11 @@
 template <typename T>
 class QFutureWatcher;
 
-// The thumbnail files a refresh met, read away from the main thread in two steps.
-// A load reads the header of every file: the size its picture will have, or that
-// it has none. Only the pictures of the rows the list shows are decoded, when a
-// row is shown; the decoded pictures are kept in a cache of at most keptPictures,
+// The thumbnail files a refresh met, read away from the main thread in two steps,
+// and only once the list shows thumbnails. A load notes the files; measure(), or
+// the first show() after the load, reads the header of every one: the size its
+// picture will have, or that it has none. Only the pictures of the rows the list
+// shows are decoded, when a row is shown; the decoded pictures are kept in a cache of at most keptPictures,
 // the least recently shown leaving first. A cached picture is used again while the
 // file's stamp is the one it had when decoded and was settled then, or, when it was
 // not, while the file's bytes are those decoded. A new load drops whatever the
@@ -34,6 +35,8 @@ public:
     ~ThumbnailLoader() override;
 
     void load(const QList<LibraryRows::Thumbnail>& thumbnails);
+    // The list shows thumbnails: the headers of the latest load are read, once.
+    void measure();
     // The list shows the row of this picture code: its picture is wanted.
     void show(int code);
     // The code's picture was decided otherwise since the load: its results are dropped.
@@ -104,6 +107,7 @@ private:
     QHash<QString, Cached> m_cache; // by path
     quint64 m_uses = 0;
     QList<int> m_toDecode;
+    QList<Job> m_unmeasured; // of the latest load, while its headers are not read
     // The loader's own workers: painting hands large image conversions to Qt's
     // shared pool and waits for them, and a load's thousands of reads must not stand
     // in their way.

@@ -1,5 +1,6 @@
 #include "platform/AliasRecord.h"
 
+#include "formats/BinaryPlist.h"
 #include "formats/PlistVariant.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
@@ -10,10 +11,9 @@
 
 namespace {
 
-// The value under key when it is of the wanted type; an invalid QVariant otherwise.
-QVariant valueOfType(const QVariantMap& dict, const QString& key, QMetaType::Type type)
+// The value when it is of the wanted type; an invalid QVariant otherwise.
+QVariant ofType(const QVariant& value, QMetaType::Type type)
 {
-    const QVariant value = dict.value(key);
     return value.typeId() == type ? value : QVariant();
 }
 
@@ -41,16 +41,11 @@ QString nameOf(const QVariant& value)
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QString stringAt(const QVariantMap& dict, const QString& key)
-{
-    return nameOf(dict.value(key));
-}
-
 // Property-list integers read as qint64; the record's are unsigned.
-std::optional<quint64> uintAt(const QVariantMap& dict, const QString& key)
+std::optional<quint64> uintOf(const QVariant& value)
 {
-    const QVariant value = valueOfType(dict, key, QMetaType::LongLong);
-    return value.isValid() ? std::optional<quint64>(quint64(value.toLongLong())) : std::nullopt;
+    const QVariant integer = ofType(value, QMetaType::LongLong);
+    return integer.isValid() ? std::optional<quint64>(quint64(integer.toLongLong())) : std::nullopt;
 }
 
 // An item of the kind the record names at path, from one stat.
@@ -113,28 +108,28 @@ QByteArray AliasRecord::encode() const
     return PropertyList::serialize(dict, PropertyList::Format::Binary);
 }
 
+// Only the record's own keys are decoded; the rest of the list is checked, not read.
 std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
 {
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
-    const QVariant root = PropertyList::parse(bytes);
-    if (root.typeId() != QMetaType::QVariantMap)
+    BinaryPlist::Fields dict(bytes);
+    if (!dict.isDictionary())
         return std::nullopt;
-    const QVariantMap dict = root.toMap();
-    const auto version = uintAt(dict, QStringLiteral("version"));
+    const auto version = uintOf(dict.value(QLatin1StringView("version")));
     if (!version || *version != currentVersion)
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = stringAt(dict, QStringLiteral("path"));
-    record.isFolder = valueOfType(dict, QStringLiteral("isFolder"), QMetaType::Bool).toBool();
-    for (const QVariant& name : valueOfType(dict, QStringLiteral("names"), QMetaType::QVariantList).toList())
+    record.targetPath = nameOf(dict.value(QLatin1StringView("path")));
+    record.isFolder = ofType(dict.value(QLatin1StringView("isFolder")), QMetaType::Bool).toBool();
+    for (const QVariant& name : ofType(dict.value(QLatin1StringView("names")), QMetaType::QVariantList).toList())
         record.names.append(nameOf(name));
-    record.volumeName = stringAt(dict, QStringLiteral("volumeName"));
-    record.volumeUuid = stringAt(dict, QStringLiteral("volumeUUID"));
-    record.mountPoint = stringAt(dict, QStringLiteral("mountPoint"));
-    record.relativePath = stringAt(dict, QStringLiteral("relativePath"));
-    record.serverName = stringAt(dict, QStringLiteral("server"));
-    record.inode = uintAt(dict, QStringLiteral("inode")).value_or(0);
+    record.volumeName = nameOf(dict.value(QLatin1StringView("volumeName")));
+    record.volumeUuid = nameOf(dict.value(QLatin1StringView("volumeUUID")));
+    record.mountPoint = nameOf(dict.value(QLatin1StringView("mountPoint")));
+    record.relativePath = nameOf(dict.value(QLatin1StringView("relativePath")));
+    record.serverName = nameOf(dict.value(QLatin1StringView("server")));
+    record.inode = uintOf(dict.value(QLatin1StringView("inode"))).value_or(0);
     return record;
 }
 

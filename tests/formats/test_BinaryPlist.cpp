@@ -202,3 +202,39 @@ TEST(BinaryPlist, ReadsALoneSurrogateAsItIs)
 }
 
 } // namespace
+
+// Read field by field, a list gives what the whole read gives: a dictionary exactly
+// where read() gives one, however damaged a value no key asked for is, and under
+// each key the value read() holds there.
+TEST(BinaryPlist, FieldsAgreeWithTheWholeRead)
+{
+    Layout shared{{hex("D10102"), hex("5161")}};
+    for (int i = 0; i < 40; ++i)
+        shared.objects.append(hex("A2") + QByteArray(2, char(i + 3)));
+    shared.objects.append(hex("5161"));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"one key", Layout{{hex("D10102"), hex("5161"), hex("09")}}.bytes()},
+        {"a key twice: the last counts", Layout{{hex("D20101020301"), hex("5161"), hex("09"), hex("08")}}.bytes()},
+        {"a UTF-16 key", Layout{{hex("D10102"), hex("610061"), hex("09")}}.bytes()},
+        {"an array value", Layout{{hex("D10102"), hex("5161"), hex("A20304"), hex("09"), hex("5178")}}.bytes()},
+        {"a set beside", Layout{{hex("D201020304"), hex("5161"), hex("5162"), hex("09"), hex("C10103")}}.bytes()},
+        {"a cycle beside", Layout{{hex("D201020304"), hex("5161"), hex("5162"), hex("09"), hex("A104")}}.bytes()},
+        {"a key that is no string", Layout{{hex("D201020304"), hex("5161"), hex("09"), hex("09"), hex("09")}}.bytes()},
+        {"a string beside cut short",
+         Layout{{hex("D201020304"), hex("5161"), hex("5162"), hex("09"), hex("5F1064")}}.bytes()},
+        {"an array at the root", Layout{{hex("A101"), hex("09")}}.bytes()},
+        {"truncated", Layout{{hex("D10102"), hex("5161"), hex("09")}}.bytes().chopped(1)},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        const QVariant whole = BinaryPlist::read(c.bytes);
+        BinaryPlist::Fields fields(c.bytes);
+        ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << c.what;
+        for (const char* key : {"a", "b", "c"})
+            EXPECT_EQ(fields.value(QLatin1StringView(key)), whole.toMap().value(key)) << c.what << ": " << key;
+    }
+    EXPECT_TRUE(BinaryPlist::Fields(shared.bytes()).isDictionary()) << "a member shared by 2^40 paths is checked once";
+}

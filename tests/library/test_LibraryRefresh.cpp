@@ -6,11 +6,15 @@
 #include "core/QuitRegistration.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
+#include "framework/FileName.h"
 #include "framework/Picture.h"
 #include "framework/ResourceFork.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
+#include "library/ThumbnailBytes.h"
 #include "mainwindow/ListBox3.h"
+#include "platform/AliasRecord.h"
+#include "platform/PropertyList.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -18,6 +22,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimeZone>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +30,18 @@
 using LibraryRefresh = LibraryFixture;
 
 namespace {
+// A picture of that size in the format's bytes.
+QByteArray pictureBytes(QSize size, const char* format = "jpeg")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 QString today()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
@@ -79,16 +96,9 @@ TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
     } bad[] = {
         {"no JPEG data", "not a picture"},
         {"empty file", {}},
-        {"a PNG under a JPEG name",
-         [] {
-             QImage png(10, 10, QImage::Format_RGB32);
-             png.fill(Qt::red);
-             QByteArray bytes;
-             QBuffer buffer(&bytes);
-             buffer.open(QIODevice::WriteOnly);
-             png.save(&buffer, "png");
-             return bytes;
-         }()},
+        {"a PNG under a JPEG name", pictureBytes({10, 10}, "png")},
+        {"a JPEG cut before its first scan", pictureBytes({285, 285}).left(200)},
+        {"a JPEG too wide to be a thumbnail", pictureBytes({20000, 8})},
     };
     entry(library("A Bad", {"a", "b", "c"}));
     entry(library("B Good", {"a", "b", "c"}));
@@ -96,6 +106,40 @@ TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
     window->thumbNailMode = true;
     for (const auto& c : bad) {
         writeFile("Library/Preferences/Shelvana/SVList/TB_A Bad.jpg", c.bytes);
+        refresh();
+        EXPECT_EQ(cells(2), QStringList({"0", "4"})) << c.what;
+        EXPECT_FALSE(window->thumbNails[3]) << c.what;
+        EXPECT_TRUE(window->thumbNails[4]) << c.what;
+    }
+}
+
+// Whatever stands at a thumbnail's name, the row shows the program's picture when it is
+// no JPEG file a thumbnail can be; nothing waits on a FIFO.
+TEST_F(LibraryRefresh, AThumbnailThatIsNoFileUsesUpItsCode)
+{
+    const QString bad = listFolder() + "/TB_A Bad.jpg";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0); }},
+        {"a folder", [&] { QDir().mkpath(bad); }},
+        {"larger than a thumbnail file can be",
+         [&] {
+             QFile file(bad);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(pictureBytes({285, 285}));
+             ASSERT_TRUE(file.resize(ThumbnailBytes::largestFile + 1));
+         }},
+    };
+    entry(library("A Bad", {"a", "b", "c"}));
+    entry(library("B Good", {"a", "b", "c"}));
+    writeJpeg(listFolder() + "/TB_B Good.jpg", {285, 285});
+    window->thumbNailMode = true;
+    for (const auto& c : cases) {
+        QFile::remove(bad);
+        QDir(bad).removeRecursively();
+        c.make();
         refresh();
         EXPECT_EQ(cells(2), QStringList({"0", "4"})) << c.what;
         EXPECT_FALSE(window->thumbNails[3]) << c.what;
@@ -127,6 +171,50 @@ TEST_F(LibraryRefresh, DamagedEntriesShowAsMissing)
     App()->ListFolder.child("Lib").createResourceFork()->addResource("garbage", "alis", 0);
     refresh();
     EXPECT_EQ(window->LibraryList()->Cell(rowNamed("Lib"), 1), "n/a");
+}
+
+// An entry's alias record leads to its library only when the whole record reads as
+// one of this version, whatever name the library has; anything else shows the
+// library as missing.
+TEST_F(LibraryRefresh, AnAliasRecordReadsWholeOrNotAtAll)
+{
+    const QString plain = library("Lib", {"a"});
+    const QString odd = home() + "/Libraries/" + FileName::decode("Lib \xff\xfe");
+    ASSERT_EQ(::mkdir(FileName::encode(odd).constData(), 0700), 0);
+    const QByteArray record = AliasRecord::forTarget(plain)->encode();
+    const auto withVersion = [&](qint64 version) {
+        QVariantMap dict = PropertyList::parse(record).toMap();
+        dict["version"] = version;
+        return PropertyList::serialize(dict, PropertyList::Format::Binary);
+    };
+    const auto withBeside = [&](const QByteArray& data) {
+        QVariantMap dict = PropertyList::parse(record).toMap();
+        dict["beside"] = data;
+        return PropertyList::serialize(dict, PropertyList::Format::Binary);
+    };
+    QByteArray setBeside = withBeside("\x01\x02\x03");
+    const qsizetype data = setBeside.indexOf("\x43\x01\x02\x03");
+    ASSERT_GT(data, 0);
+    setBeside[data] = char(0xC3); // a set, which no property list of ours holds
+    const struct {
+        const char* what;
+        QByteArray record;
+        bool found;
+    } cases[] = {
+        {"as written", record, true},
+        {"a name that is not UTF-8", AliasRecord::forTarget(odd)->encode(), true},
+        {"a key of another program beside", withBeside("\x01\x02\x03"), true},
+        {"truncated", record.chopped(1), false},
+        {"cut to its head", record.left(40), false},
+        {"of another version", withVersion(2), false},
+        {"a set beside", setBeside, false},
+    };
+    entry(plain, "Entry");
+    for (const auto& c : cases) {
+        App()->ListFolder.child("Entry").createResourceFork()->addResource(c.record, "alis", 0);
+        refresh();
+        EXPECT_EQ(cells(1), QStringList{c.found ? today() : "n/a"}) << c.what;
+    }
 }
 
 // A sidecar that is no file holds no Finder info: its item is no entry, and the
@@ -493,4 +581,43 @@ TEST_F(LibraryRefresh, ALibrarysDateIsItsDayInTheLocalZone)
         refresh();
         EXPECT_EQ(cells(1), QStringList{QLocale::system().toString(day, QLocale::ShortFormat)}) << zone;
     }
+}
+
+// Libraries changed on one day show its date, and those of the days around it theirs,
+// on a day that is not 24 hours long too: a day's bounds are the zone's.
+TEST_F(LibraryRefresh, EveryLibraryOfADayShowsItsDate)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        oldZone.isNull() ? qunsetenv("TZ") : qputenv("TZ", oldZone);
+        tzset();
+    });
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const QTimeZone zone("America/New_York");
+    const QDate shortDay(2021, 3, 14); // the clocks go forward: 23 hours
+    const struct {
+        const char* name;
+        QDate day;
+        QTime time;
+    } cases[] = {
+        // Listed in this order: the day is met first at its noon.
+        {"1 noon", shortDay, QTime(12, 0)},
+        {"2 its first moment", shortDay, QTime(0, 0)},
+        {"3 its last second", shortDay, QTime(23, 59, 59)},
+        {"4 the next midnight", shortDay.addDays(1), QTime(0, 0)},
+        {"5 the last second before", shortDay.addDays(-1), QTime(23, 59, 59)},
+        {"6 the next noon", shortDay.addDays(1), QTime(12, 0)},
+    };
+    for (const auto& c : cases) {
+        const QString folder = library(c.name, {"a", "b", "c"});
+        entry(folder);
+        const timespec times[] = {{0, UTIME_OMIT}, {QDateTime(c.day, c.time, zone).toSecsSinceEpoch(), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0), 0);
+    }
+    refresh();
+    for (const auto& c : cases)
+        EXPECT_EQ(window->LibraryList()->Cell(rowNamed(c.name), 1),
+                  QLocale::system().toString(c.day, QLocale::ShortFormat))
+            << c.name;
 }

@@ -53,6 +53,7 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
         std::function<void()> change;
         bool settled;
         bool rebuilt;
+        bool thumbnailsShown = false;
     } cases[] = {
         {"nothing changed", [] {}, true, false},
         {"a list folder changed just before the start", [] {}, false, true},
@@ -65,11 +66,18 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
          true, true},
         {"another row height", [] { pathMode = 1; }, true, true},
         {"a library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true, true},
-        {"a thumbnail written over in place",
+        // Hidden, a thumbnail gives its row nothing the start read: its header is read
+        // once thumbnails are shown.
+        {"a thumbnail written over in place, thumbnails hidden",
          [this] {
              writeJpeg(listFolder() + "/TB_First.jpg", {40, 30}, Qt::red);
          },
-         true, true},
+         true, false},
+        {"a thumbnail written over in place, thumbnails shown",
+         [this] {
+             writeJpeg(listFolder() + "/TB_First.jpg", {40, 30}, Qt::red);
+         },
+         true, true, true},
     };
     for (const auto& c : cases) {
         QFile::remove(listFolder() + "/Later");
@@ -81,6 +89,7 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
         ResetDefault = false;
         registerOnQuitLib.clear();
         pathMode = 0;
+        window->thumbNailMode = c.thumbnailsShown;
         const qint64 began = refreshBegan(c.settled);
         refresh("First");
         auto* loader = ListWindow()->findChild<ThumbnailLoader*>();

@@ -63,8 +63,8 @@ TEST_F(ThumbnailLoaderTest, OnlyTheLatestLoadDelivers)
 }
 
 // A load keeps the pictures of the one before for files that did not change since,
-// handed over with no row shown; a file written anew in between is decoded anew when
-// shown, a bad one still gives no picture.
+// handed over once thumbnails are shown, with no row shown; a file written anew in
+// between is decoded anew when shown, a bad one still gives no picture.
 TEST_F(ThumbnailLoaderTest, AChangedFileIsDecodedAnew)
 {
     ThumbnailLoader loader;
@@ -87,6 +87,9 @@ TEST_F(ThumbnailLoaderTest, AChangedFileIsDecodedAnew)
     delivered.clear();
     sized.clear();
     loader.load(thumbnails);
+    ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
+    EXPECT_TRUE(sized.isEmpty() && delivered.isEmpty()) << "no header read before thumbnails are shown";
+    loader.measure();
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     EXPECT_EQ(sized, (QMap<int, QSize>{{3, {72, 72}}, {4, {144, 72}}}));
     EXPECT_EQ(delivered, (QMap<int, QSize>{{3, {72, 72}}, {5, {0, 0}}}));

@@ -2,10 +2,12 @@
 #include "LibraryFixture.h"
 #include "StubBundles.h"
 #include "WarningAnswers.h"
+#include "artwork/Artwork.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "framework/FileCalls.h"
 #include "framework/Picture.h"
+#include "framework/RegularFile.h"
 #include "libinfo/MainModuleAlbumData.h"
 #include "library/PictureChooser.h"
 #include "library/RandomThumbnail.h"
@@ -21,6 +23,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
+#include <atomic>
 #include <functional>
 
 using Thumbnails = LibraryFixture;
@@ -217,10 +221,10 @@ TEST_F(Thumbnails, AnEntryNamedLikeAThumbnailIsNone)
     EXPECT_EQ(cells(0), (QStringList{"TB_Trip.jpg", "Trip"}));
 }
 
-// With thumbnails off no picture is decoded, yet the thumbnail column is as wide as
-// the widest thumbnail's header says. With them on, the rows shown get their pictures,
-// and so do rows scrolled into view; a file spoilt after the refresh read its header
-// ends with the program's picture when its row is shown.
+// With thumbnails off no thumbnail file is opened, not even for its header. With them
+// on, the thumbnail column is as wide as the widest thumbnail's header says, the rows
+// shown get their pictures, and so do rows scrolled into view; a file spoilt before
+// its header was read ends with the program's picture when its row is shown.
 TEST_F(Thumbnails, ShownRowsGetTheirPictures)
 {
     constexpr int rows = 40;
@@ -229,7 +233,15 @@ TEST_F(Thumbnails, ShownRowsGetTheirPictures)
         entry(library(name, {"a", "b", "c"}), name);
         writeJpeg(listFolder() + "/TB_" + name + ".jpg", n == rows - 1 ? QSize(570, 285) : QSize(285, 285));
     }
+    std::atomic<int> thumbnailsOpened = 0;
+    RegularFile::setOpenWatcher([&thumbnailsOpened](const QString& path) {
+        if (FileCalls::nameOf(path).startsWith("TB_"))
+            ++thumbnailsOpened;
+    });
+    const auto noWatcher = qScopeGuard([] { RegularFile::setOpenWatcher(nullptr); });
     refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(thumbnailsOpened, 0);
     ListBox3* list = window->LibraryList();
     const auto pictured = [this] {
         QList<int> codes;
@@ -239,7 +251,7 @@ TEST_F(Thumbnails, ShownRowsGetTheirPictures)
         return codes;
     };
     EXPECT_TRUE(pictured().isEmpty());
-    EXPECT_EQ(window->widestThumb(), 144);
+    EXPECT_EQ(window->widestThumb(), ShvIconThumb()->width()) << "no header read";
 
     writeFile("Library/Preferences/Shelvana/SVList/TB_Lib 00.jpg", "not a picture");
     const int spoilt = list->Cell(rowNamed("Lib 00"), 2).toInt();
@@ -258,6 +270,8 @@ TEST_F(Thumbnails, ShownRowsGetTheirPictures)
     EXPECT_FALSE(shown.contains(last));
     EXPECT_EQ(list->Cell(rowNamed("Lib 00"), 2), "0");
     EXPECT_FALSE(window->thumbNails[spoilt]);
+    EXPECT_EQ(window->widestThumb(), 144);
+    EXPECT_GE(thumbnailsOpened, rows);
 
     list->setScrollPosition(rows - 1);
     list->viewport()->grab();
