@@ -1,6 +1,7 @@
 #include "framework/Picture.h"
 
 #include "formats/PixelFile.h"
+#include "formats/ScaledPicture.h"
 #include "framework/FileCalls.h"
 #include "framework/RegularFile.h"
 
@@ -12,16 +13,7 @@
 namespace {
 
 constexpr QRgb white = 0xffffffff;
-constexpr int twinScale = 2;
-
-// Qt's name for a picture's twin at twice its resolution: "name@2x.suffix".
-QString twinPath(const QString& path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype end = dot > slash ? dot : path.size();
-    return path.left(end) + QStringLiteral("@%1x").arg(twinScale) + path.mid(end);
-}
+using ScaledPicture::twinScale;
 
 QImage readFrom(QIODevice& device, const QByteArray& format)
 {
@@ -35,6 +27,28 @@ QImage readFrom(QIODevice& device, const QByteArray& format)
 }
 
 }
+
+// A twin's file, read and unpacked at the first need, then kept.
+struct Picture::TwinFile {
+    TwinFile(const QString& path, QSize size) : path(path), size(size) {}
+
+    // The twin as read; nullptr when the file does not read as a picture of that size.
+    const Picture* picture()
+    {
+        if (!read) {
+            read = true;
+            const QImage image = readImage(path);
+            if (image.size() == size)
+                twin = std::make_unique<const Picture>(image);
+        }
+        return twin.get();
+    }
+
+    const QString path;
+    const QSize size;
+    bool read = false;
+    std::unique_ptr<const Picture> twin;
+};
 
 Picture::Picture(int width, int height, const QColor& fill) : m_pixels(width, height, QImage::Format_RGB32)
 {
@@ -59,8 +73,8 @@ Picture::Picture(const QImage& image) : m_pixels(image.convertToFormat(QImage::F
 
 Picture::Picture(const Picture& other)
     : m_pixels(other.m_pixels), m_mask(other.m_mask), m_transparent(other.m_transparent), m_composed(other.m_composed),
-      m_twinPath(other.m_twinPath), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr),
-      m_twinMaskSteps(other.m_twinMaskSteps)
+      m_twinFile(other.m_twinFile), m_twin(other.m_twin ? std::make_unique<Picture>(*other.m_twin) : nullptr),
+      m_twinMaskChanges(other.m_twinMaskChanges)
 {
 }
 
@@ -99,7 +113,8 @@ PicturePtr Picture::fromFile(const QString& path)
     if (image.isNull())
         return nullptr;
     auto picture = std::make_shared<Picture>(image);
-    picture->m_twinPath = twinPath(path);
+    picture->m_twinFile = std::make_shared<TwinFile>(ScaledPicture::fileName(path, twinScale),
+                                                     image.size() * twinScale);
     return picture;
 }
 
@@ -110,8 +125,8 @@ void Picture::setPixels(const QImage& pixels)
         m_mask = QImage();
     m_composed = QImage();
     m_twin.reset(); // it shows the pixels that were
-    m_twinPath.clear();
-    m_twinMaskSteps.clear();
+    m_twinFile.reset();
+    m_twinMaskChanges.clear();
 }
 
 void Picture::setTransparent(int mode)
@@ -126,27 +141,23 @@ void Picture::setTransparent(int mode)
 
 Picture* Picture::twin() const
 {
-    if (!m_twinPath.isEmpty()) {
-        const QImage read = readImage(m_twinPath);
-        m_twinPath.clear();
-        if (read.size() == size() * twinScale) {
-            m_twin = std::make_unique<Picture>(read);
-            m_twin->m_transparent = m_transparent;
-            for (const auto& step : m_twinMaskSteps)
-                step(*m_twin);
+    if (!m_twin && m_twinFile) {
+        if (const Picture* read = m_twinFile->picture()) {
+            m_twin = std::make_unique<Picture>(*read);
+            m_twin->setTransparent(m_transparent);
+            for (const MaskChange& change : m_twinMaskChanges)
+                m_twin->drawMask(change.twinPixels(), change.at * twinScale);
         }
-        m_twinMaskSteps.clear();
+        m_twinMaskChanges.clear();
     }
     return m_twin.get();
 }
 
-// Applies a change of the mask to the twin now when it was read, or as it is read.
-void Picture::onTwin(std::function<void(Picture&)> step)
+QImage Picture::MaskChange::twinPixels() const
 {
-    if (!m_twinPath.isEmpty())
-        m_twinMaskSteps.push_back(std::move(step));
-    else if (m_twin)
-        step(*m_twin);
+    if (const Picture* own = pixelsTwin ? pixelsTwin->picture() : nullptr)
+        return own->pixels();
+    return pixels.scaled(pixels.size() * twinScale);
 }
 
 void Picture::ensureMask()
@@ -157,37 +168,52 @@ void Picture::ensureMask()
     }
 }
 
-void Picture::maskChanged(const QImage& before)
+// Draws opaque pixels into the mask; what they leave as it was keeps the composed image.
+void Picture::drawMask(const QImage& pixels, QPoint at)
 {
-    if (before != m_mask)
-        m_composed = QImage();
+    ensureMask();
+    const QRect area = QRect(at, pixels.size()) & m_mask.rect();
+    if (m_mask.copy(area) == pixels.copy(area.translated(-at)))
+        return;
+    QPainter painter(&m_mask);
+    painter.drawImage(at, pixels);
+    m_composed = QImage();
+}
+
+// Applies a change of the mask to the twin now when it was read, or as it is read.
+void Picture::changeMask(const MaskChange& change)
+{
+    drawMask(change.pixels, change.at);
+    if (!m_twinFile)
+        return;
+    if (!m_twin && !m_twinFile->read)
+        keepForTwin(change);
+    else if (Picture* ownTwin = twin())
+        ownTwin->drawMask(change.twinPixels(), change.at * twinScale);
+}
+
+// Pixels are drawn opaque: a change replaces every earlier one inside its area.
+void Picture::keepForTwin(const MaskChange& change)
+{
+    const QRect whole = m_pixels.rect();
+    const QRect area = QRect(change.at, change.pixels.size()) & whole;
+    if (area.isEmpty())
+        return;
+    std::erase_if(m_twinMaskChanges,
+                  [&](const MaskChange& kept) { return area.contains(QRect(kept.at, kept.pixels.size()) & whole); });
+    m_twinMaskChanges.push_back(change);
 }
 
 void Picture::drawIntoMask(const Picture& maskPicture, int x, int y)
 {
-    ensureMask();
-    const QImage before = m_mask.copy();
-    QPainter painter(&m_mask);
-    painter.drawImage(x, y, maskPicture.pixels());
-    painter.end();
-    maskChanged(before);
-    onTwin([maskPicture = Picture(maskPicture), x, y](Picture& ownTwin) {
-        if (const Picture* maskTwin = maskPicture.twin()) {
-            ownTwin.drawIntoMask(*maskTwin, x * twinScale, y * twinScale);
-            return;
-        }
-        const Picture doubled(maskPicture.pixels().scaled(maskPicture.size() * twinScale));
-        ownTwin.drawIntoMask(doubled, x * twinScale, y * twinScale);
-    });
+    changeMask({maskPicture.pixels(), QPoint(x, y), maskPicture.m_twinFile});
 }
 
 void Picture::fillMask(const QColor& colour)
 {
-    ensureMask();
-    const QImage before = m_mask.copy();
-    m_mask.fill(colour);
-    maskChanged(before);
-    onTwin([colour](Picture& ownTwin) { ownTwin.fillMask(colour); });
+    QImage filled(m_pixels.size(), QImage::Format_RGB32);
+    filled.fill(colour);
+    changeMask({filled, QPoint(0, 0), nullptr});
 }
 
 const QImage& Picture::image() const

@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +23,9 @@ using PicturePtr = std::shared_ptr<Picture>;
 // A picture may have a twin drawn at twice its resolution, for screens with more than
 // one device pixel to a pixel: read from "name@2x.suffix" beside the file, as Qt names
 // one, when it is first needed (a draw at such a ratio), so a screen of one device
-// pixel to a pixel reads none. Its mask and transparency follow
-// the picture's; its size, pixels and mask in the calls below are always the
-// picture's own.
+// pixel to a pixel reads none. It is read and unpacked once, for the picture, its copies
+// and every mask it is drawn into. Its mask and transparency follow the picture's; its
+// size, pixels and mask in the calls below are always the picture's own.
 class Picture {
 public:
     Picture(int width, int height, const QColor& fill = Qt::white);
@@ -72,19 +72,34 @@ public:
     void drawIntoMask(const Picture& maskPicture, int x = 0, int y = 0);
     void fillMask(const QColor& colour);
 
+    // The mask changes kept for a twin not read yet: what the twin's mask is, not how it
+    // got there (a change that covers an earlier one replaces it), so as few however often
+    // the mask is drawn. For the tests.
+    std::size_t keptTwinMaskChanges() const { return m_twinMaskChanges.size(); }
+
 private:
+    struct TwinFile;
+    // A change of the mask kept for a twin not read yet: pixels drawn into the mask at a
+    // place, in the picture's own pixels, and the file of their own twin when they have one.
+    struct MaskChange {
+        QImage pixels;
+        QPoint at;
+        std::shared_ptr<TwinFile> pixelsTwin;
+        QImage twinPixels() const; // their twin's pixels, or theirs doubled
+    };
+
     void ensureMask();
     Picture* twin() const; // read at the first call
-    void onTwin(std::function<void(Picture&)> step);
-    void maskChanged(const QImage& before);
+    void changeMask(const MaskChange& change);
+    void drawMask(const QImage& pixels, QPoint at);
+    void keepForTwin(const MaskChange& change);
 
     QImage m_pixels; // RGB32
     QImage m_mask;   // RGB32 grey levels; null: fully opaque
     int m_transparent = 0;
-    mutable QImage m_composed;               // ARGB32 premultiplied; null: to be made
-    mutable QString m_twinPath;              // where the twin is read from; "": read, or none
-    mutable std::unique_ptr<Picture> m_twin; // at twice the resolution; null: none
-    // Mask changes made before the twin was read, applied to it as it is read: a start on
-    // a screen of one device pixel to a pixel reads no twin for them.
-    mutable std::vector<std::function<void(Picture&)>> m_twinMaskSteps;
+    mutable QImage m_composed;                         // ARGB32 premultiplied; null: to be made
+    std::shared_ptr<TwinFile> m_twinFile;              // where the twin is read from; null: it has none
+    mutable std::unique_ptr<Picture> m_twin;           // made from the file's at the first need
+    mutable std::vector<MaskChange> m_twinMaskChanges; // made before the twin: a start on a screen of
+                                                       // one device pixel to a pixel reads no twin for them
 };

@@ -129,8 +129,9 @@ TEST_F(AtomicFileTest, TakenWorkingNamesArePassedOverAndNotWithoutEnd)
         FileCalls::setFault({});
         EXPECT_EQ(contentsOf(path), QByteArray(c.written ? "new" : "old")) << c.what;
         EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
-        if (!c.written)
+        if (!c.written) {
             EXPECT_EQ(error, folder + ": " + QString::fromLocal8Bit(std::strerror(EEXIST))) << c.what;
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "DoubledPixels.h"
 #include "TestDir.h"
 #include "formats/PixelFile.h"
 #include "framework/AtomicFile.h"
@@ -7,6 +8,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,4 +125,120 @@ TEST(Picture, APictureOfAnyNameReads)
     EXPECT_EQ(Picture::readImage(pixels), opaque);
     FileCalls::unlink(stem + ".png"); // which the temporary folder's own removal cannot name
     FileCalls::unlink(pixels);
+}
+
+namespace {
+
+// Pictures with twins in a folder of their own: an 8 x 8 picture and masks (one 8 x 8,
+// two 4 x 4), each twin drawn unlike its picture doubled, so that a mask drawn from its twin
+// and one doubled differ.
+class PictureTwins : public ::testing::Test {
+protected:
+    PicturePtr picture() const { return Picture::fromFile(m_dir.filePath("picture.png")); }
+    PicturePtr mask() const { return Picture::fromFile(m_dir.filePath("mask.png")); }
+    PicturePtr smallMask(const QString& name) const { return Picture::fromFile(m_dir.filePath(name + ".png")); }
+    void removeTwins() const
+    {
+        for (const char* name : {"picture@2x.png", "mask@2x.png"})
+            ASSERT_TRUE(QFile::remove(m_dir.filePath(name))) << name;
+    }
+
+    void SetUp() override
+    {
+        write("picture", 8, qRgb(200, 30, 30), qRgb(30, 30, 200));
+        write("mask", 8, qRgb(255, 255, 255), qRgb(0, 0, 0));
+        write("small", 4, qRgb(100, 100, 100), qRgb(220, 220, 220));
+        write("dot", 4, qRgb(40, 40, 40), qRgb(250, 250, 250));
+    }
+
+private:
+    // The picture of that side in the first colour; its twin the same with a stripe
+    // of the second down its middle, one device pixel wide.
+    void write(const QString& name, int side, QRgb colour, QRgb stripe)
+    {
+        QImage plain(side, side, QImage::Format_RGB32);
+        plain.fill(colour);
+        QImage twin = plain.scaled(plain.size() * 2);
+        for (int y = 0; y < twin.height(); ++y)
+            twin.setPixel(side, y, stripe);
+        ASSERT_TRUE(plain.save(m_dir.filePath(name + ".png")) && twin.save(m_dir.filePath(name + "@2x.png")));
+    }
+
+    TestDir m_dir;
+};
+
+} // namespace
+
+// However often the mask is drawn (a tree's rows at each build, a padlock at each paint),
+// the changes kept for a twin not read yet stay as few as the mask's last state needs, and
+// the twin read afterwards shows what a twin read before the changes shows.
+TEST_F(PictureTwins, AMaskDrawnAgainAndAgainKeepsOnlyWhatItIs)
+{
+    const PicturePtr maskPicture = mask();
+    const PicturePtr small = smallMask("small");
+    const PicturePtr dot = smallMask("dot");
+    const struct {
+        const char* what;
+        int rounds;
+        std::function<void(Picture&, int round)> draw;
+        std::size_t kept;
+    } cases[] = {
+        {"a tree of 10,000 rows built a hundred times", 10000 * 100,
+         [&](Picture& p, int) { p.drawIntoMask(*maskPicture); }, 1},
+        {"a padlock filled opaque or dimmed at each paint", 100,
+         [](Picture& p, int round) { p.fillMask(round % 2 ? QColor(Qt::black) : QColor(160, 160, 160)); }, 1},
+        {"two masks side by side", 100,
+         [&](Picture& p, int) {
+             p.drawIntoMask(*small, 0, 0);
+             p.drawIntoMask(*small, 4, 4);
+         },
+         2},
+        {"a mask over a fill", 100,
+         [&](Picture& p, int) {
+             p.fillMask(Qt::black);
+             p.drawIntoMask(*small, 2, 2);
+         },
+         2},
+        {"two masks overlapping", 100,
+         [&](Picture& p, int) {
+             p.drawIntoMask(*small, 0, 0);
+             p.drawIntoMask(*dot, 2, 2);
+         },
+         2},
+        {"a mask drawn outside the picture", 100, [&](Picture& p, int) { p.drawIntoMask(*small, 8, 0); }, 0},
+    };
+    for (const auto& c : cases) {
+        const PicturePtr drawn = picture();
+        for (int round = 0; round < c.rounds; ++round)
+            c.draw(*drawn, round);
+        EXPECT_EQ(drawn->keptTwinMaskChanges(), c.kept) << c.what;
+
+        const PicturePtr twinFirst = picture();
+        ASSERT_TRUE(twinFirst->hasTwin()) << c.what;
+        c.draw(*twinFirst, c.rounds - 1);
+        EXPECT_EQ(twinFirst->keptTwinMaskChanges(), 0u) << c.what;
+        EXPECT_EQ(drawn->image(2.0), twinFirst->image(2.0)) << c.what;
+        EXPECT_EQ(drawn->image(), twinFirst->image()) << c.what;
+        EXPECT_EQ(drawn->keptTwinMaskChanges(), 0u) << c.what;
+    }
+}
+
+// A twin is read and unpacked once, for the picture, its copies and every picture it is
+// drawn into as a mask: with the files gone after the first reading, all draw as before.
+TEST_F(PictureTwins, ATwinIsReadOnce)
+{
+    const PicturePtr drawn = picture();
+    const PicturePtr maskPicture = mask();
+    const Picture unreadCopy(*maskPicture);
+    drawn->image(2.0);
+    drawn->drawIntoMask(*maskPicture);
+    const QImage first = drawn->image(2.0).copy();
+    ASSERT_FALSE(doubledPixels(first)) << "drawn from the mask's twin";
+    removeTwins();
+
+    drawn->fillMask(Qt::black);
+    drawn->drawIntoMask(*maskPicture);
+    EXPECT_EQ(drawn->image(2.0), first);
+    EXPECT_TRUE(unreadCopy.hasTwin());
+    EXPECT_EQ(unreadCopy.image(2.0), maskPicture->image(2.0));
 }

@@ -244,8 +244,9 @@ TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
             EXPECT_TRUE(LibraryRows::isEntry(listFolder(), now)) << qPrintable(what);
             EXPECT_EQ(resource(now, PasswordEntry::recordResource), "r0") << qPrintable(what);
             EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
-            if (tied)
+            if (tied) {
                 EXPECT_EQ(ties(), tiesOf(now)) << qPrintable(what);
+            }
             expectTidy(what);
         }
         EXPECT_GE(kills, 8) << "each of four files and its sidecar moves, after the record is written";
@@ -270,8 +271,9 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
             const bool gone = listed() == twinFiles();
             EXPECT_TRUE(listed() == expectedList(n.name) || gone) << qPrintable(what);
             EXPECT_EQ(twinIdentities(), twin) << qPrintable(what);
-            if (tied)
+            if (tied) {
                 EXPECT_EQ(ties(), gone ? QStringList({"", ""}) : tiesOf(n.name)) << qPrintable(what);
+            }
             expectTidy(what);
         }
         EXPECT_GE(kills, 8) << n.what;

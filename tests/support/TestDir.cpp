@@ -23,7 +23,8 @@ std::vector<QByteArray> namesIn(DIR* folder)
 }
 
 // Removes name in the folder open as parent (or a path from the working folder with
-// AT_FDCWD). A folder is opened to its owner first: a test may have closed it.
+// AT_FDCWD). A folder is opened to its owner first: a test may have closed it; one that
+// cannot be opened cannot be emptied, and is left.
 bool removeIn(int parent, const QByteArray& name)
 {
     struct stat info {};
@@ -31,7 +32,8 @@ bool removeIn(int parent, const QByteArray& name)
         return errno == ENOENT;
     if (!S_ISDIR(info.st_mode))
         return ::unlinkat(parent, name.constData(), 0) == 0;
-    ::fchmodat(parent, name.constData(), S_IRWXU, 0);
+    if ((info.st_mode & S_IRWXU) != S_IRWXU && ::fchmodat(parent, name.constData(), S_IRWXU, 0) != 0)
+        return false;
     const int fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr) {
         for (const QByteArray& inside : namesIn(folder))

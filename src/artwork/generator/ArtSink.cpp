@@ -2,6 +2,7 @@
 
 #include "artwork/ArtworkList.h"
 #include "formats/PixelFile.h"
+#include "formats/ScaledPicture.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,22 +54,10 @@ QRgb blend(QRgb over, QRgb under)
     std::exit(1);
 }
 
-// Qt's mark of a picture drawn at a scale above 1: "@2x".
-QString scaleMark(qreal scale)
-{
-    return scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-}
-
-// A twin takes Qt's name for it: "name@2x.suffix".
-QString scaledName(const QString& fileName, const QImage& image)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    return fileName.left(dot) + scaleMark(image.devicePixelRatio()) + fileName.mid(dot);
-}
-
+// A catalogue name (no suffix) with the mark of the scale it was drawn at: "name@2x".
 QString writtenKey(const QString& name, qreal scale)
 {
-    return name + scaleMark(scale);
+    return ScaledPicture::fileName(name, scale);
 }
 
 QRgb offWhite(QRgb c)
@@ -87,7 +76,9 @@ ArtSink::ArtSink(const QString& outDir) : m_dir(outDir)
 void ArtSink::write(const char* name, const QImage& picture)
 {
     const Entry& e = entry(name);
-    const QString path = m_dir + "/" + scaledName(QString("pict/%1.%2").arg(e.number).arg(PixelFile::suffix), picture);
+    const QString path = m_dir + "/"
+                       + ScaledPicture::fileName(QString("pict/%1.%2").arg(e.number).arg(PixelFile::suffix),
+                                                 picture.devicePixelRatio());
     const QByteArray bytes = PixelFile::encode(picture);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
@@ -163,7 +154,7 @@ QString ArtSink::prepared(const QString& fileName) const
 
 void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format, int quality)
 {
-    if (!image.save(prepared(scaledName(fileName, image)), format, quality))
+    if (!image.save(prepared(ScaledPicture::fileName(fileName, image.devicePixelRatio())), format, quality))
         cannotWrite(fileName);
 }
 
@@ -185,8 +176,9 @@ QStringList ArtSink::missing() const
 {
     QStringList names;
     for (auto it = catalogue().begin(); it != catalogue().end(); ++it) {
-        const QStringList keys = it->sound ? QStringList{it.key()}
-                                           : QStringList{it.key(), writtenKey(it.key(), twinScale)};
+        QStringList keys{it.key()};
+        if (!it->sound)
+            keys << writtenKey(it.key(), twinScale);
         for (const QString& key : keys)
             if (!m_written.contains(key))
                 names << key;

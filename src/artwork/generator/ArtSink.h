@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/ScaledPicture.h"
+
 #include <QColor>
 #include <QImage>
 #include <QSet>
@@ -34,7 +36,7 @@ public:
     void putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint);
 
     // The scale of the catalogue pictures' twins.
-    static constexpr int twinScale = 2;
+    static constexpr int twinScale = ScaledPicture::twinScale;
 
     // Catalogue entries with no file, a picture's twin included ("name@2x"); the build
     // fails on any.

@@ -1,6 +1,7 @@
 #include "companions/menu/MenuPictures.h"
 
 #include "artwork/generator/ProgramIcon.h"
+#include "formats/ScaledPicture.h"
 #include "library/ThumbnailBytes.h"
 
 #include <QBuffer>
@@ -48,10 +49,9 @@ QImage load(const QString& path, int height)
 QImage loadSharp(const QString& file, qreal devicePixelRatio)
 {
     if (devicePixelRatio > 1) {
-        const qsizetype dot = file.lastIndexOf(u'.');
-        QImage twin = load(file.left(dot) + QStringLiteral("@2x") + file.mid(dot));
+        QImage twin = load(ScaledPicture::fileName(file, ScaledPicture::twinScale));
         if (!twin.isNull()) {
-            twin.setDevicePixelRatio(2);
+            twin.setDevicePixelRatio(ScaledPicture::twinScale);
             return twin;
         }
     }
