@@ -17,6 +17,7 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
@@ -164,6 +165,47 @@ TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
             EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt)
                 << c.what << (beforeNote ? ", before the start noted its list" : "");
         }
+    }
+}
+
+// The start's activation may come long after the start (a slow window system, a
+// user who looks elsewhere): the start's rows still serve it while nothing they were
+// built from has changed, and any change made meanwhile is seen.
+TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"an entry added", [this] { entry(library("Later")); }, true},
+        {"the library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true},
+        {"the list folder touched", [this] { QFile::remove(listFolder() + "/TB_First.jpg"); }, true},
+    };
+    const QString first = library("First");
+    for (const auto& c : cases) {
+        QFile::remove(listFolder() + "/Later");
+        QFile::remove(listFolder() + "/._Later");
+        QFile::remove(home() + "/Libraries/First/Later");
+        if (!exists("First"))
+            entry(first);
+        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
+        const qint64 began = refreshBegan(true);
+        refresh("First");
+        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
+        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); })) << c.what;
+        noteStartRefresh(began);
+        ListBox3* list = ListWindow()->LibraryList();
+        list->setCell(0, 1, "as the start left it");
+        c.change();
+        // Later than any window system brings the activation of a window it shows.
+        QElapsedTimer sinceTheStart;
+        sinceTheStart.start();
+        ASSERT_TRUE(waitUntil([&sinceTheStart] { return sinceTheStart.elapsed() > 1500; }));
+        App()->Activate();
+        EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
+        EXPECT_EQ(list->ListCount(), exists("Later") ? 2 : 1) << c.what;
     }
 }
 
