@@ -257,6 +257,7 @@ void InfoDrawer::createInfoList()
     for (int column = 0; column < 3; ++column)
         list->setColumnResizable(column, false);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setFont(systemFont(12));
     OwnPalette::set(list, listPalette);
     list->setDefaultRowHeight(21);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

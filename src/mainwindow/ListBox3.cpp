@@ -42,8 +42,6 @@ public:
 
 ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3Delegate(this))
 {
-    // The font first: the heading is laid out in the font it is drawn with.
-    setFont(systemFont(textSize));
     setModel(&model);
     setHeader(new FixedHeading(this));
     setItemDelegate(delegate);

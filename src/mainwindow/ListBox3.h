@@ -28,8 +28,6 @@ public:
 
     // The heading's height in pixels, which the row positions take as given.
     static constexpr int headingHeight = 17;
-    // The size of the text of every list of the program (systemFont), heading and rows.
-    static constexpr int textSize = 12;
     // The white the program's lists paint their rows on, whatever the desktop's palette:
     // the message row here, the drawer's tree and the panel round it.
     static constexpr QColor rowGround{255, 255, 255};

@@ -89,6 +89,7 @@ void ListWindow::createLibraryList()
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setDefaultRowHeight(18);
+    list->setFont(systemFont(12));
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
     list->disabledMessageColor = Qt::black;
     list->disabledMessageBold = false;

@@ -112,6 +112,7 @@ ListBox3* listBox(QWidget* parent, const QStringList& headings, const QString& w
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->setAttribute(Qt::WA_MacShowFocusRect, false);
     list->setRowsReorderable(true);
+    list->setFont(systemFont(12));
     return list;
 }
 

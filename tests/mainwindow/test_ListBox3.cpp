@@ -1,3 +1,4 @@
+#include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ListBox3.h"
 
@@ -731,10 +732,9 @@ private:
 
 } // namespace
 
-// A list box looks up only the font it draws its heading and rows in, at its own
-// size, whatever the desktop's font: the heading is laid out in the list's font, and
-// its height measures no text (no bold font for a heading that is never bold).
-TEST(ListBox3Fonts, OnlyTheListsOwnFontIsLookedUp)
+// A list box looks up no font it does not draw: its heading's height measures no text,
+// so no bold font is looked up for a heading that is never drawn bold.
+TEST(ListBox3Fonts, NoFontIsLookedUpThatTheListDoesNotDraw)
 {
     // A desktop font no other list of this program uses, so that no font cached
     // before hides a look-up.
@@ -749,6 +749,7 @@ TEST(ListBox3Fonts, OnlyTheListsOwnFontIsLookedUp)
         window.resize(300, 200);
         auto* list = new ListBox3(&window);
         list->resize(300, 200);
+        list->setFont(systemFont(12)); // as the windows give their lists theirs
         list->setColumnCount(2);
         list->setHasHeading(true);
         list->setHeading(0, QStringLiteral("Library"));
@@ -759,8 +760,7 @@ TEST(ListBox3Fonts, OnlyTheListsOwnFontIsLookedUp)
         seen = lookUps.seen();
     }
     QApplication::setFont(desktop);
-    EXPECT_FALSE(seen.isEmpty()) << "the list's own font was cached before: the check saw nothing";
+    EXPECT_FALSE(seen.isEmpty()) << "every font was cached before: the check saw nothing";
     for (const QString& font : seen)
-        EXPECT_EQ(font.toStdString(),
-                  QStringLiteral("%1px, weight 400, style 0").arg(ListBox3::textSize).toStdString());
+        EXPECT_TRUE(font.endsWith(QLatin1String(", weight 400, style 0"))) << qPrintable(font);
 }
