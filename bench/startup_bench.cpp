@@ -207,21 +207,12 @@ int main(int argc, char** argv)
     const BenchArguments arguments(argc, argv, "[RUNS [PROGRAM...]]    (11 runs by default, of this build's program)",
                                    -1);
     const int runs = arguments.count(0, "RUNS", 11);
-    const QString here = QCoreApplication::applicationDirPath();
-    std::vector<Program> programs;
+    QStringList shelvanaPaths;
     for (const QString& path : arguments.all().mid(1)) {
         if (!QFileInfo(path).isExecutable() || QFileInfo(path).isDir())
             arguments.refuse(QStringLiteral("\"%1\" is not a program").arg(path));
-        programs.push_back(
-            {QStringLiteral("Shelvana #%1").arg(programs.size() + 1), QFileInfo(path).absoluteFilePath()});
+        shelvanaPaths << QFileInfo(path).absoluteFilePath();
     }
-    if (programs.empty())
-        programs.push_back({"Shelvana", here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench"});
-    const qsizetype shelvanas = qsizetype(programs.size());
-    programs.push_back({"list window", here + "/list_window"});
-    programs.push_back({"bare window", here + "/bare_window"});
-    const Program& listWindow = programs[shelvanas];
-
     BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
@@ -230,6 +221,17 @@ int main(int argc, char** argv)
     ownProcessTable(); // and the programs it starts
     FileTypes::initialize();
     class App app(argc, argv);
+
+    const QString here = QCoreApplication::applicationDirPath();
+    std::vector<Program> programs;
+    for (const QString& path : shelvanaPaths)
+        programs.push_back({QStringLiteral("Shelvana #%1").arg(programs.size() + 1), path});
+    if (programs.empty())
+        programs.push_back({"Shelvana", here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench"});
+    const qsizetype shelvanas = qsizetype(programs.size());
+    programs.push_back({"list window", here + "/list_window"});
+    programs.push_back({"bare window", here + "/bare_window"});
+    const Program& listWindow = programs[shelvanas];
 
     const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
     if (!writeLibraries(librariesHome, largest)) {
