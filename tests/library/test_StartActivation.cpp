@@ -23,8 +23,6 @@
 #include <QString>
 #include <functional>
 
-using StartActivation = LibraryFixture;
-
 namespace {
 
 // When the start's refresh began, for a file system that stamps changes: an hour
@@ -45,6 +43,32 @@ void noteStartProcesses(const ProcessList::Look& look)
 }
 
 } // namespace
+
+class StartActivation : public LibraryFixture {
+protected:
+    // The list as each case finds it: the entry "First" with its thumbnail, nothing of "Later".
+    void listFirstAlone()
+    {
+        QFile::remove(listFolder() + "/Later");
+        QFile::remove(listFolder() + "/._Later");
+        QFile::remove(home() + "/Libraries/First/Later");
+        if (!exists("First"))
+            entry(library("First"));
+        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
+    }
+    // As the start refreshes the list, its refresh begun at `began`, and notes what it
+    // read; the rows it leaves are marked, so that a rebuild shows.
+    ListBox3* startsWithFirst(qint64 began)
+    {
+        refresh("First");
+        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
+        EXPECT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
+        noteStartRefresh(began);
+        ListBox3* list = ListWindow()->LibraryList();
+        list->setCell(0, 1, "as the start left it");
+        return list;
+    }
+};
 
 TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
 {
@@ -73,22 +97,12 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
          true, true},
     };
     for (const auto& c : cases) {
-        QFile::remove(listFolder() + "/Later");
-        QFile::remove(listFolder() + "/._Later");
-        QFile::remove(home() + "/Libraries/First/Later");
-        if (!exists("First"))
-            entry(library("First"));
-        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
+        listFirstAlone();
         ResetDefault = false;
         registerOnQuitLib.clear();
         pathMode = 0;
         const qint64 began = refreshBegan(c.settled);
-        refresh("First");
-        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
-        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); })) << c.what;
-        noteStartRefresh(began);
-        ListBox3* list = ListWindow()->LibraryList();
-        list->setCell(0, 1, "as the start left it");
+        ListBox3* list = startsWithFirst(began);
         c.change();
         App()->Activate();
         EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
@@ -183,21 +197,9 @@ TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
         {"the library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true},
         {"the list folder touched", [this] { QFile::remove(listFolder() + "/TB_First.jpg"); }, true},
     };
-    const QString first = library("First");
     for (const auto& c : cases) {
-        QFile::remove(listFolder() + "/Later");
-        QFile::remove(listFolder() + "/._Later");
-        QFile::remove(home() + "/Libraries/First/Later");
-        if (!exists("First"))
-            entry(first);
-        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
-        const qint64 began = refreshBegan(true);
-        refresh("First");
-        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
-        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); })) << c.what;
-        noteStartRefresh(began);
-        ListBox3* list = ListWindow()->LibraryList();
-        list->setCell(0, 1, "as the start left it");
+        listFirstAlone();
+        ListBox3* list = startsWithFirst(refreshBegan(true));
         c.change();
         // Later than any window system brings the activation of a window it shows.
         QElapsedTimer sinceTheStart;
