@@ -1,18 +1,27 @@
 // Times the start of the program as a process, to the first paint of its shown
 // window with lists of 0, 1, 200 and 2,000 libraries (with none, the empty list's
-// disabled message counts as painted), and interleaved with each a bare Qt program
-// to the first paint of its shown window. Each list has a home folder of its own,
-// made once and left to settle before the runs: the list's generator makes the
-// libraries, entries and thumbnails, and "SV Prefs" is a second run's (welcome tip,
-// version check and menu companion off).
-// A warm-up run of each is left out. Prints medians of wall and CPU time (user +
-// system), then the peak memory of both programs at 2,000 libraries, taken once
-// every thumbnail is delivered, with thumbnails off (as a second run has them) and
-// shown, and a line per target.
+// disabled message counts as painted), interleaved with its yardstick: a plain Qt
+// program that lists the same names (the list folder's entries in a QListWidget,
+// nothing else), and a bare Qt program that shows an empty window. Each list has a
+// home folder of its own, made once and left to settle before the runs: the list's
+// generator makes the libraries, entries and thumbnails, and "SV Prefs" is a second
+// run's (welcome tip, version check and menu companion off).
+// A warm-up run of each is left out. Prints for each size the medians of wall and CPU
+// time (user + system, every thread), the peak memory (median of a few runs, the
+// program's taken once every thumbnail is delivered) and, with strace installed, the
+// system calls of one run (every thread and child) and their number per entry; and
+// for each the ratio to the list window. With $SHV_BENCH_CALLGRIND naming a folder, also
+// the instructions of one start of each under callgrind (slow), whose profiles it keeps
+// there. Then the peak memory of the program with 2,000 libraries and thumbnails shown,
+// and a line per target.
+// With PROGRAMS, times those builds of the program's benchmark run (a
+// "Shelvana Bench" executable of another build's bench/installed-like) in its place,
+// interleaved with each other: before and after a change, on the same machine at the
+// same time.
 // Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise (under
 // xvfb-run: QT_QPA_PLATFORM=xcb).
 //
-//   startup_bench [RUNS]
+//   startup_bench [RUNS [PROGRAM...]]
 #include "BenchArguments.h"
 #include "BenchFailure.h"
 #include "LibraryListGenerator.h"
@@ -27,27 +36,36 @@
 #include "framework/FileStamp.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr int timeoutMs = 60000;
+constexpr int timeoutMs = 300000; // a start under callgrind included
 constexpr int sizes[] = {0, 1, 200, 2000};
 constexpr int peakRuns = 3;
 
+// The targets against the list window: ratios of wall and CPU time (and instructions,
+// when counted) at each size, system calls per entry from 200 libraries on, and the
+// extra peak memory at 2,000.
 struct Target {
     int libraries;
-    double ratio;
+    double wall, cpu;
 };
-constexpr Target targets[] = {{1, 2.0}, {200, 2.5}, {2000, 4.0}};
-constexpr double peakTarget = 3.0;
+constexpr Target targets[] = {{1, 1.25, 1.5}, {200, 1.25, 1.5}, {2000, 1.25, 1.5}};
+constexpr double instructionsTarget = 1.3;
+constexpr double callsPerEntryTarget = 6;
+constexpr int callsFrom = 200;
+constexpr double extraPeakTargetMb = 6;
 
 // A home folder of its own for a list of that many libraries (over the shared ones).
 bool makeHome(const QString& home, const QString& librariesHome, int libraries, bool thumbnails = false)
@@ -79,11 +97,12 @@ struct Start {
     long peakKb = 0;  // with a peak report
 };
 
-Start start(const QString& program, const QProcessEnvironment& environment)
+Start start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProgram(program);
+    process.setArguments(arguments);
     Start figures;
     Stopwatch watch(RUSAGE_CHILDREN);
     process.start();
@@ -105,16 +124,97 @@ Start start(const QString& program, const QProcessEnvironment& environment)
     return figures;
 }
 
-struct Series {
-    std::vector<double> wall, cpu;
+// The system calls of one start to its first paint, every thread and child counted by
+// strace; nullopt when strace is not installed or could not trace.
+std::optional<long> systemCalls(const QString& program, const QProcessEnvironment& environment, const QString& report)
+{
+    static const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        return std::nullopt;
+    QFile::remove(report);
+    if (start(strace, {"-f", "-c", "-o", report, "--", program}, environment).wall < 0)
+        return std::nullopt;
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The last line: "100.00 seconds usecs/call calls [errors] total".
+    const QList<QByteArray> total = file.readAll().trimmed().split('\n').last().simplified().split(' ');
+    if (total.size() < 5 || total.last() != "total")
+        return std::nullopt;
+    return total[3].toLong();
+}
+
+// The instructions of one start to its first paint, counted by callgrind, whose profile
+// is left at `profile`; nullopt when valgrind is not installed or could not count.
+std::optional<double> instructions(const QString& program, const QProcessEnvironment& environment,
+                                   const QString& profile)
+{
+    static const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty())
+        return std::nullopt;
+    const QStringList arguments{"--tool=callgrind", "--callgrind-out-file=" + profile, "--", program};
+    if (start(valgrind, arguments, environment).wall < 0)
+        return std::nullopt;
+    QFile file(profile);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.startsWith("totals: ") || line.startsWith("summary: "))
+            return line.mid(line.indexOf(' ') + 1).trimmed().toDouble();
+    }
+    return std::nullopt;
+}
+
+struct Figures {
+    std::vector<double> wall, cpu, peakMb;
+    std::optional<long> calls;
+    std::optional<double> instructions;
 };
+
+struct Program {
+    QString name;
+    QString path;
+    std::map<int, Figures> figures; // by the number of libraries
+    std::vector<double> peakShownMb;
+};
+
+void printRow(int libraries, const Program& program, const Figures& list)
+{
+    const Figures& f = program.figures.at(libraries);
+    printf("%-10d %-22s %9.1f %9.1f %8.1f", libraries, qPrintable(program.name), median(f.wall), median(f.cpu),
+           median(f.peakMb));
+    if (f.calls)
+        printf(" %8ld %8.1f", *f.calls, libraries ? double(*f.calls) / libraries : 0.0);
+    else
+        printf(" %8s %8s", "-", "-");
+    printf(" %8.2fx %8.2fx %+8.1f", median(f.wall) / median(list.wall), median(f.cpu) / median(list.cpu),
+           median(f.peakMb) - median(list.peakMb));
+    if (f.instructions && list.instructions)
+        printf(" %9.1f %9.2fx", *f.instructions / 1e6, *f.instructions / *list.instructions);
+    printf("\n");
+}
+
+// A target line for a figure that is not a ratio.
+void printLimit(const QString& what, double value, double limit, const char* unit)
+{
+    printf("target %-46s %6.1f %s  (<= %.1f %s)  %s\n", qPrintable(what), value, unit, limit, unit,
+           value <= limit ? "met" : "missed");
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     PlatformNotes::leaveOut();
-    const int runs = BenchArguments(argc, argv, "[RUNS]    (11 runs by default)", 1).count(0, "RUNS", 11);
+    const BenchArguments arguments(argc, argv, "[RUNS [PROGRAM...]]    (11 runs by default, of this build's program)",
+                                   -1);
+    const int runs = arguments.count(0, "RUNS", 11);
+    QStringList shelvanaPaths;
+    for (const QString& path : arguments.all().mid(1)) {
+        if (!QFileInfo(path).isExecutable() || QFileInfo(path).isDir())
+            arguments.refuse(QStringLiteral("\"%1\" is not a program").arg(path));
+        shelvanaPaths << QFileInfo(path).absoluteFilePath();
+    }
     BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
@@ -123,6 +223,17 @@ int main(int argc, char** argv)
     ownProcessTable(); // and the programs it starts
     FileTypes::initialize();
     class App app(argc, argv);
+
+    const QString here = QCoreApplication::applicationDirPath();
+    std::vector<Program> programs;
+    for (const QString& path : shelvanaPaths)
+        programs.push_back({QStringLiteral("Shelvana #%1").arg(programs.size() + 1), path});
+    if (programs.empty())
+        programs.push_back({"Shelvana", here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench"});
+    const qsizetype shelvanas = qsizetype(programs.size());
+    programs.push_back({"list window", here + "/list_window"});
+    programs.push_back({"bare window", here + "/bare_window"});
+    const Program& listWindow = programs[shelvanas];
 
     const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
     if (!writeLibraries(librariesHome, largest)) {
@@ -146,52 +257,93 @@ int main(int argc, char** argv)
     // settle, so that an equal stamp proves them unchanged as it does for a user's.
     std::this_thread::sleep_for(std::chrono::nanoseconds(FileStamp::settleNs) + std::chrono::milliseconds(100));
 
-    const QString here = QCoreApplication::applicationDirPath();
-    const QString program = here + "/installed-like/Shelvana Bench.app/Contents/MacOS/Shelvana Bench";
-    const QString bare = here + "/bare_window";
-    std::map<int, Series> shelvana, plain;
+    const auto failed = [](const Program& program, int size) {
+        fprintf(stderr, "%s gave no first paint with %d libraries\n", qPrintable(program.path), size);
+        return 1;
+    };
     for (int run = -1; run < runs; ++run) {
         for (int size : sizes) {
-            const QProcessEnvironment environment = environmentFor(homes[size], size, false);
-            const Start a = start(program, environment);
-            const Start b = start(bare, environment);
-            if (a.wall < 0 || b.wall < 0) {
-                fprintf(stderr, "%s gave no first paint with %d libraries\n",
-                        a.wall < 0 ? "the program" : "the bare Qt program", size);
-                return 1;
+            for (Program& program : programs) {
+                const Start s = start(program.path, {}, environmentFor(homes[size], size, false));
+                if (s.wall < 0)
+                    return failed(program, size);
+                if (run < 0) // the first run of each only warms the caches
+                    continue;
+                program.figures[size].wall.push_back(s.wall);
+                program.figures[size].cpu.push_back(s.cpu);
             }
-            if (run < 0) // the first run of each only warms the caches
-                continue;
-            shelvana[size].wall.push_back(a.wall);
-            shelvana[size].cpu.push_back(a.cpu);
-            plain[size].wall.push_back(b.wall);
-            plain[size].cpu.push_back(b.cpu);
         }
     }
-    std::vector<double> peakShelvana, peakShown, peakPlain;
     for (int run = 0; run < peakRuns; ++run) {
-        const QProcessEnvironment environment = environmentFor(homes[largest], largest, true);
-        peakShelvana.push_back(start(program, environment).peakKb / 1024.0);
-        peakShown.push_back(start(program, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
-        peakPlain.push_back(start(bare, environment).peakKb / 1024.0);
+        for (int size : sizes) {
+            for (Program& program : programs)
+                program.figures[size].peakMb.push_back(
+                    start(program.path, {}, environmentFor(homes[size], size, true)).peakKb / 1024.0);
+        }
+        for (qsizetype p = 0; p < shelvanas; ++p)
+            programs[p].peakShownMb.push_back(
+                start(programs[p].path, {}, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
+    }
+    for (int size : sizes) {
+        for (Program& program : programs)
+            program.figures[size].calls = systemCalls(program.path, environmentFor(homes[size], size, false),
+                                                      root.path() + "/strace");
     }
 
-    printf("platform %s, medians of %d runs of each\n", qgetenv("QT_QPA_PLATFORM").constData(), runs);
-    printf("%-12s %14s %14s %14s %14s %8s\n", "libraries", "Shelvana ms", "CPU ms", "bare Qt ms", "CPU ms", "ratio");
+    const QString profiles = qEnvironmentVariable("SHV_BENCH_CALLGRIND");
     for (int size : sizes) {
-        const double a = median(shelvana[size].wall), b = median(plain[size].wall);
-        printf("%-12d %14.1f %14.1f %14.1f %14.1f %7.2fx\n", size, a, median(shelvana[size].cpu), b,
-               median(plain[size].cpu), a / b);
+        for (Program& program : programs) {
+            if (!profiles.isEmpty())
+                program.figures[size].instructions =
+                    instructions(program.path, environmentFor(homes[size], size, false),
+                                 QStringLiteral("%1/%2-%3.callgrind")
+                                     .arg(profiles, QString(program.name).replace(' ', '-'))
+                                     .arg(size));
+        }
     }
-    printf("peak memory with %d libraries, once every thumbnail is in (median of %d): "
-           "Shelvana %.1f MB, with thumbnails shown %.1f MB, bare window %.1f MB\n",
-           largest, peakRuns, median(peakShelvana), median(peakShown), median(peakPlain));
-    for (const Target& t : targets)
-        printTarget(qPrintable(QStringLiteral("start with %1 libraries / bare Qt").arg(t.libraries)),
-                    median(shelvana[t.libraries].wall) / median(plain[t.libraries].wall), t.ratio);
-    printTarget(qPrintable(QStringLiteral("peak memory with %1 libraries / bare window").arg(largest)),
-                median(peakShelvana) / median(peakPlain), peakTarget);
-    printTarget(qPrintable(QStringLiteral("peak memory, %1 with thumbnails shown / bare").arg(largest)),
-                median(peakShown) / median(peakPlain), peakTarget);
+
+    printf("platform %s, medians of %d runs of each (peak memory: of %d)\n", qgetenv("QT_QPA_PLATFORM").constData(),
+           runs, peakRuns);
+    for (qsizetype p = 0; p < shelvanas && shelvanas > 1; ++p)
+        printf("%s: %s\n", qPrintable(programs[p].name), qPrintable(programs[p].path));
+    printf("%-10s %-22s %9s %9s %8s %8s %8s %9s %9s %8s%s\n", "libraries", "program", "wall ms", "CPU ms", "peak MB",
+           "calls", "/entry", "wall/list", "CPU/list", "MB-list", profiles.isEmpty() ? "" : "    Minstr instr/list");
+    for (int size : sizes) {
+        for (const Program& program : programs)
+            printRow(size, program, listWindow.figures.at(size));
+    }
+    for (qsizetype p = 0; p < shelvanas; ++p)
+        printf("peak memory of %s with %d libraries and thumbnails shown: %.1f MB\n", qPrintable(programs[p].name),
+               largest, median(programs[p].peakShownMb));
+    for (qsizetype p = 0; p < shelvanas; ++p) {
+        const Program& program = programs[p];
+        const QString name = shelvanas > 1 ? program.name + ": " : QString();
+        for (const Target& t : targets) {
+            const Figures& f = program.figures.at(t.libraries);
+            const Figures& list = listWindow.figures.at(t.libraries);
+            printTarget(qPrintable(name + QStringLiteral("wall with %1 libraries / list").arg(t.libraries)),
+                        median(f.wall) / median(list.wall), t.wall);
+            printTarget(qPrintable(name + QStringLiteral("CPU with %1 libraries / list").arg(t.libraries)),
+                        median(f.cpu) / median(list.cpu), t.cpu);
+        }
+        for (const Target& t : targets) {
+            const std::optional<double> counted = program.figures.at(t.libraries).instructions;
+            const std::optional<double> list = listWindow.figures.at(t.libraries).instructions;
+            if (counted && list)
+                printTarget(qPrintable(name + QStringLiteral("instructions, %1 libraries / list").arg(t.libraries)),
+                            *counted / *list, instructionsTarget);
+        }
+        for (int size : sizes) {
+            const std::optional<long> calls = program.figures.at(size).calls;
+            if (size >= callsFrom && calls)
+                printLimit(name + QStringLiteral("system calls per entry, %1 libraries").arg(size),
+                           double(*calls) / size, callsPerEntryTarget, "calls");
+        }
+        printLimit(name + QStringLiteral("peak memory over the list's, %1 libraries").arg(largest),
+                   median(program.figures.at(largest).peakMb) - median(listWindow.figures.at(largest).peakMb),
+                   extraPeakTargetMb, "MB");
+    }
+    if (!listWindow.figures.at(largest).calls)
+        printf("no system calls counted: strace is not installed or could not trace\n");
     return 0;
 }

@@ -79,16 +79,16 @@ PicturePtr poofPicture()
 
 // The program's icon tells its sizes without decoding a picture: a start on a platform
 // that shows no window icon, or without a tray, decodes none. The first look at a
-// picture loads every size.
+// picture, when the first window is shown, loads each size once.
 QIcon programIcon()
 {
     QList<QSize> sizes;
-    for (int size : programIconSizes)
+    for (int size : windowIconSizes)
         sizes << QSize(size, size);
     return deferredIcon(
         [] {
             QIcon icon;
-            for (int size : programIconSizes)
+            for (int size : windowIconSizes)
                 icon.addPixmap(
                     QPixmap::fromImage(Picture::readImage(QStringLiteral(":/artwork/icon/%1.png").arg(size))));
             return icon;

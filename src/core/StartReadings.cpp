@@ -7,6 +7,8 @@
 
 namespace {
 
+// How soon after the start its activation may still trust the start's look at the
+// processes.
 constexpr qint64 startActivationMs = 1000;
 
 FileStamp listFolderStamp()
@@ -17,36 +19,23 @@ FileStamp listFolderStamp()
 
 } // namespace
 
-template <typename T>
-void StartReadings::Once<T>::keep(const T& value)
-{
-    m_value = value;
-    m_age.start();
-}
-
-template <typename T>
-std::optional<T> StartReadings::Once<T>::take()
-{
-    const std::optional<T> value = std::exchange(m_value, std::nullopt);
-    return value && m_age.elapsed() < startActivationMs ? value : std::nullopt;
-}
-
 void StartReadings::noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs)
 {
-    m_list.drop();
+    m_list.reset();
     const FileStamp listFolder = listFolderStamp();
     if (listFolder.isSettled(refreshBeganNs))
-        m_list.keep({shown, listFolder, refreshBeganNs});
+        m_list = List{shown, listFolder, refreshBeganNs};
 }
 
 void StartReadings::noteProcesses(const ProcessList::Look& look)
 {
-    m_processes.keep(look);
+    m_processes = look;
+    m_processesAge.start();
 }
 
 bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
 {
-    const std::optional<List> start = m_list.take();
+    const std::optional<List> start = std::exchange(m_list, std::nullopt);
     return start && start->listFolder == listFolderStamp()
         && (!start->inputs || *start->inputs == RefreshInputs::of(window))
         && RefreshInputs::rowsHold(window, start->beganNs);
@@ -54,5 +43,6 @@ bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
 
 ProcessList::Look StartReadings::takeProcesses()
 {
-    return m_processes.take().value_or(ProcessList::Look());
+    const std::optional<ProcessList::Look> look = std::exchange(m_processes, std::nullopt);
+    return look && m_processesAge.elapsed() < startActivationMs ? *look : ProcessList::Look();
 }

@@ -9,9 +9,12 @@
 #include <optional>
 
 // What the start read, handed over to the activation that the start's showing of
-// the window brings: taken once, and only that soon after the start. A first
-// activation later than this is the user coming back, and looks afresh as any
-// other does. The main window keeps it, so it lives no longer than the window.
+// the window brings, and taken once. The start's list serves that activation however
+// late it comes, as long as the stamps of what it was built from say nothing changed.
+// The start's look at the processes serves it only that soon after the start: no
+// stamp tells of a program started since, so a later first activation is the user
+// coming back, and looks afresh as any other does. The main window keeps both, so
+// they live no longer than the window.
 class StartReadings {
 public:
     // The start's refresh, right after it ran: what it built the rows from, and
@@ -27,17 +30,6 @@ public:
     ProcessList::Look takeProcesses();
 
 private:
-    template <typename T>
-    class Once {
-    public:
-        void keep(const T& value);
-        void drop() { m_value.reset(); }
-        std::optional<T> take();
-
-    private:
-        std::optional<T> m_value;
-        QElapsedTimer m_age;
-    };
     // The start's refresh: what it built the rows from (nothing while the list shows
     // no row), the list folder as it was after it, and when it began.
     struct List {
@@ -46,6 +38,7 @@ private:
         qint64 beganNs = 0;
     };
 
-    Once<List> m_list;
-    Once<ProcessList::Look> m_processes;
+    std::optional<List> m_list;
+    std::optional<ProcessList::Look> m_processes;
+    QElapsedTimer m_processesAge;
 };

@@ -27,11 +27,23 @@
 namespace {
 constexpr int disclosureWidth = 16;
 constexpr int textInset = 2;
-}
+
+// The heading is headingHeight high whatever its text says: laying the list out
+// measures no heading text, in any font.
+class FixedHeading : public QHeaderView {
+public:
+    explicit FixedHeading(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+    {
+        setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // as a tree view's own heading
+    }
+    QSize sizeHint() const override { return {length(), ListBox3::headingHeight}; }
+};
+} // namespace
 
 ListBox3::ListBox3(QWidget* parent) : QTreeView(parent), delegate(new ListBox3Delegate(this))
 {
     setModel(&model);
+    setHeader(new FixedHeading(this));
     setItemDelegate(delegate);
     setRootIsDecorated(false);
     setItemsExpandable(false);

@@ -61,6 +61,7 @@ TEST_F(BenchArguments, ABadArgumentGetsTheUsageAndLeavesNothing)
         {"quit_bench", {"2", "lots"}, "ENTRIES must be a whole number from 1, not \"lots\""},
         {"refresh_bench", {"2", "100", "0"}, "LIBRARIES must be a whole number from 1, not \"0\""},
         {"startup_bench", {"99999999999"}, "RUNS must be a whole number from 1, not \"99999999999\""},
+        {"startup_bench", {"3", "/no/such/program"}, "\"/no/such/program\" is not a program"},
         {"menu_bench", {"--libraries"}, "LIBRARIES must be a whole number from 1, not \"--libraries\""},
         {"drawer_bench", {"10", "x"}, "FILES must be a whole number from 1, not \"x\""},
         {"search_bench", {"x"}, "FOLDERS must be a whole number from 1, not \"x\""},

@@ -385,9 +385,15 @@ TEST_F(StartupTest, WindowsCarryTheProgramIconAndTheMenuEntrysNames)
     EXPECT_EQ(QCoreApplication::applicationName(), "Shelvana");
     const QIcon icon = ListWindow()->windowIcon();
     ASSERT_FALSE(icon.isNull());
-    const QList<QSize> sizes = icon.availableSizes();
-    for (int size : programIconSizes)
-        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    QList<QSize> sizes;
+    for (int size : windowIconSizes) {
+        sizes << QSize(size, size);
+        const QImage drawn = icon.pixmap(QSize(size, size), 1.0).toImage();
+        EXPECT_EQ(drawn.size(), QSize(size, size)) << size;
+        EXPECT_EQ(qAlpha(drawn.pixel(size / 2, size / 2)), 255) << size;
+    }
+    // The window manager is handed these alone; larger sizes come from the icon theme.
+    EXPECT_EQ(icon.availableSizes(), sizes);
 }
 
 TEST_F(StartupTest, MissingFoldersEndTheStart)

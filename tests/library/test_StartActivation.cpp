@@ -17,12 +17,11 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
 #include <functional>
-
-using StartActivation = LibraryFixture;
 
 namespace {
 
@@ -44,6 +43,32 @@ void noteStartProcesses(const ProcessList::Look& look)
 }
 
 } // namespace
+
+class StartActivation : public LibraryFixture {
+protected:
+    // The list as each case finds it: the entry "First" with its thumbnail, nothing of "Later".
+    void listFirstAlone()
+    {
+        QFile::remove(listFolder() + "/Later");
+        QFile::remove(listFolder() + "/._Later");
+        QFile::remove(home() + "/Libraries/First/Later");
+        if (!exists("First"))
+            entry(library("First"));
+        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
+    }
+    // As the start refreshes the list, its refresh begun at `began`, and notes what it
+    // read; the rows it leaves are marked, so that a rebuild shows.
+    ListBox3* startsWithFirst(qint64 began)
+    {
+        refresh("First");
+        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
+        EXPECT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
+        noteStartRefresh(began);
+        ListBox3* list = ListWindow()->LibraryList();
+        list->setCell(0, 1, "as the start left it");
+        return list;
+    }
+};
 
 TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
 {
@@ -80,23 +105,13 @@ TEST_F(StartActivation, RebuildsOnlyWhatTheStartsRefreshDidNotSee)
          true, true, true},
     };
     for (const auto& c : cases) {
-        QFile::remove(listFolder() + "/Later");
-        QFile::remove(listFolder() + "/._Later");
-        QFile::remove(home() + "/Libraries/First/Later");
-        if (!exists("First"))
-            entry(library("First"));
-        writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
+        listFirstAlone();
         ResetDefault = false;
         registerOnQuitLib.clear();
         pathMode = 0;
         window->thumbNailMode = c.thumbnailsShown;
         const qint64 began = refreshBegan(c.settled);
-        refresh("First");
-        auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
-        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); })) << c.what;
-        noteStartRefresh(began);
-        ListBox3* list = ListWindow()->LibraryList();
-        list->setCell(0, 1, "as the start left it");
+        ListBox3* list = startsWithFirst(began);
         c.change();
         App()->Activate();
         EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
@@ -173,6 +188,35 @@ TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
             EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt)
                 << c.what << (beforeNote ? ", before the start noted its list" : "");
         }
+    }
+}
+
+// The start's activation may come long after the start (a slow window system, a
+// user who looks elsewhere): the start's rows still serve it while nothing they were
+// built from has changed, and any change made meanwhile is seen.
+TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
+{
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool rebuilt;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"an entry added", [this] { entry(library("Later")); }, true},
+        {"the library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true},
+        {"the list folder touched", [this] { QFile::remove(listFolder() + "/TB_First.jpg"); }, true},
+    };
+    for (const auto& c : cases) {
+        listFirstAlone();
+        ListBox3* list = startsWithFirst(refreshBegan(true));
+        c.change();
+        // Later than any window system brings the activation of a window it shows.
+        QElapsedTimer sinceTheStart;
+        sinceTheStart.start();
+        ASSERT_TRUE(waitUntil([&sinceTheStart] { return sinceTheStart.elapsed() > 1500; }));
+        App()->Activate();
+        EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
+        EXPECT_EQ(list->ListCount(), exists("Later") ? 2 : 1) << c.what;
     }
 }
 

@@ -1,12 +1,15 @@
+#include "framework/Fonts.h"
 #include "framework/RuntimeException.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <memory>
@@ -688,4 +691,76 @@ TEST(ListBox3Reorder, AMouseDragSelectsUnlessTheRowsMove)
         QApplication::sendEvent(rows, &release);
         EXPECT_EQ(list.ListIndex(), reorderable ? 0 : 2) << "reorderable " << reorderable;
     }
+}
+
+namespace {
+
+// The fonts Qt's font database looks up while it lives, from the requests its
+// match category reports (each look-up that no font of the same request was
+// cached for): as "<pixel size>px, weight <weight>, style <style>".
+class FontLookUps {
+public:
+    FontLookUps()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.text.font.match.debug=true"));
+        s_seen = &m_seen;
+        m_previous = qInstallMessageHandler(&record);
+    }
+    ~FontLookUps()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+        s_seen = nullptr;
+    }
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        static const QRegularExpression request(QStringLiteral("weight: (\\d+), style: (\\d+).*pixelSize: (\\d+)"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch found = request.match(message);
+        if (s_seen && qstrcmp(context.category, "qt.text.font.match") == 0 && found.hasMatch())
+            *s_seen << QStringLiteral("%1px, weight %2, style %3")
+                           .arg(found.captured(3), found.captured(1), found.captured(2));
+    }
+
+    static inline QStringList* s_seen = nullptr;
+    QStringList m_seen;
+    QtMessageHandler m_previous = nullptr;
+};
+
+} // namespace
+
+// A list box looks up no font it does not draw: its heading's height measures no text,
+// so no bold font is looked up for a heading that is never drawn bold.
+TEST(ListBox3Fonts, NoFontIsLookedUpThatTheListDoesNotDraw)
+{
+    // A desktop font no other list of this program uses, so that no font cached
+    // before hides a look-up.
+    const QFont desktop = QApplication::font();
+    QFont unusual(QStringLiteral("DejaVu Serif"));
+    unusual.setPixelSize(23);
+    QApplication::setFont(unusual);
+    QStringList seen;
+    {
+        const FontLookUps lookUps;
+        QWidget window;
+        window.resize(300, 200);
+        auto* list = new ListBox3(&window);
+        list->resize(300, 200);
+        list->setFont(systemFont(12)); // as the windows give their lists theirs
+        list->setColumnCount(2);
+        list->setHasHeading(true);
+        list->setHeading(0, QStringLiteral("Library"));
+        list->setHeading(1, QStringLiteral("Modified"));
+        list->AddRow(QStringList{QStringLiteral("Trip"), QStringLiteral("1/2/09")});
+        window.show();
+        window.grab();
+        seen = lookUps.seen();
+    }
+    QApplication::setFont(desktop);
+    EXPECT_FALSE(seen.isEmpty()) << "every font was cached before: the check saw nothing";
+    for (const QString& font : seen)
+        EXPECT_TRUE(font.endsWith(QLatin1String(", weight 400, style 0"))) << qPrintable(font);
 }
