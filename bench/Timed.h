@@ -25,3 +25,9 @@ inline void printTarget(const char* what, double ratio, double target)
 {
     printf("target %-46s %6.2fx  (<= %.2fx)  %s\n", what, ratio, target, ratio <= target ? "met" : "missed");
 }
+
+// The closing line of a benchmark for one target value in unit (" ms", "x").
+inline void printTarget(const char* what, double value, const char* unit, double target)
+{
+    printf("target %-38s %8.2f%s (<= %g%s) %s\n", what, value, unit, target, unit, value <= target ? "met" : "missed");
+}

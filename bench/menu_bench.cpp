@@ -97,11 +97,6 @@ void printRow(const char* name, const Times& t)
            median(t.cpu));
 }
 
-void printTarget(const char* what, double value, const char* unit, double target)
-{
-    printf("target %-38s %8.2f%s (<= %g%s) %s\n", what, value, unit, target, unit, value <= target ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)

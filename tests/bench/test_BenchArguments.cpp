@@ -38,8 +38,9 @@ private:
 
 TEST_F(BenchArguments, HelpPrintsTheUsage)
 {
-    for (const char* program : {"add_bench", "albumdata_bench", "drawer_bench", "menu_bench", "password_bench",
-                                "plist_bench", "quit_bench", "refresh_bench", "search_bench", "startup_bench"}) {
+    for (const char* program :
+         {"add_bench", "albumdata_bench", "drawer_bench", "menu_bench", "password_bench", "plist_bench", "quit_bench",
+          "refresh_bench", "search_bench", "startup_bench", "style_bench"}) {
         const CommandResult help = run(program, {"--help"});
         EXPECT_EQ(help.exitCode, 0) << program;
         EXPECT_TRUE(help.output.startsWith(QStringLiteral("usage: %1").arg(program))) << qPrintable(help.output);
@@ -65,6 +66,7 @@ TEST_F(BenchArguments, ABadArgumentGetsTheUsageAndLeavesNothing)
         {"search_bench", {"x"}, "FOLDERS must be a whole number from 1, not \"x\""},
         {"plist_bench", {"0"}, "MEGABYTES must be a whole number from 1, not \"0\""},
         {"password_bench", {"1"}, "too many arguments (1; at most 0)"},
+        {"style_bench", {"0"}, "REPAINTS must be a whole number from 1, not \"0\""},
         {"albumdata_bench", {"--generate", "out.xml"}, "--generate takes FILE and IMAGES"},
         {"albumdata_bench", {"--generate", "out.xml", "none"}, "IMAGES must be a whole number from 1, not \"none\""},
         {"albumdata_bench", {"/no/such/AlbumData.xml"}, "\"/no/such/AlbumData.xml\" is not a file"},

@@ -76,6 +76,7 @@ TEST_F(BenchRuns, AFailureEndsInWords)
         {"drawer_bench", {"10", "10"}, file, notAFolder},
         {"startup_bench", {"1"}, missing, noFolder},
         {"plist_bench", {"1"}, missing, noFolder},
+        {"style_bench", {"1"}, file, notAFolder},
     };
     const QString current = QDir::currentPath();
     QDir::setCurrent(makeDir("current"));

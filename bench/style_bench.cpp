@@ -1,0 +1,410 @@
+// Times the paint of the program's own style against the desktop's style alone (a
+// style of the desktop's kind, made apart, drawing the same widgets: no edge lifted,
+// no emphasis of its own), offscreen, on screens of 1 and 2 device pixels to a pixel
+// (each scale in a process of its own, QT_SCALE_FACTOR, as a user's screen gives it):
+// each control kind the style draws, alone in a small window; each window of the
+// three programs, as the tests' table makes it; and one turn of the search window's
+// spinner, the repaint of its square with all that lies under it (the page, the list's
+// frame and rows). A paint draws the window, or the square, with all it holds into a
+// picture of the window at the screen's scale, kept from one paint to the next as a
+// backing store is. The two styles take turns on the same widgets, in blocks; the
+// first paint after each change of style fills its caches and is left out. Prints the
+// medians of REPAINTS paints of each in ms, the ratio, and a line per target. Qt's
+// messages meanwhile (the offscreen platform's) are held and printed after the
+// figures, on standard error.
+//
+//   style_bench [REPAINTS]
+#include "BenchArguments.h"
+#include "BenchFailure.h"
+#include "BenchHome.h"
+#include "Median.h"
+#include "Timed.h"
+
+#include "ProgramWindows.h"
+#include "core/App.h"
+#include "prefs/ChasingArrows.h"
+#include "search/LibSearchWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMap>
+#include <QProcess>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int scales[] = {1, 2};
+constexpr size_t atScaleTwo = 1; // the column of scale 2, which the spinner's target is held to
+constexpr int block = 20;        // paints of one style before the other takes its turn
+constexpr double withinDesktop = 1.5;
+constexpr double spinnerTurnMs = 1.0;
+constexpr int timeoutMs = 600000;
+
+// Set for the process that measures at one scale; its figures go to standard output,
+// one a line: section, what, the own style's median, the desktop's.
+constexpr char scaleVariable[] = "SHV_STYLE_BENCH_SCALE";
+enum class Section { Controls, Windows, Spinner };
+constexpr int sectionCount = 3;
+
+// ---- Qt's messages, held back from the figures ----
+
+QMap<QString, int> heldMessages;
+
+void holdMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    ++heldMessages[message];
+}
+
+void printHeldMessages()
+{
+    std::fflush(stdout);
+    for (auto it = heldMessages.constBegin(); it != heldMessages.constEnd(); ++it)
+        std::fprintf(stderr, "held back from the figures (%dx): %s\n", it.value(), qPrintable(it.key()));
+}
+
+// ---- Painting ----
+
+// The two styles that take turns: the program's own (the application's) and the
+// desktop's alone.
+struct Styles {
+    QStyle* own = nullptr; // set on a widget as none: it takes the application's
+    std::unique_ptr<QStyle> desktop;
+};
+
+Styles stylesOfThisRun()
+{
+    const auto* own = qobject_cast<const QProxyStyle*>(QApplication::style());
+    const QString kind = own ? own->baseStyle()->name() : QApplication::style()->name();
+    return {nullptr, std::unique_ptr<QStyle>(QStyleFactory::create(kind))};
+}
+
+void restyle(QWidget* window, QStyle* style)
+{
+    window->setStyle(style);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        widget->setStyle(style);
+}
+
+// What one figure paints: the part of a window a repaint covers.
+struct Painted {
+    QWidget* window;
+    QRegion region; // in the window; empty: all of it
+};
+
+double paintMs(const Painted& painted, QImage& device)
+{
+    QElapsedTimer timer;
+    timer.start();
+    painted.window->render(&device, QPoint(), painted.region);
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+struct Medians {
+    double own = 0, desktop = 0;
+    double ratio() const { return own / desktop; }
+};
+
+// The medians of `repaints` paints with each style, the styles taking turns.
+Medians timedPaints(const Painted& painted, const Styles& styles, int repaints)
+{
+    const qreal scale = painted.window->devicePixelRatio();
+    QImage device((QSizeF(painted.window->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    device.setDevicePixelRatio(scale);
+    device.fill(Qt::transparent);
+    std::vector<double> own, desktop;
+    while (int(desktop.size()) < repaints) {
+        for (auto* times : {&own, &desktop}) {
+            restyle(painted.window, times == &own ? styles.own : styles.desktop.get());
+            paintMs(painted, device);
+            for (int k = 0; k < block && int(times->size()) < repaints; ++k)
+                times->push_back(paintMs(painted, device));
+        }
+    }
+    restyle(painted.window, styles.own);
+    return {median(own), median(desktop)};
+}
+
+// Polls the events until done holds, for 5 s at most.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+// Shows the window and waits until it can be painted.
+bool shown(QWidget* window)
+{
+    window->show();
+    return waitFor([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
+
+// ---- What is painted ----
+
+struct ControlKind {
+    const char* what;
+    std::function<QWidget*()> make;
+    bool focused = false;
+};
+
+QPushButton* defaultButton()
+{
+    auto* button = new QPushButton(QStringLiteral("Search"));
+    button->setDefault(true);
+    return button;
+}
+
+QList<ControlKind> controlKinds()
+{
+    return {
+        {"field", [] { return new QLineEdit(QStringLiteral("Summer 2006")); }},
+        {"pop-up",
+         [] {
+             auto* popUp = new QComboBox;
+             popUp->addItems({QStringLiteral("Ask"), QStringLiteral("Open the last library")});
+             return popUp;
+         }},
+        {"spin box", [] { return new QSpinBox; }},
+        {"slider", [] { return new QSlider(Qt::Horizontal); }},
+        {"tab + page",
+         [] {
+             auto* tabs = new QTabWidget;
+             tabs->addTab(new QWidget, QStringLiteral("Locations"));
+             tabs->addTab(new QWidget, QStringLiteral("Results"));
+             tabs->setMinimumSize(240, 120);
+             return tabs;
+         }},
+        {"list frame",
+         [] {
+             auto* list = new QListWidget;
+             list->addItems({QStringLiteral("Pictures"), QStringLiteral("Documents"), QStringLiteral("Desktop")});
+             list->setMinimumSize(240, 120);
+             return list;
+         }},
+        {"push button", [] { return new QPushButton(QStringLiteral("Cancel")); }},
+        {"default button", [] { return defaultButton(); }},
+        {"focused default button", [] { return defaultButton(); }, true},
+        {"check box", [] { return new QCheckBox(QStringLiteral("Show thumbnails")); }},
+        {"radio button", [] { return new QRadioButton(QStringLiteral("Open at start")); }},
+    };
+}
+
+// The control alone in a window of its own, on the window's ground, shown; with the
+// keyboard's focus when the kind asks for it.
+std::unique_ptr<QWidget> windowWith(const ControlKind& kind)
+{
+    auto window = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(window.get());
+    layout->setContentsMargins(12, 12, 12, 12);
+    QWidget* control = kind.make();
+    layout->addWidget(control);
+    if (!shown(window.get()))
+        failed(QStringLiteral("the window of the %1 was not shown").arg(kind.what));
+    if (kind.focused) {
+        window->activateWindow();
+        control->setFocus(Qt::TabFocusReason);
+        window->setAttribute(Qt::WA_KeyboardFocusChange);
+        if (!waitFor([control] { return control->hasFocus(); }))
+            failed(QStringLiteral("the %1 got no focus: it is painted without").arg(kind.what));
+    }
+    return window;
+}
+
+// The tests' table of the programs' windows, in a home folder of its own.
+class WindowTable : public ProgramWindows {
+public:
+    using ProgramWindows::everyWindow;
+    using ProgramWindows::MadeWindow;
+    using ProgramWindows::Window;
+    WindowTable() { SetUp(); }
+    ~WindowTable() override { TearDown(); }
+
+private:
+    void TestBody() override {}
+};
+
+void printFigure(Section section, const QString& what, const Medians& m)
+{
+    std::printf("%d\t%s\t%.6f\t%.6f\n", int(section), qPrintable(what), m.own, m.desktop);
+}
+
+void measureControls(const Styles& styles, int repaints)
+{
+    for (const ControlKind& kind : controlKinds()) {
+        const std::unique_ptr<QWidget> window = windowWith(kind);
+        printFigure(Section::Controls, QLatin1String(kind.what), timedPaints({window.get(), {}}, styles, repaints));
+    }
+}
+
+void measureWindows(const Styles& styles, int repaints)
+{
+    WindowTable table;
+    for (const WindowTable::MadeWindow& made : table.everyWindow()) {
+        const WindowTable::Window window = made.make();
+        if (!shown(window.get()))
+            failed(QStringLiteral("%1 was not shown").arg(made.what));
+        printFigure(Section::Windows, QLatin1String(made.what), timedPaints({window.get(), {}}, styles, repaints));
+    }
+}
+
+// The spinner's square repainted in the search window, as at each turn while a search
+// runs: what lies under it is painted again, clipped to it.
+void measureSpinner(const Styles& styles, int repaints)
+{
+    class LibSearchWindow search;
+    if (!shown(&search))
+        failed(QStringLiteral("the search window was not shown"));
+    search.Spinner->show();
+    const QRect square(search.Spinner->mapTo(&search, QPoint(0, 0)), search.Spinner->size());
+    printFigure(Section::Spinner, QStringLiteral("one turn of the search window's spinner"),
+                timedPaints({&search, QRegion(square)}, styles, repaints));
+}
+
+// The figures at the scale this process's screen has.
+int measureAtThisScale(int argc, char** argv, int repaints)
+{
+    BenchFolder home("shvstyle");
+    runOffscreenIn(home);
+    qInstallMessageHandler(holdMessage);
+    class App app(argc, argv);
+    const Styles styles = stylesOfThisRun();
+    std::printf("style\t%s\n", qPrintable(styles.desktop->name()));
+    measureControls(styles, repaints);
+    measureWindows(styles, repaints);
+    measureSpinner(styles, repaints);
+    printHeldMessages();
+    return 0;
+}
+
+// ---- The figures of both scales ----
+
+struct Row {
+    QString what;
+    Medians at[std::size(scales)];
+};
+
+struct Figures {
+    QString desktopStyle;
+    QList<Row> rows[sectionCount];
+};
+
+// Runs this program at one scale and reads its figures into column `s`; false, with the
+// reason told, when it fails.
+bool measureAt(size_t s, int repaints, Figures& figures, QByteArray& held)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(scaleVariable, QString::number(scales[s]));
+    environment.insert("QT_SCALE_FACTOR", QString::number(scales[s]));
+    run.setProcessEnvironment(environment);
+    run.start(QCoreApplication::applicationFilePath(), {QString::number(repaints)});
+    const bool finished = run.waitForFinished(timeoutMs);
+    const QByteArray said = run.readAllStandardError();
+    if (!finished || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        // A run that ended in words (no temporary folder) has said why.
+        std::fputs(said.constData(), stderr);
+        return said.isEmpty() ? failed(QStringLiteral("the run at scale %1 failed").arg(scales[s])) : false;
+    }
+    held += said;
+    for (const QByteArray& line : run.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() == 2 && fields[0] == "style")
+            figures.desktopStyle = QString::fromUtf8(fields[1]);
+        const int section = fields[0].toInt();
+        if (fields.size() != 4 || section < 0 || section >= sectionCount)
+            continue;
+        QList<Row>& rows = figures.rows[section];
+        const QString what = QString::fromUtf8(fields[1]);
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.what == what; });
+        if (row == rows.end())
+            row = rows.insert(rows.end(), Row{what, {}});
+        row->at[s] = {fields[2].toDouble(), fields[3].toDouble()};
+    }
+    return true;
+}
+
+void printRows(const char* heading, const QList<Row>& rows)
+{
+    std::printf("\n%-50s %26s %26s\n", heading, "scale 1", "scale 2");
+    std::printf("%-50s", "");
+    for (size_t s = 0; s < std::size(scales); ++s)
+        std::printf(" %8s %8s %8s", "own ms", "desktop", "ratio");
+    std::printf("\n");
+    for (const Row& row : rows) {
+        std::printf("%-50s", qPrintable(row.what));
+        for (const Medians& m : row.at)
+            std::printf(" %8.3f %8.3f %7.2fx", m.own, m.desktop, m.ratio());
+        std::printf("\n");
+    }
+}
+
+// The row furthest from the desktop's style at each scale against the target, and how
+// many rows meet it.
+void printWorst(const char* what, const QList<Row>& rows)
+{
+    for (size_t s = 0; s < std::size(scales); ++s) {
+        const auto ratioAt = [s](const Row& row) { return row.at[s].ratio(); };
+        const auto worst = std::max_element(rows.begin(), rows.end(),
+                                            [&](const Row& a, const Row& b) { return ratioAt(a) < ratioAt(b); });
+        if (worst == rows.end())
+            continue;
+        printTarget(qPrintable(QStringLiteral("%1 / desktop's, scale %2").arg(QLatin1String(what)).arg(scales[s])),
+                    ratioAt(*worst), withinDesktop);
+        const auto met = std::count_if(rows.begin(), rows.end(),
+                                       [&](const Row& row) { return ratioAt(row) <= withinDesktop; });
+        std::printf("       the worst: %s; %d of %d within %.1fx\n", qPrintable(worst->what), int(met),
+                    int(rows.size()), withinDesktop);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int repaints =
+        BenchArguments(argc, argv, "[REPAINTS]    (200 paints of each by default)", 1).count(0, "REPAINTS", 200);
+    if (!qEnvironmentVariableIsEmpty(scaleVariable))
+        return measureAtThisScale(argc, argv, repaints);
+    QCoreApplication application(argc, argv);
+    Figures figures;
+    QByteArray held;
+    for (size_t s = 0; s < std::size(scales); ++s) {
+        if (!measureAt(s, repaints, figures, held))
+            return 1;
+    }
+    const QList<Row>& spinner = figures.rows[int(Section::Spinner)];
+    std::printf("the program's own style against the desktop's (%s) alone, offscreen: medians of %d paints of "
+                "each, after a first\n",
+                qPrintable(figures.desktopStyle), repaints);
+    printRows("control kind", figures.rows[int(Section::Controls)]);
+    printRows("window", figures.rows[int(Section::Windows)]);
+    printRows("", spinner);
+    std::printf("\n");
+    printWorst("control kinds", figures.rows[int(Section::Controls)]);
+    printWorst("windows", figures.rows[int(Section::Windows)]);
+    if (!spinner.isEmpty())
+        printTarget("spinner turn at scale 2", spinner.first().at[atScaleTwo].own, " ms", spinnerTurnMs);
+    std::fflush(stdout);
+    std::fputs(held.constData(), stderr);
+    return 0;
+}
