@@ -432,10 +432,10 @@ TEST_F(ControlEdgeTest, AControlDrawnAgainAfterAChangeShowsTheChange)
             change.draw(style, &painter, QRect(QPoint(around, around), change.size), changed);
             return shown;
         };
-        ASSERT_NE(picture(desktop.get(), false), picture(desktop.get(), true));
+        ASSERT_TRUE(picture(desktop.get(), false) != picture(desktop.get(), true));
         const QImage before = picture(ours(), false);
-        EXPECT_NE(picture(ours(), true), before);
-        EXPECT_EQ(picture(ours(), false), before);
+        EXPECT_TRUE(picture(ours(), true) != before) << "drawn as it was";
+        EXPECT_TRUE(picture(ours(), false) == before) << "drawn as it was changed";
     }
 }
 
@@ -444,7 +444,8 @@ TEST_F(ControlEdgeTest, AControlDrawnAgainOnAnotherGroundIsSeenOnIt)
 {
     const Kind field = kinds().first();
     const QPalette light = lightAndDarkPalettes().first().palette;
-    for (const QColor& ground : {QColor(Qt::white), QColor(Qt::black), QColor(Qt::white)}) {
+    // The field's edge is seen on white as drawn, and must be made darker or lighter on grey.
+    for (const QColor& ground : {QColor(Qt::white), QColor(Qt::gray), QColor(Qt::white)}) {
         SCOPED_TRACE(qPrintable(ground.name()));
         QImage shown(field.size + QSize(2 * around, 2 * around), QImage::Format_ARGB32_Premultiplied);
         shown.fill(ground);
