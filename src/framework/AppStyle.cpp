@@ -1,6 +1,7 @@
 #include "framework/AppStyle.h"
 
 #include "framework/ControlEdge.h"
+#include "framework/ControlLook.h"
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
@@ -232,7 +233,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
     if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
         drawEdgeSeen(*painter, *drawn, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::Around, [&](QPainter& on, const QStyleOption* as) {
+                     ControlEdge::Sides::Around,
+                     ControlLook::of(ControlLook::Kind::Primitive, element, *option, widget),
+                     [&](QPainter& on, const QStyleOption* as) {
                          QProxyStyle::drawPrimitive(element, as, &on, widget);
                      });
         return;
@@ -272,14 +275,15 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     const auto drawn = [&](QPainter& on, const QStyleOption* as) {
         QProxyStyle::drawControl(element, as, &on, widget);
     };
+    const auto look = [&] { return ControlLook::of(ControlLook::Kind::Control, element, *option, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
                                                              : QList<QColor>{groundOf(option, widget)};
-        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, drawn);
+        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, look(), drawn);
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
         drawEdgeSeen(*painter, *option, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::OpenBelow, drawn);
+                     ControlEdge::Sides::OpenBelow, look(), drawn);
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -313,7 +317,8 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     const auto face = [&](QPainter& on, const QStyleOption*) { drawButtonFace(drawn, &on, widget); };
     if (edgeToBeSeen(drawn))
         drawEdgeSeen(*painter, drawn, showsFocus(button), groundsUnder(*painter, &drawn, widget),
-                     ControlEdge::Sides::Around, face);
+                     ControlEdge::Sides::Around,
+                     ControlLook::of(ControlLook::Kind::Control, CE_PushButton, drawn, widget), face);
     else
         face(*painter, &drawn);
     proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
@@ -369,6 +374,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         const QList<QColor> grounds = groundsUnder(*painter, option, widget);
         const auto lifted = [&](const QStyleOptionComplex& part) {
             drawEdgeSeen(*painter, part, showsFocus(*option), grounds, ControlEdge::Sides::Around,
+                         ControlLook::of(ControlLook::Kind::Complex, control, part, widget),
                          [&](QPainter& on, const QStyleOption* as) {
                              QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), &on,
                                                              widget);
@@ -405,14 +411,14 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
 // as it is without it, its edge and the line inside it in the focus ring's shade, each
 // pixel apart from what it shows without the focus: the focus is seen all round it.
 void AppStyle::drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                            ControlEdge::Sides sides, const Draw& draw) const
+                            ControlEdge::Sides sides, const QByteArray& look, const Draw& draw) const
 {
     const QScopedValueRollback<bool> within(m_edgeDrawn, true);
     const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
     const QStyleOption* drawn = focused ? unfocused.get() : &option;
     ControlEdge::drawSeen(
         painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, drawn); },
-        focused ? focusRingShade(option.palette) : QColor());
+        focused ? focusRingShade(option.palette) : QColor(), look);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

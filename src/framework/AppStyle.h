@@ -66,7 +66,7 @@ private:
     bool edgeToBeSeen(const QStyleOption& option) const;
     using Draw = std::function<void(QPainter&, const QStyleOption*)>;
     void drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                      ControlEdge::Sides sides, const Draw& draw) const;
+                      ControlEdge::Sides sides, const QByteArray& look, const Draw& draw) const;
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
     mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen

@@ -1,6 +1,7 @@
 #include "framework/ControlEdge.h"
 
 #include "framework/GroundColour.h"
+#include "framework/LiftedPictures.h"
 
 #include <QColor>
 #include <QHash>
@@ -311,8 +312,52 @@ void count(const QImage& picture, const QRect& part, QHash<QRgb, int>& met)
 
 } // namespace
 
+namespace {
+
+// Where a control's picture lies on the device and what it is lifted on, added to what it
+// looks like (look): the same key, the same pixels.
+QByteArray placedKey(const QByteArray& look, const QPainter& painter, const QTransform& toDevice, const QRect& rect,
+                     const QRect& whole, const QRect& area, const QList<QColor>& grounds, Sides sides,
+                     const QColor& focusShade)
+{
+    QByteArray key = look;
+    const auto add = [&key](double number) {
+        key += QByteArray::number(number, 'g', 17);
+        key += ',';
+    };
+    const QPointF at = toDevice.map(QPointF(rect.topLeft())) - QPointF(area.topLeft());
+    for (const double number :
+         {toDevice.m11(), at.x(), at.y(), double(whole.x() - area.x()), double(whole.y() - area.y()),
+          double(whole.width()), double(whole.height()), double(area.width()), double(area.height()),
+          double(int(sides)), double(focusShade.isValid() ? focusShade.rgba() : 0u),
+          double(painter.renderHints().toInt()), double(int(painter.layoutDirection())),
+          double(painter.pen().color().rgba()), double(painter.brush().color().rgba())})
+        add(number);
+    for (const QColor& ground : grounds)
+        add(ground.rgba());
+    key += painter.font().key().toUtf8();
+    return key;
+}
+
+// The control drawn off screen at area, its edge seen on grounds and its focus shown.
+LiftedPictures::Lifted lifted(const QPainter& painter, const QTransform& toDevice, const QRect& whole,
+                              const QRect& area, const QList<QColor>& grounds, Sides sides,
+                              const std::function<void(QPainter&)>& draw, const QColor& focusShade)
+{
+    Cut cut = drawnCut(&painter, toDevice, whole, area, sides, draw);
+    if (cut.picture.isNull())
+        return {};
+    const QList<QPoint> edge = edgeOf(cut);
+    recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
+    if (focusShade.isValid())
+        paintFocus(cut.picture, bandOf(cut, edge), focusShade, grounds);
+    return {cut.picture, reachesBeyond(cut)};
+}
+
+} // namespace
+
 void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-                           const std::function<void(QPainter&)>& draw, const QColor& focusShade)
+                           const std::function<void(QPainter&)>& draw, const QColor& focusShade, const QByteArray& look)
 {
     const QTransform toDevice = painter.deviceTransform();
     const bool alongPixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
@@ -328,20 +373,23 @@ void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QCo
         area &= painted->adjusted(-1, -1, 1, 1);
     if (area.isEmpty())
         return;
-    Cut cut = drawnCut(&painter, toDevice, whole, area, sides, draw);
-    if (cut.picture.isNull()) {
-        draw(painter);
-        return;
+    const QByteArray key = placedKey(look, painter, toDevice, rect, whole, area, grounds, sides, focusShade);
+    const LiftedPictures::Lifted* kept = LiftedPictures::find(key);
+    LiftedPictures::Lifted made;
+    if (!kept) {
+        made = lifted(painter, toDevice, whole, area, grounds, sides, draw, focusShade);
+        if (made.picture.isNull()) {
+            draw(painter);
+            return;
+        }
+        LiftedPictures::keep(key, made);
     }
-    const QList<QPoint> edge = edgeOf(cut);
-    recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
-    if (focusShade.isValid())
-        paintFocus(cut.picture, bandOf(cut, edge), focusShade, grounds);
+    const LiftedPictures::Lifted& shown = kept ? *kept : made;
     painter.save();
     const QTransform given = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * given);
-    painter.drawImage(area.topLeft(), cut.picture);
-    if (reachesBeyond(cut)) {
+    painter.drawImage(area.topLeft(), shown.picture);
+    if (shown.reachesBeyond) {
         constexpr int far = 1 << 15;
         painter.setClipRegion(QRegion(-far, -far, 2 * far, 2 * far).subtracted(whole), Qt::IntersectClip);
         painter.setWorldTransform(given);

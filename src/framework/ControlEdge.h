@@ -3,6 +3,7 @@
 #include <QList>
 #include <functional>
 
+class QByteArray;
 class QColor;
 class QImage;
 class QPainter;
@@ -32,8 +33,11 @@ enum class Sides { Around, OpenBelow };
 // shade, made darker or lighter where it would not stand apart (GroundColour::seen) from what
 // each pixel showed, and from grounds where a colour can do both, so that the focus shows as
 // a change all round the control.
+//
+// The picture is kept (LiftedPictures) under look (ControlLook), where it lies and what it
+// is lifted on: a paint of the same control again is a copy of it.
 void drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-              const std::function<void(QPainter&)>& draw, const QColor& focusShade);
+              const std::function<void(QPainter&)>& draw, const QColor& focusShade, const QByteArray& look);
 
 // The colours of a picture along the border of rect, the commonest first.
 QList<QColor> coloursAlong(const QImage& picture, const QRect& rect);

@@ -1,8 +1,9 @@
 // Each kind of control drawn in the program's style on its own, in every state and under
 // every desktop palette of the table, against the desktop's style alone: the keyboard focus
 // is seen all round a control, no two states that the desktop tells apart look alike, the
-// lifted edge is one device pixel deep at any scale, and a repaint of part of a window gives
-// the edge a whole repaint gives.
+// lifted edge is one device pixel deep at any scale, a repaint of part of a window gives
+// the edge a whole repaint gives, and a control drawn again after a change, or on another
+// ground, shows the change rather than the picture kept of it.
 #include "DarkPalette.h"
 #include "FocusRing.h"
 #include "WaitUntil.h"
@@ -346,5 +347,114 @@ TEST_F(ControlEdgeTest, ARepaintOfHalfAControlGivesTheEdgeOfAWholeOne)
         const QRect half(rect.topLeft(), QSize(rect.width() / 2, rect.height()));
         window.render(&shown, half.topLeft(), QRegion(half));
         EXPECT_EQ(shown.toImage().copy(rect), whole.copy(rect));
+    }
+}
+
+// A control drawn again after a change the desktop's style shows is drawn anew, not copied
+// from the picture kept of it as it was.
+TEST_F(ControlEdgeTest, AControlDrawnAgainAfterAChangeShowsTheChange)
+{
+    using Draw = std::function<void(const QStyle*, QPainter*, const QRect&, bool changed)>;
+    const QPalette light = lightAndDarkPalettes().first().palette;
+    const QPalette dark = darkPalette();
+    const struct {
+        const char* what;
+        QSize size;
+        Draw draw;
+    } changes[] = {
+        {"a field takes the focus",
+         {120, 24},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             auto option = optionFor<QStyleOptionFrame>(r, changed ? usable | keyboardFocus : usable, light);
+             option.lineWidth = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+             style->drawPrimitive(QStyle::PE_PanelLineEdit, &option, p);
+         }},
+        {"a button is hovered",
+         {90, 28},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             const QStyleOptionButton option = buttonOption(r, changed ? usable | QStyle::State_MouseOver : usable,
+                                                            light, "Delete");
+             style->drawControl(QStyle::CE_PushButton, &option, p);
+         }},
+        {"a button becomes the default",
+         {90, 28},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             const QStyleOptionButton option = buttonOption(r, usable, light, "Delete", changed);
+             style->drawControl(QStyle::CE_PushButton, &option, p);
+         }},
+        {"a slider's handle moves",
+         {120, 24},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             QStyleOptionSlider option = sliderOption(r, usable, light);
+             option.sliderPosition = option.sliderValue = changed ? 80 : 20;
+             style->drawComplexControl(QStyle::CC_Slider, &option, p);
+         }},
+        {"a spin box can no longer step up",
+         {80, 24},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             auto option = optionFor<QStyleOptionSpinBox>(r, usable, light);
+             option.subControls = QStyle::SC_All;
+             option.frame = true;
+             option.stepEnabled = changed ? QAbstractSpinBox::StepDownEnabled
+                                          : QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+             style->drawComplexControl(QStyle::CC_SpinBox, &option, p);
+         }},
+        {"a box is checked",
+         {90, 22},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             const QStyleOptionButton option =
+                 buttonOption(r, usable | (changed ? QStyle::State_On : QStyle::State_Off), light, "Caption");
+             style->drawControl(QStyle::CE_CheckBox, &option, p);
+         }},
+        {"a tab is the first of two, not the only one",
+         {80, 26},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             auto option = optionFor<QStyleOptionTab>(r, usable | QStyle::State_Selected, light);
+             option.shape = QTabBar::RoundedNorth;
+             option.position = changed ? QStyleOptionTab::Beginning : QStyleOptionTab::OnlyOneTab;
+             style->drawControl(QStyle::CE_TabBarTab, &option, p);
+         }},
+        {"a list's palette turns dark",
+         {120, 80},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             auto option = optionFor<QStyleOptionFrame>(r, usable, changed ? dark : light);
+             option.lineWidth = 1;
+             option.frameShape = QFrame::StyledPanel;
+             style->drawPrimitive(QStyle::PE_Frame, &option, p, aList());
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        const auto picture = [&](const QStyle* style, bool changed) {
+            QImage shown(change.size + QSize(2 * around, 2 * around), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(light.color(QPalette::Window));
+            QPainter painter(&shown);
+            change.draw(style, &painter, QRect(QPoint(around, around), change.size), changed);
+            return shown;
+        };
+        ASSERT_TRUE(picture(desktop.get(), false) != picture(desktop.get(), true));
+        const QImage before = picture(ours(), false);
+        EXPECT_TRUE(picture(ours(), true) != before) << "drawn as it was";
+        EXPECT_TRUE(picture(ours(), false) == before) << "drawn as it was changed";
+    }
+}
+
+// A control drawn on one ground and then on another has its edge seen on the second.
+TEST_F(ControlEdgeTest, AControlDrawnAgainOnAnotherGroundIsSeenOnIt)
+{
+    const Kind field = kinds().first();
+    const QPalette light = lightAndDarkPalettes().first().palette;
+    // The field's edge is seen on white as drawn, and must be made darker or lighter on grey.
+    for (const QColor& ground : {QColor(Qt::white), QColor(Qt::gray), QColor(Qt::white)}) {
+        SCOPED_TRACE(qPrintable(ground.name()));
+        QImage shown(field.size + QSize(2 * around, 2 * around), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(ground);
+        QPainter painter(&shown);
+        field.draw(ours(), &painter, QRect(QPoint(around, around), field.size), usable, light);
+        painter.end();
+        QPoint at(around + field.size.width() / 2, 0);
+        while (at.y() < around + field.size.height() / 2 && shown.pixelColor(at) == ground)
+            at.ry()++;
+        EXPECT_GE(GroundColour::contrast(shown.pixelColor(at), ground), GroundColour::seen - 0.1) << at.y();
     }
 }
