@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <optional>
 #include <vector>
@@ -52,9 +53,15 @@ public:
     // Whether object() would decode the object, from its bytes alone: what it holds
     // is checked in the order object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
-    // In a dictionary check() passed, the value of the last key equal to key; none
-    // when no key is.
-    std::optional<quint64> valueIn(quint64 dictionary, QLatin1StringView key) const;
+    // A dictionary key's text as it is stored, and the object it names.
+    struct Key {
+        QByteArrayView text; // one byte a character, or two (big-endian) when wide
+        bool wide;
+        quint64 value;
+        bool operator==(QLatin1StringView key) const;
+    };
+    // The keys of a dictionary check() passed, in their stored order.
+    std::vector<Key> keysOf(quint64 dictionary) const;
     // The kind of an object check() passed: the high nibble of its marker.
     quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
 
@@ -359,25 +366,36 @@ bool Reader::checkPairs(qsizetype at, quint64 count, int depth)
     return true;
 }
 
-std::optional<quint64> Reader::valueIn(quint64 dictionary, QLatin1StringView key) const
+// Compared unit by unit, as the decoded string would compare, without making it.
+bool Reader::Key::operator==(QLatin1StringView key) const
+{
+    if (!wide)
+        return text == QByteArrayView(key.data(), key.size());
+    if (text.size() != 2 * key.size())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (qFromBigEndian<quint16>(text.data() + 2 * i) != quint8(key[i].toLatin1()))
+            return false;
+    return true;
+}
+
+std::vector<Reader::Key> Reader::keysOf(quint64 dictionary) const
 {
     qsizetype at = qsizetype(*offsetOf(dictionary));
     quint64 count = 0;
     sizeOf(quint8(m_bytes[at]), at, count);
-    std::optional<quint64> found;
+    std::vector<Key> keys;
+    keys.reserve(size_t(count));
     for (quint64 i = 0; i < count; ++i) {
-        const quint64 keyObject = *referenceAt(at + qsizetype(i) * m_referenceWidth);
-        qsizetype keyAt = qsizetype(*offsetOf(keyObject));
+        qsizetype keyAt = qsizetype(*offsetOf(*referenceAt(at + qsizetype(i) * m_referenceWidth)));
         const quint8 marker = quint8(m_bytes[keyAt]);
         quint64 length = 0;
         sizeOf(marker, keyAt, length);
-        const bool equal = (marker & 0xF0) == AsciiString
-                             ? QLatin1StringView(m_bytes.constData() + keyAt, qsizetype(length)) == key
-                             : stringAt(Utf16String, keyAt, length).toString() == key;
-        if (equal)
-            found = *referenceAt(at + qsizetype(count + i) * m_referenceWidth);
+        const bool wide = (marker & 0xF0) == Utf16String;
+        keys.push_back({QByteArrayView(m_bytes.constData() + keyAt, qsizetype(wide ? 2 * length : length)), wide,
+                        *referenceAt(at + qsizetype(count + i) * m_referenceWidth)});
     }
-    return found;
+    return keys;
 }
 
 // ---- Writing ----
@@ -613,21 +631,25 @@ QVariant read(const QByteArray& bytes)
 struct Fields::State {
     explicit State(const QByteArray& bytes) : reader(bytes) {}
     Reader reader;
+    std::vector<Reader::Key> keys; // the root dictionary's, found once
 };
 
 Fields::Fields(const QByteArray& bytes) : m_state(std::make_unique<State>(bytes))
 {
     Reader& reader = m_state->reader;
     m_isDictionary = reader.open() && reader.check(reader.root(), 0) && reader.kindOf(reader.root()) == Dictionary;
+    if (m_isDictionary)
+        m_state->keys = reader.keysOf(reader.root());
 }
 
 Fields::~Fields() = default;
 
 QVariant Fields::value(QLatin1StringView key)
 {
-    Reader& reader = m_state->reader;
-    const std::optional<quint64> found = m_isDictionary ? reader.valueIn(reader.root(), key) : std::nullopt;
-    return found ? reader.object(*found, 1) : QVariant();
+    // The last of equal keys holds, as in read()'s map.
+    const auto& keys = m_state->keys;
+    const auto found = std::find(keys.rbegin(), keys.rend(), key);
+    return found != keys.rend() ? m_state->reader.object(found->value, 1) : QVariant();
 }
 
 QByteArray write(const QVariant& value, QString* error)
