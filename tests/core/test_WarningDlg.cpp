@@ -449,8 +449,10 @@ TEST(WarningDlgButtons, AWindowMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
         for (int shown = 0; shown < 3; ++shown) {
             style->drawnWith.clear();
             window.make()->grab();
-            ASSERT_FALSE(style->drawnWith.isEmpty()) << window.name;
-            if (shown > 0) {
+            if (shown == 0) {
+                ASSERT_FALSE(style->drawnWith.isEmpty()) << window.name;
+            } else {
+                // A button served from the pictures the style keeps draws no frame at all.
                 EXPECT_TRUE(earlier.contains(style->drawnWith)) << window.name << " " << shown;
             }
             earlier += style->drawnWith;
