@@ -42,6 +42,13 @@ void noteStartProcesses(const ProcessList::Look& look)
     ListWindow()->startReadings.noteProcesses(look);
 }
 
+// A change made round the start, and whether the activation must build the list again.
+struct ActivationCase {
+    const char* what;
+    std::function<void()> change;
+    bool rebuilt;
+};
+
 } // namespace
 
 class StartActivation : public LibraryFixture {
@@ -146,11 +153,7 @@ TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
         ASSERT_TRUE(target == Target::IApps ? AppPreferences::setArray(domain, key, {value})
                                             : AppPreferences::setString(domain, key, value));
     };
-    const struct {
-        const char* what;
-        std::function<void()> change;
-        bool rebuilt;
-    } cases[] = {
+    const ActivationCase cases[] = {
         {"nothing changed", [] {}, false},
         {"iPhoto uses another library", [&] { makeCurrent(Target::IPhoto, other); }, true},
         {"iMovie uses another library", [&] { makeCurrent(Target::IApps, other); }, true},
@@ -196,11 +199,7 @@ TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
 // built from has changed, and any change made meanwhile is seen.
 TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
 {
-    const struct {
-        const char* what;
-        std::function<void()> change;
-        bool rebuilt;
-    } cases[] = {
+    const ActivationCase cases[] = {
         {"nothing changed", [] {}, false},
         {"an entry added", [this] { entry(library("Later")); }, true},
         {"the library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true},
