@@ -7,6 +7,9 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,15 +39,27 @@ protected:
         process.start(program, arguments);
         ASSERT_TRUE(process.waitForStarted());
     }
-    // A start given each argument as printf's %b reads it, so that one can hold bytes
-    // that are not UTF-8 (\0351 is the byte 0xE9).
-    void startWithBytes(QProcess& process, const QStringList& arguments)
+    // A start whose arguments are bytes, some not UTF-8, which QProcess's text arguments
+    // cannot carry: the child executes the program with them itself, as its last step
+    // before QProcess would, with no shell between.
+    void startWithBytes(QProcess& process, const QList<QByteArray>& arguments)
     {
-        const QString decoding = "menu=$1; shift; for a; do set -- \"$@\" \"$(printf %b \"$a\")\"; shift; done; "
-                                 "exec \"$menu\" \"$@\"";
-        process.setProcessEnvironment(environment);
+        struct Exec {
+            QList<QByteArray> held;
+            std::vector<char*> argv, envp;
+        };
+        auto exec = std::make_shared<Exec>();
+        exec->held << QFile::encodeName(program) << arguments;
+        const qsizetype argc = exec->held.size();
+        for (const QString& variable : environment.toStringList())
+            exec->held << variable.toLocal8Bit();
+        for (qsizetype i = 0; i < exec->held.size(); ++i)
+            (i < argc ? exec->argv : exec->envp).push_back(exec->held[i].data());
+        exec->argv.push_back(nullptr);
+        exec->envp.push_back(nullptr);
         process.setWorkingDirectory(home());
-        process.start("/bin/sh", QStringList{"-c", decoding, "sh", program} + arguments);
+        process.setChildProcessModifier([exec] { execve(exec->argv[0], exec->argv.data(), exec->envp.data()); });
+        process.start(program, {});
         ASSERT_TRUE(process.waitForStarted());
     }
 
@@ -62,14 +77,14 @@ TEST_F(MenuInstanceTest, ASecondStartHandsOverAndEnds)
 
     const struct {
         const char* what;
-        QStringList arguments;
+        QList<QByteArray> arguments;
         QStringList logged;
     } starts[] = {
         {"files",
          {"a picture.jpg", "/elsewhere/b"},
          {"File to open: " + home() + "/a picture.jpg", "File to open: /elsewhere/b"}},
         {"a name that is not UTF-8, shown as every name is",
-         {"Caf\\0351.jpg"},
+         {"Caf\xE9.jpg"},
          {"File to open: " + home() + "/Caf\\xE9.jpg"}},
         {"nothing to hand over", {}, {}},
     };
