@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,8 +24,9 @@ namespace {
 using std::chrono::steady_clock;
 
 constexpr int sayEveryMs = 5000;
+constexpr auto threadsStop = std::chrono::seconds(1);
 constexpr auto startedProgramsEnd = std::chrono::seconds(3); // after a request, before they are killed
-constexpr int endingRounds = 5; // the benchmark may start a program while the last one ends
+constexpr int endingRounds = 3;                              // a program may start another while it ends
 constexpr char nestedVariable[] = "SHV_BENCH_WATCHED";
 
 // What the watch knows of the run. It lives as long as the process: the watch runs on
@@ -80,16 +82,17 @@ struct ProcessState {
     bool runs = false;
 };
 
+// Read without stdio, whose locks a stopped thread may hold.
 ProcessState stateOf(pid_t pid)
 {
     char path[32];
     std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
     char line[1024] = {};
-    FILE* file = std::fopen(path, "re");
-    if (!file)
+    const int file = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (file < 0)
         return {};
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
+    const bool read = ::read(file, line, sizeof line - 1) > 0;
+    ::close(file);
     // "PID (NAME) STATE PARENT ...": the name may hold anything, and ends at the last ')'.
     const char* nameEnd = read ? std::strrchr(line, ')') : nullptr;
     char state = 0;
@@ -139,6 +142,38 @@ bool endStartedPrograms()
     return !started.empty();
 }
 
+std::atomic<int> stoppedThreads = 0;
+
+void stop(int)
+{
+    ++stoppedThreads;
+    for (;;)
+        ::pause();
+}
+
+// Stops every other thread of the benchmark where it stands, so that none starts a
+// program or makes a file while the interrupt is handled; returns once they have
+// stopped, or after a while (a thread that blocks the signal goes on).
+void stopOtherThreads()
+{
+    struct sigaction action = {};
+    action.sa_handler = stop;
+    sigfillset(&action.sa_mask);
+    ::sigaction(SIGRTMIN, &action, nullptr);
+    int asked = 0;
+    if (DIR* threads = ::opendir("/proc/self/task")) {
+        while (const dirent* entry = ::readdir(threads)) {
+            const pid_t thread = std::atoi(entry->d_name);
+            if (thread > 0 && thread != ::gettid() && ::tgkill(::getpid(), thread, SIGRTMIN) == 0)
+                ++asked;
+        }
+        ::closedir(threads);
+    }
+    const steady_clock::time_point deadline = steady_clock::now() + threadsStop;
+    while (stoppedThreads < asked && steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 int removeOne(const char* path, const struct stat*, int, FTW*)
 {
     ::remove(path);
@@ -146,13 +181,8 @@ int removeOne(const char* path, const struct stat*, int, FTW*)
 }
 
 // Answers whether every folder is gone.
-bool removeFolders()
+bool removeFolders(const std::vector<std::string>& folders)
 {
-    std::vector<std::string> folders;
-    {
-        const std::lock_guard locked(run().mutex);
-        folders = run().folders;
-    }
     bool gone = true;
     for (const std::string& folder : folders) {
         ::nftw(folder.c_str(), removeOne, 16, FTW_DEPTH | FTW_PHYS);
@@ -163,9 +193,15 @@ bool removeFolders()
 
 [[noreturn]] void endFor(int signal)
 {
+    std::vector<std::string> folders;
+    {
+        const std::lock_guard locked(run().mutex);
+        folders = run().folders;
+    }
+    stopOtherThreads();
     for (int round = 0; round < endingRounds; ++round) {
         const bool hadPrograms = endStartedPrograms();
-        if (removeFolders() && !hadPrograms)
+        if (removeFolders(folders) && !hadPrograms)
             break;
     }
     std::signal(signal, SIG_DFL);

@@ -4,9 +4,10 @@
 
 // A benchmark's watch over its run, kept by a thread of its own. Every few seconds it
 // says on standard error what the run is doing, so that a long run is never silent.
-// On an interrupt (SIGINT, SIGTERM) it ends the programs the benchmark started, removes
-// the benchmark's temporary folders and ends the benchmark as the signal would have.
-// The signal handler only notes the signal for that thread.
+// On an interrupt (SIGINT, SIGTERM) it stops the benchmark's other threads where they
+// stand, ends the programs the benchmark started, removes its temporary folders and
+// ends it as the signal would have. The signal handlers only note the signal for that
+// thread, or hold the thread they run on.
 namespace BenchWatch {
 // Starts the watch of the program so named, before the benchmark makes anything
 // (BenchArguments does). A benchmark started by another one says nothing of its
