@@ -261,6 +261,9 @@ TEST_F(StartActivation, OnlyTheStartsActivationAsksFromTheStartsLookAtTheProcess
     ListWindow()->Event_Activate();
     EXPECT_TRUE(ListWindow()->iphotoNow) << "a later activation looks again";
     EXPECT_TRUE(startsActivation([&] { Bundle::launch(other, {"x"}, false); })) << "the program launched meanwhile";
+    const auto clockRuns = qScopeGuard([] { Clock::setFakeMicroseconds(std::nullopt); });
+    EXPECT_TRUE(startsActivation([] { Clock::setFakeMicroseconds(Clock::microseconds() + 1500000); }))
+        << "an activation long after the start looks again";
     killStubs(iPhoto);
     killStubs(other);
 }
