@@ -1,5 +1,7 @@
 #include "BenchArguments.h"
 
+#include "BenchWatch.h"
+
 #include <QFileInfo>
 
 #include <cstdio>
@@ -17,6 +19,7 @@ BenchArguments::BenchArguments(int argc, char** argv, const char* usage, int mos
     }
     if (most >= 0 && size() > most)
         refuse(QStringLiteral("too many arguments (%1; at most %2)").arg(size()).arg(most));
+    BenchWatch::start(m_program);
 }
 
 int BenchArguments::count(int index, const char* name, int fallback) const

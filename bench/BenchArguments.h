@@ -6,7 +6,7 @@
 // A benchmark's command line, read before it makes anything. "--help" prints the usage
 // to standard output and ends the program (status 0); an argument it cannot take prints
 // why and the usage to standard error and ends it with status 2, so that no folder is
-// made and none is left behind.
+// made and none is left behind. Then the run is watched (BenchWatch).
 class BenchArguments {
 public:
     // `usage` follows the program's name ("[RUNS] [ENTRIES]"), a line of defaults may

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchWatch.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -26,7 +28,8 @@ inline bool writePlain(const QString& path, const QByteArray& bytes)
     return true;
 }
 
-// A benchmark's temporary folder, "<prefix>-XXXXXX" in the system's temporary folder.
+// A benchmark's temporary folder, "<prefix>-XXXXXX" in the system's temporary folder,
+// removed at its end and on an interrupt (BenchWatch).
 // The benchmark ends in words (status 1) when it cannot be made, before anything is
 // made elsewhere in its place: with $TMPDIR naming no folder, Qt's temporary folder
 // is "" and the folder would be made in the current one, or in "/".
@@ -36,7 +39,9 @@ public:
     {
         if (!isValid())
             endFor(QStringLiteral("no temporary folder in %1: %2").arg(QDir::tempPath(), errorString()));
+        BenchWatch::removeOnInterrupt(path());
     }
+    ~BenchFolder() { BenchWatch::forget(path()); }
 
 private:
     static QString pattern(const char* prefix)

@@ -9,6 +9,7 @@
 //   add_bench [RUNS]
 #include "BenchArguments.h"
 #include "BenchHome.h"
+#include "BenchWatch.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "PlatformNotes.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv)
 
     Times handOver, drop, refresh, durable;
     for (int run = 0; run < runs; ++run) {
+        BenchWatch::say(QStringLiteral("run %1 of %2").arg(run + 1).arg(runs));
         restore(window, listed);
         timed(handOver, handOverAdded);
         settle(window);

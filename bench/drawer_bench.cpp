@@ -8,6 +8,7 @@
 #include "AlbumDataGenerator.h"
 #include "BenchArguments.h"
 #include "BenchFailure.h"
+#include "BenchWatch.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
 #include "PlatformNotes.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
 
     std::vector<double> bare, drawer, stalls;
     for (int run = 0; run < runs; ++run) {
+        BenchWatch::say(QStringLiteral("the drawer, run %1 of %2").arg(run + 1).arg(runs));
         QElapsedTimer timer;
         timer.start();
         const PlistDictionary root = MainModule::loadAlbumDataFile(file);
@@ -128,6 +130,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> du, sizeLine;
     for (int run = 0; run < runs; ++run) {
+        BenchWatch::say(QStringLiteral("the size line, run %1 of %2").arg(run + 1).arg(runs));
         QElapsedTimer timer;
         timer.start();
         QProcess duRun;

@@ -9,6 +9,7 @@
 //   quit_bench [RUNS] [ENTRIES]
 #include "BenchArguments.h"
 #include "BenchFailure.h"
+#include "BenchWatch.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
@@ -104,9 +105,12 @@ int main(int argc, char** argv)
             fprintf(stderr, "could not generate %d entries\n", home->entries);
             return 1;
         }
-    for (int run = 0; run <= runs; ++run)
+    for (int run = 0; run <= runs; ++run) {
+        BenchWatch::say(run == 0 ? QStringLiteral("the warm-up run")
+                                 : QStringLiteral("run %1 of %2").arg(run).arg(runs));
         for (ListHome* home : {&few, &many})
             startAndQuit(app, *home, run);
+    }
     printMedians(few);
     printMedians(many);
     printTarget("quit, many entries / 3 entries", median(many.times.wall) / median(few.times.wall), 1.5);

@@ -10,6 +10,7 @@
 //   refresh_bench [RUNS [LIBRARIES...]]   (by default the four lengths above)
 #include "BenchArguments.h"
 #include "BenchHome.h"
+#include "BenchWatch.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "PlatformNotes.h"
@@ -165,6 +166,7 @@ int main(int argc, char** argv)
     std::map<int, SizeFigures> figures;
     for (int round = 0; round < rounds; ++round) {
         for (int size : sizes) {
+            BenchWatch::say(QStringLiteral("%1 libraries, round %2 of %3").arg(size).arg(round + 1).arg(rounds));
             App()->ListFolder = FolderItem(listFolderOf(size));
             SizeFigures& f = figures[size];
             SizeFigures warmUp;

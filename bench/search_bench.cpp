@@ -9,6 +9,7 @@
 //   search_bench [FOLDERS [ENTRIES]]   (offscreen; 200000 folders, 300 entries unless given)
 #include "BenchArguments.h"
 #include "BenchHome.h"
+#include "BenchWatch.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "PlatformNotes.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
     std::vector<double> findTimes, windowTimes, firstRows, stalls, findStalls;
     int rows = 0;
     for (int i = 0; i < runs; ++i) {
+        BenchWatch::say(QStringLiteral("run %1 of %2").arg(i + 1).arg(runs));
         const FindRun find = bareFind(root);
         findTimes.push_back(find.total);
         findStalls.push_back(find.longestStall);

@@ -3,8 +3,8 @@
 # each cycle of: a second start handing a library folder over (it is added), the
 # deletion of that entry through the list (Ctrl+D, the sheet answered "Delete"), and
 # the tray icon's menu opened and closed. A memory that keeps rising shows a leak.
-# On the terminal it prints the number of cycles with the first and the last line,
-# or why it stopped.
+# On the terminal it says every few seconds how far it is, and at the end prints the
+# number of cycles with the first and the last line, or why it stopped.
 #
 #   bench/soak-add-delete.sh [MINUTES] [CSV]
 #
@@ -60,6 +60,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# How far the run is, every few seconds on the terminal.
+begun=$(date +%s)
+echo 0 >"$work/cycles"
+(
+    while sleep 5; do
+        echo "soak-add-delete: $(cat "$work/cycles" 2>/dev/null) cycles, $(($(date +%s) - begun)) s of $((minutes * 60))" >&2
+    done
+) &
+pids+=($!)
 
 # Xvfb takes the first free display and says which.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
@@ -192,6 +202,7 @@ while [ $(($(date +%s) - start)) -lt $((minutes * 60)) ]; do
         echo "no tray icon (cycle $cycle)" >&2
     fi
     echo "$cycle,$(($(date +%s) - start)),$(rss)" >>"$csv"
+    echo "$cycle" >"$work/cycles"
 done
 echo "$cycle cycles; first and last:" >&2
 sed -n '2p;$p' "$csv" >&2

@@ -10,9 +10,9 @@
 // time (user + system, every thread), the peak memory (median of a few runs, the
 // program's taken once every thumbnail is delivered) and, with strace installed, the
 // system calls of one run (every thread and child) and their number per entry; and
-// for each the ratio to the list window. With $SHV_BENCH_CALLGRIND naming a folder, also
-// the instructions of one start of each under callgrind (slow), whose profiles it keeps
-// there. Then the peak memory of the program with 2,000 libraries and thumbnails shown,
+// for each the ratio to the list window. With $SHV_BENCH_CALLGRIND naming a folder (made
+// when missing), also the instructions of one start of each under callgrind (slow; it
+// needs valgrind), whose profiles it keeps there. Then the peak memory of the program with 2,000 libraries and thumbnails shown,
 // and a line per target.
 // With PROGRAMS, times those builds of the program's benchmark run (a
 // "Shelvana Bench" executable of another build's bench/installed-like) in its place,
@@ -24,6 +24,7 @@
 //   startup_bench [RUNS [PROGRAM...]]
 #include "BenchArguments.h"
 #include "BenchFailure.h"
+#include "BenchWatch.h"
 #include "LibraryListGenerator.h"
 #include "Median.h"
 #include "OwnProcessTable.h"
@@ -43,6 +44,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <thread>
@@ -144,14 +147,35 @@ std::optional<long> systemCalls(const QString& program, const QProcessEnvironmen
     return total[3].toLong();
 }
 
+// The folder $SHV_BENCH_CALLGRIND names for the profiles of the instruction counts,
+// made when missing; "" when none is named. The benchmark ends in words, before it
+// makes anything, when it cannot count.
+QString profilesFolder()
+{
+    const QString named = qEnvironmentVariable("SHV_BENCH_CALLGRIND");
+    if (named.isEmpty())
+        return {};
+    const auto cannotCount = [](const QString& why) {
+        failed("no instructions can be counted: " + why);
+        std::exit(1);
+    };
+    if (QStandardPaths::findExecutable(QStringLiteral("valgrind")).isEmpty())
+        cannotCount(QStringLiteral("valgrind is not installed (the package valgrind: scripts/install-deps valgrind)"));
+    const QString folder = QDir(named).absolutePath();
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        cannotCount(QStringLiteral("the folder for the profiles, %1, cannot be made: %2")
+                        .arg(folder, QString::fromLocal8Bit(error.message())));
+    return folder;
+}
+
 // The instructions of one start to its first paint, counted by callgrind, whose profile
-// is left at `profile`; nullopt when valgrind is not installed or could not count.
+// is left at `profile`; nullopt when it could not count.
 std::optional<double> instructions(const QString& program, const QProcessEnvironment& environment,
                                    const QString& profile)
 {
     static const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
-    if (valgrind.isEmpty())
-        return std::nullopt;
     const QStringList arguments{"--tool=callgrind", "--callgrind-out-file=" + profile, "--", program};
     if (start(valgrind, arguments, environment).wall < 0)
         return std::nullopt;
@@ -215,6 +239,7 @@ int main(int argc, char** argv)
             arguments.refuse(QStringLiteral("\"%1\" is not a program").arg(path));
         shelvanaPaths << QFileInfo(path).absoluteFilePath();
     }
+    const QString profiles = profilesFolder();
     BenchFolder root("shvstartup");
     const QString librariesHome = root.path() + "/libraries";
     qputenv("HOME", QFile::encodeName(librariesHome));
@@ -236,6 +261,7 @@ int main(int argc, char** argv)
     const Program& listWindow = programs[shelvanas];
 
     const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
+    BenchWatch::say(QStringLiteral("making %1 libraries and the home folders").arg(largest));
     if (!writeLibraries(librariesHome, largest)) {
         fprintf(stderr, "could not make the libraries\n");
         return 1;
@@ -263,6 +289,8 @@ int main(int argc, char** argv)
     };
     for (int run = -1; run < runs; ++run) {
         for (int size : sizes) {
+            BenchWatch::say(run < 0 ? QStringLiteral("%1 libraries, the warm-up run").arg(size)
+                                    : QStringLiteral("%1 libraries, run %2 of %3").arg(size).arg(run + 1).arg(runs));
             for (Program& program : programs) {
                 const Start s = start(program.path, {}, environmentFor(homes[size], size, false));
                 if (s.wall < 0)
@@ -275,6 +303,7 @@ int main(int argc, char** argv)
         }
     }
     for (int run = 0; run < peakRuns; ++run) {
+        BenchWatch::say(QStringLiteral("peak memory, run %1 of %2").arg(run + 1).arg(peakRuns));
         for (int size : sizes) {
             for (Program& program : programs)
                 program.figures[size].peakMb.push_back(
@@ -285,20 +314,26 @@ int main(int argc, char** argv)
                 start(programs[p].path, {}, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
     }
     for (int size : sizes) {
+        BenchWatch::say(QStringLiteral("%1 libraries, system calls").arg(size));
         for (Program& program : programs)
             program.figures[size].calls = systemCalls(program.path, environmentFor(homes[size], size, false),
                                                       root.path() + "/strace");
     }
 
-    const QString profiles = qEnvironmentVariable("SHV_BENCH_CALLGRIND");
     for (int size : sizes) {
         for (Program& program : programs) {
-            if (!profiles.isEmpty())
-                program.figures[size].instructions =
-                    instructions(program.path, environmentFor(homes[size], size, false),
-                                 QStringLiteral("%1/%2-%3.callgrind")
-                                     .arg(profiles, QString(program.name).replace(' ', '-'))
-                                     .arg(size));
+            if (profiles.isEmpty())
+                continue;
+            BenchWatch::say(QStringLiteral("%1 libraries, instructions of %2").arg(size).arg(program.name));
+            std::optional<double>& counted = program.figures[size].instructions;
+            const QString profile =
+                QStringLiteral("%1/%2-%3.callgrind").arg(profiles, QString(program.name).replace(' ', '-')).arg(size);
+            counted = instructions(program.path, environmentFor(homes[size], size, false), profile);
+            if (!counted)
+                ::failed(QStringLiteral("callgrind counted no instructions of %1 with %2 libraries (%3)")
+                             .arg(program.name)
+                             .arg(size)
+                             .arg(profile));
         }
     }
 

@@ -16,6 +16,7 @@
 #include "BenchArguments.h"
 #include "BenchFailure.h"
 #include "BenchHome.h"
+#include "BenchWatch.h"
 #include "Median.h"
 #include "PlatformNotes.h"
 #include "Timed.h"
@@ -371,6 +372,7 @@ int main(int argc, char** argv)
     Figures figures;
     QByteArray held;
     for (size_t s = 0; s < std::size(scales); ++s) {
+        BenchWatch::say(QStringLiteral("the paints at scale %1").arg(scales[s]));
         if (!measureAt(s, repaints, figures, held))
             return 1;
     }

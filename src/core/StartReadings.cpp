@@ -1,6 +1,7 @@
 #include "core/StartReadings.h"
 
 #include "core/App.h"
+#include "framework/Clock.h"
 #include "mainwindow/ListWindow.h"
 
 #include <utility>
@@ -9,7 +10,7 @@ namespace {
 
 // How soon after the start its activation may still trust the start's look at the
 // processes.
-constexpr qint64 startActivationMs = 1000;
+constexpr qint64 startActivationUs = 1000000;
 
 FileStamp listFolderStamp()
 {
@@ -30,7 +31,7 @@ void StartReadings::noteRefresh(const std::optional<RefreshInputs>& shown, qint6
 void StartReadings::noteProcesses(const ProcessList::Look& look)
 {
     m_processes = look;
-    m_processesAge.start();
+    m_processesNotedUs = Clock::microseconds();
 }
 
 bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
@@ -44,5 +45,5 @@ bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
 ProcessList::Look StartReadings::takeProcesses()
 {
     const std::optional<ProcessList::Look> look = std::exchange(m_processes, std::nullopt);
-    return look && m_processesAge.elapsed() < startActivationMs ? *look : ProcessList::Look();
+    return look && Clock::microseconds() - m_processesNotedUs < startActivationUs ? *look : ProcessList::Look();
 }

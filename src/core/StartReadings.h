@@ -4,8 +4,6 @@
 #include "library/RefreshInputs.h"
 #include "platform/ProcessList.h"
 
-#include <QElapsedTimer>
-
 #include <optional>
 
 // What the start read, handed over to the activation that the start's showing of
@@ -40,5 +38,5 @@ private:
 
     std::optional<List> m_list;
     std::optional<ProcessList::Look> m_processes;
-    QElapsedTimer m_processesAge;
+    qint64 m_processesNotedUs = 0; // Clock::microseconds() as the look was noted
 };

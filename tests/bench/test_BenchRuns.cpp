@@ -6,23 +6,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <csignal>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <utility>
 
 namespace {
 
-// The benchmarks' temporary folders go to a folder of the test's own.
+// The benchmarks' temporary folders go to a folder of the test's own, and their runtime
+// folder (Qt's, else made in the temporary folder) to another; the variables a test sets
+// for them are put back as they were.
 class BenchRuns : public TestHome {
 protected:
     void SetUp() override
     {
         TestHome::SetUp();
-        m_hadTemporary = qEnvironmentVariableIsSet("TMPDIR");
-        m_oldTemporary = qgetenv("TMPDIR");
+        for (const char* name : {"TMPDIR", "XDG_RUNTIME_DIR", "PATH", "SHV_BENCH_CALLGRIND"})
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
         useTemporaryFolder(makeDir("tmp"));
+        const QString runtime = makeDir("run");
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
     }
     void TearDown() override
     {
-        m_hadTemporary ? qputenv("TMPDIR", m_oldTemporary) : qunsetenv("TMPDIR");
+        for (const auto& [name, value] : m_saved)
+            value ? qputenv(name, *value) : qunsetenv(name);
         TestHome::TearDown();
     }
 
@@ -31,11 +43,41 @@ protected:
     {
         return runCommand(QStringLiteral(SHV_BENCH_DIR "/") + program, arguments);
     }
+    QStringList leftInTemporaryFolder() const { return listing(home() + "/tmp"); }
 
 private:
-    bool m_hadTemporary = false;
-    QByteArray m_oldTemporary;
+    std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
+
+// How long an interrupted benchmark may take to end: its folder holds up to 115 MB,
+// whose removal alone takes half a minute on a loaded machine.
+constexpr int benchEndBoundMs = 4 * waitBoundMs;
+
+// The processes a process started that have not ended, as /proc shows them.
+QList<qint64> runningChildrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    for (const QString& thread :
+         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(thread));
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& child : file.readAll().simplified().split(' '))
+                if (!child.isEmpty())
+                    children << child.toLongLong();
+        }
+    }
+    return children;
+}
+
+bool hasEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state >= 2 && state < line.size() && (line[state] == 'Z' || line[state] == 'X');
+}
 
 // The benchmark's program sees only the processes the benchmark started: an iPhoto
 // someone runs gets no question at the start that nobody here would answer, and the
@@ -102,6 +144,83 @@ TEST_F(BenchRuns, AFailureEndsInWords)
         EXPECT_EQ(listing(home() + "/current"), QStringList()) << qPrintable(what);
     }
     QDir::setCurrent(current);
+}
+
+// An interrupt (Ctrl+C, SIGTERM) while the benchmark makes its libraries or times a
+// program ends the programs it started, leaves nothing in the temporary folder, and
+// ends the benchmark as the signal would have.
+TEST_F(BenchRuns, AnInterruptedBenchmarkLeavesNothingBehind)
+{
+    const struct {
+        int signal;
+        bool timing; // a program of its own runs when the signal comes
+    } cases[] = {{SIGINT, false}, {SIGTERM, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(sigabbrev_np(c.signal)) + (c.timing ? ", timing a program" : ", making"));
+        QProcess bench;
+        bench.start(SHV_BENCH_DIR "/startup_bench", {"1"});
+        ASSERT_TRUE(bench.waitForStarted(waitBoundMs));
+        const qint64 pid = bench.processId();
+        QList<qint64> started;
+        ASSERT_TRUE(waitUntil([&] {
+            started = runningChildrenOf(pid);
+            return c.timing ? !started.isEmpty() : !leftInTemporaryFolder().isEmpty();
+        }));
+        ::kill(pid_t(pid), c.signal);
+        ASSERT_TRUE(bench.waitForFinished(benchEndBoundMs));
+        EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(bench.exitCode(), c.signal);
+        EXPECT_EQ(leftInTemporaryFolder(), QStringList());
+        for (const qint64 program : started)
+            EXPECT_TRUE(waitUntil([program] { return hasEnded(program); })) << program;
+    }
+}
+
+// The instruction counts' folder is made when missing; where they cannot be had (no
+// valgrind, no folder), the benchmark says why before it makes anything.
+TEST_F(BenchRuns, InstructionsAreCountedOrTheBenchmarkSaysWhyNot)
+{
+    const QString profiles = home() + "/profiles/startup";
+    qputenv("SHV_BENCH_CALLGRIND", QFile::encodeName(profiles));
+    const bool valgrind = haveTool("valgrind");
+    if (valgrind) {
+        QProcess bench;
+        bench.start(SHV_BENCH_DIR "/startup_bench", {"1"});
+        ASSERT_TRUE(waitUntil([&] { return !leftInTemporaryFolder().isEmpty(); }));
+        EXPECT_TRUE(QDir(profiles).exists());
+        ::kill(pid_t(bench.processId()), SIGTERM);
+        ASSERT_TRUE(bench.waitForFinished(benchEndBoundMs));
+    } else {
+        std::printf("the folder made when missing: not seen, valgrind is not installed\n");
+    }
+
+    const QString file = writeFile("a file", "x");
+    const struct {
+        const char* what;
+        QString path;   // $PATH
+        QString folder; // for the profiles
+        QString errors; // how standard error ends
+    } cases[] = {
+        {"no valgrind", makeDir("no tools"), home() + "/unmade",
+         "no instructions can be counted: valgrind is not installed (the package valgrind: scripts/install-deps "
+         "valgrind)\n"},
+        {"no folder", qEnvironmentVariable("PATH"), file + "/profiles",
+         "no instructions can be counted: the folder for the profiles, " + file
+             + "/profiles, cannot be made: Not a directory\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.path != home() + "/no tools" && !valgrind) {
+            std::printf("skipped \"%s\": valgrind is not installed\n", c.what);
+            continue;
+        }
+        qputenv("PATH", QFile::encodeName(c.path));
+        qputenv("SHV_BENCH_CALLGRIND", QFile::encodeName(c.folder));
+        const CommandResult refused = run("startup_bench", {"1"});
+        EXPECT_EQ(refused.exitCode, 1) << c.what;
+        EXPECT_TRUE(refused.errors.endsWith(c.errors)) << c.what << ": " << qPrintable(refused.errors);
+        EXPECT_FALSE(QFileInfo::exists(home() + "/unmade")) << c.what;
+        EXPECT_EQ(leftInTemporaryFolder(), QStringList()) << c.what;
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/AppEvents.h"
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleProcesses.h"
+#include "framework/Clock.h"
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 #include "library/AppPreferences.h"
@@ -17,7 +18,6 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
@@ -210,9 +210,8 @@ TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
         ListBox3* list = startsWithFirst(refreshBegan(true));
         c.change();
         // Later than any window system brings the activation of a window it shows.
-        QElapsedTimer sinceTheStart;
-        sinceTheStart.start();
-        ASSERT_TRUE(waitUntil([&sinceTheStart] { return sinceTheStart.elapsed() > 1500; }));
+        Clock::setFakeMicroseconds(Clock::microseconds() + 1500000);
+        const auto clockRuns = qScopeGuard([] { Clock::setFakeMicroseconds(std::nullopt); });
         App()->Activate();
         EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
         EXPECT_EQ(list->ListCount(), exists("Later") ? 2 : 1) << c.what;
@@ -262,6 +261,9 @@ TEST_F(StartActivation, OnlyTheStartsActivationAsksFromTheStartsLookAtTheProcess
     ListWindow()->Event_Activate();
     EXPECT_TRUE(ListWindow()->iphotoNow) << "a later activation looks again";
     EXPECT_TRUE(startsActivation([&] { Bundle::launch(other, {"x"}, false); })) << "the program launched meanwhile";
+    const auto clockRuns = qScopeGuard([] { Clock::setFakeMicroseconds(std::nullopt); });
+    EXPECT_TRUE(startsActivation([] { Clock::setFakeMicroseconds(Clock::microseconds() + 1500000); }))
+        << "an activation long after the start looks again";
     killStubs(iPhoto);
     killStubs(other);
 }

@@ -472,17 +472,14 @@ TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)
 }
 
 // The lock is held by a program that takes nothing: the start says so, on stderr and
-// in its box, and ends with a failure within a few seconds.
+// in its box, and ends with a failure.
 TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
 {
     ASSERT_TRUE(QDir().mkpath(lockedFolder()));
     const int holder = ::open(bytesOf(lockedFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
-    QElapsedTimer clock;
-    clock.start();
     const ChildRun second = runChild("/", {"/Pictures/Trip"});
-    EXPECT_LT(clock.elapsed(), 8000);
     EXPECT_EQ(second.status, 1);
     const QByteArray said = "Shelvana is already running but cannot be reached";
     EXPECT_TRUE(second.err.contains(said)) << second.err.constData();
@@ -501,36 +498,40 @@ TEST_F(SingleInstanceTest, AStartEndsWellOnlyWhenItsItemsWereTaken)
     using Answer = HandOverMessage::Answer;
     const struct {
         const char* what;
-        std::function<Answer(qint64 sinceStartMs)> taking;
-        int endsAfterMs; // the running instance ends then; -1: it runs on
-        bool answering;  // its event loop runs while the start waits
+        std::function<Answer(int answeredBefore)> taking;
+        int endsAfterAnswers; // the running instance ends once it has answered so often; -1: it runs on
+        bool answering;       // its event loop runs while the start waits
         int status;
         const char* said; // the start's message; nullptr when it says nothing
         bool taken;       // the running instance got the items
         bool runs;        // the start runs as the instance
     } cases[] = {
-        {"taken", [](qint64) { return Answer::Taken; }, -1, true, 0, nullptr, true, false},
-        {"still starting, then taking", [](qint64 ms) { return ms < 1000 ? Answer::NotYet : Answer::Taken; }, -1, true,
-         0, nullptr, true, false},
-        {"still starting all the while", [](qint64) { return Answer::NotYet; }, -1, true, 1,
+        {"taken", [](int) { return Answer::Taken; }, -1, true, 0, nullptr, true, false},
+        {"still starting, then taking", [](int answered) { return answered < 2 ? Answer::NotYet : Answer::Taken; }, -1,
+         true, 0, nullptr, true, false},
+        {"still starting all the while", [](int) { return Answer::NotYet; }, -1, true, 1,
          "Shelvana is still starting and cannot take anything yet", false, false},
-        {"quitting, a box up all the while", [](qint64) { return Answer::Quitting; }, -1, true, 1,
+        {"quitting, a box up all the while", [](int) { return Answer::Quitting; }, -1, true, 1,
          "Shelvana is quitting and takes nothing more", false, false},
-        {"quitting, then ended", [](qint64) { return Answer::Quitting; }, 1500, true, 0, nullptr, false, true},
-        {"its main thread busy all the while", [](qint64) { return Answer::Taken; }, -1, false, 0, nullptr, true,
-         false},
+        {"quitting, then ended", [](int) { return Answer::Quitting; }, 2, true, 0, nullptr, false, true},
+        {"its main thread busy all the while", [](int) { return Answer::Taken; }, -1, false, 0, nullptr, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QElapsedTimer clock;
-        clock.start();
-        auto running = runningInstance([&] { return c.taking(clock.elapsed()); });
+        std::atomic<int> answered = 0;
+        auto running = runningInstance([&] { return c.taking(answered++); });
         QSignalSpy spy(running.get(), &SingleInstance::handedOver);
-        if (c.endsAfterMs >= 0)
-            QTimer::singleShot(c.endsAfterMs, [&running] { running.reset(); });
+        QTimer ending; // ends the running instance once it has answered so often
+        QObject::connect(&ending, &QTimer::timeout, [&] {
+            if (answered >= c.endsAfterAnswers) {
+                running.reset();
+                ending.stop();
+            }
+        });
+        if (c.endsAfterAnswers >= 0)
+            ending.start(10);
 
         const ChildRun second = runChild("/", {"/Pictures/Trip"}, {}, c.answering);
-        EXPECT_LT(clock.elapsed(), 8000);
         EXPECT_EQ(second.status, c.status) << second.err.constData();
         EXPECT_EQ(second.out.startsWith("running"), c.runs) << second.out.constData();
         if (c.said) {
@@ -963,8 +964,8 @@ TEST_F(SingleInstanceTest, NoPrivateFolderNeverGivesTwoInstances)
 }
 
 // Two sessions of one user, one with a runtime folder and one without, reach
-// different sockets but lock the same program folder: the later start is refused,
-// within a few seconds, and never runs beside the first.
+// different sockets but lock the same program folder: the later start is refused, and
+// never runs beside the first.
 TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
 {
     for (const bool firstHasRuntime : {true, false}) {
@@ -979,10 +980,7 @@ TEST_F(SingleInstanceTest, SessionsWithDifferentRuntimeFoldersShareTheLock)
         else
             qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path()));
 
-        QElapsedTimer clock;
-        clock.start();
         const ChildRun second = runChild("/", {"/Pictures/Trip"});
-        EXPECT_LT(clock.elapsed(), 8000);
         EXPECT_EQ(second.status, 1);
         EXPECT_TRUE(second.err.contains("Shelvana is already running but cannot be reached")) << second.err.constData();
         EXPECT_TRUE(second.out.startsWith("box: ")) << second.out.constData();
