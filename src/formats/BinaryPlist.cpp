@@ -91,6 +91,7 @@ private:
 
     // What both readings know of an object, whichever reaches it first.
     struct Seen {
+        QVariant decoded;  // decoded once, however often it is referred to
         int height = -1;   // the levels it nests (0: no container), once it was read whole
         bool open = false; // being read: meeting it again is a cycle
     };
@@ -101,7 +102,6 @@ private:
     quint64 m_objectCount = 0;
     quint64 m_root = 0;
     qsizetype m_tableAt = 0;
-    std::vector<QVariant> m_decoded; // each object once, however often it is referred to
     std::vector<Seen> m_seen;
 };
 
@@ -313,7 +313,7 @@ void Reader::holds(quint64 member, int& height) const
 
 QVariant Reader::object(quint64 number, int depth)
 {
-    QVariant& decoded = m_decoded[number];
+    QVariant& decoded = m_seen[number].decoded;
     const bool taken = enter(number, depth, decoded.isValid(), [&](qsizetype at, int depth, int& height) {
         decoded = decode(at, depth, height);
         return decoded.isValid();
@@ -338,7 +338,6 @@ bool Reader::open()
     m_objectCount = *count;
     m_root = *root;
     m_tableAt = qsizetype(*table);
-    m_decoded.resize(m_objectCount);
     m_seen.resize(m_objectCount);
     return true;
 }

@@ -43,14 +43,13 @@ class Stream {
 public:
     explicit Stream(const JpegHeader::ReadAt& read) : m_read(read) {}
 
-    quint8 byte()
+    Q_ALWAYS_INLINE quint8 byte()
     {
         const qint64 at = m_at++;
-        if (m_end < 0 && (at < m_start || at >= m_start + m_window.size()))
-            load(at);
-        if (m_end >= 0 && at >= m_end)
-            return (at - m_end) % 2 == 0 ? 0xFF : endOfImage;
-        return quint8(m_window[qsizetype(at - m_start)]);
+        const qint64 inWindow = at - m_start;
+        if (inWindow >= 0 && inWindow < m_window.size()) [[likely]]
+            return quint8(m_window.constData()[inWindow]);
+        return byteOutsideWindow(at);
     }
     int word()
     {
@@ -61,6 +60,14 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    quint8 byteOutsideWindow(qint64 at)
+    {
+        if (m_end < 0)
+            load(at);
+        if (m_end >= 0 && at >= m_end)
+            return (at - m_end) % 2 == 0 ? 0xFF : endOfImage;
+        return quint8(m_window.constData()[at - m_start]);
+    }
     void load(qint64 at)
     {
         std::optional<QByteArray> read = m_read(at, JpegHeader::window);
