@@ -41,6 +41,12 @@ constexpr quint8 sizeFollows = 0x0F;
 
 // ---- Reading ----
 
+// Whether a value nesting height levels fits at depth: its deepest member at the limit.
+bool fitsAt(int depth, int height)
+{
+    return depth + height <= PlistVariant::maxDepth;
+}
+
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
@@ -51,7 +57,7 @@ public:
     quint64 root() const { return m_root; }
     QVariant object(quint64 number, int depth);
     // Whether object() would decode the object, from its bytes alone: what it holds
-    // is checked in the order object() decodes it, and nothing is decoded.
+    // is checked as object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
     // A dictionary key's text as it is stored, and the object it names.
     struct Key {
@@ -71,14 +77,24 @@ private:
     std::optional<quint64> referenceAt(qsizetype at) const;
     bool sizeOf(quint8 marker, qsizetype& at, quint64& size) const;
     bool fits(qsizetype at, quint64 count, quint64 width) const;
-    QVariant decode(qsizetype at, int depth);
+    template <typename Read>
+    bool enter(quint64 number, int depth, bool read, Read readAt);
+    void holds(quint64 member, int& height) const;
+    QVariant decode(qsizetype at, int depth, int& height);
     QVariant integerAt(qsizetype at, int width) const;
     QVariant stringAt(quint8 kind, qsizetype at, quint64 count) const;
-    QVariant arrayAt(qsizetype at, quint64 count, int depth);
-    QVariant dictionaryAt(qsizetype at, quint64 count, int depth);
-    bool checkAt(qsizetype at, int depth);
-    bool checkMembers(qsizetype at, quint64 count, int depth);
-    bool checkPairs(qsizetype at, quint64 count, int depth);
+    QVariant arrayAt(qsizetype at, quint64 count, int depth, int& height);
+    QVariant dictionaryAt(qsizetype at, quint64 count, int depth, int& height);
+    bool checkAt(qsizetype at, int depth, int& height);
+    bool checkMembers(qsizetype at, quint64 count, int depth, int& height);
+    bool checkPairs(qsizetype at, quint64 count, int depth, int& height);
+
+    // What both readings know of an object, whichever reaches it first.
+    struct Seen {
+        QVariant decoded;  // decoded once, however often it is referred to
+        int height = -1;   // the levels it nests (0: no container), once it was read whole
+        bool open = false; // being read: meeting it again is a cycle
+    };
 
     const QByteArray& m_bytes;
     int m_offsetWidth = 0;
@@ -86,9 +102,7 @@ private:
     quint64 m_objectCount = 0;
     quint64 m_root = 0;
     qsizetype m_tableAt = 0;
-    std::vector<QVariant> m_decoded; // each object once, however often it is referred to
-    std::vector<char> m_checked;     // objects check() passed
-    std::vector<char> m_open;        // objects being decoded: meeting one again is a cycle
+    std::vector<Seen> m_seen;
 };
 
 std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
@@ -181,10 +195,11 @@ QVariant Reader::stringAt(quint8 kind, qsizetype at, quint64 count) const
     return text;
 }
 
-QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth)
+QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth, int& height)
 {
     if (!fits(at, count, quint64(m_referenceWidth)))
         return {};
+    height = 1;
     QVariantList list;
     list.reserve(qsizetype(count));
     for (quint64 i = 0; i < count; ++i) {
@@ -192,16 +207,18 @@ QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth)
         const QVariant item = reference ? object(*reference, depth + 1) : QVariant();
         if (!item.isValid())
             return {};
+        holds(*reference, height);
         list.append(item);
     }
     return list;
 }
 
-QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth)
+QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth, int& height)
 {
     if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
         return {};
     const qsizetype valuesAt = at + qsizetype(count) * m_referenceWidth;
+    height = 1;
     QVariantMap map;
     for (quint64 i = 0; i < count; ++i) {
         const auto keyReference = referenceAt(at + qsizetype(i) * m_referenceWidth);
@@ -212,12 +229,13 @@ QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth)
         const QVariant value = object(*valueReference, depth + 1);
         if (key.typeId() != QMetaType::QString || !value.isValid())
             return {};
+        holds(*valueReference, height);
         map.insert(key.toString(), value);
     }
     return map;
 }
 
-QVariant Reader::decode(qsizetype at, int depth)
+QVariant Reader::decode(qsizetype at, int depth, int& height)
 {
     const quint8 marker = quint8(m_bytes[at]);
     const quint8 kind = marker & 0xF0;
@@ -258,25 +276,49 @@ QVariant Reader::decode(qsizetype at, int depth)
         return QByteArray(m_bytes.constData() + at, qsizetype(size));
     case AsciiString:
     case Utf16String: return stringAt(kind, at, size);
-    case Array: return depth < PlistVariant::maxDepth ? arrayAt(at, size, depth) : QVariant();
-    case Dictionary: return depth < PlistVariant::maxDepth ? dictionaryAt(at, size, depth) : QVariant();
+    case Array: return fitsAt(depth, 1) ? arrayAt(at, size, depth, height) : QVariant();
+    case Dictionary: return fitsAt(depth, 1) ? dictionaryAt(at, size, depth, height) : QVariant();
     default: return {}; // sets, UIDs and unknown kinds
     }
 }
 
+// The one rule of both readings, whatever order they meet objects in: an object is read
+// once, and taken wherever the levels it nests fit below the depth it is met at, so that
+// no value nests deeper than the limit however its objects are shared. An object met
+// again while it is read is a cycle. With read, it was read whole before; readAt(offset,
+// depth, height) reads it now and gives the levels it nests.
+template <typename Read>
+bool Reader::enter(quint64 number, int depth, bool read, Read readAt)
+{
+    Seen& seen = m_seen[number];
+    if (read)
+        return fitsAt(depth, seen.height);
+    const auto offset = offsetOf(number);
+    if (seen.open || !offset)
+        return false;
+    seen.open = true;
+    int height = 0;
+    const bool whole = readAt(qsizetype(*offset), depth, height);
+    seen.open = false;
+    if (whole)
+        seen.height = height;
+    return whole;
+}
+
+// A container nests one level above each member it holds.
+void Reader::holds(quint64 member, int& height) const
+{
+    height = std::max(height, 1 + m_seen[member].height);
+}
+
 QVariant Reader::object(quint64 number, int depth)
 {
-    if (m_decoded[number].isValid())
-        return m_decoded[number];
-    if (m_open[number])
-        return {};
-    const auto offset = offsetOf(number);
-    if (!offset)
-        return {};
-    m_open[number] = 1;
-    m_decoded[number] = decode(qsizetype(*offset), depth);
-    m_open[number] = 0;
-    return m_decoded[number];
+    QVariant& decoded = m_seen[number].decoded;
+    const bool taken = enter(number, depth, decoded.isValid(), [&](qsizetype at, int depth, int& height) {
+        decoded = decode(at, depth, height);
+        return decoded.isValid();
+    });
+    return taken ? decoded : QVariant();
 }
 
 bool Reader::open()
@@ -296,35 +338,24 @@ bool Reader::open()
     m_objectCount = *count;
     m_root = *root;
     m_tableAt = qsizetype(*table);
-    m_decoded.resize(m_objectCount);
-    m_checked.resize(m_objectCount);
-    m_open.resize(m_objectCount);
+    m_seen.resize(m_objectCount);
     return true;
 }
 
 bool Reader::check(quint64 number, int depth)
 {
-    if (m_checked[number] || m_decoded[number].isValid())
-        return true;
-    if (m_open[number])
-        return false;
-    const auto offset = offsetOf(number);
-    if (!offset)
-        return false;
-    m_open[number] = 1;
-    m_checked[number] = checkAt(qsizetype(*offset), depth);
-    m_open[number] = 0;
-    return m_checked[number];
+    return enter(number, depth, m_seen[number].height >= 0,
+                 [this](qsizetype at, int depth, int& height) { return checkAt(at, depth, height); });
 }
 
 // As decode() goes, without making the values: numbers, dates and booleans are
 // decoded (they take no memory of their own), the rest is measured.
-bool Reader::checkAt(qsizetype at, int depth)
+bool Reader::checkAt(qsizetype at, int depth, int& height)
 {
     const quint8 marker = quint8(m_bytes[at]);
     const quint8 kind = marker & 0xF0;
     if (kind == 0x00 || kind == Integer || kind == Real || kind == 0x30)
-        return decode(at, depth).isValid();
+        return decode(at, depth, height).isValid();
     quint64 size = 0;
     if (!sizeOf(marker, at, size))
         return false;
@@ -332,29 +363,32 @@ bool Reader::checkAt(qsizetype at, int depth)
     case Data:
     case AsciiString: return fits(at, size, 1);
     case Utf16String: return fits(at, size, 2);
-    case Array: return depth < PlistVariant::maxDepth && checkMembers(at, size, depth);
-    case Dictionary: return depth < PlistVariant::maxDepth && checkPairs(at, size, depth);
+    case Array: return fitsAt(depth, 1) && checkMembers(at, size, depth, height);
+    case Dictionary: return fitsAt(depth, 1) && checkPairs(at, size, depth, height);
     default: return false;
     }
 }
 
-bool Reader::checkMembers(qsizetype at, quint64 count, int depth)
+bool Reader::checkMembers(qsizetype at, quint64 count, int depth, int& height)
 {
     if (!fits(at, count, quint64(m_referenceWidth)))
         return false;
+    height = 1;
     for (quint64 i = 0; i < count; ++i) {
         const auto reference = referenceAt(at + qsizetype(i) * m_referenceWidth);
         if (!reference || !check(*reference, depth + 1))
             return false;
+        holds(*reference, height);
     }
     return true;
 }
 
-bool Reader::checkPairs(qsizetype at, quint64 count, int depth)
+bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
 {
     if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
         return false;
     const qsizetype valuesAt = at + qsizetype(count) * m_referenceWidth;
+    height = 1;
     for (quint64 i = 0; i < count; ++i) {
         const auto keyReference = referenceAt(at + qsizetype(i) * m_referenceWidth);
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
@@ -362,6 +396,7 @@ bool Reader::checkPairs(qsizetype at, quint64 count, int depth)
             || (kindOf(*keyReference) != AsciiString && kindOf(*keyReference) != Utf16String)
             || !check(*valueReference, depth + 1))
             return false;
+        holds(*valueReference, height);
     }
     return true;
 }

@@ -9,8 +9,9 @@
 // The binary property-list format ("bplist00") in the value model of PlistVariant.h.
 //
 // Reading checks every offset, count, object reference and integer width against
-// the bytes, refuses reference cycles and nesting deeper than PlistVariant's limit,
-// and decodes an object shared by several containers once. Writing is linear in the
+// the bytes, refuses reference cycles and values nesting deeper than PlistVariant's
+// limit (an object shared by several containers counts at its deepest use, whichever
+// is met first), and decodes a shared object once. Writing is linear in the
 // number of objects; equal strings are stored once.
 namespace BinaryPlist {
 

@@ -7,11 +7,12 @@
 #include <functional>
 #include <optional>
 
-// The size of a JPEG picture as its header gives it, without decoding anything: the
-// markers are walked from the start of image to the first scan, each segment skipped
-// by its length, and the frame header (SOFn) gives the width and the height. A file
-// that reaches no scan, or whose frame header is missing, damaged or empty, gives
-// none, as a decoder refuses it. Only the markers' bytes are read, a window at a time.
+// The size of a JPEG picture as the decoder's header reading gives it, without decoding
+// anything: the markers are walked from the start of image to the first scan as the
+// decoder walks them (fill bytes and stuffed zeros between segments passed over, each
+// table checked as it checks it, a cut file read on as if it ended in end-of-image
+// markers), and the frame header gives the width and the height. Where the decoder
+// refuses the header, none. Only the markers' bytes are read, a window at a time.
 namespace JpegHeader {
 
 // The bytes of a file from offset on: at most length, fewer at its end; none when it

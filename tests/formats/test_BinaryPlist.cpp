@@ -45,6 +45,47 @@ struct Layout {
     }
 };
 
+// Two bytes, big-endian: a reference to one of up to 65,536 objects.
+QByteArray reference(int number)
+{
+    return QByteArray(1, char(number >> 8)) + char(number & 0xFF);
+}
+
+// The dictionary {"a": X, "b": [[...[X]...]]}: X is a chain of inner arrays ending in
+// true, met at depth 1 under "a" and below outer arrays under "b" (X itself with none).
+// The keys are stored in that order, or "b" first.
+QByteArray sharedNested(int outer, int inner, bool deepFirst = false)
+{
+    Layout layout;
+    layout.referenceWidth = 2;
+    layout.offsetWidth = 4;
+    const int shared = 3;
+    const int deep = outer > 0 ? shared + inner + 1 : shared;
+    const QByteArray a = reference(1) + reference(shared);
+    const QByteArray b = reference(2) + reference(deep);
+    const QByteArray first = deepFirst ? b : a;
+    const QByteArray second = deepFirst ? a : b;
+    layout.objects = {hex("D2") + first.left(2) + second.left(2) + first.mid(2) + second.mid(2), hex("5161"),
+                      hex("5162")};
+    for (int level = 1; level <= inner; ++level)
+        layout.objects.append(hex("A1") + reference(shared + level));
+    layout.objects.append(hex("09"));
+    for (int level = 1; level <= outer; ++level)
+        layout.objects.append(hex("A1") + reference(level < outer ? deep + level : shared));
+    return layout.bytes();
+}
+
+// Read field by field, a list gives what the whole read gives: a dictionary exactly
+// where read() gives one, and under each key the value read() holds there.
+void expectFieldsAgree(const QByteArray& bytes, const std::string& what)
+{
+    const QVariant whole = BinaryPlist::read(bytes);
+    BinaryPlist::Fields fields(bytes);
+    ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << what;
+    for (const char* key : {"a", "b", "c"})
+        EXPECT_EQ(fields.value(QLatin1StringView(key)), whole.toMap().value(key)) << what << ": " << key;
+}
+
 TEST(BinaryPlist, ReadsHandMadeObjects)
 {
     const struct {
@@ -203,9 +244,7 @@ TEST(BinaryPlist, ReadsALoneSurrogateAsItIs)
 
 } // namespace
 
-// Read field by field, a list gives what the whole read gives: a dictionary exactly
-// where read() gives one, however damaged a value no key asked for is, and under
-// each key the value read() holds there.
+// Fields agree with the whole read however damaged a value no key asked for is.
 TEST(BinaryPlist, FieldsAgreeWithTheWholeRead)
 {
     Layout shared{{hex("D10102"), hex("5161")}};
@@ -229,15 +268,65 @@ TEST(BinaryPlist, FieldsAgreeWithTheWholeRead)
         {"a string beside cut short",
          Layout{{hex("D201020304"), hex("5161"), hex("5162"), hex("09"), hex("5F1064")}}.bytes()},
         {"an array at the root", Layout{{hex("A101"), hex("09")}}.bytes()},
+        {"a value shared by two keys",
+         Layout{{hex("D201020303"), hex("5161"), hex("5162"), hex("A104"), hex("09")}}.bytes()},
+        {"a cycle under a key", Layout{{hex("D10102"), hex("5161"), hex("A103"), hex("A102")}}.bytes()},
+        {"a cycle through the root", Layout{{hex("D10102"), hex("5161"), hex("A100")}}.bytes()},
+        {"a cycle under a key no one asks for", Layout{{hex("D10102"), hex("517A"), hex("A103"), hex("A102")}}.bytes()},
+        {"a value referring past the objects", Layout{{hex("D10109"), hex("5161")}}.bytes()},
+        {"offsets read from inside the table", Layout{{hex("D10102"), hex("5161"), hex("09")}, 1, 1, 0, 0, 2}.bytes()},
         {"truncated", Layout{{hex("D10102"), hex("5161"), hex("09")}}.bytes().chopped(1)},
+        {"the trailer cut in half", Layout{{hex("D10102"), hex("5161"), hex("09")}}.bytes().chopped(16)},
+        {"no trailer", Layout{{hex("D10102"), hex("5161"), hex("09")}}.bytes().chopped(32)},
         {"empty", {}},
     };
-    for (const auto& c : cases) {
-        const QVariant whole = BinaryPlist::read(c.bytes);
-        BinaryPlist::Fields fields(c.bytes);
-        ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << c.what;
-        for (const char* key : {"a", "b", "c"})
-            EXPECT_EQ(fields.value(QLatin1StringView(key)), whole.toMap().value(key)) << c.what << ": " << key;
-    }
+    for (const auto& c : cases)
+        expectFieldsAgree(c.bytes, c.what);
     EXPECT_TRUE(BinaryPlist::Fields(shared.bytes()).isDictionary()) << "a member shared by 2^40 paths is checked once";
+}
+
+// However its objects are shared, a value nests no deeper than the limit: an object met
+// at several depths is taken where it fits at each, in whatever order the keys are stored,
+// and the fields agree with the whole read.
+TEST(BinaryPlist, SharedObjectsNestAlikeWhereverTheyAreMet)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"a chain at the limit", sharedNested(0, 511), true},
+        {"a chain past the limit", sharedNested(0, 512), false},
+        {"met 509 deep, fitting", sharedNested(508, 3), true},
+        {"met 509 deep, fitting, the deep path stored first", sharedNested(508, 3, true), true},
+        {"met 509 deep, a level too many", sharedNested(508, 4), false},
+        {"met 509 deep, a level too many, the deep path stored first", sharedNested(508, 4, true), false},
+        {"met at depths 1 and 3, shallow", sharedNested(2, 2), true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(BinaryPlist::read(c.bytes).isValid(), c.read) << c.what;
+        expectFieldsAgree(c.bytes, c.what);
+    }
+}
+
+// Fields against the whole read over damaged lists: each byte set to values that matter
+// to offsets, markers and counts.
+TEST(BinaryPlist, FieldsAgreeWithTheWholeReadOverDamagedLists)
+{
+    const QVariantList shared{QStringLiteral("x"), QVariantMap{{QStringLiteral("c"), 2.5}}};
+    const QByteArray lists[] = {
+        BinaryPlist::write(QVariantMap{{QStringLiteral("a"), shared},
+                                       {QStringLiteral("b"), QVariantList{shared, QByteArray("data")}},
+                                       {QStringLiteral("c"), QStringLiteral("t\u00e9xt")}}),
+        sharedNested(3, 2),
+    };
+    for (const QByteArray& list : lists) {
+        for (qsizetype at = 0; at < list.size(); ++at) {
+            for (const char value : {'\x00', '\x01', '\x0f', '\xff', char(list[at] ^ 0x10), char(list[at] + 1)}) {
+                QByteArray bytes = list;
+                bytes[at] = value;
+                expectFieldsAgree(bytes, "at " + std::to_string(at) + " set to " + std::to_string(quint8(value)));
+            }
+        }
+    }
 }
