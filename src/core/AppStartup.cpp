@@ -24,6 +24,7 @@
 #include "framework/SpecialFolder.h"
 #include "library/EntryTies.h"
 #include "library/LibraryLaunch.h"
+#include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -153,13 +154,21 @@ void restoreScrollPosition(ListBox3* list, int position)
     }
 }
 
+// The list folder's sidecars as the last run read them, for the start's refresh.
+QString keptSidecarsFile()
+{
+    return App()->prefsFolder.posixPath() + QStringLiteral("/SVList Sidecars");
+}
+
 void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
 {
     ListBox3* list = window->LibraryList();
     list->setFocus();
     Hold::Holder quiet(list->disableChange);
     log(QStringLiteral("Loading Library List."));
+    LibraryRows::restoreSidecars(keptSidecarsFile());
     const qint64 began = FileStamp::clockNs();
+    window->startReadings.noteRefreshBegins();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     window->startReadings.noteRefresh(window->shownInputs, began);
     quiet.release();
@@ -319,6 +328,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         checkOSVersion();
         verifyRegisterOnQuitLibrary(window);
         window->startReadings.noteProcesses(snapshot.look());
+        LibraryRows::keepSidecars(keptSidecarsFile());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Open");

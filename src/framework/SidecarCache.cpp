@@ -4,6 +4,7 @@
 
 #include "framework/ParallelMap.h"
 
+#include <QDataStream>
 #include <optional>
 
 namespace {
@@ -44,32 +45,60 @@ const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
     kept.stamp = stamp;
     kept.settled = stamp.isSettled(began);
     kept.entry = entryOf(sidecar, stamp);
+    m_changed = true;
     return kept.entry;
 }
 
+// A sidecar kept with a settled stamp is stat'ed and taken as fresh while its stamp
+// holds; any other is read.
 void SidecarCache::prefetch(const QStringList& itemPaths)
 {
+    struct Wanted {
+        QString path;
+        const Kept* kept = nullptr; // no entry of m_kept is made or dropped while mapped
+    };
     struct Fetched {
         FileStamp stamp;
-        std::optional<Entry> entry; // none: left to read()
+        bool holds = false;         // the kept sidecar is as it was read
+        std::optional<Entry> entry; // read anew; none: left to read()
     };
-    QStringList unread;
-    for (const QString& path : itemPaths)
-        if (!m_kept.contains(path))
-            unread << path;
+    QList<Wanted> wanted;
+    for (const QString& path : itemPaths) {
+        const auto kept = m_kept.constFind(path);
+        if (kept == m_kept.cend())
+            wanted.append({path});
+        else if (kept->settled && !kept->fresh)
+            wanted.append({path, &*kept});
+    }
     const qint64 began = FileStamp::clockNs();
-    const QList<Fetched> fetched = parallelMapped(unread, [](const QString& path) {
+    const QList<Fetched> fetched = parallelMapped(wanted, [](const Wanted& item) {
         Fetched result;
-        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(path, nullptr, &result.stamp);
-        if (sidecar)
+        if (item.kept && item.kept->stamp == FileStamp::of(Sidecar::pathFor(item.path), FileStamp::Links::Own)) {
+            item.kept->entry.resources();
+            result.holds = true;
+            return result;
+        }
+        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(item.path, nullptr, &result.stamp);
+        if (sidecar) {
             result.entry = entryOf(sidecar, result.stamp);
+            result.entry->resources();
+        }
         return result;
     });
-    m_kept.reserve(m_kept.size() + unread.size());
-    for (qsizetype i = 0; i < unread.size(); ++i)
-        if (fetched[i].entry)
-            m_kept.insert(unread[i],
-                          Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
+    m_kept.reserve(m_kept.size() + wanted.size());
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (fetched[i].holds)
+            m_kept[wanted[i].path].fresh = true;
+        else if (fetched[i].entry)
+            keep(wanted[i].path,
+                 Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
+    }
+}
+
+void SidecarCache::keep(const QString& itemPath, const Kept& kept)
+{
+    m_kept.insert(itemPath, kept);
+    m_changed = true;
 }
 
 void SidecarCache::dropUnused()
@@ -81,6 +110,64 @@ void SidecarCache::dropUnused()
             ++kept;
         } else {
             kept = m_kept.erase(kept);
+            m_changed = true;
         }
     }
+}
+
+namespace {
+
+constexpr quint32 savedForm = 1;
+
+QDataStream& operator<<(QDataStream& out, const FileStamp& stamp)
+{
+    return out << stamp.size << stamp.modifiedNs << stamp.changedNs << stamp.inode << stamp.device << stamp.isFolder;
+}
+
+QDataStream& operator>>(QDataStream& in, FileStamp& stamp)
+{
+    return in >> stamp.size >> stamp.modifiedNs >> stamp.changedNs >> stamp.inode >> stamp.device >> stamp.isFolder;
+}
+
+} // namespace
+
+QByteArray SidecarCache::saved() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << savedForm;
+    for (auto kept = m_kept.cbegin(); kept != m_kept.cend(); ++kept)
+        if (kept->settled)
+            out << kept.key() << kept->stamp << kept->entry.readable << kept->entry.sidecar.encode();
+    m_changed = false;
+    return bytes;
+}
+
+// A restored sidecar is kept as one read by this run and not looked up since: the
+// next dropUnused() forgets it unless a read() asked for it.
+void SidecarCache::restore(const QByteArray& bytes)
+{
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 form = 0;
+    in >> form;
+    if (form != savedForm)
+        return;
+    QHash<QString, Kept> restored;
+    while (!in.atEnd() && in.status() == QDataStream::Ok) {
+        QString path;
+        Kept kept;
+        QByteArray sidecar;
+        in >> path >> kept.stamp >> kept.entry.readable >> sidecar;
+        kept.settled = true;
+        kept.used = false;
+        kept.entry.sidecar = AppleDouble::decode(sidecar);
+        kept.entry.size = kept.stamp.size;
+        restored.insert(path, kept);
+    }
+    if (in.status() != QDataStream::Ok)
+        return;
+    m_kept = std::move(restored);
+    m_changed = false;
 }
