@@ -154,7 +154,7 @@ void restoreScrollPosition(ListBox3* list, int position)
     }
 }
 
-// The list folder's sidecars as the last run read them, for the start's refresh.
+// The list folder's sidecars as the start's refresh read them, for the next start's.
 QString keptSidecarsFile()
 {
     return App()->prefsFolder.posixPath() + QStringLiteral("/SVList Sidecars");
@@ -171,6 +171,7 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     window->startReadings.noteRefreshBegins();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     window->startReadings.noteRefresh(window->shownInputs, began);
+    LibraryRows::keepSidecars(keptSidecarsFile());
     quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)
@@ -328,7 +329,6 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         checkOSVersion();
         verifyRegisterOnQuitLibrary(window);
         window->startReadings.noteProcesses(snapshot.look());
-        LibraryRows::keepSidecars(keptSidecarsFile());
         log(QStringLiteral("Application Startup (Exit App.Open)"), -1);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Open");

@@ -4,7 +4,7 @@
 
 #include "framework/ParallelMap.h"
 
-#include <QDataStream>
+#include <QtEndian>
 #include <optional>
 
 namespace {
@@ -117,57 +117,123 @@ void SidecarCache::dropUnused()
 
 namespace {
 
-constexpr quint32 savedForm = 1;
+// The form saved() writes: this mark, then for each sidecar the lengths of its item's
+// path (in UTF-16 units) and of its bytes, its stamp's fields and whether it was
+// readable, all little-endian, then the path's units and the sidecar's bytes.
+constexpr QByteArrayView savedMark("SVsc0001");
 
-QDataStream& operator<<(QDataStream& out, const FileStamp& stamp)
+template <typename T>
+void appendNumber(QByteArray& bytes, T value)
 {
-    return out << stamp.size << stamp.modifiedNs << stamp.changedNs << stamp.inode << stamp.device << stamp.isFolder;
+    const T stored = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&stored), sizeof stored);
 }
 
-QDataStream& operator>>(QDataStream& in, FileStamp& stamp)
+// Reads the saved form front to back; once a read runs past the end, every read
+// after answers nothing and ok() is false.
+class SavedReader {
+public:
+    explicit SavedReader(const QByteArray& bytes) : m_bytes(bytes) {}
+    template <typename T>
+    T number()
+    {
+        const QByteArrayView bytes = take(sizeof(T));
+        return bytes.isEmpty() ? T() : qFromLittleEndian<T>(bytes.data());
+    }
+    QByteArrayView take(qsizetype length)
+    {
+        if (!m_ok || length < 0 || length > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        m_at += length;
+        return QByteArrayView(m_bytes).sliced(m_at - length, length);
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    bool ok() const { return m_ok; }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+struct Saved {
+    QString path;
+    FileStamp stamp;
+    bool readable = false;
+    QByteArray sidecar;
+};
+
+std::optional<Saved> nextSaved(SavedReader& in)
 {
-    return in >> stamp.size >> stamp.modifiedNs >> stamp.changedNs >> stamp.inode >> stamp.device >> stamp.isFolder;
+    Saved saved;
+    const quint32 pathUnits = in.number<quint32>();
+    const quint32 sidecarBytes = in.number<quint32>();
+    saved.stamp.size = in.number<qint64>();
+    saved.stamp.modifiedNs = in.number<qint64>();
+    saved.stamp.changedNs = in.number<qint64>();
+    saved.stamp.inode = in.number<quint64>();
+    saved.stamp.device = in.number<quint64>();
+    saved.stamp.isFolder = in.number<quint8>() != 0;
+    saved.readable = in.number<quint8>() != 0;
+    const QByteArrayView path = in.take(qsizetype(pathUnits) * 2);
+    saved.path = QString(reinterpret_cast<const QChar*>(path.data()), path.size() / 2);
+    saved.sidecar = in.take(sidecarBytes).toByteArray();
+    return in.ok() ? std::optional(saved) : std::nullopt;
 }
 
 } // namespace
 
 QByteArray SidecarCache::saved() const
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_0);
-    out << savedForm;
-    for (auto kept = m_kept.cbegin(); kept != m_kept.cend(); ++kept)
-        if (kept->settled)
-            out << kept.key() << kept->stamp << kept->entry.readable << kept->entry.sidecar.encode();
+    QByteArray bytes = savedMark.toByteArray();
+    for (auto kept = m_kept.cbegin(); kept != m_kept.cend(); ++kept) {
+        if (!kept->settled)
+            continue;
+        const QString& path = kept.key();
+        const QByteArray sidecar = kept->entry.sidecar.encode();
+        const FileStamp& stamp = kept->stamp;
+        appendNumber<quint32>(bytes, quint32(path.size()));
+        appendNumber<quint32>(bytes, quint32(sidecar.size()));
+        for (const qint64 field : {stamp.size, stamp.modifiedNs, stamp.changedNs})
+            appendNumber<qint64>(bytes, field);
+        for (const quint64 field : {stamp.inode, stamp.device})
+            appendNumber<quint64>(bytes, field);
+        appendNumber<quint8>(bytes, stamp.isFolder);
+        appendNumber<quint8>(bytes, kept->entry.readable);
+        bytes.append(reinterpret_cast<const char*>(path.utf16()), path.size() * 2).append(sidecar);
+    }
     m_changed = false;
     return bytes;
 }
 
 // A restored sidecar is kept as one read by this run and not looked up since: the
-// next dropUnused() forgets it unless a read() asked for it.
+// next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
+// on worker threads when there are many.
 void SidecarCache::restore(const QByteArray& bytes)
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_0);
-    quint32 form = 0;
-    in >> form;
-    if (form != savedForm)
+    SavedReader in(bytes);
+    if (in.take(savedMark.size()) != savedMark)
         return;
-    QHash<QString, Kept> restored;
-    while (!in.atEnd() && in.status() == QDataStream::Ok) {
-        QString path;
-        Kept kept;
-        QByteArray sidecar;
-        in >> path >> kept.stamp >> kept.entry.readable >> sidecar;
-        kept.settled = true;
-        kept.used = false;
-        kept.entry.sidecar = AppleDouble::decode(sidecar);
-        kept.entry.size = kept.stamp.size;
-        restored.insert(path, kept);
+    QList<Saved> saved;
+    while (!in.atEnd()) {
+        std::optional<Saved> next = nextSaved(in);
+        if (!next)
+            return;
+        saved.append(std::move(*next));
     }
-    if (in.status() != QDataStream::Ok)
-        return;
-    m_kept = std::move(restored);
+    const QList<Entry> entries = parallelMapped(saved, [](const Saved& one) {
+        Entry entry;
+        entry.readable = one.readable;
+        entry.sidecar = AppleDouble::decode(one.sidecar);
+        entry.size = one.stamp.size;
+        entry.resources();
+        return entry;
+    });
+    m_kept.clear();
+    m_kept.reserve(saved.size());
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        m_kept.insert(saved[i].path, Kept{saved[i].stamp, true, entries[i], false, false});
     m_changed = false;
 }
