@@ -24,6 +24,7 @@
 #include "framework/SpecialFolder.h"
 #include "library/EntryTies.h"
 #include "library/LibraryLaunch.h"
+#include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -153,15 +154,24 @@ void restoreScrollPosition(ListBox3* list, int position)
     }
 }
 
+// The list folder's sidecars as the start's refresh read them, for the next start's.
+QString keptSidecarsFile()
+{
+    return App()->prefsFolder.posixPath() + QStringLiteral("/SVList Sidecars");
+}
+
 void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
 {
     ListBox3* list = window->LibraryList();
     list->setFocus();
     Hold::Holder quiet(list->disableChange);
     log(QStringLiteral("Loading Library List."));
+    LibraryRows::restoreSidecars(keptSidecarsFile());
     const qint64 began = FileStamp::clockNs();
+    window->startReadings.noteRefreshBegins();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     window->startReadings.noteRefresh(window->shownInputs, began);
+    LibraryRows::keepSidecars(keptSidecarsFile());
     quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)

@@ -2,6 +2,9 @@
 
 #include "core/App.h"
 #include "framework/Clock.h"
+#include "framework/Sidecar.h"
+#include "library/LibraryRows.h"
+#include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 
 #include <utility>
@@ -12,20 +15,50 @@ namespace {
 // processes.
 constexpr qint64 startActivationUs = 1000000;
 
-FileStamp listFolderStamp()
+QString listFolderPath()
 {
     const FolderItem& folder = App()->ListFolder;
-    return FileStamp::of(folder.isNil() ? QString() : folder.posixPath());
+    return folder.isNil() ? QString() : folder.posixPath();
+}
+
+FileStamp listFolderStamp()
+{
+    return FileStamp::of(listFolderPath());
+}
+
+bool listsRowNamed(ListBox3& list, const QString& name)
+{
+    for (int row = 0; row < list.ListCount(); ++row)
+        if (list.Cell(row, LibraryRows::NameCell) == name)
+            return true;
+    return false;
+}
+
+// An item of the list folder written in place, or given other attributes, changes
+// what the rows show only through its sidecar, or when it is the file whose size
+// tells a damaged entry: when it is an entry now but shows no row, or the reverse.
+std::function<bool(const QString&)> entryKindMayHaveChanged(class ListWindow& window)
+{
+    return [&window, folder = listFolderPath()](const QString& name) {
+        return Sidecar::isSidecarName(name)
+            || LibraryRows::isEntry(folder, name) != listsRowNamed(*window.LibraryList(), name);
+    };
 }
 
 } // namespace
 
+void StartReadings::noteRefreshBegins()
+{
+    m_watch.emplace(listFolderPath());
+}
+
 void StartReadings::noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs)
 {
     m_list.reset();
+    std::optional<FolderWatch> watch = std::exchange(m_watch, std::nullopt);
     const FileStamp listFolder = listFolderStamp();
-    if (listFolder.isSettled(refreshBeganNs))
-        m_list = List{shown, listFolder, refreshBeganNs};
+    if (watch && listFolder.isSettled(refreshBeganNs))
+        m_list = List{shown, listFolder, refreshBeganNs, std::move(*watch)};
 }
 
 void StartReadings::noteProcesses(const ProcessList::Look& look)
@@ -36,8 +69,8 @@ void StartReadings::noteProcesses(const ProcessList::Look& look)
 
 bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
 {
-    const std::optional<List> start = std::exchange(m_list, std::nullopt);
-    return start && start->listFolder == listFolderStamp()
+    std::optional<List> start = std::exchange(m_list, std::nullopt);
+    return start && !start->watch.sawChange(entryKindMayHaveChanged(window)) && start->listFolder == listFolderStamp()
         && (!start->inputs || *start->inputs == RefreshInputs::of(window))
         && RefreshInputs::rowsHold(window, start->beganNs);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/FileStamp.h"
+#include "framework/FolderWatch.h"
 #include "library/RefreshInputs.h"
 #include "platform/ProcessList.h"
 
@@ -8,13 +9,17 @@
 
 // What the start read, handed over to the activation that the start's showing of
 // the window brings, and taken once. The start's list serves that activation however
-// late it comes, as long as the stamps of what it was built from say nothing changed.
+// late it comes, as long as nothing it was built from changed: no item of the list
+// folder (an entry, a sidecar or a thumbnail, written over in place too, which no
+// stamp of the folder shows), no link entry's way to its library, no library's stamp.
 // The start's look at the processes serves it only that soon after the start: no
 // stamp tells of a program started since, so a later first activation is the user
 // coming back, and looks afresh as any other does. The main window keeps both, so
 // they live no longer than the window.
 class StartReadings {
 public:
+    // Right before the start's refresh: the list folder is watched from here on.
+    void noteRefreshBegins();
     // The start's refresh, right after it ran: what it built the rows from, and
     // FileStamp::clockNs() as it was when it began.
     void noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs);
@@ -34,8 +39,10 @@ private:
         std::optional<RefreshInputs> inputs;
         FileStamp listFolder;
         qint64 beganNs = 0;
+        FolderWatch watch;
     };
 
+    std::optional<FolderWatch> m_watch; // from the refresh's beginning to its note
     std::optional<List> m_list;
     std::optional<ProcessList::Look> m_processes;
     qint64 m_processesNotedUs = 0; // Clock::microseconds() as the look was noted

@@ -4,6 +4,7 @@
 
 #include "framework/ParallelMap.h"
 
+#include <QtEndian>
 #include <optional>
 
 namespace {
@@ -44,32 +45,60 @@ const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
     kept.stamp = stamp;
     kept.settled = stamp.isSettled(began);
     kept.entry = entryOf(sidecar, stamp);
+    m_changed = true;
     return kept.entry;
 }
 
+// A sidecar kept with a settled stamp is stat'ed and taken as fresh while its stamp
+// holds; any other is read.
 void SidecarCache::prefetch(const QStringList& itemPaths)
 {
+    struct Wanted {
+        QString path;
+        const Kept* kept = nullptr; // no entry of m_kept is made or dropped while mapped
+    };
     struct Fetched {
         FileStamp stamp;
-        std::optional<Entry> entry; // none: left to read()
+        bool holds = false;         // the kept sidecar is as it was read
+        std::optional<Entry> entry; // read anew; none: left to read()
     };
-    QStringList unread;
-    for (const QString& path : itemPaths)
-        if (!m_kept.contains(path))
-            unread << path;
+    QList<Wanted> wanted;
+    for (const QString& path : itemPaths) {
+        const auto kept = m_kept.constFind(path);
+        if (kept == m_kept.cend())
+            wanted.append({path});
+        else if (kept->settled && !kept->fresh)
+            wanted.append({path, &*kept});
+    }
     const qint64 began = FileStamp::clockNs();
-    const QList<Fetched> fetched = parallelMapped(unread, [](const QString& path) {
+    const QList<Fetched> fetched = parallelMapped(wanted, [](const Wanted& item) {
         Fetched result;
-        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(path, nullptr, &result.stamp);
-        if (sidecar)
+        if (item.kept && item.kept->stamp == FileStamp::of(Sidecar::pathFor(item.path), FileStamp::Links::Own)) {
+            item.kept->entry.resources();
+            result.holds = true;
+            return result;
+        }
+        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(item.path, nullptr, &result.stamp);
+        if (sidecar) {
             result.entry = entryOf(sidecar, result.stamp);
+            result.entry->resources();
+        }
         return result;
     });
-    m_kept.reserve(m_kept.size() + unread.size());
-    for (qsizetype i = 0; i < unread.size(); ++i)
-        if (fetched[i].entry)
-            m_kept.insert(unread[i],
-                          Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
+    m_kept.reserve(m_kept.size() + wanted.size());
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (fetched[i].holds)
+            m_kept[wanted[i].path].fresh = true;
+        else if (fetched[i].entry)
+            keep(wanted[i].path,
+                 Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
+    }
+}
+
+void SidecarCache::keep(const QString& itemPath, const Kept& kept)
+{
+    m_kept.insert(itemPath, kept);
+    m_changed = true;
 }
 
 void SidecarCache::dropUnused()
@@ -81,6 +110,130 @@ void SidecarCache::dropUnused()
             ++kept;
         } else {
             kept = m_kept.erase(kept);
+            m_changed = true;
         }
     }
+}
+
+namespace {
+
+// The form saved() writes: this mark, then for each sidecar the lengths of its item's
+// path (in UTF-16 units) and of its bytes, its stamp's fields and whether it was
+// readable, all little-endian, then the path's units and the sidecar's bytes.
+constexpr QByteArrayView savedMark("SVsc0001");
+
+template <typename T>
+void appendNumber(QByteArray& bytes, T value)
+{
+    const T stored = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char*>(&stored), sizeof stored);
+}
+
+// Reads the saved form front to back; once a read runs past the end, every read
+// after answers nothing and ok() is false.
+class SavedReader {
+public:
+    explicit SavedReader(const QByteArray& bytes) : m_bytes(bytes) {}
+    template <typename T>
+    T number()
+    {
+        const QByteArrayView bytes = take(sizeof(T));
+        return bytes.isEmpty() ? T() : qFromLittleEndian<T>(bytes.data());
+    }
+    QByteArrayView take(qsizetype length)
+    {
+        if (!m_ok || length < 0 || length > m_bytes.size() - m_at) {
+            m_ok = false;
+            return {};
+        }
+        m_at += length;
+        return QByteArrayView(m_bytes).sliced(m_at - length, length);
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+    bool ok() const { return m_ok; }
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_at = 0;
+    bool m_ok = true;
+};
+
+struct Saved {
+    QString path;
+    FileStamp stamp;
+    bool readable = false;
+    QByteArray sidecar;
+};
+
+std::optional<Saved> nextSaved(SavedReader& in)
+{
+    Saved saved;
+    const quint32 pathUnits = in.number<quint32>();
+    const quint32 sidecarBytes = in.number<quint32>();
+    saved.stamp.size = in.number<qint64>();
+    saved.stamp.modifiedNs = in.number<qint64>();
+    saved.stamp.changedNs = in.number<qint64>();
+    saved.stamp.inode = in.number<quint64>();
+    saved.stamp.device = in.number<quint64>();
+    saved.stamp.isFolder = in.number<quint8>() != 0;
+    saved.readable = in.number<quint8>() != 0;
+    const QByteArrayView path = in.take(qsizetype(pathUnits) * 2);
+    saved.path = QString(reinterpret_cast<const QChar*>(path.data()), path.size() / 2);
+    saved.sidecar = in.take(sidecarBytes).toByteArray();
+    return in.ok() ? std::optional(saved) : std::nullopt;
+}
+
+} // namespace
+
+QByteArray SidecarCache::saved() const
+{
+    QByteArray bytes = savedMark.toByteArray();
+    for (auto kept = m_kept.cbegin(); kept != m_kept.cend(); ++kept) {
+        if (!kept->settled)
+            continue;
+        const QString& path = kept.key();
+        const QByteArray sidecar = kept->entry.sidecar.encode();
+        const FileStamp& stamp = kept->stamp;
+        appendNumber<quint32>(bytes, quint32(path.size()));
+        appendNumber<quint32>(bytes, quint32(sidecar.size()));
+        for (const qint64 field : {stamp.size, stamp.modifiedNs, stamp.changedNs})
+            appendNumber<qint64>(bytes, field);
+        for (const quint64 field : {stamp.inode, stamp.device})
+            appendNumber<quint64>(bytes, field);
+        appendNumber<quint8>(bytes, stamp.isFolder);
+        appendNumber<quint8>(bytes, kept->entry.readable);
+        bytes.append(reinterpret_cast<const char*>(path.utf16()), path.size() * 2).append(sidecar);
+    }
+    m_changed = false;
+    return bytes;
+}
+
+// A restored sidecar is kept as one read by this run and not looked up since: the
+// next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
+// on worker threads when there are many.
+void SidecarCache::restore(const QByteArray& bytes)
+{
+    SavedReader in(bytes);
+    if (in.take(savedMark.size()) != savedMark)
+        return;
+    QList<Saved> saved;
+    while (!in.atEnd()) {
+        std::optional<Saved> next = nextSaved(in);
+        if (!next)
+            return;
+        saved.append(std::move(*next));
+    }
+    const QList<Entry> entries = parallelMapped(saved, [](const Saved& one) {
+        Entry entry;
+        entry.readable = one.readable;
+        entry.sidecar = AppleDouble::decode(one.sidecar);
+        entry.size = one.stamp.size;
+        entry.resources();
+        return entry;
+    });
+    m_kept.clear();
+    m_kept.reserve(saved.size());
+    for (qsizetype i = 0; i < saved.size(); ++i)
+        m_kept.insert(saved[i].path, Kept{saved[i].stamp, true, entries[i], false, false});
+    m_changed = false;
 }

@@ -20,8 +20,8 @@ public:
         AppleDouble sidecar;  // empty when there is none, it cannot be read or is damaged
         qint64 size = -1;     // the sidecar file's size; -1 when there is none
 
-        // Its resource fork, a damaged one read as empty: decoded when first asked for,
-        // as most sidecars of a folder are looked at for their Finder info alone.
+        // Its resource fork, a damaged one read as empty: decoded by prefetch(), or else
+        // when first asked for.
         const ResourceMap& resources() const;
 
     private:
@@ -29,13 +29,24 @@ public:
     };
 
     const Entry& read(const QString& itemPath);
-    // Reads the sidecars of the items never read before, on worker threads when there
-    // are many, so that their next read() finds them read: for a first look at many
-    // items. One that cannot be read is left to read(), which reports it.
+    // Reads the sidecars of the items never read before, with their resource forks, on
+    // worker threads when there are many, so that their next read() finds them read:
+    // for a first look at many items. One that cannot be read is left to read(), which
+    // reports it.
     void prefetch(const QStringList& itemPaths);
     // Forgets the sidecars not looked up since the last call, which keeps the cache
     // to the items a list still holds.
     void dropUnused();
+
+    // The sidecars kept, as bytes a later run restores: those whose stamps were
+    // settled when read. A restored one is trusted as any kept one is, while its
+    // sidecar's stamp is still the one kept, so that a first look at a folder stats
+    // the sidecars it knows instead of reading them. restore() takes bytes of any
+    // other form as none.
+    QByteArray saved() const;
+    void restore(const QByteArray& bytes);
+    // Whether the sidecars kept changed since the last saved() or restore().
+    bool changedSinceSaved() const { return m_changed; }
 
 private:
     struct Kept {
@@ -45,5 +56,8 @@ private:
         bool used = true;
         bool fresh = false; // read by prefetch() and not looked up since
     };
+    void keep(const QString& itemPath, const Kept& kept);
+
     QHash<QString, Kept> m_kept;
+    mutable bool m_changed = false;
 };

@@ -1,9 +1,11 @@
 #include "library/LibraryRows.h"
 
+#include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
 #include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "framework/Sidecar.h"
 #include "framework/SidecarCache.h"
@@ -19,6 +21,9 @@ namespace LibraryRows {
 namespace {
 
 const QByteArray ShvK("ShvK");
+
+// Far over the kept sidecars of a list of many thousand entries.
+constexpr qint64 largestKeptSidecars = 256 * 1024 * 1024;
 
 bool isCandidateName(const QString& name)
 {
@@ -120,19 +125,23 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
     return isCandidateName(item.name) && readEntry(folder + u'/' + item.name, item.kind).isEntry;
 }
 
-// The library's path now, and what its stat found there; "" when it cannot be found.
-QString resolve(const QString& path, const EntryFile& entry, bool mount, FileStamp* found)
+// The library as it is found now: path "" when it cannot be found.
+FoundLibrary resolve(const QString& path, const EntryFile& entry, bool mount)
 {
+    FoundLibrary found;
     if (entry.isLink) {
-        const QString target = FileCalls::realPath(path);
-        if (target.isEmpty())
-            return {};
-        *found = FileStamp::of(target);
-        return target;
+        found.link = path;
+        found.path = FileCalls::realPath(path);
+        if (!found.path.isEmpty())
+            found.stamp = FileStamp::of(found.path);
+        return found;
     }
     const auto* alis = entry.resources.find("alis", 0);
-    const AliasRecord* record = alis ? aliasRecords().decode(alis->data) : nullptr;
-    return record ? record->resolve(mount, found) : QString();
+    if (const AliasRecord* record = alis ? aliasRecords().decode(alis->data) : nullptr) {
+        found.path = record->resolve(mount, &found.stamp);
+        found.atRecordedPath = found.path == record->targetPath;
+    }
+    return found;
 }
 
 QString resourceText(const ResourceMap& resources, int id)
@@ -214,9 +223,9 @@ public:
 private:
     void addEntry(const QString& name, const QString& path, const EntryFile& entry)
     {
-        FileStamp library;
-        const QString target = resolve(path, entry, m_context.mount, &library);
-        m_result.libraries.append({target, library});
+        const FoundLibrary library = resolve(path, entry, m_context.mount);
+        const QString& target = library.path;
+        m_result.libraries.append(library);
         const int row = int(m_result.rows.size());
         QStringList cells(7);
         cells[NameCell] = name;
@@ -227,7 +236,7 @@ private:
         cells[AccountCell] = resourceText(entry.resources, 1501);
         if (!cells[PasswordCell].isEmpty())
             cells[LockedCell] = lockedFlag(name, target, m_context);
-        describeLibrary(cells, name, target, library);
+        describeLibrary(cells, name, target, library.stamp);
         m_result.rows.append(cells);
     }
 
@@ -328,6 +337,20 @@ Listing build(const FolderItems& listFolder, const Context& context)
 Listing build(const QString& listFolder, const Context& context)
 {
     return build(itemsIn(listFolder), context);
+}
+
+void restoreSidecars(const QString& keptFile)
+{
+    RegularFile file(keptFile, RegularFile::Links::Refuse);
+    if (const std::optional<QByteArray> bytes = file.readAll(largestKeptSidecars))
+        entrySidecars().restore(*bytes);
+}
+
+void keepSidecars(const QString& keptFile)
+{
+    QString why;
+    if (entrySidecars().changedSinceSaved() && !AtomicFile::write(keptFile, entrySidecars().saved(), &why))
+        qWarning("%s", qUtf8Printable(why));
 }
 
 bool isEntry(const QString& folder, const QString& name)

@@ -48,6 +48,17 @@ struct Context : Inputs {
     QString selectName; // entry name of the row to select (as NameMatch finds it); "" none
 };
 
+// A row's library as a build found it, with what tells whether a build now would
+// find the same.
+struct FoundLibrary {
+    QString path; // "" for a library that could not be found
+    FileStamp stamp;
+    QString link; // a link entry's own path: its way to the library may change anywhere
+    // Found where its alias record says it was. One found only through its volume
+    // is not: that place may hold it again at any time, which no stamp tells.
+    bool atRecordedPath = true;
+};
+
 // A thumbnail file met by the refresh and the picture code it was given.
 struct Thumbnail {
     int code;
@@ -64,9 +75,8 @@ struct Listing {
     int selectRow = -1;
     bool defaultLibraryListed = false;
     QList<Thumbnail> thumbnails; // codes 3, 4, ... in the order met
-    // The library of every row in row order, stamped as the build found it; "" for a
-    // library that could not be found.
-    QList<std::pair<QString, FileStamp>> libraries;
+    // The library of every row in row order, as the build found it.
+    QList<FoundLibrary> libraries;
 };
 
 // The items in a list folder as one listing found them, so that a refresh lists
@@ -83,6 +93,13 @@ FolderItems itemsIn(const QString& folder);
 // a library folder's items are counted only as far as the picture code needs.
 Listing build(const FolderItems& listFolder, const Context& context);
 Listing build(const QString& listFolder, const Context& context);
+
+// The sidecars of list folders as this run read them, kept in a file for the next
+// run's first build, which stats each sidecar it knows instead of reading it (see
+// SidecarCache): restoreSidecars() before that build, keepSidecars() after, which
+// writes only when they changed.
+void restoreSidecars(const QString& keptFile);
+void keepSidecars(const QString& keptFile);
 
 // Whether the item of that name in the folder is an entry: an alias file or a
 // symbolic link, or an empty file whose sidecar cannot be read (a damaged entry).

@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "framework/FileCalls.h"
 #include "framework/ParallelMap.h"
 #include "library/ThumbnailLoader.h"
 #include "mainwindow/ListWindow.h"
@@ -43,9 +44,10 @@ int RefreshInputs::rowHeight() const
 
 bool RefreshInputs::rowsHold(class ListWindow& window, qint64 statBeganNs)
 {
-    const QList<bool> held = parallelMapped(window.shownLibraries, [&](const std::pair<QString, FileStamp>& library) {
-        const auto& [path, read] = library;
-        return read.isSettled(statBeganNs) && FileStamp::of(path) == read;
+    const QList<bool> held = parallelMapped(window.shownLibraries, [&](const LibraryRows::FoundLibrary& library) {
+        return library.atRecordedPath && library.stamp.isSettled(statBeganNs)
+            && (library.link.isEmpty() || FileCalls::realPath(library.link) == library.path)
+            && FileStamp::of(library.path) == library.stamp;
     });
     if (held.contains(false))
         return false;

@@ -24,7 +24,8 @@ struct RefreshInputs {
     int rowHeight() const;
 
     // Whether the files the rows show besides the entries are still as the window's
-    // last refresh and thumbnail load read them: every library found, and every
-    // library and thumbnail read by a stamp already settled at `statBeganNs`.
+    // last refresh and thumbnail load read them: every library found where its record
+    // or its link entry leads now, and every library and thumbnail read by a stamp
+    // already settled at `statBeganNs`.
     static bool rowsHold(class ListWindow& window, qint64 statBeganNs);
 };

@@ -82,9 +82,9 @@ public:
     int selectedAlbumPhotoCount = 0;
     FolderItem defaultLibrary;
     bool defaultLibraryInList = false;
-    QList<std::pair<QString, FileStamp>> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
-    std::optional<RefreshInputs> shownInputs;            // what the rows shown were built from; none while no row shows
-    StartReadings startReadings;                         // what the start read, for its activation
+    QList<LibraryRows::FoundLibrary> shownLibraries; // LibraryRows::Listing::libraries of the last refresh
+    std::optional<RefreshInputs> shownInputs;        // what the rows shown were built from; none while no row shows
+    StartReadings startReadings;                     // what the start read, for its activation
     PlistDictionary rootDictionary;
     QString LDAppVersion;
     int LDalbumCount = 0;

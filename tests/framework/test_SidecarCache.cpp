@@ -1,10 +1,15 @@
 #include "TestHome.h"
 
+#include "framework/Clock.h"
+#include "framework/RegularFile.h"
 #include "framework/Sidecar.h"
 #include "framework/SidecarCache.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 #include <sys/stat.h>
 
@@ -73,4 +78,62 @@ TEST_F(SidecarCacheTest, ASidecarChangedAfterAReadAheadIsReadAnew)
     cache.prefetch({item});
     EXPECT_EQ(cache.read(item).sidecar.finderFlags(), 0);
     EXPECT_EQ(cache.read(item).sidecar.resourceFork(), QByteArray(300, 'r'));
+}
+
+// Sidecars kept by one run and restored by the next answer as fresh reads do: one
+// whose stamp still holds is not opened again, one changed since in any way is read
+// anew, and bytes of another form restore nothing.
+TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    const QString kept = writeFile("list/kept", {});
+    const QString changed = writeFile("list/changed", {});
+    const auto writeOver = [](const QString& item, const QByteArray& bytes) {
+        QFile file(Sidecar::pathFor(item));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool damagedBytes = false;
+    } cases[] = {
+        {"nothing changed", [] {}},
+        {"written over in place, same size", [&] { writeOver(changed, flagged(0x4000, "fork").encode()); }},
+        {"cut in place", [&] { writeOver(changed, flagged(0x8000, "fork").encode().left(20)); }},
+        {"replaced", [&] { ASSERT_TRUE(Sidecar::write(changed, flagged(0, "other"))); }},
+        {"removed", [&] { ASSERT_TRUE(QFile::remove(Sidecar::pathFor(changed))); }},
+        {"a FIFO in its place",
+         [&] {
+             ASSERT_TRUE(QFile::remove(Sidecar::pathFor(changed)));
+             ASSERT_EQ(::mkfifo(QFile::encodeName(Sidecar::pathFor(changed)).constData(), 0600), 0);
+         }},
+        {"bytes of another form", [] {}, true},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(Sidecar::pathFor(changed));
+        for (const QString& item : {kept, changed})
+            ASSERT_TRUE(Sidecar::write(item, flagged(0x8000, "fork")));
+        QByteArray saved;
+        {
+            // Read an hour after the files were written: their stamps are settled.
+            Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+            SidecarCache earlier;
+            earlier.prefetch({kept, changed});
+            saved = earlier.saved();
+            Clock::setFakeRealtimeNs(std::nullopt);
+        }
+        c.change();
+        SidecarCache restored;
+        restored.restore(c.damagedBytes ? saved.left(saved.size() - 3) : saved);
+        QStringList opened;
+        RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+        restored.prefetch({kept, changed});
+        RegularFile::setOpenWatcher({});
+        for (const QString& item : {kept, changed})
+            expectSame(restored.read(item), SidecarCache().read(item), c.what);
+        EXPECT_EQ(opened.contains(Sidecar::pathFor(kept)), c.damagedBytes) << c.what;
+        EXPECT_EQ(opened.contains(Sidecar::pathFor(changed)), c.damagedBytes || std::string(c.what) != "nothing changed")
+            << c.what;
+    }
 }

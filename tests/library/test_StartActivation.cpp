@@ -10,6 +10,7 @@
 #include "framework/Clock.h"
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
+#include "framework/ResourceFork.h"
 #include "library/AppPreferences.h"
 #include "library/RegistrationValues.h"
 #include "library/ThumbnailLoader.h"
@@ -18,6 +19,7 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
+#include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
@@ -32,7 +34,12 @@ qint64 refreshBegan(bool settled)
     return FileStamp::clockNs() + (settled ? qint64(3600) * 1000000000 : 0);
 }
 
-// As the start notes what its refresh read, and its look at the processes.
+// As the start watches the list folder before its refresh, notes what the refresh
+// read, and its look at the processes.
+void noteStartRefreshBegins()
+{
+    ListWindow()->startReadings.noteRefreshBegins();
+}
 void noteStartRefresh(qint64 began)
 {
     ListWindow()->startReadings.noteRefresh(ListWindow()->shownInputs, began);
@@ -53,6 +60,31 @@ struct ActivationCase {
 
 class StartActivation : public LibraryFixture {
 protected:
+    // Bytes written over a file in place, as a backup is restored: the file stays the
+    // same one, and the folder's stamp stays as it was.
+    static void writeOver(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The entry's sidecar as a copy made elsewhere holds it once a resource is added.
+    QByteArray sidecarWith(const QString& name, int id, const QByteArray& text) const
+    {
+        const QString copy = makeDir("Backup") + "/" + name;
+        QFile::remove(copy);
+        QFile::remove(makeDir("Backup") + "/._" + name);
+        writeFile("Backup/" + name, {});
+        writeFile("Backup/._" + name, bytesOf(listFolder() + "/._" + name));
+        EXPECT_TRUE(ResourceFork(copy).addResource(text, "ShvK", id));
+        return bytesOf(makeDir("Backup") + "/._" + name);
+    }
+
     // The list as each case finds it: the entry "First" with its thumbnail, nothing of "Later".
     void listFirstAlone()
     {
@@ -67,6 +99,7 @@ protected:
     // read; the rows it leaves are marked, so that a rebuild shows.
     ListBox3* startsWithFirst(qint64 began)
     {
+        noteStartRefreshBegins();
         refresh("First");
         auto* loader = ListWindow()->findChild<ThumbnailLoader*>();
         EXPECT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
@@ -179,6 +212,7 @@ TEST_F(StartActivation, AnyInputChangedSinceTheStartsRefreshReadItRebuilds)
             window->libListRowHeight = 48;
             pathMode = 0;
             const qint64 began = refreshBegan(true);
+            noteStartRefreshBegins();
             refresh("First");
             if (beforeNote)
                 c.change();
@@ -204,6 +238,8 @@ TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
         {"an entry added", [this] { entry(library("Later")); }, true},
         {"the library's items changed", [this] { writeFile("Libraries/First/Later", {}); }, true},
         {"the list folder touched", [this] { QFile::remove(listFolder() + "/TB_First.jpg"); }, true},
+        {"the entry's sidecar written over in place (a backup restored)",
+         [this] { writeOver(listFolder() + "/._First", sidecarWith("First", 1502, "1;2")); }, true},
     };
     for (const auto& c : cases) {
         listFirstAlone();
@@ -222,6 +258,7 @@ TEST_F(StartActivation, OnlyTheFirstActivationTakesTheStartsList)
 {
     entry(library("First"));
     const qint64 began = refreshBegan(true);
+    noteStartRefreshBegins();
     refresh("First");
     noteStartRefresh(began);
     ListBox3* list = ListWindow()->LibraryList();
@@ -266,4 +303,94 @@ TEST_F(StartActivation, OnlyTheStartsActivationAsksFromTheStartsLookAtTheProcess
         << "an activation long after the start looks again";
     killStubs(iPhoto);
     killStubs(other);
+}
+
+// Whatever happened to the list folder's files or a link entry's way between the
+// start's refresh and its activation, the rows the activation leaves are those a
+// full read builds.
+TEST_F(StartActivation, TheActivationLeavesTheRowsOfAFullRead)
+{
+    const QString list = listFolder();
+    const QString ways = home() + "/Ways";
+    const auto relink = [ways](const QString& library) {
+        QFile::remove(ways + "/Linked");
+        ASSERT_TRUE(QFile::link(library, ways + "/Linked"));
+    };
+    // An entry with its thumbnail; a link entry reached through a link outside the
+    // list; an empty file whose sidecar holds a resource but no alias, which is no
+    // entry. (A damaged entry, whose library is none, has every activation rebuild.)
+    const auto listOfEveryKind = [&] {
+        ASSERT_TRUE(QDir(list).removeRecursively() && QDir(home() + "/Libraries").removeRecursively());
+        QDir(ways).removeRecursively();
+        makeDir("Library/Preferences/Shelvana/SVList");
+        makeDir("Ways");
+        entry(library("First"));
+        writeJpeg(list + "/TB_First.jpg", {30, 30});
+        library("Near");
+        library("Far", {"a", "b", "c"});
+        relink(home() + "/Libraries/Near");
+        ASSERT_TRUE(QFile::link(ways + "/Linked", list + "/Linked"));
+        writeFile("Library/Preferences/Shelvana/SVList/Notes", {});
+        ASSERT_TRUE(ResourceFork(list + "/Notes").addResource("text", "TEXT", 128));
+    };
+    const ActivationCase cases[] = {
+        {"nothing changed", [] {}, false},
+        {"an entry's sidecar written over with a backup's",
+         [&] { writeOver(list + "/._First", sidecarWith("First", 1500, "secret")); }, true},
+        {"an entry's sidecar cut short in place (a damaged entry)",
+         [&] { writeOver(list + "/._First", bytesOf(list + "/._First").left(40)); }, true},
+        {"a file's sidecar cut short in place (a damaged entry)",
+         [&] { writeOver(list + "/._Notes", bytesOf(list + "/._Notes").left(40)); }, true},
+        {"a file's sidecar written over with an entry's",
+         [&] { writeOver(list + "/._Notes", bytesOf(list + "/._First")); }, true},
+        {"an entry's own file written in place", [&] { writeOver(list + "/First", "bytes"); }, false},
+        {"a file that is no entry written in place", [&] { writeOver(list + "/Notes", "bytes"); }, false},
+        {"the thumbnail written over in place",
+         [&] {
+             writeJpeg(list + "/TB_First.jpg", {40, 30}, Qt::red);
+         },
+         true},
+        {"the thumbnail cut in place",
+         [&] { writeOver(list + "/TB_First.jpg", bytesOf(list + "/TB_First.jpg").left(90)); }, true},
+        {"the link entry's way led to another library", [&] { relink(home() + "/Libraries/Far"); }, true},
+        {"the link entry's library moved away and another put in its place",
+         [this] {
+             ASSERT_TRUE(QDir().rename(home() + "/Libraries/Near", home() + "/Libraries/Gone"));
+             ASSERT_TRUE(QDir().rename(home() + "/Libraries/Far", home() + "/Libraries/Near"));
+         },
+         true},
+    };
+    // Every cell of every row, in list order.
+    const auto rowsShown = [this] {
+        ListBox3* shown = window->LibraryList();
+        QStringList rows;
+        for (int row = 0; row < shown->ListCount(); ++row) {
+            QStringList cells;
+            for (int cell = 0; cell < 7; ++cell)
+                cells << shown->Cell(row, cell);
+            rows << cells.join(u'|');
+        }
+        return rows;
+    };
+    window->thumbNailMode = true;
+    for (const auto& c : cases) {
+        listOfEveryKind();
+        noteStartRefreshBegins();
+        refresh();
+        noteStartRefresh(refreshBegan(true));
+        auto* loader = window->findChild<ThumbnailLoader*>();
+        ListBox3* shown = window->LibraryList();
+        const QString date = shown->Cell(0, 1);
+        shown->setCell(0, 1, "as the start left it");
+        c.change();
+        App()->Activate();
+        ASSERT_TRUE(waitUntil([loader] { return !loader->isLoading(); }));
+        const bool rebuilt = shown->Cell(0, 1) != "as the start left it";
+        EXPECT_EQ(rebuilt, c.rebuilt) << c.what;
+        if (!rebuilt)
+            shown->setCell(0, 1, date);
+        const QStringList activated = rowsShown();
+        refresh({}, true);
+        EXPECT_EQ(activated, rowsShown()) << c.what;
+    }
 }
