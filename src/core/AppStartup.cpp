@@ -26,6 +26,7 @@
 #include "library/LibraryLaunch.h"
 #include "library/LibraryRows.h"
 #include "library/ListRepair.h"
+#include "locking/PasswordEntry.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
@@ -312,6 +313,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
             window->ThumbsMB()->programPush(0.15);
         }
         loadLibraryList(window, state);
+        PasswordEntry::retryKeychainRemovals(ListFolder.posixPath());
         window->setHelpTags(HelpTags);
         window->thumbResizer()->setValue(window->libListRowHeight, false);
         log(QStringLiteral("Updating buttons status."));

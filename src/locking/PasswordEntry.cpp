@@ -4,6 +4,7 @@
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/ResourceFork.h"
+#include "locking/KeychainRemovals.h"
 #include "locking/PasswordRecord.h"
 #include "platform/Keychain.h"
 
@@ -13,6 +14,22 @@
 namespace {
 
 using FailureLog::fail;
+
+// Removes the copy under an account the removals' record keeps, and drops it from the
+// record once it is gone; a removal the keychain did not make stays there.
+void removeKeptCopy(const QString& listFolder, const QString& account)
+{
+    Keychain::instance().later(account, [listFolder, account](Keychain& keychain) {
+        QString why;
+        if (!keychain.deletePassword(PasswordEntry::keychainService, account, &why) && !why.isEmpty()) {
+            qWarning("The keychain copy under the account %s could not be removed: %s; it is tried again at the "
+                     "next start",
+                     qUtf8Printable(account), qUtf8Printable(why));
+            return;
+        }
+        KeychainRemovals::drop(listFolder, account);
+    });
+}
 
 } // namespace
 
@@ -52,7 +69,7 @@ std::optional<QString> PasswordEntry::keychainCopy(const QString& account)
 {
     if (account.isEmpty())
         return std::nullopt;
-    return Keychain::instance().findPassword(keychainService, account);
+    return Keychain::instance().findPasswordWithin(keychainService, account);
 }
 
 QString PasswordEntry::accountOf(const QString& listFolder, const QString& name)
@@ -72,18 +89,18 @@ bool PasswordEntry::isAccountOfAnother(const QString& listFolder, const QString&
 
 void PasswordEntry::keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused)
 {
-    Keychain::instance().later(
-        [account, password = QString(password), refused = std::move(refused)](Keychain& keychain) mutable {
-            const std::optional<QString> kept = keychain.findPassword(keychainService, account);
-            const bool same = kept && PasswordRecord::sameSecret(*kept, password);
-            if (kept && !same)
-                keychain.deletePassword(keychainService, account);
-            const bool refusedNow = !same && !password.isEmpty()
-                                 && !keychain.addPassword(keychainService, account, password);
-            password.fill(QChar(0));
-            if (refusedNow && refused)
-                QMetaObject::invokeMethod(qApp, refused, Qt::AutoConnection);
-        });
+    Keychain::instance().later(account, [account, password = QString(password),
+                                         refused = std::move(refused)](Keychain& keychain) mutable {
+        const std::optional<QString> kept = keychain.findPassword(keychainService, account);
+        const bool same = kept && PasswordRecord::sameSecret(*kept, password);
+        if (kept && !same)
+            keychain.deletePassword(keychainService, account);
+        const bool refusedNow = !same && !password.isEmpty()
+                             && !keychain.addPassword(keychainService, account, password);
+        password.fill(QChar(0));
+        if (refusedNow && refused)
+            QMetaObject::invokeMethod(qApp, refused, Qt::AutoConnection);
+    });
 }
 
 void PasswordEntry::deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account)
@@ -95,10 +112,20 @@ void PasswordEntry::deleteKeychainCopy(const QString& listFolder, const QString&
               qUtf8Printable(FileName::shown(name)));
         return;
     }
-    Keychain::instance().later([account, name](Keychain& keychain) {
-        QString why;
-        if (!keychain.deletePassword(keychainService, account, &why) && !why.isEmpty())
-            qWarning("The keychain copy of %s's password could not be removed: %s",
-                     qUtf8Printable(FileName::shown(name)), qUtf8Printable(why));
-    });
+    KeychainRemovals::keep(listFolder, account);
+    removeKeptCopy(listFolder, account);
+}
+
+void PasswordEntry::retryKeychainRemovals(const QString& listFolder)
+{
+    for (const QString& account : KeychainRemovals::accounts(listFolder)) {
+        if (isAccountOfAnother(listFolder, QString(), account)) {
+            qInfo("The keychain copy under the account %s is no longer removed: a listed entry keeps its password "
+                  "under it",
+                  qUtf8Printable(account));
+            KeychainRemovals::drop(listFolder, account);
+        } else {
+            removeKeptCopy(listFolder, account);
+        }
+    }
 }

@@ -23,6 +23,8 @@ bool write(const FolderItem& entry, const QString& record, const QString& accoun
 // Removes both resources; an entry without them is done already.
 bool remove(const FolderItem& entry, QString* error);
 
+// The keychain copy, as the keychain answers within a few seconds (Keychain::answerBound):
+// past them, none.
 std::optional<QString> keychainCopy(const QString& account);
 // The account the entry keeps its password under, read from its resources; "" for none.
 QString accountOf(const QString& listFolder, const QString& name);
@@ -39,7 +41,12 @@ bool isAccountOfAnother(const QString& listFolder, const QString& name, const QS
 // the main thread when a copy was to be added and the keychain would not take it.
 void keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused);
 // Removes the entry's copy, unless another entry keeps its password under the
-// account. A removal that fails is logged with its reason.
+// account. The removal is kept (KeychainRemovals) until the keychain has made it: one
+// that fails is logged with its reason, and one the program's end cuts short is logged
+// as such; retryKeychainRemovals tries them again.
 void deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account);
+// The start: tries the kept removals again, each while no entry of the list folder
+// keeps its password under the account (the copy is that entry's then, and stays).
+void retryKeychainRemovals(const QString& listFolder);
 
 } // namespace PasswordEntry

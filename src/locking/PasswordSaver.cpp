@@ -8,7 +8,25 @@
 #include "locking/PasswordEntry.h"
 #include "mainwindow/ListWindow.h"
 
+#include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+// The keychain may answer a save long after it was asked for, while a sheet or box
+// is up that is about something else: the message waits for it to close.
+void showOnceNoBoxIsUp(const QString& text)
+{
+    if (QApplication::activeModalWidget()) {
+        constexpr int lookAgainMs = 250;
+        QTimer::singleShot(lookAgainMs, qApp, [text] { showOnceNoBoxIsUp(text); });
+        return;
+    }
+    MessageBox::show(text);
+}
+
+} // namespace
 
 PasswordSaver::PasswordSaver() = default;
 
@@ -55,7 +73,7 @@ void PasswordSaver::Event_Run()
             return;
         }
         PasswordEntry::keepKeychainCopy(accnt, KCpw, [] {
-            MessageBox::show(QStringLiteral("An error was encountered trying to save the password to the keychain."));
+            showOnceNoBoxIsUp(QStringLiteral("An error was encountered trying to save the password to the keychain."));
         });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PasswordSaver.Run");

@@ -17,7 +17,8 @@
 // ends the save quietly: entryFailed runs and the keychain is left alone. The
 // keychain copy is changed after the save, as PasswordEntry says, and left as it is
 // when another entry keeps its password under the same account; a keychain that
-// will not take the copy gets the message box about the keychain.
+// will not take the copy gets the message box about the keychain, once no sheet or
+// box is up.
 class PasswordSaver : public QObject {
     Q_OBJECT
 public:

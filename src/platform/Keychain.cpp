@@ -1,99 +1,205 @@
 #include "platform/Keychain.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QEventLoop>
+#include <QStringList>
 #include <QThread>
 #include <qt6keychain/keychain.h>
 #include <condition_variable>
 #include <deque>
 #include <future>
+#include <memory>
 #include <mutex>
 
 namespace {
 
 Keychain* replacement = nullptr;
 
-// The one thread the desktop's keychain is asked on, one call at a time in the order
-// of asking. A call's event loop, which waits for the service, runs there: it runs
-// nothing of the thread that asked, nor the next call, which is not yet posted to it.
-class KeychainThread : public QThread {
+// An answer handed from the thread that asks the keychain to the one that waits for
+// it, which may stop waiting; the asking thread then asks nothing.
+class Answer {
 public:
-    static KeychainThread& instance()
-    {
-        static KeychainThread thread;
-        return thread;
-    }
-
-    // Runs `work` there after everything asked before; the caller waits without
-    // running an event loop.
-    void wait(const std::function<void()>& work)
-    {
-        if (QThread::currentThread() == this || isFinished())
-            return work();
-        std::promise<void> done;
-        post([&] {
-            work();
-            done.set_value();
-        });
-        done.get_future().wait();
-    }
-
-    // Runs `work` there after everything asked before; the caller goes on at once.
-    void post(std::function<void()> work)
+    void give(std::optional<QString> found)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_stopping) {
-                m_queue.push_back(std::move(work));
-                work = nullptr;
-            }
+            m_found = std::move(found);
+            m_given = true;
         }
-        if (work)
-            return work();
-        m_wake.notify_one();
+        m_wake.notify_all();
+    }
+    bool abandoned()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return m_abandoned;
+    }
+    // The answer, or nullopt (logged) when none came within the bound.
+    std::optional<QString> within(std::chrono::milliseconds bound)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_wake.wait_for(lock, bound, [this] { return m_given; }))
+            return m_found;
+        m_abandoned = true;
+        qWarning("The keychain did not answer within %lld ms; its answer is not waited for",
+                 static_cast<long long>(bound.count()));
+        return std::nullopt;
     }
 
 private:
-    KeychainThread()
-    {
-        start();
-        // A removal asked for just before the end is still made.
-        qAddPostRoutine([] { instance().finish(); });
-    }
-    ~KeychainThread() override { finish(); }
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::optional<QString> m_found;
+    bool m_given = false;
+    bool m_abandoned = false;
+};
 
-    void run() override
+thread_local bool onKeychainThread = false;
+
+// The one thread the desktop's keychain is asked on, one call at a time (the keychain
+// library runs one job at a time in any case). A call's event loop, which waits for the
+// service, runs there: it runs nothing of the thread that asked, nor the next call,
+// which is not yet posted to it.
+class KeychainThread : public QThread {
+public:
+    // Never destroyed: a call the service never answers may hold the thread when the
+    // program ends, which then ends without it.
+    static KeychainThread& instance()
     {
-        for (;;) {
-            std::function<void()> work;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-                if (m_queue.empty())
-                    return;
-                work = std::move(m_queue.front());
-                m_queue.pop_front();
-            }
+        static KeychainThread* const thread = new KeychainThread;
+        return *thread;
+    }
+
+    // Runs `work` there after the work asked before, about `account`; the caller goes on
+    // at once. Work asked for once the program ends is not done, and the log says so.
+    void post(const QString& account, std::function<void()> work) { push({account, std::move(work), false}); }
+    // As post, but ahead of the work queued about other accounts: a read the user waits for.
+    void postAhead(const QString& account, std::function<void()> work) { push({account, std::move(work), true}); }
+
+    // Runs `work` there after the work asked before; the caller waits without running an
+    // event loop. Once the program ends the work is not done.
+    void wait(const QString& account, const std::function<void()>& work)
+    {
+        // Held by the posted work: work dropped at the end breaks the promise, which
+        // ends the wait.
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> finished = done->get_future();
+        post(account, [&work, done] {
             work();
-        }
+            done->set_value();
+        });
+        finished.wait();
     }
 
-    // Runs what was asked for, then ends the thread.
-    void finish()
+    // Stops taking work, gives what was asked for at most `bound`, and answers the
+    // accounts of the work left then, which is dropped.
+    QStringList finish(std::chrono::milliseconds bound)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             m_stopping = true;
         }
         m_wake.notify_one();
-        QThread::wait();
+        if (QThread::wait(QDeadlineTimer(bound.count())))
+            return {};
+        QStringList left;
+        std::deque<Job> dropped;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_running.isEmpty())
+                left.append(m_running);
+            for (const Job& job : m_queue) {
+                if (!job.read)
+                    left.append(job.account);
+            }
+            dropped.swap(m_queue);
+        }
+        left.removeDuplicates();
+        return left;
+    }
+
+private:
+    struct Job {
+        QString account;
+        std::function<void()> work;
+        bool read = false;
+    };
+
+    KeychainThread()
+    {
+        start();
+        qAddPostRoutine([] {
+            const QStringList left = instance().finish(SecretServiceKeychain::quitBound);
+            if (!left.isEmpty())
+                qWarning("The program ends before the keychain has done its work for the accounts %s",
+                         qUtf8Printable(left.join(QStringLiteral(", "))));
+        });
+    }
+
+    void push(Job job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_stopping) {
+                auto at = m_queue.begin();
+                if (job.read) {
+                    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+                        if (it->account == job.account)
+                            at = it + 1;
+                    }
+                } else {
+                    at = m_queue.end();
+                }
+                m_queue.insert(at, std::move(job));
+                job.work = nullptr;
+            }
+        }
+        if (job.work) {
+            if (!job.read)
+                qWarning("The keychain's work for the account %s is not done: the program ends",
+                         qUtf8Printable(job.account));
+            return;
+        }
+        m_wake.notify_one();
+    }
+
+    void run() override
+    {
+        onKeychainThread = true;
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_queue.empty())
+                    return;
+                job = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_running = job.read ? QString() : job.account;
+            }
+            job.work();
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_running.clear();
+        }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
+    std::deque<Job> m_queue;
+    QString m_running; // the account of the work being done; "" for none or a read
     bool m_stopping = false;
 };
+
+// Runs `work` on the keychain thread, the caller waiting; at once on that thread.
+void onTheKeychainThread(const QString& account, const std::function<void()>& work)
+{
+    if (onKeychainThread)
+        return work();
+    KeychainThread::instance().wait(account, work);
+}
 
 // Runs a job to its end on the keychain thread; answers its error, and why in *why.
 QKeychain::Error runToEnd(QKeychain::Job& job, const QString& account, QString* why = nullptr)
@@ -110,7 +216,51 @@ QKeychain::Error runToEnd(QKeychain::Job& job, const QString& account, QString* 
     return job.error();
 }
 
+std::optional<QString> readPassword(const QString& service, const QString& account)
+{
+    QKeychain::ReadPasswordJob job(service);
+    if (runToEnd(job, account) != QKeychain::NoError)
+        return std::nullopt;
+    return job.textData();
+}
+
+// How many items of the service and account the Secret Service keeps, locked or not,
+// asked without unlocking any (a read that meets a dismissed unlock finds nothing);
+// nullopt, and why, when it cannot be asked. The keychain library names them so.
+std::optional<qsizetype> itemCount(const QString& service, const QString& account, QString* why)
+{
+    using Attributes = QMap<QString, QString>;
+    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
+    Q_UNUSED(registered);
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
+                                                       QStringLiteral("/org/freedesktop/secrets"),
+                                                       QStringLiteral("org.freedesktop.Secret.Service"),
+                                                       QStringLiteral("SearchItems"));
+    call << QVariant::fromValue(Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
+        *why = reply.errorMessage().isEmpty() ? QStringLiteral("the keychain's answer is not understood")
+                                              : reply.errorMessage();
+        return std::nullopt;
+    }
+    return qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size()
+         + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size();
+}
+
 } // namespace
+
+std::optional<QString> Keychain::findPasswordWithin(const QString& service, const QString& account,
+                                                    std::chrono::milliseconds bound)
+{
+    auto answer = std::make_shared<Answer>();
+    QThread* asking = QThread::create([this, service, account, answer] {
+        if (!answer->abandoned())
+            answer->give(findPassword(service, account));
+    });
+    QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
+    asking->start();
+    return answer->within(bound);
+}
 
 Keychain& Keychain::instance()
 {
@@ -126,18 +276,14 @@ void Keychain::setInstance(Keychain* keychain)
 std::optional<QString> SecretServiceKeychain::findPassword(const QString& service, const QString& account)
 {
     std::optional<QString> found;
-    KeychainThread::instance().wait([&] {
-        QKeychain::ReadPasswordJob job(service);
-        if (runToEnd(job, account) == QKeychain::NoError)
-            found = job.textData();
-    });
+    onTheKeychainThread(account, [&] { found = readPassword(service, account); });
     return found;
 }
 
 bool SecretServiceKeychain::addPassword(const QString& service, const QString& account, const QString& password)
 {
     bool added = false;
-    KeychainThread::instance().wait([&] {
+    onTheKeychainThread(account, [&] {
         QKeychain::WritePasswordJob job(service);
         job.setTextData(password);
         added = runToEnd(job, account) == QKeychain::NoError;
@@ -148,26 +294,42 @@ bool SecretServiceKeychain::addPassword(const QString& service, const QString& a
 bool SecretServiceKeychain::deletePassword(const QString& service, const QString& account, QString* error)
 {
     bool deleted = false;
-    QString why;
-    KeychainThread::instance().wait([&] {
-        // The service answers success for an item that is not there; tell the two apart.
-        QKeychain::ReadPasswordJob find(service);
-        const QKeychain::Error found = runToEnd(find, account, &why);
-        if (found == QKeychain::EntryNotFound) {
-            why.clear();
-            return;
-        }
-        if (found != QKeychain::NoError)
+    QString why = QStringLiteral("the program ends");
+    onTheKeychainThread(account, [&] {
+        why.clear();
+        // The service answers success whether or not it deleted an item, so it is asked
+        // before and after.
+        const std::optional<qsizetype> before = itemCount(service, account, &why);
+        if (!before || *before == 0)
             return;
         QKeychain::DeletePasswordJob job(service);
-        deleted = runToEnd(job, account, &why) == QKeychain::NoError;
+        const QKeychain::Error failed = runToEnd(job, account, &why);
+        const std::optional<qsizetype> after = itemCount(service, account, &why);
+        deleted = after && *after == 0;
+        if (deleted || !after)
+            return;
+        if (failed == QKeychain::NoError)
+            why = QStringLiteral("the keychain kept the item: its unlock was refused or dismissed");
     });
     if (error)
         *error = deleted ? QString() : why;
     return deleted;
 }
 
-void SecretServiceKeychain::later(std::function<void(Keychain&)> work)
+void SecretServiceKeychain::later(const QString& account, std::function<void(Keychain&)> work)
 {
-    KeychainThread::instance().post([this, work = std::move(work)] { work(*this); });
+    KeychainThread::instance().post(account, [this, work = std::move(work)] { work(*this); });
+}
+
+std::optional<QString> SecretServiceKeychain::findPasswordWithin(const QString& service, const QString& account,
+                                                                 std::chrono::milliseconds bound)
+{
+    if (onKeychainThread)
+        return findPassword(service, account);
+    auto answer = std::make_shared<Answer>();
+    KeychainThread::instance().postAhead(account, [service, account, answer] {
+        if (!answer->abandoned())
+            answer->give(readPassword(service, account));
+    });
+    return answer->within(bound);
 }

@@ -1,14 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <optional>
 
 // Generic passwords in the user's keychain, named by service and account. The
 // desktop's keychain is the Secret Service (no plain-text fallback); tests put the
 // in-memory MemoryKeychain (tests/support) in its place.
+//
+// The three calls wait for the keychain's answer however long it takes (the Secret
+// Service gives a call up after D-Bus's 25 s): they are for work for later and for
+// callers nobody watches. Where the user waits, findPasswordWithin keeps the wait short.
 class Keychain {
 public:
+    // How long a caller the user waits on waits for the keychain.
+    static constexpr std::chrono::milliseconds answerBound{3000};
+
     virtual ~Keychain() = default;
 
     // The password of the item, or nullopt when there is none (or the keychain
@@ -17,27 +25,39 @@ public:
     // Adds the item, replacing one of the same service and account; answers success.
     virtual bool addPassword(const QString& service, const QString& account, const QString& password) = 0;
     // Deletes the item; answers whether one was deleted. When the keychain could not
-    // be asked or would not delete it, *error says why; it stays empty for an item
-    // that was not there.
+    // be asked or would not delete it (its unlock refused or dismissed among them),
+    // *error says why; it stays empty only for an item that is not there.
     virtual bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) = 0;
-    // Runs `work` after every call asked for before it, and never inside the caller's
-    // step: the caller neither waits for it nor runs an event loop meanwhile. `work` is
-    // given the keychain to call and may run on another thread. This one runs it at
-    // once, as a keychain that answers at once may.
-    virtual void later(std::function<void(Keychain&)> work) { work(*this); }
+    // Runs `work`, which calls the keychain about `account`, after every call asked for
+    // before it, and never inside the caller's step: the caller neither waits for it nor
+    // runs an event loop meanwhile. `work` is given the keychain to call and may run on
+    // another thread. This one runs it at once, as a keychain that answers at once may.
+    virtual void later(const QString& /*account*/, std::function<void(Keychain&)> work) { work(*this); }
+    // findPassword for a caller the user waits on: answered after the work for later on
+    // the same account, and within `bound`. Past it the answer is nullopt, as for no item,
+    // the call goes on unheard, and the log says so. This one asks on a thread of its own.
+    virtual std::optional<QString> findPasswordWithin(const QString& service, const QString& account,
+                                                      std::chrono::milliseconds bound = answerBound);
 
     static Keychain& instance();
     static void setInstance(Keychain* keychain); // nullptr restores the desktop's
 };
 
-// The Secret Service keychain. Every call runs on one thread of its own, in the
-// order asked: the service's answer is awaited there, so the thread that asks runs
-// no event loop (nothing else runs inside its step) and `later` does not hold it up.
-// The calls still pending when the application ends are finished first.
+// The Secret Service keychain. Every call runs on one thread of its own, one at a time:
+// the service's answer is awaited there, so the thread that asks runs no event loop
+// (nothing else runs inside its step) and `later` does not hold it up. Work for later
+// runs in the order asked; a findPasswordWithin goes ahead of it, but not ahead of work
+// on its own account. The work still pending when the application ends is given a
+// few seconds; what is left then is logged by account.
 class SecretServiceKeychain : public Keychain {
 public:
+    // How long the end of the application waits for the work for later.
+    static constexpr std::chrono::milliseconds quitBound{3000};
+
     std::optional<QString> findPassword(const QString& service, const QString& account) override;
     bool addPassword(const QString& service, const QString& account, const QString& password) override;
     bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override;
-    void later(std::function<void(Keychain&)> work) override;
+    void later(const QString& account, std::function<void(Keychain&)> work) override;
+    std::optional<QString> findPasswordWithin(const QString& service, const QString& account,
+                                              std::chrono::milliseconds bound = answerBound) override;
 };

@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr int mountLimitMs = 30000;
+constexpr int killedLimitMs = 1000; // for a killed udisksctl to be reaped
+
 std::optional<QList<Volume>> fakeTable;
 std::function<bool(const QString&)> mountHook;
 
@@ -143,7 +146,13 @@ bool Volumes::mount(const QString& uuid)
         return mountHook(uuid);
     QProcess udisks;
     udisks.start(QStringLiteral("udisksctl"), {"mount", "--no-user-interaction", "-b", "/dev/disk/by-uuid/" + uuid});
-    return udisks.waitForFinished(30000) && udisks.exitStatus() == QProcess::NormalExit && udisks.exitCode() == 0;
+    if (udisks.waitForFinished(mountLimitMs))
+        return udisks.exitStatus() == QProcess::NormalExit && udisks.exitCode() == 0;
+    // Not left to the destructor, which would wait as long again.
+    qWarning("udisksctl did not mount the disk %s within %d s", qUtf8Printable(uuid), mountLimitMs / 1000);
+    udisks.kill();
+    udisks.waitForFinished(killedLimitMs);
+    return false;
 }
 
 void Volumes::setFakeTable(std::optional<QList<Volume>> table)

@@ -1,5 +1,6 @@
 // The start-up: folders, the logging switch, reading "SV Prefs" or the defaults,
 // and the quit that writes it again.
+#include "MemoryKeychain.h"
 #include "ModalCloser.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
@@ -16,6 +17,8 @@
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "libinfo/InfoDrawer.h"
+#include "locking/KeychainRemovals.h"
+#include "locking/PasswordEntry.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowPlacements.h"
@@ -689,3 +692,20 @@ TEST_F(StartupTest, SecondUnhandledExceptionQuitsWithoutWriting)
 }
 
 } // namespace
+
+// A keychain removal an earlier run could not make is made at the start.
+TEST_F(StartupTest, TheStartMakesTheKeychainRemovalsAnEarlierRunKept)
+{
+    MemoryKeychain keychain;
+    Keychain::setInstance(&keychain);
+    const auto restore = qScopeGuard([] { Keychain::setInstance(nullptr); });
+    const QString account = QStringLiteral("0003534000009");
+    keychain.addPassword(PasswordEntry::keychainService, account, QStringLiteral("abc123"));
+    const QString listFolder = home() + "/Library/Preferences/Shelvana/SVList";
+    ASSERT_TRUE(QDir().mkpath(listFolder));
+    ASSERT_TRUE(KeychainRemovals::keep(listFolder, account));
+
+    openApp();
+    EXPECT_EQ(keychain.findPassword(PasswordEntry::keychainService, account), std::nullopt);
+    EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList());
+}

@@ -21,6 +21,7 @@
 #include "framework/FileName.h"
 #include "framework/Timer.h"
 #include "locking/EnterPasswordDlg.h"
+#include "locking/KeychainRemovals.h"
 #include "locking/PasswordAsking.h"
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
@@ -830,6 +831,86 @@ TEST_F(ListWindowPasswordsTest, ATwinsKeychainCopyStaysAsItWas)
         }
         EXPECT_EQ(keychain.count(), c.resetting ? 2 : 1) << c.what;
         EXPECT_EQ(messages, QStringList()) << c.what;
-        keychain = MemoryKeychain();
+        keychain.clear();
+    }
+}
+
+// A keychain that does not answer holds the user up for a few seconds at most: the
+// sheet then asks for the password by hand, for an unlock as for a removal.
+TEST_F(ListWindowPasswordsTest, AKeychainThatDoesNotAnswerLeavesTheSheetToAskByHand)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        std::function<void(class ListWindow&)> ask;
+    } cases[] = {
+        {"unlock", [](class ListWindow& w) { askForPassword(w, {}, false, true, false); }},
+        {"remove", [](class ListWindow& w) { w.deletePassword(); }},
+    };
+    keychain.addPassword(service, account, "abc123");
+    for (const auto& c : cases) {
+        window->LibraryList()->DeleteAllRows();
+        addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
+        select(0);
+        bool byHand = false;
+        script({[&byHand](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            byHand = unlock.passwordEF->text().isEmpty();
+            unlock.PB.at(Cancel)->click();
+        }});
+        keychain.hold();
+        c.ask(*window);
+        keychain.release();
+        EXPECT_TRUE(byHand) << c.what << ": the sheet waited for the keychain";
+        svList.child("Lib").remove();
+    }
+}
+
+// A removal the keychain does not make (its unlock dismissed, or no keychain at all)
+// is logged with its reason and kept for the next start, which makes it, unless a
+// listed entry keeps its password under the account by then.
+TEST_F(ListWindowPasswordsTest, ARemovalTheKeychainDoesNotMakeIsKeptAndTriedAgain)
+{
+    using Keyring = MemoryKeychain::Keyring;
+    const QString account = QStringLiteral("0003534000009");
+    const QString listFolder = svList.posixPath();
+    const struct {
+        const char* what;
+        Keyring keyring;
+        const char* reason;
+        bool listedAgain;
+    } cases[] = {
+        {"unlock dismissed", Keyring::Dismissed, "The unlock prompt was dismissed", false},
+        {"no keyring", Keyring::Absent, "No keychain service available", false},
+        {"the account listed again before the start", Keyring::Dismissed, "dismissed", true},
+    };
+    for (const auto& c : cases) {
+        keychain.keyring = Keyring::Unlocked;
+        keychain.addPassword(service, account, "abc123");
+        window->LibraryList()->DeleteAllRows();
+        const QString record = PasswordRecord::make("abc123");
+        addLibrary("Lib", record, false, account);
+        select(0);
+        keychain.keyring = c.keyring;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        window->deletePassword();
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+        qInstallMessageHandler(previous);
+        const QStringList logged = warnings.filter("could not be removed");
+        ASSERT_EQ(logged.size(), 1) << c.what << ": " << qPrintable(warnings.join('\n'));
+        EXPECT_TRUE(logged[0].contains(c.reason)) << c.what << ": " << qPrintable(logged[0]);
+        EXPECT_FALSE(logged[0].contains("abc123")) << c.what;
+        EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList{account}) << c.what;
+
+        keychain.keyring = Keyring::Unlocked;
+        if (c.listedAgain)
+            addLibrary("Copy", record, true, account);
+        PasswordEntry::retryKeychainRemovals(listFolder);
+        EXPECT_EQ(keychain.findPassword(service, account).has_value(), c.listedAgain) << c.what;
+        EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList()) << c.what;
+        keychain.deletePassword(service, account);
+        for (const QString& name : {QStringLiteral("Lib"), QStringLiteral("Copy")})
+            svList.child(name).remove();
     }
 }

@@ -1,9 +1,13 @@
 // Writing a password where it is kept: the entry's resources and the keychain copy.
 #include "PasswordFixture.h"
+#include "WaitUntil.h"
 #include "WarningAnswers.h"
 
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordSaver.h"
+
+#include <QApplication>
+#include <QDialog>
 
 namespace {
 
@@ -104,4 +108,24 @@ TEST_F(PasswordSaverTest, NoEntryNoWork)
     EXPECT_TRUE(save(FolderItem(), ""));
     EXPECT_EQ(keychain.findPassword(service, account), "old111");
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The keychain may refuse a copy while a sheet is up for something else: its message
+// waits until that sheet has closed, instead of landing over it.
+TEST_F(PasswordSaverTest, TheKeychainsRefusalWaitsForTheSheetThatIsUp)
+{
+    keychain.failAdds = true;
+    const FolderItem entry = svList.child("Lib");
+    entry.createEmptyFile();
+    QDialog sheet(window);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &sheet);
+
+    EXPECT_TRUE(save(entry, "abc123"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages, QStringList()) << "the message came over the sheet";
+    sheet.hide();
+    EXPECT_TRUE(waitUntil([this] { return !messages.isEmpty(); }));
+    EXPECT_EQ(messages, QStringList{keychainMessage});
 }

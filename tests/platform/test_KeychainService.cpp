@@ -38,7 +38,7 @@ TEST(KeychainService, TheCallerRunsNoEventLoop)
     EXPECT_EQ(keychain.findPassword(service, account), QStringLiteral("abc123"));
     std::optional<QString> seenLater;
     bool laterRan = false;
-    keychain.later([&](Keychain& k) {
+    keychain.later(account, [&](Keychain& k) {
         seenLater = k.findPassword(service, account);
         laterRan = true;
     });

@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QPair>
+#include <QThread>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 // A keychain held in memory, for tests. It answers at once, as an unlocked keyring
 // does, unless told to answer as a locked or an absent one.
@@ -17,12 +21,18 @@ public:
         // first, and work for later waits for a turn of the event loop.
         Locked,
         Absent, // as Locked, but every call then fails: no Secret Service on the bus
+        // As Locked, with its unlock prompt dismissed: reads find nothing, adds and
+        // deletes fail.
+        Dismissed,
     };
+
+    ~MemoryKeychain() override { release(); }
 
     std::optional<QString> findPassword(const QString& service, const QString& account) override
     {
         if (!answer())
             return std::nullopt;
+        const std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_items.constFind({service, account});
         return it == m_items.cend() ? std::nullopt : std::optional<QString>(*it);
     }
@@ -30,19 +40,23 @@ public:
     {
         if (failAdds || !answer())
             return false;
+        const std::lock_guard<std::mutex> lock(m_mutex);
         m_items.insert({service, account}, password);
         return true;
     }
     bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override
     {
         if (!answer()) {
-            if (error)
-                *error = QStringLiteral("No keychain service available");
+            if (error) {
+                *error = keyring == Keyring::Dismissed ? QStringLiteral("The unlock prompt was dismissed")
+                                                       : QStringLiteral("No keychain service available");
+            }
             return false;
         }
+        const std::lock_guard<std::mutex> lock(m_mutex);
         return m_items.remove({service, account}) > 0;
     }
-    void later(std::function<void(Keychain&)> work) override
+    void later(const QString&, std::function<void(Keychain&)> work) override
     {
         if (keyring == Keyring::Unlocked)
             return work(*this);
@@ -55,7 +69,37 @@ public:
         });
     }
 
-    int count() const { return int(m_items.size()); }
+    // Holds every answer, as a keychain that does not answer: a call waits until
+    // release(), or a minute at most, so that a caller that waits without a bound
+    // gets its answer late instead of never.
+    void hold()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = true;
+    }
+    // Lets the held calls answer, and waits until they have.
+    void release()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = false;
+        m_wake.notify_all();
+        m_wake.wait(lock, [this] { return m_holding == 0; });
+    }
+
+    // Empty and unlocked again.
+    void clear()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_items.clear();
+        failAdds = false;
+        keyring = Keyring::Unlocked;
+    }
+
+    int count() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return int(m_items.size());
+    }
     int pending() const { return m_pending; } // work for later not run yet
 
     bool failAdds = false; // makes every add fail, as a refusing keychain would
@@ -66,11 +110,23 @@ private:
     // keyring makes it wait.
     bool answer()
     {
-        if (keyring != Keyring::Unlocked && !m_inLater)
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            ++m_holding;
+            m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return !m_held; });
+            --m_holding;
+            m_wake.notify_all();
+        }
+        const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        if (keyring != Keyring::Unlocked && !m_inLater && onMainThread)
             QCoreApplication::processEvents();
-        return keyring != Keyring::Absent;
+        return keyring != Keyring::Absent && keyring != Keyring::Dismissed;
     }
 
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_held = false;
+    int m_holding = 0;
     QHash<QPair<QString, QString>, QString> m_items;
     int m_pending = 0;
     bool m_inLater = false;
