@@ -4,14 +4,16 @@
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
+#include "framework/OverlayWindow.h"
 #include "framework/Picture.h"
 #include "framework/WindowOrder.h"
 #include "platform/OSVersion.h"
+#include "platform/WindowMapping.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImageWriter>
-#include <QLabel>
+#include <QWidget>
 
 namespace {
 
@@ -125,33 +127,25 @@ QWidget* MainModule::frontWindow()
 }
 
 // Five frames, each held for four ticks, in a borderless window that takes no
-// clicks; the call returns when the cloud is gone.
+// clicks; the call returns when the cloud is gone. The frames are drawn without
+// the event loop, so the cloud is seen where the caller holds events back.
 void MainModule::localPoof(int x, int y, int size, bool sound)
 {
     try {
         const PicturePtr poof = poofPicture();
         if (!poof || size <= 0 || poof->height() < 5)
             return;
-        QLabel overlay(nullptr,
-                       Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput);
-        overlay.setAttribute(Qt::WA_TranslucentBackground);
-        overlay.setAttribute(Qt::WA_ShowWithoutActivating);
-        overlay.setGeometry(x, y, size, size);
+        constexpr double frameSeconds = 4.0 / 60;
+        OverlayWindow overlay(QRect(x, y, size, size));
         overlay.show();
+        WindowMapping::waitUntilViewable(overlay, qRound(frameSeconds * 1000));
         if (sound)
             PoofSoundFile()->play();
-        const qreal ratio = overlay.devicePixelRatio();
-        const QImage frames = poof->image(ratio);
+        const QImage frames = poof->image(overlay.devicePixelRatio());
         const int frameHeight = frames.height() / 5;
-        const int side = qRound(size * ratio);
         for (int f = 0; f < 5; ++f) {
-            const QImage frame = frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight);
-            QPixmap shown = QPixmap::fromImage(
-                frame.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            shown.setDevicePixelRatio(ratio);
-            overlay.setPixmap(shown);
-            overlay.repaint();
-            Clock::delay(4.0 / 60);
+            overlay.draw(frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight));
+            Clock::delay(frameSeconds);
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.localPoof");
