@@ -71,7 +71,7 @@ void ListWindow::limitToContent()
         const int barHeight = bar->heightForWidth(largest.width());
         largest.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
     }
-    setMaximumSize(largest);
+    setMaximumSize(largest.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
 }
 
 void ListWindow::CreateControls()
