@@ -52,7 +52,9 @@ void ListWindow::Layout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(content);
-    column->setSizeConstraint(QLayout::SetMinAndMaxSize); // the content's limits, and the drawer's height
+    // The column gives the central widget its largest size (the content's, and the drawer's
+    // height while it shows); its least width is the menu bar's keeper's to give.
+    column->setSizeConstraint(QLayout::SetMaximumSize);
     setCentralWidget(central);
     layout()->setSizeConstraint(QLayout::SetMinimumSize); // the least size, plus the menu bar; see limitToContent
     resize(ListWindowPlacements::designSize());
@@ -71,7 +73,8 @@ void ListWindow::limitToContent()
         const int barHeight = bar->heightForWidth(largest.width());
         largest.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
     }
-    setMaximumSize(largest.boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    // Never below the least size: a menu bar whose titles need more keeps them in view.
+    setMaximumSize(largest.expandedTo(minimumSize()).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
 }
 
 void ListWindow::CreateControls()
