@@ -4,48 +4,88 @@
 #include "core/excetptionTracker.h"
 #include "framework/Clock.h"
 #include "framework/FolderItem.h"
+#include "framework/OverlayWindow.h"
 #include "framework/Picture.h"
 #include "framework/WindowOrder.h"
 #include "platform/OSVersion.h"
+#include "platform/WindowMapping.h"
 
 #include <QBuffer>
 #include <QFontMetrics>
 #include <QImageWriter>
-#include <QLabel>
+#include <QTextBoundaryFinder>
+#include <QWidget>
 
 namespace {
-
-QString withoutTrailingSpace(QString text)
-{
-    while (!text.isEmpty() && text.back().isSpace())
-        text.chop(1);
-    return text;
-}
-
-QString withoutLeadingSpace(QString text)
-{
-    qsizetype start = 0;
-    while (start < text.size() && text[start].isSpace())
-        ++start;
-    return text.mid(start);
-}
 
 QString ellipsisMarker(bool tailMode)
 {
     return tailMode ? QStringLiteral("... ") : QStringLiteral(" ... ");
 }
 
+// A text as the characters a user sees (grapheme clusters): an emoji, a flag or a
+// letter with its marks is one character, which the shortening never cuts in two.
+class Characters {
+public:
+    explicit Characters(const QString& text) : m_text(text)
+    {
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype at = 0; at >= 0; at = finder.toNextBoundary())
+            m_starts.append(at);
+    }
+
+    qsizetype count() const { return m_starts.size() - 1; }
+    // Characters from..to, to not included.
+    QString mid(qsizetype from, qsizetype to) const
+    {
+        return m_text.sliced(m_starts[from], m_starts[to] - m_starts[from]);
+    }
+    // The end of the first `end` characters with the white space before it left out.
+    qsizetype trimmedEnd(qsizetype end) const
+    {
+        while (end > 0 && isSpace(end - 1))
+            --end;
+        return end;
+    }
+    // The start of the characters from `start` with the white space after it left out.
+    qsizetype trimmedStart(qsizetype start) const
+    {
+        while (start < count() && isSpace(start))
+            ++start;
+        return start;
+    }
+
+private:
+    bool isSpace(qsizetype character) const
+    {
+        for (qsizetype at = m_starts[character]; at < m_starts[character + 1]; ++at)
+            if (!m_text[at].isSpace())
+                return false;
+        return true;
+    }
+
+    QString m_text;
+    QList<qsizetype> m_starts; // where each character begins, then the text's end
+};
+
+struct Shortened {
+    QString text;
+    qsizetype length; // in characters
+};
+
 // One pass of the shortening: the text with `removed` more characters gone.
-QString shortened(const QString& text, qsizetype removed, bool tailMode)
+Shortened shortened(const Characters& text, qsizetype removed, bool tailMode)
 {
     const QString marker = ellipsisMarker(tailMode);
-    const qsizetype kept = qMax<qsizetype>(text.size() - marker.size() - removed, 0);
-    if (tailMode)
-        return withoutTrailingSpace(text.left(kept)) + marker;
-    const qsizetype leftCount = qMax<qsizetype>(qRound(kept / 2.0 - 2), 0);
-    const QString left = withoutTrailingSpace(text.left(leftCount)) + marker;
-    const qsizetype rightCount = qMax<qsizetype>(kept - left.size(), 0);
-    return left + withoutLeadingSpace(text.right(rightCount));
+    const qsizetype kept = qMax<qsizetype>(text.count() - marker.size() - removed, 0);
+    if (tailMode) {
+        const qsizetype end = text.trimmedEnd(kept);
+        return {text.mid(0, end) + marker, end + marker.size()};
+    }
+    const qsizetype leftEnd = text.trimmedEnd(qMax<qsizetype>(qRound(kept / 2.0 - 2), 0));
+    const qsizetype leftLength = leftEnd + marker.size();
+    const qsizetype rightStart = text.trimmedStart(text.count() - qMax<qsizetype>(kept - leftLength, 0));
+    return {text.mid(0, leftEnd) + marker + text.mid(rightStart, text.count()), leftLength + text.count() - rightStart};
 }
 
 } // namespace
@@ -55,13 +95,15 @@ QString MainModule::ellipsisString(const QString& text, int width, bool tailMode
     if (width <= 0)
         return {};
     const qsizetype markerSize = ellipsisMarker(tailMode).size();
+    const Characters characters(text);
     QString result = text;
     for (qsizetype removed = 0;; ++removed) {
         if (g.horizontalAdvance(result) <= width)
             return result;
-        result = shortened(text, removed, tailMode);
-        if (result.size() < markerSize + 2)
+        const Shortened next = shortened(characters, removed, tailMode);
+        if (next.length < markerSize + 2)
             return {};
+        result = next.text;
     }
 }
 
@@ -125,33 +167,25 @@ QWidget* MainModule::frontWindow()
 }
 
 // Five frames, each held for four ticks, in a borderless window that takes no
-// clicks; the call returns when the cloud is gone.
+// clicks; the call returns when the cloud is gone. The frames are drawn without
+// the event loop, so the cloud is seen where the caller holds events back.
 void MainModule::localPoof(int x, int y, int size, bool sound)
 {
     try {
         const PicturePtr poof = poofPicture();
         if (!poof || size <= 0 || poof->height() < 5)
             return;
-        QLabel overlay(nullptr,
-                       Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput);
-        overlay.setAttribute(Qt::WA_TranslucentBackground);
-        overlay.setAttribute(Qt::WA_ShowWithoutActivating);
-        overlay.setGeometry(x, y, size, size);
+        constexpr double frameSeconds = 4.0 / 60;
+        OverlayWindow overlay(QRect(x, y, size, size));
         overlay.show();
+        WindowMapping::waitUntilViewable(overlay, qRound(frameSeconds * 1000));
         if (sound)
             PoofSoundFile()->play();
-        const qreal ratio = overlay.devicePixelRatio();
-        const QImage frames = poof->image(ratio);
+        const QImage frames = poof->image(overlay.devicePixelRatio());
         const int frameHeight = frames.height() / 5;
-        const int side = qRound(size * ratio);
         for (int f = 0; f < 5; ++f) {
-            const QImage frame = frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight);
-            QPixmap shown = QPixmap::fromImage(
-                frame.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-            shown.setDevicePixelRatio(ratio);
-            overlay.setPixmap(shown);
-            overlay.repaint();
-            Clock::delay(4.0 / 60);
+            overlay.draw(frames.copy(0, f * frames.height() / 5, frames.width(), frameHeight));
+            Clock::delay(frameSeconds);
         }
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "mm.localPoof");

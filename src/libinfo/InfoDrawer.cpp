@@ -381,6 +381,10 @@ void InfoDrawer::setWindowHeight(int height)
             layout->activate();
         }
     }
+    // The window takes its new limits now (its largest size follows the drawer), so the
+    // resize is not held to the old ones.
+    QEvent limits(QEvent::LayoutRequest);
+    QApplication::sendEvent(window, &limits);
     window->resize(window->width(), height);
 }
 

@@ -463,6 +463,7 @@ private:
     void createButtons();
     void createMenusAndListener();
     void createTimers();
+    void limitToContent();
     void openControls();
     void useLeopardLook();
     void useMetalLook();

@@ -31,7 +31,10 @@ bool ListWindow::event(QEvent* e)
         Event_Activate();
     else if (e->type() == QEvent::WindowDeactivate)
         Event_Deactivate();
-    return QMainWindow::event(e);
+    const bool handled = QMainWindow::event(e);
+    if (e->type() == QEvent::LayoutRequest)
+        limitToContent();
+    return handled;
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* e)

@@ -52,11 +52,29 @@ void ListWindow::Layout()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(content);
+    // The column gives the central widget its largest size (the content's, and the drawer's
+    // height while it shows); its least width is the menu bar's keeper's to give.
+    column->setSizeConstraint(QLayout::SetMaximumSize);
     setCentralWidget(central);
-    layout()->setSizeConstraint(QLayout::SetMinAndMaxSize); // the content's limits, plus the menu bar
+    layout()->setSizeConstraint(QLayout::SetMinimumSize); // the least size, plus the menu bar; see limitToContent
     resize(ListWindowPlacements::designSize());
     WindowPlacement::placeCentred(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+// Qt's main window layout hands the window manager no largest size, so a maximised
+// window would grow round content that stops at its own: the window is at most as
+// wide as the content, and as high as the content and the drawer when it shows
+// (the central widget's column), with the bar above.
+void ListWindow::limitToContent()
+{
+    QSize largest(contentArea()->maximumWidth(), centralWidget()->maximumHeight());
+    if (const QWidget* bar = menuWidget(); bar && !bar->isHidden()) {
+        const int barHeight = bar->heightForWidth(largest.width());
+        largest.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
+    }
+    // Never below the least size: a menu bar whose titles need more keeps them in view.
+    setMaximumSize(largest.expandedTo(minimumSize()).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
 }
 
 void ListWindow::CreateControls()

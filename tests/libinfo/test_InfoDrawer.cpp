@@ -9,6 +9,7 @@
 
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
+#include "core/Menu.h"
 #include "framework/FileCalls.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyState.h"
@@ -29,7 +30,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -590,6 +593,33 @@ TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)
     EXPECT_TRUE(grownBy(0));
     InfoDrawer()->setHeight(10);
     EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MinHeight);
+}
+
+// The window manager hears the window's own largest size: the content's, the menu bar
+// and the drawer while it shows; a window asked for more keeps no band round its content.
+TEST_F(InfoDrawerTest, TheWindowIsNoLargerThanItsContent)
+{
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    const QSize content = window->contentArea()->maximumSize();
+    const int bar = window->menuBar()->sizeHint().height();
+    ASSERT_EQ(content, QSize(1000, 900));
+    const struct {
+        const char* what;
+        bool drawer;
+    } cases[] = {{"without the drawer", false}, {"with the drawer", true}, {"the drawer hidden again", false}};
+    for (const auto& c : cases) {
+        window->ShowInfo(c.drawer);
+        const int drawer = c.drawer ? InfoDrawer()->height() : 0;
+        const QSize largest(content.width(), content.height() + bar + drawer);
+        EXPECT_TRUE(waitUntil([&] { return window->maximumSize() == largest; }))
+            << c.what << ": " << window->maximumSize().width() << "x" << window->maximumSize().height();
+        EXPECT_EQ(window->windowHandle()->maximumSize(), largest) << c.what;
+        window->resize(2000, 2000);
+        EXPECT_TRUE(waitUntil([&] { return window->contentArea()->size() == content; })) << c.what;
+        EXPECT_EQ(window->size(), largest) << c.what;
+        window->resize(600, 300);
+    }
 }
 
 TEST_F(InfoDrawerTest, WholeLibraryRow)

@@ -9,6 +9,7 @@
 #include "core/PrefsFile.h"
 #include "core/QuitRegistration.h"
 #include "framework/AtomicFile.h"
+#include "framework/Clock.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/Timer.h"
@@ -31,7 +32,9 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <unistd.h>
 
@@ -439,6 +442,45 @@ TEST_F(LibraryEntriesTest, DeleteLibrary)
     EXPECT_EQ(cells(0), QStringList{" "});
     EXPECT_TRUE(list->disabledNow);
     EXPECT_EQ(list->ListIndex(), -1);
+}
+
+// The delete holds events back round its poof, so the cloud is drawn with no turn of
+// the event loop: each frame is on the screen by the time it is held, beside the row.
+TEST_F(LibraryEntriesTest, ThePoofIsDrawnAtTheDeletedRowWhileEventsAreHeld)
+{
+    ListBox3* list = window->LibraryList();
+    for (const QString& name : QStringList{"A", "B", "C"})
+        entry(library(name), name);
+    refresh("B");
+    MainModule::ConfirmDelete = false;
+    const QPoint listOrigin = list->mapToGlobal(QPoint(0, 0));
+    const int rowMiddle = listOrigin.y() + list->RowY(1) + list->DefaultRowHeight() / 2;
+    struct Frame {
+        QRect geometry;
+        int drawnPixels = 0;
+    };
+    QList<Frame> frames;
+    Clock::setFakeDelay([&](double) {
+        for (QWindow* shown : QGuiApplication::topLevelWindows()) {
+            if (!shown->isVisible() || shown->geometry().size() != QSize(64, 64))
+                continue;
+            const QImage picture = shown->screen()->grabWindow(shown->winId()).toImage();
+            Frame frame{shown->geometry()};
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    frame.drawnPixels += qAlpha(picture.pixel(x, y)) > 0 ? 1 : 0;
+            frames << frame;
+        }
+    });
+    const auto restore = qScopeGuard([] { Clock::setFakeDelay({}); });
+    window->DeleteLibrary(1);
+    EXPECT_EQ(cells(0), (QStringList{"A", "C"}));
+    ASSERT_EQ(frames.size(), 5) << "one poof window, seen at each of its five frames";
+    for (const Frame& frame : frames) {
+        EXPECT_GT(frame.drawnPixels, 0) << "the frame is on the screen";
+        EXPECT_EQ(frame.geometry.left(), listOrigin.x() + list->width() / 2);
+        EXPECT_NEAR(frame.geometry.center().y(), rowMiddle, 1) << "centred on the deleted row";
+    }
 }
 
 // The program activated while the delete asks: the activation rebuilds the list

@@ -232,23 +232,48 @@ QStringList ShvMenuController::aliasPaths() const
     return paths;
 }
 
-// The item's alias file where it is now; "" after telling that it is listed no more.
-QString ShvMenuController::currentAlias(const FollowedEntry& entry) const
+// The item's alias file where it is now. An entry deleted and listed again under
+// the item's name is the item from then on (the menu opens what the list holds under
+// its title), with its own password; "" after telling that the item is listed no more.
+QString ShvMenuController::currentAlias(int k, bool* replaced)
 {
-    const QString alias = entry.currentPath();
-    if (alias.isEmpty())
-        MessageBox::show(noLongerListedMessage(entry.relativeName(entry.notedPath())));
-    return alias;
+    const FollowedEntry& entry = m_entries[k];
+    if (const QString alias = entry.currentPath(); !alias.isEmpty())
+        return alias;
+    if (entry.isReplaced()) {
+        followReplacement(k);
+        if (replaced)
+            *replaced = true;
+        return m_entries[k].notedPath();
+    }
+    MessageBox::show(noLongerListedMessage(entry.relativeName(entry.notedPath())));
+    return {};
+}
+
+void ShvMenuController::followReplacement(int k)
+{
+    const QString path = m_entries[k].notedPath();
+    m_entries[k] = FollowedEntry(listFolder(), path);
+    if (const LibraryPassword password = LibraryPassword::read(path); password.isProtected())
+        m_passwordDict.insert(k, password);
+    else
+        m_passwordDict.remove(k);
 }
 
 void ShvMenuController::openLibrary(int k)
 {
+    openItem(k, std::nullopt);
+}
+
+// An item already unlocked with a password is opened when that password is its own.
+void ShvMenuController::openItem(int k, const std::optional<QString>& unlockedWith)
+{
     if (k < 0 || k >= m_entries.size())
         return;
-    const FollowedEntry entry = m_entries[k];
-    const QString alias = currentAlias(entry);
+    const QString alias = currentAlias(k);
     if (alias.isEmpty())
         return;
+    const FollowedEntry entry = m_entries[k];
     const QString target = resolveAliasForPath(alias);
     if (target == alias)
         return; // no alias
@@ -268,7 +293,7 @@ void ShvMenuController::openLibrary(int k)
         MessageBox::show(refusal);
         return;
     }
-    if (!m_passwordDict.contains(k)) {
+    if (!m_passwordDict.contains(k) || (unlockedWith && m_passwordDict[k].matches(*unlockedWith))) {
         openInIPhoto(entry, alias);
         return;
     }
@@ -303,8 +328,13 @@ void ShvMenuController::askPassword(int k, const QString& title)
     const FollowedEntry entry = m_entries[k];
     m_pwMode = true;
     m_previousFront = ProcessList::frontProcess();
+    QString given;
     PasswordPrompt prompt(
-        title, [password](const QString& typed) { return password.matches(typed); },
+        title,
+        [password, &given](const QString& typed) {
+            given = typed;
+            return password.matches(typed);
+        },
         [] {
             if (const SoundPtr buzz = Sound::fromFile(resources() + QStringLiteral("/buzzthruloud.wav")))
                 buzz->play();
@@ -313,7 +343,15 @@ void ShvMenuController::askPassword(int k, const QString& title)
     const bool unlocked = prompt.exec();
     m_pwPrompt = nullptr;
     if (unlocked) {
-        if (const QString alias = currentAlias(entry); !alias.isEmpty())
+        bool replaced = false;
+        const QString alias = currentAlias(k, &replaced);
+        if (replaced) {
+            // Another entry than the one unlocked: chosen afresh, with its own password.
+            m_pwMode = false;
+            openItem(k, given);
+            return;
+        }
+        if (!alias.isEmpty())
             openInIPhoto(entry, alias);
         m_pwMode = false;
         return;

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <optional>
 
 class MenuAboutWindow;
 class PasswordPrompt;
@@ -77,9 +78,11 @@ private:
     void rebuildLibraryItems(const RunningTest& isRunning);
     void validateMenuItems(const RunningTest& isRunning);
     void watchIPhoto();
-    QString currentAlias(const FollowedEntry& entry) const;
+    QString currentAlias(int k, bool* replaced = nullptr);
+    void followReplacement(int k);
     void openInIPhoto(const FollowedEntry& entry, const QString& alias);
     void restoreDefaultLibrary();
+    void openItem(int k, const std::optional<QString>& unlockedWith);
     void askPassword(int k, const QString& title);
 
     QMenu m_menu;

@@ -6,6 +6,7 @@
 #include "TestHome.h"
 #include "companions/core/CurrentLibraries.h"
 #include "companions/launcher/PasswordWindow.h"
+#include "companions/menu/FollowedEntry.h"
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuAboutWindow.h"
 #include "companions/menu/MenuDefaults.h"
@@ -225,7 +226,7 @@ TEST_F(MenuFlowTest, ALibraryGoneWhileThePasswordIsAsked)
 
 // Shelvana renames or deletes an entry while the menu still holds it, after the menu
 // opened or while the password is asked: the renamed entry is opened under its new
-// name; a deleted one is told, and an entry given its name since is not taken for it.
+// name; a deleted one is told; an entry given its name since is the item now.
 TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
 {
     // As Shelvana does it: the entry with its sidecar, when it has one.
@@ -257,14 +258,26 @@ TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
          {}},
         {"deleted while its password is asked", "Locked", WhileThePasswordIsAsked, [&] { deleteEntry("Locked"); }, "",
          gone("Locked")},
-        {"deleted, and another entry given its name", "Locked", WhileThePasswordIsAsked,
+        {"deleted, and another entry given its name",
+         "Locked",
+         WhileThePasswordIsAsked,
          [&] {
              deleteEntry("Locked");
              ASSERT_TRUE(QFile::link(open, list + "/Locked"));
          },
-         "", gone("Locked")},
+         open,
+         {}},
         {"renamed after the menu opened", "Open", AfterTheMenuOpened, [&] { renameEntry("Open", "Opened"); }, open, {}},
         {"deleted after the menu opened", "Open", AfterTheMenuOpened, [&] { deleteEntry("Open"); }, "", gone("Open")},
+        {"deleted after the menu opened, and another entry given its name",
+         "Open",
+         AfterTheMenuOpened,
+         [&] {
+             deleteEntry("Open");
+             ASSERT_TRUE(QFile::link(locked, list + "/Open"));
+         },
+         locked,
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -300,6 +313,70 @@ TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
         killStubs(iPhoto);
         QFile::remove(iPhoto + "/Contents/Resources/launches.log");
     }
+}
+
+// An entry deleted and listed again under the item's name while the item's password
+// is asked is opened only with its own password: the one just given does not open it.
+TEST_F(MenuFlowTest, AnEntryListedAgainUnderTheNameAsksItsOwnPassword)
+{
+    QStringList messages;
+    const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
+    setRoot(other);
+    startIPhoto();
+    QStringList prompts; // the password each prompt was answered with
+    const auto answer = [&](PasswordPrompt* prompt, const QString& typed) {
+        prompts << typed;
+        prompt->window()->passwordField()->setText(typed);
+        emit prompt->window()->unlockClicked();
+    };
+    // The second prompt is answered once it shows, by a look that never blocks.
+    QTimer second;
+    whilePasswordWindow([&](PasswordPrompt* first) {
+        ASSERT_TRUE(QFile::remove(list + "/Locked"));
+        QFile::remove(list + "/._Locked");
+        ASSERT_TRUE(QFile::link(open, list + "/Locked"));
+        ASSERT_TRUE(ResourceFork(list + "/Locked").addResource(PasswordRecord::make("Other").toUtf8(), "ShvK", 1500));
+        QObject::connect(&second, &QTimer::timeout, [&, first] {
+            if (PasswordPrompt* now = controller->passwordPrompt(); now && now != first && prompts.size() == 1)
+                answer(now, "Other");
+        });
+        second.start(10);
+        answer(first, "Secret");
+    });
+    controller->openLibrary(indexOf("Locked"));
+    second.stop();
+    MessageBox::setHook(oldHook);
+    EXPECT_EQ(prompts, (QStringList{"Secret", "Other"}));
+    EXPECT_EQ(messages, QStringList());
+    EXPECT_FALSE(controller->pwMode());
+    EXPECT_EQ(root(), open);
+}
+
+// Where the file system keeps no birth time, a file made after the noted one was
+// deleted may get its device and inode: its modification time tells it apart, and a
+// noted time too close to the note to be settled proves nothing.
+TEST(FollowedEntryNotes, AFileIsTheNotedOneOnlyWhereItCanBeTold)
+{
+    constexpr qint64 second = 1000000000;
+    const qint64 notedAt = 100 * second;
+    const auto note = [](quint64 inode, qint64 bornNs, qint64 modifiedNs, qint64 notedNs) {
+        return FollowedEntry::Note{FileCalls::Identity{7, inode, bornNs}, modifiedNs, notedNs};
+    };
+    const struct {
+        const char* what;
+        FollowedEntry::Note noted, found;
+        bool same;
+    } cases[] = {
+        {"birth times equal", note(5, 10 * second, 20 * second, notedAt), note(5, 10 * second, 90 * second, 0), true},
+        {"birth times differ", note(5, 10 * second, 20 * second, notedAt), note(5, 11 * second, 20 * second, 0), false},
+        {"another inode", note(5, -1, 20 * second, notedAt), note(6, -1, 20 * second, 0), false},
+        {"no birth time, renamed", note(5, -1, 20 * second, notedAt), note(5, -1, 20 * second, 0), true},
+        {"no birth time, made anew", note(5, -1, 20 * second, notedAt), note(5, -1, 101 * second, 0), false},
+        {"no birth time, changed just before the note", note(5, -1, 99 * second, notedAt), note(5, -1, 99 * second, 0),
+         false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FollowedEntry::isNotedFile(c.noted, c.found), c.same) << c.what;
 }
 
 // The register-on-quit mark goes to the entry line 47 names; one written before the

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWindow>
+
+// A borderless window above the others that takes neither clicks nor the focus,
+// for a short animation. Each picture is drawn and sent to the screen at once,
+// without a turn of the event loop, so it is seen inside a span where events are
+// held; an exposure later draws the last picture again. What is drawn before the
+// window manager has put the window on the screen is lost (see WindowMapping).
+class OverlayWindow : public QWindow {
+public:
+    explicit OverlayWindow(const QRect& geometry);
+
+    void draw(const QImage& picture); // scaled to the whole window
+
+protected:
+    void exposeEvent(QExposeEvent* event) override;
+
+private:
+    void flush();
+
+    QBackingStore m_store;
+    QImage m_picture;
+};
