@@ -76,9 +76,9 @@ bool Recipes::eventFilter(QObject* watched, QEvent* event)
 
 // A widget's palette changing (a PaletteChange) follows from these or is the program's own
 // doing, this renewal's among them. A change of the application's palette is told to the
-// application first; Qt then passes it on to the windows, and to a window not shown yet
-// (a widget made without a parent and never shown) only after the events already queued,
-// the renewal among them: those copies are the same change. A style change reaches every
+// application first; Qt then passes it on to each window, a widget made without a parent
+// and never shown among them, after the events already queued, the renewal too: those
+// copies are the same change. A style change reaches every
 // widget when the application takes another style, but also a widget and its children
 // whenever a style sheet is set on it, which changes nothing a recipe starts from: only a
 // style other than the last one counts.
@@ -107,10 +107,9 @@ void Recipes::renewAll()
 // after this renewal, and what its children's recipes start from is its palette.
 void Recipes::renew(QWidget* widget, const QPalette& desktop)
 {
-    const bool ownPalette = widget->testAttribute(Qt::WA_SetPalette);
     if (const OwnPalette::Recipe* recipe = find(widget))
         apply(widget, *recipe);
-    else if (ownPalette ? widget->palette() == desktop : widget->isWindow())
+    else if (widget->testAttribute(Qt::WA_SetPalette) ? widget->palette() == desktop : widget->isWindow())
         widget->setPalette(QPalette());
     for (QObject* child : widget->children()) {
         auto* inner = qobject_cast<QWidget*>(child);
