@@ -33,9 +33,12 @@ private:
 
 } // namespace
 
+// A QFont made afresh holds the application's font with none of its attributes set, so a
+// widget given it takes every attribute but the size (and a family given) from what it
+// inherits: the desktop's font now, and the one the desktop gives after a change.
 QFont systemFont(int points, const QString& family)
 {
-    QFont font = QApplication::font();
+    QFont font;
     if (!family.isEmpty())
         font.setFamilies({family, font.family()});
     font.setPixelSize(points);

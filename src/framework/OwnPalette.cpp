@@ -23,7 +23,7 @@ protected:
 
 private:
     explicit Recipes(QObject* parent) : QObject(parent), m_style(QApplication::style()) {}
-    bool changesWhatRecipesStartFrom(const QEvent* event) const;
+    bool changesWhatRecipesStartFrom(const QObject* watched, const QEvent* event) const;
     void renewAll();
     void renew(QWidget* widget, const QPalette& desktop);
 
@@ -66,7 +66,7 @@ void Recipes::apply(QWidget* widget, const OwnPalette::Recipe& recipe) const
 // sent these (qt6ct does), so the renewal comes once all that is done.
 bool Recipes::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_renewalDue && changesWhatRecipesStartFrom(event)) {
+    if (!m_renewalDue && changesWhatRecipesStartFrom(watched, event)) {
         m_renewalDue = true;
         QMetaObject::invokeMethod(
             this, [this] { renewAll(); }, Qt::QueuedConnection);
@@ -75,14 +75,18 @@ bool Recipes::eventFilter(QObject* watched, QEvent* event)
 }
 
 // A widget's palette changing (a PaletteChange) follows from these or is the program's own
-// doing, this renewal's among them. A style change reaches every widget when the application
-// takes another style, but also a widget and its children whenever a style sheet is set on
-// it, which changes nothing a recipe starts from: only a style other than the last one counts.
-bool Recipes::changesWhatRecipesStartFrom(const QEvent* event) const
+// doing, this renewal's among them. A change of the application's palette is told to the
+// application first; Qt then passes it on to each window, a widget made without a parent
+// and never shown among them, after the events already queued, the renewal too: those
+// copies are the same change. A style change reaches every
+// widget when the application takes another style, but also a widget and its children
+// whenever a style sheet is set on it, which changes nothing a recipe starts from: only a
+// style other than the last one counts.
+bool Recipes::changesWhatRecipesStartFrom(const QObject* watched, const QEvent* event) const
 {
     switch (event->type()) {
-    case QEvent::ThemeChange:
-    case QEvent::ApplicationPaletteChange: return true;
+    case QEvent::ThemeChange: return true;
+    case QEvent::ApplicationPaletteChange: return watched == qApp;
     case QEvent::StyleChange: return QApplication::style() != m_style;
     default: return false;
     }
@@ -99,11 +103,13 @@ void Recipes::renewAll()
 
 // Parents before their children, which inherit from them. A palette of the widget's own
 // that is the desktop's whole is one a theme gave it: the widget inherits again, as it did.
+// A window that has none takes the desktop's new palette now: Qt tells it of the change only
+// after this renewal, and what its children's recipes start from is its palette.
 void Recipes::renew(QWidget* widget, const QPalette& desktop)
 {
     if (const OwnPalette::Recipe* recipe = find(widget))
         apply(widget, *recipe);
-    else if (widget->testAttribute(Qt::WA_SetPalette) && widget->palette() == desktop)
+    else if (widget->testAttribute(Qt::WA_SetPalette) ? widget->palette() == desktop : widget->isWindow())
         widget->setPalette(QPalette());
     for (QObject* child : widget->children()) {
         auto* inner = qobject_cast<QWidget*>(child);

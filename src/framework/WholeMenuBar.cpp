@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 
@@ -28,7 +29,7 @@ public:
     {
         if (watched == m_bar && changesTitles(event->type()))
             m_pending.start();
-        else if (watched == m_window && event->type() == QEvent::Resize && !toLeastSize(m_window->size()))
+        else if (watched == m_window && event->type() == QEvent::Resize && !m_fitting && !toLeastSize(m_window->size()))
             m_given = m_window->size();
         return false;
     }
@@ -44,8 +45,9 @@ private:
             || type == QEvent::ActionChanged || type == QEvent::ActionRemoved || type == QEvent::Show;
     }
 
-    // The window's least size follows its bar (a taller bar makes it taller too); the
-    // window takes the size it was given, or its least size where that is larger.
+    // The window's least size follows its bar, and its content keeps its height whatever
+    // the bar's (a window made with a taller bar is taller by as much); the window takes
+    // the size it was given, or its least size where that is larger.
     void fit()
     {
         auto* window = qobject_cast<QMainWindow*>(m_bar->parentWidget());
@@ -53,6 +55,10 @@ private:
         if (!central)
             return;
         meet(window);
+        const QScopedValueRollback<bool> fitting(m_fitting, true); // the sizes it takes meanwhile are not given
+        const int barHeight = m_bar->sizeHint().height();
+        m_given.rheight() += barHeight - m_barHeight;
+        m_barHeight = barHeight;
         if (central != m_central) {
             m_central = central;
             m_leastOfCentral = std::max(central->minimumWidth(), central->minimumSizeHint().width());
@@ -74,6 +80,7 @@ private:
             m_window->removeEventFilter(this);
         m_window = window;
         m_given = window->size();
+        m_barHeight = m_bar->sizeHint().height();
         window->installEventFilter(this);
     }
 
@@ -83,6 +90,8 @@ private:
     QPointer<QWidget> m_central;
     int m_leastOfCentral = 0; // what the central widget asked for of itself, before the bar's
     QSize m_given;            // the size the window was given last
+    int m_barHeight = 0;      // the bar's height when the window was last fitted or met
+    bool m_fitting = false;
 };
 
 } // namespace

@@ -147,6 +147,36 @@ TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
     }
 }
 
+// A window open while the desktop's font changes its family and its size, from one font a
+// desktop gives with both set to another, takes the fonts and the size of the window made
+// after the change. A window given no size, which Qt fits to what it holds when first shown
+// (a folder chooser), keeps the size it has: only that nothing in it is cut (above).
+TEST_F(CaptionsAtAnySize, AWindowOpenThroughAChangeOfFamilyIsAsOneMadeAfter)
+{
+    const QFont before(QStringLiteral("DejaVu Sans"), 11), after(QStringLiteral("DejaVu Serif"), 13);
+    for (const auto& c : everyWindow()) {
+        SCOPED_TRACE(c.what);
+        Fonts madeFonts;
+        QSize madeSize;
+        {
+            const DesktopFont font(after);
+            const Window made = c.make();
+            made->show();
+            madeFonts = fontsOf(made.get());
+            madeSize = made->testAttribute(Qt::WA_Resized) ? made->size() : QSize();
+        }
+        const DesktopFont font(before);
+        const Window lived = c.make();
+        lived->show();
+        const DesktopFont changed(after);
+        const auto unlikeFonts = [&] { return unlike(fontsOf(lived.get()), madeFonts); };
+        const auto sized = [&] { return !madeSize.isValid() || lived->size() == madeSize; };
+        EXPECT_TRUE(waitUntil([&] { return unlikeFonts().isEmpty() && sized(); }))
+            << qPrintable(unlikeFonts().join("; ")) << "; " << lived->width() << "x" << lived->height()
+            << ", made after " << madeSize.width() << "x" << madeSize.height();
+    }
+}
+
 // Every item of the main program's menus that has a key shows it an em of the menu's
 // font or more apart from its text, at the desktop's font and at the largest.
 TEST_F(CaptionsAtAnySize, EveryMenuKeyStandsApartFromItsItem)

@@ -6,6 +6,7 @@
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "core/DataDumpWindow.h"
+#include "core/Menu.h"
 #include "core/WarningDlg.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
@@ -369,6 +370,55 @@ TEST_F(GroundColours, WindowsOpenWhenTheDesktopsSchemeChangesDrawAsOnesMadeAfter
                 << qPrintable(differences().join(QStringLiteral("; ")));
         }
     }
+}
+
+// The main window's menu bar, shown while the desktop's scheme changes, is painted in the
+// ground a bar of a window made after the change is painted in: read from its pixels, the
+// colour most of them take.
+TEST_F(GroundColours, TheMenuBarIsPaintedInTheNewSchemeAfterALiveChange)
+{
+    const auto withMenuBar = [] {
+        delete ListWindow();
+        ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
+        ListWindow()->show();
+        return waitUntilExposed(ListWindow());
+    };
+    const auto barGround = [] {
+        const QImage drawn = ListWindow()->menuBar()->grab().toImage();
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                ++counts[drawn.pixel(x, y)];
+        QRgb most = counts.constBegin().key();
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            if (it.value() > counts.value(most))
+                most = it.key();
+        return QColor(most).name().toStdString();
+    };
+    const QPalette light = QApplication::style()->standardPalette();
+    const struct {
+        const char* what;
+        QPalette before;
+        QPalette after;
+        std::function<void(const QPalette&)> tell;
+    } changes[] = {
+        {"waves to darker, as qt6ct tells it", wavesScheme(), darkerScheme(), changeSchemeLive},
+        {"light to waves, as qt6ct tells it", light, wavesScheme(), changeSchemeLive},
+        {"darker to light, by the application's palette", darkerScheme(), light,
+         [](const QPalette& scheme) { QApplication::setPalette(scheme); }},
+    };
+    for (const auto& c : changes) {
+        QApplication::setPalette(c.after);
+        ASSERT_TRUE(withMenuBar()) << c.what;
+        const std::string fresh = barGround();
+        QApplication::setPalette(c.before);
+        ASSERT_TRUE(withMenuBar()) << c.what;
+        ASSERT_NE(barGround(), fresh) << c.what << ": the schemes paint the bar alike";
+        c.tell(c.after);
+        EXPECT_TRUE(waitUntil([&] { return barGround() == fresh; }))
+            << c.what << ": the bar is painted in " << barGround() << ", a new window's in " << fresh;
+    }
+    delete ListWindow();
 }
 
 // The main window's red status line (a refused rename, say) reads on the grey the window is

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -83,6 +84,29 @@ TEST_F(OwnPaletteTest, OnlyWhatTheDesktopsThemeLaidOverIsTakenBack)
     EXPECT_FALSE(label->testAttribute(Qt::WA_SetPalette));
     EXPECT_EQ(label->palette().color(QPalette::WindowText).name(), QStringLiteral("#000000"));
     EXPECT_EQ(label->palette().color(QPalette::Window).name(), QStringLiteral("#ffffff"));
+}
+
+// One change of the desktop's scheme makes each palette once, however Qt passes it on:
+// to a window shown, and to a widget made as a window and never shown (a list without a
+// parent), it tells the change again after the events queued meanwhile, the renewal among
+// them.
+TEST_F(OwnPaletteTest, EachChangeMakesThePalettesOnce)
+{
+    QListView neverShown;
+    Coloured coloured;
+    coloured.window.show();
+    ASSERT_TRUE(waitForPostedEvents()); // a change of an earlier test's has been dealt with
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"by the application's palette", [] { QApplication::setPalette(wavesScheme()); }},
+        {"as qt6ct tells it", [] { changeSchemeLive(darkerScheme()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const int before = coloured.made;
+        change();
+        ASSERT_TRUE(waitUntil([&] { return coloured.made > before; })) << what << ": the palette was not made again";
+        ASSERT_TRUE(waitForPostedEvents());
+        EXPECT_EQ(coloured.made, before + 1) << what;
+    }
 }
 
 // What the program does to its own widgets is no change of the desktop's: a style sheet set
