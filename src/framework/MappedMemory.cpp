@@ -157,11 +157,14 @@ std::shared_ptr<MappedMemory> MappedMemory::scratch(size_t size)
     return std::shared_ptr<MappedMemory>(new MappedMemory(block->data, size, block->mapped), giveBack);
 }
 
-// The pages are left to the system to take back only should it run short: until then a
-// block taken again finds them in place.
+// A block in huge pages leaves them to the system to take back should it run short:
+// until then a block taken again finds them in place. A smaller block keeps its pages:
+// on virtual machines, marking them so costs a trap to the host for each on its next
+// write, more than the pages are worth.
 void MappedMemory::giveBack(MappedMemory* memory)
 {
-    madvise(memory->m_data, memory->m_mapped, MADV_FREE);
+    if (memory->m_mapped >= hugePagesFrom)
+        madvise(memory->m_data, memory->m_mapped, MADV_FREE);
     keepSpare({memory->m_data, memory->m_mapped});
     delete memory;
 }
