@@ -1,5 +1,5 @@
 // Times loading AlbumData.xml into the album dictionary against libplist's XML
-// reader and a floor no reader can beat (mapping the file as the reader maps it and
+// reader and a floor no reader can beat (reading the file as the reader reads it and
 // one memchr pass over it): loads alternating in this process, medians of wall and
 // CPU time. Then, in child processes that do one kind of load each, the peak memory
 // (maximum resident set), python3's plistlib and one pass of the statistics queries.
@@ -121,18 +121,10 @@ bool onePass(const char* begin, const char* end)
     return std::memchr(begin, '\0', size_t(end - begin)) == nullptr;
 }
 
-// Brings the file in as the album dictionary's reader does (a large one mapped, a
-// small one read into the heap) and passes over it once; false when the file
-// cannot be had.
+// Brings the file in as the album dictionary's reader does and passes over it once;
+// false when the file cannot be had.
 bool floorPass(const QString& path)
 {
-    if (!MappedMemory::paysFor(QFileInfo(path).size())) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return failed(QStringLiteral("%1: %2").arg(path, file.errorString()));
-        const QByteArray bytes = file.readAll();
-        return !bytes.isEmpty() && onePass(bytes.constData(), bytes.constData() + bytes.size());
-    }
     const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path);
     return bytes && onePass(bytes->data(), bytes->data() + bytes->size());
 }
@@ -250,7 +242,7 @@ Medians alternatingLoads(const QString& path)
     };
     row("album dictionary", shv);
     row("libplist plist_from_xml (file read before)", lib);
-    row("floor: map (or read), one memchr pass", floor);
+    row("floor: read, one memchr pass", floor);
     return {median(shv.wall), median(lib.wall), median(floor.wall)};
 }
 
@@ -297,7 +289,7 @@ void compare(const QString& path, const ChildFigures& c)
     row("album dictionary", c.shv);
     row("libplist plist_from_xml", c.lib);
     row("python3 plistlib", c.py);
-    row("floor: map (or read), one memchr pass", c.floor);
+    row("floor: read, one memchr pass", c.floor);
     if (c.shv.ok)
         std::printf("  statistics queries: %.4f s\n", c.shv.queries);
     if (c.shv.ok && c.py.ok)

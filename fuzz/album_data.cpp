@@ -8,19 +8,18 @@
 
 namespace {
 
-// The way files are read: texts decoded into room after the bytes. It must agree with
-// decoding in place and leave the bytes as they were.
-void parseWithRoom(const QByteArray& input, bool parsedInPlace)
+// The way files are read: the node table in memory that still holds what an earlier
+// parse left there. It must agree with a table in fresh memory.
+void parseOverOldBytes(const QByteArray& input, bool parsedFresh)
 {
     const qsizetype size = input.size();
-    std::shared_ptr<char[]> bytes(new char[size_t(2 * size + 1)]);
+    std::shared_ptr<char[]> bytes(new char[size_t(size + 1)]);
     std::copy(input.begin(), input.end(), bytes.get());
     const qsizetype tableSize = PlistXmlReader::tableSize(size);
     std::shared_ptr<char[]> table(new char[size_t(tableSize)]);
-    const auto doc = PlistXmlReader::parse({bytes.get(), size, bytes}, {table.get(), tableSize, table},
-                                           bytes.get() + size);
-    require((doc != nullptr) == parsedInPlace);
-    require(std::equal(input.begin(), input.end(), bytes.get()));
+    std::fill(table.get(), table.get() + tableSize, '\xA5');
+    const auto doc = PlistXmlReader::parse({bytes.get(), size, bytes}, {table.get(), tableSize, table});
+    require((doc != nullptr) == parsedFresh);
 }
 
 } // namespace
@@ -29,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = fuzzBytes(data, size);
     const PlistValue root = PlistValue::rootOf(PlistXmlReader::parse(input));
-    parseWithRoom(input, !root.isNil());
+    parseOverOldBytes(input, !root.isNil());
     if (!root.is(PlistKind::Dictionary))
         return 0;
     const PlistDictionary dict = root.toDictionary();

@@ -18,9 +18,9 @@ struct PlistMemory {
 };
 
 // The storage behind the values of one parsed property list: the file's bytes,
-// with texts decoded in place or in room after them, and a flat table of nodes (a
-// kind and an 8-byte payload each, kept apart so that the table stays small). A text
-// is a span from the start of the bytes; a container's members are a run of node indexes in `members` (a
+// with texts decoded in place, and a flat table of nodes (a kind and an 8-byte
+// payload each, kept apart so that the table stays small). A text is a span from the
+// start of the bytes; a container's members are a run of node indexes in `members` (a
 // dictionary's as key, value, key, value ...). Built once by the reader, read-only
 // afterwards. The root is node 0.
 class PlistDocument {

@@ -25,8 +25,11 @@ qsizetype mostNodes(qsizetype bytes)
     return bytes / shortestElement + 16;
 }
 
-// Per node: its payload, its place among the members of its container, its kind.
-constexpr qsizetype tableBytesPerNode = sizeof(PlistDocument::Node) + sizeof(quint32) + sizeof(Kind);
+// Per node: its payload, its place among the members of its container, its place
+// among the members still pending while the reader works, its kind. The pending
+// members lie in the table rather than in memory of their own: growing that would
+// call the allocator, which after a large tree was freed can take as long as a parse.
+constexpr qsizetype tableBytesPerNode = sizeof(PlistDocument::Node) + 2 * sizeof(quint32) + sizeof(Kind);
 
 bool isSpace(char c)
 {
@@ -166,14 +169,15 @@ bool parseCharacterReference(std::string_view ref, char32_t& cp)
 
 class Parser {
 public:
-    Parser(PlistDocument& doc, char* room)
-        : m_doc(doc), m_base(doc.bytes.data), m_p(m_base), m_end(m_base + doc.bytes.size), m_room(room)
+    explicit Parser(PlistDocument& doc)
+        : m_doc(doc), m_base(doc.bytes.data), m_p(m_base), m_end(m_base + doc.bytes.size)
     {
         const size_t capacity = size_t(mostNodes(doc.bytes.size));
         char* table = doc.table.data;
         m_doc.nodes = reinterpret_cast<PlistDocument::Node*>(table);
         m_doc.members = reinterpret_cast<quint32*>(table + capacity * sizeof(PlistDocument::Node));
-        m_doc.kinds = reinterpret_cast<Kind*>(table + capacity * (sizeof(PlistDocument::Node) + sizeof(quint32)));
+        m_pending = m_doc.members + capacity;
+        m_doc.kinds = reinterpret_cast<Kind*>(m_pending + capacity);
     }
 
     bool run();
@@ -231,11 +235,11 @@ private:
     char* m_base;
     char* m_p;
     char* m_end;
-    char* m_room; // where the next decoded text goes; null: in place
     quint32 m_nodeCount = 0;
     quint32 m_memberCount = 0;
     std::vector<Frame> m_stack;
-    std::vector<quint32> m_pending; // members of the open containers, innermost last
+    quint32* m_pending;        // members of the open containers, innermost last
+    size_t m_pendingCount = 0; // the table holds a node for each, so it never runs out
 };
 
 bool Parser::skipPast(std::string_view terminator)
@@ -402,12 +406,7 @@ bool Parser::readText(quint32& offset, quint32& length)
     }
 
     // Decoded in place, the plain start is where it belongs already.
-    char* text = start;
     char* out = stop;
-    if (m_room) {
-        text = m_room;
-        out = std::copy(start, stop, text);
-    }
     m_p = stop;
     for (;;) {
         char* run = m_p;
@@ -438,10 +437,8 @@ bool Parser::readText(quint32& offset, quint32& length)
             return false; // an element inside a text
         }
     }
-    offset = quint32(text - m_base);
-    length = quint32(out - text);
-    if (m_room)
-        m_room = out;
+    offset = quint32(start - m_base);
+    length = quint32(out - start);
     return true;
 }
 
@@ -495,12 +492,12 @@ bool Parser::scalar(const Tag& tag, quint32& node)
 void Parser::close(const Frame& frame)
 {
     PlistDocument::Node& node = m_doc.nodes[frame.node];
-    const size_t count = m_pending.size() - frame.firstPending;
+    const size_t count = m_pendingCount - frame.firstPending;
     node.extent.first = m_memberCount;
     node.extent.length = quint32(m_doc.kinds[frame.node] == Kind::Dictionary ? count / 2 : count);
-    std::copy(m_pending.begin() + qsizetype(frame.firstPending), m_pending.end(), m_doc.members + m_memberCount);
+    std::copy(m_pending + frame.firstPending, m_pending + m_pendingCount, m_doc.members + m_memberCount);
     m_memberCount += quint32(count);
-    m_pending.resize(frame.firstPending);
+    m_pendingCount = frame.firstPending;
 }
 
 // A value has been read: it becomes a member of the innermost open container.
@@ -509,7 +506,7 @@ bool Parser::completed(quint32 node)
 {
     if (m_stack.empty())
         return false;
-    m_pending.push_back(node);
+    m_pending[m_pendingCount++] = node;
     m_stack.back().awaitingValue = false;
     return true;
 }
@@ -524,14 +521,14 @@ bool Parser::parseValue(Tag tag)
         if (inDictionary() && !m_stack.back().awaitingValue) {
             if (tag.name != "key"sv || !scalar(tag, node))
                 return false;
-            m_pending.push_back(node);
+            m_pending[m_pendingCount++] = node;
             m_stack.back().awaitingValue = true;
         } else if (tag.name == "dict"sv || tag.name == "array"sv) {
             node = addNode(tag.name == "dict"sv ? Kind::Dictionary : Kind::Array);
             if (tag.empty)
                 open = completed(node);
             else
-                m_stack.push_back({node, m_pending.size(), false});
+                m_stack.push_back({node, m_pendingCount, false});
         } else {
             if (tag.name == "key"sv || !scalar(tag, node))
                 return false;
@@ -585,18 +582,14 @@ qsizetype tableSize(qsizetype bytes)
     return mostNodes(bytes) * tableBytesPerNode;
 }
 
-std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table, char* room)
+std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table)
 {
     if (bytes.size <= 0 || bytes.size > largestFile || table.size < tableSize(bytes.size))
-        return {};
-    // Offsets of texts are 32 bits wide.
-    const quint64 reach = room ? quint64(room - bytes.data) + quint64(bytes.size) : 0;
-    if (room && (room < bytes.data + bytes.size || reach > std::numeric_limits<quint32>::max()))
         return {};
     auto doc = std::make_shared<PlistDocument>();
     doc->bytes = std::move(bytes);
     doc->table = std::move(table);
-    if (!Parser(*doc, room).run())
+    if (!Parser(*doc).run())
         return {};
     return doc;
 }

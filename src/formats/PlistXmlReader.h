@@ -11,20 +11,17 @@
 // the five predefined entities, character references and CDATA sections.
 //
 // Texts stay where they are in the given bytes (those that need decoding are decoded
-// in place, or into room the caller gives), so reading a file costs little more
-// memory than the file itself.
+// in place), so reading a file costs little more memory than the file itself.
 namespace PlistXmlReader {
 
 // The parsed document, or null when the bytes are not a well-formed property list
 // (also when they hold a value of an unknown or malformed kind anywhere).
 std::shared_ptr<const PlistDocument> parse(QByteArray bytes);
 
-// The same over memory the caller provides: the bytes, and room for the node table
-// of at least tableSize(bytes.size) bytes. Texts that need decoding are decoded into
-// room, when given: memory of at least bytes.size bytes after the bytes, all of it
-// within 4 GiB of their start, kept alive by the bytes' owner; without room, in place.
-// Null also when the table is smaller or room lies elsewhere.
-std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table, char* room = nullptr);
+// The same over memory the caller provides, whatever it held before: the bytes, and
+// room for the node table of at least tableSize(bytes.size) bytes. Null also when the
+// table is smaller.
+std::shared_ptr<const PlistDocument> parse(PlistMemory bytes, PlistMemory table);
 qsizetype tableSize(qsizetype bytes);
 
 }

@@ -117,17 +117,35 @@ std::optional<QByteArray> RegularFile::readAt(qint64 offset, qint64 length)
     if (m_fd < 0)
         return std::nullopt;
     QByteArray bytes(qsizetype(std::clamp<qint64>(size() - offset, 0, length)), Qt::Uninitialized);
+    const qint64 filled = fill(bytes.data(), bytes.size(), offset);
+    if (filled < 0)
+        return std::nullopt;
+    bytes.truncate(qsizetype(filled));
+    return bytes;
+}
+
+bool RegularFile::readWhole(char* into)
+{
+    const qint64 filled = fill(into, size(), 0);
+    if (filled >= 0 && filled < size())
+        fail(QStringLiteral("%1 was cut short while it was read").arg(FileName::shown(m_path)));
+    return filled == size();
+}
+
+qint64 RegularFile::fill(char* into, qint64 length, qint64 offset)
+{
+    if (m_fd < 0)
+        return -1;
     qint64 filled = 0;
-    while (filled < bytes.size()) {
-        const qint64 got = readOnce(bytes.data() + filled, bytes.size() - filled, offset + filled);
+    while (filled < length) {
+        const qint64 got = readOnce(into + filled, length - filled, offset + filled);
         if (got < 0)
-            return std::nullopt;
+            return -1;
         if (got == 0)
             break;
         filled += got;
     }
-    bytes.truncate(qsizetype(filled));
-    return bytes;
+    return filled;
 }
 
 qint64 RegularFile::readOnce(char* into, qint64 length, qint64 offset)

@@ -33,6 +33,9 @@ public:
     // At most length bytes from offset on, as far as the size the descriptor gave
     // reaches: a file that grows while it is read is read as it was opened.
     std::optional<QByteArray> readAt(qint64 offset, qint64 length);
+    // The whole file, of the size the descriptor gave, into memory of that size; false,
+    // with the reason, when it ends sooner (it was cut short while it was read).
+    bool readWhole(char* into);
 
     // Opens, reads and closes; the reason of a failure goes to error.
     static std::optional<QByteArray> read(const QString& path, qint64 cap, Links links, QString* error = nullptr);
@@ -46,6 +49,8 @@ private:
     bool fail(const QString& why);
     // One read at offset; -1 when it fails, with the reason kept.
     qint64 readOnce(char* into, qint64 length, qint64 offset);
+    // Reads until length bytes or the end; the count read, -1 when a read fails.
+    qint64 fill(char* into, qint64 length, qint64 offset);
 
     QString m_path;
     int m_fd = -1;

@@ -2,7 +2,6 @@
 
 #include "core/excetptionTracker.h"
 #include "formats/PlistXmlReader.h"
-#include "framework/FileCalls.h"
 #include "framework/MappedMemory.h"
 #include "framework/RuntimeException.h"
 
@@ -101,26 +100,17 @@ int countInFolder(const PlistArray& albums, qint64 folder, const QString& albumT
     return count;
 }
 
-// A large file is mapped, not copied: the copy and its page faults would cost as
-// much as the parse. Texts are decoded into the room after the file, since writing
-// into the file's pages would copy them. A small one is read into the heap, whose
-// pages are reused from one load to the next. Null for no well-formed property list.
+// The file and its node table go in memory kept from one load to the next: a large
+// file's new pages would cost as much as its parse. Null for no well-formed property list.
 std::shared_ptr<const PlistDocument> parseFile(const QString& path, QString* why)
 {
-    const qint64 size = FileCalls::sizeOf(path);
-    if (!MappedMemory::paysFor(size)) {
-        const std::optional<QByteArray> bytes = MappedMemory::readWhole(path, why);
-        return bytes ? PlistXmlReader::parse(*bytes) : nullptr;
-    }
-    const bool roomWithinReach = size <= std::numeric_limits<quint32>::max() / 2;
-    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, roomWithinReach, why);
+    const std::shared_ptr<MappedMemory> bytes = MappedMemory::ofFile(path, why);
     const std::shared_ptr<MappedMemory> table =
-        bytes ? MappedMemory::zeroed(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
+        bytes ? MappedMemory::scratch(size_t(PlistXmlReader::tableSize(qsizetype(bytes->size())))) : nullptr;
     if (!table)
         return {};
-    auto doc = PlistXmlReader::parse({bytes->data(), qsizetype(bytes->size()), bytes},
-                                     {table->data(), qsizetype(table->size()), table}, bytes->room());
-    return bytes->damaged() ? nullptr : doc;
+    return PlistXmlReader::parse({bytes->data(), qsizetype(bytes->size()), bytes},
+                                 {table->data(), qsizetype(table->size()), table});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -18,18 +19,13 @@ QByteArray pattern(int size)
     return bytes;
 }
 
-bool allZero(const char* data, size_t size)
-{
-    return std::all_of(data, data + size, [](char c) { return c == 0; });
-}
-
 } // namespace
 
 using MappedMemoryTest = TestHome;
 
 // Nothing of these is read: a FIFO would wait for a writer, the sizes of the
 // others say nothing of what they hold.
-TEST_F(MappedMemoryTest, FilesThatCannotBeMappedSayWhy)
+TEST_F(MappedMemoryTest, FilesThatCannotBeReadSayWhy)
 {
     const QString fifo = home() + "/fifo";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -47,59 +43,55 @@ TEST_F(MappedMemoryTest, FilesThatCannotBeMappedSayWhy)
     };
     for (const auto& c : cases) {
         QString error;
-        EXPECT_EQ(MappedMemory::ofFile(c.path, false, &error), nullptr) << c.name;
+        EXPECT_EQ(MappedMemory::ofFile(c.path, &error), nullptr) << c.name;
         EXPECT_TRUE(error.contains(QLatin1String(c.because))) << c.name << ": " << qPrintable(error);
     }
 }
 
-TEST_F(MappedMemoryTest, WritesStayInTheCopyAndTheRoomIsZeroed)
+// Small and huge-page sizes, each read twice: the second time into the block the first
+// gave back, which still holds the first one's writes.
+TEST_F(MappedMemoryTest, AFileIsReadWholeAndWritesStayInTheCopy)
 {
-    for (const int size : {1, 4096, 4097, 3 << 20}) {
+    for (const int size : {1, 4096, 4097, 3 << 20, 17 << 20}) {
         const QByteArray bytes = pattern(size);
         const QString path = writeFile(QString::number(size), bytes);
-        for (const bool withRoom : {false, true}) {
-            const auto mapped = MappedMemory::ofFile(path, withRoom);
-            ASSERT_NE(mapped, nullptr) << size;
-            ASSERT_EQ(mapped->size(), size_t(size));
-            EXPECT_EQ(QByteArray(mapped->data(), size), bytes) << size;
-            EXPECT_EQ(mapped->room() != nullptr, withRoom);
-            if (withRoom) {
-                EXPECT_GE(mapped->room(), mapped->data() + size);
-                EXPECT_TRUE(allZero(mapped->room(), size_t(size))) << size;
-                std::fill(mapped->room(), mapped->room() + size, 'r');
-            }
-            std::fill(mapped->data(), mapped->data() + size, 'w');
-            EXPECT_FALSE(mapped->damaged());
+        for (int round = 0; round < 2; ++round) {
+            const auto read = MappedMemory::ofFile(path);
+            ASSERT_NE(read, nullptr) << size;
+            ASSERT_EQ(read->size(), size_t(size));
+            EXPECT_EQ(QByteArray(read->data(), size), bytes) << size << ", round " << round;
+            std::fill(read->data(), read->data() + size, 'w');
         }
         EXPECT_EQ(contentsOf(path), bytes) << size;
     }
 }
 
-TEST_F(MappedMemoryTest, AFileCutShortReadsAsZerosAndIsDamaged)
+// A block is handed out again once given back, from any thread, and never while held.
+TEST(MappedMemory, ABlockGivenBackIsTakenAgainNeverWhileHeld)
 {
-    const int page = 4096;
-    const QString path = writeFile("file", pattern(4 * page));
-    const auto mapped = MappedMemory::ofFile(path, true);
-    ASSERT_NE(mapped, nullptr);
-    const auto other = MappedMemory::ofFile(writeFile("other", pattern(page)));
-    ASSERT_TRUE(QFile::resize(path, page));
+    // Larger than anything else in this process asks for, so no other spare fits it first.
+    const size_t size = size_t(64) << 20;
+    auto first = MappedMemory::scratch(size);
+    auto second = MappedMemory::scratch(size);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->size(), size);
+    EXPECT_TRUE(first->data() + size <= second->data() || second->data() + size <= first->data()) << "overlap";
+    char* const firstData = first->data();
+    first->data()[size - 1] = 'x'; // the last byte asked for can be written
 
-    EXPECT_EQ(QByteArray(mapped->data(), page), pattern(page));
-    EXPECT_FALSE(mapped->damaged());
-    EXPECT_TRUE(allZero(mapped->data() + 2 * page, 2 * page));
-    EXPECT_TRUE(mapped->damaged());
-    EXPECT_FALSE(other->damaged());
-    EXPECT_TRUE(allZero(mapped->room(), 4 * page)) << "the room stays as it was";
+    std::thread([held = std::move(first)]() mutable { held.reset(); }).join();
+    const auto again = MappedMemory::scratch(size / 2);
+    EXPECT_EQ(again->data(), firstData);
+    EXPECT_NE(MappedMemory::scratch(size)->data(), firstData);
 }
 
-TEST(MappedMemory, ZeroedMemoryHasTheSizeAskedFor)
+TEST(MappedMemory, ScratchMemoryHasTheSizeAskedFor)
 {
-    for (const size_t size : {size_t(1), size_t(4096), size_t(5) << 20}) {
-        const auto memory = MappedMemory::zeroed(size);
+    for (const size_t size : {size_t(1), size_t(4096), size_t(5) << 20, size_t(17) << 20}) {
+        const auto memory = MappedMemory::scratch(size);
         ASSERT_NE(memory, nullptr);
         EXPECT_EQ(memory->size(), size);
-        EXPECT_TRUE(allZero(memory->data(), size));
         std::fill(memory->data(), memory->data() + size, 'x');
-        EXPECT_FALSE(memory->damaged());
     }
 }

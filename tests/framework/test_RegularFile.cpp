@@ -72,3 +72,26 @@ TEST_F(RegularFileTest, AFileThatGrowsPastTheCapIsRefused)
     EXPECT_EQ(file.readAll(6), std::nullopt);
     EXPECT_TRUE(file.lastError().contains("larger than 6 bytes"));
 }
+
+// A whole read fills memory of the size the file had when opened: one cut short since
+// is refused, one grown since is read as it was.
+TEST_F(RegularFileTest, AWholeReadIsOfTheSizeAtTheOpen)
+{
+    const struct {
+        const char* what;
+        qint64 sizeAfterOpen;
+        bool read;
+    } cases[] = {{"unchanged", 8, true}, {"cut short", 5, false}, {"grown", 12, true}};
+    for (const auto& c : cases) {
+        const QString path = writeFile("file", "12345678");
+        RegularFile file(path, Links::Refuse);
+        ASSERT_TRUE(QFile::resize(path, c.sizeAfterOpen)) << c.what;
+        QByteArray into(8, '-');
+        EXPECT_EQ(file.readWhole(into.data()), c.read) << c.what;
+        if (c.read) {
+            EXPECT_EQ(into, "12345678") << c.what;
+        } else {
+            EXPECT_TRUE(file.lastError().contains("was cut short while it was read")) << c.what;
+        }
+    }
+}

@@ -70,10 +70,10 @@ TEST_F(ShownReasons, APathThatIsNotUtf8ReadsAsEveryNameReads)
              return gone.lastError();
          }},
         {"a file that is no regular file", [&] { return RegularFile(folder, RegularFile::Links::Refuse).lastError(); }},
-        {"a file that cannot be mapped",
+        {"a file that cannot be read",
          [&] {
              QString error;
-             MappedMemory::ofFile(folder + "/empty", false, &error);
+             MappedMemory::ofFile(folder + "/empty", &error);
              return error;
          }},
     };

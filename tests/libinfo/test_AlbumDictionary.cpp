@@ -348,17 +348,33 @@ TEST_F(AlbumDataOfAnyName, AKeptDictionaryIsReadAgainOnceItsFileChanged)
     EXPECT_EQ(loaded(path), std::make_pair(QStringLiteral("9.0 (612)"), false)) << "rewritten by the application";
 }
 
-TEST_F(AlbumDataOfAnyName, ALargeFileIsMappedWhole)
+// Loads share memory only once a dictionary is let go: each dictionary keeps its own
+// values while others are loaded, let go and loaded again, large files as small ones.
+TEST_F(AlbumDictionary, DictionariesHeldTogetherKeepTheirOwnValues)
 {
-    const QByteArray filler(qsizetype(17) << 20, 'x');
-    const QString path = writeAlbumData(ofVersion("8.1.2 (424)", filler));
-    const PlistDictionary root = loadAlbumDataFile(FolderItem(path));
-    EXPECT_EQ(stringForKey(root, "Application Version"), "8.1.2 (424)");
-    EXPECT_EQ(stringForKey(root, "Filler").size(), filler.size());
-
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(maps.readAll().contains(FileName::encode(path))) << "read into the heap instead";
+    const auto ofVersion = [](int version, qsizetype filler) {
+        return plist("<dict><key>Application Version</key><string>" + QByteArray::number(version)
+                     + "</string><key>Filler</key><string>" + QByteArray(filler, char('a' + version))
+                     + "</string></dict>");
+    };
+    const qsizetype large = qsizetype(17) << 20;
+    const qsizetype fillers[] = {large, 100, large / 2, large, 10};
+    const auto check = [&](const PlistDictionary& root, int version) {
+        EXPECT_EQ(stringForKey(root, "Application Version"), QString::number(version));
+        const QString filler = stringForKey(root, "Filler");
+        EXPECT_EQ(filler.size(), fillers[version]) << version;
+        EXPECT_EQ(filler.count(QChar('a' + version)), fillers[version]) << version;
+    };
+    std::vector<PlistDictionary> held;
+    for (int version = 0; version < 5; ++version) {
+        if (version == 2)
+            held[0] = PlistDictionary(); // its memory goes to the loads that follow
+        held.push_back(load(ofVersion(version, fillers[version]), QStringLiteral("v%1.xml").arg(version)));
+        for (int older = 0; older <= version; ++older) {
+            if (!held[size_t(older)].isNil())
+                check(held[size_t(older)], older);
+        }
+    }
 }
 
 } // namespace

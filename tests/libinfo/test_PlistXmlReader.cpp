@@ -14,19 +14,17 @@ PlistValue parseXml(const QByteArray& xml)
     return PlistValue::rootOf(PlistXmlReader::parse(xml));
 }
 
-// Parses xml with its texts decoded into room after the bytes, as files are read;
-// the bytes themselves must stay as they were.
-PlistValue parseWithRoom(const QByteArray& xml)
+// Parses xml as files are read: from memory of its own, with the table in memory that
+// still holds what an earlier parse left there.
+PlistValue parseOverOldBytes(const QByteArray& xml)
 {
     const qsizetype size = xml.size();
-    std::shared_ptr<char[]> memory(new char[size_t(2 * size + 1)]);
+    std::shared_ptr<char[]> memory(new char[size_t(size)]);
     std::copy(xml.begin(), xml.end(), memory.get());
     const qsizetype tableSize = PlistXmlReader::tableSize(size);
     std::shared_ptr<char[]> table(new char[size_t(tableSize)]);
-    const PlistValue value = PlistValue::rootOf(
-        PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), tableSize, table}, memory.get() + size));
-    EXPECT_EQ(QByteArray(memory.get(), size), xml) << "the bytes were written";
-    return value;
+    std::fill(table.get(), table.get() + tableSize, '\xA5');
+    return PlistValue::rootOf(PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), tableSize, table}));
 }
 
 // A compact text form of a value: {key=value,...} [a,b] "text" i12 r2.5 T F d<date> x<hex>.
@@ -73,7 +71,7 @@ TEST_P(PlistXmlReaderRead, GivesTheValues)
 {
     const QStringList keys{"a", "b", "c", "Name", "Ünï"};
     EXPECT_EQ(dump(parseXml(GetParam().xml), keys), GetParam().expected);
-    EXPECT_EQ(dump(parseWithRoom(GetParam().xml), keys), GetParam().expected) << "decoded into room";
+    EXPECT_EQ(dump(parseOverOldBytes(GetParam().xml), keys), GetParam().expected) << "over old bytes";
 }
 
 const ReadCase readCases[] = {
@@ -127,7 +125,7 @@ class PlistXmlReaderReject : public ::testing::TestWithParam<BadCase> {};
 TEST_P(PlistXmlReaderReject, GivesNoObject)
 {
     EXPECT_TRUE(parseXml(GetParam().xml).isNil());
-    EXPECT_TRUE(parseWithRoom(GetParam().xml).isNil());
+    EXPECT_TRUE(parseOverOldBytes(GetParam().xml).isNil());
 }
 
 const BadCase badCases[] = {
@@ -189,33 +187,20 @@ TEST(PlistXmlReader, EveryTruncationGivesNoObject)
     EXPECT_FALSE(parseXml(sample.left(end)).isNil());
 }
 
-TEST(PlistXmlReader, MemoryTooSmallOrOutOfReachGivesNoObject)
+TEST(PlistXmlReader, ATableTooSmallGivesNoObject)
 {
     const QByteArray xml = plist("<string>a &amp; b</string>");
     const qsizetype size = xml.size();
     const qsizetype tableSize = PlistXmlReader::tableSize(size);
-    std::shared_ptr<char[]> memory(new char[size_t(2 * size)]);
+    std::shared_ptr<char[]> memory(new char[size_t(size)]);
     std::shared_ptr<char[]> table(new char[size_t(tableSize)]);
-    const struct {
-        const char* name;
-        qsizetype tableSize;
-        char* room;
-        bool parses;
-    } cases[] = {
-        {"room after the bytes", tableSize, memory.get() + size, true},
-        {"in place", tableSize, nullptr, true},
-        {"table one byte short", tableSize - 1, nullptr, false},
-        {"room inside the bytes", tableSize, memory.get() + size - 1, false},
-        {"room before the bytes", tableSize, memory.get() - 1, false},
-        {"room beyond 4 GiB", tableSize, memory.get() + (qsizetype(1) << 32), false},
-    };
-    for (const auto& c : cases) {
+    for (const qsizetype given : {tableSize, tableSize - 1}) {
         std::copy(xml.begin(), xml.end(), memory.get());
         const PlistValue value = PlistValue::rootOf(
-            PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), c.tableSize, table}, c.room));
-        EXPECT_EQ(!value.isNil(), c.parses) << c.name;
-        if (c.parses) {
-            EXPECT_EQ(value.text(), "a & b") << c.name;
+            PlistXmlReader::parse({memory.get(), size, memory}, {table.get(), given, table}));
+        EXPECT_EQ(value.isNil(), given < tableSize);
+        if (!value.isNil()) {
+            EXPECT_EQ(value.text(), "a & b");
         }
     }
 }
