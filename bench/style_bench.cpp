@@ -3,7 +3,8 @@
 // no emphasis of its own), offscreen, on screens of 1 and 2 device pixels to a pixel
 // (each scale in a process of its own, QT_SCALE_FACTOR, as a user's screen gives it):
 // each control kind the style draws, alone in a small window; each window of the
-// three programs, as the tests' table makes it; and one turn of the search window's
+// three programs, as the tests' table makes it; the main window's list in a window as
+// large as a screen (1920x1080 and 2560x1440) repainted; and one turn of the search window's
 // spinner, the repaint of its square with all that lies under it (the page, the list's
 // frame and rows). A paint draws the window, or the square, with all it holds into a
 // picture of the window at the screen's scale, kept from one paint to the next as a
@@ -25,6 +26,7 @@
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearchWindow.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -250,6 +252,30 @@ void measureWindows(const Styles& styles, int repaints)
     }
 }
 
+// The main window as large as a screen shows it, its library list repainted whole: the
+// largest control whose edge the style draws.
+void measureMaximisedList(const Styles& styles, int repaints)
+{
+    WindowTable table;
+    const WindowTable::Window window = table.everyWindow().first().make();
+    for (const QSize size : {QSize(1920, 1080), QSize(2560, 1440)}) {
+        window->resize(size);
+        if (!shown(window.get()))
+            failed(QStringLiteral("the main window was not shown"));
+        const auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("LibraryList"));
+        if (!list)
+            failed(QStringLiteral("the main window has no library list"));
+        const QRect area(list->mapTo(window.get(), QPoint(0, 0)), list->size());
+        printFigure(Section::Windows,
+                    QStringLiteral("the main window's list at %1x%2 (%3x%4)")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(area.width())
+                        .arg(area.height()),
+                    timedPaints({window.get(), QRegion(area)}, styles, repaints));
+    }
+}
+
 // The spinner's square repainted in the search window, as at each turn while a search
 // runs: what lies under it is painted again, clipped to it.
 void measureSpinner(const Styles& styles, int repaints)
@@ -274,6 +300,7 @@ int measureAtThisScale(int argc, char** argv, int repaints)
     std::printf("style\t%s\n", qPrintable(styles.desktop->name()));
     measureControls(styles, repaints);
     measureWindows(styles, repaints);
+    measureMaximisedList(styles, repaints);
     measureSpinner(styles, repaints);
     return 0;
 }
