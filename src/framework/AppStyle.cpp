@@ -59,27 +59,12 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
 }
 
-// Whether colour is seen on every one of grounds.
-bool seenOnAll(const QColor& colour, const QList<QColor>& grounds)
+// What a control whose edge lies at shape is drawn on: the colours already painted under
+// its edge where they can be read (a window's ground, a picture, a group's frame, a menu's
+// panel), else the ground of the widget it lies in, or its own palette's for a window.
+QList<QColor> groundsUnder(QPainter& painter, const ControlEdge::Shape& shape, const QStyleOption& option,
+                           const QWidget* widget)
 {
-    return std::all_of(grounds.begin(), grounds.end(), [&colour](const QColor& ground) {
-        return GroundColour::contrast(colour, ground) >= GroundColour::seen;
-    });
-}
-
-// What a control's part whose edge lies at shape is drawn on: the colours already painted
-// under its edge where they can be read (a window's ground, a picture, a group's frame, a
-// menu's panel), else the ground of the widget it lies in, or its own palette's for a
-// window. A handle lies on its groove as on its ground, where one colour can be seen on both.
-QList<QColor> groundsUnder(QPainter& painter, const ControlEdge::Shape& shape, ControlShape::Part part,
-                           const QStyleOption& option, const QWidget* widget)
-{
-    if (part == ControlShape::Part::Handle) {
-        const QList<QColor> every = ControlEdge::groundsUnder(painter, shape, ControlEdge::Grounds::Every);
-        const QColor edge = ControlShape::edgeColour(part, option.palette);
-        if (!every.isEmpty() && seenOnAll(GroundColour::contrasting(edge, every, GroundColour::seen), every))
-            return every;
-    }
     const QList<QColor> painted = ControlEdge::groundsUnder(painter, shape);
     if (!painted.isEmpty())
         return painted;
@@ -344,32 +329,42 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     const auto drawn = [&](const QStyleOption* as) {
         QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), painter, widget);
     };
-    if (!edgeToBeSeen(*option) || !(control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
+    const bool lifted = edgeToBeSeen(*option)
+                     && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox);
+    if (lifted && slider) {
+        drawSlider(*slider, *painter, widget, drawn);
+    } else if (lifted) {
+        const auto part = control == CC_SpinBox ? ControlShape::Part::SpinBox : ControlShape::Part::PopUp;
+        drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
+    } else {
         // A slider shows its focus as the ring round it, not in the desktop's way.
         const std::unique_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
         drawn(unfocused ? unfocused.get() : option);
-    } else if (slider) {
-        // The handle stands out all round, where it lies on the groove too.
-        QStyleOptionSlider groove = *slider;
-        groove.subControls &= ~SC_SliderHandle;
-        drawLifted(*painter,
-                   {ControlShape::Part::Groove, subControlRect(CC_Slider, slider, SC_SliderGroove, widget), groove,
-                    widget},
-                   {}, drawn);
-        if (slider->subControls & SC_SliderHandle) {
-            QStyleOptionSlider handle = *slider;
-            handle.subControls = SC_SliderHandle;
-            drawLifted(*painter,
-                       {ControlShape::Part::Handle, subControlRect(CC_Slider, slider, SC_SliderHandle, widget), handle,
-                        widget},
-                       {}, drawn);
-        }
-    } else {
-        const auto part = control == CC_SpinBox ? ControlShape::Part::SpinBox : ControlShape::Part::PopUp;
-        drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
+        if (slider && showsFocus(*slider))
+            paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
     }
-    if (slider && showsFocus(*slider))
-        paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+}
+
+// The groove and the handle with their edges, the handle's standing out from the ground
+// around the slider where it lies on the groove too; the focus as the ring round the slider
+// and the band round its parts, the handle's over the ring.
+void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
+                          const Draw& drawn) const
+{
+    const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
+    const QList<QColor> around =
+        groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
+    QStyleOptionSlider groove = slider;
+    groove.subControls &= ~SC_SliderHandle;
+    const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, {}, drawn);
+    if (showsFocus(slider))
+        paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
+    if (slider.subControls & SC_SliderHandle) {
+        QStyleOptionSlider handle = slider;
+        handle.subControls = SC_SliderHandle;
+        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget}, around, drawn);
+    }
 }
 
 // A control that can be used and is not being drawn for its edge already; one that cannot
@@ -390,8 +385,7 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
     // A frame on the side of its widget is seen within it.
     if (lifted.widget && (lifted.part == ControlShape::Part::Frame || lifted.part == ControlShape::Part::Page))
         shape.rect &= QRectF(lifted.widget->rect());
-    const QList<QColor> under = grounds.isEmpty() ? groundsUnder(painter, shape, lifted.part, option, lifted.widget)
-                                                  : grounds;
+    const QList<QColor> under = grounds.isEmpty() ? groundsUnder(painter, shape, option, lifted.widget) : grounds;
     {
         const QScopedValueRollback<bool> within(m_edgeDrawn, true);
         const bool focused = option.state & State_HasFocus;
@@ -401,7 +395,8 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
     const ControlEdge::Colours colours = ControlEdge::colours(ControlShape::edgeColour(lifted.part, option.palette),
                                                               ControlShape::insideColour(lifted.part, option.palette),
                                                               under, focusRingShade(option.palette));
-    ControlEdge::draw(painter, shape, colours, showsFocus(option));
+    // A page of tabs shows no focus: its current tab does.
+    ControlEdge::draw(painter, shape, colours, showsFocus(option) && lifted.part != ControlShape::Part::Page);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QStyleOptionButton;
+class QStyleOptionSlider;
 
 // The desktop's style, with these changes: a menu taller than its screen scrolls
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
@@ -67,6 +68,8 @@ private:
     };
     using Draw = std::function<void(const QStyleOption*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
+                    const Draw& drawn) const;
     bool edgeToBeSeen(const QStyleOption& option) const;
     void drawLifted(QPainter& painter, const Lifted& lifted, const QList<QColor>& grounds, const Draw& draw) const;
 

@@ -105,15 +105,15 @@ void readOn(QPaintDevice* device, const QRect& line, const QList<QPoint>& points
     }
 }
 
-// The commonest first, each on a share of them at least where only the commonest count.
-QList<QColor> commonest(const QHash<QRgb, int>& met, ControlEdge::Grounds which)
+// The commonest first, each on a share of them at least.
+QList<QColor> commonest(const QHash<QRgb, int>& met)
 {
     qsizetype read = 0;
     for (int times : met)
         read += times;
     QList<QRgb> pixels;
     for (auto it = met.constBegin(); it != met.constEnd(); ++it) {
-        if (which == ControlEdge::Grounds::Every || it.value() * groundShare >= read)
+        if (it.value() * groundShare >= read)
             pixels << it.key();
     }
     std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
@@ -165,7 +165,7 @@ QPainterPath lineInside(const QRect& rect, qreal radius, qreal width, Sides side
 
 } // namespace
 
-QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape, Grounds which)
+QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const QTransform toDevice = painter.deviceTransform();
@@ -183,7 +183,7 @@ QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape, G
         if (std::any_of(points.begin(), points.end(), [&painted](QPoint at) { return painted.contains(at); }))
             readOn(device, line, points, painted, met);
     }
-    return commonest(met, which);
+    return commonest(met);
 }
 
 ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QColor& inside, const QList<QColor>& grounds,

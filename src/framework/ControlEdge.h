@@ -35,14 +35,11 @@ struct Colours {
     QColor edge, focus;
 };
 
-// Which of the colours under an edge are its ground: those under a fifth of it at least (a
-// neighbour drawn over a corner is none), or every one (a slider's handle on its groove).
-enum class Grounds { Commonest, Every };
-
 // The colours already painted under the shape's edge in the region being painted, before
-// the control is drawn there, the commonest first: the ground the control stands on. None
+// the control is drawn there, the commonest first, each under a fifth of it at least (a
+// neighbour drawn over a corner is none): the ground the control stands on. None
 // where the painter's device cannot be read or the edge lies outside the region.
-QList<QColor> groundsUnder(QPainter& painter, const Shape& shape, Grounds which = Grounds::Commonest);
+QList<QColor> groundsUnder(QPainter& painter, const Shape& shape);
 
 // The colours of the edge of a control drawn in edge (its desktop's colour) with inside
 // just within it, on grounds; its focus band made from focusShade.

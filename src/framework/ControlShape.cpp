@@ -32,7 +32,7 @@ Known fusionShape(Part part)
     case Part::SpinBox: return {{0, 1, 0, 1}, 2};
     case Part::Tab: return {{0, 2, 0, 0}, 2};
     case Part::Page: return {{-0.5, -0.5, 0.5, 1}, 0};
-        case Part::Box: return {{}, 1};
+    case Part::Box: return {{}, 1};
     case Part::Groove: return {{1, 1, 1, 1}, 1};
     case Part::Handle: return {{1, 1, 1, 1}, 2};
     case Part::Frame:
