@@ -3,8 +3,8 @@
 // no emphasis of its own), offscreen, on screens of 1 and 2 device pixels to a pixel
 // (each scale in a process of its own, QT_SCALE_FACTOR, as a user's screen gives it):
 // each control kind the style draws, alone in a small window; each window of the
-// three programs, as the tests' table makes it; the main window's list in a window as
-// large as a screen (1920x1080 and 2560x1440) repainted; and one turn of the search window's
+// three programs, as the tests' table makes it; a list in a maximised window (1900x1000 and
+// 2560x1440); and one turn of the search window's
 // spinner, the repaint of its square with all that lies under it (the page, the list's
 // frame and rows). A paint draws the window, or the square, with all it holds into a
 // picture of the window at the screen's scale, kept from one paint to the next as a
@@ -26,7 +26,6 @@
 #include "prefs/ChasingArrows.h"
 #include "search/LibSearchWindow.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -252,27 +251,24 @@ void measureWindows(const Styles& styles, int repaints)
     }
 }
 
-// The main window as large as a screen shows it, its library list repainted whole: the
-// largest control whose edge the style draws.
+// A list as large as a maximised window shows it (the main window itself stops at 1000x900),
+// repainted whole: the largest control whose edge the style draws.
 void measureMaximisedList(const Styles& styles, int repaints)
 {
-    WindowTable table;
-    const WindowTable::Window window = table.everyWindow().first().make();
-    for (const QSize size : {QSize(1920, 1080), QSize(2560, 1440)}) {
-        window->resize(size);
-        if (!shown(window.get()))
-            failed(QStringLiteral("the main window was not shown"));
-        const auto* list = window->findChild<QAbstractItemView*>(QStringLiteral("LibraryList"));
-        if (!list)
-            failed(QStringLiteral("the main window has no library list"));
-        const QRect area(list->mapTo(window.get(), QPoint(0, 0)), list->size());
+    for (const QSize size : {QSize(1900, 1000), QSize(2560, 1440)}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* list = new QListWidget;
+        for (int row = 0; row < 200; ++row)
+            list->addItem(QStringLiteral("Library %1").arg(row));
+        layout->addWidget(list);
+        window.resize(size);
+        if (!shown(&window))
+            failed(QStringLiteral("the window of the list was not shown"));
         printFigure(Section::Windows,
-                    QStringLiteral("the main window's list at %1x%2 (%3x%4)")
-                        .arg(size.width())
-                        .arg(size.height())
-                        .arg(area.width())
-                        .arg(area.height()),
-                    timedPaints({window.get(), QRegion(area)}, styles, repaints));
+                    QStringLiteral("a maximised window's list, %1x%2").arg(size.width()).arg(size.height()),
+                    timedPaints({&window, {}}, styles, repaints));
     }
 }
 

@@ -166,18 +166,16 @@ bool isHighlightedItem(QStyle::ControlElement element, const QStyleOption* optio
         && (option->state & QStyle::State_Sunken);
 }
 
-// The width of the default button's border.
+// The width of the default button's border, and the roundness of its corners.
 constexpr int emphasisWidth = 2;
+constexpr qreal emphasisRadius = 4;
 
-// The default button's emphasis drawn with pen and brush on its rounded rectangle.
-void paintEmphasis(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush)
+// The default button's emphasis: border all round rect, tint within it.
+void paintEmphasis(QPainter& painter, const QRect& rect, const QColor& border, const QColor& tint)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(pen);
-    painter.setBrush(brush);
-    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
-    painter.restore();
+    painter.fillRect(rect.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth), tint);
+    const int deep = std::max(1, int(std::lround(emphasisWidth * painter.deviceTransform().m11())));
+    ControlEdge::drawLine(painter, {QRectF(rect), emphasisRadius}, border, deep);
 }
 
 // The tint of the highlight colour the default button's face is filled with.
@@ -212,7 +210,7 @@ void drawDefaultEmphasis(QPainter* painter, const QStyleOptionButton& button)
     const QColor border = GroundColour::contrasting(palette.color(QPalette::Highlight),
                                                     faceColours(button) << palette.color(QPalette::Window),
                                                     GroundColour::seen);
-    paintEmphasis(*painter, button.rect, QPen(border, emphasisWidth), emphasisTint(palette));
+    paintEmphasis(*painter, button.rect, border, emphasisTint(palette));
 }
 
 } // namespace

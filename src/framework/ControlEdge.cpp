@@ -7,7 +7,6 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QRegion>
 #include <QTransform>
@@ -25,7 +24,7 @@ constexpr int samplesPerSide = 16;
 // The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
-// How many sets of colours are kept before the kept ones are dropped.
+// How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
 
 bool alongPixels(const QTransform& toDevice)
@@ -64,7 +63,7 @@ QRegion paintedWithin(QPainter& painter, const QRect& bounds)
 {
     QRegion painted(bounds);
     const QRegion system = painter.paintEngine()->systemClip();
-    if (!system.isEmpty())
+    if (!system.isEmpty() && !(system.rectCount() == 1 && system.boundingRect().contains(bounds)))
         painted &= system;
     if (painter.hasClipping())
         painted &= painter.deviceTransform().map(painter.clipRegion());
@@ -143,24 +142,65 @@ ControlEdge::Colours workedOut(const QColor& edge, const QColor& inside, const Q
     return {seen, focus};
 }
 
-// The line drawn width device pixels wide along the inside of the sides of rect.
-QPainterPath lineInside(const QRect& rect, qreal radius, qreal width, Sides sides)
+// A ring of width device pixels drawn inside rect in colour, its corners rounded by radius,
+// or an ellipse.
+QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
 {
-    const QRectF centre = QRectF(rect).adjusted(width / 2, width / 2, -width / 2, -width / 2);
-    const qreal r = std::clamp(radius - width / 2, 0.0, std::min(centre.width(), centre.height()) / 2);
-    QPainterPath path;
-    if (sides == Sides::Around) {
-        path.addRoundedRect(centre, r, r);
-        return path;
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor::fromRgba(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const QRectF centre =
+        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    if (round) {
+        painter.drawEllipse(centre);
+    } else {
+        const qreal r = std::max(radius - width / 2.0, 0.0);
+        painter.drawRoundedRect(centre, r, r);
     }
-    const qreal bottom = rect.bottom() + 1;
-    path.moveTo(centre.left(), bottom);
-    path.lineTo(centre.left(), centre.top() + r);
-    path.arcTo(QRectF(centre.left(), centre.top(), 2 * r, 2 * r), 180, -90);
-    path.lineTo(centre.right() - r, centre.top());
-    path.arcTo(QRectF(centre.right() - 2 * r, centre.top(), 2 * r, 2 * r), 90, -90);
-    path.lineTo(centre.right(), bottom);
-    return path;
+    return picture;
+}
+
+// Pictures of rings, made once for each size, roundness, width and colour: a round mark's
+// whole ring, or the corners of a rounded line, whose straight runs are filled.
+const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool round)
+{
+    static QHash<QList<qint64>, QImage> kept;
+    const QList<qint64> key{size.width(), size.height(), std::llround(radius * 64), width, colour, round};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptColours)
+        kept.clear();
+    return kept.insert(key, ring(size, radius, width, colour, round)).value();
+}
+
+// The line width device pixels deep along the inside of the sides of rect, its corners rounded
+// by radius: straight runs filled, corners from a ring drawn once.
+void fillLine(QPainter& painter, const QRect& rect, qreal radius, int width, const QColor& colour, Sides sides)
+{
+    const int corner = radius < 0.5 ? 0
+                                    : std::min(int(std::ceil(radius)), (std::min(rect.width(), rect.height()) - 1) / 2);
+    const bool closed = sides == Sides::Around;
+    const int sideEnd = closed ? rect.bottom() - corner : rect.bottom();
+    painter.fillRect(QRect(rect.left() + corner, rect.top(), rect.width() - 2 * corner, width), colour);
+    painter.fillRect(QRect(QPoint(rect.left(), rect.top() + corner), QPoint(rect.left() + width - 1, sideEnd)), colour);
+    painter.fillRect(QRect(QPoint(rect.right() - width + 1, rect.top() + corner), QPoint(rect.right(), sideEnd)),
+                     colour);
+    if (closed)
+        painter.fillRect(QRect(rect.left() + corner, rect.bottom() - width + 1, rect.width() - 2 * corner, width),
+                         colour);
+    if (corner == 0)
+        return;
+    const int side = 2 * corner + 1;
+    const QImage& whole = keptRing(QSize(side, side), radius, width, colour.rgba(), false);
+    const QRect far(corner + 1, corner + 1, corner, corner);
+    painter.drawImage(rect.topLeft(), whole, QRect(0, 0, corner, corner));
+    painter.drawImage(QPoint(rect.right() - corner + 1, rect.top()), whole, QRect(far.left(), 0, corner, corner));
+    if (!closed)
+        return;
+    painter.drawImage(QPoint(rect.left(), rect.bottom() - corner + 1), whole, QRect(0, far.top(), corner, corner));
+    painter.drawImage(QPoint(rect.right() - corner + 1, rect.bottom() - corner + 1), whole, far);
 }
 
 } // namespace
@@ -190,33 +230,43 @@ ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QColor& insi
                                           const QColor& focusShade)
 {
     static QHash<QList<QRgb>, Colours> kept;
+    // The same control is mostly painted again as it was.
+    static QList<QRgb> lastKey;
+    static Colours last;
     QList<QRgb> key{edge.rgba(), inside.rgba(), focusShade.rgba()};
     for (const QColor& ground : grounds)
         key << ground.rgba();
-    if (const auto found = kept.constFind(key); found != kept.constEnd())
-        return found.value();
-    if (kept.size() >= keptColours)
-        kept.clear();
-    return kept.insert(key, workedOut(edge, inside, grounds, focusShade)).value();
+    if (key == lastKey)
+        return last;
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= keptColours)
+            kept.clear();
+        found = kept.insert(key, workedOut(edge, inside, grounds, focusShade));
+    }
+    lastKey = key;
+    last = found.value();
+    return last;
 }
 
 void ControlEdge::draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused)
+{
+    drawLine(painter, shape, focused ? colours.focus : colours.edge, focused ? 2 : 1);
+}
+
+void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width)
 {
     const QTransform toDevice = painter.deviceTransform();
     if (!alongPixels(toDevice))
         return;
     const QRect rect = onDevice(toDevice, shape.rect);
-    const int width = focused ? 2 : 1;
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
     painter.save();
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(focused ? colours.focus : colours.edge, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     if (shape.round)
-        painter.drawEllipse(QRectF(rect).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+        painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
     else
-        painter.drawPath(lineInside(rect, shape.radius * toDevice.m11(), width, shape.sides));
+        fillLine(painter, rect, shape.radius * toDevice.m11(), width, colour, shape.sides);
     painter.restore();
 }

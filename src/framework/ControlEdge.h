@@ -48,4 +48,7 @@ Colours colours(const QColor& edge, const QColor& inside, const QList<QColor>& g
 // Draws the edge over what is drawn of the control at shape, or the focus band.
 void draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused);
 
+// Draws a line width device pixels deep in colour along the inside of shape's outermost line.
+void drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width);
+
 } // namespace ControlEdge
