@@ -24,6 +24,9 @@ constexpr int samplesPerSide = 16;
 // The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
+// How far a style shades the fill just inside a control's edge, as QColor::lighter takes it.
+constexpr int shading = 130;
+
 // How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
 
@@ -129,17 +132,25 @@ bool standsApart(const QColor& colour, const QList<QColor>& others)
     });
 }
 
+// The focus band is one colour where one stands apart from the edge, what lies inside it and
+// the ground; else its outer pixel stands apart from the edge (and the ground where a colour
+// can do both) and its inner one from what lies inside.
 ControlEdge::Colours workedOut(const QColor& edge, const QColor& inside, const QList<QColor>& grounds,
                                const QColor& focusShade)
 {
+    const auto apart = [&focusShade](const QList<QColor>& others) {
+        return GroundColour::contrasting(focusShade, others, GroundColour::seen);
+    };
     const QColor seen = GroundColour::contrasting(edge, grounds, GroundColour::seen);
-    const QList<QColor> unfocused{seen, inside};
-    QColor focus = GroundColour::contrasting(focusShade, grounds + unfocused, GroundColour::seen);
-    if (!standsApart(focus, unfocused))
-        focus = GroundColour::contrasting(focusShade, unfocused, GroundColour::seen);
-    if (!standsApart(focus, {seen}))
-        focus = GroundColour::contrasting(focusShade, {seen}, GroundColour::seen);
-    return {seen, focus};
+    // What lies inside, as a style shades its fill a little lighter or darker (a button's face).
+    const QList<QColor> within{inside.lighter(shading), inside.darker(shading)};
+    const QColor whole = apart(grounds + within + QList<QColor>{seen});
+    if (standsApart(whole, within + grounds + QList<QColor>{seen}))
+        return {seen, whole, whole};
+    QColor outer = apart(grounds + QList<QColor>{seen});
+    if (!standsApart(outer, {seen}))
+        outer = apart({seen});
+    return {seen, outer, standsApart(outer, within) ? outer : apart(within)};
 }
 
 // A ring of width device pixels drawn inside rect in colour, its corners rounded by radius,
@@ -150,13 +161,16 @@ QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor::fromRgba(colour), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    const QRectF centre =
-        QRectF(QPointF(0, 0), QSizeF(size)).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0);
+    // A round line reaches half a pixel beyond the picture, so that its outermost pixels are
+    // drawn whole where it runs along the sides, as a straight one's are.
+    const qreal beyond = round ? 0.5 : 0;
+    painter.setPen(QPen(QColor::fromRgba(colour), width + beyond, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const qreal inset = (width + beyond) / 2 - beyond;
+    const QRectF centre = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
     if (round) {
         painter.drawEllipse(centre);
     } else {
-        const qreal r = std::max(radius - width / 2.0, 0.0);
+        const qreal r = std::max(radius - inset, 0.0);
         painter.drawRoundedRect(centre, r, r);
     }
     return picture;
@@ -251,15 +265,23 @@ ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QColor& insi
 
 void ControlEdge::draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused)
 {
-    drawLine(painter, shape, focused ? colours.focus : colours.edge, focused ? 2 : 1);
+    if (!focused) {
+        drawLine(painter, shape, colours.edge, 1);
+    } else if (colours.focus == colours.focusWithin) {
+        drawLine(painter, shape, colours.focus, 2);
+    } else {
+        drawLine(painter, shape, colours.focus, 1);
+        drawLine(painter, shape, colours.focusWithin, 1, 1);
+    }
 }
 
-void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width)
+void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width, int inset)
 {
     const QTransform toDevice = painter.deviceTransform();
     if (!alongPixels(toDevice))
         return;
-    const QRect rect = onDevice(toDevice, shape.rect);
+    const int below = shape.sides == Sides::Around ? inset : 0;
+    const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
     painter.save();
@@ -267,6 +289,6 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     if (shape.round)
         painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
     else
-        fillLine(painter, rect, shape.radius * toDevice.m11(), width, colour, shape.sides);
+        fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
     painter.restore();
 }

@@ -12,8 +12,9 @@ class QRect;
 // style gives it: one device pixel on the outermost line of that shape, in a colour at
 // least GroundColour::seen from the ground it stands on. A control that holds the keyboard
 // focus has a band of two device pixels there instead, in a colour that stands apart from
-// the edge it replaces and from the ground, or from the edge and what lies inside it where
-// one colour cannot do both. Both lie on whole device pixels at any scale, on every side,
+// the edge it replaces, from what lies inside it and from the ground, or where one colour
+// cannot, its outer pixel apart from the edge (and the ground where it can be) and its inner
+// one apart from what lies inside. Both lie on whole device pixels at any scale, on every side,
 // whatever part of the window is painted; their colours are worked out once per ground and
 // palette and kept.
 namespace ControlEdge {
@@ -30,9 +31,9 @@ struct Shape {
 };
 
 // The colours of an edge: the line drawn round a control, and the band drawn round it
-// while it holds the keyboard focus.
+// while it holds the keyboard focus, its outer pixel and the one within.
 struct Colours {
-    QColor edge, focus;
+    QColor edge, focus, focusWithin;
 };
 
 // The colours already painted under the shape's edge in the region being painted, before
@@ -48,7 +49,8 @@ Colours colours(const QColor& edge, const QColor& inside, const QList<QColor>& g
 // Draws the edge over what is drawn of the control at shape, or the focus band.
 void draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused);
 
-// Draws a line width device pixels deep in colour along the inside of shape's outermost line.
-void drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width);
+// Draws a line width device pixels deep in colour along the inside of shape's outermost line,
+// or inset device pixels within it.
+void drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width, int inset = 0);
 
 } // namespace ControlEdge
