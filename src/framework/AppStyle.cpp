@@ -9,6 +9,8 @@
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPainter>
 #include <QPalette>
@@ -178,6 +180,30 @@ void paintEmphasis(QPainter& painter, const QRect& rect, const QColor& border, c
     ControlEdge::drawLine(painter, {QRectF(rect), emphasisRadius}, border, deep);
 }
 
+// The colours of picture along the sides of rect.
+QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
+{
+    QList<QColor> colours;
+    const auto add = [&](int x, int y) {
+        const QColor colour = picture.pixelColor(x, y);
+        if (!colours.contains(colour))
+            colours << colour;
+    };
+    const QRect r = rect & picture.rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        add(x, r.top());
+        add(x, r.bottom());
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        add(r.left(), y);
+        add(r.right(), y);
+    }
+    return colours;
+}
+
+// How many looks of a button's face are kept before the kept ones are dropped.
+constexpr int keptFaces = 256;
+
 // The tint of the highlight colour the default button's face is filled with.
 QColor emphasisTint(const QPalette& palette)
 {
@@ -311,13 +337,15 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     QStyleOptionButton unfocused = button;
     unfocused.state &= ~State_HasFocus;
     if (edgeToBeSeen(button))
-        drawLifted(*painter, {ControlShape::Part::Button, button.rect, button, widget}, {}, face);
+        drawLifted(*painter,
+                   {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
+                   face);
     else
         face(&unfocused);
     proxy()->drawControl(CE_PushButtonLabel, &unfocused, painter, widget);
     painter->restore();
     if (showsFocus(button))
-        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, faceColours(button));
+        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, faceOf(button, widget).underRing);
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
@@ -365,6 +393,37 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     }
 }
 
+// The colours of the button's face just inside its edge and under its focus ring, as the
+// desktop's style shades it with this style's emphasis: drawn off screen once for each look
+// of the button, and kept.
+const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const QWidget* widget) const
+{
+    static QHash<QList<qint64>, Face> kept;
+    const QList<qint64> key{button.palette.cacheKey(), button.rect.width(), button.rect.height(),
+                            qint64(button.features),
+                            qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptFaces)
+        kept.clear();
+    QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(button.palette.color(QPalette::Window));
+    {
+        QPainter painter(&face);
+        painter.translate(-button.rect.topLeft());
+        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+        QStyleOptionButton unfocused = button;
+        unfocused.state &= ~State_HasFocus;
+        proxy()->drawControl(CE_PushButtonBevel, &unfocused, &painter, widget);
+        if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
+            drawDefaultEmphasis(&painter, unfocused);
+    }
+    const QRect all(QPoint(0, 0), button.rect.size());
+    return kept
+        .insert(key, {coloursAlong(face, all.adjusted(1, 1, -2, -2)), coloursAlong(face, all.adjusted(3, 3, -4, -4))})
+        .value();
+}
+
 // A control that can be used and is not being drawn for its edge already; one that cannot
 // be used is drawn dimmed on purpose.
 bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
@@ -390,9 +449,11 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
         const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
         draw(focused ? unfocused.get() : &option);
     }
-    const ControlEdge::Colours colours = ControlEdge::colours(ControlShape::edgeColour(lifted.part, option.palette),
-                                                              ControlShape::insideColour(lifted.part, option.palette),
-                                                              under, focusRingShade(option.palette));
+    const ControlEdge::Colours colours =
+        ControlEdge::colours(ControlShape::edgeColour(lifted.part, option.palette),
+                             lifted.within.isEmpty() ? ControlShape::insideColours(lifted.part, option.palette)
+                                                     : lifted.within,
+                             under, focusRingShade(option.palette));
     // A page of tabs shows no focus: its current tab does.
     ControlEdge::draw(painter, shape, colours, showsFocus(option) && lifted.part != ControlShape::Part::Page);
 }

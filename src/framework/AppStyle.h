@@ -65,11 +65,16 @@ private:
         QRect rect;
         const QStyleOption& option;
         const QWidget* widget;
+        QList<QColor> within = {}; // what lies just inside its edge, where known better than from the palette
     };
     using Draw = std::function<void(const QStyleOption*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                     const Draw& drawn) const;
+    struct Face {
+        QList<QColor> withinEdge, underRing;
+    };
+    const Face& faceOf(const QStyleOptionButton& button, const QWidget* widget) const;
     bool edgeToBeSeen(const QStyleOption& option) const;
     void drawLifted(QPainter& painter, const Lifted& lifted, const QList<QColor>& grounds, const Draw& draw) const;
 

@@ -24,9 +24,6 @@ constexpr int samplesPerSide = 16;
 // The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
-// How far a style shades the fill just inside a control's edge, as QColor::lighter takes it.
-constexpr int shading = 130;
-
 // How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
 
@@ -135,15 +132,13 @@ bool standsApart(const QColor& colour, const QList<QColor>& others)
 // The focus band is one colour where one stands apart from the edge, what lies inside it and
 // the ground; else its outer pixel stands apart from the edge (and the ground where a colour
 // can do both) and its inner one from what lies inside.
-ControlEdge::Colours workedOut(const QColor& edge, const QColor& inside, const QList<QColor>& grounds,
+ControlEdge::Colours workedOut(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
                                const QColor& focusShade)
 {
     const auto apart = [&focusShade](const QList<QColor>& others) {
         return GroundColour::contrasting(focusShade, others, GroundColour::seen);
     };
     const QColor seen = GroundColour::contrasting(edge, grounds, GroundColour::seen);
-    // What lies inside, as a style shades its fill a little lighter or darker (a button's face).
-    const QList<QColor> within{inside.lighter(shading), inside.darker(shading)};
     const QColor whole = apart(grounds + within + QList<QColor>{seen});
     if (standsApart(whole, within + grounds + QList<QColor>{seen}))
         return {seen, whole, whole};
@@ -240,23 +235,25 @@ QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
     return commonest(met);
 }
 
-ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QColor& inside, const QList<QColor>& grounds,
+ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
                                           const QColor& focusShade)
 {
     static QHash<QList<QRgb>, Colours> kept;
     // The same control is mostly painted again as it was.
     static QList<QRgb> lastKey;
     static Colours last;
-    QList<QRgb> key{edge.rgba(), inside.rgba(), focusShade.rgba()};
-    for (const QColor& ground : grounds)
-        key << ground.rgba();
+    QList<QRgb> key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
+    for (const QList<QColor>& colours : {within, grounds}) {
+        for (const QColor& colour : colours)
+            key << colour.rgba();
+    }
     if (key == lastKey)
         return last;
     auto found = kept.constFind(key);
     if (found == kept.constEnd()) {
         if (kept.size() >= keptColours)
             kept.clear();
-        found = kept.insert(key, workedOut(edge, inside, grounds, focusShade));
+        found = kept.insert(key, workedOut(edge, within, grounds, focusShade));
     }
     lastKey = key;
     last = found.value();

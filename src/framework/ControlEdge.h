@@ -42,9 +42,10 @@ struct Colours {
 // where the painter's device cannot be read or the edge lies outside the region.
 QList<QColor> groundsUnder(QPainter& painter, const Shape& shape);
 
-// The colours of the edge of a control drawn in edge (its desktop's colour) with inside
-// just within it, on grounds; its focus band made from focusShade.
-Colours colours(const QColor& edge, const QColor& inside, const QList<QColor>& grounds, const QColor& focusShade);
+// The colours of the edge of a control drawn in edge (its desktop's colour) with the colours
+// within just inside it, on grounds; its focus band made from focusShade.
+Colours colours(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
+                const QColor& focusShade);
 
 // Draws the edge over what is drawn of the control at shape, or the focus band.
 void draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused);

@@ -42,6 +42,29 @@ Known fusionShape(Part part)
     return {{}, 0};
 }
 
+// How far a style shades the fill just inside a control's edge, as QColor::lighter takes it.
+constexpr int shading = 130;
+
+QColor fillOf(Part part, const QPalette& palette)
+{
+    switch (part) {
+    case Part::Field:
+    case Part::SpinBox:
+    case Part::Frame:
+    case Part::Box:
+    case Part::Radio: return palette.color(QPalette::Base);
+    case Part::Button:
+    case Part::PopUp:
+    case Part::Handle: return palette.color(QPalette::Button);
+    case Part::Highlighted: return palette.color(QPalette::Highlight);
+    case Part::Page:
+    case Part::Tab:
+    case Part::CurrentTab:
+    case Part::Groove: break;
+    }
+    return palette.color(QPalette::Window);
+}
+
 ControlEdge::Sides sidesOf(Part part)
 {
     return part == Part::Tab || part == Part::CurrentTab ? ControlEdge::Sides::OpenBelow : ControlEdge::Sides::Around;
@@ -67,22 +90,8 @@ QColor ControlShape::edgeColour(Part part, const QPalette& palette)
     return palette.color(QPalette::Window).darker(140);
 }
 
-QColor ControlShape::insideColour(Part part, const QPalette& palette)
+QList<QColor> ControlShape::insideColours(Part part, const QPalette& palette)
 {
-    switch (part) {
-    case Part::Field:
-    case Part::SpinBox:
-    case Part::Frame:
-    case Part::Box:
-    case Part::Radio: return palette.color(QPalette::Base);
-    case Part::Button:
-    case Part::PopUp:
-    case Part::Handle: return palette.color(QPalette::Button);
-    case Part::Highlighted: return palette.color(QPalette::Highlight);
-    case Part::Page:
-    case Part::Tab:
-    case Part::CurrentTab:
-    case Part::Groove: break;
-    }
-    return palette.color(QPalette::Window);
+    const QColor fill = fillOf(part, palette);
+    return {fill.lighter(shading), fill.darker(shading)};
 }

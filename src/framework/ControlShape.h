@@ -32,8 +32,9 @@ enum class Part {
 // Where the edge of part, drawn at rect by desktop, lies.
 ControlEdge::Shape of(const QStyle* desktop, Part part, const QRect& rect);
 
-// The colour desktop's edge of part is drawn in, and the one just inside it.
+// The colour desktop's edge of part is drawn in, and the ones just inside it: its fill,
+// shaded a little lighter and darker as a style shades it (a button's face).
 QColor edgeColour(Part part, const QPalette& palette);
-QColor insideColour(Part part, const QPalette& palette);
+QList<QColor> insideColours(Part part, const QPalette& palette);
 
 } // namespace ControlShape
