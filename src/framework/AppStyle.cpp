@@ -399,9 +399,12 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
 const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const QWidget* widget) const
 {
     static QHash<QList<qint64>, Face> kept;
-    const QList<qint64> key{button.palette.cacheKey(), button.rect.width(), button.rect.height(),
-                            qint64(button.features),
-                            qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    // Under the colours it is drawn in, not the palette's identity: a window made for each use
+    // (a question, a password sheet) sets its own palette of the same colours.
+    QList<qint64> key{button.rect.width(), button.rect.height(), qint64(button.features),
+                      qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        key << button.palette.color(QPalette::ColorRole(role)).rgba();
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return found.value();
     if (kept.size() >= keptFaces)
