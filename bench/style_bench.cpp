@@ -3,7 +3,8 @@
 // no emphasis of its own), offscreen, on screens of 1 and 2 device pixels to a pixel
 // (each scale in a process of its own, QT_SCALE_FACTOR, as a user's screen gives it):
 // each control kind the style draws, alone in a small window; each window of the
-// three programs, as the tests' table makes it; and one turn of the search window's
+// three programs, as the tests' table makes it; a list in a maximised window (1900x1000 and
+// 2560x1440); and one turn of the search window's
 // spinner, the repaint of its square with all that lies under it (the page, the list's
 // frame and rows). A paint draws the window, or the square, with all it holds into a
 // picture of the window at the screen's scale, kept from one paint to the next as a
@@ -251,6 +252,27 @@ void measureWindows(const Styles& styles, int repaints)
     }
 }
 
+// A list as large as a maximised window shows it (the main window itself stops at 1000x900),
+// repainted whole: the largest control whose edge the style draws.
+void measureMaximisedList(const Styles& styles, int repaints)
+{
+    for (const QSize size : {QSize(1900, 1000), QSize(2560, 1440)}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* list = new QListWidget;
+        for (int row = 0; row < 200; ++row)
+            list->addItem(QStringLiteral("Library %1").arg(row));
+        layout->addWidget(list);
+        window.resize(size);
+        if (!shown(&window))
+            failed(QStringLiteral("the window of the list was not shown"));
+        printFigure(Section::Windows,
+                    QStringLiteral("a maximised window's list, %1x%2").arg(size.width()).arg(size.height()),
+                    timedPaints({&window, {}}, styles, repaints));
+    }
+}
+
 // The spinner's square repainted in the search window, as at each turn while a search
 // runs: what lies under it is painted again, clipped to it.
 void measureSpinner(const Styles& styles, int repaints)
@@ -275,6 +297,7 @@ int measureAtThisScale(int argc, char** argv, int repaints)
     std::printf("style\t%s\n", qPrintable(styles.desktop->name()));
     measureControls(styles, repaints);
     measureWindows(styles, repaints);
+    measureMaximisedList(styles, repaints);
     measureSpinner(styles, repaints);
     return 0;
 }

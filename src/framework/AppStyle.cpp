@@ -1,7 +1,7 @@
 #include "framework/AppStyle.h"
 
 #include "framework/ControlEdge.h"
-#include "framework/ControlLook.h"
+#include "framework/ControlShape.h"
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
@@ -9,6 +9,7 @@
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -28,25 +29,12 @@
 #include <QTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
-
-// The style keeps the pictures it makes of a button under the identity of the palette
-// it is drawn with, and a window made per use (a question, a password sheet) sets its
-// own colours, so its buttons come with palettes never seen before. A button is drawn
-// with the first palette met of the same colours: a window made again finds its
-// buttons' pictures instead of adding them to the style's cache once more.
-QPalette keptPalette(const QPalette& palette)
-{
-    static QList<QPalette> kept;
-    for (const QPalette& met : kept) {
-        if (met == palette)
-            return met;
-    }
-    kept.append(palette);
-    return palette;
-}
 
 // How much of a control that cannot be used is drawn, as of a button.
 constexpr qreal disabledOpacity = 0.45;
@@ -73,17 +61,18 @@ QColor groundOf(const QStyleOption* option, const QWidget* widget)
     return option->palette.color(widget ? widget->backgroundRole() : QPalette::Window);
 }
 
-// What a control is drawn on: the colours already painted under it where they can be read
-// (a window's ground, a picture, a group's frame, a menu's panel), else the ground of the
-// widget it lies in, or its own palette's for a window.
-QList<QColor> groundsUnder(QPainter& painter, const QStyleOption* option, const QWidget* widget)
+// What a control whose edge lies at shape is drawn on: the colours already painted under
+// its edge where they can be read (a window's ground, a picture, a group's frame, a menu's
+// panel), else the ground of the widget it lies in, or its own palette's for a window.
+QList<QColor> groundsUnder(QPainter& painter, const ControlEdge::Shape& shape, const QStyleOption& option,
+                           const QWidget* widget)
 {
-    const QList<QColor> painted = ControlEdge::paintedUnder(painter, option->rect);
+    const QList<QColor> painted = ControlEdge::groundsUnder(painter, shape);
     if (!painted.isEmpty())
         return painted;
     const QWidget* around = widget ? widget->parentWidget() : nullptr;
     if (!around)
-        return {option->palette.color(QPalette::Window)};
+        return {option.palette.color(QPalette::Window)};
     return {around->palette().color(around->backgroundRole())};
 }
 
@@ -104,23 +93,25 @@ bool isBoxMark(QStyle::PrimitiveElement element)
     return element == QStyle::PE_IndicatorCheckBox || element == QStyle::PE_IndicatorRadioButton;
 }
 
-// The parts the desktop's style draws of a control a user acts on, whose outermost line is
-// its edge: a field's frame (a field inside a pop-up or a spin box has none of its own),
-// a box, a button's bevel, a list's frame, the frame of a page of tabs.
-bool isControlEdge(QStyle::PrimitiveElement element, const QStyleOption* option, const QWidget* widget)
+// The part the desktop's style draws of a control a user acts on whose outermost line is its
+// edge, if element is one: a field's frame (a field inside a pop-up or a spin box has none of
+// its own), a box, a button's bevel, a list's frame, the frame of a page of tabs.
+std::optional<ControlShape::Part> edgePart(QStyle::PrimitiveElement element, const QStyleOption* option,
+                                           const QWidget* widget)
 {
+    using Part = ControlShape::Part;
     switch (element) {
     case QStyle::PE_PanelLineEdit:
     case QStyle::PE_FrameLineEdit: {
         const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
-        return !frame || frame->lineWidth > 0;
+        return !frame || frame->lineWidth > 0 ? std::optional(Part::Field) : std::nullopt;
     }
-    case QStyle::PE_IndicatorCheckBox:
-    case QStyle::PE_IndicatorRadioButton:
-    case QStyle::PE_PanelButtonCommand:
-    case QStyle::PE_FrameTabWidget: return true;
-    case QStyle::PE_Frame: return takesInput(widget);
-    default: return false;
+    case QStyle::PE_IndicatorCheckBox: return Part::Box;
+    case QStyle::PE_IndicatorRadioButton: return Part::Radio;
+    case QStyle::PE_PanelButtonCommand: return Part::Button;
+    case QStyle::PE_FrameTabWidget: return Part::Page;
+    case QStyle::PE_Frame: return takesInput(widget) ? std::optional(Part::Frame) : std::nullopt;
+    default: return std::nullopt;
     }
 }
 
@@ -177,47 +168,75 @@ bool isHighlightedItem(QStyle::ControlElement element, const QStyleOption* optio
         && (option->state & QStyle::State_Sunken);
 }
 
-// The colours of a picture under a ring drawn round rect.
-QList<QColor> ringGrounds(const QImage& picture, const QRect& rect)
+// The width of the default button's border, and the roundness of its corners.
+constexpr int emphasisWidth = 2;
+constexpr qreal emphasisRadius = 4;
+
+// The default button's emphasis: border all round rect, tint within it.
+void paintEmphasis(QPainter& painter, const QRect& rect, const QColor& border, const QColor& tint)
 {
-    return ControlEdge::coloursAlong(picture, rect.adjusted(0, 0, -1, -1));
+    painter.fillRect(rect.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth), tint);
+    const int deep = std::max(1, int(std::lround(emphasisWidth * painter.deviceTransform().m11())));
+    ControlEdge::drawLine(painter, {QRectF(rect), emphasisRadius}, border, deep);
 }
 
-// The width of the default button's border.
-constexpr int emphasisWidth = 2;
-
-// The default button's emphasis drawn with pen and brush on its rounded rectangle.
-void paintEmphasis(QPainter& painter, const QRect& rect, const QPen& pen, const QBrush& brush)
+// The colours of picture along the sides of rect.
+QList<QColor> coloursAlong(const QImage& picture, const QRect& rect)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(pen);
-    painter.setBrush(brush);
-    painter.drawRoundedRect(QRectF(rect).adjusted(1, 1, -1, -1), 3, 3);
-    painter.restore();
+    QList<QColor> colours;
+    const auto add = [&](int x, int y) {
+        const QColor colour = picture.pixelColor(x, y);
+        if (!colours.contains(colour))
+            colours << colour;
+    };
+    const QRect r = rect & picture.rect();
+    for (int x = r.left(); x <= r.right(); ++x) {
+        add(x, r.top());
+        add(x, r.bottom());
+    }
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        add(r.left(), y);
+        add(r.right(), y);
+    }
+    return colours;
+}
+
+// How many looks of a button's face are kept before the kept ones are dropped.
+constexpr int keptFaces = 256;
+
+// The tint of the highlight colour the default button's face is filled with.
+QColor emphasisTint(const QPalette& palette)
+{
+    QColor tint = palette.color(QPalette::Highlight);
+    tint.setAlpha(72);
+    return tint;
+}
+
+// The colours of a button's face, as the desktop's palette gives it and tinted for the default.
+QList<QColor> faceColours(const QStyleOptionButton& button)
+{
+    const QColor face = button.palette.color(QPalette::Button);
+    if (!(button.features & QStyleOptionButton::DefaultButton))
+        return {face};
+    const QColor tint = emphasisTint(button.palette);
+    const qreal share = tint.alphaF();
+    const auto mixed = [share](int under, int over) { return int(std::lround(under + share * (over - under))); };
+    return {QColor(mixed(face.red(), tint.red()), mixed(face.green(), tint.green()), mixed(face.blue(), tint.blue())),
+            face};
 }
 
 // The default button's own emphasis, far from the focus ring's thin dashes: a tint of
 // the highlight colour inside a border two pixels wide. The border is the highlight
 // colour made darker or lighter where that would not be seen (GroundColour::seen) on
-// either side of it: the ground around the button and its tinted face (face, a picture
-// of the bevel) inside. The tint stays the highlight's, so that the caption reads on it
-// as on any button's face.
-void drawDefaultEmphasis(QPainter* painter, const QRect& rect, const QPalette& palette, QImage face)
+// either side of it: the ground around the button and its tinted face inside. The tint
+// stays the highlight's, so that the caption reads on it as on any button's face.
+void drawDefaultEmphasis(QPainter* painter, const QStyleOptionButton& button)
 {
-    const QColor highlight = palette.color(QPalette::Highlight);
-    QColor tint = highlight;
-    tint.setAlpha(72);
-    const QRect area(QPoint(0, 0), rect.size());
-    {
-        QPainter tinted(&face);
-        paintEmphasis(tinted, area, Qt::NoPen, tint);
-    }
-    QList<QColor> grounds = ringGrounds(face,
-                                        area.adjusted(emphasisWidth, emphasisWidth, -emphasisWidth, -emphasisWidth));
-    grounds << palette.color(QPalette::Window);
-    const QColor border = GroundColour::contrasting(highlight, grounds, GroundColour::seen);
-    paintEmphasis(*painter, rect, QPen(border, emphasisWidth), tint);
+    const QPalette& palette = button.palette;
+    const QColor border = GroundColour::contrasting(palette.color(QPalette::Highlight),
+                                                    faceColours(button) << palette.color(QPalette::Window),
+                                                    GroundColour::seen);
+    paintEmphasis(*painter, button.rect, border, emphasisTint(palette));
 }
 
 } // namespace
@@ -231,13 +250,10 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
                                                           ? withoutFocus(*option)
                                                           : nullptr;
     const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
-    if (edgeToBeSeen(*option) && isControlEdge(element, option, widget)) {
-        drawEdgeSeen(*painter, *drawn, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::Around,
-                     ControlLook::of(ControlLook::Kind::Primitive, element, *option, widget),
-                     [&](QPainter& on, const QStyleOption* as) {
-                         QProxyStyle::drawPrimitive(element, as, &on, widget);
-                     });
+    if (const std::optional<ControlShape::Part> part = edgePart(element, option, widget);
+        part && edgeToBeSeen(*option)) {
+        drawLifted(*painter, {*part, option->rect, *option, widget}, {},
+                   [&](const QStyleOption* as) { QProxyStyle::drawPrimitive(element, as, painter, widget); });
         return;
     }
     if (unfocusedMark) {
@@ -272,18 +288,18 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const QChar letter = KeyboardAccess::keyLetter(widget);
-    const auto drawn = [&](QPainter& on, const QStyleOption* as) {
-        QProxyStyle::drawControl(element, as, &on, widget);
-    };
-    const auto look = [&] { return ControlLook::of(ControlLook::Kind::Control, element, *option, widget); };
+    const auto drawn = [&](const QStyleOption* as) { QProxyStyle::drawControl(element, as, painter, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
-        const QList<QColor> grounds = element == CE_MenuItem ? groundsUnder(*painter, option, widget)
+        const QList<QColor> grounds = element == CE_MenuItem ? QList<QColor>()
                                                              : QList<QColor>{groundOf(option, widget)};
-        drawEdgeSeen(*painter, *option, false, grounds, ControlEdge::Sides::Around, look(), drawn);
+        QStyleOption unfocused = *option;
+        unfocused.state &= ~State_HasFocus;
+        drawLifted(*painter, {ControlShape::Part::Highlighted, option->rect, unfocused, widget}, grounds,
+                   [&](const QStyleOption*) { drawn(option); });
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
-        drawEdgeSeen(*painter, *option, showsFocus(*option), groundsUnder(*painter, option, widget),
-                     ControlEdge::Sides::OpenBelow, look(), drawn);
+        const auto part = option->state & State_Selected ? ControlShape::Part::CurrentTab : ControlShape::Part::Tab;
+        drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
     } else if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)
                && !(option->state & State_Sunken)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -307,96 +323,108 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 // default button's emphasis, which are this style's.
 void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
 {
-    QStyleOptionButton drawn = button;
-    drawn.palette = keptPalette(button.palette);
-    drawn.state &= ~State_HasFocus;
     const bool enabled = button.state & State_Enabled;
     painter->save();
     if (!enabled)
         painter->setOpacity(disabledOpacity);
-    const auto face = [&](QPainter& on, const QStyleOption*) { drawButtonFace(drawn, &on, widget); };
-    if (edgeToBeSeen(drawn))
-        drawEdgeSeen(*painter, drawn, showsFocus(button), groundsUnder(*painter, &drawn, widget),
-                     ControlEdge::Sides::Around,
-                     ControlLook::of(ControlLook::Kind::Control, CE_PushButton, drawn, widget), face);
+    const auto face = [&](const QStyleOption* as) {
+        const auto& drawn = *static_cast<const QStyleOptionButton*>(as);
+        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+        proxy()->drawControl(CE_PushButtonBevel, &drawn, painter, widget);
+        if (enabled && (drawn.features & QStyleOptionButton::DefaultButton))
+            drawDefaultEmphasis(painter, drawn);
+    };
+    QStyleOptionButton unfocused = button;
+    unfocused.state &= ~State_HasFocus;
+    if (edgeToBeSeen(button))
+        drawLifted(*painter,
+                   {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
+                   face);
     else
-        face(*painter, &drawn);
-    proxy()->drawControl(CE_PushButtonLabel, &drawn, painter, widget);
+        face(&unfocused);
+    proxy()->drawControl(CE_PushButtonLabel, &unfocused, painter, widget);
     painter->restore();
-    if (showsFocus(button)) {
-        const QRect ring = button.rect.adjusted(3, 3, -3, -3);
-        paintFocusRing(*painter, ring, drawn.palette, buttonFaceUnder(ring, drawn, widget));
-    }
-}
-
-// The bevel as the desktop draws it, and the default button's emphasis.
-void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
-{
-    proxy()->drawControl(CE_PushButtonBevel, &button, painter, widget);
-    if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
-        drawDefaultEmphasis(painter, button.rect, button.palette, pictureOf(button, widget, false));
-}
-
-// A picture of the button's face, on the window's ground: the bevel as the desktop's
-// style shades it, with the default button's emphasis or without.
-QImage AppStyle::pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const
-{
-    // Only colours inside the edge are read from it.
-    const QScopedValueRollback<bool> plain(m_edgeDrawn, true);
-    QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    face.fill(button.palette.color(QPalette::Window));
-    QPainter painter(&face);
-    painter.translate(-button.rect.topLeft());
-    if (withEmphasis)
-        drawButtonFace(button, &painter, widget);
-    else
-        proxy()->drawControl(CE_PushButtonBevel, &button, &painter, widget);
-    return face;
-}
-
-// The colours of the button's face under a ring round ring.
-QList<QColor> AppStyle::buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button,
-                                        const QWidget* widget) const
-{
-    return ringGrounds(pictureOf(button, widget, true), ring.translated(-button.rect.topLeft()));
+    if (showsFocus(button))
+        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, faceOf(button, widget).underRing);
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    // A slider shows its focus as the ring round it, not in the desktop's way.
-    const std::unique_ptr<QStyleOption> unfocusedSlider = slider && (option->state & State_HasFocus)
-                                                            ? withoutFocus(*option)
-                                                            : nullptr;
-    const auto* drawn = unfocusedSlider ? static_cast<const QStyleOptionComplex*>(unfocusedSlider.get()) : option;
-    if (edgeToBeSeen(*option) && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox)) {
-        const QList<QColor> grounds = groundsUnder(*painter, option, widget);
-        const auto lifted = [&](const QStyleOptionComplex& part) {
-            drawEdgeSeen(*painter, part, showsFocus(*option), grounds, ControlEdge::Sides::Around,
-                         ControlLook::of(ControlLook::Kind::Complex, control, part, widget),
-                         [&](QPainter& on, const QStyleOption* as) {
-                             QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), &on,
-                                                             widget);
-                         });
-        };
-        if (slider) {
-            // The handle stands out all round, where it lies on the groove too.
-            QStyleOptionSlider groove = *static_cast<const QStyleOptionSlider*>(drawn);
-            groove.subControls &= ~SC_SliderHandle;
-            QStyleOptionSlider handle = groove;
-            handle.subControls = slider->subControls & SC_SliderHandle;
-            lifted(groove);
-            if (handle.subControls)
-                lifted(handle);
-        } else {
-            lifted(*drawn);
-        }
+    const auto drawn = [&](const QStyleOption* as) {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), painter, widget);
+    };
+    const bool lifted = edgeToBeSeen(*option)
+                     && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox);
+    if (lifted && slider) {
+        drawSlider(*slider, *painter, widget, drawn);
+    } else if (lifted) {
+        const auto part = control == CC_SpinBox ? ControlShape::Part::SpinBox : ControlShape::Part::PopUp;
+        drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
     } else {
-        QProxyStyle::drawComplexControl(control, drawn, painter, widget);
+        // A slider shows its focus as the ring round it, not in the desktop's way.
+        const std::unique_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
+        drawn(unfocused ? unfocused.get() : option);
+        if (slider && showsFocus(*slider))
+            paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
     }
-    if (slider && showsFocus(*slider))
-        paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
+}
+
+// The groove and the handle with their edges, the handle's standing out from the ground
+// around the slider where it lies on the groove too; the focus as the ring round the slider
+// and the band round its parts, the handle's over the ring.
+void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
+                          const Draw& drawn) const
+{
+    const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
+    const QList<QColor> around =
+        groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
+    QStyleOptionSlider groove = slider;
+    groove.subControls &= ~SC_SliderHandle;
+    const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, {}, drawn);
+    if (showsFocus(slider))
+        paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
+    if (slider.subControls & SC_SliderHandle) {
+        QStyleOptionSlider handle = slider;
+        handle.subControls = SC_SliderHandle;
+        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget}, around, drawn);
+    }
+}
+
+// The colours of the button's face just inside its edge and under its focus ring, as the
+// desktop's style shades it with this style's emphasis: drawn off screen once for each look
+// of the button, and kept.
+const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const QWidget* widget) const
+{
+    static QHash<QList<qint64>, Face> kept;
+    // Under the colours it is drawn in, not the palette's identity: a window made for each use
+    // (a question, a password sheet) sets its own palette of the same colours.
+    QList<qint64> key{button.rect.width(), button.rect.height(), qint64(button.features),
+                      qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    for (int role = 0; role < QPalette::NColorRoles; ++role)
+        key << button.palette.color(QPalette::ColorRole(role)).rgba();
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptFaces)
+        kept.clear();
+    QImage face(button.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    face.fill(button.palette.color(QPalette::Window));
+    {
+        QPainter painter(&face);
+        painter.translate(-button.rect.topLeft());
+        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+        QStyleOptionButton unfocused = button;
+        unfocused.state &= ~State_HasFocus;
+        proxy()->drawControl(CE_PushButtonBevel, &unfocused, &painter, widget);
+        if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
+            drawDefaultEmphasis(&painter, unfocused);
+    }
+    const QRect all(QPoint(0, 0), button.rect.size());
+    return kept
+        .insert(key, {coloursAlong(face, all.adjusted(1, 1, -2, -2)), coloursAlong(face, all.adjusted(3, 3, -4, -4))})
+        .value();
 }
 
 // A control that can be used and is not being drawn for its edge already; one that cannot
@@ -406,19 +434,31 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
     return !m_edgeDrawn && (option.state & State_Enabled);
 }
 
-// What draw paints with option, its edge seen on grounds; the parts it draws through this
-// style are drawn as they stand within it. A control that shows the keyboard focus is drawn
-// as it is without it, its edge and the line inside it in the focus ring's shade, each
-// pixel apart from what it shows without the focus: the focus is seen all round it.
-void AppStyle::drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                            ControlEdge::Sides sides, const QByteArray& look, const Draw& draw) const
+// What draw paints with the control's option as without the keyboard focus, then the edge
+// of its part over it, seen on grounds (read under the edge where none are given): the
+// focus band where the control shows the keyboard focus. The parts it draws through this
+// style are drawn as they stand within it.
+void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<QColor>& grounds, const Draw& draw) const
 {
-    const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-    const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
-    const QStyleOption* drawn = focused ? unfocused.get() : &option;
-    ControlEdge::drawSeen(
-        painter, option.rect, grounds, sides, [&](QPainter& on) { draw(on, drawn); },
-        focused ? focusRingShade(option.palette) : QColor(), look);
+    const QStyleOption& option = lifted.option;
+    ControlEdge::Shape shape = ControlShape::of(baseStyle(), lifted.part, lifted.rect);
+    // A frame on the side of its widget is seen within it.
+    if (lifted.widget && (lifted.part == ControlShape::Part::Frame || lifted.part == ControlShape::Part::Page))
+        shape.rect &= QRectF(lifted.widget->rect());
+    const QList<QColor> under = grounds.isEmpty() ? groundsUnder(painter, shape, option, lifted.widget) : grounds;
+    {
+        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+        const bool focused = option.state & State_HasFocus;
+        const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
+        draw(focused ? unfocused.get() : &option);
+    }
+    const ControlEdge::Colours colours =
+        ControlEdge::colours(ControlShape::edgeColour(lifted.part, option.palette),
+                             lifted.within.isEmpty() ? ControlShape::insideColours(lifted.part, option.palette)
+                                                     : lifted.within,
+                             under, focusRingShade(option.palette));
+    // A page of tabs shows no focus: its current tab does.
+    ControlEdge::draw(painter, shape, colours, showsFocus(option) && lifted.part != ControlShape::Part::Page);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "framework/ControlEdge.h"
+#include "framework/ControlShape.h"
 
 #include <QColor>
 #include <QList>
 #include <QProxyStyle>
+#include <QRect>
 #include <functional>
 
-class QImage;
 class QStyleOptionButton;
+class QStyleOptionSlider;
 
 // The desktop's style, with these changes: a menu taller than its screen scrolls
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
@@ -17,19 +18,18 @@ class QStyleOptionButton;
 // button with a key letter (KeyboardAccess) shows that letter underlined; a pop-up's
 // value too wide for it ends in an ellipsis where it is cut; a menu item with a key
 // keeps an em of its font more between its text and the key (the desktop's style keeps
-// some pixels only, however large the font). Buttons of
-// the same colours are drawn with one palette, so that the pictures the style keeps of
-// them are found again by every window made anew.
+// some pixels only, however large the font).
 //
 // Every control a user acts on (a field, a box, a button, a pop-up, a spin box, a slider, a
 // tab and its page, a list and its selected row, a menu's highlighted item) stands out from
-// the ground around it on any palette: its edge is the desktop's own, made darker or lighter
-// where it would not be seen there (ControlEdge); a selected row is told from the others as
-// every list tells it (SelectedRow).
+// the ground around it on any palette: the style draws its edge itself, over what the
+// desktop's style draws, on the shape that style gives it (ControlShape), in the desktop's
+// colour made darker or lighter where it would not be seen there (ControlEdge); a selected
+// row is told from the others as every list tells it (SelectedRow).
 //
-// The keyboard focus is seen all round every control that takes it: the control's edge and
-// the line inside it are drawn in a shade of the highlight colour that stands apart from
-// what they show without the focus, and from the ground where a colour can do both
+// The keyboard focus is seen all round every control that takes it: a band two device
+// pixels deep is drawn on its edge in a shade of the highlight colour that stands apart
+// from what it shows without the focus, and from the ground where a colour can do both
 // (ControlEdge); a button, a box's or a radio button's caption, a slider and a list's
 // current row have a dashed ring in that shade as well, darker or lighter where it would not be seen on what it is drawn over
 // (FocusFrame). It is never taken for the default button's look: the default button is
@@ -59,14 +59,24 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
+    // A part of a control whose edge the style draws, and what the desktop's style draws it with.
+    struct Lifted {
+        ControlShape::Part part;
+        QRect rect;
+        const QStyleOption& option;
+        const QWidget* widget;
+        QList<QColor> within = {}; // what lies just inside its edge, where known better than from the palette
+    };
+    using Draw = std::function<void(const QStyleOption*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
-    void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
-    QImage pictureOf(const QStyleOptionButton& button, const QWidget* widget, bool withEmphasis) const;
-    QList<QColor> buttonFaceUnder(const QRect& ring, const QStyleOptionButton& button, const QWidget* widget) const;
+    void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
+                    const Draw& drawn) const;
+    struct Face {
+        QList<QColor> withinEdge, underRing;
+    };
+    const Face& faceOf(const QStyleOptionButton& button, const QWidget* widget) const;
     bool edgeToBeSeen(const QStyleOption& option) const;
-    using Draw = std::function<void(QPainter&, const QStyleOption*)>;
-    void drawEdgeSeen(QPainter& painter, const QStyleOption& option, bool focused, const QList<QColor>& grounds,
-                      ControlEdge::Sides sides, const QByteArray& look, const Draw& draw) const;
+    void drawLifted(QPainter& painter, const Lifted& lifted, const QList<QColor>& grounds, const Draw& draw) const;
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
     mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen

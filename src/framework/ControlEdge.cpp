@@ -1,291 +1,120 @@
 #include "framework/ControlEdge.h"
 
 #include "framework/GroundColour.h"
-#include "framework/LiftedPictures.h"
 
-#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QPoint>
-#include <QRect>
 #include <QRegion>
 #include <QTransform>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
-#include <vector>
 
 namespace {
 
 using Sides = ControlEdge::Sides;
 
-// How far outside its rect a style may draw a control (a glow, a shadow), in pixels; what it
-// draws further out still is drawn as it is.
-constexpr int beyond = 2;
+// How many pixels along each side of a control are read for its ground.
+constexpr int samplesPerSide = 16;
 
-// The least opacity of a pixel that counts as drawn: a fainter one (the shadow a style draws
-// below a page) cannot be seen, and the line it lies beside stays the edge.
-constexpr int faint = 64;
-
-// The least part of the border around a control that a colour covers to be counted as its ground.
+// The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
-// How many sets of grounds, and colours on each, are kept before the kept ones are dropped.
-constexpr int keptGrounds = 64;
-constexpr int keptColours = 4096;
+// How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
+constexpr int keptColours = 1024;
 
-// The device pixels a control drawn at rect covers, with what its style may draw around it;
-// open below, none below it.
-QRect wholeOnDevice(const QTransform& toDevice, const QRect& rect, Sides sides)
+bool alongPixels(const QTransform& toDevice)
 {
-    const QRect around = rect.adjusted(-beyond, -beyond, beyond, sides == Sides::OpenBelow ? 0 : beyond);
-    return toDevice.mapRect(QRectF(around)).toAlignedRect();
+    return toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
+        && qFuzzyCompare(toDevice.m11(), toDevice.m22());
 }
 
-// The bounds of the region being painted, in device pixels; none where all of the device is.
-std::optional<QRect> paintedBounds(QPainter& painter)
+int nearest(qreal position)
 {
-    std::optional<QRect> bounds;
-    const QRegion system = painter.paintEngine() ? painter.paintEngine()->systemClip() : QRegion();
-    if (!system.isEmpty())
-        bounds = system.boundingRect();
-    if (painter.hasClipping()) {
-        const QRect clip = painter.deviceTransform().mapRect(painter.clipBoundingRect()).toAlignedRect();
-        bounds = bounds ? bounds->intersected(clip) : clip;
-    }
-    return bounds;
+    return int(std::floor(position + 0.5));
 }
 
-// Part of a control drawn off screen, in device pixels: whole is all the control may cover,
-// the picture the part of it at area.
-struct Cut {
-    QRect whole, area;
-    QImage picture;
-    bool openBelow = false;
-
-    // Whether the pixel at (x, y) is drawn. One beyond the part drawn but within the
-    // control counts as drawn, so that a cut is no edge; below a tab lies its page.
-    bool drawn(int x, int y) const
-    {
-        if (area.contains(x, y))
-            return qAlpha(reinterpret_cast<const QRgb*>(picture.constScanLine(y - area.top()))[x - area.left()])
-                >= faint;
-        if (whole.contains(x, y))
-            return true;
-        return openBelow && y > whole.bottom();
-    }
-};
-
-Cut drawnCut(const QPainter* setup, const QTransform& toDevice, const QRect& whole, const QRect& area, Sides sides,
-             const std::function<void(QPainter&)>& draw)
+// The device pixels whose sides lie nearest to those of rect: the outermost line of them is
+// the edge, the same pixels whichever part of the control is painted.
+QRect onDevice(const QTransform& toDevice, const QRectF& rect)
 {
-    const qreal scale = toDevice.m11();
-    Cut cut{whole, area, QImage(area.size(), QImage::Format_ARGB32_Premultiplied), sides == Sides::OpenBelow};
-    if (cut.picture.isNull())
-        return cut;
-    cut.picture.fill(Qt::transparent);
-    // Drawn at the device's scale, so that a style's kept pictures are the ones the screen needs.
-    cut.picture.setDevicePixelRatio(scale);
-    {
-        QPainter on(&cut.picture);
-        if (setup) {
-            on.setRenderHints(setup->renderHints());
-            on.setFont(setup->font());
-            on.setPen(setup->pen());
-            on.setBrush(setup->brush());
-            on.setLayoutDirection(setup->layoutDirection());
-        }
-        on.setWorldTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y())
-                             * QTransform::fromScale(1 / scale, 1 / scale));
-        draw(on);
-    }
-    cut.picture.setDevicePixelRatio(1);
-    return cut;
+    const QRectF mapped = toDevice.mapRect(rect);
+    return QRect(QPoint(nearest(mapped.left()), nearest(mapped.top())),
+                 QPoint(nearest(mapped.right()) - 1, nearest(mapped.bottom()) - 1));
 }
 
-// The drawn pixels beside one left empty, in the picture's coordinates. Which pixels are
-// drawn is read once, into a mask with a row and a column more on every side.
-QList<QPoint> edgeOf(const Cut& cut)
+// The lines of pixels along the sides of rect, but the bottom one where it opens below.
+QList<QRect> sidesOf(const QRect& rect, Sides sides)
 {
-    const QRect& a = cut.area;
-    const int width = a.width() + 2, height = a.height() + 2;
-    std::vector<char> drawn(size_t(width) * size_t(height));
-    const auto at = [&drawn, width](int x, int y) -> char& { return drawn[size_t(y) * size_t(width) + size_t(x)]; };
-    for (int x = 0; x < width; ++x) {
-        at(x, 0) = cut.drawn(a.left() + x - 1, a.top() - 1);
-        at(x, height - 1) = cut.drawn(a.left() + x - 1, a.bottom() + 1);
-    }
-    for (int y = 1; y < height - 1; ++y) {
-        at(0, y) = cut.drawn(a.left() - 1, a.top() + y - 1);
-        at(width - 1, y) = cut.drawn(a.right() + 1, a.top() + y - 1);
-        const auto* line = reinterpret_cast<const QRgb*>(cut.picture.constScanLine(y - 1));
-        char* row = &at(1, y);
-        for (int x = 0; x < a.width(); ++x)
-            row[x] = qAlpha(line[x]) >= faint;
-    }
-    QList<QPoint> edge;
-    for (int y = 1; y < height - 1; ++y) {
-        const char* row = &at(0, y);
-        const char* above = row - width;
-        const char* below = row + width;
-        for (int x = 1; x < width - 1; ++x) {
-            if (row[x] && !(row[x - 1] && row[x + 1] && above[x] && below[x]))
-                edge << QPoint(x - 1, y - 1);
-        }
-    }
-    return edge;
+    QList<QRect> lines{QRect(rect.left(), rect.top(), rect.width(), 1),
+                       QRect(rect.left(), rect.top(), 1, rect.height()),
+                       QRect(rect.right(), rect.top(), 1, rect.height())};
+    if (sides == Sides::Around)
+        lines << QRect(rect.left(), rect.bottom(), rect.width(), 1);
+    return lines;
 }
 
-// The edge and the drawn pixels just inside it: where a focused control shows its focus.
-QList<QPoint> bandOf(const Cut& cut, const QList<QPoint>& edge)
+// The region being painted, in device pixels, within bounds.
+QRegion paintedWithin(QPainter& painter, const QRect& bounds)
 {
-    const QSize size = cut.area.size();
-    std::vector<char> marked(size_t(size.width()) * size_t(size.height()));
-    const auto mark = [&](QPoint at) {
-        char& seen = marked[size_t(at.y()) * size_t(size.width()) + size_t(at.x())];
-        const bool fresh = !seen;
-        seen = 1;
-        return fresh;
-    };
-    QList<QPoint> band;
-    for (const QPoint& at : edge)
-        if (mark(at))
-            band << at;
-    for (const QPoint& at : edge) {
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = at + step;
-            if (QRect(QPoint(0, 0), size).contains(next)
-                && cut.drawn(next.x() + cut.area.left(), next.y() + cut.area.top()) && mark(next))
-                band << next;
-        }
+    QRegion painted(bounds);
+    const QRegion system = painter.paintEngine()->systemClip();
+    if (!system.isEmpty() && !(system.rectCount() == 1 && system.boundingRect().contains(bounds)))
+        painted &= system;
+    if (painter.hasClipping())
+        painted &= painter.deviceTransform().map(painter.clipRegion());
+    return painted;
+}
+
+// A few pixels evenly spread along line.
+QList<QPoint> samplesOf(const QRect& line)
+{
+    const bool across = line.height() == 1;
+    const int length = across ? line.width() : line.height();
+    const int count = std::min(samplesPerSide, length);
+    QList<QPoint> points;
+    for (int k = 0; k < count; ++k) {
+        const int step = int((2 * qint64(k) + 1) * length / (2 * count));
+        points << (across ? QPoint(line.left() + step, line.top()) : QPoint(line.left(), line.top() + step));
     }
-    return band;
+    return points;
 }
 
-// Whether the style drew up to the side of all it was given, and may have drawn beyond.
-bool reachesBeyond(const Cut& cut)
+// The colours of the device's pixels at points, those of the painted region only.
+void readOn(QPaintDevice* device, const QRect& line, const QList<QPoint>& points, const QRegion& painted,
+            QHash<QRgb, int>& met)
 {
-    const auto drawnAt = [&cut](int x, int y) { return cut.area.contains(x, y) && cut.drawn(x, y); };
-    const QRect& w = cut.whole;
-    for (int x = w.left(); x <= w.right(); ++x) {
-        if (drawnAt(x, w.top()) || (!cut.openBelow && drawnAt(x, w.bottom())))
-            return true;
+    QImage copied;
+    const QImage* image = nullptr;
+    QPoint origin;
+    if (device->devType() == QInternal::Image) {
+        image = static_cast<const QImage*>(device);
+    } else {
+        copied = static_cast<const QPixmap*>(device)->copy(line).toImage();
+        image = &copied;
+        origin = line.topLeft();
     }
-    for (int y = w.top(); y <= w.bottom(); ++y) {
-        if (drawnAt(w.left(), y) || drawnAt(w.right(), y))
-            return true;
-    }
-    return false;
-}
-
-// The colours of the faint pixels beside the edge (a shadow's last row) as seen on ground:
-// an edge lies on them as on the ground.
-QList<QColor> faintBeside(const Cut& cut, const QList<QPoint>& edge, const QColor& ground)
-{
-    QList<QColor> faintOnes;
-    for (const QPoint& at : edge) {
-        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
-            const QPoint next = at + step;
-            if (!cut.picture.rect().contains(next))
-                continue;
-            const QRgb pixel = cut.picture.pixel(next);
-            const int alpha = qAlpha(pixel);
-            if (alpha == 0 || alpha >= faint)
-                continue;
-            const double clear = 1 - alpha / 255.0;
-            const auto shown = [clear](int drawn, int under) { return int(std::lround(drawn + clear * under)); };
-            const QColor seen(shown(qRed(pixel), ground.red()), shown(qGreen(pixel), ground.green()),
-                              shown(qBlue(pixel), ground.blue()));
-            if (!faintOnes.contains(seen))
-                faintOnes << seen;
-        }
-    }
-    return faintOnes;
-}
-
-// The pixel in the nearest colour seen on grounds, as opaque as it was. One drawn in part
-// (the soft side of a round line) is seen mixed with the ground under it: that mix is made
-// to stand out, as far as a pixel so faint can.
-QRgb seenPixel(QRgb pixel, const QList<QColor>& grounds)
-{
-    const QColor& under = grounds.first();
-    const double clear = 1 - qAlpha(pixel) / 255.0;
-    const auto mixed = [clear](int drawn, int ground) { return int(std::lround(drawn + clear * ground)); };
-    const QColor shown(mixed(qRed(pixel), under.red()), mixed(qGreen(pixel), under.green()),
-                       mixed(qBlue(pixel), under.blue()));
-    const QColor seen = GroundColour::contrasting(shown, grounds, GroundColour::seen);
-    if (seen == shown)
-        return pixel;
-    const auto drawn = [clear, pixel](int wanted, int ground) {
-        return std::clamp(int(std::lround(wanted - clear * ground)), 0, qAlpha(pixel));
-    };
-    return qRgba(drawn(seen.red(), under.red()), drawn(seen.green(), under.green()), drawn(seen.blue(), under.blue()),
-                 qAlpha(pixel));
-}
-
-// What each colour of an edge becomes on grounds, worked out once.
-QHash<QRgb, QRgb>& seenOn(const QList<QColor>& grounds)
-{
-    static QHash<QList<QRgb>, QHash<QRgb, QRgb>> kept;
-    QList<QRgb> key;
-    for (const QColor& ground : grounds)
-        key << ground.rgba();
-    if (kept.size() >= keptGrounds && !kept.contains(key))
-        kept.clear();
-    QHash<QRgb, QRgb>& seen = kept[key];
-    if (seen.size() >= keptColours)
-        seen.clear();
-    return seen;
-}
-
-void recolour(QImage& picture, const QList<QPoint>& edge, const QList<QColor>& grounds)
-{
-    QHash<QRgb, QRgb>& seen = seenOn(grounds);
-    for (const QPoint& at : edge) {
-        QRgb& pixel = reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()];
-        auto found = seen.constFind(pixel);
-        if (found == seen.constEnd())
-            found = seen.insert(pixel, seenPixel(pixel, grounds));
-        pixel = found.value();
+    for (const QPoint& at : points) {
+        if (painted.contains(at))
+            ++met[image->pixel(at - origin)];
     }
 }
 
-// Whether colour stands apart from every one of others.
-bool standsApart(const QColor& colour, const QList<QColor>& others)
+// The commonest first, each on a share of them at least.
+QList<QColor> commonest(const QHash<QRgb, int>& met)
 {
-    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
-        return GroundColour::contrast(colour, other) >= GroundColour::seen;
-    });
-}
-
-// The band in the focus shade, each pixel made to stand apart from what it showed with its
-// edge seen (as seen on the first of grounds) and, where a colour can, from grounds as well; whole, as a mark of
-// the focus drawn in part (the soft side of a round one) would not be seen.
-void paintFocus(QImage& picture, const QList<QPoint>& band, const QColor& shade, const QList<QColor>& grounds)
-{
-    const QColor& under = grounds.first();
-    for (const QPoint& at : band) {
-        QRgb& pixel = reinterpret_cast<QRgb*>(picture.scanLine(at.y()))[at.x()];
-        const double clear = 1 - qAlpha(pixel) / 255.0;
-        const auto mixed = [clear](int drawn, int ground) { return int(std::lround(drawn + clear * ground)); };
-        const QColor shown(mixed(qRed(pixel), under.red()), mixed(qGreen(pixel), under.green()),
-                           mixed(qBlue(pixel), under.blue()));
-        QColor focus = GroundColour::contrasting(shade, grounds + QList<QColor>{shown}, GroundColour::seen);
-        if (!standsApart(focus, {shown}))
-            focus = GroundColour::contrasting(shade, {shown}, GroundColour::seen);
-        pixel = focus.rgb();
+    qsizetype read = 0;
+    for (int times : met)
+        read += times;
+    QList<QRgb> pixels;
+    for (auto it = met.constBegin(); it != met.constEnd(); ++it) {
+        if (it.value() * groundShare >= read)
+            pixels << it.key();
     }
-}
-
-// The commonest first.
-QList<QColor> byCount(const QHash<QRgb, int>& met)
-{
-    QList<QRgb> pixels = met.keys();
     std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
     QList<QColor> colours;
     for (QRgb pixel : pixels)
@@ -293,142 +122,170 @@ QList<QColor> byCount(const QHash<QRgb, int>& met)
     return colours;
 }
 
-// The sides of rect, each a line one pixel wide, the corners in the first two.
-QList<QRect> sidesOf(const QRect& rect)
+bool standsApart(const QColor& colour, const QList<QColor>& others)
 {
-    if (rect.height() <= 2)
-        return {rect};
-    return {QRect(rect.left(), rect.top(), rect.width(), 1), QRect(rect.left(), rect.bottom(), rect.width(), 1),
-            QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2),
-            QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2)};
+    return std::all_of(others.begin(), others.end(), [&colour](const QColor& other) {
+        return GroundColour::contrast(colour, other) >= GroundColour::seen;
+    });
 }
 
-void count(const QImage& picture, const QRect& part, QHash<QRgb, int>& met)
+// The focus band is one colour where one stands apart from the edge, what lies inside it and
+// the ground; else its outer pixel stands apart from the edge (and the ground where a colour
+// can do both) and its inner one from what lies inside.
+ControlEdge::Colours workedOut(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
+                               const QColor& focusShade)
 {
-    for (int y = part.top(); y <= part.bottom(); ++y)
-        for (int x = part.left(); x <= part.right(); ++x)
-            ++met[picture.pixel(x, y)];
-}
-
-} // namespace
-
-namespace {
-
-// Where a control's picture lies on the device and what it is lifted on, added to what it
-// looks like (look): the same key, the same pixels.
-QByteArray placedKey(const QByteArray& look, const QPainter& painter, const QTransform& toDevice, const QRect& rect,
-                     const QRect& whole, const QRect& area, const QList<QColor>& grounds, Sides sides,
-                     const QColor& focusShade)
-{
-    QByteArray key = look;
-    const auto add = [&key](double number) {
-        key += QByteArray::number(number, 'g', 17);
-        key += ',';
+    const auto apart = [&focusShade](const QList<QColor>& others) {
+        return GroundColour::contrasting(focusShade, others, GroundColour::seen);
     };
-    const QPointF at = toDevice.map(QPointF(rect.topLeft())) - QPointF(area.topLeft());
-    for (const double number :
-         {toDevice.m11(), at.x(), at.y(), double(whole.x() - area.x()), double(whole.y() - area.y()),
-          double(whole.width()), double(whole.height()), double(area.width()), double(area.height()),
-          double(int(sides)), double(focusShade.isValid() ? focusShade.rgba() : 0u),
-          double(painter.renderHints().toInt()), double(int(painter.layoutDirection())),
-          double(painter.pen().color().rgba()), double(painter.brush().color().rgba())})
-        add(number);
-    for (const QColor& ground : grounds)
-        add(ground.rgba());
-    key += painter.font().key().toUtf8();
-    return key;
+    const QColor seen = GroundColour::contrasting(edge, grounds, GroundColour::seen);
+    const QColor whole = apart(grounds + within + QList<QColor>{seen});
+    if (standsApart(whole, within + grounds + QList<QColor>{seen}))
+        return {seen, whole, whole};
+    QColor outer = apart(grounds + QList<QColor>{seen});
+    if (!standsApart(outer, {seen}))
+        outer = apart({seen});
+    return {seen, outer, standsApart(outer, within) ? outer : apart(within)};
 }
 
-// The control drawn off screen at area, its edge seen on grounds and its focus shown.
-LiftedPictures::Lifted lifted(const QPainter& painter, const QTransform& toDevice, const QRect& whole,
-                              const QRect& area, const QList<QColor>& grounds, Sides sides,
-                              const std::function<void(QPainter&)>& draw, const QColor& focusShade)
+// A ring of width device pixels drawn inside rect in colour, its corners rounded by radius,
+// or an ellipse.
+QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
 {
-    Cut cut = drawnCut(&painter, toDevice, whole, area, sides, draw);
-    if (cut.picture.isNull())
-        return {};
-    const QList<QPoint> edge = edgeOf(cut);
-    recolour(cut.picture, edge, grounds + faintBeside(cut, edge, grounds.first()));
-    if (focusShade.isValid())
-        paintFocus(cut.picture, bandOf(cut, edge), focusShade, grounds);
-    return {cut.picture, reachesBeyond(cut)};
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // A round line reaches half a pixel beyond the picture, so that its outermost pixels are
+    // drawn whole where it runs along the sides, as a straight one's are.
+    const qreal beyond = round ? 0.5 : 0;
+    painter.setPen(QPen(QColor::fromRgba(colour), width + beyond, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    const qreal inset = (width + beyond) / 2 - beyond;
+    const QRectF centre = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(inset, inset, -inset, -inset);
+    if (round) {
+        painter.drawEllipse(centre);
+    } else {
+        const qreal r = std::max(radius - inset, 0.0);
+        painter.drawRoundedRect(centre, r, r);
+    }
+    return picture;
+}
+
+// Pictures of rings, made once for each size, roundness, width and colour: a round mark's
+// whole ring, or the corners of a rounded line, whose straight runs are filled.
+const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool round)
+{
+    static QHash<QList<qint64>, QImage> kept;
+    const QList<qint64> key{size.width(), size.height(), std::llround(radius * 64), width, colour, round};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptColours)
+        kept.clear();
+    return kept.insert(key, ring(size, radius, width, colour, round)).value();
+}
+
+// The line width device pixels deep along the inside of the sides of rect, its corners rounded
+// by radius: straight runs filled, corners from a ring drawn once.
+void fillLine(QPainter& painter, const QRect& rect, qreal radius, int width, const QColor& colour, Sides sides)
+{
+    const int corner = radius < 0.5 ? 0
+                                    : std::min(int(std::ceil(radius)), (std::min(rect.width(), rect.height()) - 1) / 2);
+    const bool closed = sides == Sides::Around;
+    const int sideEnd = closed ? rect.bottom() - corner : rect.bottom();
+    painter.fillRect(QRect(rect.left() + corner, rect.top(), rect.width() - 2 * corner, width), colour);
+    painter.fillRect(QRect(QPoint(rect.left(), rect.top() + corner), QPoint(rect.left() + width - 1, sideEnd)), colour);
+    painter.fillRect(QRect(QPoint(rect.right() - width + 1, rect.top() + corner), QPoint(rect.right(), sideEnd)),
+                     colour);
+    if (closed)
+        painter.fillRect(QRect(rect.left() + corner, rect.bottom() - width + 1, rect.width() - 2 * corner, width),
+                         colour);
+    if (corner == 0)
+        return;
+    const int side = 2 * corner + 1;
+    const QImage& whole = keptRing(QSize(side, side), radius, width, colour.rgba(), false);
+    const QRect far(corner + 1, corner + 1, corner, corner);
+    painter.drawImage(rect.topLeft(), whole, QRect(0, 0, corner, corner));
+    painter.drawImage(QPoint(rect.right() - corner + 1, rect.top()), whole, QRect(far.left(), 0, corner, corner));
+    if (!closed)
+        return;
+    painter.drawImage(QPoint(rect.left(), rect.bottom() - corner + 1), whole, QRect(0, far.top(), corner, corner));
+    painter.drawImage(QPoint(rect.right() - corner + 1, rect.bottom() - corner + 1), whole, far);
 }
 
 } // namespace
 
-void ControlEdge::drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-                           const std::function<void(QPainter&)>& draw, const QColor& focusShade, const QByteArray& look)
-{
-    const QTransform toDevice = painter.deviceTransform();
-    const bool alongPixels = toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
-                          && qFuzzyCompare(toDevice.m11(), toDevice.m22());
-    if (grounds.isEmpty() || !alongPixels) {
-        draw(painter);
-        return;
-    }
-    const QRect whole = wholeOnDevice(toDevice, rect, sides);
-    QRect area = whole;
-    // One pixel more than is painted, to tell a cut from an edge.
-    if (const std::optional<QRect> painted = paintedBounds(painter))
-        area &= painted->adjusted(-1, -1, 1, 1);
-    if (area.isEmpty())
-        return;
-    const QByteArray key = placedKey(look, painter, toDevice, rect, whole, area, grounds, sides, focusShade);
-    const LiftedPictures::Lifted* kept = LiftedPictures::find(key);
-    LiftedPictures::Lifted made;
-    if (!kept) {
-        made = lifted(painter, toDevice, whole, area, grounds, sides, draw, focusShade);
-        if (made.picture.isNull()) {
-            draw(painter);
-            return;
-        }
-        LiftedPictures::keep(key, made);
-    }
-    const LiftedPictures::Lifted& shown = kept ? *kept : made;
-    painter.save();
-    const QTransform given = painter.worldTransform();
-    painter.setWorldTransform(toDevice.inverted() * given);
-    painter.drawImage(area.topLeft(), shown.picture);
-    if (shown.reachesBeyond) {
-        constexpr int far = 1 << 15;
-        painter.setClipRegion(QRegion(-far, -far, 2 * far, 2 * far).subtracted(whole), Qt::IntersectClip);
-        painter.setWorldTransform(given);
-        draw(painter);
-    }
-    painter.restore();
-}
-
-QList<QColor> ControlEdge::coloursAlong(const QImage& picture, const QRect& rect)
-{
-    QHash<QRgb, int> met;
-    for (const QRect& side : sidesOf(rect))
-        count(picture, side.intersected(picture.rect()), met);
-    return byCount(met);
-}
-
-QList<QColor> ControlEdge::paintedUnder(QPainter& painter, const QRect& rect)
+QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-    if (!device || rect.isEmpty())
+    const QTransform toDevice = painter.deviceTransform();
+    if (!device || shape.rect.isEmpty() || !alongPixels(toDevice)
+        || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap))
         return {};
-    const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
-    QRect within(0, 0, device->width(), device->height());
-    if (const std::optional<QRect> painted = paintedBounds(painter))
-        within &= *painted;
+    const QRect within(0, 0, device->width(), device->height());
+    const QRect rect = onDevice(toDevice, shape.rect) & within;
+    if (rect.isEmpty())
+        return {};
+    const QRegion painted = paintedWithin(painter, rect);
     QHash<QRgb, int> met;
-    for (const QRect& side : sidesOf(onDevice)) {
-        const QRect part = side.intersected(within);
-        if (part.isEmpty())
-            continue;
-        if (device->devType() == QInternal::Image)
-            count(*static_cast<const QImage*>(device), part, met);
-        else if (device->devType() == QInternal::Pixmap)
-            count(static_cast<const QPixmap*>(device)->copy(part).toImage(), QRect(QPoint(0, 0), part.size()), met);
+    for (const QRect& line : sidesOf(rect, shape.sides)) {
+        const QList<QPoint> points = samplesOf(line);
+        if (std::any_of(points.begin(), points.end(), [&painted](QPoint at) { return painted.contains(at); }))
+            readOn(device, line, points, painted, met);
     }
-    // A neighbour drawn over a corner (the tab beside, the line under the tabs) is not the ground.
-    qsizetype read = 0;
-    for (int times : met)
-        read += times;
-    met.removeIf([read](const QHash<QRgb, int>::iterator it) { return it.value() * groundShare < read; });
-    return byCount(met);
+    return commonest(met);
+}
+
+ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
+                                          const QColor& focusShade)
+{
+    static QHash<QList<QRgb>, Colours> kept;
+    // The same control is mostly painted again as it was.
+    static QList<QRgb> lastKey;
+    static Colours last;
+    QList<QRgb> key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
+    for (const QList<QColor>& colours : {within, grounds}) {
+        for (const QColor& colour : colours)
+            key << colour.rgba();
+    }
+    if (key == lastKey)
+        return last;
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        if (kept.size() >= keptColours)
+            kept.clear();
+        found = kept.insert(key, workedOut(edge, within, grounds, focusShade));
+    }
+    lastKey = key;
+    last = found.value();
+    return last;
+}
+
+void ControlEdge::draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused)
+{
+    if (!focused) {
+        drawLine(painter, shape, colours.edge, 1);
+    } else if (colours.focus == colours.focusWithin) {
+        drawLine(painter, shape, colours.focus, 2);
+    } else {
+        drawLine(painter, shape, colours.focus, 1);
+        drawLine(painter, shape, colours.focusWithin, 1, 1);
+    }
+}
+
+void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width, int inset)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    if (!alongPixels(toDevice))
+        return;
+    const int below = shape.sides == Sides::Around ? inset : 0;
+    const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
+    if (rect.width() <= 2 * width || rect.height() <= 2 * width)
+        return;
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    if (shape.round)
+        painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
+    else
+        fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
+    painter.restore();
 }

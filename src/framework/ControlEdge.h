@@ -1,50 +1,57 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
-#include <functional>
+#include <QRectF>
 
-class QByteArray;
-class QColor;
-class QImage;
 class QPainter;
 class QRect;
 
-// A control stands out from the ground around it on any palette. It is drawn as the
-// desktop's style draws it; where the edge of what the style drew would not be seen
-// (GroundColour::seen) on the grounds around it, that edge takes its own colour made
-// darker or lighter just as far as it takes, as the focus ring does, and the rest stays
-// as drawn. The edge is the outermost line of pixels drawn, one device pixel deep at any
-// scale, a pixel so faint that it cannot be seen not counting as drawn: all around a
-// control (a field, a box, a button, a pop-up, a slider, a list's frame, a page of tabs, a
-// menu's highlighted item), all round but below for a tab, which opens onto its page.
-//
-// Only the part of the control within the region being painted is drawn off screen, and
-// what it is judged against is read there too: a control repainted in part has the edge
-// a whole repaint gives it. A colour made to be seen on a set of grounds is worked out
-// once and kept.
+// A control stands out from the ground around it on any palette: the style draws it as the
+// desktop's style does, then draws its edge itself, in place, on the shape the desktop's
+// style gives it: one device pixel on the outermost line of that shape, in a colour at
+// least GroundColour::seen from the ground it stands on. A control that holds the keyboard
+// focus has a band of two device pixels there instead, in a colour that stands apart from
+// the edge it replaces, from what lies inside it and from the ground, or where one colour
+// cannot, its outer pixel apart from the edge (and the ground where it can be) and its inner
+// one apart from what lies inside. Both lie on whole device pixels at any scale, on every side,
+// whatever part of the window is painted; their colours are worked out once per ground and
+// palette and kept.
 namespace ControlEdge {
 
 enum class Sides { Around, OpenBelow };
 
-// Draws with draw (which paints within rect, on the painter it is given, in the painter's
-// coordinates), its edge seen on every one of grounds; a pixel of the edge drawn in part is
-// seen as it mixes with the first of them. With a valid focus shade, the control holds the
-// keyboard focus: the edge and the line of drawn pixels just inside it are drawn in that
-// shade, made darker or lighter where it would not stand apart (GroundColour::seen) from what
-// each pixel showed, and from grounds where a colour can do both, so that the focus shows as
-// a change all round the control.
-//
-// The picture is kept (LiftedPictures) under look (ControlLook), where it lies and what it
-// is lifted on: a paint of the same control again is a copy of it.
-void drawSeen(QPainter& painter, const QRect& rect, const QList<QColor>& grounds, Sides sides,
-              const std::function<void(QPainter&)>& draw, const QColor& focusShade, const QByteArray& look);
+// Where a control's edge lies, in the painter's coordinates: the outermost line of rect
+// (whose sides may lie between pixels), its corners rounded by radius, or an ellipse.
+struct Shape {
+    QRectF rect;
+    qreal radius = 0;
+    bool round = false;
+    Sides sides = Sides::Around;
+};
 
-// The colours of a picture along the border of rect, the commonest first.
-QList<QColor> coloursAlong(const QImage& picture, const QRect& rect);
+// The colours of an edge: the line drawn round a control, and the band drawn round it
+// while it holds the keyboard focus, its outer pixel and the one within.
+struct Colours {
+    QColor edge, focus, focusWithin;
+};
 
-// The colours already painted along the border of rect in the region being painted, the
-// commonest first, each on a fifth of it at least: the ground a control about to be drawn there lies on. None where the
-// painter's device cannot be read or the border lies outside the region.
-QList<QColor> paintedUnder(QPainter& painter, const QRect& rect);
+// The colours already painted under the shape's edge in the region being painted, before
+// the control is drawn there, the commonest first, each under a fifth of it at least (a
+// neighbour drawn over a corner is none): the ground the control stands on. None
+// where the painter's device cannot be read or the edge lies outside the region.
+QList<QColor> groundsUnder(QPainter& painter, const Shape& shape);
+
+// The colours of the edge of a control drawn in edge (its desktop's colour) with the colours
+// within just inside it, on grounds; its focus band made from focusShade.
+Colours colours(const QColor& edge, const QList<QColor>& within, const QList<QColor>& grounds,
+                const QColor& focusShade);
+
+// Draws the edge over what is drawn of the control at shape, or the focus band.
+void draw(QPainter& painter, const Shape& shape, const Colours& colours, bool focused);
+
+// Draws a line width device pixels deep in colour along the inside of shape's outermost line,
+// or inset device pixels within it.
+void drawLine(QPainter& painter, const Shape& shape, const QColor& colour, int width, int inset = 0);
 
 } // namespace ControlEdge

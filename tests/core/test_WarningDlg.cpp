@@ -6,10 +6,8 @@
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/WarningDlg.h"
-#include "framework/AppStyle.h"
 #include "framework/Clock.h"
 #include "framework/Picture.h"
-#include "locking/EnterPasswordDlg.h"
 #include "mainwindow/ListWindow.h"
 
 #include <QApplication>
@@ -18,15 +16,12 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
-#include <QProxyStyle>
-#include <QSet>
 #include <QStyleOption>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 #include <QUrl>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -402,63 +397,6 @@ TEST(WarningDlgShared, SharedInstanceKeepsItsStateNewOnesStartFresh)
     EXPECT_EQ(fresh.PB[0]->text(), "");
     EXPECT_EQ(fresh.WarningDlgCM->actions().size(), 1);
     EXPECT_EQ(fresh.WarningDlgCM->actions().at(0)->text(), "Copy");
-}
-
-namespace {
-
-// The program's style, noting the palette each push button's frame is drawn with: the
-// style keeps the pictures it makes of a button under that palette's identity.
-class ButtonPalettes : public QProxyStyle {
-public:
-    ButtonPalettes() : QProxyStyle(new AppStyle) {}
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override
-    {
-        if (element == CE_PushButtonBevel)
-            drawnWith.insert(option->palette.cacheKey());
-        QProxyStyle::drawControl(element, option, painter, widget);
-    }
-    mutable QSet<qint64> drawnWith;
-};
-
-struct WindowMadePerUse {
-    const char* name;
-    std::function<std::unique_ptr<QWidget>()> make;
-};
-
-} // namespace
-
-// A question or a password sheet is made for each use and sets its own colours. The
-// next one's buttons are drawn with a palette the style has seen, so that the style's
-// cache does not gain pictures of the same buttons with every window shown.
-TEST(WarningDlgButtons, AWindowMadeAgainDrawsItsButtonsWithAPaletteAlreadySeen)
-{
-    const WindowMadePerUse windows[] = {
-        {"question",
-         [] {
-             auto sheet = std::make_unique<class WarningDlg>();
-             sheet->setControls("Cancel,Delete;Don't Ask This Again");
-             return std::unique_ptr<QWidget>(std::move(sheet));
-         }},
-        {"password sheet", [] { return std::unique_ptr<QWidget>(std::make_unique<EnterPasswordDlg>()); }},
-    };
-    auto* style = new ButtonPalettes;
-    QApplication::setStyle(style);
-    for (const WindowMadePerUse& window : windows) {
-        QSet<qint64> earlier;
-        for (int shown = 0; shown < 3; ++shown) {
-            style->drawnWith.clear();
-            window.make()->grab();
-            if (shown == 0) {
-                ASSERT_FALSE(style->drawnWith.isEmpty()) << window.name;
-            } else {
-                // A button served from the pictures the style keeps draws no frame at all.
-                EXPECT_TRUE(earlier.contains(style->drawnWith)) << window.name << " " << shown;
-            }
-            earlier += style->drawnWith;
-        }
-    }
-    QApplication::setStyle(new AppStyle);
 }
 
 #include "test_WarningDlg.moc"

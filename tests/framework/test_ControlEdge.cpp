@@ -248,12 +248,6 @@ TEST_F(ControlEdgeTest, TheFocusIsSeenAllRoundEveryControl)
             const QImage focused = drawn(ours(), kind, usable | keyboardFocus, palette.palette);
             const QRect area = kind.focusArea(ours(), QRect(QPoint(around, around), kind.size));
             const QStringList unchanged = unchangedAlong(plain, focused, area, kind.openBelow);
-            if (!unchanged.isEmpty()) {
-                plain.scaled(plain.size() * 4)
-                    .save(QString("/tmp/dbg-%1-%2-plain.png").arg(palette.what).arg(kind.what).replace(' ', '_'));
-                focused.scaled(plain.size() * 4)
-                    .save(QString("/tmp/dbg-%1-%2-focus.png").arg(palette.what).arg(kind.what).replace(' ', '_'));
-            }
             EXPECT_TRUE(unchanged.isEmpty()) << unchanged.size() << " places, first " << qPrintable(unchanged.value(0));
         }
     }
