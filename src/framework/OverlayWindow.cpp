@@ -1,14 +1,31 @@
 #include "framework/OverlayWindow.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
-OverlayWindow::OverlayWindow(const QRect& geometry) : m_store(this)
+namespace {
+
+QPixmap screenUnder(const QRect& geometry)
+{
+    QScreen* screen = QGuiApplication::screenAt(geometry.center());
+    if (!screen)
+        return {};
+    const QRect area = geometry.translated(-screen->geometry().topLeft());
+    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+}
+
+} // namespace
+
+OverlayWindow::OverlayWindow(const QRect& geometry) : m_store(this), m_ground(screenUnder(geometry))
 {
     setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput
              | Qt::WindowDoesNotAcceptFocus);
-    QSurfaceFormat translucent = format();
-    translucent.setAlphaBufferSize(8);
-    setFormat(translucent);
+    if (m_ground.isNull()) {
+        QSurfaceFormat translucent = format();
+        translucent.setAlphaBufferSize(8);
+        setFormat(translucent);
+    }
     setGeometry(geometry);
 }
 
@@ -31,7 +48,11 @@ void OverlayWindow::flush()
     m_store.beginPaint(whole);
     QPainter painter(m_store.paintDevice());
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(whole, Qt::transparent);
+    if (m_ground.isNull())
+        painter.fillRect(whole, Qt::transparent);
+    else
+        painter.drawPixmap(whole, m_ground);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(whole, m_picture);
     painter.end();

@@ -2,6 +2,7 @@
 
 #include <QBackingStore>
 #include <QImage>
+#include <QPixmap>
 #include <QWindow>
 
 // A borderless window above the others that takes neither clicks nor the focus,
@@ -9,6 +10,9 @@
 // without a turn of the event loop, so it is seen inside a span where events are
 // held; an exposure later draws the last picture again. What is drawn before the
 // window manager has put the window on the screen is lost (see WindowMapping).
+// The screen under the window is taken as its ground when the window is made, so
+// the animation looks the same with or without a compositor; where the screen
+// cannot be read, the window is translucent instead.
 class OverlayWindow : public QWindow {
 public:
     explicit OverlayWindow(const QRect& geometry);
@@ -22,5 +26,6 @@ private:
     void flush();
 
     QBackingStore m_store;
+    QPixmap m_ground;
     QImage m_picture;
 };
