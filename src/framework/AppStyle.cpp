@@ -328,11 +328,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     if (!enabled)
         painter->setOpacity(disabledOpacity);
     const auto face = [&](const QStyleOption* as) {
-        const auto& drawn = *static_cast<const QStyleOptionButton*>(as);
-        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-        proxy()->drawControl(CE_PushButtonBevel, &drawn, painter, widget);
-        if (enabled && (drawn.features & QStyleOptionButton::DefaultButton))
-            drawDefaultEmphasis(painter, drawn);
+        drawButtonFace(*static_cast<const QStyleOptionButton*>(as), painter, widget);
     };
     QStyleOptionButton unfocused = button;
     unfocused.state &= ~State_HasFocus;
@@ -341,7 +337,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
                    {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
                    face);
     else
-        face(&unfocused);
+        drawButtonFace(unfocused, painter, widget);
     proxy()->drawControl(CE_PushButtonLabel, &unfocused, painter, widget);
     painter->restore();
     if (showsFocus(button))
@@ -393,6 +389,16 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     }
 }
 
+// The button's bevel as the desktop's style draws it, and the default button's emphasis
+// over it, as it stands within its edge.
+void AppStyle::drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
+{
+    const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+    proxy()->drawControl(CE_PushButtonBevel, &button, painter, widget);
+    if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
+        drawDefaultEmphasis(painter, button);
+}
+
 // The colours of the button's face just inside its edge and under its focus ring, as the
 // desktop's style shades it with this style's emphasis: drawn off screen once for each look
 // of the button, and kept.
@@ -414,12 +420,9 @@ const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const Q
     {
         QPainter painter(&face);
         painter.translate(-button.rect.topLeft());
-        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
         QStyleOptionButton unfocused = button;
         unfocused.state &= ~State_HasFocus;
-        proxy()->drawControl(CE_PushButtonBevel, &unfocused, &painter, widget);
-        if ((button.state & State_Enabled) && (button.features & QStyleOptionButton::DefaultButton))
-            drawDefaultEmphasis(&painter, unfocused);
+        drawButtonFace(unfocused, &painter, widget);
     }
     const QRect all(QPoint(0, 0), button.rect.size());
     return kept

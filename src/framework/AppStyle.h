@@ -69,6 +69,7 @@ private:
     };
     using Draw = std::function<void(const QStyleOption*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                     const Draw& drawn) const;
     struct Face {

@@ -5,7 +5,6 @@
 #include <QRectF>
 
 class QPainter;
-class QRect;
 
 // A control stands out from the ground around it on any palette: the style draws it as the
 // desktop's style does, then draws its edge itself, in place, on the shape the desktop's
