@@ -2,31 +2,15 @@
 
 #include "core/FailureNotice.h"
 #include "core/excetptionTracker.h"
+#include "framework/AfterModal.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "locking/PasswordEntry.h"
 #include "mainwindow/ListWindow.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
-#include <QTimer>
-
-namespace {
-
-// The keychain may answer a save long after it was asked for, while a sheet or box
-// is up that is about something else: the message waits for it to close.
-void showOnceNoBoxIsUp(const QString& text)
-{
-    if (QApplication::activeModalWidget()) {
-        constexpr int lookAgainMs = 250;
-        QTimer::singleShot(lookAgainMs, qApp, [text] { showOnceNoBoxIsUp(text); });
-        return;
-    }
-    MessageBox::show(text);
-}
-
-} // namespace
 
 PasswordSaver::PasswordSaver() = default;
 
@@ -73,7 +57,12 @@ void PasswordSaver::Event_Run()
             return;
         }
         PasswordEntry::keepKeychainCopy(accnt, KCpw, [] {
-            showOnceNoBoxIsUp(QStringLiteral("An error was encountered trying to save the password to the keychain."));
+            // The keychain may answer a save long after it was asked for, while a sheet or
+            // box is up that is about something else: the message waits for it to close.
+            AfterModal::run(qApp, [] {
+                MessageBox::show(
+                    QStringLiteral("An error was encountered trying to save the password to the keychain."));
+            });
         });
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "PasswordSaver.Run");
