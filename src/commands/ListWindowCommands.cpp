@@ -255,6 +255,9 @@ void ListWindow::UpdateMB_Action()
             const Hold::Holder quiet(list->disableChange);
             RefreshList(list->Cell(list->ListIndex(), 0), false, true);
         }
+        // The rebuild raised no Change, and a row it found changed (an empty folder
+        // become a library, say) may have changed what the bar allows.
+        updateButtons();
         LoadInfo();
     }
 }

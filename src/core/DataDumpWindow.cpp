@@ -47,7 +47,7 @@ DataDumpWindow::DataDumpWindow()
 
     PushButton2 = new QPushButton(QStringLiteral("Divider"), content);
     content->place(PushButton2, {570, 536, 80, 20}, rightBottom);
-    PushButton2->setFont(systemFont(13, QStringLiteral("Lucida Grande")));
+    setFontInFamily(PushButton2, systemFont(13), QStringLiteral("Lucida Grande"));
     connect(PushButton2, &QPushButton::clicked, this, &DataDumpWindow::PushButton2_Action);
 
     resize(contentSize.width(), contentSize.height() + menuBar()->sizeHint().height());

@@ -49,3 +49,12 @@ void followDesktopFont(QWidget* widget, std::function<QFont(QFont)> recipe)
 {
     new Follower(widget, std::move(recipe));
 }
+
+void setFontInFamily(QWidget* widget, const QFont& font, const QString& family)
+{
+    followDesktopFont(widget, [font, family](const QFont& desktop) {
+        QFont named = font;
+        named.setFamilies({family, desktop.family()});
+        return named;
+    });
+}

@@ -71,9 +71,9 @@ QLabel* text(QWidget* parent, const char* name, const QString& caption, const QR
     return dressText(placed(new QLabel(caption, parent), name, rect), alignment, font);
 }
 
-QFont styled(int points, bool bold, bool italic, const QString& family = {})
+QFont styled(int points, bool bold, bool italic)
 {
-    QFont font = systemFont(points, family);
+    QFont font = systemFont(points);
     font.setBold(bold);
     font.setItalic(italic);
     return font;
@@ -163,7 +163,8 @@ void AboutWindow::buildControls()
                              QStringLiteral("Prefer to donate by check or money order?  Please use the following "
                                             "address and payee information.  And thank you for supporting "
                                             "Shelvana!\n"),
-                             {34, 270, 212, 50}, Qt::AlignLeft, systemFont(10, labelFamily));
+                             {34, 270, 212, 50});
+    setFontInFamily(SnailMailDonateST, systemFont(10), labelFamily);
     copyAddressPB = placed(new QToolButton(this), "copyAddressPB", {140, 319, 106, 17});
     copyAddressPB->setText(QStringLiteral("Copy to clipboard"));
     copyAddressPB->setFont(systemFont(10));
@@ -180,7 +181,8 @@ void AboutWindow::buildControls()
                                      "period, please consider making a donation to the author in the spirit of "
                                      "shareware.  You'll be doing your part to keep Shelvana free.  Thank you for "
                                      "supporting Shelvana!"),
-                      {34, 270, 376, 72}, Qt::AlignLeft, systemFont(10, labelFamily));
+                      {34, 270, 376, 72});
+    setFontInFamily(DonationST, systemFont(10), labelFamily);
     text(this, "StaticText9", QStringLiteral("\u00a9 The Shelvana authors. All rights reserved."), {178, 106, 232, 16},
          Qt::AlignHCenter, systemFont(10));
     BevelButton2 = bevel(this, "BevelButton2", {66, 155, 63, 41}, UBLogo());
@@ -203,7 +205,7 @@ void AboutWindow::buildDonationPanel()
     AddressEF->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressEF->setFocusPolicy(Qt::NoFocus);
-    AddressEF->setFont(styled(11, true, false, labelFamily));
+    setFontInFamily(AddressEF, styled(11, true, false), labelFamily);
     QTextOption centred = AddressEF->document()->defaultTextOption();
     centred.setAlignment(Qt::AlignHCenter);
     AddressEF->document()->setDefaultTextOption(centred);

@@ -7,13 +7,13 @@
 #include "core/MainModulePrefs.h"
 #include "core/Menu.h"
 #include "core/PrefsWindows.h"
+#include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
 #include "framework/AnchoredArea.h"
 #include "framework/ControlPlacement.h"
 #include "framework/Fonts.h"
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
-#include "framework/Picture.h"
 #include "framework/SelectedRow.h"
 #include "framework/WindowPlacement.h"
 #include "mainwindow/ListBox3.h"
@@ -56,30 +56,6 @@ constexpr int L = ControlPlacement::Left, T = ControlPlacement::Top, R = Control
 
 QPointer<class LibSearchWindow> theWindow;
 HelpTags::Waiting helpTags(HelpTags::searchWindow);
-
-// A frame piece: its picture at its own size, or stretched over the whole canvas.
-class FrameCanvas : public QWidget {
-public:
-    FrameCanvas(QWidget* parent, PicturePtr picture, bool stretched)
-        : QWidget(parent), m_picture(std::move(picture)), m_stretched(stretched)
-    {
-        setFocusPolicy(Qt::NoFocus);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter g(this);
-        if (m_stretched)
-            g.drawImage(rect(), m_picture->image(g));
-        else
-            g.drawImage(0, 0, m_picture->image(g));
-    }
-
-private:
-    PicturePtr m_picture;
-    bool m_stretched;
-};
 
 QToolButton* bevelButton(QWidget* parent, const QString& caption, int points, bool bold)
 {
@@ -208,22 +184,23 @@ void LibSearchWindow::turnPage(int step)
     TabPanel1->setCurrentIndex((TabPanel1->currentIndex() + step + tabCount) % tabCount);
 }
 
-// Corners 9 x 11 at their own size; the edges stretched as the window grows.
+// Corners 9 x 11; the edges stretched as the window grows.
 void LibSearchWindow::createFrame()
 {
-    const struct {
-        QRect rect;
-        int anchors;
-        PicturePtr picture;
-        bool stretched;
-    } pieces[] = {
-        {{8, 8, 9, 11}, L | T, UpperLeft(), false},        {{17, 8, 585, 5}, L | T | R, TopPic(), true},
-        {{602, 8, 9, 11}, T | R, UpperRight(), false},     {{8, 19, 9, 308}, L | T | B, LeftPic(), true},
-        {{602, 19, 9, 308}, T | R | B, RightPic(), true},  {{8, 327, 9, 11}, L | B, LowerLeft(), false},
-        {{17, 333, 585, 5}, L | R | B, BottomPic(), true}, {{602, 327, 9, 11}, R | B, LowerRight(), false},
-    };
-    for (const auto& piece : pieces)
-        m_content->place(new FrameCanvas(m_content, piece.picture, piece.stretched), piece.rect, piece.anchors);
+    SheetFrame::build(m_content,
+                      {{
+                          {{8, 8, 9, 11}, L | T},
+                          {{8, 19, 9, 308}, L | T | B},
+                          {{8, 327, 9, 11}, L | B},
+                          {{17, 8, 585, 5}, L | T | R},
+                          {{602, 8, 9, 11}, T | R},
+                          {{17, 333, 585, 5}, L | R | B},
+                          {{602, 19, 9, 308}, T | R | B},
+                          {{602, 327, 9, 11}, R | B},
+                      }},
+                      [this](QWidget* canvas, const SheetFrame::Piece& piece) {
+                          m_content->place(canvas, piece.rect, piece.anchors);
+                      });
 }
 
 void LibSearchWindow::createLocationsPage()

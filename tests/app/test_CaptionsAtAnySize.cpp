@@ -10,6 +10,7 @@
 #include "core/Menu.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHash>
 #include <QImage>
 #include <QMainWindow>
@@ -42,14 +43,20 @@ QStringList faults(QWidget* window, const QStringList& cutByDesign)
     return found;
 }
 
-// The fonts of the window and of the widgets in it, by class and name.
+// The fonts of the window and of the widgets in it, by class and name: each as given
+// and the family it is drawn in (where a named family is missing, the one it falls back to).
 using Fonts = QMap<QString, QSet<QString>>;
+
+QString fontOf(const QWidget* widget)
+{
+    return widget->font().toString() + " drawn in " + QFontInfo(widget->font()).family();
+}
 
 Fonts fontsOf(const QWidget* window)
 {
-    Fonts fonts{{QStringLiteral("the window"), {window->font().toString()}}};
+    Fonts fonts{{QStringLiteral("the window"), {fontOf(window)}}};
     for (const QWidget* w : window->findChildren<QWidget*>())
-        fonts[QString("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName())] << w->font().toString();
+        fonts[QString("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName())] << fontOf(w);
     return fonts;
 }
 
@@ -149,7 +156,7 @@ TEST_F(CaptionsAtAnySize, NoCaptionIsCutInAnyWindow)
 
 // A window open while the desktop's font changes its family and its size, from one font a
 // desktop gives with both set to another, takes the fonts and the size of the window made
-// after the change. A window given no size, which Qt fits to what it holds when first shown
+// after the change: a font in a family the system lacks falls back to the new family. A window given no size, which Qt fits to what it holds when first shown
 // (a folder chooser), keeps the size it has: only that nothing in it is cut (above).
 TEST_F(CaptionsAtAnySize, AWindowOpenThroughAChangeOfFamilyIsAsOneMadeAfter)
 {

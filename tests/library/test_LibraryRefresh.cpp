@@ -13,6 +13,7 @@
 #include "library/LibraryRows.h"
 #include "library/ThumbnailBytes.h"
 #include "mainwindow/ListBox3.h"
+#include "mainwindow/MetalButton.h"
 #include "platform/AliasRecord.h"
 #include "platform/PropertyList.h"
 
@@ -620,4 +621,27 @@ TEST_F(LibraryRefresh, EveryLibraryOfADayShowsItsDate)
         EXPECT_EQ(window->LibraryList()->Cell(rowNamed(c.name), 1),
                   QLocale::system().toString(c.day, QLocale::ShortFormat))
             << c.name;
+}
+
+// The refresh button brings the button bar up to date with the row it rebuilt: an empty
+// folder given a library's folders while listed can now be locked, and a library emptied
+// no longer can.
+TEST_F(LibraryRefresh, TheRefreshButtonBringsTheLockButtonUpToDate)
+{
+    const QStringList folders{"Originals", "Data", "Auto Import"};
+    for (const bool grown : {true, false}) {
+        SCOPED_TRACE(grown ? "an empty folder given a library's folders" : "a library emptied");
+        const QString name = grown ? "Grown" : "Emptied";
+        const QString target = library(name,
+                                       grown ? QStringList() : QStringList{"Originals/", "Data/", "Auto Import/"});
+        entry(target);
+        refresh(name);
+        window->isActiveWindow = true;
+        window->updateButtons();
+        ASSERT_EQ(window->LockMB()->disabled, grown);
+        for (const QString& folder : folders)
+            ASSERT_TRUE(grown ? QDir(target).mkdir(folder) : QDir(target).rmdir(folder)) << qPrintable(folder);
+        window->UpdateMB_Action();
+        EXPECT_EQ(window->LockMB()->disabled, !grown);
+    }
 }
