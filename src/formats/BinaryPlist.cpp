@@ -59,17 +59,11 @@ public:
     // Whether object() would decode the object, from its bytes alone: what it holds
     // is checked as object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
-    // A dictionary key's text as it is stored, and the object it names.
-    struct Key {
-        QByteArrayView text; // one byte a character, or two (big-endian) when wide
-        bool wide;
-        quint64 value;
-        bool operator==(QLatin1StringView key) const;
-    };
-    // The keys of a dictionary check() passed, in their stored order.
-    std::vector<Key> keysOf(quint64 dictionary) const;
-    // The kind of an object check() passed: the high nibble of its marker.
-    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
+    // One pass over the root, which must be a dictionary, as object() takes it: the
+    // values under the keys wanted are decoded into it (the last of equal keys
+    // holds), the others checked.
+    using Wanted = std::vector<std::pair<QLatin1StringView, QVariant>>;
+    bool readFields(Wanted& wanted);
 
 private:
     std::optional<quint64> unsignedAt(qsizetype at, int width) const;
@@ -87,7 +81,18 @@ private:
     QVariant dictionaryAt(qsizetype at, quint64 count, int depth, int& height);
     bool checkAt(qsizetype at, int depth, int& height);
     bool checkMembers(qsizetype at, quint64 count, int depth, int& height);
-    bool checkPairs(qsizetype at, quint64 count, int depth, int& height);
+    template <typename Take>
+    bool pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue);
+    bool takeField(quint64 key, quint64 value, int depth, Wanted& wanted);
+    // The kind of an object check() passed: the high nibble of its marker.
+    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
+    // A string key's text as it is stored, once check() passed it.
+    struct Key {
+        QByteArrayView text; // one byte a character, or two (big-endian) when wide
+        bool wide;
+        bool operator==(QLatin1StringView key) const;
+    };
+    Key keyAt(quint64 string) const;
 
     // What both readings know of an object, whichever reaches it first.
     struct Seen {
@@ -364,7 +369,10 @@ bool Reader::checkAt(qsizetype at, int depth, int& height)
     case AsciiString: return fits(at, size, 1);
     case Utf16String: return fits(at, size, 2);
     case Array: return fitsAt(depth, 1) && checkMembers(at, size, depth, height);
-    case Dictionary: return fitsAt(depth, 1) && checkPairs(at, size, depth, height);
+    case Dictionary:
+        return fitsAt(depth, 1) && pairs(at, size, depth, height, [this](quint64, quint64 value, int depth) {
+                   return check(value, depth);
+               });
     default: return false;
     }
 }
@@ -383,7 +391,10 @@ bool Reader::checkMembers(qsizetype at, quint64 count, int depth, int& height)
     return true;
 }
 
-bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
+// A dictionary's pairs, their keys checked as strings; takeValue(key, value, depth)
+// reads each value.
+template <typename Take>
+bool Reader::pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue)
 {
     if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
         return false;
@@ -394,7 +405,7 @@ bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
         if (!keyReference || !valueReference || !check(*keyReference, depth + 1)
             || (kindOf(*keyReference) != AsciiString && kindOf(*keyReference) != Utf16String)
-            || !check(*valueReference, depth + 1))
+            || !takeValue(*keyReference, *valueReference, depth + 1))
             return false;
         holds(*valueReference, height);
     }
@@ -414,23 +425,37 @@ bool Reader::Key::operator==(QLatin1StringView key) const
     return true;
 }
 
-std::vector<Reader::Key> Reader::keysOf(quint64 dictionary) const
+Reader::Key Reader::keyAt(quint64 string) const
 {
-    qsizetype at = qsizetype(*offsetOf(dictionary));
-    quint64 count = 0;
-    sizeOf(quint8(m_bytes[at]), at, count);
-    std::vector<Key> keys;
-    keys.reserve(size_t(count));
-    for (quint64 i = 0; i < count; ++i) {
-        qsizetype keyAt = qsizetype(*offsetOf(*referenceAt(at + qsizetype(i) * m_referenceWidth)));
-        const quint8 marker = quint8(m_bytes[keyAt]);
-        quint64 length = 0;
-        sizeOf(marker, keyAt, length);
-        const bool wide = (marker & 0xF0) == Utf16String;
-        keys.push_back({QByteArrayView(m_bytes.constData() + keyAt, qsizetype(wide ? 2 * length : length)), wide,
-                        *referenceAt(at + qsizetype(count + i) * m_referenceWidth)});
-    }
-    return keys;
+    qsizetype at = qsizetype(*offsetOf(string));
+    const quint8 marker = quint8(m_bytes[at]);
+    quint64 length = 0;
+    sizeOf(marker, at, length);
+    const bool wide = (marker & 0xF0) == Utf16String;
+    return {QByteArrayView(m_bytes.constData() + at, qsizetype(wide ? 2 * length : length)), wide};
+}
+
+bool Reader::takeField(quint64 key, quint64 value, int depth, Wanted& wanted)
+{
+    const Key text = keyAt(key);
+    const auto field = std::find_if(wanted.begin(), wanted.end(),
+                                    [&](const auto& field) { return text == field.first; });
+    if (field == wanted.end())
+        return check(value, depth);
+    field->second = object(value, depth);
+    return field->second.isValid();
+}
+
+bool Reader::readFields(Wanted& wanted)
+{
+    if (!open())
+        return false;
+    return enter(m_root, 0, false, [&](qsizetype at, int depth, int& height) {
+        const quint8 marker = quint8(m_bytes[at]);
+        quint64 count = 0;
+        const auto take = [&](quint64 key, quint64 value, int depth) { return takeField(key, value, depth, wanted); };
+        return (marker & 0xF0) == Dictionary && sizeOf(marker, at, count) && pairs(at, count, depth, height, take);
+    });
 }
 
 // ---- Writing ----
@@ -663,28 +688,21 @@ QVariant read(const QByteArray& bytes)
     return Reader(bytes).run();
 }
 
-struct Fields::State {
-    explicit State(const QByteArray& bytes) : reader(bytes) {}
-    Reader reader;
-    std::vector<Reader::Key> keys; // the root dictionary's, found once
-};
-
-Fields::Fields(const QByteArray& bytes) : m_state(std::make_unique<State>(bytes))
+Fields::Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
 {
-    Reader& reader = m_state->reader;
-    m_isDictionary = reader.open() && reader.check(reader.root(), 0) && reader.kindOf(reader.root()) == Dictionary;
-    if (m_isDictionary)
-        m_state->keys = reader.keysOf(reader.root());
+    m_values.reserve(keys.size());
+    for (QLatin1StringView key : keys)
+        m_values.emplace_back(key, QVariant());
+    m_isDictionary = Reader(bytes).readFields(m_values);
+    if (!m_isDictionary)
+        m_values.clear();
 }
 
-Fields::~Fields() = default;
-
-QVariant Fields::value(QLatin1StringView key)
+QVariant Fields::value(QLatin1StringView key) const
 {
-    // The last of equal keys holds, as in read()'s map.
-    const auto& keys = m_state->keys;
-    const auto found = std::find(keys.rbegin(), keys.rend(), key);
-    return found != keys.rend() ? m_state->reader.object(found->value, 1) : QVariant();
+    const auto field = std::find_if(m_values.begin(), m_values.end(),
+                                    [&](const auto& field) { return field.first == key; });
+    return field != m_values.end() ? field->second : QVariant();
 }
 
 QByteArray write(const QVariant& value, QString* error)
