@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -55,7 +56,8 @@ public:
     // Reads the trailer; false when the bytes cannot be a binary property list.
     bool open();
     quint64 root() const { return m_root; }
-    QVariant object(quint64 number, int depth);
+    // The object's value, or an invalid QVariant; valid while the reader is.
+    const QVariant& object(quint64 number, int depth);
     // Whether object() would decode the object, from its bytes alone: what it holds
     // is checked as object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
@@ -96,9 +98,10 @@ private:
 
     // What both readings know of an object, whichever reaches it first.
     struct Seen {
-        QVariant decoded;  // decoded once, however often it is referred to
-        int height = -1;   // the levels it nests (0: no container), once it was read whole
-        bool open = false; // being read: meeting it again is a cycle
+        quint64 offset = 0; // from the offset table; 0 where that offset lies outside the objects
+        QVariant decoded;   // decoded once, however often it is referred to
+        int height = -1;    // the levels it nests (0: no container), once it was read whole
+        bool open = false;  // being read: meeting it again is a cycle
     };
 
     const QByteArray& m_bytes;
@@ -114,18 +117,24 @@ std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
 {
     if (width < 1 || width > 8 || at < 0 || at > m_bytes.size() - width)
         return std::nullopt;
+    const char* bytes = m_bytes.constData() + at;
+    switch (width) {
+    case 1: return quint8(*bytes);
+    case 2: return qFromBigEndian<quint16>(bytes);
+    case 4: return qFromBigEndian<quint32>(bytes);
+    case 8: return qFromBigEndian<quint64>(bytes);
+    default: break;
+    }
     quint64 value = 0;
     for (int i = 0; i < width; ++i)
-        value = value << 8 | quint8(m_bytes[at + i]);
+        value = value << 8 | quint8(bytes[i]);
     return value;
 }
 
 std::optional<quint64> Reader::offsetOf(quint64 object) const
 {
-    const auto offset = unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
-    if (!offset || *offset < quint64(magicSize) || *offset >= quint64(m_tableAt))
-        return std::nullopt;
-    return offset;
+    const quint64 offset = m_seen[object].offset;
+    return offset != 0 ? std::optional<quint64>(offset) : std::nullopt;
 }
 
 std::optional<quint64> Reader::referenceAt(qsizetype at) const
@@ -209,7 +218,9 @@ QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth, int& height)
     list.reserve(qsizetype(count));
     for (quint64 i = 0; i < count; ++i) {
         const auto reference = referenceAt(at + qsizetype(i) * m_referenceWidth);
-        const QVariant item = reference ? object(*reference, depth + 1) : QVariant();
+        if (!reference)
+            return {};
+        const QVariant& item = object(*reference, depth + 1);
         if (!item.isValid())
             return {};
         holds(*reference, height);
@@ -230,8 +241,8 @@ QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth, int& heigh
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
         if (!keyReference || !valueReference)
             return {};
-        const QVariant key = object(*keyReference, depth + 1);
-        const QVariant value = object(*valueReference, depth + 1);
+        const QVariant& key = object(*keyReference, depth + 1);
+        const QVariant& value = object(*valueReference, depth + 1);
         if (key.typeId() != QMetaType::QString || !value.isValid())
             return {};
         holds(*valueReference, height);
@@ -316,14 +327,15 @@ void Reader::holds(quint64 member, int& height) const
     height = std::max(height, 1 + m_seen[member].height);
 }
 
-QVariant Reader::object(quint64 number, int depth)
+const QVariant& Reader::object(quint64 number, int depth)
 {
+    static const QVariant none;
     QVariant& decoded = m_seen[number].decoded;
     const bool taken = enter(number, depth, decoded.isValid(), [&](qsizetype at, int depth, int& height) {
         decoded = decode(at, depth, height);
         return decoded.isValid();
     });
-    return taken ? decoded : QVariant();
+    return taken ? decoded : none;
 }
 
 bool Reader::open()
@@ -344,6 +356,11 @@ bool Reader::open()
     m_root = *root;
     m_tableAt = qsizetype(*table);
     m_seen.resize(m_objectCount);
+    for (quint64 object = 0; object < m_objectCount; ++object) {
+        const quint64 offset = *unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
+        if (offset >= quint64(magicSize) && offset < quint64(m_tableAt))
+            m_seen[object].offset = offset;
+    }
     return true;
 }
 
@@ -416,7 +433,7 @@ bool Reader::pairs(qsizetype at, quint64 count, int depth, int& height, Take tak
 bool Reader::Key::operator==(QLatin1StringView key) const
 {
     if (!wide)
-        return text == QByteArrayView(key.data(), key.size());
+        return text.size() == key.size() && std::memcmp(text.data(), key.data(), size_t(key.size())) == 0;
     if (text.size() != 2 * key.size())
         return false;
     for (qsizetype i = 0; i < key.size(); ++i)

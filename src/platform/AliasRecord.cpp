@@ -125,7 +125,9 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     AliasRecord record;
     record.targetPath = nameOf(dict.value("path"_L1));
     record.isFolder = ofType(dict.value("isFolder"_L1), QMetaType::Bool).toBool();
-    for (const QVariant& name : ofType(dict.value("names"_L1), QMetaType::QVariantList).toList())
+    const QVariantList names = ofType(dict.value("names"_L1), QMetaType::QVariantList).toList();
+    record.names.reserve(names.size());
+    for (const QVariant& name : names)
         record.names.append(nameOf(name));
     record.volumeName = nameOf(dict.value("volumeName"_L1));
     record.volumeUuid = nameOf(dict.value("volumeUUID"_L1));
