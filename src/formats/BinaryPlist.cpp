@@ -42,6 +42,22 @@ constexpr quint8 sizeFollows = 0x0F;
 
 // ---- Reading ----
 
+// The unsigned big-endian integer of width bytes, 1 to 8, at bytes.
+inline quint64 bigEndianAt(const char* bytes, int width)
+{
+    switch (width) {
+    case 1: return quint8(*bytes);
+    case 2: return qFromBigEndian<quint16>(bytes);
+    case 4: return qFromBigEndian<quint32>(bytes);
+    case 8: return qFromBigEndian<quint64>(bytes);
+    default: break;
+    }
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = value << 8 | quint8(bytes[i]);
+    return value;
+}
+
 // Whether a value nesting height levels fits at depth: its deepest member at the limit.
 bool fitsAt(int depth, int height)
 {
@@ -111,24 +127,14 @@ private:
     quint64 m_root = 0;
     qsizetype m_tableAt = 0;
     std::vector<Seen> m_seen;
+    size_t m_nextField = 0; // where readFields() looks for the next key first
 };
 
 std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
 {
     if (width < 1 || width > 8 || at < 0 || at > m_bytes.size() - width)
         return std::nullopt;
-    const char* bytes = m_bytes.constData() + at;
-    switch (width) {
-    case 1: return quint8(*bytes);
-    case 2: return qFromBigEndian<quint16>(bytes);
-    case 4: return qFromBigEndian<quint32>(bytes);
-    case 8: return qFromBigEndian<quint64>(bytes);
-    default: break;
-    }
-    quint64 value = 0;
-    for (int i = 0; i < width; ++i)
-        value = value << 8 | quint8(bytes[i]);
-    return value;
+    return bigEndianAt(m_bytes.constData() + at, width);
 }
 
 std::optional<quint64> Reader::offsetOf(quint64 object) const
@@ -356,8 +362,9 @@ bool Reader::open()
     m_root = *root;
     m_tableAt = qsizetype(*table);
     m_seen.resize(m_objectCount);
+    const char* offsets = m_bytes.constData() + m_tableAt;
     for (quint64 object = 0; object < m_objectCount; ++object) {
-        const quint64 offset = *unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
+        const quint64 offset = bigEndianAt(offsets + qsizetype(object) * m_offsetWidth, m_offsetWidth);
         if (offset >= quint64(magicSize) && offset < quint64(m_tableAt))
             m_seen[object].offset = offset;
     }
@@ -452,13 +459,19 @@ Reader::Key Reader::keyAt(quint64 string) const
     return {QByteArrayView(m_bytes.constData() + at, qsizetype(wide ? 2 * length : length)), wide};
 }
 
+// Keys asked for in the order they are stored are each found at the first look.
 bool Reader::takeField(quint64 key, quint64 value, int depth, Wanted& wanted)
 {
     const Key text = keyAt(key);
-    const auto field = std::find_if(wanted.begin(), wanted.end(),
-                                    [&](const auto& field) { return text == field.first; });
-    if (field == wanted.end())
-        return check(value, depth);
+    const auto matches = [&](const auto& field) { return text == field.first; };
+    const auto next = wanted.begin() + qsizetype(m_nextField);
+    auto field = std::find_if(next, wanted.end(), matches);
+    if (field == wanted.end()) {
+        field = std::find_if(wanted.begin(), next, matches);
+        if (field == next)
+            return check(value, depth);
+    }
+    m_nextField = size_t(field - wanted.begin()) + 1;
     field->second = object(value, depth);
     return field->second.isValid();
 }
@@ -715,11 +728,12 @@ Fields::Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
         m_values.clear();
 }
 
-QVariant Fields::value(QLatin1StringView key) const
+const QVariant& Fields::value(QLatin1StringView key) const
 {
+    static const QVariant none;
     const auto field = std::find_if(m_values.begin(), m_values.end(),
                                     [&](const auto& field) { return field.first == key; });
-    return field != m_values.end() ? field->second : QVariant();
+    return field != m_values.end() ? field->second : none;
 }
 
 QByteArray write(const QVariant& value, QString* error)

@@ -37,7 +37,7 @@ public:
     bool isDictionary() const { return m_isDictionary; }
     // The value read() holds under key, one of those given; an invalid QVariant when
     // there is none.
-    QVariant value(QLatin1StringView key) const;
+    const QVariant& value(QLatin1StringView key) const;
 
 private:
     std::vector<std::pair<QLatin1StringView, QVariant>> m_values;

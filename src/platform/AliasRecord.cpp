@@ -114,9 +114,11 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
     using namespace Qt::Literals::StringLiterals;
-    const BinaryPlist::Fields dict(bytes,
-                                   {"version"_L1, "path"_L1, "isFolder"_L1, "names"_L1, "volumeName"_L1,
-                                    "volumeUUID"_L1, "mountPoint"_L1, "relativePath"_L1, "server"_L1, "inode"_L1});
+    // In the order encode() stores them, in which they are read quickest.
+    static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
+                                               "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
+                                               "volumeName"_L1, "volumeUUID"_L1};
+    const BinaryPlist::Fields dict(bytes, keys);
     if (!dict.isDictionary())
         return std::nullopt;
     const auto version = uintOf(dict.value("version"_L1));
