@@ -79,15 +79,25 @@ bool stringsAreStrict(const QByteArray& bytes)
     return true;
 }
 
+// The fields asked for are the whole read's keys that are Latin-1, or none: the
+// values met are then decoded or only checked.
 void checkFields(const QByteArray& bytes, const QVariant& value)
 {
-    BinaryPlist::Fields fields(bytes);
-    require(fields.isDictionary() == (value.typeId() == QMetaType::QVariantMap));
     const QVariantMap map = value.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const QByteArray key = it.key().toLatin1();
-        if (QString::fromLatin1(key) == it.key())
-            require(fields.value(QLatin1StringView(key)) == it.value() || it.value() != it.value());
+    QList<QByteArray> latin1;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        if (QString::fromLatin1(it.key().toLatin1()) == it.key())
+            latin1 << it.key().toLatin1();
+    QList<QLatin1StringView> keys;
+    for (const QByteArray& key : latin1)
+        keys << QLatin1StringView(key);
+    for (const QList<QLatin1StringView>& asked : {keys, QList<QLatin1StringView>{}}) {
+        const BinaryPlist::Fields fields(bytes, asked);
+        require(fields.isDictionary() == (value.typeId() == QMetaType::QVariantMap));
+        for (QLatin1StringView key : asked) {
+            const QVariant whole = map.value(key);
+            require(fields.value(key) == whole || whole != whole);
+        }
     }
 }
 

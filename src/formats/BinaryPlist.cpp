@@ -7,6 +7,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,22 @@ constexpr quint8 sizeFollows = 0x0F;
 
 // ---- Reading ----
 
+// The unsigned big-endian integer of width bytes, 1 to 8, at bytes.
+inline quint64 bigEndianAt(const char* bytes, int width)
+{
+    switch (width) {
+    case 1: return quint8(*bytes);
+    case 2: return qFromBigEndian<quint16>(bytes);
+    case 4: return qFromBigEndian<quint32>(bytes);
+    case 8: return qFromBigEndian<quint64>(bytes);
+    default: break;
+    }
+    quint64 value = 0;
+    for (int i = 0; i < width; ++i)
+        value = value << 8 | quint8(bytes[i]);
+    return value;
+}
+
 // Whether a value nesting height levels fits at depth: its deepest member at the limit.
 bool fitsAt(int depth, int height)
 {
@@ -55,21 +72,16 @@ public:
     // Reads the trailer; false when the bytes cannot be a binary property list.
     bool open();
     quint64 root() const { return m_root; }
-    QVariant object(quint64 number, int depth);
+    // The object's value, or an invalid QVariant; valid while the reader is.
+    const QVariant& object(quint64 number, int depth);
     // Whether object() would decode the object, from its bytes alone: what it holds
     // is checked as object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
-    // A dictionary key's text as it is stored, and the object it names.
-    struct Key {
-        QByteArrayView text; // one byte a character, or two (big-endian) when wide
-        bool wide;
-        quint64 value;
-        bool operator==(QLatin1StringView key) const;
-    };
-    // The keys of a dictionary check() passed, in their stored order.
-    std::vector<Key> keysOf(quint64 dictionary) const;
-    // The kind of an object check() passed: the high nibble of its marker.
-    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
+    // One pass over the root, which must be a dictionary, as object() takes it: the
+    // values under the keys wanted are decoded into it (the last of equal keys
+    // holds), the others checked.
+    using Wanted = std::vector<std::pair<QLatin1StringView, QVariant>>;
+    bool readFields(Wanted& wanted);
 
 private:
     std::optional<quint64> unsignedAt(qsizetype at, int width) const;
@@ -87,13 +99,25 @@ private:
     QVariant dictionaryAt(qsizetype at, quint64 count, int depth, int& height);
     bool checkAt(qsizetype at, int depth, int& height);
     bool checkMembers(qsizetype at, quint64 count, int depth, int& height);
-    bool checkPairs(qsizetype at, quint64 count, int depth, int& height);
+    template <typename Take>
+    bool pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue);
+    bool takeField(quint64 key, quint64 value, int depth, Wanted& wanted);
+    // The kind of an object check() passed: the high nibble of its marker.
+    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
+    // A string key's text as it is stored, once check() passed it.
+    struct Key {
+        QByteArrayView text; // one byte a character, or two (big-endian) when wide
+        bool wide;
+        bool operator==(QLatin1StringView key) const;
+    };
+    Key keyAt(quint64 string) const;
 
     // What both readings know of an object, whichever reaches it first.
     struct Seen {
-        QVariant decoded;  // decoded once, however often it is referred to
-        int height = -1;   // the levels it nests (0: no container), once it was read whole
-        bool open = false; // being read: meeting it again is a cycle
+        quint64 offset = 0; // from the offset table; 0 where that offset lies outside the objects
+        QVariant decoded;   // decoded once, however often it is referred to
+        int height = -1;    // the levels it nests (0: no container), once it was read whole
+        bool open = false;  // being read: meeting it again is a cycle
     };
 
     const QByteArray& m_bytes;
@@ -103,24 +127,20 @@ private:
     quint64 m_root = 0;
     qsizetype m_tableAt = 0;
     std::vector<Seen> m_seen;
+    size_t m_nextField = 0; // where readFields() looks for the next key first
 };
 
 std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
 {
     if (width < 1 || width > 8 || at < 0 || at > m_bytes.size() - width)
         return std::nullopt;
-    quint64 value = 0;
-    for (int i = 0; i < width; ++i)
-        value = value << 8 | quint8(m_bytes[at + i]);
-    return value;
+    return bigEndianAt(m_bytes.constData() + at, width);
 }
 
 std::optional<quint64> Reader::offsetOf(quint64 object) const
 {
-    const auto offset = unsignedAt(m_tableAt + qsizetype(object) * m_offsetWidth, m_offsetWidth);
-    if (!offset || *offset < quint64(magicSize) || *offset >= quint64(m_tableAt))
-        return std::nullopt;
-    return offset;
+    const quint64 offset = m_seen[object].offset;
+    return offset != 0 ? std::optional<quint64>(offset) : std::nullopt;
 }
 
 std::optional<quint64> Reader::referenceAt(qsizetype at) const
@@ -204,7 +224,9 @@ QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth, int& height)
     list.reserve(qsizetype(count));
     for (quint64 i = 0; i < count; ++i) {
         const auto reference = referenceAt(at + qsizetype(i) * m_referenceWidth);
-        const QVariant item = reference ? object(*reference, depth + 1) : QVariant();
+        if (!reference)
+            return {};
+        const QVariant& item = object(*reference, depth + 1);
         if (!item.isValid())
             return {};
         holds(*reference, height);
@@ -225,8 +247,8 @@ QVariant Reader::dictionaryAt(qsizetype at, quint64 count, int depth, int& heigh
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
         if (!keyReference || !valueReference)
             return {};
-        const QVariant key = object(*keyReference, depth + 1);
-        const QVariant value = object(*valueReference, depth + 1);
+        const QVariant& key = object(*keyReference, depth + 1);
+        const QVariant& value = object(*valueReference, depth + 1);
         if (key.typeId() != QMetaType::QString || !value.isValid())
             return {};
         holds(*valueReference, height);
@@ -311,14 +333,15 @@ void Reader::holds(quint64 member, int& height) const
     height = std::max(height, 1 + m_seen[member].height);
 }
 
-QVariant Reader::object(quint64 number, int depth)
+const QVariant& Reader::object(quint64 number, int depth)
 {
+    static const QVariant none;
     QVariant& decoded = m_seen[number].decoded;
     const bool taken = enter(number, depth, decoded.isValid(), [&](qsizetype at, int depth, int& height) {
         decoded = decode(at, depth, height);
         return decoded.isValid();
     });
-    return taken ? decoded : QVariant();
+    return taken ? decoded : none;
 }
 
 bool Reader::open()
@@ -339,6 +362,12 @@ bool Reader::open()
     m_root = *root;
     m_tableAt = qsizetype(*table);
     m_seen.resize(m_objectCount);
+    const char* offsets = m_bytes.constData() + m_tableAt;
+    for (quint64 object = 0; object < m_objectCount; ++object) {
+        const quint64 offset = bigEndianAt(offsets + qsizetype(object) * m_offsetWidth, m_offsetWidth);
+        if (offset >= quint64(magicSize) && offset < quint64(m_tableAt))
+            m_seen[object].offset = offset;
+    }
     return true;
 }
 
@@ -364,7 +393,10 @@ bool Reader::checkAt(qsizetype at, int depth, int& height)
     case AsciiString: return fits(at, size, 1);
     case Utf16String: return fits(at, size, 2);
     case Array: return fitsAt(depth, 1) && checkMembers(at, size, depth, height);
-    case Dictionary: return fitsAt(depth, 1) && checkPairs(at, size, depth, height);
+    case Dictionary:
+        return fitsAt(depth, 1) && pairs(at, size, depth, height, [this](quint64, quint64 value, int depth) {
+                   return check(value, depth);
+               });
     default: return false;
     }
 }
@@ -383,7 +415,10 @@ bool Reader::checkMembers(qsizetype at, quint64 count, int depth, int& height)
     return true;
 }
 
-bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
+// A dictionary's pairs, their keys checked as strings; takeValue(key, value, depth)
+// reads each value.
+template <typename Take>
+bool Reader::pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue)
 {
     if (count > quint64(std::numeric_limits<qsizetype>::max() / 2) || !fits(at, 2 * count, quint64(m_referenceWidth)))
         return false;
@@ -394,7 +429,7 @@ bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
         if (!keyReference || !valueReference || !check(*keyReference, depth + 1)
             || (kindOf(*keyReference) != AsciiString && kindOf(*keyReference) != Utf16String)
-            || !check(*valueReference, depth + 1))
+            || !takeValue(*keyReference, *valueReference, depth + 1))
             return false;
         holds(*valueReference, height);
     }
@@ -405,7 +440,7 @@ bool Reader::checkPairs(qsizetype at, quint64 count, int depth, int& height)
 bool Reader::Key::operator==(QLatin1StringView key) const
 {
     if (!wide)
-        return text == QByteArrayView(key.data(), key.size());
+        return text.size() == key.size() && std::memcmp(text.data(), key.data(), size_t(key.size())) == 0;
     if (text.size() != 2 * key.size())
         return false;
     for (qsizetype i = 0; i < key.size(); ++i)
@@ -414,23 +449,43 @@ bool Reader::Key::operator==(QLatin1StringView key) const
     return true;
 }
 
-std::vector<Reader::Key> Reader::keysOf(quint64 dictionary) const
+Reader::Key Reader::keyAt(quint64 string) const
 {
-    qsizetype at = qsizetype(*offsetOf(dictionary));
-    quint64 count = 0;
-    sizeOf(quint8(m_bytes[at]), at, count);
-    std::vector<Key> keys;
-    keys.reserve(size_t(count));
-    for (quint64 i = 0; i < count; ++i) {
-        qsizetype keyAt = qsizetype(*offsetOf(*referenceAt(at + qsizetype(i) * m_referenceWidth)));
-        const quint8 marker = quint8(m_bytes[keyAt]);
-        quint64 length = 0;
-        sizeOf(marker, keyAt, length);
-        const bool wide = (marker & 0xF0) == Utf16String;
-        keys.push_back({QByteArrayView(m_bytes.constData() + keyAt, qsizetype(wide ? 2 * length : length)), wide,
-                        *referenceAt(at + qsizetype(count + i) * m_referenceWidth)});
+    qsizetype at = qsizetype(*offsetOf(string));
+    const quint8 marker = quint8(m_bytes[at]);
+    quint64 length = 0;
+    sizeOf(marker, at, length);
+    const bool wide = (marker & 0xF0) == Utf16String;
+    return {QByteArrayView(m_bytes.constData() + at, qsizetype(wide ? 2 * length : length)), wide};
+}
+
+// Keys asked for in the order they are stored are each found at the first look.
+bool Reader::takeField(quint64 key, quint64 value, int depth, Wanted& wanted)
+{
+    const Key text = keyAt(key);
+    const auto matches = [&](const auto& field) { return text == field.first; };
+    const auto next = wanted.begin() + qsizetype(m_nextField);
+    auto field = std::find_if(next, wanted.end(), matches);
+    if (field == wanted.end()) {
+        field = std::find_if(wanted.begin(), next, matches);
+        if (field == next)
+            return check(value, depth);
     }
-    return keys;
+    m_nextField = size_t(field - wanted.begin()) + 1;
+    field->second = object(value, depth);
+    return field->second.isValid();
+}
+
+bool Reader::readFields(Wanted& wanted)
+{
+    if (!open())
+        return false;
+    return enter(m_root, 0, false, [&](qsizetype at, int depth, int& height) {
+        const quint8 marker = quint8(m_bytes[at]);
+        quint64 count = 0;
+        const auto take = [&](quint64 key, quint64 value, int depth) { return takeField(key, value, depth, wanted); };
+        return (marker & 0xF0) == Dictionary && sizeOf(marker, at, count) && pairs(at, count, depth, height, take);
+    });
 }
 
 // ---- Writing ----
@@ -663,28 +718,22 @@ QVariant read(const QByteArray& bytes)
     return Reader(bytes).run();
 }
 
-struct Fields::State {
-    explicit State(const QByteArray& bytes) : reader(bytes) {}
-    Reader reader;
-    std::vector<Reader::Key> keys; // the root dictionary's, found once
-};
-
-Fields::Fields(const QByteArray& bytes) : m_state(std::make_unique<State>(bytes))
+Fields::Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
 {
-    Reader& reader = m_state->reader;
-    m_isDictionary = reader.open() && reader.check(reader.root(), 0) && reader.kindOf(reader.root()) == Dictionary;
-    if (m_isDictionary)
-        m_state->keys = reader.keysOf(reader.root());
+    m_values.reserve(keys.size());
+    for (QLatin1StringView key : keys)
+        m_values.emplace_back(key, QVariant());
+    m_isDictionary = Reader(bytes).readFields(m_values);
+    if (!m_isDictionary)
+        m_values.clear();
 }
 
-Fields::~Fields() = default;
-
-QVariant Fields::value(QLatin1StringView key)
+const QVariant& Fields::value(QLatin1StringView key) const
 {
-    // The last of equal keys holds, as in read()'s map.
-    const auto& keys = m_state->keys;
-    const auto found = std::find(keys.rbegin(), keys.rend(), key);
-    return found != keys.rend() ? m_state->reader.object(found->value, 1) : QVariant();
+    static const QVariant none;
+    const auto field = std::find_if(m_values.begin(), m_values.end(),
+                                    [&](const auto& field) { return field.first == key; });
+    return field != m_values.end() ? field->second : none;
 }
 
 QByteArray write(const QVariant& value, QString* error)

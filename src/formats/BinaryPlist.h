@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
-#include <memory>
+#include <utility>
+#include <vector>
 
 // The binary property-list format ("bplist00") in the value model of PlistVariant.h.
 //
@@ -24,24 +26,21 @@ bool isBinary(const QByteArray& bytes); // starts with the format's magic
 // until that string is replaced.
 QVariant read(const QByteArray& bytes);
 
-// The root dictionary of a binary property list, its values decoded one by one as
-// they are asked for: for a reader of a few known keys. It holds a dictionary where
-// read() gives one: every object is checked as read() checks it, without decoding.
-// The bytes must outlive it.
+// The values under a few known keys of a binary property list's root dictionary,
+// read in one pass over its objects: the values under those keys are decoded, every
+// other object is checked as read() checks it, without decoding. It holds a
+// dictionary where read() gives one.
 class Fields {
 public:
-    explicit Fields(const QByteArray& bytes);
-    ~Fields();
-    Fields(const Fields&) = delete;
-    Fields& operator=(const Fields&) = delete;
+    Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys);
 
     bool isDictionary() const { return m_isDictionary; }
-    // The value read() holds under key; an invalid QVariant when there is none.
-    QVariant value(QLatin1StringView key);
+    // The value read() holds under key, one of those given; an invalid QVariant when
+    // there is none.
+    const QVariant& value(QLatin1StringView key) const;
 
 private:
-    struct State;
-    std::unique_ptr<State> m_state;
+    std::vector<std::pair<QLatin1StringView, QVariant>> m_values;
     bool m_isDictionary = false;
 };
 

@@ -15,6 +15,18 @@ QString padded(int value, int digits)
 }
 } // namespace
 
+LibrarySortKey::LibrarySortKey(bool missing, const QString& text) : missing(missing), text(text)
+{
+    folded.resize(size_t(text.size()));
+    char16_t last = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        const bool pairEnds = QChar::isLowSurrogate(unit) && QChar::isHighSurrogate(last);
+        folded[size_t(i)] = QChar::toCaseFolded(pairEnds ? QChar::surrogateToUcs4(last, unit) : char32_t(unit));
+        last = unit;
+    }
+}
+
 bool LibrarySortKeys::needsFolder(int column, int kind)
 {
     if (column == 0)
@@ -54,6 +66,6 @@ int LibrarySortKeys::compare(const LibrarySortKey& a, const LibrarySortKey& b, i
 {
     if (a.missing != b.missing)
         return (a.missing ? 1 : -1) * (direction < 0 ? -1 : 1);
-    const int order = QString::compare(a.text, b.text, Qt::CaseInsensitive);
+    const int order = a.folded.compare(b.folded);
     return order < 0 ? -1 : order > 0 ? 1 : 0;
 }

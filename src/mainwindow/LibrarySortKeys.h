@@ -3,13 +3,21 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <string>
 
 // The sort key of one library row for one column. Rows compare by their keys'
 // text, ignoring case; a row whose library folder could not be found sorts after
 // every row whose folder was found, in either direction, by its cell's text.
 struct LibrarySortKey {
+    LibrarySortKey() = default;
+    LibrarySortKey(bool missing, const QString& text);
+
     bool missing = false;
     QString text;
+    // The text folded as a case-insensitive QString::compare folds it, unit by unit
+    // (a low surrogate after a high one stands for their code point): made once, so
+    // that each comparison only compares.
+    std::u32string folded;
 };
 
 // What a key may need of the library folder a row leads to.

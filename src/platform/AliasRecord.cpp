@@ -113,23 +113,30 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
 {
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
-    BinaryPlist::Fields dict(bytes);
+    using namespace Qt::Literals::StringLiterals;
+    // In the order encode() stores them, in which they are read quickest.
+    static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
+                                               "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
+                                               "volumeName"_L1, "volumeUUID"_L1};
+    const BinaryPlist::Fields dict(bytes, keys);
     if (!dict.isDictionary())
         return std::nullopt;
-    const auto version = uintOf(dict.value(QLatin1StringView("version")));
+    const auto version = uintOf(dict.value("version"_L1));
     if (!version || *version != currentVersion)
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = nameOf(dict.value(QLatin1StringView("path")));
-    record.isFolder = ofType(dict.value(QLatin1StringView("isFolder")), QMetaType::Bool).toBool();
-    for (const QVariant& name : ofType(dict.value(QLatin1StringView("names")), QMetaType::QVariantList).toList())
+    record.targetPath = nameOf(dict.value("path"_L1));
+    record.isFolder = ofType(dict.value("isFolder"_L1), QMetaType::Bool).toBool();
+    const QVariantList names = ofType(dict.value("names"_L1), QMetaType::QVariantList).toList();
+    record.names.reserve(names.size());
+    for (const QVariant& name : names)
         record.names.append(nameOf(name));
-    record.volumeName = nameOf(dict.value(QLatin1StringView("volumeName")));
-    record.volumeUuid = nameOf(dict.value(QLatin1StringView("volumeUUID")));
-    record.mountPoint = nameOf(dict.value(QLatin1StringView("mountPoint")));
-    record.relativePath = nameOf(dict.value(QLatin1StringView("relativePath")));
-    record.serverName = nameOf(dict.value(QLatin1StringView("server")));
-    record.inode = uintOf(dict.value(QLatin1StringView("inode"))).value_or(0);
+    record.volumeName = nameOf(dict.value("volumeName"_L1));
+    record.volumeUuid = nameOf(dict.value("volumeUUID"_L1));
+    record.mountPoint = nameOf(dict.value("mountPoint"_L1));
+    record.relativePath = nameOf(dict.value("relativePath"_L1));
+    record.serverName = nameOf(dict.value("server"_L1));
+    record.inode = uintOf(dict.value("inode"_L1)).value_or(0);
     return record;
 }
 

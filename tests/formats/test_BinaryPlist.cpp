@@ -76,14 +76,20 @@ QByteArray sharedNested(int outer, int inner, bool deepFirst = false)
 }
 
 // Read field by field, a list gives what the whole read gives: a dictionary exactly
-// where read() gives one, and under each key the value read() holds there.
+// where read() gives one, and under each key the value read() holds there; whichever
+// keys are asked for, so that each value is met both decoded and only checked.
 void expectFieldsAgree(const QByteArray& bytes, const std::string& what)
 {
+    using namespace Qt::Literals::StringLiterals;
     const QVariant whole = BinaryPlist::read(bytes);
-    BinaryPlist::Fields fields(bytes);
-    ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << what;
-    for (const char* key : {"a", "b", "c"})
-        EXPECT_EQ(fields.value(QLatin1StringView(key)), whole.toMap().value(key)) << what << ": " << key;
+    for (const QList<QLatin1StringView>& keys :
+         {QList{"a"_L1, "b"_L1, "c"_L1}, QList{"b"_L1}, QList{"c"_L1, "a"_L1}, QList<QLatin1StringView>{}}) {
+        const BinaryPlist::Fields fields(bytes, keys);
+        const std::string asked = what + ", asked for " + QStringList(keys.begin(), keys.end()).join(',').toStdString();
+        ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << asked;
+        for (QLatin1StringView key : keys)
+            EXPECT_EQ(fields.value(key), whole.toMap().value(key)) << asked << ": " << key.data();
+    }
 }
 
 TEST(BinaryPlist, ReadsHandMadeObjects)
@@ -282,7 +288,8 @@ TEST(BinaryPlist, FieldsAgreeWithTheWholeRead)
     };
     for (const auto& c : cases)
         expectFieldsAgree(c.bytes, c.what);
-    EXPECT_TRUE(BinaryPlist::Fields(shared.bytes()).isDictionary()) << "a member shared by 2^40 paths is checked once";
+    EXPECT_TRUE(BinaryPlist::Fields(shared.bytes(), {}).isDictionary())
+        << "a member shared by 2^40 paths is checked once";
 }
 
 // However its objects are shared, a value nests no deeper than the limit: an object met

@@ -268,6 +268,70 @@ TEST(LibrarySortKeys, OrderOfRows)
         EXPECT_EQ(compare(c.a, c.b, c.direction), c.result) << c.what;
 }
 
+// Keys order exactly as a case-insensitive QString::compare orders their texts: over
+// texts whose folding is special (one unit to another of a different length in UTF-8,
+// title case, surrogate pairs, lone surrogates), and over every code point of the first
+// two planes after a common start, which the compare's order puts side by side.
+TEST(LibrarySortKeys, OrderAsTheCaseInsensitiveCompare)
+{
+    using namespace Qt::Literals::StringLiterals;
+    const auto sign = [](int order) { return order < 0 ? -1 : order > 0 ? 1 : 0; };
+    const auto expectSameOrder = [&](const QString& a, const QString& b) {
+        EXPECT_EQ(LibrarySortKeys::compare({false, a}, {false, b}, 1), sign(QString::compare(a, b, Qt::CaseInsensitive)))
+            << qPrintable(a) << " against " << qPrintable(b);
+    };
+    const QStringList texts{
+        "",
+        "a",
+        "A",
+        "ab",
+        "aB",
+        "b",
+        "Library 10",
+        "library 9",
+        "straße",
+        "STRASSE",
+        u"\u017F"_s,
+        "s",
+        u"\u03A3"_s,
+        u"\u03C3"_s,
+        u"\u03C2"_s,
+        u"\u0130"_s,
+        "i",
+        u"\u0131"_s,
+        u"\u212A"_s,
+        "k",
+        u"\u01C4"_s,
+        u"\u01C5"_s,
+        u"\u01C6"_s,
+        u"\uFB00"_s,
+        u"\uFF21"_s,
+        u"\uFF41"_s,
+        u"\uFFFD"_s,
+        u"\U00010400"_s,
+        u"\U00010428"_s,
+        u"\U00010400x"_s,
+        QString(QChar(0xD801)),
+        QString(QChar(0xDC00)),
+        QString(QChar(0xD801)) + u"x"_s,
+        QString(QChar(0xDC00)) + QChar(0xD801),
+    };
+    for (const QString& a : texts)
+        for (const QString& b : texts)
+            expectSameOrder(a, b);
+
+    QStringList points;
+    for (char32_t point = 0; point < 0x20000; ++point)
+        points << u"x"_s + QStringView(QChar::fromUcs4(point)).toString();
+    std::stable_sort(points.begin(), points.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    for (qsizetype i = 1; i < points.size(); ++i)
+        if (LibrarySortKeys::compare({false, points[i - 1]}, {false, points[i]}, 1)
+            != sign(QString::compare(points[i - 1], points[i], Qt::CaseInsensitive)))
+            expectSameOrder(points[i - 1], points[i]);
+}
+
 // ---- Drops ---------------------------------------------------------------------------------
 
 class LibraryDropTest : public TestHome {
