@@ -87,12 +87,15 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         std::optional<Entry> entry; // read anew; none: left to read()
     };
     QList<Wanted> wanted;
+    qsizetype unknown = 0; // items never read, which the cache grows by
     for (const QString& path : itemPaths) {
         const auto kept = m_kept.constFind(path);
-        if (kept == m_kept.cend())
+        if (kept == m_kept.cend()) {
             wanted.append({path});
-        else if (kept->settled && !kept->fresh)
+            ++unknown;
+        } else if (kept->settled && !kept->fresh) {
             wanted.append({path, &*kept});
+        }
     }
     const qint64 began = FileStamp::clockNs();
     const QList<Fetched> fetched = parallelMapped(wanted, [](const Wanted& item) {
@@ -109,7 +112,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         }
         return result;
     });
-    m_kept.reserve(m_kept.size() + wanted.size());
+    m_kept.reserve(m_kept.size() + unknown);
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (fetched[i].holds)
             m_kept[wanted[i].path].fresh = true;
