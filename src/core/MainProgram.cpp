@@ -9,6 +9,7 @@
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
+#include "platform/HeapSteps.h"
 #include "platform/ProcessList.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
@@ -17,6 +18,7 @@
 
 int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const std::function<void()>& beforeStart)
 {
+    HeapSteps::widen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     FileTypes::initialize();

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,10 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
         return std::nullopt;
 
     QList<ResourceMap::Resource> resources;
+    // Exactly as many as listed: a list of entries keeps every entry's map.
+    resources.reserve(
+        std::accumulate(referenceLists.begin(), referenceLists.end(), qsizetype(0),
+                        [](qsizetype sum, const Span& list) { return sum + (list.end - list.start) / referenceSize; }));
     std::vector<Span> dataRuns;
     qint64 decodedSize = 0;
     for (const TypeEntry& entry : types) {

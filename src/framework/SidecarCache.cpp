@@ -11,20 +11,44 @@ namespace {
 
 SidecarCache::Entry entryOf(const std::optional<AppleDouble>& sidecar, const FileStamp& stamp)
 {
-    SidecarCache::Entry entry;
-    entry.readable = sidecar.has_value();
-    entry.sidecar = sidecar.value_or(AppleDouble());
-    entry.size = stamp.size;
-    return entry;
+    return SidecarCache::Entry(sidecar.has_value(), sidecar.value_or(AppleDouble()), stamp.size);
 }
 
 } // namespace
 
+SidecarCache::Entry::Entry(bool readable, const AppleDouble& sidecar, qint64 size, bool forkFromResources)
+    : readable(readable), size(size), m_sidecar(sidecar), m_forkIsEncoding(forkFromResources)
+{
+}
+
+AppleDouble SidecarCache::Entry::sidecar() const
+{
+    AppleDouble whole = m_sidecar;
+    if (m_forkFromResources)
+        whole.setResourceFork(m_resources->encode());
+    return whole;
+}
+
 const ResourceMap& SidecarCache::Entry::resources() const
 {
-    if (!m_resources)
-        m_resources = ResourceMap::decode(sidecar.resourceFork());
+    if (!m_resources) {
+        m_resources = ResourceMap::decode(m_sidecar.resourceFork());
+        if (m_forkIsEncoding) {
+            m_sidecar.setResourceFork({});
+            m_forkFromResources = true;
+        }
+    }
     return *m_resources;
+}
+
+// Encodes the map once more where that is not known: for the kept form, which is
+// written only when a sidecar changed.
+bool SidecarCache::Entry::forkFromResources() const
+{
+    if (m_forkFromResources)
+        return true;
+    const QByteArray fork = m_sidecar.resourceFork();
+    return !fork.isEmpty() && resources().encode() == fork;
 }
 
 const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
@@ -63,12 +87,15 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         std::optional<Entry> entry; // read anew; none: left to read()
     };
     QList<Wanted> wanted;
+    qsizetype unknown = 0; // items never read, which the cache grows by
     for (const QString& path : itemPaths) {
         const auto kept = m_kept.constFind(path);
-        if (kept == m_kept.cend())
+        if (kept == m_kept.cend()) {
             wanted.append({path});
-        else if (kept->settled && !kept->fresh)
+            ++unknown;
+        } else if (kept->settled && !kept->fresh) {
             wanted.append({path, &*kept});
+        }
     }
     const qint64 began = FileStamp::clockNs();
     const QList<Fetched> fetched = parallelMapped(wanted, [](const Wanted& item) {
@@ -85,7 +112,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         }
         return result;
     });
-    m_kept.reserve(m_kept.size() + wanted.size());
+    m_kept.reserve(m_kept.size() + unknown);
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (fetched[i].holds)
             m_kept[wanted[i].path].fresh = true;
@@ -118,9 +145,10 @@ void SidecarCache::dropUnused()
 namespace {
 
 // The form saved() writes: this mark, then for each sidecar the lengths of its item's
-// path (in UTF-16 units) and of its bytes, its stamp's fields and whether it was
-// readable, all little-endian, then the path's units and the sidecar's bytes.
-constexpr QByteArrayView savedMark("SVsc0001");
+// path (in UTF-16 units) and of its bytes, its stamp's fields, whether it was readable
+// and whether its fork is its map's own encoding, all little-endian, then the path's
+// units and the sidecar's bytes.
+constexpr QByteArrayView savedMark("SVsc0002");
 
 template <typename T>
 void appendNumber(QByteArray& bytes, T value)
@@ -162,6 +190,7 @@ struct Saved {
     QString path;
     FileStamp stamp;
     bool readable = false;
+    bool forkFromResources = false;
     QByteArray sidecar;
 };
 
@@ -177,6 +206,7 @@ std::optional<Saved> nextSaved(SavedReader& in)
     saved.stamp.device = in.number<quint64>();
     saved.stamp.isFolder = in.number<quint8>() != 0;
     saved.readable = in.number<quint8>() != 0;
+    saved.forkFromResources = in.number<quint8>() != 0;
     const QByteArrayView path = in.take(qsizetype(pathUnits) * 2);
     saved.path = QString(reinterpret_cast<const QChar*>(path.data()), path.size() / 2);
     saved.sidecar = in.take(sidecarBytes).toByteArray();
@@ -192,7 +222,7 @@ QByteArray SidecarCache::saved() const
         if (!kept->settled)
             continue;
         const QString& path = kept.key();
-        const QByteArray sidecar = kept->entry.sidecar.encode();
+        const QByteArray sidecar = kept->entry.sidecar().encode();
         const FileStamp& stamp = kept->stamp;
         appendNumber<quint32>(bytes, quint32(path.size()));
         appendNumber<quint32>(bytes, quint32(sidecar.size()));
@@ -202,6 +232,7 @@ QByteArray SidecarCache::saved() const
             appendNumber<quint64>(bytes, field);
         appendNumber<quint8>(bytes, stamp.isFolder);
         appendNumber<quint8>(bytes, kept->entry.readable);
+        appendNumber<quint8>(bytes, kept->entry.forkFromResources());
         bytes.append(reinterpret_cast<const char*>(path.utf16()), path.size() * 2).append(sidecar);
     }
     m_changed = false;
@@ -224,10 +255,7 @@ void SidecarCache::restore(const QByteArray& bytes)
         saved.append(std::move(*next));
     }
     const QList<Entry> entries = parallelMapped(saved, [](const Saved& one) {
-        Entry entry;
-        entry.readable = one.readable;
-        entry.sidecar = AppleDouble::decode(one.sidecar);
-        entry.size = one.stamp.size;
+        Entry entry(one.readable, AppleDouble::decode(one.sidecar), one.stamp.size, one.forkFromResources);
         entry.resources();
         return entry;
     });

@@ -17,15 +17,31 @@ class SidecarCache {
 public:
     struct Entry {
         bool readable = true; // false: something stands there that cannot be read
-        AppleDouble sidecar;  // empty when there is none, it cannot be read or is damaged
         qint64 size = -1;     // the sidecar file's size; -1 when there is none
 
+        Entry() = default;
+        // `forkFromResources`: the sidecar's fork is known to be its map's own encoding.
+        Entry(bool readable, const AppleDouble& sidecar, qint64 size, bool forkFromResources = false);
+        // The sidecar: empty when there is none, it cannot be read or is damaged.
+        AppleDouble sidecar() const;
+        QByteArray finderInfo() const { return m_sidecar.finderInfo(); }
+        quint16 finderFlags() const { return m_sidecar.finderFlags(); }
+        bool hasResourceFork() const { return m_forkFromResources || !m_sidecar.resourceFork().isEmpty(); }
         // Its resource fork, a damaged one read as empty: decoded by prefetch(), or else
         // when first asked for.
         const ResourceMap& resources() const;
+        // Whether the fork is its decoded map's own encoding, byte for byte.
+        bool forkFromResources() const;
 
     private:
+        // A fork known to be its map's own encoding is held, once decoded, as the map
+        // alone, and made from it again when the whole sidecar is asked for: a list
+        // keeps the sidecars of all its entries, whose forks it would otherwise hold
+        // twice.
+        mutable AppleDouble m_sidecar;
         mutable std::optional<ResourceMap> m_resources;
+        mutable bool m_forkFromResources = false;
+        bool m_forkIsEncoding = false; // to be held as the map once decoded
     };
 
     const Entry& read(const QString& itemPath);

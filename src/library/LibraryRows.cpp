@@ -108,12 +108,12 @@ EntryFile readEntry(const QString& path, FileCalls::Kind kind)
     const SidecarCache::Entry& sidecar = entrySidecars().read(path);
     if (!sidecar.readable)
         return entry;
-    if (sidecar.sidecar.finderFlags() & FinderFlags::isAlias) {
+    if (sidecar.finderFlags() & FinderFlags::isAlias) {
         entry.isEntry = true;
         entry.resources = sidecar.resources();
     } else {
-        const bool unread = sidecar.sidecar.resourceFork().isEmpty()
-                         && sidecar.sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
+        const bool unread = !sidecar.hasResourceFork()
+                         && sidecar.finderInfo().count('\0') == AppleDouble::finderInfoSize;
         entry.isEntry = unread && FileCalls::kindOf(path) == FileCalls::Kind::File && FileCalls::sizeOf(path) == 0
                      && sidecar.size > 0;
     }

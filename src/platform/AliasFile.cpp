@@ -1,35 +1,74 @@
 #include "platform/AliasFile.h"
 
+#include "formats/ResourceMap.h"
 #include "framework/FileCalls.h"
-#include "framework/ResourceFork.h"
+#include "framework/FileFacts.h"
+#include "framework/Sidecar.h"
 
 namespace AliasFile {
+namespace {
+
+// The record in the item's own sidecar: none while the item does not exist.
+std::optional<AliasRecord> recordIn(const FolderItem& file, const AppleDouble& sidecar)
+{
+    const QByteArray fork = sidecar.resourceFork();
+    if (fork.isEmpty() || !file.exists())
+        return std::nullopt;
+    const ResourceMap resources = ResourceMap::decode(fork);
+    const ResourceMap::Resource* alis = resources.find("alis", 0);
+    return AliasRecord::decode(alis ? alis->data : QByteArray());
+}
+
+std::optional<AliasRecord> linkRecord(const QString& path)
+{
+    return AliasRecord::forTarget(FileCalls::linkTarget(path));
+}
+
+// Whether the item is an alias, and the record it holds: its sidecar read once, for
+// its flags and its fork alike.
+struct Alias {
+    bool is = false;
+    std::optional<AliasRecord> record;
+};
+
+Alias aliasOf(const FolderItem& file)
+{
+    const QString path = file.posixPath();
+    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+        return {true, linkRecord(path)};
+    const AppleDouble sidecar = Sidecar::read(path);
+    if (!(sidecar.finderFlags() & FinderFlags::isAlias))
+        return {};
+    return {true, recordIn(file, sidecar)};
+}
+
+} // namespace
 
 std::optional<AliasRecord> storedRecord(const FolderItem& file)
 {
-    if (FileCalls::kindOf(file.posixPath()) == FileCalls::Kind::Link)
-        return AliasRecord::forTarget(FileCalls::linkTarget(file.posixPath()));
-    const auto fork = file.openResourceFork();
-    return fork ? AliasRecord::decode(fork->getResource("alis", 0)) : std::nullopt;
+    const QString path = file.posixPath();
+    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+        return linkRecord(path);
+    return recordIn(file, Sidecar::read(path));
 }
 
 FolderItem resolve(const FolderItem& file, bool mount)
 {
     if (file.isNil())
         return {};
-    if (!file.isAlias())
+    const Alias alias = aliasOf(file);
+    if (!alias.is)
         return file;
-    const auto record = storedRecord(file);
-    const QString path = record ? record->resolve(mount) : QString();
+    const QString path = alias.record ? alias.record->resolve(mount) : QString();
     return path.isEmpty() ? FolderItem() : FolderItem(path);
 }
 
 QString info(const FolderItem& file, int index)
 {
-    if (file.isNil() || !file.isAlias())
+    if (file.isNil())
         return {};
-    const auto record = storedRecord(file);
-    return record ? record->info(index) : QString();
+    const Alias alias = aliasOf(file);
+    return alias.record ? alias.record->info(index) : QString();
 }
 
 } // namespace AliasFile

@@ -1,5 +1,6 @@
 #include "TestHome.h"
 
+#include "formats/ResourceMap.h"
 #include "framework/Clock.h"
 #include "framework/RegularFile.h"
 #include "framework/Sidecar.h"
@@ -25,11 +26,23 @@ AppleDouble flagged(quint16 flags, const QByteArray& fork)
     return sidecar;
 }
 
+// A fork as the program writes one, in the map's own layout; with `tail`, bytes past
+// its end that a reader passes over.
+QByteArray resourceFork(int i, const QByteArray& tail = {})
+{
+    ResourceMap map;
+    map.add({"alis", 0, {}, 0, QByteArray(i + 1, 'a')});
+    map.add({"ShvK", 1500, "name", 0, QByteArray::number(i)});
+    return map.encode() + tail;
+}
+
 // What a caller can tell of an answer.
 void expectSame(const SidecarCache::Entry& a, const SidecarCache::Entry& b, const char* what)
 {
     EXPECT_EQ(a.readable, b.readable) << what;
-    EXPECT_EQ(a.sidecar.encode(), b.sidecar.encode()) << what;
+    EXPECT_EQ(a.sidecar().encode(), b.sidecar().encode()) << what;
+    EXPECT_EQ(a.resources().encode(), b.resources().encode()) << what;
+    EXPECT_EQ(a.hasResourceFork(), b.hasResourceFork()) << what;
     EXPECT_EQ(a.size, b.size) << what;
 }
 
@@ -48,7 +61,8 @@ TEST_F(SidecarCacheTest, AFirstLookReadAheadAnswersAsReadsOneByOne)
     QStringList items{withSidecar, without, fifoOwner};
     for (int i = 0; i < 100; ++i) {
         items << writeFile(QStringLiteral("list/item %1").arg(i), {});
-        ASSERT_TRUE(Sidecar::write(items.last(), flagged(quint16(i), QByteArray(i, 'r'))));
+        const QByteArray forks[] = {QByteArray(i, 'r'), resourceFork(i), resourceFork(i, "tail")};
+        ASSERT_TRUE(Sidecar::write(items.last(), flagged(quint16(i), forks[i % 3])));
     }
 
     for (const qsizetype count : {qsizetype(3), items.size()}) {
@@ -59,7 +73,7 @@ TEST_F(SidecarCacheTest, AFirstLookReadAheadAnswersAsReadsOneByOne)
     }
     SidecarCache ahead;
     ahead.prefetch(items);
-    EXPECT_EQ(ahead.read(withSidecar).sidecar.finderFlags(), 0x8000);
+    EXPECT_EQ(ahead.read(withSidecar).finderFlags(), 0x8000);
     EXPECT_FALSE(ahead.read(fifoOwner).readable);
 }
 
@@ -71,13 +85,13 @@ TEST_F(SidecarCacheTest, ASidecarChangedAfterAReadAheadIsReadAnew)
     ASSERT_TRUE(Sidecar::write(item, flagged(0x8000, {})));
     SidecarCache cache;
     cache.prefetch({item});
-    EXPECT_EQ(cache.read(item).sidecar.finderFlags(), 0x8000);
+    EXPECT_EQ(cache.read(item).finderFlags(), 0x8000);
     cache.dropUnused();
 
     ASSERT_TRUE(Sidecar::write(item, flagged(0, QByteArray(300, 'r'))));
     cache.prefetch({item});
-    EXPECT_EQ(cache.read(item).sidecar.finderFlags(), 0);
-    EXPECT_EQ(cache.read(item).sidecar.resourceFork(), QByteArray(300, 'r'));
+    EXPECT_EQ(cache.read(item).finderFlags(), 0);
+    EXPECT_EQ(cache.read(item).sidecar().resourceFork(), QByteArray(300, 'r'));
 }
 
 // Sidecars kept by one run and restored by the next answer as fresh reads do: one
@@ -88,6 +102,7 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
     const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
     const QString kept = writeFile("list/kept", {});
     const QString changed = writeFile("list/changed", {});
+    const QString tailed = writeFile("list/tailed", {}); // its fork is not its map's encoding
     const auto writeOver = [](const QString& item, const QByteArray& bytes) {
         QFile file(Sidecar::pathFor(item));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -112,14 +127,15 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
     };
     for (const auto& c : cases) {
         QFile::remove(Sidecar::pathFor(changed));
-        for (const QString& item : {kept, changed})
-            ASSERT_TRUE(Sidecar::write(item, flagged(0x8000, "fork")));
+        ASSERT_TRUE(Sidecar::write(kept, flagged(0x8000, resourceFork(1))));
+        ASSERT_TRUE(Sidecar::write(changed, flagged(0x8000, "fork")));
+        ASSERT_TRUE(Sidecar::write(tailed, flagged(0x8000, resourceFork(2, "tail"))));
         QByteArray saved;
         {
             // Read an hour after the files were written: their stamps are settled.
             Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
             SidecarCache earlier;
-            earlier.prefetch({kept, changed});
+            earlier.prefetch({kept, changed, tailed});
             saved = earlier.saved();
             Clock::setFakeRealtimeNs(std::nullopt);
         }
@@ -128,9 +144,9 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
         restored.restore(c.damagedBytes ? saved.left(saved.size() - 3) : saved);
         QStringList opened;
         RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
-        restored.prefetch({kept, changed});
+        restored.prefetch({kept, changed, tailed});
         RegularFile::setOpenWatcher({});
-        for (const QString& item : {kept, changed})
+        for (const QString& item : {kept, changed, tailed})
             expectSame(restored.read(item), SidecarCache().read(item), c.what);
         EXPECT_EQ(opened.contains(Sidecar::pathFor(kept)), c.damagedBytes) << c.what;
         EXPECT_EQ(opened.contains(Sidecar::pathFor(changed)), c.damagedBytes || std::string(c.what) != "nothing changed")
