@@ -1,25 +1,54 @@
 #include "framework/FocusFrame.h"
 
+#include "framework/ControlEdge.h"
 #include "framework/GroundColour.h"
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
+#include <QBrush>
+#include <QImage>
 #include <QPainter>
 #include <QPalette>
-#include <QPen>
+#include <QTransform>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// The dashes of a ring along one side, as a tile of device pixels: deep across, a dash and a gap
+// of twice that along.
+QBrush dashes(const QColor& colour, int deep, Qt::Orientation along)
+{
+    const QSize tile = along == Qt::Horizontal ? QSize(4 * deep, deep) : QSize(deep, 4 * deep);
+    QImage image(tile, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    for (int k = 0; k < 2 * deep; ++k) {
+        for (int across = 0; across < deep; ++across)
+            image.setPixelColor(along == Qt::Horizontal ? QPoint(k, across) : QPoint(across, k), colour);
+    }
+    return QBrush(image);
+}
+
+// A thin dashed ring along the inside of rect, on whole device pixels: a few fills where a dashed
+// line would cost the painter many times more.
 void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 {
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect ring = ControlEdge::onDevice(toDevice, QRectF(rect));
+    const int deep = std::max(1, int(std::lround(toDevice.m11())));
+    if (ring.width() <= 2 * deep || ring.height() <= 2 * deep)
+        return;
+    const QBrush across = dashes(colour, deep, Qt::Horizontal);
+    const QBrush down = dashes(colour, deep, Qt::Vertical);
     painter.save();
-    QPen pen(colour, 1, Qt::CustomDashLine);
-    pen.setDashPattern({2, 2});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setBrushOrigin(ring.topLeft());
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), deep), across);
+    painter.fillRect(QRect(ring.left(), ring.bottom() - deep + 1, ring.width(), deep), across);
+    painter.fillRect(QRect(ring.left(), ring.top(), deep, ring.height()), down);
+    painter.fillRect(QRect(ring.right() - deep + 1, ring.top(), deep, ring.height()), down);
     painter.restore();
 }
 
