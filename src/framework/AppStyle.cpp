@@ -318,7 +318,6 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
                            const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    const QChar letter = KeyboardAccess::keyLetter(widget);
     const auto drawn = [&](const QStyleOption* as) { QProxyStyle::drawControl(element, as, painter, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
@@ -341,7 +340,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         // The desktop's style draws the value into its field through drawItemText.
         const QScopedValueRollback<bool> cut(m_cutsToFit, true);
         QProxyStyle::drawControl(element, option, painter, widget);
-    } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
+    } else if (const QChar letter = button && element == CE_PushButtonLabel ? KeyboardAccess::keyLetter(widget)
+                                                                            : QChar();
+               !letter.isNull()) {
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
         QProxyStyle::drawControl(element, &marked, painter, widget);
@@ -400,9 +401,9 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     }
 }
 
-// The groove and the handle with their edges, the handle's standing out from the ground
-// around the slider where it lies on the groove too; the focus as the ring round the slider
-// and the band round its parts, the handle's over the ring.
+// The groove and the handle with their edges, both standing out from the ground around the
+// slider, read once before either is drawn (the handle's where it lies on the groove too); the
+// focus as the ring round the slider and the band round its parts, the handle's over the ring.
 void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                           const Draw& drawn) const
 {
@@ -412,7 +413,7 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, {}, drawn);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {
@@ -442,6 +443,7 @@ const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const Q
     // (a question, a password sheet) sets its own palette of the same colours.
     QList<qint64> key{button.rect.width(), button.rect.height(), qint64(button.features),
                       qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    key.reserve(key.size() + QPalette::NColorRoles);
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         key << button.palette.color(QPalette::ColorRole(role)).rgba();
     if (const auto found = kept.constFind(key); found != kept.constEnd())

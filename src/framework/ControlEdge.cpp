@@ -260,6 +260,7 @@ ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QList<QColor
     static QList<QRgb> lastKey;
     static Colours last;
     QList<QRgb> key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
+    key.reserve(key.size() + within.size() + grounds.size());
     for (const QList<QColor>& colours : {within, grounds}) {
         for (const QColor& colour : colours)
             key << colour.rgba();
@@ -298,11 +299,12 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
-    painter.save();
-    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    // Only the transform is changed: saving the painter's whole state costs more than the line.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(toDevice.inverted() * world);
     if (shape.round)
         painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
     else
         fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
-    painter.restore();
+    painter.setWorldTransform(world);
 }

@@ -5,11 +5,10 @@
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
-#include <QBrush>
-#include <QImage>
 #include <QPainter>
 #include <QPalette>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include <algorithm>
@@ -17,38 +16,29 @@
 
 namespace {
 
-// The dashes of a ring along one side, as a tile of device pixels: deep across, a dash and a gap
-// of twice that along.
-QBrush dashes(const QColor& colour, int deep, Qt::Orientation along)
-{
-    const QSize tile = along == Qt::Horizontal ? QSize(4 * deep, deep) : QSize(deep, 4 * deep);
-    QImage image(tile, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    for (int k = 0; k < 2 * deep; ++k) {
-        for (int across = 0; across < deep; ++across)
-            image.setPixelColor(along == Qt::Horizontal ? QPoint(k, across) : QPoint(across, k), colour);
-    }
-    return QBrush(image);
-}
-
-// A thin dashed ring along the inside of rect, on whole device pixels: a few fills where a dashed
-// line would cost the painter many times more.
+// A thin dashed ring along the inside of rect, on whole device pixels, as deep as a pixel is
+// wide, its dashes and gaps twice that long: filled in one go, where a dashed line would cost
+// the painter many times more.
 void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     const QTransform toDevice = painter.deviceTransform();
     const QRect ring = ControlEdge::onDevice(toDevice, QRectF(rect));
     const int deep = std::max(1, int(std::lround(toDevice.m11())));
-    if (ring.width() <= 2 * deep || ring.height() <= 2 * deep)
-        return;
-    const QBrush across = dashes(colour, deep, Qt::Horizontal);
-    const QBrush down = dashes(colour, deep, Qt::Vertical);
+    const int dash = 2 * deep;
+    QVarLengthArray<QRect, 256> dashes;
+    for (int x = ring.left(); x <= ring.right(); x += 2 * dash) {
+        const int length = std::min(dash, ring.right() - x + 1);
+        dashes << QRect(x, ring.top(), length, deep) << QRect(x, ring.bottom() - deep + 1, length, deep);
+    }
+    for (int y = ring.top(); y <= ring.bottom(); y += 2 * dash) {
+        const int length = std::min(dash, ring.bottom() - y + 1);
+        dashes << QRect(ring.left(), y, deep, length) << QRect(ring.right() - deep + 1, y, deep, length);
+    }
     painter.save();
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setBrushOrigin(ring.topLeft());
-    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), deep), across);
-    painter.fillRect(QRect(ring.left(), ring.bottom() - deep + 1, ring.width(), deep), across);
-    painter.fillRect(QRect(ring.left(), ring.top(), deep, ring.height()), down);
-    painter.fillRect(QRect(ring.right() - deep + 1, ring.top(), deep, ring.height()), down);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRects(dashes.constData(), int(dashes.size()));
     painter.restore();
 }
 
