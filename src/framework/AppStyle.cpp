@@ -27,6 +27,7 @@
 #include <QStyleOptionTab>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTransform>
 #include <QWidget>
 
 #include <algorithm>
@@ -38,6 +39,38 @@ namespace {
 
 // How much of a control that cannot be used is drawn, as of a button.
 constexpr qreal disabledOpacity = 0.45;
+
+// Draws what draw paints over rect (in the painter's coordinates) dimmed as a control that
+// cannot be used, as one picture on the painter's device pixels: the painter draws a shape or
+// text at an opacity of its own pixel by pixel, many times slower than it blends a picture.
+void drawDimmed(QPainter& painter, const QRect& rect, const std::function<void(QPainter*)>& draw)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect onDevice = toDevice.mapRect(QRectF(rect)).toAlignedRect();
+    if (onDevice.isEmpty())
+        return;
+    const qreal scale = painter.device()->devicePixelRatio();
+    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    {
+        QPainter within(&picture);
+        within.setRenderHints(painter.renderHints());
+        within.setFont(painter.font());
+        within.setPen(painter.pen());
+        within.setBrush(painter.brush());
+        within.setLayoutDirection(painter.layoutDirection());
+        within.setWorldTransform(toDevice * QTransform::fromTranslate(-onDevice.x(), -onDevice.y())
+                                 * QTransform::fromScale(1 / scale, 1 / scale));
+        draw(&within);
+    }
+    picture.setDevicePixelRatio(1);
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setOpacity(painter.opacity() * disabledOpacity);
+    painter.drawImage(onDevice.topLeft(), picture);
+    painter.restore();
+}
 
 // A window that sets a colour for every state (a sheet's black captions) draws its
 // disabled controls like its enabled ones; the style dims them itself then.
@@ -269,10 +302,8 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
         return;
     }
     if (element == PE_PanelLineEdit && !(option->state & State_Enabled)) {
-        painter->save();
-        painter->setOpacity(painter->opacity() * disabledOpacity);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        painter->restore();
+        drawDimmed(*painter, option->rect,
+                   [&](QPainter* on) { QProxyStyle::drawPrimitive(element, option, on, widget); });
         return;
     }
     if (element != PE_FrameFocusRect) {
@@ -287,7 +318,6 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
                            const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    const QChar letter = KeyboardAccess::keyLetter(widget);
     const auto drawn = [&](const QStyleOption* as) { QProxyStyle::drawControl(element, as, painter, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
@@ -310,7 +340,9 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         // The desktop's style draws the value into its field through drawItemText.
         const QScopedValueRollback<bool> cut(m_cutsToFit, true);
         QProxyStyle::drawControl(element, option, painter, widget);
-    } else if (button && element == CE_PushButtonLabel && !letter.isNull()) {
+    } else if (const QChar letter = button && element == CE_PushButtonLabel ? KeyboardAccess::keyLetter(widget)
+                                                                            : QChar();
+               !letter.isNull()) {
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
         QProxyStyle::drawControl(element, &marked, painter, widget);
@@ -323,23 +355,25 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
 // default button's emphasis, which are this style's.
 void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const
 {
-    const bool enabled = button.state & State_Enabled;
-    painter->save();
-    if (!enabled)
-        painter->setOpacity(disabledOpacity);
-    const auto face = [&](const QStyleOption* as) {
-        drawButtonFace(*static_cast<const QStyleOptionButton*>(as), painter, widget);
-    };
     QStyleOptionButton unfocused = button;
     unfocused.state &= ~State_HasFocus;
-    if (edgeToBeSeen(button))
-        drawLifted(*painter,
-                   {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
-                   face);
-    else
-        drawButtonFace(unfocused, painter, widget);
-    proxy()->drawControl(CE_PushButtonLabel, &unfocused, painter, widget);
-    painter->restore();
+    const auto faceAndCaption = [&](QPainter* on) {
+        if (edgeToBeSeen(button))
+            drawLifted(*on,
+                       {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
+                       [&](const QStyleOption* as) {
+                           drawButtonFace(*static_cast<const QStyleOptionButton*>(as), on, widget);
+                       });
+        else
+            drawButtonFace(unfocused, on, widget);
+        proxy()->drawControl(CE_PushButtonLabel, &unfocused, on, widget);
+    };
+    if (button.state & State_Enabled) {
+        faceAndCaption(painter);
+    } else {
+        const QScopedValueRollback<bool> dimmed(m_dimmed, true);
+        drawDimmed(*painter, button.rect, faceAndCaption);
+    }
     if (showsFocus(button))
         paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, faceOf(button, widget).underRing);
 }
@@ -367,9 +401,9 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     }
 }
 
-// The groove and the handle with their edges, the handle's standing out from the ground
-// around the slider where it lies on the groove too; the focus as the ring round the slider
-// and the band round its parts, the handle's over the ring.
+// The groove and the handle with their edges, both standing out from the ground around the
+// slider, read once before either is drawn (the handle's where it lies on the groove too); the
+// focus as the ring round the slider and the band round its parts, the handle's over the ring.
 void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                           const Draw& drawn) const
 {
@@ -379,7 +413,7 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, {}, drawn);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {
@@ -409,6 +443,7 @@ const AppStyle::Face& AppStyle::faceOf(const QStyleOptionButton& button, const Q
     // (a question, a password sheet) sets its own palette of the same colours.
     QList<qint64> key{button.rect.width(), button.rect.height(), qint64(button.features),
                       qint64(button.state & (State_Enabled | State_Sunken | State_MouseOver | State_On))};
+    key.reserve(key.size() + QPalette::NColorRoles);
     for (int role = 0; role < QPalette::NColorRoles; ++role)
         key << button.palette.color(QPalette::ColorRole(role)).rgba();
     if (const auto found = kept.constFind(key); found != kept.constEnd())
@@ -471,15 +506,17 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
                             const QString& text, QPalette::ColorRole textRole) const
 {
     const QString shown = m_cutsToFit ? painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()) : text;
-    if (enabled || textRole == QPalette::NoRole || painter->opacity() < 1.0
+    if (enabled || textRole == QPalette::NoRole || m_dimmed || painter->opacity() < 1.0
         || !disabledLooksEnabled(palette, textRole)) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
         return;
     }
-    painter->save();
-    painter->setOpacity(disabledOpacity);
-    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);
-    painter->restore();
+    // In a translucent colour rather than at an opacity, which the painter draws many times slower.
+    QPalette dimmed = palette;
+    QColor colour = palette.color(textRole);
+    colour.setAlphaF(colour.alphaF() * disabledOpacity);
+    dimmed.setColor(palette.currentColorGroup(), textRole, colour);
+    QProxyStyle::drawItemText(painter, rect, flags, dimmed, enabled, shown, textRole);
 }
 
 QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,

@@ -81,4 +81,5 @@ private:
 
     mutable bool m_cutsToFit = false; // while a pop-up's value is drawn
     mutable bool m_edgeDrawn = false; // while a control is drawn for its edge to be seen
+    mutable bool m_dimmed = false;    // while a control that cannot be used is drawn, to be dimmed whole
 };

@@ -10,9 +10,12 @@
 #include <QPixmap>
 #include <QRegion>
 #include <QTransform>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -38,23 +41,15 @@ int nearest(qreal position)
     return int(std::floor(position + 0.5));
 }
 
-// The device pixels whose sides lie nearest to those of rect: the outermost line of them is
-// the edge, the same pixels whichever part of the control is painted.
-QRect onDevice(const QTransform& toDevice, const QRectF& rect)
-{
-    const QRectF mapped = toDevice.mapRect(rect);
-    return QRect(QPoint(nearest(mapped.left()), nearest(mapped.top())),
-                 QPoint(nearest(mapped.right()) - 1, nearest(mapped.bottom()) - 1));
-}
 
 // The lines of pixels along the sides of rect, but the bottom one where it opens below.
-QList<QRect> sidesOf(const QRect& rect, Sides sides)
+QVarLengthArray<QRect, 4> sidesOf(const QRect& rect, Sides sides)
 {
-    QList<QRect> lines{QRect(rect.left(), rect.top(), rect.width(), 1),
-                       QRect(rect.left(), rect.top(), 1, rect.height()),
-                       QRect(rect.right(), rect.top(), 1, rect.height())};
+    QVarLengthArray<QRect, 4> lines{QRect(rect.left(), rect.top(), rect.width(), 1),
+                                    QRect(rect.left(), rect.top(), 1, rect.height()),
+                                    QRect(rect.right(), rect.top(), 1, rect.height())};
     if (sides == Sides::Around)
-        lines << QRect(rect.left(), rect.bottom(), rect.width(), 1);
+        lines.append(QRect(rect.left(), rect.bottom(), rect.width(), 1));
     return lines;
 }
 
@@ -70,13 +65,18 @@ QRegion paintedWithin(QPainter& painter, const QRect& bounds)
     return painted;
 }
 
+using Samples = QVarLengthArray<QPoint, samplesPerSide>;
+
+// The colours met at the pixels read, and how often: an edge crosses a few colours only.
+using Met = QVarLengthArray<std::pair<QRgb, int>, 8>;
+
 // A few pixels evenly spread along line.
-QList<QPoint> samplesOf(const QRect& line)
+Samples samplesOf(const QRect& line)
 {
     const bool across = line.height() == 1;
     const int length = across ? line.width() : line.height();
     const int count = std::min(samplesPerSide, length);
-    QList<QPoint> points;
+    Samples points;
     for (int k = 0; k < count; ++k) {
         const int step = int((2 * qint64(k) + 1) * length / (2 * count));
         points << (across ? QPoint(line.left() + step, line.top()) : QPoint(line.left(), line.top() + step));
@@ -84,9 +84,20 @@ QList<QPoint> samplesOf(const QRect& line)
     return points;
 }
 
-// The colours of the device's pixels at points, those of the painted region only.
-void readOn(QPaintDevice* device, const QRect& line, const QList<QPoint>& points, const QRegion& painted,
-            QHash<QRgb, int>& met)
+void count(Met& met, QRgb pixel)
+{
+    for (auto& [colour, times] : met) {
+        if (colour == pixel) {
+            ++times;
+            return;
+        }
+    }
+    met.append({pixel, 1});
+}
+
+// The colours of the device's pixels at points, those painted only.
+void readOn(QPaintDevice* device, const QRect& line, const Samples& points, const std::function<bool(QPoint)>& painted,
+            Met& met)
 {
     QImage copied;
     const QImage* image = nullptr;
@@ -99,26 +110,23 @@ void readOn(QPaintDevice* device, const QRect& line, const QList<QPoint>& points
         origin = line.topLeft();
     }
     for (const QPoint& at : points) {
-        if (painted.contains(at))
-            ++met[image->pixel(at - origin)];
+        if (painted(at))
+            count(met, image->pixel(at - origin));
     }
 }
 
 // The commonest first, each on a share of them at least.
-QList<QColor> commonest(const QHash<QRgb, int>& met)
+QList<QColor> commonest(Met met)
 {
     qsizetype read = 0;
-    for (int times : met)
+    for (const auto& [colour, times] : met)
         read += times;
-    QList<QRgb> pixels;
-    for (auto it = met.constBegin(); it != met.constEnd(); ++it) {
-        if (it.value() * groundShare >= read)
-            pixels << it.key();
-    }
-    std::sort(pixels.begin(), pixels.end(), [&met](QRgb a, QRgb b) { return met[a] > met[b]; });
+    std::sort(met.begin(), met.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QList<QColor> colours;
-    for (QRgb pixel : pixels)
-        colours << QColor(pixel);
+    for (const auto& [colour, times] : met) {
+        if (times * groundShare >= read)
+            colours << QColor(colour);
+    }
     return colours;
 }
 
@@ -214,6 +222,13 @@ void fillLine(QPainter& painter, const QRect& rect, qreal radius, int width, con
 
 } // namespace
 
+QRect ControlEdge::onDevice(const QTransform& toDevice, const QRectF& rect)
+{
+    const QRectF mapped = toDevice.mapRect(rect);
+    return QRect(QPoint(nearest(mapped.left()), nearest(mapped.top())),
+                 QPoint(nearest(mapped.right()) - 1, nearest(mapped.bottom()) - 1));
+}
+
 QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
 {
     QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
@@ -225,11 +240,13 @@ QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
     const QRect rect = onDevice(toDevice, shape.rect) & within;
     if (rect.isEmpty())
         return {};
-    const QRegion painted = paintedWithin(painter, rect);
-    QHash<QRgb, int> met;
+    const QRegion region = paintedWithin(painter, rect);
+    const bool whole = region.rectCount() == 1 && region.boundingRect() == rect;
+    const std::function<bool(QPoint)> painted = [&](QPoint at) { return whole || region.contains(at); };
+    Met met;
     for (const QRect& line : sidesOf(rect, shape.sides)) {
-        const QList<QPoint> points = samplesOf(line);
-        if (std::any_of(points.begin(), points.end(), [&painted](QPoint at) { return painted.contains(at); }))
+        const Samples points = samplesOf(line);
+        if (std::any_of(points.begin(), points.end(), painted))
             readOn(device, line, points, painted, met);
     }
     return commonest(met);
@@ -243,6 +260,7 @@ ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QList<QColor
     static QList<QRgb> lastKey;
     static Colours last;
     QList<QRgb> key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
+    key.reserve(key.size() + within.size() + grounds.size());
     for (const QList<QColor>& colours : {within, grounds}) {
         for (const QColor& colour : colours)
             key << colour.rgba();
@@ -281,11 +299,12 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
-    painter.save();
-    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    // Only the transform is changed: saving the painter's whole state costs more than the line.
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(toDevice.inverted() * world);
     if (shape.round)
         painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
     else
         fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
-    painter.restore();
+    painter.setWorldTransform(world);
 }

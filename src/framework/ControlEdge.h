@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 
 class QPainter;
+class QTransform;
 
 // A control stands out from the ground around it on any palette: the style draws it as the
 // desktop's style does, then draws its edge itself, in place, on the shape the desktop's
@@ -34,6 +36,10 @@ struct Shape {
 struct Colours {
     QColor edge, focus, focusWithin;
 };
+
+// The device pixels whose sides lie nearest to those of rect, mapped through toDevice: the
+// outermost line of them is the edge, the same pixels whichever part of a control is painted.
+QRect onDevice(const QTransform& toDevice, const QRectF& rect);
 
 // The colours already painted under the shape's edge in the region being painted, before
 // the control is drawn there, the commonest first, each under a fifth of it at least (a

@@ -1,25 +1,44 @@
 #include "framework/FocusFrame.h"
 
+#include "framework/ControlEdge.h"
 #include "framework/GroundColour.h"
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPalette>
-#include <QPen>
+#include <QTransform>
+#include <QVarLengthArray>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
+// A thin dashed ring along the inside of rect, on whole device pixels, as deep as a pixel is
+// wide, its dashes and gaps twice that long: filled in one go, where a dashed line would cost
+// the painter many times more.
 void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 {
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect ring = ControlEdge::onDevice(toDevice, QRectF(rect));
+    const int deep = std::max(1, int(std::lround(toDevice.m11())));
+    const int dash = 2 * deep;
+    QVarLengthArray<QRect, 256> dashes;
+    for (int x = ring.left(); x <= ring.right(); x += 2 * dash) {
+        const int length = std::min(dash, ring.right() - x + 1);
+        dashes << QRect(x, ring.top(), length, deep) << QRect(x, ring.bottom() - deep + 1, length, deep);
+    }
+    for (int y = ring.top(); y <= ring.bottom(); y += 2 * dash) {
+        const int length = std::min(dash, ring.bottom() - y + 1);
+        dashes << QRect(ring.left(), y, deep, length) << QRect(ring.right() - deep + 1, y, deep, length);
+    }
     painter.save();
-    QPen pen(colour, 1, Qt::CustomDashLine);
-    pen.setDashPattern({2, 2});
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRects(dashes.constData(), int(dashes.size()));
     painter.restore();
 }
 

@@ -92,6 +92,7 @@ QColor GroundColour::contrasting(const QColor& colour, const QList<QColor>& grou
 {
     static QHash<QList<QRgb>, QColor> kept;
     QList<QRgb> key{QRgb(std::lround(least * 1000)), colour.rgba()};
+    key.reserve(key.size() + grounds.size());
     for (const QColor& ground : grounds)
         key << ground.rgba();
     if (const auto found = kept.constFind(key); found != kept.constEnd())
