@@ -1,11 +1,17 @@
 #include "platform/Volumes.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 
 #include <QFile>
 #include <QHash>
+#include <QMutex>
 #include <QProcess>
 #include <QSysInfo>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,15 +74,81 @@ QString serverOf(const QString& fsType, const QString& source)
     return source.section(u':', 0, 0).section(u'@', -1);
 }
 
+constexpr char mountInfoPath[] = "/proc/self/mountinfo";
+const QString uuidLinks = QStringLiteral("/dev/disk/by-uuid");
+const QString labelLinks = QStringLiteral("/dev/disk/by-label");
+
 QList<Volume> systemTable()
 {
-    QFile info(QStringLiteral("/proc/self/mountinfo"));
+    QFile info(QString::fromLatin1(mountInfoPath)); // fixed path
     if (!info.open(QIODevice::ReadOnly))
         return {};
     return Volumes::parseMountInfo(
-        info.readAll(), [](const QString& device) { return FileCalls::realPath(device); },
-        linksByDevice(QStringLiteral("/dev/disk/by-uuid")), linksByDevice(QStringLiteral("/dev/disk/by-label")));
+        info.readAll(), [](const QString& device) { return FileCalls::realPath(device); }, linksByDevice(uuidLinks),
+        linksByDevice(labelLinks));
 }
+
+// The system's table, kept while nothing it is made of has changed, so that a list
+// whose every row asks for its volume reads it once rather than once a row: the kernel
+// marks the open mount table when a mount comes, goes or changes, udev's link folders
+// take a new stamp when a link is made, removed or pointed elsewhere, and the root's
+// name is the host's.
+class KeptTable {
+public:
+    QList<Volume> current()
+    {
+        const QMutexLocker locked(&m_lock);
+        if (m_table && holds())
+            return *m_table;
+        m_table.reset();
+        const Sources sources = watch();
+        QList<Volume> table = systemTable();
+        if (sources.settled) {
+            m_table = table;
+            m_sources = sources;
+        }
+        return table;
+    }
+
+private:
+    struct Sources {
+        FileStamp uuids, labels;
+        QString host;
+        bool settled = false;
+    };
+
+    // Opens the mount table to be watched (a change from then on marks it) and stamps
+    // the link folders, before the table is read.
+    Sources watch()
+    {
+        if (m_mounts < 0)
+            m_mounts = ::open(mountInfoPath, O_RDONLY | O_CLOEXEC);
+        else
+            marked(); // clears the mark of the change about to be read
+        const qint64 began = FileStamp::clockNs();
+        Sources sources{FileStamp::of(uuidLinks), FileStamp::of(labelLinks), QSysInfo::machineHostName()};
+        const auto settled = [began](const FileStamp& folder) { return !folder.exists() || folder.isSettled(began); };
+        sources.settled = m_mounts >= 0 && settled(sources.uuids) && settled(sources.labels);
+        return sources;
+    }
+
+    bool marked() const
+    {
+        pollfd mounts{m_mounts, POLLPRI, 0};
+        return ::poll(&mounts, 1, 0) != 0;
+    }
+
+    bool holds() const
+    {
+        return !marked() && FileStamp::of(uuidLinks) == m_sources.uuids && FileStamp::of(labelLinks) == m_sources.labels
+            && QSysInfo::machineHostName() == m_sources.host;
+    }
+
+    QMutex m_lock;
+    int m_mounts = -1; // the mount table, open for its marks for the program's life
+    std::optional<QList<Volume>> m_table;
+    Sources m_sources;
+};
 
 } // namespace
 
@@ -107,7 +179,8 @@ QList<Volume> Volumes::parseMountInfo(const QByteArray& mountInfo,
 
 QList<Volume> Volumes::mounted()
 {
-    return fakeTable ? *fakeTable : systemTable();
+    static KeptTable system;
+    return fakeTable ? *fakeTable : system.current();
 }
 
 std::optional<Volume> Volumes::containing(const QString& path)

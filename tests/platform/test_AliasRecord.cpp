@@ -2,7 +2,10 @@
 #include "platform/AliasRecord.h"
 #include "platform/Volumes.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -110,6 +113,27 @@ TEST(Volumes, ContainingTakesTheDeepestMountPoint)
     Volumes::setFakeTable(std::nullopt);
     EXPECT_FALSE(Volumes::mounted().isEmpty()) << "this system's own table";
     EXPECT_FALSE(Volumes::mount("../../sda1"));
+}
+
+// The table is kept between questions: a mount that comes or goes after it was read is
+// still seen at the next question.
+TEST(Volumes, AMountThatComesOrGoesIsSeenAtTheNextQuestion)
+{
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = QFileInfo(folder.path()).canonicalFilePath();
+    QProcess child;
+    child.start(QStringLiteral(VOLUMES_CHILD), {path});
+    ASSERT_TRUE(child.waitForFinished(30000)) << "the child did not end";
+    if (child.exitCode() == 2)
+        GTEST_SKIP() << "no mount namespace of its own may be made here";
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().constData();
+    const QStringList mountPoints =
+        QString::fromLocal8Bit(child.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(mountPoints.size(), 3);
+    EXPECT_NE(mountPoints[0], path);
+    EXPECT_EQ(mountPoints[1], path) << "the new mount";
+    EXPECT_EQ(mountPoints[2], mountPoints[0]) << "after the unmount";
 }
 
 } // namespace
