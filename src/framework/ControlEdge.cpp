@@ -30,6 +30,10 @@ constexpr int groundShare = 5;
 // How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
 
+// The most device pixels a closed line encloses to be drawn from one picture of it: the painter
+// blends a small picture faster than it fills the line's sides and corners one by one.
+constexpr int wholeRingPixels = 4096;
+
 bool alongPixels(const QTransform& toDevice)
 {
     return toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0
@@ -179,8 +183,8 @@ QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
     return picture;
 }
 
-// Pictures of rings, made once for each size, roundness, width and colour: a round mark's
-// whole ring, or the corners of a rounded line, whose straight runs are filled.
+// Pictures of rings, made once for each size, roundness, width and colour: a round mark's or a
+// small line's whole ring, or the corners of a larger rounded line, whose straight runs are filled.
 const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool round)
 {
     static QHash<QList<qint64>, QImage> kept;
@@ -302,9 +306,10 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     // Only the transform is changed: saving the painter's whole state costs more than the line.
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * world);
-    if (shape.round)
-        painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
+    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
+    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels))
+        painter.drawImage(rect.topLeft(), keptRing(rect.size(), radius, width, colour.rgba(), shape.round));
     else
-        fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
+        fillLine(painter, rect, radius, width, colour, shape.sides);
     painter.setWorldTransform(world);
 }
