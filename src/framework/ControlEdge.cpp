@@ -183,12 +183,27 @@ QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
     return picture;
 }
 
+// What a picture of a ring is kept under.
+struct RingKey {
+    QSize size;
+    qint64 radius; // in 64ths of a pixel
+    int width;
+    QRgb colour;
+    bool round;
+    bool operator==(const RingKey&) const = default;
+};
+
+size_t qHash(const RingKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.width, key.colour, key.round);
+}
+
 // Pictures of rings, made once for each size, roundness, width and colour: a round mark's or a
 // small line's whole ring, or the corners of a larger rounded line, whose straight runs are filled.
 const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool round)
 {
-    static QHash<QList<qint64>, QImage> kept;
-    const QList<qint64> key{size.width(), size.height(), std::llround(radius * 64), width, colour, round};
+    static QHash<RingKey, QImage> kept;
+    const RingKey key{size, std::llround(radius * 64), width, colour, round};
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return found.value();
     if (kept.size() >= keptColours)
