@@ -27,8 +27,10 @@ constexpr int samplesPerSide = 16;
 // The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
-// How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
+// How many sets of colours, and pictures of rings (a small line's whole ring up to 16 KB each),
+// are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
+constexpr int keptRings = 256;
 
 // The most device pixels a closed line encloses to be drawn from one picture of it: the painter
 // blends a small picture faster than it fills the line's sides and corners one by one.
@@ -206,7 +208,7 @@ const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool ro
     const RingKey key{size, std::llround(radius * 64), width, colour, round};
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return found.value();
-    if (kept.size() >= keptColours)
+    if (kept.size() >= keptRings)
         kept.clear();
     return kept.insert(key, ring(size, radius, width, colour, round)).value();
 }
