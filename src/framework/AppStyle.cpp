@@ -357,10 +357,11 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
 {
     QStyleOptionButton unfocused = button;
     unfocused.state &= ~State_HasFocus;
+    // Looked up once: a look's key is long.
+    const Face face = edgeToBeSeen(button) || showsFocus(button) ? faceOf(button, widget) : Face();
     const auto faceAndCaption = [&](QPainter* on) {
         if (edgeToBeSeen(button))
-            drawLifted(*on,
-                       {ControlShape::Part::Button, button.rect, button, widget, faceOf(button, widget).withinEdge}, {},
+            drawLifted(*on, {ControlShape::Part::Button, button.rect, button, widget, face.withinEdge}, {},
                        [&](const QStyleOption* as) {
                            drawButtonFace(*static_cast<const QStyleOptionButton*>(as), on, widget);
                        });
@@ -375,7 +376,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
         drawDimmed(*painter, button.rect, faceAndCaption);
     }
     if (showsFocus(button))
-        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, faceOf(button, widget).underRing);
+        paintFocusRing(*painter, button.rect.adjusted(3, 3, -3, -3), button.palette, face.underRing);
 }
 
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -27,8 +27,14 @@ constexpr int samplesPerSide = 16;
 // The least part of the pixels read that a colour covers to be counted as the ground.
 constexpr int groundShare = 5;
 
-// How many sets of colours, and pictures of rings, are kept before the kept ones are dropped.
+// How many sets of colours, and pictures of rings (a small line's whole ring up to 16 KB each),
+// are kept before the kept ones are dropped.
 constexpr int keptColours = 1024;
+constexpr int keptRings = 256;
+
+// The most device pixels a closed line encloses to be drawn from one picture of it: the painter
+// blends a small picture faster than it fills the line's sides and corners one by one.
+constexpr int wholeRingPixels = 4096;
 
 bool alongPixels(const QTransform& toDevice)
 {
@@ -179,15 +185,30 @@ QImage ring(QSize size, qreal radius, int width, QRgb colour, bool round)
     return picture;
 }
 
-// Pictures of rings, made once for each size, roundness, width and colour: a round mark's
-// whole ring, or the corners of a rounded line, whose straight runs are filled.
+// What a picture of a ring is kept under.
+struct RingKey {
+    QSize size;
+    qint64 radius; // in 64ths of a pixel
+    int width;
+    QRgb colour;
+    bool round;
+    bool operator==(const RingKey&) const = default;
+};
+
+size_t qHash(const RingKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.radius, key.width, key.colour, key.round);
+}
+
+// Pictures of rings, made once for each size, roundness, width and colour: a round mark's or a
+// small line's whole ring, or the corners of a larger rounded line, whose straight runs are filled.
 const QImage& keptRing(QSize size, qreal radius, int width, QRgb colour, bool round)
 {
-    static QHash<QList<qint64>, QImage> kept;
-    const QList<qint64> key{size.width(), size.height(), std::llround(radius * 64), width, colour, round};
+    static QHash<RingKey, QImage> kept;
+    const RingKey key{size, std::llround(radius * 64), width, colour, round};
     if (const auto found = kept.constFind(key); found != kept.constEnd())
         return found.value();
-    if (kept.size() >= keptColours)
+    if (kept.size() >= keptRings)
         kept.clear();
     return kept.insert(key, ring(size, radius, width, colour, round)).value();
 }
@@ -302,9 +323,10 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     // Only the transform is changed: saving the painter's whole state costs more than the line.
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * world);
-    if (shape.round)
-        painter.drawImage(rect.topLeft(), keptRing(rect.size(), 0, width, colour.rgba(), true));
+    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
+    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels))
+        painter.drawImage(rect.topLeft(), keptRing(rect.size(), radius, width, colour.rgba(), shape.round));
     else
-        fillLine(painter, rect, shape.radius * toDevice.m11() - inset, width, colour, shape.sides);
+        fillLine(painter, rect, radius, width, colour, shape.sides);
     painter.setWorldTransform(world);
 }
