@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -23,6 +24,9 @@ void prepareTestEnvironment()
     static TestDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
+    // Qt takes the folder of its own settings (a file dialog's) once, at their first use,
+    // which may fall inside a test's own home: it would be made again after that test.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, processHome.path() + "/.config");
     watchStubProcesses(processHome.path() + "/stub-processes");
     // No modal box may wait for a click that never comes; tests that look at
     // messages put their own hook in place.
