@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -101,9 +100,45 @@ void count(Met& met, QRgb pixel)
     met.append({pixel, 1});
 }
 
+// Whether a device pixel lies in the region being painted.
+struct Painted {
+    bool whole; // the region is the whole rectangle read
+    const QRegion& region;
+    bool operator()(QPoint at) const { return whole || region.contains(at); }
+};
+
+// An image's colours, read where they are stored: an opaque pixel of a 32-bit image is
+// that colour in each of those formats; any other through the image.
+class Pixels {
+public:
+    explicit Pixels(const QImage& image)
+        : m_image(image), m_bits(image.constBits()), m_stride(image.bytesPerLine()), m_width(image.width()),
+          m_height(image.height()),
+          m_stored(image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                   || image.format() == QImage::Format_ARGB32_Premultiplied)
+    {
+    }
+
+    QRgb at(QPoint point) const
+    {
+        if (m_stored && uint(point.x()) < uint(m_width) && uint(point.y()) < uint(m_height)) {
+            const QRgb stored = reinterpret_cast<const QRgb*>(m_bits + point.y() * m_stride)[point.x()];
+            if (qAlpha(stored) == 255)
+                return stored;
+        }
+        return m_image.pixel(point);
+    }
+
+private:
+    const QImage& m_image;
+    const uchar* m_bits;
+    qsizetype m_stride;
+    int m_width, m_height;
+    bool m_stored;
+};
+
 // The colours of the device's pixels at points, those painted only.
-void readOn(QPaintDevice* device, const QRect& line, const Samples& points, const std::function<bool(QPoint)>& painted,
-            Met& met)
+void readOn(QPaintDevice* device, const QRect& line, const Samples& points, const Painted& painted, Met& met)
 {
     QImage copied;
     const QImage* image = nullptr;
@@ -115,9 +150,10 @@ void readOn(QPaintDevice* device, const QRect& line, const Samples& points, cons
         image = &copied;
         origin = line.topLeft();
     }
+    const Pixels pixels(*image);
     for (const QPoint& at : points) {
         if (painted(at))
-            count(met, image->pixel(at - origin));
+            count(met, pixels.at(at - origin));
     }
 }
 
@@ -263,7 +299,7 @@ QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
         return {};
     const QRegion region = paintedWithin(painter, rect);
     const bool whole = region.rectCount() == 1 && region.boundingRect() == rect;
-    const std::function<bool(QPoint)> painted = [&](QPoint at) { return whole || region.contains(at); };
+    const Painted painted{whole, region};
     Met met;
     for (const QRect& line : sidesOf(rect, shape.sides)) {
         const Samples points = samplesOf(line);
