@@ -16,28 +16,6 @@ void PaintCanvas::paintEvent(QPaintEvent*)
     m_paint(g);
 }
 
-namespace {
-
-// One piece of the frame, its picture drawn over the whole piece: an edge's picture is a
-// short run of that edge, stretched along it to the piece's length as the window grows; a
-// corner's piece has its picture's size.
-class FramePiece : public QWidget {
-public:
-    FramePiece(QWidget* parent, PicturePtr picture) : QWidget(parent), m_picture(std::move(picture)) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter g(this);
-        g.drawImage(rect(), m_picture->image(g));
-    }
-
-private:
-    PicturePtr m_picture;
-};
-
-} // namespace
-
 namespace SheetFrame {
 
 void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidget*, const Piece&)>& place)
@@ -45,7 +23,10 @@ void build(QWidget* parent, const Pieces& pieces, const std::function<void(QWidg
     const PicturePtr pictures[] = {UpperLeft(),  LeftPic(),   LowerLeft(), TopPic(),
                                    UpperRight(), BottomPic(), RightPic(),  LowerRight()};
     for (size_t i = 0; i < pieces.size(); ++i) {
-        auto* canvas = new FramePiece(parent, pictures[i]);
+        // An edge's picture is a short run of that edge, stretched along the piece as the
+        // window grows; a corner's piece has its picture's size.
+        const PicturePtr picture = pictures[i];
+        auto* canvas = new PaintCanvas(parent, [picture](QPainter& g) { g.drawImage(g.window(), picture->image(g)); });
         if (place)
             place(canvas, pieces[i]);
         else
