@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -38,15 +39,20 @@ size_t qHash(const Key& key, size_t seed = 0)
 // The part of picture its drawing covers, and where that lies in it.
 KeptPicture::OnDevice cropped(const QImage& picture)
 {
-    QRect covered;
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
     for (int y = 0; y < picture.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         for (int x = 0; x < picture.width(); ++x) {
-            if (qAlpha(line[x]) != 0)
-                covered |= QRect(x, y, 1, 1);
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
         }
     }
-    return {picture.copy(covered), covered.topLeft()};
+    const QRect covered(QPoint(left, top), QPoint(right, bottom));
+    return {covered.isValid() ? picture.copy(covered) : QImage(), covered.topLeft()};
 }
 
 } // namespace
