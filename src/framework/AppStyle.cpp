@@ -5,6 +5,7 @@
 #include "framework/DeferredIcon.h"
 #include "framework/FocusFrame.h"
 #include "framework/GroundColour.h"
+#include "framework/KeptPicture.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/SelectedRow.h"
 
@@ -41,35 +42,11 @@ namespace {
 constexpr qreal disabledOpacity = 0.45;
 
 // Draws what draw paints over rect (in the painter's coordinates) dimmed as a control that
-// cannot be used, as one picture on the painter's device pixels: the painter draws a shape or
-// text at an opacity of its own pixel by pixel, many times slower than it blends a picture.
-void drawDimmed(QPainter& painter, const QRect& rect, const std::function<void(QPainter*)>& draw)
+// cannot be used, as one picture: the painter draws a shape or text at an opacity of its own
+// pixel by pixel, many times slower than it blends a picture.
+void drawDimmed(QPainter& painter, const QRect& rect, const KeptPicture::Draw& draw)
 {
-    const QTransform toDevice = painter.deviceTransform();
-    const QRect onDevice = toDevice.mapRect(QRectF(rect)).toAlignedRect();
-    if (onDevice.isEmpty())
-        return;
-    const qreal scale = painter.device()->devicePixelRatio();
-    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(scale);
-    picture.fill(Qt::transparent);
-    {
-        QPainter within(&picture);
-        within.setRenderHints(painter.renderHints());
-        within.setFont(painter.font());
-        within.setPen(painter.pen());
-        within.setBrush(painter.brush());
-        within.setLayoutDirection(painter.layoutDirection());
-        within.setWorldTransform(toDevice * QTransform::fromTranslate(-onDevice.x(), -onDevice.y())
-                                 * QTransform::fromScale(1 / scale, 1 / scale));
-        draw(&within);
-    }
-    picture.setDevicePixelRatio(1);
-    painter.save();
-    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    painter.setOpacity(painter.opacity() * disabledOpacity);
-    painter.drawImage(onDevice.topLeft(), picture);
-    painter.restore();
+    KeptPicture::lay(painter, KeptPicture::drawn(painter, rect, draw), disabledOpacity);
 }
 
 // A window that sets a colour for every state (a sheet's black captions) draws its
@@ -286,7 +263,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
     if (const std::optional<ControlShape::Part> part = edgePart(element, option, widget);
         part && edgeToBeSeen(*option)) {
         drawLifted(*painter, {*part, option->rect, *option, widget}, {},
-                   [&](const QStyleOption* as) { QProxyStyle::drawPrimitive(element, as, painter, widget); });
+                   [&](const QStyleOption* as, QPainter* on) { QProxyStyle::drawPrimitive(element, as, on, widget); });
         return;
     }
     if (unfocusedMark) {
@@ -318,7 +295,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
                            const QWidget* widget) const
 {
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
-    const auto drawn = [&](const QStyleOption* as) { QProxyStyle::drawControl(element, as, painter, widget); };
+    const auto drawn = [&](const QStyleOption* as, QPainter* on) { QProxyStyle::drawControl(element, as, on, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
         // A menu bar draws its titles before its ground.
         const QList<QColor> grounds = element == CE_MenuItem ? QList<QColor>()
@@ -326,7 +303,7 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         QStyleOption unfocused = *option;
         unfocused.state &= ~State_HasFocus;
         drawLifted(*painter, {ControlShape::Part::Highlighted, option->rect, unfocused, widget}, grounds,
-                   [&](const QStyleOption*) { drawn(option); });
+                   [&](const QStyleOption*, QPainter* on) { drawn(option, on); });
     } else if (edgeToBeSeen(*option) && isTabAbove(element, option)) {
         const auto part = option->state & State_Selected ? ControlShape::Part::CurrentTab : ControlShape::Part::Tab;
         drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
@@ -361,9 +338,11 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     const Face face = edgeToBeSeen(button) || showsFocus(button) ? faceOf(button, widget) : Face();
     const auto faceAndCaption = [&](QPainter* on) {
         if (edgeToBeSeen(button))
-            drawLifted(*on, {ControlShape::Part::Button, button.rect, button, widget, face.withinEdge}, {},
-                       [&](const QStyleOption* as) {
-                           drawButtonFace(*static_cast<const QStyleOptionButton*>(as), on, widget);
+            drawLifted(*on,
+                       {ControlShape::Part::Button, button.rect, button, widget, face.withinEdge,
+                        Alike{button.features}},
+                       {}, [&](const QStyleOption* as, QPainter* within) {
+                           drawButtonFace(*static_cast<const QStyleOptionButton*>(as), within, widget);
                        });
         else
             drawButtonFace(unfocused, on, widget);
@@ -383,8 +362,8 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
                                   const QWidget* widget) const
 {
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
-    const auto drawn = [&](const QStyleOption* as) {
-        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), painter, widget);
+    const auto drawn = [&](const QStyleOption* as, QPainter* on) {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), on, widget);
     };
     const bool lifted = edgeToBeSeen(*option)
                      && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox);
@@ -396,7 +375,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     } else {
         // A slider shows its focus as the ring round it, not in the desktop's way.
         const std::unique_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
-        drawn(unfocused ? unfocused.get() : option);
+        drawn(unfocused ? unfocused.get() : option, painter);
         if (slider && showsFocus(*slider))
             paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
     }
@@ -411,16 +390,26 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
     const QList<QColor> around =
         groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
+    // Both parts are drawn over the whole slider: the groove is filled up to the handle, on the
+    // side of the least value, and ticks are spaced by the steps within the range.
+    const QPoint handleAt = handleRect.topLeft() - slider.rect.topLeft();
+    const auto pair = [](qint64 high, qint64 low) { return high << 32 | quint32(low); };
+    const Alike alike{pair(slider.subControls, slider.activeSubControls),
+                      pair(handleAt.x(), handleAt.y()),
+                      slider.orientation | slider.upsideDown << 4 | slider.tickPosition << 8,
+                      pair(slider.tickInterval, slider.singleStep),
+                      slider.pageStep,
+                      pair(slider.minimum, slider.maximum)};
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, around, drawn);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike}, around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {
         QStyleOptionSlider handle = slider;
         handle.subControls = SC_SliderHandle;
-        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget}, around, drawn);
+        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget, {}, alike}, around, drawn);
     }
 }
 
@@ -476,7 +465,8 @@ bool AppStyle::edgeToBeSeen(const QStyleOption& option) const
 // What draw paints with the control's option as without the keyboard focus, then the edge
 // of its part over it, seen on grounds (read under the edge where none are given): the
 // focus band where the control shows the keyboard focus. The parts it draws through this
-// style are drawn as they stand within it.
+// style are drawn as they stand within it. A part the desktop's style draws alike for alike
+// options is drawn from a picture kept for its look, edge and band included.
 void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<QColor>& grounds, const Draw& draw) const
 {
     const QStyleOption& option = lifted.option;
@@ -485,19 +475,33 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
     if (lifted.widget && (lifted.part == ControlShape::Part::Frame || lifted.part == ControlShape::Part::Page))
         shape.rect &= QRectF(lifted.widget->rect());
     const QList<QColor> under = grounds.isEmpty() ? groundsUnder(painter, shape, option, lifted.widget) : grounds;
-    {
-        const QScopedValueRollback<bool> within(m_edgeDrawn, true);
-        const bool focused = option.state & State_HasFocus;
-        const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
-        draw(focused ? unfocused.get() : &option);
-    }
     const ControlEdge::Colours colours =
         ControlEdge::colours(ControlShape::edgeColour(lifted.part, option.palette),
                              lifted.within.isEmpty() ? ControlShape::insideColours(lifted.part, option.palette)
                                                      : lifted.within,
                              under, focusRingShade(option.palette));
     // A page of tabs shows no focus: its current tab does.
-    ControlEdge::draw(painter, shape, colours, showsFocus(option) && lifted.part != ControlShape::Part::Page);
+    const bool banded = showsFocus(option) && lifted.part != ControlShape::Part::Page;
+    const auto paint = [&](QPainter* on) {
+        {
+            const QScopedValueRollback<bool> within(m_edgeDrawn, true);
+            const bool focused = option.state & State_HasFocus;
+            const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
+            draw(focused ? unfocused.get() : &option, on);
+        }
+        ControlEdge::draw(*on, shape, colours, banded);
+    };
+    if (!lifted.alike || !ControlShape::drawsAlike(baseStyle())) {
+        paint(&painter);
+        return;
+    }
+    const Alike& alike = *lifted.alike;
+    const KeptPicture::Look look{{qint64(lifted.part), option.palette.cacheKey(),
+                                  qint64(option.palette.currentColorGroup()) << 8 | option.direction,
+                                  qint64(option.state), qint64(colours.edge.rgba()) << 32 | colours.focus.rgba(),
+                                  qint64(colours.focusWithin.rgba()) << 1 | banded, alike[0], alike[1], alike[2],
+                                  alike[3], alike[4], alike[5]}};
+    KeptPicture::drawKept(painter, option.rect, look, paint);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

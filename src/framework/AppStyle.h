@@ -6,7 +6,9 @@
 #include <QList>
 #include <QProxyStyle>
 #include <QRect>
+#include <array>
 #include <functional>
+#include <optional>
 
 class QStyleOptionButton;
 class QStyleOptionSlider;
@@ -59,6 +61,9 @@ public:
                        const QWidget* widget = nullptr) const override;
 
 private:
+    // What the desktop's style draws a part from beyond its option's state and palette and its
+    // size, where all of it is known: the part is then drawn from a kept picture of its look.
+    using Alike = std::array<qint64, 6>;
     // A part of a control whose edge the style draws, and what the desktop's style draws it with.
     struct Lifted {
         ControlShape::Part part;
@@ -66,8 +71,9 @@ private:
         const QStyleOption& option;
         const QWidget* widget;
         QList<QColor> within = {}; // what lies just inside its edge, where known better than from the palette
+        std::optional<Alike> alike = {};
     };
-    using Draw = std::function<void(const QStyleOption*)>;
+    using Draw = std::function<void(const QStyleOption*, QPainter*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,

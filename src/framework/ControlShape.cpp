@@ -72,6 +72,11 @@ ControlEdge::Sides sidesOf(Part part)
 
 } // namespace
 
+bool ControlShape::drawsAlike(const QStyle* desktop)
+{
+    return isFusion(desktop);
+}
+
 ControlEdge::Shape ControlShape::of(const QStyle* desktop, Part part, const QRect& rect)
 {
     ControlEdge::Shape shape{QRectF(rect), 0, part == Part::Radio, sidesOf(part)};

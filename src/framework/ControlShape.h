@@ -29,6 +29,10 @@ enum class Part {
     Highlighted, // a menu's highlighted item
 };
 
+// Whether desktop is a style the program knows the shapes of. Such a style draws a part alike
+// for alike options: it animates none of them from its widget.
+bool drawsAlike(const QStyle* desktop);
+
 // Where the edge of part, drawn at rect by desktop, lies.
 ControlEdge::Shape of(const QStyle* desktop, Part part, const QRect& rect);
 

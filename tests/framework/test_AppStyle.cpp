@@ -11,10 +11,12 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -236,5 +238,56 @@ TEST_F(AppStyleTest, APopUpsValueIsCutWithAnEllipsis)
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_TRUE(value.startsWith(shown.chopped(1))) << shown.toStdString();
         EXPECT_LT(shown.size(), value.size());
+    }
+}
+
+// A control whose look is drawn from a kept picture is drawn anew at every change of what
+// the desktop's style draws it from: never from the picture of a look it has left. A slider
+// is drawn from the most: its groove is filled up to its handle and ticked along its range.
+TEST_F(AppStyleTest, AControlIsDrawnAnewAtEveryChangeOfItsLook)
+{
+    const auto slider = [] {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(0, 100);
+        slider->setValue(30);
+        slider->setTickPosition(QSlider::TicksBelow);
+        slider->setTickInterval(10);
+        slider->setMinimumWidth(200);
+        return slider;
+    };
+    const auto asSlider = [](QWidget* control) { return static_cast<QSlider*>(control); };
+    const struct {
+        const char* what;
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> change;
+    } cases[] = {
+        {"a slider's value", slider, [&](QWidget* c) { asSlider(c)->setValue(70); }},
+        {"a slider turned end for end, its handle where it was", slider,
+         [&](QWidget* c) {
+             asSlider(c)->setInvertedAppearance(true);
+             asSlider(c)->setValue(70);
+         }},
+        {"a slider's range, its handle where it was", slider,
+         [&](QWidget* c) {
+             asSlider(c)->setMaximum(200);
+             asSlider(c)->setValue(60);
+         }},
+        {"a slider's ticks", slider, [&](QWidget* c) { asSlider(c)->setTickInterval(25); }},
+        {"a slider's ticks spaced by its steps",
+         [&] {
+             QSlider* control = slider();
+             control->setTickInterval(0);
+             return control;
+         },
+         [&](QWidget* c) { asSlider(c)->setPageStep(25); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QWidget> control(c.make());
+        window->layout()->addWidget(control.get());
+        window->layout()->activate();
+        const QImage before = control->grab().toImage();
+        c.change(control.get());
+        EXPECT_NE(control->grab().toImage(), before);
     }
 }

@@ -1,0 +1,127 @@
+#include "framework/KeptPicture.h"
+
+#include <QHash>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How many bytes of pictures are kept before the kept ones are dropped.
+constexpr qsizetype keptBytes = 8 << 20;
+
+// A picture larger than this many device pixels is drawn directly at each paint.
+constexpr qint64 largestKept = 1 << 16;
+
+// Positions are told apart to a 64th of a device pixel.
+qint64 inSixtyFourths(qreal value)
+{
+    return std::llround(value * 64);
+}
+
+struct Key {
+    KeptPicture::Look look;
+    QSize size;
+    qint64 scale, x, y; // where rect falls between device pixels
+    bool operator==(const Key&) const = default;
+};
+
+size_t qHash(const Key& key, size_t seed = 0)
+{
+    seed = qHashRange(key.look.facts.begin(), key.look.facts.end(), seed);
+    return qHashMulti(seed, key.size.width(), key.size.height(), key.scale, key.x, key.y);
+}
+
+// The part of picture its drawing covers, and where that lies in it.
+KeptPicture::OnDevice cropped(const QImage& picture)
+{
+    int left = picture.width(), top = picture.height(), right = -1, bottom = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = y;
+        }
+    }
+    const QRect covered(QPoint(left, top), QPoint(right, bottom));
+    return {covered.isValid() ? picture.copy(covered) : QImage(), covered.topLeft()};
+}
+
+} // namespace
+
+KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, const Draw& draw)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRect onDevice = toDevice.mapRect(QRectF(rect)).toAlignedRect();
+    if (onDevice.isEmpty())
+        return {};
+    const qreal scale = painter.device()->devicePixelRatio();
+    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(scale);
+    picture.fill(Qt::transparent);
+    {
+        QPainter within(&picture);
+        within.setRenderHints(painter.renderHints());
+        within.setFont(painter.font());
+        within.setPen(painter.pen());
+        within.setBrush(painter.brush());
+        within.setLayoutDirection(painter.layoutDirection());
+        within.setWorldTransform(toDevice * QTransform::fromTranslate(-onDevice.x(), -onDevice.y())
+                                 * QTransform::fromScale(1 / scale, 1 / scale));
+        draw(&within);
+    }
+    picture.setDevicePixelRatio(1);
+    return {picture, onDevice.topLeft()};
+}
+
+void KeptPicture::lay(QPainter& painter, const OnDevice& drawing, qreal opacity)
+{
+    if (drawing.picture.isNull())
+        return;
+    // Only what is changed is restored: saving the painter's whole state costs more than a small picture.
+    const QTransform world = painter.worldTransform();
+    const qreal was = painter.opacity();
+    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.setOpacity(was * opacity);
+    painter.drawImage(drawing.at, drawing.picture);
+    painter.setOpacity(was);
+    painter.setWorldTransform(world);
+}
+
+void KeptPicture::drawKept(QPainter& painter, const QRect& rect, const Look& look, const Draw& draw)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF onDevice = toDevice.mapRect(QRectF(rect));
+    // A device that is not made of pixels (a printer's) is drawn on as it is.
+    if (toDevice.type() > QTransform::TxScale || onDevice.width() * onDevice.height() > largestKept
+        || painter.paintEngine()->type() != QPaintEngine::Raster) {
+        draw(&painter);
+        return;
+    }
+    static QHash<Key, OnDevice> kept;
+    static qsizetype bytes = 0;
+    const QPointF within(onDevice.x() - std::floor(onDevice.x()), onDevice.y() - std::floor(onDevice.y()));
+    const Key key{look, rect.size(), inSixtyFourths(toDevice.m11()) << 32 | inSixtyFourths(toDevice.m22()),
+                  inSixtyFourths(within.x()), inSixtyFourths(within.y())};
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd()) {
+        OnDevice made = cropped(drawn(painter, rect, draw).picture);
+        if (bytes + made.picture.sizeInBytes() > keptBytes) {
+            kept.clear();
+            bytes = 0;
+        }
+        bytes += made.picture.sizeInBytes();
+        found = kept.insert(key, made);
+    }
+    // The same look may lie elsewhere on the device, as far between its pixels.
+    const QPoint origin = onDevice.toAlignedRect().topLeft();
+    lay(painter, {found->picture, origin + found->at});
+}

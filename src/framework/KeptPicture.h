@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QtGlobal>
+
+#include <array>
+#include <functional>
+
+class QPainter;
+
+// Pictures of what a style draws, made on the device pixels it covers: drawn into a picture
+// with the painter's placement, font, pen, brush and hints carried over, then laid on the
+// painter's device where the drawing would have fallen. A picture is blended once, where the
+// painter would blend each shape of the drawing in turn.
+namespace KeptPicture {
+
+// A drawing on device pixels: its picture, and where its top left pixel lies on the device.
+struct OnDevice {
+    QImage picture;
+    QPoint at;
+};
+
+using Draw = std::function<void(QPainter*)>;
+
+// What draw paints over rect (in the painter's coordinates), as a picture of the device pixels
+// of rect. Empty where rect covers none.
+OnDevice drawn(QPainter& painter, const QRect& rect, const Draw& draw);
+
+// Lays the drawing on the painter's device at an opacity.
+void lay(QPainter& painter, const OnDevice& drawing, qreal opacity = 1);
+
+// Whatever a drawing is made from beyond the painter's placement and rect's size: a style
+// that draws alike for alike options draws the same pixels for the same look.
+struct Look {
+    std::array<qint64, 12> facts{};
+    bool operator==(const Look&) const = default;
+};
+
+// Draws what draw paints over rect as the look's picture, made the first time the look is
+// drawn at this size and placement on device pixels and kept; drawn directly where the
+// painter is turned or sheared.
+void drawKept(QPainter& painter, const QRect& rect, const Look& look, const Draw& draw);
+
+} // namespace KeptPicture
