@@ -12,6 +12,7 @@
 #include "platform/AliasRecord.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <map>
@@ -38,7 +39,9 @@ SidecarCache& entrySidecars()
 }
 
 // Alias records as decoded by earlier builds, by their bytes: an entry whose alias
-// did not change is not decoded again. Only the records met by a build are kept.
+// did not change is not decoded again. Only the records met by a build are kept, and
+// only as far as a row resolves them; the texts of their volume, alike in most records,
+// are held once.
 class AliasRecords {
 public:
     // The record those bytes hold; nullptr when they hold none. Valid until the next
@@ -47,7 +50,7 @@ public:
     {
         auto known = m_known.find(bytes);
         if (known == m_known.end())
-            known = m_known.insert(bytes, Known{AliasRecord::decode(bytes), 0});
+            known = m_known.insert(bytes, Known{shared(AliasRecord::decodeTarget(bytes)), 0});
         known->metIn = m_build;
         return known->record ? &*known->record : nullptr;
     }
@@ -60,15 +63,16 @@ public:
         for (const QByteArray& bytes : records)
             if (!m_known.contains(bytes))
                 unknown << bytes;
-        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decode);
+        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decodeTarget);
         m_known.reserve(m_known.size() + unknown.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_known.insert(unknown[i], Known{std::move(decoded[i]), 0});
+            m_known.insert(unknown[i], Known{shared(std::move(decoded[i])), 0});
     }
 
     void keepOnlyMet()
     {
         m_known.removeIf([this](const auto& known) { return known.value().metIn != m_build; });
+        m_volumeTexts.removeIf([](const QString& text) { return text.isDetached(); }); // held by no record
         ++m_build;
     }
 
@@ -77,7 +81,18 @@ private:
         std::optional<AliasRecord> record;
         quint64 metIn = 0; // the last build that met it
     };
+
+    std::optional<AliasRecord> shared(std::optional<AliasRecord> record)
+    {
+        if (record) {
+            for (QString* text : {&record->volumeName, &record->volumeUuid, &record->mountPoint})
+                *text = *m_volumeTexts.insert(*text);
+        }
+        return record;
+    }
+
     QHash<QByteArray, Known> m_known;
+    QSet<QString> m_volumeTexts; // shared by the records kept
     quint64 m_build = 1;
 };
 

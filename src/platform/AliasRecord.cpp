@@ -108,21 +108,27 @@ QByteArray AliasRecord::encode() const
     return PropertyList::serialize(dict, PropertyList::Format::Binary);
 }
 
-// Only the record's own keys are decoded; the rest of the list is checked, not read.
-std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// Only the record's own keys are decoded, in the order encode() stores them, in which
+// they are read quickest; the rest of the list is checked, not read.
+const QList<QLatin1StringView> allKeys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
+                                       "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
+                                       "volumeName"_L1, "volumeUUID"_L1};
+const QList<QLatin1StringView> targetKeys{"isFolder"_L1, "mountPoint"_L1, "path"_L1,      "relativePath"_L1,
+                                          "version"_L1,  "volumeName"_L1, "volumeUUID"_L1};
+
+std::optional<AliasRecord> decodeKeys(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
 {
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
-    using namespace Qt::Literals::StringLiterals;
-    // In the order encode() stores them, in which they are read quickest.
-    static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
-                                               "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
-                                               "volumeName"_L1, "volumeUUID"_L1};
     const BinaryPlist::Fields dict(bytes, keys);
     if (!dict.isDictionary())
         return std::nullopt;
     const auto version = uintOf(dict.value("version"_L1));
-    if (!version || *version != currentVersion)
+    if (!version || *version != AliasRecord::currentVersion)
         return std::nullopt;
     AliasRecord record;
     record.targetPath = nameOf(dict.value("path"_L1));
@@ -138,6 +144,18 @@ std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
     record.serverName = nameOf(dict.value("server"_L1));
     record.inode = uintOf(dict.value("inode"_L1)).value_or(0);
     return record;
+}
+
+} // namespace
+
+std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
+{
+    return decodeKeys(bytes, allKeys);
+}
+
+std::optional<AliasRecord> AliasRecord::decodeTarget(const QByteArray& bytes)
+{
+    return decodeKeys(bytes, targetKeys);
 }
 
 QString AliasRecord::resolve(bool mount, FileStamp* found) const
