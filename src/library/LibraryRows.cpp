@@ -198,22 +198,24 @@ public:
     // first; the rows are then made in the folder's order.
     Listing build()
     {
-        QList<const FileCalls::Item*> candidates;
-        QStringList paths, sidecarOwners;
-        for (const FileCalls::Item& item : m_listed) {
+        QList<qsizetype> candidates; // by their index in the listing
+        QStringList sidecarOwners;
+        m_paths.resize(m_listed.size());
+        for (qsizetype i = 0; i < m_listed.size(); ++i) {
+            const FileCalls::Item& item = m_listed[i];
             if (!isCandidateName(item.name))
                 continue;
-            candidates << &item;
-            paths << m_folder + u'/' + item.name;
+            candidates << i;
+            m_paths[i] = m_folder + u'/' + item.name;
             if (item.kind != FileCalls::Kind::Link)
-                sidecarOwners << paths.last();
+                sidecarOwners << m_paths[i];
         }
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
         QList<QByteArray> records;
         entries.reserve(candidates.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            entries << readEntry(paths[i], candidates[i]->kind);
+        for (qsizetype i : std::as_const(candidates)) {
+            entries << readEntry(m_paths[i], m_listed[i].kind);
             if (const auto* alis = entries.last().resources.find("alis", 0))
                 records << alis->data;
         }
@@ -221,11 +223,11 @@ public:
         m_result.rows.reserve(records.size());
         m_result.libraries.reserve(records.size());
         m_isEntry.resize(m_listed.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i)
-            m_isEntry[candidates[i] - m_listed.data()] = entries[i].isEntry;
-        for (qsizetype i = 0; i < candidates.size(); ++i)
-            if (entries[i].isEntry)
-                addEntry(candidates[i]->name, paths[i], entries[i]);
+        for (qsizetype c = 0; c < candidates.size(); ++c)
+            m_isEntry[candidates[c]] = entries[c].isEntry;
+        for (qsizetype c = 0; c < candidates.size(); ++c)
+            if (entries[c].isEntry)
+                addEntry(m_listed[candidates[c]].name, m_paths[candidates[c]], entries[c]);
         if (!m_context.selectName.isEmpty())
             m_result.selectRow = NameMatch::indexOf(
                 int(m_result.rows.size()), [this](int row) { return m_result.rows[row][NameCell]; },
@@ -278,9 +280,9 @@ private:
             return;
         }
         cells[DateCell] = dateText(library.modifiedNs);
-        if (isCompanionListed(thumbnailName(name))) {
+        if (const qsizetype thumbnail = listedCompanion(thumbnailName(name)); thumbnail >= 0) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
-            m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
+            m_result.thumbnails.append({code, m_paths[thumbnail]});
             cells[PictureCell] = QString::number(code);
         } else {
             cells[PictureCell] = QString::number(builtInPictureCode(target));
@@ -291,13 +293,15 @@ private:
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
     std::vector<bool> m_isEntry; // by the index of the listing
-    // Whether a companion of that name is listed: an entry of that name is none. The
-    // listing is sorted by name.
-    bool isCompanionListed(const QString& name) const
+    QStringList m_paths;         // of the entries it may hold, by the index of the listing
+    // The index in the listing of the companion of that name; -1 when none is listed (an
+    // entry of that name is none). The listing is sorted by name.
+    qsizetype listedCompanion(const QString& name) const
     {
         const auto byName = [](const FileCalls::Item& item, const QString& wanted) { return item.name < wanted; };
         const auto found = std::lower_bound(m_listed.begin(), m_listed.end(), name, byName);
-        return found != m_listed.end() && found->name == name && !m_isEntry[found - m_listed.begin()];
+        const qsizetype index = found - m_listed.begin();
+        return found != m_listed.end() && found->name == name && !m_isEntry[index] ? index : -1;
     }
 
     // The short date of the day a modification time falls on here. The bounds of each
