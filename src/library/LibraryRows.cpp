@@ -12,6 +12,7 @@
 #include "platform/AliasRecord.h"
 
 #include <QLocale>
+#include <QSet>
 #include <QTimeZone>
 #include <algorithm>
 #include <map>
@@ -38,7 +39,9 @@ SidecarCache& entrySidecars()
 }
 
 // Alias records as decoded by earlier builds, by their bytes: an entry whose alias
-// did not change is not decoded again. Only the records met by a build are kept.
+// did not change is not decoded again. Only the records met by a build are kept, and
+// only as far as a row resolves them; the texts of their volume, alike in most records,
+// are held once.
 class AliasRecords {
 public:
     // The record those bytes hold; nullptr when they hold none. Valid until the next
@@ -47,7 +50,7 @@ public:
     {
         auto known = m_known.find(bytes);
         if (known == m_known.end())
-            known = m_known.insert(bytes, Known{AliasRecord::decode(bytes), 0});
+            known = m_known.insert(bytes, Known{shared(AliasRecord::decodeTarget(bytes)), 0});
         known->metIn = m_build;
         return known->record ? &*known->record : nullptr;
     }
@@ -60,15 +63,16 @@ public:
         for (const QByteArray& bytes : records)
             if (!m_known.contains(bytes))
                 unknown << bytes;
-        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decode);
+        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decodeTarget);
         m_known.reserve(m_known.size() + unknown.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_known.insert(unknown[i], Known{std::move(decoded[i]), 0});
+            m_known.insert(unknown[i], Known{shared(std::move(decoded[i])), 0});
     }
 
     void keepOnlyMet()
     {
         m_known.removeIf([this](const auto& known) { return known.value().metIn != m_build; });
+        m_volumeTexts.removeIf([](const QString& text) { return text.isDetached(); }); // held by no record
         ++m_build;
     }
 
@@ -77,7 +81,18 @@ private:
         std::optional<AliasRecord> record;
         quint64 metIn = 0; // the last build that met it
     };
+
+    std::optional<AliasRecord> shared(std::optional<AliasRecord> record)
+    {
+        if (record) {
+            for (QString* text : {&record->volumeName, &record->volumeUuid, &record->mountPoint})
+                *text = *m_volumeTexts.insert(*text);
+        }
+        return record;
+    }
+
     QHash<QByteArray, Known> m_known;
+    QSet<QString> m_volumeTexts; // shared by the records kept
     quint64 m_build = 1;
 };
 
@@ -183,22 +198,24 @@ public:
     // first; the rows are then made in the folder's order.
     Listing build()
     {
-        QList<const FileCalls::Item*> candidates;
-        QStringList paths, sidecarOwners;
-        for (const FileCalls::Item& item : m_listed) {
+        QList<qsizetype> candidates; // by their index in the listing
+        QStringList sidecarOwners;
+        m_paths.resize(m_listed.size());
+        for (qsizetype i = 0; i < m_listed.size(); ++i) {
+            const FileCalls::Item& item = m_listed[i];
             if (!isCandidateName(item.name))
                 continue;
-            candidates << &item;
-            paths << m_folder + u'/' + item.name;
+            candidates << i;
+            m_paths[i] = m_folder + u'/' + item.name;
             if (item.kind != FileCalls::Kind::Link)
-                sidecarOwners << paths.last();
+                sidecarOwners << m_paths[i];
         }
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
         QList<QByteArray> records;
         entries.reserve(candidates.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i) {
-            entries << readEntry(paths[i], candidates[i]->kind);
+        for (qsizetype i : std::as_const(candidates)) {
+            entries << readEntry(m_paths[i], m_listed[i].kind);
             if (const auto* alis = entries.last().resources.find("alis", 0))
                 records << alis->data;
         }
@@ -206,11 +223,11 @@ public:
         m_result.rows.reserve(records.size());
         m_result.libraries.reserve(records.size());
         m_isEntry.resize(m_listed.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i)
-            m_isEntry[candidates[i] - m_listed.data()] = entries[i].isEntry;
-        for (qsizetype i = 0; i < candidates.size(); ++i)
-            if (entries[i].isEntry)
-                addEntry(candidates[i]->name, paths[i], entries[i]);
+        for (qsizetype c = 0; c < candidates.size(); ++c)
+            m_isEntry[candidates[c]] = entries[c].isEntry;
+        for (qsizetype c = 0; c < candidates.size(); ++c)
+            if (entries[c].isEntry)
+                addEntry(m_listed[candidates[c]].name, m_paths[candidates[c]], entries[c]);
         if (!m_context.selectName.isEmpty())
             m_result.selectRow = NameMatch::indexOf(
                 int(m_result.rows.size()), [this](int row) { return m_result.rows[row][NameCell]; },
@@ -263,9 +280,9 @@ private:
             return;
         }
         cells[DateCell] = dateText(library.modifiedNs);
-        if (isCompanionListed(thumbnailName(name))) {
+        if (const qsizetype thumbnail = listedCompanion(thumbnailName(name)); thumbnail >= 0) {
             const int code = FirstThumbnail + int(m_result.thumbnails.size());
-            m_result.thumbnails.append({code, m_folder + u'/' + thumbnailName(name)});
+            m_result.thumbnails.append({code, m_paths[thumbnail]});
             cells[PictureCell] = QString::number(code);
         } else {
             cells[PictureCell] = QString::number(builtInPictureCode(target));
@@ -276,13 +293,15 @@ private:
     const QList<FileCalls::Item>& m_listed;
     const Context& m_context;
     std::vector<bool> m_isEntry; // by the index of the listing
-    // Whether a companion of that name is listed: an entry of that name is none. The
-    // listing is sorted by name.
-    bool isCompanionListed(const QString& name) const
+    QStringList m_paths;         // of the entries it may hold, by the index of the listing
+    // The index in the listing of the companion of that name; -1 when none is listed (an
+    // entry of that name is none). The listing is sorted by name.
+    qsizetype listedCompanion(const QString& name) const
     {
         const auto byName = [](const FileCalls::Item& item, const QString& wanted) { return item.name < wanted; };
         const auto found = std::lower_bound(m_listed.begin(), m_listed.end(), name, byName);
-        return found != m_listed.end() && found->name == name && !m_isEntry[found - m_listed.begin()];
+        const qsizetype index = found - m_listed.begin();
+        return found != m_listed.end() && found->name == name && !m_isEntry[index] ? index : -1;
     }
 
     // The short date of the day a modification time falls on here. The bounds of each

@@ -132,30 +132,39 @@ void ThumbnailLoader::load(const QList<LibraryRows::Thumbnail>& thumbnails)
     m_files.clear();
     m_codes.clear();
     QHash<QString, Cached> kept;
-    QList<Job> jobs;
+    m_unmeasured.clear();
+    m_unmeasured.reserve(thumbnails.size());
     for (const LibraryRows::Thumbnail& thumbnail : thumbnails) {
         m_files.insert(thumbnail.code, File{thumbnail.path});
         m_codes.insert(thumbnail.path, thumbnail.code);
-        Job job{thumbnail.code, thumbnail.path};
         const auto known = m_cache.constFind(thumbnail.path);
+        if (known != m_cache.cend())
+            kept.insert(thumbnail.path, *known);
+        m_unmeasured.append(thumbnail.code);
+    }
+    m_cache = std::move(kept);
+}
+
+// The header reads are made only now: a list that never shows thumbnails holds no
+// job for each of its files.
+void ThumbnailLoader::measure()
+{
+    if (m_unmeasured.isEmpty())
+        return;
+    QList<Job> jobs;
+    jobs.reserve(m_unmeasured.size());
+    for (int code : std::exchange(m_unmeasured, {})) {
+        Job job{code, m_files.value(code).path};
+        const auto known = m_cache.constFind(job.path);
         if (known != m_cache.cend()) {
             job.known = known->stamp;
             job.knownSettled = known->settled;
             job.knownDigest = known->digest;
             job.knownSize = known->picture.size();
-            kept.insert(thumbnail.path, *known);
         }
         jobs.append(job);
     }
-    m_cache = std::move(kept);
-    m_unmeasured = std::move(jobs);
-}
-
-void ThumbnailLoader::measure()
-{
-    if (!m_unmeasured.isEmpty())
-        watch(QtConcurrent::mapped(&m_workers, std::exchange(m_unmeasured, {}), readHeader),
-              &ThumbnailLoader::takeHeader);
+    watch(QtConcurrent::mapped(&m_workers, std::move(jobs), readHeader), &ThumbnailLoader::takeHeader);
 }
 
 void ThumbnailLoader::show(int code)

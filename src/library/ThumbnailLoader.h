@@ -107,7 +107,7 @@ private:
     QHash<QString, Cached> m_cache; // by path
     quint64 m_uses = 0;
     QList<int> m_toDecode;
-    QList<Job> m_unmeasured; // of the latest load, while its headers are not read
+    QList<int> m_unmeasured; // codes of the latest load, while their headers are not read
     // The loader's own workers: painting hands large image conversions to Qt's
     // shared pool and waits for them, and a load's thousands of reads must not stand
     // in their way.

@@ -43,9 +43,8 @@ void ListBox3Model::checkColumn(int column) const
 
 void ListBox3Model::fitRow(ListBoxRow& row) const
 {
-    while (row.cells.size() < columns)
-        row.cells.append(QString());
-    row.cells = row.cells.mid(0, columns);
+    if (row.cells.size() != columns)
+        row.cells.resize(columns);
     row.cellTags.resize(columns);
 }
 

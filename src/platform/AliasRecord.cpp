@@ -66,6 +66,35 @@ QString below(const QString& mountPoint, const QString& relative)
     return QDir::cleanPath(mountPoint + u'/' + relative);
 }
 
+using namespace Qt::Literals::StringLiterals;
+
+// Only the keys asked for are decoded; the rest of the list is checked, not read.
+std::optional<AliasRecord> decodeKeys(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
+{
+    if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
+        return std::nullopt;
+    const BinaryPlist::Fields dict(bytes, keys);
+    if (!dict.isDictionary())
+        return std::nullopt;
+    const auto version = uintOf(dict.value("version"_L1));
+    if (!version || *version != AliasRecord::currentVersion)
+        return std::nullopt;
+    AliasRecord record;
+    record.targetPath = nameOf(dict.value("path"_L1));
+    record.isFolder = ofType(dict.value("isFolder"_L1), QMetaType::Bool).toBool();
+    const QVariantList names = ofType(dict.value("names"_L1), QMetaType::QVariantList).toList();
+    record.names.reserve(names.size());
+    for (const QVariant& name : names)
+        record.names.append(nameOf(name));
+    record.volumeName = nameOf(dict.value("volumeName"_L1));
+    record.volumeUuid = nameOf(dict.value("volumeUUID"_L1));
+    record.mountPoint = nameOf(dict.value("mountPoint"_L1));
+    record.relativePath = nameOf(dict.value("relativePath"_L1));
+    record.serverName = nameOf(dict.value("server"_L1));
+    record.inode = uintOf(dict.value("inode"_L1)).value_or(0);
+    return record;
+}
+
 } // namespace
 
 std::optional<AliasRecord> AliasRecord::forTarget(const QString& path)
@@ -108,36 +137,20 @@ QByteArray AliasRecord::encode() const
     return PropertyList::serialize(dict, PropertyList::Format::Binary);
 }
 
-// Only the record's own keys are decoded; the rest of the list is checked, not read.
+// The keys in the order encode() stores them, in which they are read quickest.
 std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
 {
-    if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
-        return std::nullopt;
-    using namespace Qt::Literals::StringLiterals;
-    // In the order encode() stores them, in which they are read quickest.
     static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
                                                "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
                                                "volumeName"_L1, "volumeUUID"_L1};
-    const BinaryPlist::Fields dict(bytes, keys);
-    if (!dict.isDictionary())
-        return std::nullopt;
-    const auto version = uintOf(dict.value("version"_L1));
-    if (!version || *version != currentVersion)
-        return std::nullopt;
-    AliasRecord record;
-    record.targetPath = nameOf(dict.value("path"_L1));
-    record.isFolder = ofType(dict.value("isFolder"_L1), QMetaType::Bool).toBool();
-    const QVariantList names = ofType(dict.value("names"_L1), QMetaType::QVariantList).toList();
-    record.names.reserve(names.size());
-    for (const QVariant& name : names)
-        record.names.append(nameOf(name));
-    record.volumeName = nameOf(dict.value("volumeName"_L1));
-    record.volumeUuid = nameOf(dict.value("volumeUUID"_L1));
-    record.mountPoint = nameOf(dict.value("mountPoint"_L1));
-    record.relativePath = nameOf(dict.value("relativePath"_L1));
-    record.serverName = nameOf(dict.value("server"_L1));
-    record.inode = uintOf(dict.value("inode"_L1)).value_or(0);
-    return record;
+    return decodeKeys(bytes, keys);
+}
+
+std::optional<AliasRecord> AliasRecord::decodeTarget(const QByteArray& bytes)
+{
+    static const QList<QLatin1StringView> keys{"isFolder"_L1, "mountPoint"_L1, "path"_L1,      "relativePath"_L1,
+                                               "version"_L1,  "volumeName"_L1, "volumeUUID"_L1};
+    return decodeKeys(bytes, keys);
 }
 
 QString AliasRecord::resolve(bool mount, FileStamp* found) const

@@ -29,6 +29,9 @@ struct AliasRecord {
     QByteArray encode() const;
     // nullopt for anything that is not a record of a version this program reads.
     static std::optional<AliasRecord> decode(const QByteArray& bytes);
+    // The same record as far as resolve() reads it: no names, server or inode. Bytes
+    // decode() refuses are refused alike.
+    static std::optional<AliasRecord> decodeTarget(const QByteArray& bytes);
 
     // The target's path now, or "" when it cannot be found. The stored path
     // counts when an item of the same kind is there; else the same volume (by

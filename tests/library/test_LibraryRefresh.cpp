@@ -16,6 +16,7 @@
 #include "mainwindow/MetalButton.h"
 #include "platform/AliasRecord.h"
 #include "platform/PropertyList.h"
+#include "platform/Volumes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -542,6 +543,25 @@ TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
     ASSERT_TRUE(QFile::rename(listFolder() + "/new sidecar", sidecar));
     refresh();
     EXPECT_EQ(cells(5), QStringList{"account 3"}) << "replaced";
+}
+
+// Libraries whose volume is mounted elsewhere since their entries were made are found
+// on it, each where its own record leads, by the records the first refresh kept too.
+TEST_F(LibraryRefresh, LibrariesAreFoundOnTheirVolumeWhereverItIsMounted)
+{
+    const auto noFakeVolumes = qScopeGuard([] { Volumes::setFakeTable(std::nullopt); });
+    Volumes::setFakeTable(QList<Volume>{{"Photos", "1234-ABCD", home() + "/Libraries", "", ""}});
+    entry(library("Full", {"a", "b", "c"}));
+    entry(library("Empty", {}));
+    refresh();
+    ASSERT_EQ(cells(0), (QStringList{"Empty", "Full"}));
+    ASSERT_EQ(cells(2), (QStringList{"1", "0"}));
+
+    ASSERT_TRUE(QDir(home()).rename("Libraries", "Moved"));
+    Volumes::setFakeTable(QList<Volume>{{"Photos", "1234-ABCD", home() + "/Moved", "", ""}});
+    refresh();
+    EXPECT_EQ(cells(2), (QStringList{"1", "0"}));
+    EXPECT_EQ(cells(1), (QStringList{today(), today()}));
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)

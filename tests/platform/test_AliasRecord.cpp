@@ -77,6 +77,39 @@ TEST(AliasRecord, DamagedRecordsReadAsNothing)
     }
 }
 
+// A record read for its target alone answers as the whole read on every field a
+// resolve reads, and refuses what the whole read refuses.
+TEST(AliasRecord, TargetReadsAsTheWholeRecordDoes)
+{
+    AliasRecord notText = sample();
+    notText.mountPoint = FileName::decode("/media/\xFF");
+    notText.relativePath = FileName::decode("Bad\xFF\xFEName");
+    const QByteArray good = sample().encode();
+    QList<QByteArray> inputs{good, notText.encode(), "", "bplist00"};
+    for (qsizetype cut = 0; cut < good.size(); cut += 7)
+        inputs << good.left(cut);
+    QRandomGenerator random(778);
+    for (int round = 0; round < 2000; ++round) {
+        QByteArray bad = good;
+        for (int hits = random.bounded(1, 4); hits > 0; --hits)
+            bad[random.bounded(8, int(bad.size()))] = char(random.bounded(256));
+        inputs << bad;
+    }
+    for (const QByteArray& bytes : inputs) {
+        const auto whole = AliasRecord::decode(bytes);
+        const auto target = AliasRecord::decodeTarget(bytes);
+        ASSERT_EQ(whole.has_value(), target.has_value()) << bytes.toHex().constData();
+        if (!whole)
+            continue;
+        EXPECT_EQ(target->targetPath, whole->targetPath);
+        EXPECT_EQ(target->isFolder, whole->isFolder);
+        EXPECT_EQ(target->volumeName, whole->volumeName);
+        EXPECT_EQ(target->volumeUuid, whole->volumeUuid);
+        EXPECT_EQ(target->mountPoint, whole->mountPoint);
+        EXPECT_EQ(target->relativePath, whole->relativePath);
+    }
+}
+
 TEST(Volumes, ReadsMountInfo)
 {
     const QByteArray info = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
