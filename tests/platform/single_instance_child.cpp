@@ -9,6 +9,9 @@
 // LockFaults.h). Hand-overs are kept in the folder's "records", as the program keeps them.
 // With SINGLE_INSTANCE_STOP_AFTER_CONNECT set, a start stops itself (SIGSTOP) once it
 // has connected to the running one, before it sends its message. With
+// SINGLE_INSTANCE_PAUSE_BEFORE_CLEARING set to a number of milliseconds, a start that
+// found the socket's place taken by one that does not answer waits so long before it
+// takes that away, which widens the window a racing start meets. With
 // SINGLE_INSTANCE_PEER_PIDS_HIDDEN set, the pid of the other end of every hand-over
 // reads as 0, as from another pid namespace.
 #include "LockFaults.h"
@@ -17,6 +20,7 @@
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/handover/HandOverSender.h"
+#include "platform/handover/HandOverSocket.h"
 #include "platform/handover/LocalSocket_p.h"
 
 #include <QCoreApplication>
@@ -38,6 +42,8 @@ int main(int argc, char** argv)
     LocalSocket::peerPidsHidden = qEnvironmentVariableIsSet("SINGLE_INSTANCE_PEER_PIDS_HIDDEN");
     if (qEnvironmentVariableIsSet("SINGLE_INSTANCE_STOP_AFTER_CONNECT"))
         HandOverSender::setAfterConnect([] { std::raise(SIGSTOP); });
+    if (const int pauseMs = qEnvironmentVariableIntValue("SINGLE_INSTANCE_PAUSE_BEFORE_CLEARING"))
+        HandOverSocket::setBeforeClearing([pauseMs] { QThread::msleep(pauseMs); });
     MessageBox::setHook([](const QString& text) { std::printf("box: %s\n", qUtf8Printable(text)); });
     const QString lockedFolder = FileName::decode(argv[3]);
     SingleInstance instance(QStringLiteral("Shelvana"), lockedFolder);
