@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -71,10 +72,29 @@ int makeListener(const PrivateFolder& folder, const QByteArray& name, QString* w
     return -1;
 }
 
+// The lock of the instance that listens at name, had; -1 when another holds it (held
+// is then set) or it cannot be had at all (logged).
+int ownLock(const PrivateFolder& folder, const QByteArray& name, bool* held)
+{
+    const QByteArray lockName = name + ".lock";
+    Descriptor lock(
+        ::openat(folder.fd(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (lock.fd() >= 0 && ::flock(lock.fd(), LOCK_EX | LOCK_NB) == 0)
+        return lock.release();
+    *held = lock.fd() >= 0 && errno == EWOULDBLOCK;
+    if (!*held) {
+        qWarning("\"%s\" cannot be locked (%s): the socket beside it is placed without its lock",
+                 qUtf8Printable(FileName::shown(FileName::decode(folder.pathOf(lockName)))),
+                 qUtf8Printable(qt_error_string(errno)));
+    }
+    return -1;
+}
+
 // Takes what an ended instance left at name out of the way: true when the place is
 // free now. It is moved aside first, atomically, and removed only when what was moved
-// does not answer; what answers (placed by another start since it was looked at) or
-// is no socket goes back, never over anything else.
+// does not answer; what answers (placed since it was looked at by a start that had no
+// lock, or by a version before it) or is no socket goes back, never over anything
+// else.
 bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString* why)
 {
     if (!mayStandInPlace(kindAt(folder, name))) {
@@ -143,8 +163,14 @@ bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId
     return other.fd() >= 0 && reached == file;
 }
 
-Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why)
+Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, int* owner, QString* why)
 {
+    bool held = false;
+    Descriptor lock(ownLock(folder, name, &held));
+    if (held) {
+        *why = QStringLiteral("another instance holds its lock");
+        return Placed::AnotherRuns;
+    }
     const QByteArray own = name + '.' + QByteArray::number(::getpid());
     ::unlinkat(folder.fd(), own.constData(), 0);
     Descriptor made(makeListener(folder, own, why));
@@ -152,6 +178,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
         if (::linkat(folder.fd(), own.constData(), folder.fd(), name.constData(), 0) == 0) {
             ::unlinkat(folder.fd(), own.constData(), 0);
             *listener = made.release();
+            *owner = lock.release();
             return Placed::Yes;
         }
         *why = qt_error_string(errno);
@@ -160,7 +187,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
         const bool cleared = !answers(folder, name) && clearLeftover(folder, name, why);
         if (!cleared && answers(folder, name)) {
             ::unlinkat(folder.fd(), own.constData(), 0);
-            return Placed::AnotherAnswers;
+            return Placed::AnotherRuns;
         }
         if (!cleared)
             break;
