@@ -503,6 +503,20 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
     }
 }
 
+// Where the lock beside the socket cannot be had (something else stands at its name),
+// the socket is still placed without it: one instance runs, and a second start hands
+// its items over to it.
+TEST_F(SingleInstanceTest, ASocketWhoseLockCannotBeHadIsPlacedWithoutIt)
+{
+    ASSERT_EQ(::mkdir(bytesOf(socketPath() + ".lock").constData(), 0700), 0);
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
+    QSignalSpy spy(&running, &SingleInstance::handedOver);
+    EXPECT_EQ(startElsewhere(lockedFolder(), {"/Trip"}), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
+}
+
 // A runtime folder whose path leaves no room in a socket address for the socket's
 // name: the second start still finds the running one.
 TEST_F(SingleInstanceTest, LongRuntimeFolderStillHandsOver)

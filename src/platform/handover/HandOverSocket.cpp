@@ -74,18 +74,19 @@ int makeListener(const PrivateFolder& folder, const QByteArray& name, QString* w
 
 // The lock of the instance that listens at name, had; -1 when another holds it (held
 // is then set) or it cannot be had at all (logged).
-int ownLock(const PrivateFolder& folder, const QByteArray& name, bool* held)
+int ownerLock(const PrivateFolder& folder, const QByteArray& name, bool* held)
 {
     const QByteArray lockName = name + ".lock";
     Descriptor lock(
         ::openat(folder.fd(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (lock.fd() >= 0 && ::flock(lock.fd(), LOCK_EX | LOCK_NB) == 0)
         return lock.release();
-    *held = lock.fd() >= 0 && errno == EWOULDBLOCK;
+    const int error = errno;
+    *held = lock.fd() >= 0 && error == EWOULDBLOCK;
     if (!*held) {
         qWarning("\"%s\" cannot be locked (%s): the socket beside it is placed without its lock",
                  qUtf8Printable(FileName::shown(FileName::decode(folder.pathOf(lockName)))),
-                 qUtf8Printable(qt_error_string(errno)));
+                 qUtf8Printable(qt_error_string(error)));
     }
     return -1;
 }
@@ -166,11 +167,9 @@ bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId
 Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, int* owner, QString* why)
 {
     bool held = false;
-    Descriptor lock(ownLock(folder, name, &held));
-    if (held) {
-        *why = QStringLiteral("another instance holds its lock");
+    Descriptor lock(ownerLock(folder, name, &held));
+    if (held)
         return Placed::AnotherRuns;
-    }
     const QByteArray own = name + '.' + QByteArray::number(::getpid());
     ::unlinkat(folder.fd(), own.constData(), 0);
     Descriptor made(makeListener(folder, own, why));
