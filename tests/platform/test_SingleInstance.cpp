@@ -408,10 +408,11 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
 
 // Starts made at the same moment where an instance that ended left its socket, with no
 // instance lock to be had: exactly one runs, and the others and a later start reach
-// it. A start that finds the left socket silent is held a while before it takes it
-// away, so that the others meet it there: none may take the name from an instance that
-// runs meanwhile, even for a moment, which would leave that one running unreachable
-// beside another, or the name empty to a start that then gives up.
+// it. Every start that finds the left socket silent waits until one moment before it
+// takes it away, so that they all go on at once, one of them placing its own meanwhile:
+// none may take the name from an instance that runs, even for a moment, which would
+// leave that one running unreachable beside another, or the name empty to a start that
+// then gives up.
 TEST_F(SingleInstanceTest, StartsRacingOverALeftSocketLeaveOneReachableInstance)
 {
     constexpr int starts = 8;
@@ -421,20 +422,20 @@ TEST_F(SingleInstanceTest, StartsRacingOverALeftSocketLeaveOneReachableInstance)
     const auto noFault = qScopeGuard([] { LockFaults::install({}, {}); });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("SINGLE_INSTANCE_LOCK_FAULT", noLocks);
-    environment.insert("SINGLE_INSTANCE_PAUSE_BEFORE_CLEARING", "20");
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE(round);
         ::unlink(bytesOf(socketPath()).constData());
         const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_TRUE(socketAddress().bind(left));
         ::close(left);
-        const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 500);
+        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 500;
+        environment.insert("SINGLE_INSTANCE_CLEAR_AT", QString::number(startAt + 500));
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < starts; ++i) {
             auto& process = processes.emplace_back(std::make_unique<QProcess>());
             process->setProcessEnvironment(environment);
-            process->start(SINGLE_INSTANCE_CHILD,
-                           {QString::number(waitBoundMs), startAt, QString(), QStringLiteral("/item/%1").arg(i)});
+            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), QString::number(startAt), QString(),
+                                                   QStringLiteral("/item/%1").arg(i)});
         }
         const auto runs = [](QProcess& process) { return process.peek(7) == "running"; };
         ASSERT_TRUE(waitUntil([&] {
