@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -40,13 +41,15 @@ SingleInstance::SingleInstance(const QString& name, const QString& family, const
 
 SingleInstance::~SingleInstance()
 {
-    // The socket goes before the lock, and its name before it stops answering: a start
-    // that gets the lock next makes its own, and one that connected meanwhile is told
+    // The socket goes before the locks, and its name before it stops answering: a start
+    // that gets the locks next makes its own, and one that connected meanwhile is told
     // this instance quits.
     if (m_listener) {
         ::unlinkat(m_folder.fd(), fileName(".socket").constData(), 0);
         m_listener.reset();
     }
+    if (m_socketOwner >= 0)
+        ::close(m_socketOwner);
 }
 
 void SingleInstance::keepRecordsIn(const QString& folder)
@@ -219,9 +222,9 @@ std::optional<int> SingleInstance::startOrEnd(const QStringList& paths)
 SingleInstance::Listening SingleInstance::listen(QString* why)
 {
     int listener = -1;
-    switch (HandOverSocket::place(m_folder, fileName(".socket"), &listener, why)) {
+    switch (HandOverSocket::place(m_folder, fileName(".socket"), &listener, &m_socketOwner, why)) {
     case HandOverSocket::Placed::Yes: break;
-    case HandOverSocket::Placed::AnotherAnswers: return Listening::AnotherAnswers;
+    case HandOverSocket::Placed::AnotherRuns: return Listening::AnotherRuns;
     case HandOverSocket::Placed::Failed: return Listening::Failed;
     }
     if (m_records)
@@ -238,6 +241,8 @@ SingleInstance::Listening SingleInstance::listen(QString* why)
         // takes it for one an ended instance left and removes what another put there.
         ::unlinkat(m_folder.fd(), fileName(".socket").constData(), 0);
         ::close(listener);
+        if (m_socketOwner >= 0)
+            ::close(std::exchange(m_socketOwner, -1));
         return Listening::Failed;
     }
     if (QCoreApplication* application = QCoreApplication::instance())

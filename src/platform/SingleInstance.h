@@ -23,7 +23,8 @@
 // whose instances can spoil nothing of each other's, locks "<name>.lock" in the
 // private folder (see PrivateFolder), so the lock is only as wide as that folder; so
 // is the lock of a folder whose file system keeps no locks. Where no lock can be had
-// at all, the socket alone keeps a second instance from running.
+// there at all, the socket and the lock its instance holds beside it (see
+// HandOverSocket) keep a second instance from running.
 // A second start hands the items it was given to the running one over its socket
 // ("<name>.socket" in the private folder, see HandOverSocket), once, and ends once the
 // running one has answered that it took them (see HandOverSender and
@@ -85,7 +86,7 @@ private:
     bool openLock();
     InstanceLock::State tryLock();
     bool reachedLivesOn(const HandOverSocket::FileId& reached, InstanceLock::State lock);
-    enum class Listening { Yes, AnotherAnswers, Failed };
+    enum class Listening { Yes, AnotherRuns, Failed };
     Listening listen(QString* why);
     QByteArray fileName(const char* suffix) const;
     QByteArray lockPath() const;
@@ -99,6 +100,7 @@ private:
     bool m_sessionLockOpened = false;
     std::unique_ptr<HandOverRecords> m_records;
     std::unique_ptr<HandOverListener> m_listener; // while this is the running instance with a socket
+    int m_socketOwner = -1;                       // the lock held beside the socket while it is this instance's
     QString m_refusal;
     Taking m_taking;
 };

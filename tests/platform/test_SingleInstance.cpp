@@ -406,6 +406,59 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     EXPECT_EQ(received, expected);
 }
 
+// Starts made at the same moment where an instance that ended left its socket, with no
+// instance lock to be had: exactly one runs, and the others and a later start reach
+// it. Every start that finds the left socket silent waits until one moment before it
+// takes it away, so that they all go on at once, one of them placing its own meanwhile:
+// none may take the name from an instance that runs, even for a moment, which would
+// leave that one running unreachable beside another, or the name empty to a start that
+// then gives up.
+TEST_F(SingleInstanceTest, StartsRacingOverALeftSocketLeaveOneReachableInstance)
+{
+    constexpr int starts = 8;
+    constexpr int rounds = 10;
+    const QByteArray noLocks = "37,37,a";
+    LockFaults::install(noLocks, {});
+    const auto noFault = qScopeGuard([] { LockFaults::install({}, {}); });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("SINGLE_INSTANCE_LOCK_FAULT", noLocks);
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE(round);
+        ::unlink(bytesOf(socketPath()).constData());
+        const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_TRUE(socketAddress().bind(left));
+        ::close(left);
+        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 500;
+        environment.insert("SINGLE_INSTANCE_CLEAR_AT", QString::number(startAt + 500));
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < starts; ++i) {
+            auto& process = processes.emplace_back(std::make_unique<QProcess>());
+            process->setProcessEnvironment(environment);
+            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), QString::number(startAt), QString(),
+                                                   QStringLiteral("/item/%1").arg(i)});
+        }
+        const auto runs = [](QProcess& process) { return process.peek(7) == "running"; };
+        ASSERT_TRUE(waitUntil([&] {
+            return std::all_of(processes.begin(), processes.end(), [&](const auto& process) {
+                return process->state() == QProcess::NotRunning || runs(*process);
+            });
+        }));
+        int running = 0;
+        for (const auto& process : processes) {
+            if (runs(*process))
+                ++running;
+            else
+                EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().constData();
+        }
+        EXPECT_EQ(running, 1);
+        EXPECT_EQ(startElsewhere(QString(), {"/later"}), SingleInstance::Start::HandedOver);
+        for (const auto& process : processes) {
+            process->kill();
+            process->waitForFinished(waitBoundMs);
+        }
+    }
+}
+
 // What an instance that ended left in the socket's place is replaced; something that
 // cannot be (a folder) leaves the instance without a socket, and a later start names
 // it in its refusal.
@@ -449,6 +502,20 @@ TEST_F(SingleInstanceTest, StaleSocketFileIsReplaced)
         }
         ::rmdir(path.constData());
     }
+}
+
+// Where the lock beside the socket cannot be had (something else stands at its name),
+// the socket is still placed without it: one instance runs, and a second start hands
+// its items over to it.
+TEST_F(SingleInstanceTest, ASocketWhoseLockCannotBeHadIsPlacedWithoutIt)
+{
+    ASSERT_EQ(::mkdir(bytesOf(socketPath() + ".lock").constData(), 0700), 0);
+    SingleInstance running("Shelvana", lockedFolder());
+    ASSERT_EQ(running.start({}), SingleInstance::Start::Running) << running.refusal().toStdString();
+    QSignalSpy spy(&running, &SingleInstance::handedOver);
+    EXPECT_EQ(startElsewhere(lockedFolder(), {"/Trip"}), SingleInstance::Start::HandedOver);
+    ASSERT_TRUE(waitUntil([&] { return spy.size() == 1; }));
+    EXPECT_EQ(spy.at(0).at(0).toStringList(), QStringList{"/Trip"});
 }
 
 // A runtime folder whose path leaves no room in a socket address for the socket's

@@ -3,12 +3,14 @@
 #include "framework/FileName.h"
 #include "platform/handover/LocalSocket_p.h"
 #include "platform/handover/PrivateFolder.h"
+#include "platform/handover/TestHook_p.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -18,6 +20,8 @@ namespace {
 constexpr int sendTimeoutMs = 1000;
 
 using LocalSocket::Descriptor;
+
+TestHook beforeClearing;
 
 // The address of a socket at a path given in its bytes; false when the path is too
 // long for one.
@@ -68,16 +72,37 @@ int makeListener(const PrivateFolder& folder, const QByteArray& name, QString* w
     return -1;
 }
 
+// The lock of the instance that listens at name, had; -1 when another holds it (held
+// is then set) or it cannot be had at all (logged).
+int ownerLock(const PrivateFolder& folder, const QByteArray& name, bool* held)
+{
+    const QByteArray lockName = name + ".lock";
+    Descriptor lock(
+        ::openat(folder.fd(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    if (lock.fd() >= 0 && ::flock(lock.fd(), LOCK_EX | LOCK_NB) == 0)
+        return lock.release();
+    const int error = errno;
+    *held = lock.fd() >= 0 && error == EWOULDBLOCK;
+    if (!*held) {
+        qWarning("\"%s\" cannot be locked (%s): the socket beside it is placed without its lock",
+                 qUtf8Printable(FileName::shown(FileName::decode(folder.pathOf(lockName)))),
+                 qUtf8Printable(qt_error_string(error)));
+    }
+    return -1;
+}
+
 // Takes what an ended instance left at name out of the way: true when the place is
 // free now. It is moved aside first, atomically, and removed only when what was moved
-// does not answer; what answers (placed by another start since it was looked at) or
-// is no socket goes back, never over anything else.
+// does not answer; what answers (placed since it was looked at by a start that had no
+// lock, or by a version before it) or is no socket goes back, never over anything
+// else.
 bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString* why)
 {
     if (!mayStandInPlace(kindAt(folder, name))) {
         *why = HandOverSocket::blocker(folder, name);
         return why->isEmpty(); // gone meanwhile: the place is free
     }
+    beforeClearing.run();
     const QByteArray aside = name + '.' + QByteArray::number(::getpid()) + ".left";
     if (::renameat(folder.fd(), name.constData(), folder.fd(), aside.constData()) != 0)
         return errno == ENOENT;
@@ -139,8 +164,12 @@ bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId
     return other.fd() >= 0 && reached == file;
 }
 
-Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why)
+Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, int* owner, QString* why)
 {
+    bool held = false;
+    Descriptor lock(ownerLock(folder, name, &held));
+    if (held)
+        return Placed::AnotherRuns;
     const QByteArray own = name + '.' + QByteArray::number(::getpid());
     ::unlinkat(folder.fd(), own.constData(), 0);
     Descriptor made(makeListener(folder, own, why));
@@ -148,6 +177,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
         if (::linkat(folder.fd(), own.constData(), folder.fd(), name.constData(), 0) == 0) {
             ::unlinkat(folder.fd(), own.constData(), 0);
             *listener = made.release();
+            *owner = lock.release();
             return Placed::Yes;
         }
         *why = qt_error_string(errno);
@@ -156,7 +186,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
         const bool cleared = !answers(folder, name) && clearLeftover(folder, name, why);
         if (!cleared && answers(folder, name)) {
             ::unlinkat(folder.fd(), own.constData(), 0);
-            return Placed::AnotherAnswers;
+            return Placed::AnotherRuns;
         }
         if (!cleared)
             break;
@@ -164,6 +194,11 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
     if (made.fd() >= 0)
         ::unlinkat(folder.fd(), own.constData(), 0);
     return Placed::Failed;
+}
+
+void setBeforeClearing(std::function<void()> hook)
+{
+    beforeClearing.set(std::move(hook));
 }
 
 QString blocker(const PrivateFolder& folder, const QByteArray& name)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <sys/types.h>
 
 class PrivateFolder;
@@ -34,18 +35,29 @@ bool answers(const PrivateFolder& folder, const QByteArray& name);
 // Whether it answers there at the very file given, not at one put in its place.
 bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId& file);
 
-// A listening socket put in the place named name, or why there is none. The socket is
-// made under a name of this process's own and only then linked into place, and a link
-// never takes a name from another file: a socket that answers there is never replaced.
-// What is left there by an instance that ended is moved aside and removed only once
-// the very file moved proves not to answer, so that a socket another start placed
-// meanwhile is put back, never removed.
-enum class Placed { Yes, AnotherAnswers, Failed };
-Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, QString* why);
+// A listening socket put in the place named name, with the lock that says its owner
+// lives, or why there is none. The lock ("<name>.lock" beside the socket) is held by
+// the instance that listens there for its whole life: a start that finds it held
+// leaves the place alone, so that a running instance's socket is never moved, even for
+// a moment, and of starts made at once only the one that has the lock places its
+// socket. The one that has it knows that what stands in the place is no running
+// instance's of this version: what answers there (a version before the lock) is left
+// alone, what does not is taken away. The socket is made under a name of this
+// process's own and only then linked into place, and a link never takes a name from
+// another file. Where the lock cannot be had at all (a file system that keeps none),
+// the socket is placed without it, and starts at the same moment may then meet. owner
+// is the lock's descriptor, to be closed once the socket's name is gone; -1 without a
+// lock.
+enum class Placed { Yes, AnotherRuns, Failed };
+Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, int* owner, QString* why);
 
 // What stands in the socket's place and cannot be taken out of it (a folder, a
 // device), in a few words that name its path; "" when nothing is there, or a socket,
 // a plain file or a link.
 QString blocker(const PrivateFolder& folder, const QByteArray& name);
+
+// Runs when a start found that what stands in the socket's place does not answer, and
+// before it takes it away. Only tests set one.
+void setBeforeClearing(std::function<void()> hook);
 
 }
