@@ -3,6 +3,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
+#include "framework/FileMapping.h"
 #include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
 #include "framework/RegularFile.h"
@@ -341,9 +342,9 @@ Listing build(const QString& listFolder, const Context& context)
 
 void restoreSidecars(const QString& keptFile)
 {
-    RegularFile file(keptFile, RegularFile::Links::Refuse);
-    if (const std::optional<QByteArray> bytes = file.readAll(largestKeptSidecars))
-        entrySidecars().restore(*bytes);
+    const RegularFile file(keptFile, RegularFile::Links::Refuse);
+    const FileMapping bytes(file, largestKeptSidecars);
+    entrySidecars().restore(bytes.bytes());
 }
 
 void keepSidecars(const QString& keptFile)
