@@ -156,9 +156,9 @@ void restoreScrollPosition(ListBox3* list, int position)
 }
 
 // The list folder's sidecars as the start's refresh read them, for the next start's.
-QString keptSidecarsFile()
+QString keptSidecarsFile(const QString& programFolder)
 {
-    return App()->prefsFolder.posixPath() + QStringLiteral("/SVList Sidecars");
+    return programFolder + QStringLiteral("/SVList Sidecars");
 }
 
 void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
@@ -167,12 +167,12 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     list->setFocus();
     Hold::Holder quiet(list->disableChange);
     log(QStringLiteral("Loading Library List."));
-    LibraryRows::restoreSidecars(keptSidecarsFile());
+    LibraryRows::restoreSidecars(keptSidecarsFile(App()->prefsFolder.posixPath()));
     const qint64 began = FileStamp::clockNs();
     window->startReadings.noteRefreshBegins();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     window->startReadings.noteRefresh(window->shownInputs, began);
-    LibraryRows::keepSidecars(keptSidecarsFile());
+    LibraryRows::keepSidecars(keptSidecarsFile(App()->prefsFolder.posixPath()));
     quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)
@@ -258,6 +258,11 @@ QString handOverFolderPath()
 QString startListFolderPath()
 {
     return listFolderPlace(programFolderPlace()).posixPath();
+}
+
+QString startKeptSidecarsPath()
+{
+    return keptSidecarsFile(programFolderPath());
 }
 
 void App::Open()

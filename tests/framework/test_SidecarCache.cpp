@@ -141,7 +141,11 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
         }
         c.change();
         SidecarCache restored;
-        restored.restore(c.damagedBytes ? saved.left(saved.size() - 3) : saved);
+        std::optional<SidecarCache::Restored> decoded = SidecarCache::decoded(
+            c.damagedBytes ? saved.left(saved.size() - 3) : saved);
+        EXPECT_EQ(decoded.has_value(), !c.damagedBytes) << c.what;
+        if (decoded)
+            restored.restore(std::move(*decoded));
         QStringList opened;
         RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
         restored.prefetch({kept, changed, tailed});
