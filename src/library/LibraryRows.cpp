@@ -127,22 +127,38 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
     return isCandidateName(item.name) && readEntry(folder + u'/' + item.name, item.kind).isEntry;
 }
 
-// The library as it is found now: path "" when it cannot be found.
-FoundLibrary resolve(const QString& path, const EntryFile& entry, bool mount)
+// Where an entry leads to its library.
+struct Way {
+    QString entryPath;
+    bool isLink = false;
+    const AliasRecord* record = nullptr; // an alias entry's, when it holds one
+};
+
+// The library as the file system alone finds it, on any thread: a link entry's
+// target, or where an alias entry's record stored it; path "" when it is not there.
+FoundLibrary findAtStoredPath(const Way& way)
 {
     FoundLibrary found;
-    if (entry.isLink) {
-        found.link = path;
-        found.path = FileCalls::realPath(path);
+    if (way.isLink) {
+        found.link = way.entryPath;
+        found.path = FileCalls::realPath(way.entryPath);
         if (!found.path.isEmpty())
             found.stamp = FileStamp::of(found.path);
+    } else if (way.record) {
+        found.path = way.record->resolveAtStoredPath(&found.stamp);
+    }
+    return found;
+}
+
+// Then, in order: an alias entry's library not at its stored path is looked for on
+// its volume, which may be mounted for it. Path "" when it cannot be found.
+FoundLibrary resolve(FoundLibrary found, const Way& way, bool mount)
+{
+    if (!way.record)
         return found;
-    }
-    const auto* alis = entry.resources.find("alis", 0);
-    if (const AliasRecord* record = alis ? aliasRecords().decode(alis->data) : nullptr) {
-        found.path = record->resolve(mount, &found.stamp);
-        found.atRecordedPath = found.path == record->targetPath;
-    }
+    if (found.path.isEmpty())
+        found.path = way.record->resolveOnVolume(mount, &found.stamp);
+    found.atRecordedPath = found.path == way.record->targetPath;
     return found;
 }
 
@@ -172,6 +188,15 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
     }
     const bool openInIPhoto = context.iPhotoRunning && !target.isEmpty() && target == context.iPhotoLibrary;
     return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");
+}
+
+// An alias entry's record; nullptr when it holds none. Its record was decoded ahead
+// (AliasRecords::prefetch), so that this look adds none and leaves those found before
+// in place.
+const AliasRecord* recordOf(const EntryFile& entry)
+{
+    const auto* alis = entry.resources.find("alis", 0);
+    return alis ? aliasRecords().decode(alis->data) : nullptr;
 }
 
 class Builder {
@@ -205,14 +230,26 @@ public:
                 records << alis->data;
         }
         aliasRecords().prefetch(records);
-        m_result.rows.reserve(records.size());
-        m_result.libraries.reserve(records.size());
+        QList<Way> ways;
+        ways.reserve(records.size());
         m_isEntry.resize(m_listed.size());
-        for (qsizetype i = 0; i < candidates.size(); ++i)
+        for (qsizetype i = 0; i < candidates.size(); ++i) {
             m_isEntry[candidates[i] - m_listed.data()] = entries[i].isEntry;
-        for (qsizetype i = 0; i < candidates.size(); ++i)
             if (entries[i].isEntry)
-                addEntry(candidates[i]->name, paths[i], entries[i]);
+                ways.append({paths[i], entries[i].isLink, recordOf(entries[i])});
+        }
+        // Each library's stat, on worker threads: the look on its volume, which may
+        // mount it, follows in order.
+        const QList<FoundLibrary> atStoredPaths = parallelMapped(ways, &findAtStoredPath);
+        m_result.rows.reserve(ways.size());
+        m_result.libraries.reserve(ways.size());
+        for (qsizetype i = 0, way = 0; i < candidates.size(); ++i) {
+            if (entries[i].isEntry) {
+                addEntry(candidates[i]->name, paths[i], entries[i],
+                         resolve(atStoredPaths[way], ways[way], m_context.mount));
+                ++way;
+            }
+        }
         if (!m_context.selectName.isEmpty())
             m_result.selectRow = NameMatch::indexOf(
                 int(m_result.rows.size()), [this](int row) { return m_result.rows[row][NameCell]; },
@@ -223,9 +260,8 @@ public:
     }
 
 private:
-    void addEntry(const QString& name, const QString& path, const EntryFile& entry)
+    void addEntry(const QString& name, const QString& path, const EntryFile& entry, const FoundLibrary& library)
     {
-        const FoundLibrary library = resolve(path, entry, m_context.mount);
         const QString& target = library.path;
         m_result.libraries.append(library);
         const int row = int(m_result.rows.size());
