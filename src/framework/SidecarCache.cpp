@@ -79,7 +79,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
 {
     struct Wanted {
         QString path;
-        const Kept* kept = nullptr; // no entry of m_kept is made or dropped while mapped
+        Kept* kept = nullptr; // in place until the marks below: no entry is made or dropped
     };
     struct Fetched {
         FileStamp stamp;
@@ -89,8 +89,8 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
     QList<Wanted> wanted;
     qsizetype unknown = 0; // items never read, which the cache grows by
     for (const QString& path : itemPaths) {
-        const auto kept = m_kept.constFind(path);
-        if (kept == m_kept.cend()) {
+        const auto kept = m_kept.find(path);
+        if (kept == m_kept.end()) {
             wanted.append({path});
             ++unknown;
         } else if (kept->settled && !kept->fresh) {
@@ -112,14 +112,15 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         }
         return result;
     });
-    m_kept.reserve(m_kept.size() + unknown);
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
+    for (qsizetype i = 0; i < wanted.size(); ++i)
         if (fetched[i].holds)
-            m_kept[wanted[i].path].fresh = true;
-        else if (fetched[i].entry)
+            wanted[i].kept->fresh = true;
+    // Only now may the table grow, which moves its entries.
+    m_kept.reserve(m_kept.size() + unknown);
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (fetched[i].entry)
             keep(wanted[i].path,
                  Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
-    }
 }
 
 void SidecarCache::keep(const QString& itemPath, const Kept& kept)

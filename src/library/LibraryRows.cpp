@@ -65,7 +65,7 @@ public:
         QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decode);
         m_known.reserve(m_known.size() + unknown.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_known.insert(unknown[i], Known{std::move(decoded[i]), 0});
+            m_known.emplace(unknown[i], Known{std::move(decoded[i]), 0});
     }
 
     void keepOnlyMet()
