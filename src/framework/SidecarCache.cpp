@@ -87,6 +87,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         std::optional<Entry> entry; // read anew; none: left to read()
     };
     QList<Wanted> wanted;
+    wanted.reserve(itemPaths.size());
     qsizetype unknown = 0; // items never read, which the cache grows by
     for (const QString& path : itemPaths) {
         const auto kept = m_kept.find(path);

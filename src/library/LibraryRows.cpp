@@ -212,6 +212,9 @@ public:
     {
         QList<const FileCalls::Item*> candidates;
         QStringList paths, sidecarOwners;
+        candidates.reserve(m_listed.size());
+        paths.reserve(m_listed.size());
+        sidecarOwners.reserve(m_listed.size());
         for (const FileCalls::Item& item : m_listed) {
             if (!isCandidateName(item.name))
                 continue;
