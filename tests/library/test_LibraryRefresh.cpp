@@ -6,8 +6,10 @@
 #include "core/QuitRegistration.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
+#include "framework/Clock.h"
 #include "framework/FileName.h"
 #include "framework/Picture.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
@@ -542,6 +544,45 @@ TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
     ASSERT_TRUE(QFile::rename(listFolder() + "/new sidecar", sidecar));
     refresh();
     EXPECT_EQ(cells(5), QStringList{"account 3"}) << "replaced";
+}
+
+// The sidecars one run kept serve the next run's first build, read ahead or not: it
+// opens none of them. A read begun ahead for another file is not taken for this one.
+TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    entry(library("One"));
+    entry(library("Two"));
+    const QString kept = home() + "/kept sidecars";
+    const QString keptOfNone = home() + "/kept sidecars of an empty list";
+    // Read an hour after the files were written: their stamps are settled.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    LibraryRows::build(listFolder(), {});
+    LibraryRows::keepSidecars(kept);
+    LibraryRows::build(makeDir("empty list"), {});
+    LibraryRows::keepSidecars(keptOfNone);
+    Clock::setFakeRealtimeNs(std::nullopt);
+
+    const struct {
+        const char* what;
+        QString readAhead; // "" for none
+    } cases[] = {
+        {"read when restored", ""},
+        {"read ahead", kept},
+        {"another file read ahead", keptOfNone},
+    };
+    for (const auto& c : cases) {
+        LibraryRows::restoreSidecars(keptOfNone); // as a run that kept none
+        if (!c.readAhead.isEmpty())
+            LibraryRows::readSidecarsAhead(c.readAhead);
+        LibraryRows::restoreSidecars(kept);
+        QStringList opened;
+        RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+        const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
+        RegularFile::setOpenWatcher({});
+        EXPECT_EQ(listing.rows.size(), 2) << c.what;
+        EXPECT_TRUE(opened.isEmpty()) << c.what << ": opened " << opened.join(", ").toStdString();
+    }
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
