@@ -12,9 +12,6 @@ void showMainWindow();
 void connectApplicationEvents(class App& app);
 // The list folder the start finds or makes, for a look at it begun before the start.
 QString startListFolderPath();
-// The file of the list folder's sidecars the last run kept, for a read of it begun
-// before the start.
-QString startKeptSidecarsPath();
 // The program's own folder, which holds the list: the running instance locks it.
 QString programFolderPath();
 // The application's five menu items run its own handlers.

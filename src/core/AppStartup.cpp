@@ -156,9 +156,9 @@ void restoreScrollPosition(ListBox3* list, int position)
 }
 
 // The list folder's sidecars as the start's refresh read them, for the next start's.
-QString keptSidecarsFile(const QString& programFolder)
+QString keptSidecarsFile()
 {
-    return programFolder + QStringLiteral("/SVList Sidecars");
+    return App()->prefsFolder.posixPath() + QStringLiteral("/SVList Sidecars");
 }
 
 void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
@@ -167,12 +167,12 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
     list->setFocus();
     Hold::Holder quiet(list->disableChange);
     log(QStringLiteral("Loading Library List."));
-    LibraryRows::restoreSidecars(keptSidecarsFile(App()->prefsFolder.posixPath()));
+    LibraryRows::restoreSidecars(keptSidecarsFile());
     const qint64 began = FileStamp::clockNs();
     window->startReadings.noteRefreshBegins();
     window->RefreshList(state.selectedEntry, AttemptMountAtStartup, false);
     window->startReadings.noteRefresh(window->shownInputs, began);
-    LibraryRows::keepSidecars(keptSidecarsFile(App()->prefsFolder.posixPath()));
+    LibraryRows::keepSidecars(keptSidecarsFile());
     quiet.release();
     restoreScrollPosition(list, state.listScroll);
     if (IL)
@@ -258,11 +258,6 @@ QString handOverFolderPath()
 QString startListFolderPath()
 {
     return listFolderPlace(programFolderPlace()).posixPath();
-}
-
-QString startKeptSidecarsPath()
-{
-    return keptSidecarsFile(programFolderPath());
 }
 
 void App::Open()

@@ -7,7 +7,6 @@
 #include "core/FileTypes.h"
 #include "core/Menu.h"
 #include "framework/FileCalls.h"
-#include "library/LibraryRows.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
 #include "platform/HeapSteps.h"
@@ -32,10 +31,8 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     instance.setTaking(&handOverAnswer);
     if (const std::optional<int> status = instance.startOrEnd(items))
         return *status;
-    // The start's repair lists the list folder first, and its refresh restores the
-    // sidecars the last run kept: the listing and that read are done meanwhile.
+    // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolder(startListFolderPath());
-    LibraryRows::readSidecarsAhead(startKeptSidecarsPath());
     try {
         Menu();
         bindApplicationMenuHandlers(app);

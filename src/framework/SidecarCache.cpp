@@ -257,15 +257,16 @@ QByteArray SidecarCache::saved() const
     return bytes;
 }
 
-// The sidecars are decoded straight from the bytes, on worker threads when there are
-// many; nothing refers to the bytes afterwards.
-std::optional<SidecarCache::Restored> SidecarCache::decoded(QByteArrayView bytes)
+// A restored sidecar is kept as one read by this run and not looked up since: the
+// next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
+// straight from the bytes, on worker threads when there are many; nothing refers to
+// the bytes afterwards.
+void SidecarCache::restore(QByteArrayView bytes)
 {
     const std::optional<QList<qsizetype>> starts = savedStarts(bytes);
     if (!starts)
-        return std::nullopt;
-    Restored restored;
-    restored.m_sidecars = parallelMapped(*starts, [bytes](qsizetype start) {
+        return;
+    QList<std::pair<QString, Kept>> restored = parallelMapped(*starts, [bytes](qsizetype start) {
         SavedReader in(bytes, start);
         const Saved one = nextSaved(in);
         const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
@@ -275,16 +276,9 @@ std::optional<SidecarCache::Restored> SidecarCache::decoded(QByteArrayView bytes
         return std::pair(QString(units, one.pathUnits.size() / 2),
                          Kept{one.stamp, true, std::move(entry), false, false});
     });
-    return restored;
-}
-
-// A restored sidecar is kept as one read by this run and not looked up since: the
-// next dropUnused() forgets it unless a read() asked for it.
-void SidecarCache::restore(Restored restored)
-{
     m_kept.clear();
-    m_kept.reserve(restored.m_sidecars.size());
-    for (auto& [path, kept] : restored.m_sidecars)
+    m_kept.reserve(restored.size());
+    for (auto& [path, kept] : restored)
         m_kept.emplace(std::move(path), std::move(kept));
     m_changed = false;
 }

@@ -5,7 +5,6 @@
 #include "framework/FileStamp.h"
 
 #include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -58,13 +57,10 @@ public:
     // The sidecars kept, as bytes a later run restores: those whose stamps were
     // settled when read. A restored one is trusted as any kept one is, while its
     // sidecar's stamp is still the one kept, so that a first look at a folder stats
-    // the sidecars it knows instead of reading them. A restore comes in two steps:
-    // the saved bytes decoded, on any thread (none when they are of another form), then
-    // kept by the cache in place of its own.
+    // the sidecars it knows instead of reading them. restore() takes bytes of any
+    // other form as none.
     QByteArray saved() const;
-    class Restored;
-    static std::optional<Restored> decoded(QByteArrayView bytes);
-    void restore(Restored restored);
+    void restore(QByteArrayView bytes);
     // Whether the sidecars kept changed since the last saved() or restore().
     bool changedSinceSaved() const { return m_changed; }
 
@@ -80,9 +76,4 @@ private:
 
     QHash<QString, Kept> m_kept;
     mutable bool m_changed = false;
-};
-
-class SidecarCache::Restored {
-    friend class SidecarCache;
-    QList<std::pair<QString, Kept>> m_sidecars;
 };

@@ -14,7 +14,6 @@
 
 #include <QLocale>
 #include <QTimeZone>
-#include <QtConcurrent>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -380,44 +379,11 @@ Listing build(const QString& listFolder, const Context& context)
     return build(itemsIn(listFolder), context);
 }
 
-namespace {
-
-// The sidecars a file kept; none when it holds none in the kept form.
-std::optional<SidecarCache::Restored> keptSidecars(const QString& keptFile)
+void restoreSidecars(const QString& keptFile)
 {
     const RegularFile file(keptFile, RegularFile::Links::Refuse);
     const FileMapping bytes(file, largestKeptSidecars);
-    return SidecarCache::decoded(bytes.bytes());
-}
-
-struct SidecarsAhead {
-    QString keptFile;
-    QFuture<std::optional<SidecarCache::Restored>> read;
-};
-
-std::optional<SidecarsAhead>& sidecarsAhead()
-{
-    static std::optional<SidecarsAhead> ahead;
-    return ahead;
-}
-
-} // namespace
-
-// On the shared pool, whose threads the build's read-ahead starts anyway.
-void readSidecarsAhead(const QString& keptFile)
-{
-    sidecarsAhead() = SidecarsAhead{keptFile, QtConcurrent::run(QThreadPool::globalInstance(), keptSidecars, keptFile)};
-}
-
-void restoreSidecars(const QString& keptFile)
-{
-    std::optional<SidecarsAhead> ahead = std::exchange(sidecarsAhead(), std::nullopt);
-    std::optional<SidecarCache::Restored> kept = ahead && ahead->keptFile == keptFile ? ahead->read.takeResult()
-                                                                                      : keptSidecars(keptFile);
-    // Kept here: the table grows in this thread's heap, which grows a mebibyte at a
-    // time where a worker's grows a page at a time, a system call each.
-    if (kept)
-        entrySidecars().restore(std::move(*kept));
+    entrySidecars().restore(bytes.bytes());
 }
 
 void keepSidecars(const QString& keptFile)

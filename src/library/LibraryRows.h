@@ -97,10 +97,7 @@ Listing build(const QString& listFolder, const Context& context);
 // The sidecars of list folders as this run read them, kept in a file for the next
 // run's first build, which stats each sidecar it knows instead of reading it (see
 // SidecarCache): restoreSidecars() before that build, keepSidecars() after, which
-// writes only when they changed. readSidecarsAhead() begins reading and decoding the
-// file on a worker while the start goes on; restoreSidecars() then takes what it read,
-// or reads the file itself when no read of that file was begun.
-void readSidecarsAhead(const QString& keptFile);
+// writes only when they changed.
 void restoreSidecars(const QString& keptFile);
 void keepSidecars(const QString& keptFile);
 

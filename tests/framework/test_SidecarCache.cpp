@@ -141,11 +141,7 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
         }
         c.change();
         SidecarCache restored;
-        std::optional<SidecarCache::Restored> decoded = SidecarCache::decoded(
-            c.damagedBytes ? saved.left(saved.size() - 3) : saved);
-        EXPECT_EQ(decoded.has_value(), !c.damagedBytes) << c.what;
-        if (decoded)
-            restored.restore(std::move(*decoded));
+        restored.restore(c.damagedBytes ? saved.left(saved.size() - 3) : saved);
         QStringList opened;
         RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
         restored.prefetch({kept, changed, tailed});

@@ -546,8 +546,7 @@ TEST_F(LibraryRefresh, AChangedSidecarIsReadAnew)
     EXPECT_EQ(cells(5), QStringList{"account 3"}) << "replaced";
 }
 
-// The sidecars one run kept serve the next run's first build, read ahead or not: it
-// opens none of them. A read begun ahead for another file is not taken for this one.
+// The sidecars one run kept serve the next run's first build: it opens none of them.
 TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
 {
     const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
@@ -563,26 +562,14 @@ TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
     LibraryRows::keepSidecars(keptOfNone);
     Clock::setFakeRealtimeNs(std::nullopt);
 
-    const struct {
-        const char* what;
-        QString readAhead; // "" for none
-    } cases[] = {
-        {"read when restored", ""},
-        {"read ahead", kept},
-        {"another file read ahead", keptOfNone},
-    };
-    for (const auto& c : cases) {
-        LibraryRows::restoreSidecars(keptOfNone); // as a run that kept none
-        if (!c.readAhead.isEmpty())
-            LibraryRows::readSidecarsAhead(c.readAhead);
-        LibraryRows::restoreSidecars(kept);
-        QStringList opened;
-        RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
-        const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
-        RegularFile::setOpenWatcher({});
-        EXPECT_EQ(listing.rows.size(), 2) << c.what;
-        EXPECT_TRUE(opened.isEmpty()) << c.what << ": opened " << opened.join(", ").toStdString();
-    }
+    LibraryRows::restoreSidecars(keptOfNone); // as a run that kept none
+    LibraryRows::restoreSidecars(kept);
+    QStringList opened;
+    RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+    const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
+    RegularFile::setOpenWatcher({});
+    EXPECT_EQ(listing.rows.size(), 2);
+    EXPECT_TRUE(opened.isEmpty()) << "opened " << opened.join(", ").toStdString();
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
