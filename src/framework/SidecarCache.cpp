@@ -79,7 +79,7 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
 {
     struct Wanted {
         QString path;
-        const Kept* kept = nullptr; // no entry of m_kept is made or dropped while mapped
+        Kept* kept = nullptr; // in place until the marks below: no entry is made or dropped
     };
     struct Fetched {
         FileStamp stamp;
@@ -87,10 +87,11 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         std::optional<Entry> entry; // read anew; none: left to read()
     };
     QList<Wanted> wanted;
+    wanted.reserve(itemPaths.size());
     qsizetype unknown = 0; // items never read, which the cache grows by
     for (const QString& path : itemPaths) {
-        const auto kept = m_kept.constFind(path);
-        if (kept == m_kept.cend()) {
+        const auto kept = m_kept.find(path);
+        if (kept == m_kept.end()) {
             wanted.append({path});
             ++unknown;
         } else if (kept->settled && !kept->fresh) {
@@ -112,14 +113,15 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
         }
         return result;
     });
-    m_kept.reserve(m_kept.size() + unknown);
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
+    for (qsizetype i = 0; i < wanted.size(); ++i)
         if (fetched[i].holds)
-            m_kept[wanted[i].path].fresh = true;
-        else if (fetched[i].entry)
+            wanted[i].kept->fresh = true;
+    // Only now may the table grow, which moves its entries.
+    m_kept.reserve(m_kept.size() + unknown);
+    for (qsizetype i = 0; i < wanted.size(); ++i)
+        if (fetched[i].entry)
             keep(wanted[i].path,
                  Kept{fetched[i].stamp, fetched[i].stamp.isSettled(began), *fetched[i].entry, true, true});
-    }
 }
 
 void SidecarCache::keep(const QString& itemPath, const Kept& kept)
@@ -157,11 +159,11 @@ void appendNumber(QByteArray& bytes, T value)
     bytes.append(reinterpret_cast<const char*>(&stored), sizeof stored);
 }
 
-// Reads the saved form front to back; once a read runs past the end, every read
-// after answers nothing and ok() is false.
+// Reads the saved form front to back, from a place in it; once a read runs past the
+// end, every read after answers nothing and ok() is false.
 class SavedReader {
 public:
-    explicit SavedReader(const QByteArray& bytes) : m_bytes(bytes) {}
+    explicit SavedReader(QByteArrayView bytes, qsizetype at = 0) : m_bytes(bytes), m_at(at) {}
     template <typename T>
     T number()
     {
@@ -175,26 +177,28 @@ public:
             return {};
         }
         m_at += length;
-        return QByteArrayView(m_bytes).sliced(m_at - length, length);
+        return m_bytes.sliced(m_at - length, length);
     }
+    qsizetype at() const { return m_at; }
     bool atEnd() const { return m_at == m_bytes.size(); }
     bool ok() const { return m_ok; }
 
 private:
-    const QByteArray& m_bytes;
+    QByteArrayView m_bytes;
     qsizetype m_at = 0;
     bool m_ok = true;
 };
 
+// One kept sidecar as the saved bytes hold it.
 struct Saved {
-    QString path;
+    QByteArrayView pathUnits;
     FileStamp stamp;
     bool readable = false;
     bool forkFromResources = false;
-    QByteArray sidecar;
+    QByteArrayView sidecar;
 };
 
-std::optional<Saved> nextSaved(SavedReader& in)
+Saved nextSaved(SavedReader& in)
 {
     Saved saved;
     const quint32 pathUnits = in.number<quint32>();
@@ -207,10 +211,24 @@ std::optional<Saved> nextSaved(SavedReader& in)
     saved.stamp.isFolder = in.number<quint8>() != 0;
     saved.readable = in.number<quint8>() != 0;
     saved.forkFromResources = in.number<quint8>() != 0;
-    const QByteArrayView path = in.take(qsizetype(pathUnits) * 2);
-    saved.path = QString(reinterpret_cast<const QChar*>(path.data()), path.size() / 2);
-    saved.sidecar = in.take(sidecarBytes).toByteArray();
-    return in.ok() ? std::optional(saved) : std::nullopt;
+    saved.pathUnits = in.take(qsizetype(pathUnits) * 2);
+    saved.sidecar = in.take(sidecarBytes);
+    return saved;
+}
+
+// Where each kept sidecar starts in the saved bytes, all of them read through; none
+// when the bytes are of another form or cut short.
+std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes)
+{
+    SavedReader in(bytes);
+    if (in.take(savedMark.size()) != savedMark)
+        return std::nullopt;
+    QList<qsizetype> starts;
+    while (in.ok() && !in.atEnd()) {
+        starts.append(in.at());
+        nextSaved(in);
+    }
+    return in.ok() ? std::optional(starts) : std::nullopt;
 }
 
 } // namespace
@@ -241,27 +259,26 @@ QByteArray SidecarCache::saved() const
 
 // A restored sidecar is kept as one read by this run and not looked up since: the
 // next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
-// on worker threads when there are many.
-void SidecarCache::restore(const QByteArray& bytes)
+// straight from the bytes, on worker threads when there are many; nothing refers to
+// the bytes afterwards.
+void SidecarCache::restore(QByteArrayView bytes)
 {
-    SavedReader in(bytes);
-    if (in.take(savedMark.size()) != savedMark)
+    const std::optional<QList<qsizetype>> starts = savedStarts(bytes);
+    if (!starts)
         return;
-    QList<Saved> saved;
-    while (!in.atEnd()) {
-        std::optional<Saved> next = nextSaved(in);
-        if (!next)
-            return;
-        saved.append(std::move(*next));
-    }
-    const QList<Entry> entries = parallelMapped(saved, [](const Saved& one) {
-        Entry entry(one.readable, AppleDouble::decode(one.sidecar), one.stamp.size, one.forkFromResources);
+    QList<std::pair<QString, Kept>> restored = parallelMapped(*starts, [bytes](qsizetype start) {
+        SavedReader in(bytes, start);
+        const Saved one = nextSaved(in);
+        const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
+        Entry entry(one.readable, AppleDouble::decode(sidecar), one.stamp.size, one.forkFromResources);
         entry.resources();
-        return entry;
+        const auto* units = reinterpret_cast<const QChar*>(one.pathUnits.data());
+        return std::pair(QString(units, one.pathUnits.size() / 2),
+                         Kept{one.stamp, true, std::move(entry), false, false});
     });
     m_kept.clear();
-    m_kept.reserve(saved.size());
-    for (qsizetype i = 0; i < saved.size(); ++i)
-        m_kept.insert(saved[i].path, Kept{saved[i].stamp, true, entries[i], false, false});
+    m_kept.reserve(restored.size());
+    for (auto& [path, kept] : restored)
+        m_kept.emplace(std::move(path), std::move(kept));
     m_changed = false;
 }

@@ -60,7 +60,7 @@ public:
     // the sidecars it knows instead of reading them. restore() takes bytes of any
     // other form as none.
     QByteArray saved() const;
-    void restore(const QByteArray& bytes);
+    void restore(QByteArrayView bytes);
     // Whether the sidecars kept changed since the last saved() or restore().
     bool changedSinceSaved() const { return m_changed; }
 

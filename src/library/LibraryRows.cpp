@@ -3,6 +3,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
+#include "framework/FileMapping.h"
 #include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
 #include "framework/RegularFile.h"
@@ -66,7 +67,7 @@ public:
         QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decodeTarget);
         m_known.reserve(m_known.size() + unknown.size());
         for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_known.insert(unknown[i], Known{shared(std::move(decoded[i])), 0});
+            m_known.emplace(unknown[i], Known{shared(std::move(decoded[i])), 0});
     }
 
     void keepOnlyMet()
@@ -140,22 +141,38 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
     return isCandidateName(item.name) && readEntry(folder + u'/' + item.name, item.kind).isEntry;
 }
 
-// The library as it is found now: path "" when it cannot be found.
-FoundLibrary resolve(const QString& path, const EntryFile& entry, bool mount)
+// Where an entry leads to its library.
+struct Way {
+    QString entryPath;
+    bool isLink = false;
+    const AliasRecord* record = nullptr; // an alias entry's, when it holds one
+};
+
+// The library as the file system alone finds it, on any thread: a link entry's
+// target, or where an alias entry's record stored it; path "" when it is not there.
+FoundLibrary findAtStoredPath(const Way& way)
 {
     FoundLibrary found;
-    if (entry.isLink) {
-        found.link = path;
-        found.path = FileCalls::realPath(path);
+    if (way.isLink) {
+        found.link = way.entryPath;
+        found.path = FileCalls::realPath(way.entryPath);
         if (!found.path.isEmpty())
             found.stamp = FileStamp::of(found.path);
+    } else if (way.record) {
+        found.path = way.record->resolveAtStoredPath(&found.stamp);
+    }
+    return found;
+}
+
+// Then, in order: an alias entry's library not at its stored path is looked for on
+// its volume, which may be mounted for it. Path "" when it cannot be found.
+FoundLibrary resolve(FoundLibrary found, const Way& way, bool mount)
+{
+    if (!way.record)
         return found;
-    }
-    const auto* alis = entry.resources.find("alis", 0);
-    if (const AliasRecord* record = alis ? aliasRecords().decode(alis->data) : nullptr) {
-        found.path = record->resolve(mount, &found.stamp);
-        found.atRecordedPath = found.path == record->targetPath;
-    }
+    if (found.path.isEmpty())
+        found.path = way.record->resolveOnVolume(mount, &found.stamp);
+    found.atRecordedPath = found.path == way.record->targetPath;
     return found;
 }
 
@@ -187,6 +204,15 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
     return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");
 }
 
+// An alias entry's record; nullptr when it holds none. Its record was decoded ahead
+// (AliasRecords::prefetch), so that this look adds none and leaves those found before
+// in place.
+const AliasRecord* recordOf(const EntryFile& entry)
+{
+    const auto* alis = entry.resources.find("alis", 0);
+    return alis ? aliasRecords().decode(alis->data) : nullptr;
+}
+
 class Builder {
 public:
     Builder(const FolderItems& folder, const Context& context)
@@ -200,6 +226,8 @@ public:
     {
         QList<qsizetype> candidates; // by their index in the listing
         QStringList sidecarOwners;
+        candidates.reserve(m_listed.size());
+        sidecarOwners.reserve(m_listed.size());
         m_paths.resize(m_listed.size());
         for (qsizetype i = 0; i < m_listed.size(); ++i) {
             const FileCalls::Item& item = m_listed[i];
@@ -220,14 +248,26 @@ public:
                 records << alis->data;
         }
         aliasRecords().prefetch(records);
-        m_result.rows.reserve(records.size());
-        m_result.libraries.reserve(records.size());
+        QList<Way> ways;
+        ways.reserve(records.size());
         m_isEntry.resize(m_listed.size());
-        for (qsizetype c = 0; c < candidates.size(); ++c)
+        for (qsizetype c = 0; c < candidates.size(); ++c) {
             m_isEntry[candidates[c]] = entries[c].isEntry;
-        for (qsizetype c = 0; c < candidates.size(); ++c)
             if (entries[c].isEntry)
-                addEntry(m_listed[candidates[c]].name, m_paths[candidates[c]], entries[c]);
+                ways.append({m_paths[candidates[c]], entries[c].isLink, recordOf(entries[c])});
+        }
+        // Each library's stat, on worker threads: the look on its volume, which may
+        // mount it, follows in order.
+        const QList<FoundLibrary> atStoredPaths = parallelMapped(ways, &findAtStoredPath);
+        m_result.rows.reserve(ways.size());
+        m_result.libraries.reserve(ways.size());
+        for (qsizetype c = 0, way = 0; c < candidates.size(); ++c) {
+            if (entries[c].isEntry) {
+                addEntry(m_listed[candidates[c]].name, m_paths[candidates[c]], entries[c],
+                         resolve(atStoredPaths[way], ways[way], m_context.mount));
+                ++way;
+            }
+        }
         if (!m_context.selectName.isEmpty())
             m_result.selectRow = NameMatch::indexOf(
                 int(m_result.rows.size()), [this](int row) { return m_result.rows[row][NameCell]; },
@@ -238,9 +278,8 @@ public:
     }
 
 private:
-    void addEntry(const QString& name, const QString& path, const EntryFile& entry)
+    void addEntry(const QString& name, const QString& path, const EntryFile& entry, const FoundLibrary& library)
     {
-        const FoundLibrary library = resolve(path, entry, m_context.mount);
         const QString& target = library.path;
         m_result.libraries.append(library);
         const int row = int(m_result.rows.size());
@@ -360,9 +399,9 @@ Listing build(const QString& listFolder, const Context& context)
 
 void restoreSidecars(const QString& keptFile)
 {
-    RegularFile file(keptFile, RegularFile::Links::Refuse);
-    if (const std::optional<QByteArray> bytes = file.readAll(largestKeptSidecars))
-        entrySidecars().restore(*bytes);
+    const RegularFile file(keptFile, RegularFile::Links::Refuse);
+    const FileMapping bytes(file, largestKeptSidecars);
+    entrySidecars().restore(bytes.bytes());
 }
 
 void keepSidecars(const QString& keptFile)

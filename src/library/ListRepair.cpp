@@ -62,8 +62,11 @@ private:
 // listing kept when nothing was swept or moved.
 QStringList listedNames(const FileCalls::ListingAhead& listFolder)
 {
+    // Read through as const: the listing is shared with the one kept.
+    const QList<FileCalls::Item> items = listFolder.items();
     QStringList names;
-    for (const FileCalls::Item& item : listFolder.items())
+    names.reserve(items.size());
+    for (const FileCalls::Item& item : items)
         names << item.name;
     return names;
 }

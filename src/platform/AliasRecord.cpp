@@ -155,8 +155,17 @@ std::optional<AliasRecord> AliasRecord::decodeTarget(const QByteArray& bytes)
 
 QString AliasRecord::resolve(bool mount, FileStamp* found) const
 {
-    if (isTargetAt(targetPath, isFolder, found))
-        return targetPath;
+    const QString atStoredPath = resolveAtStoredPath(found);
+    return atStoredPath.isEmpty() ? resolveOnVolume(mount, found) : atStoredPath;
+}
+
+QString AliasRecord::resolveAtStoredPath(FileStamp* found) const
+{
+    return isTargetAt(targetPath, isFolder, found) ? targetPath : QString();
+}
+
+QString AliasRecord::resolveOnVolume(bool mount, FileStamp* found) const
+{
     if (relativePath.isEmpty() && mountPoint.isEmpty())
         return {};
     auto volume = Volumes::withUuid(volumeUuid);

@@ -39,6 +39,10 @@ struct AliasRecord {
     // allowed, a volume that is not mounted is asked for by its UUID first.
     // With found: the target's stamp, from the stat that found it.
     QString resolve(bool mount, FileStamp* found = nullptr) const;
+    // resolve() in its two steps: the stored path, and then the volume. The first
+    // asks the file system only, and may be asked on any thread.
+    QString resolveAtStoredPath(FileStamp* found = nullptr) const;
+    QString resolveOnVolume(bool mount, FileStamp* found = nullptr) const;
     // -3 zone (none here), -2 server, -1 volume, 0 target, 1.. enclosing folders.
     QString info(int index) const;
 };

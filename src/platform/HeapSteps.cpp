@@ -6,8 +6,8 @@ namespace HeapSteps {
 
 void widen()
 {
-    constexpr int growthStep = 1024 * 1024;
-    mallopt(M_TOP_PAD, growthStep);
+    constexpr int room = 4 * 1024 * 1024;
+    mallopt(M_TOP_PAD, room);
 }
 
 } // namespace HeapSteps

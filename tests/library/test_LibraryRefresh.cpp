@@ -6,8 +6,10 @@
 #include "core/QuitRegistration.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
+#include "framework/Clock.h"
 #include "framework/FileName.h"
 #include "framework/Picture.h"
+#include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
@@ -562,6 +564,32 @@ TEST_F(LibraryRefresh, LibrariesAreFoundOnTheirVolumeWhereverItIsMounted)
     refresh();
     EXPECT_EQ(cells(2), (QStringList{"1", "0"}));
     EXPECT_EQ(cells(1), (QStringList{today(), today()}));
+}
+
+// The sidecars one run kept serve the next run's first build: it opens none of them.
+TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    entry(library("One"));
+    entry(library("Two"));
+    const QString kept = home() + "/kept sidecars";
+    const QString keptOfNone = home() + "/kept sidecars of an empty list";
+    // Read an hour after the files were written: their stamps are settled.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    LibraryRows::build(listFolder(), {});
+    LibraryRows::keepSidecars(kept);
+    LibraryRows::build(makeDir("empty list"), {});
+    LibraryRows::keepSidecars(keptOfNone);
+    Clock::setFakeRealtimeNs(std::nullopt);
+
+    LibraryRows::restoreSidecars(keptOfNone); // as a run that kept none
+    LibraryRows::restoreSidecars(kept);
+    QStringList opened;
+    RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+    const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
+    RegularFile::setOpenWatcher({});
+    EXPECT_EQ(listing.rows.size(), 2);
+    EXPECT_TRUE(opened.isEmpty()) << "opened " << opened.join(", ").toStdString();
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
