@@ -313,9 +313,10 @@ void showEmptyList(class ListWindow& window)
     MainModule::makeLogEntry(QStringLiteral("No alias files found in ListFolder - Exit RefreshList"), -1);
 }
 
-QString markedName(const LibraryRows::Listing& listing, int row)
+// Where a row of the listing shows once the list is sorted; -1 for none.
+int sortedRow(ListBox3* list, const LibraryRows::Listing& listing, int row)
 {
-    return row < 0 ? QString() : listing.rows.at(row).at(NameCell);
+    return row < 0 ? -1 : rowNamed(list, listing.rows.at(row).at(NameCell));
 }
 
 // ---- Launches -----------------------------------------------------------------------
@@ -427,10 +428,10 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         // The sort may have moved the row selected out of the view placed for it.
         if (!selectName.isEmpty())
             list->scrollRowIntoView(list->ListIndex());
-        regiPhotoIndex = rowNamed(list, markedName(listing, listing.iPhotoRow));
-        regiAppsIndex = rowNamed(list, markedName(listing, listing.iAppsRow));
-        regApertureIndex = rowNamed(list, markedName(listing, listing.apertureRow));
-        registerOnQuitIndex = rowNamed(list, markedName(listing, listing.registerOnQuitRow));
+        regiPhotoIndex = sortedRow(list, listing, listing.iPhotoRow);
+        regiAppsIndex = sortedRow(list, listing, listing.iAppsRow);
+        regApertureIndex = sortedRow(list, listing, listing.apertureRow);
+        registerOnQuitIndex = sortedRow(list, listing, listing.registerOnQuitRow);
         thumbnailLoader(*this)->load(listing.thumbnails);
         showThumbnailsInView(*this);
         MainModule::makeLogEntry(QStringLiteral("Exit RefreshList"), -1);
