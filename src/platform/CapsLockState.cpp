@@ -1,17 +1,41 @@
 #include "platform/CapsLockState.h"
 
+#include <QGuiApplication>
 #include <QtGlobal>
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <xcb/xcb.h>
 
 #include <X11/XKBlib.h>
 
 namespace {
 
+// Where the application runs on X11, Qt's own connection answers: the Lock modifier of
+// the keyboard's state, which a locked Caps Lock sets. A second connection would cost
+// every start its own handshake with the server.
+std::optional<bool> lockOnQtsConnection()
+{
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return std::nullopt;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+    const bool on = reply && (reply->mask & XCB_MOD_MASK_LOCK);
+    std::free(reply);
+    return on;
+}
+
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
 
-// One connection for the whole run, opened at the first question; none without X11.
+// Elsewhere (an X server beside another platform), one connection for the whole run,
+// opened at the first question; none without X11.
 Display* display()
 {
     static const std::unique_ptr<Display, DisplayCloser> connection(
@@ -23,6 +47,8 @@ Display* display()
 
 bool CapsLockState::isOn()
 {
+    if (const std::optional<bool> on = lockOnQtsConnection())
+        return *on;
     Display* connection = display();
     XkbStateRec state;
     if (!connection || XkbGetState(connection, XkbUseCoreKbd, &state) != Success)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Whether Caps Lock is on, as the X server's keyboard says (its locked modifiers).
-// Off when there is no X11 display.
+// Whether Caps Lock is on, as the X server's keyboard says (its Lock modifier). Off
+// when there is no X11 display.
 namespace CapsLockState {
 bool isOn();
 }
