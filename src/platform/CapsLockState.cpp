@@ -23,8 +23,8 @@ std::optional<bool> lockOnQtsConnection()
     if (!connection)
         return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr);
+    const xcb_query_pointer_cookie_t asked = xcb_query_pointer(connection, root);
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(connection, asked, nullptr);
     const bool on = reply && (reply->mask & XCB_MOD_MASK_LOCK);
     std::free(reply);
     return on;
