@@ -6,7 +6,9 @@
 
 LaunchKeys LaunchKeys::now()
 {
-    return {KeyState::commandKey(), KeyState::optionKey(), KeyState::controlKey(), KeyState::shiftKey()};
+    const Qt::KeyboardModifiers held = KeyState::modifiers();
+    return {KeyState::commandKey(held), KeyState::optionKey(held), KeyState::controlKey(held),
+            KeyState::shiftKey(held)};
 }
 
 LaunchTarget targetFor(bool option, bool control, bool shift, bool apertureFound)

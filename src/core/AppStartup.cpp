@@ -99,7 +99,8 @@ int buildNumber()
 
 void startLogging()
 {
-    if (KeyState::commandKey() && KeyState::optionKey()) {
+    const Qt::KeyboardModifiers held = KeyState::modifiers();
+    if (KeyState::commandKey(held) && KeyState::optionKey(held)) {
         logMode = 1;
         log(QStringLiteral("Application Startup (Enter App.Open)"), 1);
         logMode = 2;

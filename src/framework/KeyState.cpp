@@ -11,11 +11,6 @@ std::optional<Qt::KeyboardModifiers> fake;
 std::optional<bool> fakeCapsLock;
 bool (*capsLockSource)() = nullptr;
 
-bool held(Qt::KeyboardModifier key)
-{
-    return KeyState::modifiers().testFlag(key);
-}
-
 // As the menus write a shortcut that holds the key: Qt's native text, "Ctrl+A"
 // for Ctrl and A.
 QString shownName(Qt::KeyboardModifier key)
@@ -32,19 +27,36 @@ Qt::KeyboardModifiers KeyState::modifiers()
 
 bool KeyState::commandKey()
 {
-    return held(command);
+    return commandKey(modifiers());
 }
 bool KeyState::optionKey()
 {
-    return held(option);
+    return optionKey(modifiers());
 }
 bool KeyState::controlKey()
 {
-    return held(Qt::MetaModifier);
+    return controlKey(modifiers());
 }
 bool KeyState::shiftKey()
 {
-    return held(Qt::ShiftModifier);
+    return shiftKey(modifiers());
+}
+
+bool KeyState::commandKey(Qt::KeyboardModifiers held)
+{
+    return held.testFlag(command);
+}
+bool KeyState::optionKey(Qt::KeyboardModifiers held)
+{
+    return held.testFlag(option);
+}
+bool KeyState::controlKey(Qt::KeyboardModifiers held)
+{
+    return held.testFlag(Qt::MetaModifier);
+}
+bool KeyState::shiftKey(Qt::KeyboardModifiers held)
+{
+    return held.testFlag(Qt::ShiftModifier);
 }
 
 QString KeyState::commandKeyName()

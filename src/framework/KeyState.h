@@ -14,6 +14,12 @@ bool commandKey();
 bool optionKey();
 bool controlKey();
 bool shiftKey();
+// The same keys as one look at the keyboard (modifiers()) found them: each call above
+// asks the desktop anew, so several keys asked together come from one look.
+bool commandKey(Qt::KeyboardModifiers held);
+bool optionKey(Qt::KeyboardModifiers held);
+bool controlKey(Qt::KeyboardModifiers held);
+bool shiftKey(Qt::KeyboardModifiers held);
 bool capsLockKey();
 // The names of the Command and Option keys as the menus show them here ("Ctrl", "Alt").
 QString commandKeyName();
