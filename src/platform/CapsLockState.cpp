@@ -1,25 +1,22 @@
 #include "platform/CapsLockState.h"
 
-#include <QGuiApplication>
+#include "platform/ToolkitX11.h"
+
 #include <QtGlobal>
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <xcb/xcb.h>
 
 #include <X11/XKBlib.h>
 
 namespace {
 
-// Where the application runs on X11, Qt's own connection answers: the Lock modifier of
-// the keyboard's state, which a locked Caps Lock sets. A second connection would cost
-// every start its own handshake with the server.
-std::optional<bool> lockOnQtsConnection()
+// Where the application runs on X11, the toolkit's own connection answers: the Lock
+// modifier of the keyboard's state, which a locked Caps Lock sets. A second connection
+// would cost every start its own handshake with the server.
+std::optional<bool> lockOnToolkitsConnection()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
-        return std::nullopt;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = ToolkitX11::connection();
     if (!connection)
         return std::nullopt;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -47,7 +44,7 @@ Display* display()
 
 bool CapsLockState::isOn()
 {
-    if (const std::optional<bool> on = lockOnQtsConnection())
+    if (const std::optional<bool> on = lockOnToolkitsConnection())
         return *on;
     Display* connection = display();
     XkbStateRec state;

@@ -1,16 +1,16 @@
 #include "platform/WindowMapping.h"
 
+#include "platform/ToolkitX11.h"
+
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 #include <QWindow>
 #include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
-// Asked on Qt's own connection, so the request follows Qt's map request, which may
-// still wait in its buffer.
+// Asked on the toolkit's own connection, so the request follows its map request, which
+// may still wait in its buffer.
 bool isViewable(xcb_connection_t* connection, xcb_window_t window)
 {
     xcb_get_window_attributes_reply_t* reply =
@@ -24,14 +24,13 @@ bool isViewable(xcb_connection_t* connection, xcb_window_t window)
 
 bool WindowMapping::waitUntilViewable(const QWindow& window, int boundMs)
 {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    // Other platforms (offscreen among them) may answer for X11 without a connection.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() || !window.handle())
+    xcb_connection_t* connection = ToolkitX11::connection();
+    if (!connection || !window.handle())
         return true;
     constexpr int pollMs = 2;
     QElapsedTimer waited;
     waited.start();
-    while (!isViewable(x11->connection(), xcb_window_t(window.winId()))) {
+    while (!isViewable(connection, xcb_window_t(window.winId()))) {
         if (waited.elapsed() >= boundMs)
             return false;
         QThread::msleep(pollMs);
