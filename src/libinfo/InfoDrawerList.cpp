@@ -79,10 +79,8 @@ bool InfoDrawer::InfoList_KeyDown(const QString& key)
     }
     if (rowSelected(list) && (code == LeftKey || code == RightKey))
         list->setExpanded(list->ListIndex(), code == RightKey);
-    if (KeyState::commandKey() && code == UpKey && list->ListCount() > 0)
-        list->setListIndex(0);
-    if (KeyState::commandKey() && code == DownKey && list->ListCount() > 0)
-        list->setListIndex(list->ListCount() - 1);
+    if ((code == UpKey || code == DownKey) && list->ListCount() > 0 && KeyState::commandKey())
+        list->setListIndex(code == UpKey ? 0 : list->ListCount() - 1);
     if (list->SelCount() > 0
         && ((code == ReturnKey && MainModule::ReturnKeySelect) || (code == EnterKey && MainModule::EnterKeySelect)))
         window->SelectMB()->Push(0.15);

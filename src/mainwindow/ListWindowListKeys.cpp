@@ -33,8 +33,9 @@ bool ListWindow::LibraryList_KeyDown(const QString& key)
     const int selected = list->ListIndex();
     LibraryListKeys::Context context;
     context.rowSelected = selected >= 0;
-    context.commandHeld = KeyState::commandKey();
-    context.controlHeld = KeyState::controlKey();
+    const Qt::KeyboardModifiers held = KeyState::modifiers();
+    context.commandHeld = KeyState::commandKey(held);
+    context.controlHeld = KeyState::controlKey(held);
     context.infoListUsable = InfoMB()->value && MainModule::IL && !MainModule::IL->disabledNow;
     const LibraryListKeys::Action action = LibraryListKeys::actionFor(key, context);
     switch (action) {
