@@ -89,8 +89,8 @@ QIcon programIcon()
         [] {
             QIcon icon;
             for (int size : windowIconSizes)
-                icon.addPixmap(
-                    QPixmap::fromImage(Picture::readImage(QStringLiteral(":/artwork/icon/%1.png").arg(size))));
+                icon.addPixmap(QPixmap::fromImage(
+                    Picture::readImage(QStringLiteral(":/artwork/icon/%1.%2").arg(size).arg(PixelFile::suffix))));
             return icon;
         },
         sizes);

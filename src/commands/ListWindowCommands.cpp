@@ -143,6 +143,7 @@ void ListWindow::buildButtons()
 void ListWindow::updateButtons()
 {
     try {
+        const KeyState::OneLook keys;
         setLaunchButtonAppearance();
         for (MetalButton* b : {AddMB(), ThumbsMB(), LockMB(), UpdateMB(), InfoMB()})
             b->doSet(false);

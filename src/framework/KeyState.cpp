@@ -8,6 +8,8 @@ constexpr Qt::KeyboardModifier command = Qt::ControlModifier;
 constexpr Qt::KeyboardModifier option = Qt::AltModifier;
 
 std::optional<Qt::KeyboardModifiers> fake;
+bool lookLives = false;
+std::optional<Qt::KeyboardModifiers> looked; // the living OneLook's answer, once taken
 std::optional<bool> fakeCapsLock;
 bool (*capsLockSource)() = nullptr;
 
@@ -22,7 +24,26 @@ QString shownName(Qt::KeyboardModifier key)
 
 Qt::KeyboardModifiers KeyState::modifiers()
 {
-    return fake ? *fake : QGuiApplication::queryKeyboardModifiers();
+    if (fake)
+        return *fake;
+    if (!lookLives)
+        return QGuiApplication::queryKeyboardModifiers();
+    if (!looked)
+        looked = QGuiApplication::queryKeyboardModifiers();
+    return *looked;
+}
+
+KeyState::OneLook::OneLook() : m_outermost(!lookLives)
+{
+    lookLives = true;
+}
+
+KeyState::OneLook::~OneLook()
+{
+    if (!m_outermost)
+        return;
+    lookLives = false;
+    looked.reset();
 }
 
 bool KeyState::commandKey()

@@ -24,6 +24,19 @@ bool capsLockKey();
 // The names of the Command and Option keys as the menus show them here ("Ctrl", "Alt").
 QString commandKeyName();
 QString optionKeyName();
+// While one lives, every question about the modifier keys asked on the main thread is
+// answered from one look at the keyboard, taken at the first: a whole update of the
+// window's buttons and menus asks the desktop once. The outermost one decides.
+class OneLook {
+public:
+    OneLook();
+    ~OneLook();
+    OneLook(const OneLook&) = delete;
+    OneLook& operator=(const OneLook&) = delete;
+
+private:
+    bool m_outermost;
+};
 void setFake(std::optional<Qt::KeyboardModifiers> held); // nullopt reads the keyboard again
 void setFakeCapsLock(std::optional<bool> on);            // nullopt reads the keyboard again
 void setCapsLockSource(bool (*isOn)());

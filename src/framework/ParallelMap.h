@@ -1,16 +1,18 @@
 #pragma once
 
 #include <QList>
+#include <QSemaphore>
 #include <QThread>
-#include <QtConcurrent>
+#include <QThreadPool>
 #include <algorithm>
-#include <numeric>
+#include <atomic>
 #include <type_traits>
 
 // The items mapped through `map`, in order: on worker threads when there are enough
-// of them to repay starting the threads, else here. The workers take a few blocks
-// each and write each result straight to its place, so that nothing passes between
-// the threads item by item.
+// of them to repay waking the threads, else here. This thread works too; the workers
+// the shared pool has free take blocks from a common counter and write each result
+// straight to its place, so that nothing passes between the threads item by item, and
+// a pass wakes each worker once. `map` must not throw.
 template <typename T, typename Map>
 auto parallelMapped(const QList<T>& items, Map map)
 {
@@ -27,11 +29,21 @@ auto parallelMapped(const QList<T>& items, Map map)
         mapRange(0, items.size());
         return results;
     }
-    const qsizetype blockCount = std::min<qsizetype>(items.size(), QThread::idealThreadCount() * blocksPerThread);
-    QList<qsizetype> blocks(blockCount);
-    std::iota(blocks.begin(), blocks.end(), 0);
-    QtConcurrent::blockingMap(blocks, [&](qsizetype block) {
-        mapRange(items.size() * block / blockCount, items.size() * (block + 1) / blockCount);
-    });
+    const int threads = QThread::idealThreadCount();
+    const qsizetype blockCount = std::min<qsizetype>(items.size(), threads * blocksPerThread);
+    std::atomic<qsizetype> next = 0;
+    const auto work = [&] {
+        for (qsizetype block = next++; block < blockCount; block = next++)
+            mapRange(items.size() * block / blockCount, items.size() * (block + 1) / blockCount);
+    };
+    QSemaphore finished;
+    int helpers = 0;
+    while (helpers < threads - 1 && QThreadPool::globalInstance()->tryStart([&] {
+        work();
+        finished.release();
+    }))
+        ++helpers;
+    work();
+    finished.acquire(helpers);
     return results;
 }

@@ -8,10 +8,13 @@
 
 namespace {
 // Changes whenever the alias file or its sidecar is written, replaced or renamed,
-// or a symbolic link is pointed elsewhere.
+// or a symbolic link is pointed elsewhere; "" when there is no such file.
 QString stampOf(const QString& path)
 {
-    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Missing)
+        return {};
+    if (kind == FileCalls::Kind::Link)
         return QStringLiteral("link:") + FileCalls::linkTarget(path);
     const FileStamp file = FileStamp::of(path, FileStamp::Links::Own);
     const FileStamp sidecar = FileStamp::of(Sidecar::pathFor(path));
@@ -28,7 +31,7 @@ QString stampOf(const QString& path)
 
 bool isFolder(const FolderItem& folder)
 {
-    return !folder.isNil() && folder.exists() && folder.isDirectory();
+    return !folder.isNil() && folder.isDirectory();
 }
 } // namespace
 
@@ -36,10 +39,12 @@ LibraryTargets::LibraryTargets(Resolver resolve) : m_resolve(std::move(resolve))
 
 LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
 {
-    if (aliasFile.isNil() || !aliasFile.exists())
+    if (aliasFile.isNil())
         return {};
     const QString path = aliasFile.posixPath();
     const QString stamp = stampOf(path);
+    if (stamp.isEmpty())
+        return {};
     const auto known = m_known.constFind(path);
     if (known != m_known.cend() && known->stamp == stamp && isFolder(known->target.folder))
         return known->target;

@@ -7,6 +7,7 @@
 #include "core/MainModulePrefs.h"
 #include "core/MainModuleUtilities.h"
 #include "core/Menu.h"
+#include "framework/KeyState.h"
 #include "framework/Timer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
@@ -76,6 +77,7 @@ void ListWindow::LibraryList_GotFocus()
     refresh->downPicPressed = refresh->downPic;
     if (MainModule::HelpTags)
         refresh->setToolTip(QStringLiteral("Refresh the Library List"));
+    const KeyState::OneLook keys;
     updateButtons();
     Menu()->updateEnabling();
     update();

@@ -75,7 +75,7 @@ QString findFirst(const std::function<bool(const QString&)>& matches)
         return own;
     for (const QString& folder : searchFolders()) {
         for (const QString& bundle : bundlesIn(folder)) {
-            if (matches(bundle))
+            if (bundle != own && matches(bundle)) // the own bundle was tried first
                 return bundle;
         }
     }

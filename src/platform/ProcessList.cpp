@@ -42,14 +42,16 @@ bool ownedBy(const ProcessFolder& process, uid_t user)
     return ::fstatat(process.parentFd, process.name.constData(), &info, 0) == 0 && info.st_uid == user;
 }
 
-QString executablePath(const ProcessFolder& process)
+// The process's executable: none for a process that runs no program (a kernel thread,
+// a zombie), "" for one whose program cannot be told.
+std::optional<QString> executablePath(const ProcessFolder& process)
 {
     QByteArray target(PATH_MAX, Qt::Uninitialized);
     for (;;) {
         const ssize_t length = ::readlinkat(process.parentFd, process.file("exe").constData(), target.data(),
                                             target.size());
         if (length < 0)
-            return {};
+            return errno == ENOENT ? std::nullopt : std::optional(QString());
         if (length < target.size()) {
             target.truncate(length);
             break;
@@ -89,7 +91,10 @@ QStringList leadingArguments(const ProcessFolder& process)
 // a script, the one of its first argument.
 QString bundleOfProcess(const ProcessFolder& process)
 {
-    QString bundle = Bundle::bundleOfExecutable(executablePath(process));
+    const std::optional<QString> executable = executablePath(process);
+    if (!executable)
+        return {};
+    QString bundle = Bundle::bundleOfExecutable(*executable);
     if (!bundle.isEmpty())
         return bundle;
     for (const QString& arg : leadingArguments(process)) {

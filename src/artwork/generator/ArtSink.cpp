@@ -65,6 +65,13 @@ QRgb offWhite(QRgb c)
     return (c & 0xffffff) == 0xffffff ? qRgb(254, 254, 254) : c;
 }
 
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        cannotWrite(path);
+}
+
 }
 
 ArtSink::ArtSink(const QString& outDir) : m_dir(outDir)
@@ -79,10 +86,7 @@ void ArtSink::write(const char* name, const QImage& picture)
     const QString path = m_dir + "/"
                        + ScaledPicture::fileName(QString("pict/%1.%2").arg(e.number).arg(PixelFile::suffix),
                                                  picture.devicePixelRatio());
-    const QByteArray bytes = PixelFile::encode(picture);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        cannotWrite(path);
+    writeBytes(path, PixelFile::encode(picture));
     m_written.insert(writtenKey(name, picture.devicePixelRatio()));
 }
 
@@ -131,18 +135,13 @@ void ArtSink::putMasked(const char* name, const char* maskName, const QImage& ar
 
 void ArtSink::putSound(const char* name, const QByteArray& wav)
 {
-    const QString path = QString("%1/snd/%2.wav").arg(m_dir).arg(entry(name).number);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
-        cannotWrite(path);
+    writeBytes(QString("%1/snd/%2.wav").arg(m_dir).arg(entry(name).number), wav);
     m_written.insert(name);
 }
 
 void ArtSink::putSoundFile(const QString& fileName, const QByteArray& wav)
 {
-    QFile file(prepared(fileName));
-    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
-        cannotWrite(fileName);
+    writeBytes(prepared(fileName), wav);
 }
 
 QString ArtSink::prepared(const QString& fileName) const
@@ -154,7 +153,10 @@ QString ArtSink::prepared(const QString& fileName) const
 
 void ArtSink::putFile(const QString& fileName, const QImage& image, const char* format, int quality)
 {
-    if (!image.save(prepared(ScaledPicture::fileName(fileName, image.devicePixelRatio())), format, quality))
+    const QString path = prepared(ScaledPicture::fileName(fileName, image.devicePixelRatio()));
+    if (qstrcmp(format, PixelFile::suffix) == 0)
+        writeBytes(path, PixelFile::encode(image));
+    else if (!image.save(path, format, quality))
         cannotWrite(fileName);
 }
 

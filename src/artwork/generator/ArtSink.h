@@ -30,7 +30,8 @@ public:
     // A sound outside the catalogue, in a subfolder when the name says so.
     void putSoundFile(const QString& fileName, const QByteArray& wav);
     // Files outside the catalogue (kept as they are, alpha included), in a subfolder
-    // when the name says so. The quality is the image writer's (-1: the format's default).
+    // when the name says so. The quality is the image writer's (-1: the format's default);
+    // the format PixelFile::suffix is the program's own uncompressed form.
     void putFile(const QString& fileName, const QImage& image, const char* format = "PNG", int quality = -1);
     // A drawing outside the catalogue, as SVG: `paint` draws into a square of `size`.
     void putDrawing(const QString& fileName, int size, const std::function<void(QPainter&)>& paint);

@@ -7,9 +7,10 @@
 constexpr int programIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
 // Those of them the program's windows carry as their icon, the sizes a window manager
-// draws one at (title bar, task bar, tray); the resources hold these alone. A desktop
-// that shows the program larger (a window switcher) takes the desktop entry's icon
-// from the theme, where the package installs every size.
+// draws one at (title bar, task bar, tray); the resources hold these alone, in the
+// program's own uncompressed form (formats/PixelFile.h). A desktop that shows the
+// program larger (a window switcher) takes the desktop entry's icon from the theme,
+// where the package installs every size.
 constexpr int windowIconSizes[] = {16, 22, 24, 32, 48, 64};
 
 // The same icon as a drawing, for the theme's scalable folder.

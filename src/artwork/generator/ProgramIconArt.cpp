@@ -4,6 +4,9 @@
 #include "Painters.h"
 #include "ProgramIcon.h"
 #include "Style.h"
+#include "formats/PixelFile.h"
+
+#include <algorithm>
 
 using namespace style;
 
@@ -27,6 +30,8 @@ void paintProgramIcon(ArtSink& out)
         emblem(p, size);
         p.end();
         out.putFile(QString("icon/%1.png").arg(size), image);
+        if (std::ranges::find(windowIconSizes, size) != std::end(windowIconSizes))
+            out.putFile(QString("icon/%1.%2").arg(size).arg(PixelFile::suffix), image, PixelFile::suffix);
     }
     out.putDrawing("icon/shelvana.svg", programIconDrawingSize, [](QPainter& p) { emblem(p, programIconDrawingSize); });
 }
