@@ -15,7 +15,8 @@ bool optionKey();
 bool controlKey();
 bool shiftKey();
 // The same keys as one look at the keyboard (modifiers()) found them: each call above
-// asks the desktop anew, so several keys asked together come from one look.
+// asks the desktop anew (but while a OneLook lives), so several keys asked together
+// come from one look.
 bool commandKey(Qt::KeyboardModifiers held);
 bool optionKey(Qt::KeyboardModifiers held);
 bool controlKey(Qt::KeyboardModifiers held);
