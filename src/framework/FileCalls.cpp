@@ -129,6 +129,18 @@ QStringList names(const QString& folder, Order order)
 
 namespace {
 
+// A folder's items by name, their kinds from the listing where it tells them.
+QList<Item> listed(const QString& folder)
+{
+    QList<Item> result;
+    readFolder(folder, [&](const dirent& entry) {
+        const QString name = FileName::decode(entry.d_name);
+        result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
+    });
+    std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    return result;
+}
+
 // Lists a folder, or answers the kept listing while the folder is as it was then;
 // keeps the listing of a folder whose last change was already some seconds old.
 StampedItems listedOrKept(const QString& folder)
@@ -141,12 +153,7 @@ StampedItems listedOrKept(const QString& folder)
         if (stamp.isFolder && kept.folder == folder && kept.stamp == stamp)
             return {stamp, kept.items};
     }
-    QList<Item> result;
-    readFolder(folder, [&](const dirent& entry) {
-        const QString name = FileName::decode(entry.d_name);
-        result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
-    });
-    std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    const QList<Item> result = listed(folder);
     if (!stamp.isFolder || !stamp.isSettled(began))
         return {std::nullopt, result};
     const QMutexLocker locked(&kept.lock);
@@ -158,9 +165,9 @@ StampedItems listedOrKept(const QString& folder)
 
 } // namespace
 
-QList<Item> items(const QString& folder)
+QList<Item> items(const QString& folder, Keep keep)
 {
-    return listedOrKept(folder).items;
+    return keep == Keep::Nothing ? listed(folder) : listedOrKept(folder).items;
 }
 
 struct ListingAhead::Listing {

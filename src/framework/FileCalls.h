@@ -31,8 +31,10 @@ struct Item {
 // Sorted by name. The last folder listed so is answered again, for one stat, while
 // the folder is unchanged: same device, inode, size, and change and modification
 // times, which were already some seconds old when it was listed (a change within a
-// file system's coarsest time step could leave the times as they were).
-QList<Item> items(const QString& folder);
+// file system's coarsest time step could leave the times as they were). A look
+// that should not take the kept listing's place lists with Keep::Nothing.
+enum class Keep { LastListing, Nothing };
+QList<Item> items(const QString& folder, Keep keep = Keep::LastListing);
 
 // A listing of a folder by items(), begun on a thread of its own when made, for a
 // step that lists the folder only later and is handed this value. Copies share the

@@ -1,5 +1,9 @@
 #include "mainwindow/LibraryRowText.h"
 
+namespace {
+constexpr int volumeMode = 2;
+}
+
 QString LibraryRowText::withoutLibraryExtension(const QString& text)
 {
     static const QString extension = QStringLiteral(".photolibrary");
@@ -14,8 +18,13 @@ LibraryRowText::PathLine LibraryRowText::pathLine(int pathMode, bool locked, boo
         return {QStringLiteral("Library Not Found."), true};
     switch (pathMode) {
     case 1: return {folder.name};
-    case 2: return {folder.volumeName + QStringLiteral(": ") + folder.displayName};
+    case volumeMode: return {folder.volumeName + QStringLiteral(": ") + folder.displayName};
     case 3: return {folder.posixPath};
     default: return {};
     }
+}
+
+bool LibraryRowText::showsVolume(int pathMode)
+{
+    return pathMode == volumeMode;
 }

@@ -23,5 +23,7 @@ struct FolderNames {
 // otherwise mode 1 the folder's name, 2 the volume's name, ": " and the folder's
 // display name, 3 the folder's path, any other mode nothing.
 PathLine pathLine(int pathMode, bool locked, bool existing, const FolderNames& folder);
+// Whether that path mode's line names the volume.
+bool showsVolume(int pathMode);
 
 } // namespace LibraryRowText

@@ -34,6 +34,11 @@ bool LibrarySortKeys::needsFolder(int column, int kind)
     return column == 1 && (kind == YearMonthDay || kind == MonthYearDay);
 }
 
+bool LibrarySortKeys::needsVolume(int column, int kind)
+{
+    return column == 0 && (kind == VolumeEntryName || kind == VolumeFolderName);
+}
+
 LibrarySortKey LibrarySortKeys::nameKey(int kind, const QString& entryName,
                                         const std::optional<LibraryFolderFacts>& folder)
 {

@@ -36,8 +36,9 @@ LibrarySortKey nameKey(int kind, const QString& entryName, const std::optional<L
 // Column 1: kind 0 "yyyymmdd", kind 1 "mmyyyydd" of the folder's modification date;
 // any other kind "" for all. `cellText` is what a missing row sorts by.
 LibrarySortKey dateKey(int kind, const QString& cellText, const std::optional<LibraryFolderFacts>& folder);
-// Whether a key of that column and kind needs the library folder.
+// Whether a key of that column and kind needs the library folder, and its volume.
 bool needsFolder(int column, int kind);
+bool needsVolume(int column, int kind);
 
 // -1, 0 or 1 for ascending order, as the list box expects; `direction` is the
 // column's (-1 descending, which the list box applies by reversing the result).

@@ -33,11 +33,17 @@ bool isFolder(const FolderItem& folder)
 {
     return !folder.isNil() && folder.isDirectory();
 }
+
+QString volumeNameOf(const FolderItem& folder)
+{
+    const auto volume = Volumes::containing(folder.posixPath());
+    return volume ? volume->name : QString();
+}
 } // namespace
 
 LibraryTargets::LibraryTargets(Resolver resolve) : m_resolve(std::move(resolve)) {}
 
-LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
+LibraryTarget LibraryTargets::find(const FolderItem& aliasFile, Volume volume)
 {
     if (aliasFile.isNil())
         return {};
@@ -45,16 +51,19 @@ LibraryTarget LibraryTargets::find(const FolderItem& aliasFile)
     const QString stamp = stampOf(path);
     if (stamp.isEmpty())
         return {};
-    const auto known = m_known.constFind(path);
-    if (known != m_known.cend() && known->stamp == stamp && isFolder(known->target.folder))
+    const auto known = m_known.find(path);
+    if (known != m_known.end() && known->stamp == stamp && isFolder(known->target.folder)) {
+        if (volume == Volume::Named && !known->target.volumeName)
+            known->target.volumeName = volumeNameOf(known->target.folder);
         return known->target;
+    }
     m_known.remove(path);
     LibraryTarget target;
     target.folder = m_resolve(aliasFile);
     if (target.folder.isNil())
         return target;
-    if (const auto volume = Volumes::containing(target.folder.posixPath()))
-        target.volumeName = volume->name;
+    if (volume == Volume::Named)
+        target.volumeName = volumeNameOf(target.folder);
     target.existing = isFolder(target.folder);
     if (target.existing)
         m_known.insert(path, {stamp, target});
@@ -67,8 +76,8 @@ LibraryTargets& LibraryTargets::shared()
     return targets;
 }
 
-LibraryTarget LibraryTargets::ofEntry(const QString& entryName)
+LibraryTarget LibraryTargets::ofEntry(const QString& entryName, Volume volume)
 {
     const FolderItem listFolder = App()->ListFolder;
-    return listFolder.isNil() ? LibraryTarget() : shared().find(listFolder.child(entryName));
+    return listFolder.isNil() ? LibraryTarget() : shared().find(listFolder.child(entryName), volume);
 }

@@ -5,12 +5,13 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // What the list's painting and sorting need of the library folder an entry leads to.
 struct LibraryTarget {
-    FolderItem folder;     // nil when the alias cannot be resolved
-    QString volumeName;    // the volume holding the folder ("" when nil)
-    bool existing = false; // the folder exists and is a folder, tested at the lookup
+    FolderItem folder;                 // nil when the alias cannot be resolved
+    std::optional<QString> volumeName; // the volume holding the found folder, when asked for
+    bool existing = false;             // the folder exists and is a folder, tested at the lookup
 };
 
 // The library folders that the entries of the list folder lead to. An alias file is
@@ -23,12 +24,15 @@ public:
     using Resolver = std::function<FolderItem(const FolderItem& aliasFile)>;
     explicit LibraryTargets(Resolver resolve);
 
-    LibraryTarget find(const FolderItem& aliasFile);
+    // Whether a lookup also names the folder's volume, which costs a look at the
+    // mounted volumes the first time.
+    enum class Volume { Unasked, Named };
+    LibraryTarget find(const FolderItem& aliasFile, Volume volume = Volume::Unasked);
 
     // The main window's: entries of the list folder, resolved without mounting.
     static LibraryTargets& shared();
     // The entry named `entryName` in the list folder, looked up in shared().
-    static LibraryTarget ofEntry(const QString& entryName);
+    static LibraryTarget ofEntry(const QString& entryName, Volume volume = Volume::Unasked);
 
 private:
     struct Known {

@@ -1110,7 +1110,9 @@ void ListBox3::paintEvent(QPaintEvent* event)
 {
     if (disabledNow)
         setDefaultRowHeight(height());
+    currentPaint = ++paints;
     QTreeView::paintEvent(event);
+    currentPaint = 0;
     paintDropGap();
     paintFocus();
 }

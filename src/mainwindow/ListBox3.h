@@ -187,6 +187,9 @@ public:
 
     // Used by the delegate.
     void paintCell(QPainter& painter, const QRect& cell, int row, int column);
+    // Numbers the list's paints, 0 outside one: what a cell's painter learns of its
+    // row holds for the row's other cells in the same paint.
+    quint64 paintNumber() const { return currentPaint; }
     std::pair<int, int> editedCell() const { return editing; }
     const ListBox3Model& rows() const { return model; }
 
@@ -277,4 +280,6 @@ private:
     // that holds its flag round a refresh that empties the list gets it back as it
     // left it, not as it was when the list emptied.
     bool changesHeld = false;
+    quint64 paints = 0;
+    quint64 currentPaint = 0;
 };

@@ -6,6 +6,7 @@
 #include "framework/Hold.h"
 #include "libinfo/PlistValue.h"
 #include "library/RefreshInputs.h"
+#include "mainwindow/LibraryTargets.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -474,6 +475,17 @@ private:
     // LoadInfo's hold of autoMode, from its start until the drawer is filled, which
     // may come after the album data has been read off the main thread.
     std::optional<Hold::Holder> m_fillingDrawer;
+
+    // The library of the row painted last (mainwindow/ListWindowListPaint.cpp): looked
+    // up once for all the row's cells in one paint of the list.
+    struct PaintedTarget {
+        quint64 paint = 0;
+        int row = -1;
+        QString entry;
+        LibraryTarget target;
+    };
+    PaintedTarget m_paintedTarget;
+    const LibraryTarget& paintedTarget(int row, const QString& entry);
 };
 
 // The accessor of the one main window: creates it, hidden, on the first call.

@@ -128,10 +128,11 @@ void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextSty
     const FolderItem& folder = target.folder;
     const LibraryRowText::PathLine line =
         LibraryRowText::pathLine(MainModule::pathMode, locked, target.existing,
-                                 target.existing ? LibraryRowText::FolderNames{folder.displayName(),
-                                                                               folder.displayName(), target.volumeName,
-                                                                               FileName::shown(folder.posixPath())}
-                                                 : LibraryRowText::FolderNames{});
+                                 target.existing
+                                     ? LibraryRowText::FolderNames{folder.displayName(), folder.displayName(),
+                                                                   target.volumeName.value_or(QString()),
+                                                                   FileName::shown(folder.posixPath())}
+                                     : LibraryRowText::FolderNames{});
     setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
     setTextSize(g, pathLineSize);
     drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), at.x(), at.y(), width);
@@ -194,6 +195,19 @@ int ListWindow::widestThumb()
 
 // ---- Text ------------------------------------------------------------------------
 
+const LibraryTarget& ListWindow::paintedTarget(int row, const QString& entry)
+{
+    const quint64 paint = LibraryList()->paintNumber();
+    PaintedTarget& last = m_paintedTarget;
+    if (paint == 0 || last.paint != paint || last.row != row || last.entry != entry) {
+        const bool volume = LibraryRowText::showsVolume(MainModule::pathMode);
+        last = {paint, row, entry,
+                LibraryTargets::ofEntry(entry,
+                                        volume ? LibraryTargets::Volume::Named : LibraryTargets::Volume::Unasked)};
+    }
+    return last.target;
+}
+
 bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int, int y)
 {
     ListBox3* list = LibraryList();
@@ -208,7 +222,7 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
     }
 
     const QString entry = list->Cell(row, 0);
-    const LibraryTarget target = LibraryTargets::ofEntry(entry);
+    const LibraryTarget& target = paintedTarget(row, entry);
     QFont font = g.font();
     font.setBold(false);
     g.setFont(font);

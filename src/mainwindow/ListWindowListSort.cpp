@@ -8,19 +8,22 @@
 #include "mainwindow/ListBox3.h"
 
 namespace {
-std::optional<LibraryFolderFacts> folderFacts(const QString& entryName)
+std::optional<LibraryFolderFacts> folderFacts(const QString& entryName, LibraryTargets::Volume volume)
 {
-    const LibraryTarget target = LibraryTargets::ofEntry(entryName);
+    const LibraryTarget target = LibraryTargets::ofEntry(entryName, volume);
     if (target.folder.isNil())
         return std::nullopt;
-    return LibraryFolderFacts{target.folder.name(), target.volumeName, target.folder.modificationDate().date()};
+    return LibraryFolderFacts{target.folder.name(), target.volumeName.value_or(QString()),
+                              target.folder.modificationDate().date()};
 }
 
 LibrarySortKey rowKey(ListBox3* list, int row, int column, int kind)
 {
     const QString entry = list->Cell(row, 0);
     const QString cellText = list->Cell(row, column);
-    const auto facts = LibrarySortKeys::needsFolder(column, kind) ? folderFacts(entry) : std::nullopt;
+    const auto volume = LibrarySortKeys::needsVolume(column, kind) ? LibraryTargets::Volume::Named
+                                                                   : LibraryTargets::Volume::Unasked;
+    const auto facts = LibrarySortKeys::needsFolder(column, kind) ? folderFacts(entry, volume) : std::nullopt;
     return column == 0 ? LibrarySortKeys::nameKey(kind, entry, facts) : LibrarySortKeys::dateKey(kind, cellText, facts);
 }
 } // namespace

@@ -1,12 +1,15 @@
 #include "platform/Bundle.h"
 
 #include "framework/FileCalls.h"
+#include "framework/FileStamp.h"
 #include "framework/RegularFile.h"
 #include "platform/ProcessList.h"
 #include "platform/PropertyList.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <functional>
 #include <iterator>
@@ -41,13 +44,79 @@ bool isBundle(const QString& path)
     return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
 }
 
+// What a reading looked at, each path with its stamp from before the look: the
+// folders it listed, the links it followed and the files it read. What it read
+// holds while every stamp does, taken at least some seconds after the last change
+// it shows (see FileStamp); a path where nothing was stands for itself.
+class Trail {
+public:
+    explicit Trail(qint64 beganNs = 0) : m_beganNs(beganNs) {}
+
+    FileStamp note(const QString& path)
+    {
+        const FileStamp stamp = FileStamp::of(path);
+        m_settled = m_settled && (!stamp.exists() || stamp.isSettled(m_beganNs));
+        m_seen.append({path, stamp});
+        return stamp;
+    }
+    bool isSettled() const { return m_settled; }
+    bool holds() const
+    {
+        return std::all_of(m_seen.begin(), m_seen.end(),
+                           [](const auto& seen) { return FileStamp::of(seen.first) == seen.second; });
+    }
+
+private:
+    qint64 m_beganNs;
+    bool m_settled = true;
+    QList<std::pair<QString, FileStamp>> m_seen;
+};
+
+// Readings that searches make again and again, each kept with its trail. The menus
+// ask after applications at every update, and the start after six, most of them not
+// installed: each search would list every search folder and read every bundle's
+// files again.
+template <class Value>
+class KeptReadings {
+public:
+    Value read(const QString& key, const std::function<Value(Trail& trail)>& reading)
+    {
+        {
+            const QMutexLocker locked(&m_lock);
+            const auto kept = m_kept.constFind(key);
+            if (kept != m_kept.cend() && kept->trail.holds())
+                return kept->value;
+        }
+        Trail trail(FileStamp::clockNs());
+        Value value = reading(trail);
+        const QMutexLocker locked(&m_lock);
+        if (trail.isSettled())
+            m_kept.insert(key, {value, std::move(trail)});
+        else
+            m_kept.remove(key);
+        return value;
+    }
+
+private:
+    struct Kept {
+        Value value;
+        Trail trail;
+    };
+    QMutex m_lock;
+    QHash<QString, Kept> m_kept;
+};
+
 // The folders in a folder that are not hidden, links to folders included, in name order.
-QStringList foldersIn(const QString& folder)
+QStringList foldersIn(const QString& folder, Trail& trail)
 {
     QStringList found;
-    for (const QString& name : FileCalls::names(folder)) {
-        const QString path = folder + u'/' + name;
-        if (!name.startsWith(u'.') && FileCalls::targetKindOf(path) == FileCalls::Kind::Folder)
+    if (!trail.note(folder).isFolder)
+        return found;
+    for (const FileCalls::Item& item : FileCalls::items(folder, FileCalls::Keep::Nothing)) {
+        const QString path = folder + u'/' + item.name;
+        if (item.name.startsWith(u'.'))
+            continue;
+        if (item.kind == FileCalls::Kind::Folder || (item.kind == FileCalls::Kind::Link && trail.note(path).isFolder))
             found.append(path);
     }
     return found;
@@ -56,26 +125,47 @@ QStringList foldersIn(const QString& folder)
 // The bundles directly in a folder and in its subfolders (one level), in name order.
 QStringList bundlesIn(const QString& folder)
 {
-    const QStringList entries = foldersIn(folder);
-    QStringList found;
-    std::copy_if(entries.begin(), entries.end(), std::back_inserter(found), isBundle);
-    for (const QString& entry : entries) {
-        if (isBundle(entry))
-            continue;
-        const QStringList inner = foldersIn(entry);
-        std::copy_if(inner.begin(), inner.end(), std::back_inserter(found), isBundle);
-    }
-    return found;
+    static KeptReadings<QStringList> kept;
+    return kept.read(folder, [&](Trail& trail) {
+        const QStringList entries = foldersIn(folder, trail);
+        QStringList found;
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(found), isBundle);
+        for (const QString& entry : entries) {
+            if (isBundle(entry))
+                continue;
+            const QStringList inner = foldersIn(entry, trail);
+            std::copy_if(inner.begin(), inner.end(), std::back_inserter(found), isBundle);
+        }
+        return found;
+    });
 }
 
-QString findFirst(const std::function<bool(const QString&)>& matches)
+// A value a search asks of each bundle, read from one file in its Contents folder.
+struct BundleValue {
+    QString file;
+    QString (*read)(const QString& bundle);
+};
+
+// The value as the search last read it from the bundle's file while that is unchanged.
+QString keptValue(const QString& bundle, const BundleValue& value)
 {
+    static KeptReadings<QString> kept;
+    const QString file = contents(bundle, value.file);
+    return kept.read(file, [&](Trail& trail) {
+        trail.note(file);
+        return value.read(bundle);
+    });
+}
+
+QString findFirst(const BundleValue& value, const std::function<bool(const QString&)>& matches)
+{
+    const auto found = [&](const QString& bundle) { return matches(keptValue(bundle, value)); };
     const QString own = ownBundle();
-    if (!own.isEmpty() && matches(own))
+    if (!own.isEmpty() && found(own))
         return own;
     for (const QString& folder : searchFolders()) {
         for (const QString& bundle : bundlesIn(folder)) {
-            if (bundle != own && matches(bundle)) // the own bundle was tried first
+            if (bundle != own && found(bundle)) // the own bundle was tried first
                 return bundle;
         }
     }
@@ -173,15 +263,16 @@ QString findByCreator(const QString& code)
 {
     if (code.isEmpty())
         return {};
-    return findFirst(
-        [&](const QString& bundle) { return creatorCode(bundle).compare(code, Qt::CaseInsensitive) == 0; });
+    return findFirst({QStringLiteral("PkgInfo"), &creatorCode},
+                     [&](const QString& found) { return found.compare(code, Qt::CaseInsensitive) == 0; });
 }
 
 QString findByIdentifier(const QString& wanted)
 {
     if (wanted.isEmpty())
         return {};
-    return findFirst([&](const QString& bundle) { return identifier(bundle) == wanted; });
+    return findFirst({QStringLiteral("Info.plist"), &identifier},
+                     [&](const QString& found) { return found == wanted; });
 }
 
 bool launch(const QString& bundle, const QStringList& documents, bool activate, QString* why)

@@ -416,8 +416,7 @@ TEST_F(LibraryTargetsTest, AnEntryIsReadAgainOnlyWhenItChanged)
     LibraryTarget found = targets.find(entry);
     EXPECT_TRUE(found.existing);
     EXPECT_EQ(found.folder.posixPath(), trips);
-    EXPECT_EQ(found.volumeName, "Data");
-    targets.find(entry);
+    EXPECT_EQ(targets.find(entry, LibraryTargets::Volume::Named).volumeName, "Data");
     EXPECT_EQ(resolutions, 1) << "unchanged entry";
 
     writeFile("SVList/Trips", family.toUtf8());

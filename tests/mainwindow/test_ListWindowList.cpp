@@ -798,6 +798,20 @@ TEST_F(ListWindowList, AVanishedLibraryIsPaintedAsMissing)
     EXPECT_TRUE(g.font().italic());
 }
 
+TEST_F(ListWindowList, EachPaintShowsTheLibraryAsItIsThen)
+{
+    const QString folder = addLibrary("Trips", "Libraries/Trips");
+    MainModule::pathMode = 1;
+    list->setDefaultRowHeight(36);
+    showAt({600, 300});
+    const auto painted = [this] { return list->viewport()->grab().toImage(); };
+    const QImage found = painted();
+    QDir(folder).removeRecursively();
+    EXPECT_NE(painted(), found) << "missing since the last paint";
+    makeDir("Libraries/Trips");
+    EXPECT_EQ(painted(), found) << "back again";
+}
+
 TEST_F(ListWindowList, DefaultLibraryIsMarkedWhenPainted)
 {
     makeDir("Pictures/iPhoto Library");

@@ -1,8 +1,11 @@
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "framework/Clock.h"
 #include "platform/Bundle.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <functional>
 
 namespace {
 
@@ -98,6 +101,53 @@ TEST_F(Bundles, LookupGoesOwnBundleResourcesHoldingFolderThenHomeApplications)
 
     QDir(beside).removeRecursively();
     EXPECT_EQ(Bundle::findByCreator("iPho"), inHome);
+}
+
+// Searches keep what they read while it is unchanged: each change below, made after
+// a search whose readings were settled, is seen by the next search.
+TEST_F(Bundles, ASearchSeesEveryChangeOfWhatItLookedAt)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    Bundle::setOwnBundle(make("Install", {.name = "Shelvana", .creator = "ShvK"}));
+    makeDir("Applications/Suite");
+    make("Applications", {.name = "Renamed Code", .creator = "xxxx"});
+    makeDir("Elsewhere/Linked");
+    ASSERT_TRUE(QFile::link(home() + "/Elsewhere/Linked", home() + "/Applications/Linked"));
+    ASSERT_TRUE(QFile::link(home() + "/Elsewhere/Later", home() + "/Applications/Later"));
+
+    const struct {
+        const char* change;
+        const char* code;
+        std::function<QString()> make; // answers the path the search finds
+    } cases[] = {
+        {"a bundle added to a search folder", "add1",
+         [&] { return make("Applications", {.name = "A", .creator = "add1"}); }},
+        {"a bundle added to a subfolder", "sub1",
+         [&] { return make("Applications/Suite", {.name = "B", .creator = "sub1"}); }},
+        {"a bundle's PkgInfo written over", "pkg1",
+         [&] {
+             writeFile("Applications/Renamed Code.app/Contents/PkgInfo", "APPLpkg1");
+             return home() + "/Applications/Renamed Code.app";
+         }},
+        {"a bundle added where a link leads", "lnk1",
+         [&] {
+             make("Elsewhere/Linked", {.name = "C", .creator = "lnk1"});
+             return home() + "/Applications/Linked/C.app";
+         }},
+        {"the folder a link leads to made", "new1",
+         [&] {
+             make("Elsewhere/Later", {.name = "D", .creator = "new1"});
+             return home() + "/Applications/Later/D.app";
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+        ASSERT_EQ(Bundle::findByCreator(c.code), QString());
+        ASSERT_EQ(Bundle::findByCreator(c.code), QString()) << "answered again";
+        const QString made = c.make();
+        EXPECT_EQ(Bundle::findByCreator(c.code), made);
+    }
 }
 
 TEST_F(Bundles, LaunchStartsTheExecutableWithItsDocuments)
