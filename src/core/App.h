@@ -11,6 +11,7 @@
 class QMenu;
 class QTextEdit;
 class QWidget;
+struct FileStamp;
 class VersionCurler;
 class CarbonEvents2;
 namespace FileCalls {
@@ -69,7 +70,7 @@ public:
     FolderItem MakeAlias(const FolderItem& target);
     FolderItem uniqueFName(const QString& name, const FolderItem& folder);
     FolderItem MakeAlias(const FolderItem& target, const FolderItem& folder);
-    FolderItem resolveAlias(const FolderItem& file, bool mount);
+    FolderItem resolveAlias(const FolderItem& file, bool mount, FileStamp* found = nullptr);
     QString aliasInfo(const FolderItem& file, int index);
 
     // Applications and small helpers.

@@ -70,10 +70,10 @@ FolderItem App::uniqueFName(const QString& name, const FolderItem& folder, const
     }
 }
 
-FolderItem App::resolveAlias(const FolderItem& file, bool mount)
+FolderItem App::resolveAlias(const FolderItem& file, bool mount, FileStamp* found)
 {
     try {
-        return AliasFile::resolve(file, mount);
+        return AliasFile::resolve(file, mount, found);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.resolveAlias");
     }

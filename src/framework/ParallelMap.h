@@ -1,18 +1,25 @@
 #pragma once
 
 #include <QList>
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <type_traits>
 
-// The items mapped through `map`, in order: on worker threads when there are enough
-// of them to repay waking the threads, else here. This thread works too; the workers
-// the shared pool has free take blocks from a common counter and write each result
-// straight to its place, so that nothing passes between the threads item by item, and
-// a pass wakes each worker once. `map` must not throw.
+namespace ParallelPasses {
+// Runs `work` on this thread and on each of the program's workers, and returns once
+// every run has returned; `work` shares itself out. While another pass holds the
+// workers (one running on another thread, or this one called from inside a pass),
+// `work` runs here alone. How many threads run it at most: the workers and this one.
+void run(const std::function<void()>& work);
+int threadCount();
+} // namespace ParallelPasses
+
+// The items mapped through `map`, in order: on the program's worker threads as well
+// when there are enough of them to repay waking the threads, else here. The threads
+// take blocks from a common counter and write each result straight to its place, so
+// that nothing passes between the threads item by item, and a pass wakes each worker
+// once. `map` must not throw.
 template <typename T, typename Map>
 auto parallelMapped(const QList<T>& items, Map map)
 {
@@ -29,21 +36,11 @@ auto parallelMapped(const QList<T>& items, Map map)
         mapRange(0, items.size());
         return results;
     }
-    const int threads = QThread::idealThreadCount();
-    const qsizetype blockCount = std::min<qsizetype>(items.size(), threads * blocksPerThread);
+    const qsizetype blockCount = std::min<qsizetype>(items.size(), ParallelPasses::threadCount() * blocksPerThread);
     std::atomic<qsizetype> next = 0;
-    const auto work = [&] {
+    ParallelPasses::run([&] {
         for (qsizetype block = next++; block < blockCount; block = next++)
             mapRange(items.size() * block / blockCount, items.size() * (block + 1) / blockCount);
-    };
-    QSemaphore finished;
-    int helpers = 0;
-    while (helpers < threads - 1 && QThreadPool::globalInstance()->tryStart([&] {
-        work();
-        finished.release();
-    }))
-        ++helpers;
-    work();
-    finished.acquire(helpers);
+    });
     return results;
 }

@@ -59,12 +59,13 @@ LibraryTarget LibraryTargets::find(const FolderItem& aliasFile, Volume volume)
     }
     m_known.remove(path);
     LibraryTarget target;
-    target.folder = m_resolve(aliasFile);
+    FileStamp found;
+    target.folder = m_resolve(aliasFile, &found);
     if (target.folder.isNil())
         return target;
     if (volume == Volume::Named)
         target.volumeName = volumeNameOf(target.folder);
-    target.existing = isFolder(target.folder);
+    target.existing = found.exists() ? found.isFolder : isFolder(target.folder);
     if (target.existing)
         m_known.insert(path, {stamp, target});
     return target;
@@ -72,7 +73,8 @@ LibraryTarget LibraryTargets::find(const FolderItem& aliasFile, Volume volume)
 
 LibraryTargets& LibraryTargets::shared()
 {
-    static LibraryTargets targets([](const FolderItem& aliasFile) { return App()->resolveAlias(aliasFile, false); });
+    static LibraryTargets targets(
+        [](const FolderItem& aliasFile, FileStamp* found) { return App()->resolveAlias(aliasFile, false, found); });
     return targets;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
 
 #include <QHash>
@@ -21,7 +22,9 @@ struct LibraryTarget {
 // vanished or came back since the last refresh shows as it is now.
 class LibraryTargets {
 public:
-    using Resolver = std::function<FolderItem(const FolderItem& aliasFile)>;
+    // The item the alias file leads to; `found` gets the stamp of the folder an alias
+    // led to, taken as it was found, when the resolver took one.
+    using Resolver = std::function<FolderItem(const FolderItem& aliasFile, FileStamp* found)>;
     explicit LibraryTargets(Resolver resolve);
 
     // Whether a lookup also names the folder's volume, which costs a look at the

@@ -8,11 +8,11 @@
 namespace AliasFile {
 namespace {
 
-// The record in the item's own sidecar: none while the item does not exist.
-std::optional<AliasRecord> recordIn(const FolderItem& file, const AppleDouble& sidecar)
+// The record in the sidecar of an item of that kind: none while the item does not exist.
+std::optional<AliasRecord> recordIn(FileCalls::Kind kind, const AppleDouble& sidecar)
 {
     const QByteArray fork = sidecar.resourceFork();
-    if (fork.isEmpty() || !file.exists())
+    if (fork.isEmpty() || kind == FileCalls::Kind::Missing)
         return std::nullopt;
     const ResourceMap resources = ResourceMap::decode(fork);
     const ResourceMap::Resource* alis = resources.find("alis", 0);
@@ -34,12 +34,13 @@ struct Alias {
 Alias aliasOf(const FolderItem& file)
 {
     const QString path = file.posixPath();
-    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Link)
         return {true, linkRecord(path)};
     const AppleDouble sidecar = Sidecar::read(path);
     if (!(sidecar.finderFlags() & FinderFlags::isAlias))
         return {};
-    return {true, recordIn(file, sidecar)};
+    return {true, recordIn(kind, sidecar)};
 }
 
 } // namespace
@@ -47,19 +48,20 @@ Alias aliasOf(const FolderItem& file)
 std::optional<AliasRecord> storedRecord(const FolderItem& file)
 {
     const QString path = file.posixPath();
-    if (FileCalls::kindOf(path) == FileCalls::Kind::Link)
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Link)
         return linkRecord(path);
-    return recordIn(file, Sidecar::read(path));
+    return recordIn(kind, Sidecar::read(path));
 }
 
-FolderItem resolve(const FolderItem& file, bool mount)
+FolderItem resolve(const FolderItem& file, bool mount, FileStamp* found)
 {
     if (file.isNil())
         return {};
     const Alias alias = aliasOf(file);
     if (!alias.is)
         return file;
-    const QString path = alias.record ? alias.record->resolve(mount) : QString();
+    const QString path = alias.record ? alias.record->resolve(mount, found) : QString();
     return path.isEmpty() ? FolderItem() : FolderItem(path);
 }
 

@@ -15,8 +15,9 @@ namespace AliasFile {
 std::optional<AliasRecord> storedRecord(const FolderItem& file);
 
 // The item an alias file points at; the item itself when it is no alias; nil for
-// nil, and for an alias that does not resolve.
-FolderItem resolve(const FolderItem& file, bool mount);
+// nil, and for an alias that does not resolve. `found`, when given, gets the stamp
+// of the item an alias led to, taken as it was found.
+FolderItem resolve(const FolderItem& file, bool mount, FileStamp* found = nullptr);
 
 // A part of the alias's record (AliasRecord::info); "" for no alias.
 QString info(const FolderItem& file, int index);

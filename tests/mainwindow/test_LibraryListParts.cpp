@@ -397,7 +397,7 @@ protected:
         TestHome::TearDown();
     }
     // Entries here are symbolic links or plain files holding their target's path.
-    LibraryTargets targets{[this](const FolderItem& entry) {
+    LibraryTargets targets{[this](const FolderItem& entry, FileStamp*) {
         ++resolutions;
         if (FileCalls::kindOf(entry.posixPath()) == FileCalls::Kind::Link)
             return FolderItem(FileCalls::linkTarget(entry.posixPath()));

@@ -1,0 +1,107 @@
+#include "framework/ParallelMap.h"
+
+#include <QThread>
+#include <climits>
+#include <linux/futex.h>
+#include <mutex>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+namespace ParallelPasses {
+namespace {
+
+// Waits while `word` holds `value` (or until a wake).
+void waitWhile(std::atomic<quint32>& word, quint32 value)
+{
+    ::syscall(SYS_futex, reinterpret_cast<quint32*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void wake(std::atomic<quint32>& word, int count)
+{
+    ::syscall(SYS_futex, reinterpret_cast<quint32*>(&word), FUTEX_WAKE_PRIVATE, count, nullptr, nullptr, 0);
+}
+
+// Threads that sleep on one word until a pass begins, run it, and count themselves
+// out; the thread that began it sleeps on the count until the last one is out. A
+// pass costs one wake for all workers, each worker's sleep, and at most one wake and
+// one sleep more: the passes of a start go through thousands of items in several
+// steps, and a pool that hands out work item by item pays locks and wakes per helper.
+// Never destroyed: its threads sleep until the process ends.
+class Workers {
+public:
+    static Workers& shared()
+    {
+        static Workers* workers = new Workers;
+        return *workers;
+    }
+
+    int count() const { return m_count; }
+
+    void run(const std::function<void()>& work)
+    {
+        if (m_count == 0 || m_busy.exchange(true, std::memory_order_acquire)) {
+            work();
+            return;
+        }
+        std::call_once(m_started, [this] { start(); });
+        m_work = &work;
+        m_running.store(quint32(m_count), std::memory_order_relaxed);
+        m_generation.fetch_add(1, std::memory_order_release);
+        wake(m_generation, INT_MAX);
+        work();
+        for (quint32 left = m_running.load(std::memory_order_acquire); left != 0;
+             left = m_running.load(std::memory_order_acquire))
+            waitWhile(m_running, left);
+        m_work = nullptr;
+        m_busy.store(false, std::memory_order_release);
+    }
+
+private:
+    Workers() : m_count(std::max(0, QThread::idealThreadCount() - 1)) {}
+
+    void start()
+    {
+        for (int i = 0; i < m_count; ++i)
+            std::thread([this] { serve(); }).detach();
+    }
+
+    // Each worker starts before the first pass has begun or with it: it runs every
+    // pass from the first on.
+    void serve()
+    {
+        quint32 done = 0;
+        for (;;) {
+            quint32 now = m_generation.load(std::memory_order_acquire);
+            while (now == done) {
+                waitWhile(m_generation, done);
+                now = m_generation.load(std::memory_order_acquire);
+            }
+            done = now;
+            (*m_work)();
+            if (m_running.fetch_sub(1, std::memory_order_acq_rel) == 1)
+                wake(m_running, 1);
+        }
+    }
+
+    const int m_count;
+    std::atomic<bool> m_busy = false; // a pass holds the workers
+    std::once_flag m_started;
+    const std::function<void()>* m_work = nullptr;
+    std::atomic<quint32> m_generation = 0;
+    std::atomic<quint32> m_running = 0;
+};
+
+} // namespace
+
+void run(const std::function<void()>& work)
+{
+    Workers::shared().run(work);
+}
+
+int threadCount()
+{
+    return Workers::shared().count() + 1;
+}
+
+} // namespace ParallelPasses
