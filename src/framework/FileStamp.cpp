@@ -13,13 +13,15 @@ qint64 nanoseconds(const timespec& time)
 }
 } // namespace
 
-FileStamp FileStamp::of(const QString& path, Links links)
+FileStamp FileStamp::of(const QString& path, Links links, bool* isLink)
 {
     struct stat info {};
     const QByteArray name = FileName::encode(path);
-    if ((links == Links::Follow ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info)) != 0)
-        return {};
-    return of(info);
+    const bool taken = (links == Links::Follow ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info))
+                    == 0;
+    if (isLink)
+        *isLink = taken && S_ISLNK(info.st_mode);
+    return taken ? of(info) : FileStamp();
 }
 
 FileStamp FileStamp::of(const struct stat& info)

@@ -29,7 +29,8 @@ struct FileStamp {
     bool isFolder = false;
 
     enum class Links { Follow, Own }; // a link's target's stamp, or the link's own
-    static FileStamp of(const QString& path, Links links = Links::Follow);
+    // `isLink`, when given, tells whether the stamp is a symbolic link's own.
+    static FileStamp of(const QString& path, Links links = Links::Follow, bool* isLink = nullptr);
     static FileStamp of(const struct stat& info);
     // The clock file systems stamp changes by, in nanoseconds (Clock::realtimeNs, which
     // tests can set): read it before the stat.

@@ -3,13 +3,16 @@
 #include <QThread>
 #include <climits>
 #include <linux/futex.h>
-#include <mutex>
 #include <sys/syscall.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
 namespace ParallelPasses {
 namespace {
+
+static_assert(sizeof(std::atomic<quint32>) == sizeof(quint32) && std::atomic<quint32>::is_always_lock_free,
+              "the futex calls take an atomic word for a plain one");
 
 // Waits while `word` holds `value` (or until a wake).
 void waitWhile(std::atomic<quint32>& word, quint32 value)
@@ -25,8 +28,8 @@ void wake(std::atomic<quint32>& word, int count)
 // Threads that sleep on one word until a pass begins, run it, and count themselves
 // out; the thread that began it sleeps on the count until the last one is out. A
 // pass costs one wake for all workers, each worker's sleep, and at most one wake and
-// one sleep more: the passes of a start go through thousands of items in several
-// steps, and a pool that hands out work item by item pays locks and wakes per helper.
+// one sleep more, where a pool that takes each helper as a task of its own pays a
+// lock and a wake per helper (and Qt's threads each set up an event loop).
 // Never destroyed: its threads sleep until the process ends.
 class Workers {
 public:
@@ -44,7 +47,6 @@ public:
             work();
             return;
         }
-        std::call_once(m_started, [this] { start(); });
         m_work = &work;
         m_running.store(quint32(m_count), std::memory_order_relaxed);
         m_generation.fetch_add(1, std::memory_order_release);
@@ -58,16 +60,20 @@ public:
     }
 
 private:
-    Workers() : m_count(std::max(0, QThread::idealThreadCount() - 1)) {}
+    // As many workers as the system will start of one fewer than the processors.
+    Workers() : m_count(started(QThread::idealThreadCount() - 1)) {}
 
-    void start()
+    int started(int wanted)
     {
-        for (int i = 0; i < m_count; ++i)
-            std::thread([this] { serve(); }).detach();
+        int count = 0;
+        try {
+            for (; count < wanted; ++count)
+                std::thread([this] { serve(); }).detach();
+        } catch (const std::system_error&) {
+        }
+        return count;
     }
 
-    // Each worker starts before the first pass has begun or with it: it runs every
-    // pass from the first on.
     void serve()
     {
         quint32 done = 0;
@@ -84,12 +90,12 @@ private:
         }
     }
 
-    const int m_count;
-    std::atomic<bool> m_busy = false; // a pass holds the workers
-    std::once_flag m_started;
-    const std::function<void()>* m_work = nullptr;
+    // Declared first: the workers begin to sleep on them while the count is made.
     std::atomic<quint32> m_generation = 0;
     std::atomic<quint32> m_running = 0;
+    std::atomic<bool> m_busy = false; // a pass holds the workers
+    const std::function<void()>* m_work = nullptr;
+    const int m_count;
 };
 
 } // namespace

@@ -56,18 +56,21 @@ public:
         return known->record ? &*known->record : nullptr;
     }
 
-    // Decodes the records not known yet ahead of their decode(), on worker threads when
-    // there are many.
-    void prefetch(const QList<QByteArray>& records)
+    // The record kept for those bytes (nullptr when they hold none); nothing when they
+    // are not known. Any thread may ask while none changes the records kept.
+    std::optional<const AliasRecord*> kept(const QByteArray& bytes) const
     {
-        QList<QByteArray> unknown;
-        for (const QByteArray& bytes : records)
-            if (!m_known.contains(bytes))
-                unknown << bytes;
-        QList<std::optional<AliasRecord>> decoded = parallelMapped(unknown, &AliasRecord::decodeTarget);
-        m_known.reserve(m_known.size() + unknown.size());
-        for (qsizetype i = 0; i < unknown.size(); ++i)
-            m_known.emplace(unknown[i], Known{shared(std::move(decoded[i])), 0});
+        const auto known = m_known.constFind(bytes);
+        if (known == m_known.cend())
+            return std::nullopt;
+        return known->record ? &*known->record : nullptr;
+    }
+
+    // Keeps a record decoded elsewhere ahead of its decode().
+    void keep(const QByteArray& bytes, std::optional<AliasRecord> record)
+    {
+        if (!m_known.contains(bytes))
+            m_known.emplace(bytes, Known{shared(std::move(record)), 0});
     }
 
     void keepOnlyMet()
@@ -145,12 +148,20 @@ bool isEntryItem(const QString& folder, const FileCalls::Item& item)
 struct Way {
     QString entryPath;
     bool isLink = false;
-    const AliasRecord* record = nullptr; // an alias entry's, when it holds one
+    const QByteArray* recordBytes = nullptr; // an alias entry's record, when it holds one
+    const AliasRecord* record = nullptr;     // those bytes decoded, once the ways are looked at
 };
 
-// The library as the file system alone finds it, on any thread: a link entry's
-// target, or where an alias entry's record stored it; path "" when it is not there.
-FoundLibrary findAtStoredPath(const Way& way)
+// A way looked at on any thread: the library at its stored place, and the way's
+// record when it was decoded for the look (the records kept did not know it yet).
+struct LookedAt {
+    FoundLibrary library;
+    std::optional<std::optional<AliasRecord>> decoded;
+};
+
+// The library as the file system alone finds it: a link entry's target, or where an
+// alias entry's record stored it; path "" when it is not there.
+FoundLibrary findAtStoredPath(const Way& way, const AliasRecord* record)
 {
     FoundLibrary found;
     if (way.isLink) {
@@ -158,8 +169,8 @@ FoundLibrary findAtStoredPath(const Way& way)
         found.path = FileCalls::realPath(way.entryPath);
         if (!found.path.isEmpty())
             found.stamp = FileStamp::of(found.path);
-    } else if (way.record) {
-        found.path = way.record->resolveAtStoredPath(&found.stamp);
+    } else if (record) {
+        found.path = record->resolveAtStoredPath(&found.stamp);
     }
     return found;
 }
@@ -204,13 +215,22 @@ QString lockedFlag(const QString& name, const QString& target, const Context& co
     return openInIPhoto ? QStringLiteral("false") : QStringLiteral("true");
 }
 
-// An alias entry's record; nullptr when it holds none. Its record was decoded ahead
-// (AliasRecords::prefetch), so that this look adds none and leaves those found before
-// in place.
-const AliasRecord* recordOf(const EntryFile& entry)
+// A way's record decoded, or taken from those kept, and its library looked for where
+// the record stored it: in one pass over the ways, on worker threads when they are many.
+LookedAt lookAtStoredPlace(const Way& way)
 {
-    const auto* alis = entry.resources.find("alis", 0);
-    return alis ? aliasRecords().decode(alis->data) : nullptr;
+    LookedAt looked;
+    const AliasRecord* record = nullptr;
+    if (way.recordBytes) {
+        if (const std::optional<const AliasRecord*> kept = aliasRecords().kept(*way.recordBytes)) {
+            record = *kept;
+        } else {
+            looked.decoded = AliasRecord::decodeTarget(*way.recordBytes);
+            record = *looked.decoded ? &**looked.decoded : nullptr;
+        }
+    }
+    looked.library = findAtStoredPath(way, record);
+    return looked;
 }
 
 class Builder {
@@ -240,25 +260,22 @@ public:
         }
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
-        QList<QByteArray> records;
         entries.reserve(candidates.size());
-        for (qsizetype i : std::as_const(candidates)) {
+        for (qsizetype i : std::as_const(candidates))
             entries << readEntry(m_paths[i], m_listed[i].kind);
-            if (const auto* alis = entries.last().resources.find("alis", 0))
-                records << alis->data;
-        }
-        aliasRecords().prefetch(records);
         QList<Way> ways;
-        ways.reserve(records.size());
+        ways.reserve(entries.size());
         m_isEntry.resize(m_listed.size());
         for (qsizetype c = 0; c < candidates.size(); ++c) {
             m_isEntry[candidates[c]] = entries[c].isEntry;
-            if (entries[c].isEntry)
-                ways.append({m_paths[candidates[c]], entries[c].isLink, recordOf(entries[c])});
+            if (entries[c].isEntry) {
+                const auto* alis = entries[c].resources.find("alis", 0);
+                ways.append({m_paths[candidates[c]], entries[c].isLink, alis ? &alis->data : nullptr});
+            }
         }
         // Each library's stat, on worker threads: the look on its volume, which may
         // mount it, follows in order.
-        const QList<FoundLibrary> atStoredPaths = parallelMapped(ways, &findAtStoredPath);
+        const QList<FoundLibrary> atStoredPaths = lookAtStoredPlaces(ways);
         m_result.rows.reserve(ways.size());
         m_result.libraries.reserve(ways.size());
         for (qsizetype c = 0, way = 0; c < candidates.size(); ++c) {
@@ -278,6 +295,23 @@ public:
     }
 
 private:
+    // The ways' records are kept once the pass is done, and only then taken from
+    // those kept: no pass reads the records while they change.
+    static QList<FoundLibrary> lookAtStoredPlaces(QList<Way>& ways)
+    {
+        QList<LookedAt> looked = parallelMapped(ways, &lookAtStoredPlace);
+        QList<FoundLibrary> found;
+        found.reserve(looked.size());
+        for (qsizetype i = 0; i < ways.size(); ++i) {
+            if (looked[i].decoded)
+                aliasRecords().keep(*ways[i].recordBytes, std::move(*looked[i].decoded));
+            found.append(std::move(looked[i].library));
+        }
+        for (Way& way : ways)
+            way.record = way.recordBytes ? aliasRecords().decode(*way.recordBytes) : nullptr;
+        return found;
+    }
+
     void addEntry(const QString& name, const QString& path, const EntryFile& entry, const FoundLibrary& library)
     {
         const QString& target = library.path;

@@ -11,12 +11,12 @@ namespace {
 // or a symbolic link is pointed elsewhere; "" when there is no such file.
 QString stampOf(const QString& path)
 {
-    const FileCalls::Kind kind = FileCalls::kindOf(path);
-    if (kind == FileCalls::Kind::Missing)
+    bool isLink = false;
+    const FileStamp file = FileStamp::of(path, FileStamp::Links::Own, &isLink);
+    if (!file.exists())
         return {};
-    if (kind == FileCalls::Kind::Link)
+    if (isLink)
         return QStringLiteral("link:") + FileCalls::linkTarget(path);
-    const FileStamp file = FileStamp::of(path, FileStamp::Links::Own);
     const FileStamp sidecar = FileStamp::of(Sidecar::pathFor(path));
     return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8")
         .arg(file.changedNs)

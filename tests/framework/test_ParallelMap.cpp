@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QThread>
+#include <chrono>
+#include <condition_variable>
 #include <future>
+#include <mutex>
 #include <numeric>
 #include <set>
 #include <thread>
@@ -36,20 +39,27 @@ TEST(ParallelMap, ResultsComeInTheItemsOrderAtAnySize)
     }
 }
 
-TEST(ParallelMap, AWideningPassUsesTheWorkersAndReturnsWhenAllAreDone)
+// Each item waits (within a bound) until a second thread has mapped one: a pass that
+// left it to this thread alone would wait out the bound.
+TEST(ParallelMap, APassIsSharedWithTheWorkers)
 {
     if (QThread::idealThreadCount() < 2)
         GTEST_SKIP() << "one processor: no workers";
     std::mutex lock;
+    std::condition_variable entered;
     std::set<std::thread::id> threads;
+    bool waitedOut = false;
     const QList<int> items = numbers(4000);
     const QList<int> results = parallelMapped(items, [&](int item) {
-        const std::lock_guard locked(lock);
+        std::unique_lock locked(lock);
         threads.insert(std::this_thread::get_id());
+        entered.notify_all();
+        if (!entered.wait_for(locked, std::chrono::seconds(30), [&] { return threads.size() > 1 || waitedOut; }))
+            waitedOut = true;
         return item * 2;
     });
     EXPECT_EQ(results, doubled(items));
-    EXPECT_GT(threads.size(), 1u);
+    EXPECT_FALSE(waitedOut) << "no worker took a share";
 }
 
 // A pass from a thread of its own while another runs, and a pass begun inside a
