@@ -156,7 +156,8 @@ struct Way {
 // record when it was decoded for the look (the records kept did not know it yet).
 struct LookedAt {
     FoundLibrary library;
-    std::optional<std::optional<AliasRecord>> decoded;
+    bool decoded = false;
+    std::optional<AliasRecord> record; // the decoded record, when the bytes hold one
 };
 
 // The library as the file system alone finds it: a link entry's target, or where an
@@ -225,8 +226,9 @@ LookedAt lookAtStoredPlace(const Way& way)
         if (const std::optional<const AliasRecord*> kept = aliasRecords().kept(*way.recordBytes)) {
             record = *kept;
         } else {
-            looked.decoded = AliasRecord::decodeTarget(*way.recordBytes);
-            record = *looked.decoded ? &**looked.decoded : nullptr;
+            looked.decoded = true;
+            looked.record = AliasRecord::decodeTarget(*way.recordBytes);
+            record = looked.record ? &*looked.record : nullptr;
         }
     }
     looked.library = findAtStoredPath(way, record);
@@ -304,7 +306,7 @@ private:
         found.reserve(looked.size());
         for (qsizetype i = 0; i < ways.size(); ++i) {
             if (looked[i].decoded)
-                aliasRecords().keep(*ways[i].recordBytes, std::move(*looked[i].decoded));
+                aliasRecords().keep(*ways[i].recordBytes, std::move(looked[i].record));
             found.append(std::move(looked[i].library));
         }
         for (Way& way : ways)
