@@ -1,6 +1,7 @@
 #include "framework/ParallelMap.h"
 
 #include <QThread>
+#include <algorithm>
 #include <climits>
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -60,8 +61,12 @@ public:
     }
 
 private:
-    // As many workers as the system will start of one fewer than the processors.
-    Workers() : m_count(started(QThread::idealThreadCount() - 1)) {}
+    // As many workers as the system will start of one fewer than the processors, and
+    // at most `mostWorkers`: a pass lasts milliseconds, and on more threads it ends no
+    // sooner while each thread adds its start, its heap and its wakes.
+    Workers() : m_count(started(std::min(QThread::idealThreadCount() - 1, mostWorkers))) {}
+
+    static constexpr int mostWorkers = 3;
 
     int started(int wanted)
     {
