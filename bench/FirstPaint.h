@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -47,12 +48,16 @@ inline void reportFirstPaint(
 }
 
 // The second report: the process's peak resident memory so far, in kB, on a line
-// "peak-rss N"; then the process ends at once.
+// "peak-rss N", and with the benchmark's heap counter preloaded the peak of its heap,
+// in kB, on a line "peak-heap N"; then the process ends at once.
 inline void reportPeakMemoryAndExit()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak-rss %ld\n", usage.ru_maxrss);
+    using PeakHeapKb = long (*)();
+    if (const auto peakHeapKb = reinterpret_cast<PeakHeapKb>(dlsym(RTLD_DEFAULT, "shvBenchPeakHeapKb")))
+        std::printf("peak-heap %ld\n", peakHeapKb());
     std::fflush(stdout);
     _exit(0);
 }

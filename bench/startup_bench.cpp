@@ -8,7 +8,8 @@
 // run's (welcome tip, version check and menu companion off).
 // A warm-up run of each is left out. Prints for each size the medians of wall and CPU
 // time (user + system, every thread), the peak memory (median of a few runs, the
-// program's taken once every thumbnail is delivered) and, with strace installed, the
+// program's taken once every thumbnail is delivered: resident, and the heap as the
+// benchmark's heap counter, preloaded, counts it) and, with strace installed, the
 // system calls of one run (every thread and child) and their number per entry; and
 // for each the ratio to the list window. With $SHV_BENCH_CALLGRIND naming a folder (made
 // when missing), also the instructions of one start of each under callgrind (slow; it
@@ -59,7 +60,7 @@ constexpr int peakRuns = 3;
 
 // The targets against the list window: ratios of wall and CPU time (and instructions,
 // when counted) at each size, system calls per entry from 200 libraries on, and the
-// extra peak memory at 2,000.
+// extra peak heap at 2,000.
 struct Target {
     int libraries;
     double wall, cpu;
@@ -89,15 +90,21 @@ QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak
     environment.insert("XDG_CONFIG_HOME", home + "/.config");
     environment.insert("XDG_RUNTIME_DIR", home + "/run");
     environment.insert("SHV_BENCH_ROWS", QString::number(libraries));
-    if (peak)
+    if (peak) {
         environment.insert("SHV_BENCH_PEAK", "1");
+        QStringList preloaded{QStringLiteral(SHV_HEAP_COUNTER)};
+        if (environment.contains("LD_PRELOAD"))
+            preloaded << environment.value("LD_PRELOAD");
+        environment.insert("LD_PRELOAD", preloaded.join(u' '));
+    }
     return environment;
 }
 
 struct Start {
-    double wall = -1; // ms to the report of the first paint; negative when none came
-    double cpu = 0;   // ms of CPU the process spent in all
-    long peakKb = 0;  // with a peak report
+    double wall = -1;           // ms to the report of the first paint; negative when none came
+    double cpu = 0;             // ms of CPU the process spent in all
+    long peakKb = 0;            // with a peak report
+    std::optional<long> heapKb; // with a peak report from a program that reports its heap
 };
 
 Start start(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
@@ -121,9 +128,14 @@ Start start(const QString& program, const QStringList& arguments, const QProcess
     }
     figures.cpu = watch.cpuElapsedMs();
     output += process.readAllStandardOutput();
-    const int at = output.indexOf("peak-rss ");
-    if (at >= 0)
-        figures.peakKb = output.mid(at + 9).split('\n').first().toLong();
+    const auto reported = [&output](QByteArrayView label) -> std::optional<long> {
+        const qsizetype at = output.indexOf(label);
+        if (at < 0)
+            return std::nullopt;
+        return output.mid(at + label.size()).split('\n').first().toLong();
+    };
+    figures.peakKb = reported("peak-rss ").value_or(0);
+    figures.heapKb = reported("peak-heap ");
     return figures;
 }
 
@@ -191,6 +203,7 @@ std::optional<double> instructions(const QString& program, const QProcessEnviron
 
 struct Figures {
     std::vector<double> wall, cpu, peakMb;
+    std::vector<double> heapMb; // none when the program reports no heap
     std::optional<long> calls;
     std::optional<double> instructions;
 };
@@ -199,8 +212,16 @@ struct Program {
     QString name;
     QString path;
     std::map<int, Figures> figures; // by the number of libraries
-    std::vector<double> peakShownMb;
+    std::vector<double> peakShownMb, heapShownMb;
 };
+
+// The peak memory of a run, resident and heap, in MB, added to the runs' figures.
+void notePeak(const Start& run, std::vector<double>& peakMb, std::vector<double>& heapMb)
+{
+    peakMb.push_back(run.peakKb / 1024.0);
+    if (run.heapKb)
+        heapMb.push_back(*run.heapKb / 1024.0);
+}
 
 void printRow(int libraries, const Program& program, const Figures& list)
 {
@@ -213,6 +234,10 @@ void printRow(int libraries, const Program& program, const Figures& list)
         printf(" %8s %8s", "-", "-");
     printf(" %8.2fx %8.2fx %+8.1f", median(f.wall) / median(list.wall), median(f.cpu) / median(list.cpu),
            median(f.peakMb) - median(list.peakMb));
+    if (!f.heapMb.empty() && !list.heapMb.empty())
+        printf(" %8.1f %+9.1f", median(f.heapMb), median(f.heapMb) - median(list.heapMb));
+    else
+        printf(" %8s %9s", "-", "-");
     if (f.instructions && list.instructions)
         printf(" %9.1f %9.2fx", *f.instructions / 1e6, *f.instructions / *list.instructions);
     printf("\n");
@@ -306,12 +331,12 @@ int main(int argc, char** argv)
         BenchWatch::say(QStringLiteral("peak memory, run %1 of %2").arg(run + 1).arg(peakRuns));
         for (int size : sizes) {
             for (Program& program : programs)
-                program.figures[size].peakMb.push_back(
-                    start(program.path, {}, environmentFor(homes[size], size, true)).peakKb / 1024.0);
+                notePeak(start(program.path, {}, environmentFor(homes[size], size, true)), program.figures[size].peakMb,
+                         program.figures[size].heapMb);
         }
         for (qsizetype p = 0; p < shelvanas; ++p)
-            programs[p].peakShownMb.push_back(
-                start(programs[p].path, {}, environmentFor(thumbnailsHome, largest, true)).peakKb / 1024.0);
+            notePeak(start(programs[p].path, {}, environmentFor(thumbnailsHome, largest, true)),
+                     programs[p].peakShownMb, programs[p].heapShownMb);
     }
     for (int size : sizes) {
         BenchWatch::say(QStringLiteral("%1 libraries, system calls").arg(size));
@@ -341,15 +366,20 @@ int main(int argc, char** argv)
            runs, peakRuns);
     for (qsizetype p = 0; p < shelvanas && shelvanas > 1; ++p)
         printf("%s: %s\n", qPrintable(programs[p].name), qPrintable(programs[p].path));
-    printf("%-10s %-22s %9s %9s %8s %8s %8s %9s %9s %8s%s\n", "libraries", "program", "wall ms", "CPU ms", "peak MB",
-           "calls", "/entry", "wall/list", "CPU/list", "MB-list", profiles.isEmpty() ? "" : "    Minstr instr/list");
+    printf("%-10s %-22s %9s %9s %8s %8s %8s %9s %9s %8s %8s %9s%s\n", "libraries", "program", "wall ms", "CPU ms",
+           "peak MB", "calls", "/entry", "wall/list", "CPU/list", "MB-list", "heap MB", "heap-list",
+           profiles.isEmpty() ? "" : "    Minstr instr/list");
     for (int size : sizes) {
         for (const Program& program : programs)
             printRow(size, program, listWindow.figures.at(size));
     }
-    for (qsizetype p = 0; p < shelvanas; ++p)
-        printf("peak memory of %s with %d libraries and thumbnails shown: %.1f MB\n", qPrintable(programs[p].name),
+    for (qsizetype p = 0; p < shelvanas; ++p) {
+        printf("peak memory of %s with %d libraries and thumbnails shown: %.1f MB", qPrintable(programs[p].name),
                largest, median(programs[p].peakShownMb));
+        if (!programs[p].heapShownMb.empty())
+            printf(", heap %.1f MB", median(programs[p].heapShownMb));
+        printf("\n");
+    }
     for (qsizetype p = 0; p < shelvanas; ++p) {
         const Program& program = programs[p];
         const QString name = shelvanas > 1 ? program.name + ": " : QString();
@@ -374,9 +404,15 @@ int main(int argc, char** argv)
                 printLimit(name + QStringLiteral("system calls per entry, %1 libraries").arg(size),
                            double(*calls) / size, callsPerEntryTarget, "calls");
         }
-        printLimit(name + QStringLiteral("peak memory over the list's, %1 libraries").arg(largest),
-                   median(program.figures.at(largest).peakMb) - median(listWindow.figures.at(largest).peakMb),
-                   extraPeakTargetMb, "MB");
+        const Figures& peak = program.figures.at(largest);
+        const Figures& listPeak = listWindow.figures.at(largest);
+        if (!peak.heapMb.empty() && !listPeak.heapMb.empty())
+            printLimit(name + QStringLiteral("peak heap over the list's, %1 libraries").arg(largest),
+                       median(peak.heapMb) - median(listPeak.heapMb), extraPeakTargetMb, "MB");
+        else
+            printf("target %speak heap: not counted (the program reports no heap: a build older than the "
+                   "benchmark's heap counter)\n",
+                   qPrintable(name));
     }
     if (!listWindow.figures.at(largest).calls)
         printf("no system calls counted: strace is not installed or could not trace\n");

@@ -223,4 +223,32 @@ TEST_F(BenchRuns, InstructionsAreCountedOrTheBenchmarkSaysWhyNot)
     }
 }
 
+// The heap counter the memory runs preload counts what a program holds: a block given
+// back or resized is counted once, and a resize that fails leaves the count as it was.
+TEST_F(BenchRuns, TheHeapCounterCountsTheBlocksHeld)
+{
+    if (!haveTool("python3"))
+        GTEST_SKIP() << "python3 is not installed";
+    const char* program = R"(
+import ctypes
+c = ctypes.CDLL(None)
+c.malloc.restype = c.realloc.restype = ctypes.c_void_p
+c.malloc.argtypes = [ctypes.c_size_t]
+c.realloc.argtypes = [ctypes.c_void_p, ctypes.c_size_t]
+c.free.argtypes = [ctypes.c_void_p]
+mb = 1 << 20
+before = c.shvBenchPeakHeapKb()
+for _ in range(2):
+    c.free(c.malloc(32 * mb))
+grown = c.realloc(c.malloc(32 * mb), 64 * mb)
+assert c.realloc(grown, 1 << 62) is None
+c.free(grown)
+print((c.shvBenchPeakHeapKb() - before) // 1024)
+)";
+    const CommandResult counted = runCommand("env", {"LD_PRELOAD=" SHV_HEAP_COUNTER, "python3", "-c", program});
+    ASSERT_EQ(counted.exitCode, 0) << qPrintable(counted.errors);
+    // Over the interpreter's own peak: what it held when the blocks were made, which is less.
+    EXPECT_NEAR(counted.output.trimmed().toInt(), 64, 1) << "MB counted at the peak";
+}
+
 } // namespace
