@@ -410,8 +410,8 @@ int main(int argc, char** argv)
             printLimit(name + QStringLiteral("peak heap over the list's, %1 libraries").arg(largest),
                        median(peak.heapMb) - median(listPeak.heapMb), extraPeakTargetMb, "MB");
         else
-            printf("target %speak heap: not counted (the program reports no heap: a build older than the "
-                   "benchmark's heap counter)\n",
+            printf("target %speak heap: not counted (no heap reported: a build older than the benchmark's heap "
+                   "counter, or a counter the loader could not preload, whose path holds a space or a colon)\n",
                    qPrintable(name));
     }
     if (!listWindow.figures.at(largest).calls)
