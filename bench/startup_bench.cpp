@@ -92,10 +92,15 @@ QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak
     environment.insert("SHV_BENCH_ROWS", QString::number(libraries));
     if (peak) {
         environment.insert("SHV_BENCH_PEAK", "1");
-        QStringList preloaded{QStringLiteral(SHV_HEAP_COUNTER)};
-        if (environment.contains("LD_PRELOAD"))
-            preloaded << environment.value("LD_PRELOAD");
-        environment.insert("LD_PRELOAD", preloaded.join(u' '));
+        // Named alone and found through the library path: the loader would take a space in
+        // its folder's path for the end of a name in LD_PRELOAD.
+        const QFileInfo counter(QStringLiteral(SHV_HEAP_COUNTER));
+        const auto prepend = [&environment](const char* variable, const QString& item, QChar separator) {
+            const QString now = environment.value(variable);
+            environment.insert(variable, now.isEmpty() ? item : item + separator + now);
+        };
+        prepend("LD_LIBRARY_PATH", counter.path(), u':');
+        prepend("LD_PRELOAD", counter.fileName(), u' ');
     }
     return environment;
 }
@@ -411,7 +416,8 @@ int main(int argc, char** argv)
                        median(peak.heapMb) - median(listPeak.heapMb), extraPeakTargetMb, "MB");
         else
             printf("target %speak heap: not counted (no heap reported: a build older than the benchmark's heap "
-                   "counter, or a counter the loader could not preload, whose path holds a space or a colon)\n",
+                   "counter, or a counter the loader could not preload, in a folder whose path holds a colon or a "
+                   "semicolon)\n",
                    qPrintable(name));
     }
     if (!listWindow.figures.at(largest).calls)

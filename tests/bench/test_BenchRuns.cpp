@@ -245,7 +245,9 @@ assert c.realloc(grown, 1 << 62) is None
 c.free(grown)
 print((c.shvBenchPeakHeapKb() - before) // 1024)
 )";
-    const CommandResult counted = runCommand("env", {"LD_PRELOAD=" SHV_HEAP_COUNTER, "python3", "-c", program});
+    const QFileInfo counter(QStringLiteral(SHV_HEAP_COUNTER));
+    const CommandResult counted = runCommand("env", {"LD_LIBRARY_PATH=" + counter.path(),
+                                                     "LD_PRELOAD=" + counter.fileName(), "python3", "-c", program});
     ASSERT_EQ(counted.exitCode, 0) << qPrintable(counted.errors);
     // Over the interpreter's own peak: what it held when the blocks were made, which is less.
     EXPECT_NEAR(counted.output.trimmed().toInt(), 64, 1) << "MB counted at the peak";
