@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <unistd.h>
 
 extern "C" {
@@ -108,6 +109,16 @@ int posix_memalign(void** block, size_t alignment, size_t size)
 void* valloc(size_t size)
 {
     return counted(__libc_memalign(size_t(sysconf(_SC_PAGESIZE)), size));
+}
+
+void* pvalloc(size_t size)
+{
+    const auto page = size_t(sysconf(_SC_PAGESIZE));
+    if (size > SIZE_MAX - page) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    return counted(__libc_memalign(page, (size + page - 1) / page * page));
 }
 
 } // extern "C"
