@@ -246,8 +246,10 @@ c.free(grown)
 print((c.shvBenchPeakHeapKb() - before) // 1024)
 )";
     const QFileInfo counter(QStringLiteral(SHV_HEAP_COUNTER));
-    const CommandResult counted = runCommand("env", {"LD_LIBRARY_PATH=" + counter.path(),
-                                                     "LD_PRELOAD=" + counter.fileName(), "python3", "-c", program});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_LIBRARY_PATH", counter.path());
+    environment.insert("LD_PRELOAD", counter.fileName());
+    const CommandResult counted = runCommand("python3", {"-c", program}, environment);
     ASSERT_EQ(counted.exitCode, 0) << qPrintable(counted.errors);
     // Over the interpreter's own peak: what it held when the blocks were made, which is less.
     EXPECT_NEAR(counted.output.trimmed().toInt(), 64, 1) << "MB counted at the peak";

@@ -3,9 +3,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-CommandResult runCommand(const QString& program, const QStringList& arguments)
+CommandResult runCommand(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     CommandResult result;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,8 @@ struct CommandResult {
     QString output;    // standard output
     QString errors;    // standard error
 };
-CommandResult runCommand(const QString& program, const QStringList& arguments);
+CommandResult runCommand(const QString& program, const QStringList& arguments,
+                         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
 // Whether a tool is on the PATH; tests of what a tool checks skip without it.
 bool haveTool(const QString& name);
