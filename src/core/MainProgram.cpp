@@ -54,6 +54,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
             openItems(app, items);
             // Then what was handed over meanwhile, or left by a run that ended first.
             app.handOvers.addWaiting();
+            HeapSteps::settle();
         });
         return app.exec();
     } catch (RuntimeException& e) {
