@@ -9,7 +9,7 @@
 // 4 MiB). Pages reserved and never used take no memory.
 //
 // The start fills the main heap's first megabytes a page at a time, and the first
-// touch of each page is a fault into the system (some 1,800 at 2,000 entries), which
+// touch of each page is a fault into the system (some 1,900 at 2,000 entries), which
 // costs more than what the start writes there. So the main heap's next stretch is
 // made at once and asked to be backed by huge pages, where the system gives them on
 // request: a fault then fills 2 MiB. Touched memory rounds up to a huge page; what is
