@@ -1,11 +1,12 @@
 // Times the start of the program as a process, to the first paint of its shown
 // window with lists of 0, 1, 200 and 2,000 libraries (with none, the empty list's
-// disabled message counts as painted), interleaved with its yardstick: a plain Qt
-// program that lists the same names (the list folder's entries in a QListWidget,
-// nothing else), and a bare Qt program that shows an empty window. Each list has a
-// home folder of its own, made once and left to settle before the runs: the list's
-// generator makes the libraries, entries and thumbnails, and "SV Prefs" is a second
-// run's (welcome tip, version check and menu companion off).
+// disabled message counts as painted), interleaved with its yardstick in an order
+// that turns from run to run: a plain Qt program that lists the same names (the list
+// folder's entries in a QListWidget, nothing else), and a bare Qt program that shows
+// an empty window. Each list has a home folder of its own, made once and left to
+// settle before the runs: the list's generator makes the libraries, entries and
+// thumbnails, and "SV Prefs" is a second run's (welcome tip, version check and menu
+// companion off).
 // A warm-up run of each is left out. Prints for each size the medians of wall and CPU
 // time (user + system, every thread), the peak memory (median of a few runs, the
 // program's taken once every thumbnail is delivered: resident, and the heap as the
@@ -321,7 +322,10 @@ int main(int argc, char** argv)
         for (int size : sizes) {
             BenchWatch::say(run < 0 ? QStringLiteral("%1 libraries, the warm-up run").arg(size)
                                     : QStringLiteral("%1 libraries, run %2 of %3").arg(size).arg(run + 1).arg(runs));
-            for (Program& program : programs) {
+            // The order turns from run to run: a program always started right after
+            // another would pay for what that one left behind, the same one each time.
+            for (size_t k = 0; k < programs.size(); ++k) {
+                Program& program = programs[(k + size_t(run + 1)) % programs.size()];
                 const Start s = start(program.path, {}, environmentFor(homes[size], size, false));
                 if (s.wall < 0)
                     return failed(program, size);
