@@ -14,6 +14,7 @@
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 
 int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const std::function<void()>& beforeStart)
@@ -48,13 +49,14 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         if (beforeStart)
             beforeStart();
         QTimer::singleShot(0, &app, [&app, &listFolder, items] {
+            // Once the start is done, however it ends, the heap gives back what it holds unused.
+            const auto settled = qScopeGuard(&HeapSteps::settle);
             // The start's questions about running applications come only after the
             // repair, the window and the preferences: the processes are read meanwhile.
             app.Open(listFolder, ProcessList::Look::begin());
             openItems(app, items);
             // Then what was handed over meanwhile, or left by a run that ended first.
             app.handOvers.addWaiting();
-            HeapSteps::settle();
         });
         return app.exec();
     } catch (RuntimeException& e) {
