@@ -17,6 +17,15 @@ bool sameLibrary(const QString& a, const QString& b)
     return !a.isEmpty() && a == b;
 }
 
+QString itemTitle(const QString& relative, const QString& target, const QString& defaultLibrary)
+{
+    if (target.isEmpty())
+        return FileName::shown(relative) + QStringLiteral(" (not found)");
+    if (target == defaultLibrary)
+        return FileName::shown(relative) + QStringLiteral(" (Default Library)");
+    return FileName::shown(relative);
+}
+
 QString shownTitle(const Item& item)
 {
     return item.pictures.isEmpty() ? item.title : item.title + gap;
@@ -52,15 +61,13 @@ QString thumbnailFile(const Inputs& in, const QString& relative, bool locked)
 Item libraryItem(const Inputs& in, const QString& relative, const QString& alias, const QString& target)
 {
     Item item;
-    item.title = FileName::shown(relative);
+    item.title = itemTitle(relative, target, in.defaultLibrary);
     item.alias = alias;
     if (target.isEmpty()) {
         item.tag = Unresolved;
         item.style = Style::NotFound;
-        item.title += QStringLiteral(" (not found)");
     } else if (target == in.defaultLibrary) {
         item.style = Style::DefaultLibrary;
-        item.title += QStringLiteral(" (Default Library)");
     }
     item.password = in.password(alias);
     bool locked = false;

@@ -58,6 +58,10 @@ QList<Item> build(const Inputs& in);
 extern const QString emptyListTitle;
 extern const QString gap; // the four blanks between a title and its pictures
 
+// An item's title: the alias file's path relative to the list folder, and whether its
+// target is not found or is the default library.
+QString itemTitle(const QString& relative, const QString& target, const QString& defaultLibrary);
+
 // The title as a row shows it before its pictures: with the gap when it has any.
 QString shownTitle(const Item& item);
 

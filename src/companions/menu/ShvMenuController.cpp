@@ -172,7 +172,6 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
     m_libraryActions.clear();
     m_passwordDict.clear();
     m_entries.clear();
-    m_titles.clear();
 
     ApplicationPaths paths;
     paths.setiAppsFromShelvanasPrefs();
@@ -192,7 +191,6 @@ void ShvMenuController::rebuildLibraryItems(const RunningTest& isRunning)
         if (items[k].alias.isEmpty())
             continue; // the empty-list item
         m_entries << FollowedEntry(listFolder(), items[k].alias);
-        m_titles << items[k].title;
         if (items[k].password.isProtected())
             m_passwordDict.insert(k, items[k].password);
         connect(m_libraryActions[k], &QAction::triggered, this, [this, k] { openLibrary(k); });
@@ -297,7 +295,8 @@ void ShvMenuController::openItem(int k, const std::optional<QString>& unlockedWi
         openInIPhoto(entry, alias);
         return;
     }
-    askPassword(k, m_titles.value(k));
+    // Titled as the item would be now: its entry may have been renamed or replaced since.
+    askPassword(k, LibraryMenu::itemTitle(entry.relativeName(alias), target, defaultLibrary()));
 }
 
 // Quits iPhoto (waiting until it has gone), registers the library and launches

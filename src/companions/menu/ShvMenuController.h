@@ -93,7 +93,6 @@ private:
     int m_quitWaitLimit = AppControl::quitWaitLimitMs;
     QHash<int, LibraryPassword> m_passwordDict; // protected library item index → its password record
     QList<FollowedEntry> m_entries;             // library item index → its alias file
-    QStringList m_titles;                       // library item index → its title
     bool m_pwMode = false;
     bool m_opening = false; // an opening waits for iPhoto to quit
     QPointer<PasswordPrompt> m_pwPrompt;

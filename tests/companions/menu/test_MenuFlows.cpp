@@ -352,6 +352,81 @@ TEST_F(MenuFlowTest, AnEntryListedAgainUnderTheNameAsksItsOwnPassword)
     EXPECT_EQ(root(), open);
 }
 
+// The password window names the entry it asks for as the menu would name it now: an
+// entry renamed since the menu opened by its new name, and one listed again under the
+// item's name (here for the default library) with that library's mark, whether that
+// happened before the window opened or while it asked for the entry before.
+TEST_F(MenuFlowTest, ThePasswordWindowNamesTheEntryAsItIsNow)
+{
+    const auto rename = [this] {
+        ASSERT_TRUE(QFile::rename(list + "/Locked", list + "/Locked Too"));
+        QFile::rename(list + "/._Locked", list + "/._Locked Too");
+    };
+    const auto listAgain = [this] {
+        ASSERT_TRUE(QFile::remove(list + "/Locked"));
+        QFile::remove(list + "/._Locked");
+        ASSERT_TRUE(QFile::link(defaultLibrary, list + "/Locked"));
+        ASSERT_TRUE(ResourceFork(list + "/Locked").addResource(PasswordRecord::make("Other").toUtf8(), "ShvK", 1500));
+    };
+    enum When { AfterTheMenuOpened, WhileThePasswordIsAsked };
+    const struct {
+        const char* what;
+        When when;
+        std::function<void()> change;
+        QStringList typed; // one text for each window, in order
+        QStringList titles;
+        QString opened;
+    } cases[] = {
+        {"renamed after the menu opened", AfterTheMenuOpened, rename, {"Secret"}, {"Library Locked: Locked Too"}, locked},
+        {"listed again after the menu opened",
+         AfterTheMenuOpened,
+         listAgain,
+         {"Other"},
+         {"Library Locked: Locked (Default Library)"},
+         defaultLibrary},
+        {"listed again while its password is asked",
+         WhileThePasswordIsAsked,
+         listAgain,
+         {"Secret", "Other"},
+         {"Library Locked: Locked", "Library Locked: Locked (Default Library)"},
+         defaultLibrary},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(list).removeRecursively();
+        makeDir("Library/Preferences/Shelvana/SVList");
+        ASSERT_TRUE(QFile::link(locked, list + "/Locked"));
+        ASSERT_TRUE(ResourceFork(list + "/Locked").addResource(PasswordRecord::make("Secret").toUtf8(), "ShvK", 1500));
+        setRoot(other);
+        startIPhoto();
+        const int k = indexOf("Locked");
+        if (c.when == AfterTheMenuOpened)
+            c.change();
+        QStringList titles;
+        const PasswordPrompt* answered = nullptr;
+        QTimer answering; // a look that never blocks, so that a second window is answered too
+        QObject::connect(&answering, &QTimer::timeout, [&] {
+            PasswordPrompt* prompt = controller->passwordPrompt();
+            if (!prompt || prompt == answered || titles.size() == c.typed.size())
+                return;
+            answered = prompt;
+            titles << prompt->window()->windowTitle();
+            if (c.when == WhileThePasswordIsAsked && titles.size() == 1)
+                c.change();
+            prompt->window()->passwordField()->setText(c.typed[titles.size() - 1]);
+            emit prompt->window()->unlockClicked();
+        });
+        answering.start(10);
+        controller->openLibrary(k);
+        answering.stop();
+        EXPECT_EQ(titles, c.titles);
+        EXPECT_FALSE(controller->pwMode());
+        EXPECT_EQ(root(), c.opened);
+        killStubs(iPhoto);
+        QFile::remove(iPhoto + "/Contents/Resources/launches.log");
+    }
+}
+
 // Where the file system keeps no birth time, a file made after the noted one was
 // deleted may get its device and inode: its modification time tells it apart, and a
 // noted time too close to the note to be settled proves nothing.
