@@ -113,6 +113,15 @@ void SingleInstance::refuseFor(const QByteArray& path, const QString& reason)
                     .arg(m_name, shown(path), reason);
 }
 
+// Nobody answered at the socket, whose place is kept by a lock another process holds:
+// that may be no instance of this program at all, so the refusal says only what is known.
+QString SingleInstance::placeHeldRefusal(const QString& why) const
+{
+    return QStringLiteral("%1 cannot start, because %2, the lock of %1's hand-over socket, and nothing answers at "
+                          "that socket. End the process that holds it, then open %1 again.")
+        .arg(m_name, why);
+}
+
 // The lock is tried first: its holder is the running instance, which may still be on
 // its way to listening, or quitting, and is given a few seconds to take the items or
 // to end. A start that has a lock, or can have none, first looks whether an instance
@@ -123,9 +132,11 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
     QDeadlineTimer deadline(answerMs);
     const HandOverSender sender(m_name, m_folder, m_records.get());
     HandOverSender::Reply heard{HandOverSender::Reply::Unreachable};
+    QString placeHeld; // why the socket's place was another's at the last look, when its lock said so
     int instancesEnded = 0;
     for (bool opened = openLock(); opened && instancesEnded < instancesAtMost;) {
         const InstanceLock::State lock = tryLock();
+        placeHeld.clear();
         if (lock != InstanceLock::State::Held) {
             if (!m_folder.isOpen()) {
                 if (lock == InstanceLock::State::Had)
@@ -140,6 +151,8 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
                              qUtf8Printable(m_name));
                 return Start::Running;
             }
+            if (listening == Listening::AnotherRuns)
+                placeHeld = why;
             if (listening == Listening::Failed) {
                 if (lock == InstanceLock::State::Had) {
                     qWarning("%s: no hand-over socket in \"%s\" (%s); running without one", qUtf8Printable(m_name),
@@ -172,7 +185,9 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths)
         if (reply.kind != HandOverSender::Reply::Unreachable)
             heard = reply;
         if (reply.kind == HandOverSender::Reply::Refused || deadline.hasExpired()) {
-            m_refusal = sender.refusal(heard);
+            m_refusal = heard.kind == HandOverSender::Reply::Unreachable && !placeHeld.isEmpty()
+                          ? placeHeldRefusal(placeHeld)
+                          : sender.refusal(heard);
             break;
         }
         QThread::msleep(retryMs);

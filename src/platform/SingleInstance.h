@@ -91,6 +91,7 @@ private:
     QByteArray fileName(const char* suffix) const;
     QByteArray lockPath() const;
     void refuseFor(const QByteArray& path, const QString& reason);
+    QString placeHeldRefusal(const QString& why) const;
 
     QString m_name;
     QByteArray m_lockedFolder;

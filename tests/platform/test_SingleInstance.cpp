@@ -555,6 +555,25 @@ TEST_F(SingleInstanceTest, StartThatCannotHandOverSaysSoAndFails)
     ::close(holder);
 }
 
+// The lock beside the socket is held by a process that is no running instance (the
+// program's lock is free) and nothing answers at the socket: the start is refused
+// saying just that, naming that lock, never that the program runs already.
+TEST_F(SingleInstanceTest, ASocketLockHeldByAnotherProcessIsNamed)
+{
+    const QString lockFile = socketPath() + ".lock";
+    const int holder = ::open(bytesOf(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    const auto [start, refusal] = startElsewhereSaying(lockedFolder(), {"/Pictures/Trip"});
+    ::close(holder);
+    EXPECT_EQ(start, SingleInstance::Start::Refused);
+    EXPECT_EQ(refusal, QString("Shelvana cannot start, because another process holds \"%1\", the lock of Shelvana's "
+                               "hand-over socket, and nothing answers at that socket. End the process that holds it, "
+                               "then open Shelvana again.")
+                           .arg(lockFile));
+    EXPECT_EQ(startElsewhere(lockedFolder(), {}), SingleInstance::Start::Running) << "once it is free";
+}
+
 // A start ends well only when the running instance took the items: not while it is
 // still starting, nor once its quit has begun (a box of the quit may stay up all the
 // while). Its listener answers while its main thread is busy, and says "taken" only

@@ -72,11 +72,17 @@ int makeListener(const PrivateFolder& folder, const QByteArray& name, QString* w
     return -1;
 }
 
+// The lock beside the socket named name.
+QByteArray ownerLockName(const QByteArray& name)
+{
+    return name + ".lock";
+}
+
 // The lock of the instance that listens at name, had; -1 when another holds it (held
 // is then set) or it cannot be had at all (logged).
 int ownerLock(const PrivateFolder& folder, const QByteArray& name, bool* held)
 {
-    const QByteArray lockName = name + ".lock";
+    const QByteArray lockName = ownerLockName(name);
     Descriptor lock(
         ::openat(folder.fd(), lockName.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     if (lock.fd() >= 0 && ::flock(lock.fd(), LOCK_EX | LOCK_NB) == 0)
@@ -168,8 +174,11 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
 {
     bool held = false;
     Descriptor lock(ownerLock(folder, name, &held));
-    if (held)
+    if (held) {
+        *why = QStringLiteral("another process holds \"%1\"")
+                   .arg(FileName::shown(FileName::decode(folder.pathOf(ownerLockName(name)))));
         return Placed::AnotherRuns;
+    }
     const QByteArray own = name + '.' + QByteArray::number(::getpid());
     ::unlinkat(folder.fd(), own.constData(), 0);
     Descriptor made(makeListener(folder, own, why));
@@ -186,6 +195,7 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
         const bool cleared = !answers(folder, name) && clearLeftover(folder, name, why);
         if (!cleared && answers(folder, name)) {
             ::unlinkat(folder.fd(), own.constData(), 0);
+            why->clear();
             return Placed::AnotherRuns;
         }
         if (!cleared)

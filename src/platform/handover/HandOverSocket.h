@@ -47,7 +47,8 @@ bool answersAt(const PrivateFolder& folder, const QByteArray& name, const FileId
 // another file. Where the lock cannot be had at all (a file system that keeps none),
 // the socket is placed without it, and starts at the same moment may then meet. owner
 // is the lock's descriptor, to be closed once the socket's name is gone; -1 without a
-// lock.
+// lock. AnotherRuns because the lock is held says so in why, naming the lock; because
+// another socket answers in the place, why is empty.
 enum class Placed { Yes, AnotherRuns, Failed };
 Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener, int* owner, QString* why);
 
