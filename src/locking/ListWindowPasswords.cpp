@@ -37,6 +37,8 @@ enum Cell { NameCell = 0, RecordCell = 3, LockedCell = 4, AccountCell = 5 };
 const QString lastSentence = QStringLiteral(
     "Passwords are case-sensitive, and must be at least six characters (letters and numbers only) long.");
 const QString twoLines = QStringLiteral("\r\r");
+// Said in the unlock sheet when the keychain could not say whether it keeps a copy.
+const QString keychainNotAnswered = QStringLiteral("Your keychain did not answer, so the password is not filled in.");
 constexpr double quitLimit = 5000000; // microseconds for iPhoto to quit
 
 bool isLocked(const QString& flag)
@@ -113,6 +115,23 @@ PasswordSaver* saverFor(const QString& name, const QString& record, const QStrin
     return saver;
 }
 
+// What the save after an unlock does to the keychain, from what the sheet showed and
+// the box: a copy shown and unlocked with stays; one the user ticked the box for, or
+// typed another password over, is made the typed one. Without a tick the keychain is
+// left as it is, whatever it answers later; with the keychain not offered at all, a
+// copy goes.
+void keychainAfterUnlock(PasswordSaver& saver, bool offered, const Keychain::Answer& shown, bool ticked,
+                         const QString& typed)
+{
+    if (!offered)
+        return; // KCpw stays empty
+    const bool unchanged = shown.kind == Keychain::Answer::Copy && shown.password == typed;
+    if (ticked && !unchanged)
+        saver.KCpw = typed;
+    else
+        saver.keychainUntouched = true;
+}
+
 // Takes the password away from the row, its entry and the keychain. When the entry
 // keeps its resources the row keeps its password too, and the user is told why.
 bool removePassword(ListBox3& list, int row)
@@ -137,17 +156,20 @@ int askCurrentPassword(class ListWindow& window, const ListBox3& list, int row, 
 {
     EnterPasswordDlg dlg(&window);
     dlg.alreadySavedST->hide();
-    if (const auto copy = PasswordEntry::keychainCopy(list.Cell(row, AccountCell))) {
-        dlg.passwordEF->setText(*copy);
+    QString message = QStringLiteral("This Library is locked.  To %1 its password, you must first enter the current "
+                                     "password below to unlock it.")
+                          .arg(removing ? QStringLiteral("remove") : QStringLiteral("reset"));
+    const Keychain::Answer copy = PasswordEntry::keychainCopy(list.Cell(row, AccountCell));
+    if (copy.kind == Keychain::Answer::Copy) {
+        dlg.passwordEF->setText(copy.password);
         dlg.passwordEF->selectAll();
+    } else if (copy.kind == Keychain::Answer::NotKnown) {
+        message += twoLines + keychainNotAnswered;
     }
     dlg.keychainCB->hide();
     dlg.PB.at(2)->hide();
     dlg.PB.at(3)->hide();
     dlg.PB.at(0)->setText(removing ? QStringLiteral("Remove") : QStringLiteral("Reset"));
-    const QString message = QStringLiteral("This Library is locked.  To %1 its password, you must first enter the "
-                                           "current password below to unlock it.")
-                                .arg(removing ? QStringLiteral("remove") : QStringLiteral("reset"));
     constexpr int keychainRow = 30;
     dlg.fitToMessage(message, -keychainRow);
     for (QWidget* control :
@@ -214,17 +236,20 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     const QString name = chosen.name();
     const QString account = list.Cell(row, AccountCell);
     const QString record = list.Cell(row, RecordCell);
-    const QString message = msg.isEmpty()
-                              ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
-                              : msg;
+    QString message = msg.isEmpty() ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
+                                    : msg;
     std::unique_ptr<EnterPasswordDlg> dlg(multiUnlock ? new EnterPasswordDlg2(&window) : new EnterPasswordDlg(&window));
+    const Keychain::Answer copy = useKeychain ? PasswordEntry::keychainCopy(account) : Keychain::Answer::noCopy();
     if (useKeychain) {
-        if (const auto copy = PasswordEntry::keychainCopy(account)) {
-            dlg->passwordEF->setText(*copy);
+        if (copy.kind == Keychain::Answer::Copy) {
+            dlg->passwordEF->setText(copy.password);
             dlg->passwordEF->selectAll();
             dlg->keychainCB->hide();
             dlg->keychainCB->setChecked(true);
             dlg->alreadySavedST->show();
+        } else if (copy.kind == Keychain::Answer::NotKnown) {
+            message += twoLines + keychainNotAnswered
+                     + QStringLiteral(" A copy it keeps stays as it is unless you tick the box below.");
         }
     } else {
         dlg->keychainCB->hide();
@@ -249,7 +274,7 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
         known.remember(record, typed);
         known.remember(fresh, typed);
         PasswordSaver* saver = saverFor(name, fresh, account);
-        saver->KCpw = dlg->keychainCB->isChecked() ? typed : QString();
+        keychainAfterUnlock(*saver, useKeychain, copy, dlg->keychainCB->isChecked(), typed);
         saver->Run();
         answer.outcome = UnlockAnswer::Unlocked;
         answer.text = returnEncoded ? fresh : typed;

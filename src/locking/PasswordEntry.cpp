@@ -31,6 +31,20 @@ void removeKeptCopy(const QString& listFolder, const QString& account)
     });
 }
 
+// The copy a read found goes; one the keychain cannot say it keeps stays.
+void removeFoundCopy(Keychain& keychain, const QString& account, const Keychain::Answer& kept)
+{
+    if (kept.kind == Keychain::Answer::NotKnown)
+        qWarning("A keychain copy under the account %s is left as it is, if there is one: %s", qUtf8Printable(account),
+                 qUtf8Printable(kept.why));
+    if (kept.kind != Keychain::Answer::Copy)
+        return;
+    QString why;
+    if (!keychain.deletePassword(PasswordEntry::keychainService, account, &why) && !why.isEmpty())
+        qWarning("The keychain copy under the account %s could not be removed: %s", qUtf8Printable(account),
+                 qUtf8Printable(why));
+}
+
 } // namespace
 
 bool PasswordEntry::write(const FolderItem& entry, const QString& record, const QString& account, QString* error)
@@ -65,11 +79,15 @@ bool PasswordEntry::remove(const FolderItem& entry, QString* error)
     return true;
 }
 
-std::optional<QString> PasswordEntry::keychainCopy(const QString& account)
+Keychain::Answer PasswordEntry::keychainCopy(const QString& account)
 {
     if (account.isEmpty())
-        return std::nullopt;
-    return Keychain::instance().findPasswordWithin(keychainService, account);
+        return Keychain::Answer::noCopy();
+    const Keychain::Answer found = Keychain::instance().findPasswordWithin(keychainService, account);
+    if (found.kind == Keychain::Answer::NotKnown)
+        qWarning("Whether the keychain keeps a copy under the account %s is not known: %s", qUtf8Printable(account),
+                 qUtf8Printable(found.why));
+    return found;
 }
 
 QString PasswordEntry::accountOf(const QString& listFolder, const QString& name)
@@ -91,12 +109,12 @@ void PasswordEntry::keepKeychainCopy(const QString& account, const QString& pass
 {
     Keychain::instance().later(account, [account, password = QString(password),
                                          refused = std::move(refused)](Keychain& keychain) mutable {
-        const std::optional<QString> kept = keychain.findPassword(keychainService, account);
-        const bool same = kept && PasswordRecord::sameSecret(*kept, password);
-        if (kept && !same)
-            keychain.deletePassword(keychainService, account);
-        const bool refusedNow = !same && !password.isEmpty()
-                             && !keychain.addPassword(keychainService, account, password);
+        const Keychain::Answer kept = keychain.findPassword(keychainService, account);
+        bool refusedNow = false;
+        if (password.isEmpty())
+            removeFoundCopy(keychain, account, kept);
+        else if (kept.kind != Keychain::Answer::Copy || !PasswordRecord::sameSecret(kept.password, password))
+            refusedNow = !keychain.addPassword(keychainService, account, password);
         password.fill(QChar(0));
         if (refusedNow && refused)
             QMetaObject::invokeMethod(qApp, refused, Qt::AutoConnection);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/FolderItem.h"
+#include "platform/Keychain.h"
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 // Where a library's password lives: resources ShvK 1500 (the record) and 1501 (the
 // keychain account) of its entry, the alias file in "SVList" itself (never the
@@ -24,8 +24,8 @@ bool write(const FolderItem& entry, const QString& record, const QString& accoun
 bool remove(const FolderItem& entry, QString* error);
 
 // The keychain copy, as the keychain answers within a few seconds (Keychain::answerBound):
-// past them, none.
-std::optional<QString> keychainCopy(const QString& account);
+// past them, not known (logged with why, as every "not known"). No account has no copy.
+Keychain::Answer keychainCopy(const QString& account);
 // The account the entry keeps its password under, read from its resources; "" for none.
 QString accountOf(const QString& listFolder, const QString& name);
 // Whether another entry of the list folder keeps its password under the account, as
@@ -37,8 +37,10 @@ bool isAccountOfAnother(const QString& listFolder, const QString& name, const QS
 // never inside the caller's step (Keychain::later): the caller's change is complete
 // before the keychain is asked, however long it takes to answer.
 //
-// Makes the copy the given password; an empty one keeps no copy. `refused` runs on
-// the main thread when a copy was to be added and the keychain would not take it.
+// Makes the copy the given password, replacing another; an empty one keeps no copy:
+// one found is removed, and one the keychain cannot say it keeps is left as it is
+// (logged). `refused` runs on the main thread when a copy was to be added and the
+// keychain would not take it; the copy kept before, if any, stays then.
 void keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused);
 // Removes the entry's copy, unless another entry keeps its password under the
 // account. The removal is kept (KeychainRemovals) until the keychain has made it: one

@@ -29,7 +29,7 @@ public:
     QString KCpw;
     QString pw;
     FolderItem theLib;
-    bool keychainUntouched = false; // only the entry changes (a new record of the same password)
+    bool keychainUntouched = false; // only the entry changes; the keychain is left as it is
     std::function<void()> entryFailed;
 
     void Run();

@@ -20,10 +20,11 @@ namespace {
 Keychain* replacement = nullptr;
 
 // An answer handed from the thread that asks the keychain to the one that waits for
-// it, which may stop waiting; the asking thread then asks nothing.
-class Answer {
+// it, which may stop waiting; the asking thread then asks nothing, and an answer that
+// comes after all is dropped.
+class PendingAnswer {
 public:
-    void give(std::optional<QString> found)
+    void give(Keychain::Answer found)
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
@@ -37,22 +38,21 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         return m_abandoned;
     }
-    // The answer, or nullopt (logged) when none came within the bound.
-    std::optional<QString> within(std::chrono::milliseconds bound)
+    // The answer, or "not known" when none came within the bound.
+    Keychain::Answer within(std::chrono::milliseconds bound)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, bound, [this] { return m_given; }))
             return m_found;
         m_abandoned = true;
-        qWarning("The keychain did not answer within %lld ms; its answer is not waited for",
-                 static_cast<long long>(bound.count()));
-        return std::nullopt;
+        return Keychain::Answer::notKnown(
+            QStringLiteral("the keychain did not answer within %1 ms; its answer is not waited for").arg(bound.count()));
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::optional<QString> m_found;
+    Keychain::Answer m_found;
     bool m_given = false;
     bool m_abandoned = false;
 };
@@ -80,14 +80,14 @@ public:
     void postAhead(const QString& account, std::function<void()> work) { push({account, std::move(work), true}); }
 
     // Runs `work` there after the work asked before; the caller waits without running an
-    // event loop. Once the program ends the work is not done.
+    // event loop. Once the program ends the work is not done, and the wait ends at once.
     void wait(const QString& account, const std::function<void()>& work)
     {
-        // Held by the posted work: work dropped at the end breaks the promise, which
-        // ends the wait.
+        // Held by the posted work alone: work dropped at the end breaks the promise,
+        // which ends the wait.
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> finished = done->get_future();
-        post(account, [&work, done] {
+        post(account, [&work, done = std::move(done)] {
             work();
             done->set_value();
         });
@@ -216,14 +216,6 @@ QKeychain::Error runToEnd(QKeychain::Job& job, const QString& account, QString* 
     return job.error();
 }
 
-std::optional<QString> readPassword(const QString& service, const QString& account)
-{
-    QKeychain::ReadPasswordJob job(service);
-    if (runToEnd(job, account) != QKeychain::NoError)
-        return std::nullopt;
-    return job.textData();
-}
-
 // How many items of the service and account the Secret Service keeps, locked or not,
 // asked without unlocking any (a read that meets a dismissed unlock finds nothing);
 // nullopt, and why, when it cannot be asked. The keychain library names them so.
@@ -247,12 +239,33 @@ std::optional<qsizetype> itemCount(const QString& service, const QString& accoun
          + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size();
 }
 
+
+// A read finds no item also where the service keeps one it would not unlock: that one
+// is asked about without unlocking it.
+Keychain::Answer readPassword(const QString& service, const QString& account)
+{
+    QKeychain::ReadPasswordJob job(service);
+    QString why;
+    const QKeychain::Error error = runToEnd(job, account, &why);
+    if (error == QKeychain::NoError)
+        return Keychain::Answer::copy(job.textData());
+    if (error != QKeychain::EntryNotFound)
+        return Keychain::Answer::notKnown(why);
+    const std::optional<qsizetype> kept = itemCount(service, account, &why);
+    if (!kept)
+        return Keychain::Answer::notKnown(why);
+    if (*kept > 0)
+        return Keychain::Answer::notKnown(QStringLiteral("the keychain keeps the item locked: its unlock was refused "
+                                                         "or dismissed"));
+    return Keychain::Answer::noCopy();
+}
+
 } // namespace
 
-std::optional<QString> Keychain::findPasswordWithin(const QString& service, const QString& account,
-                                                    std::chrono::milliseconds bound)
+Keychain::Answer Keychain::findPasswordWithin(const QString& service, const QString& account,
+                                              std::chrono::milliseconds bound)
 {
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<PendingAnswer>();
     QThread* asking = QThread::create([this, service, account, answer] {
         if (!answer->abandoned())
             answer->give(findPassword(service, account));
@@ -273,9 +286,9 @@ void Keychain::setInstance(Keychain* keychain)
     replacement = keychain;
 }
 
-std::optional<QString> SecretServiceKeychain::findPassword(const QString& service, const QString& account)
+Keychain::Answer SecretServiceKeychain::findPassword(const QString& service, const QString& account)
 {
-    std::optional<QString> found;
+    Answer found = Answer::notKnown(QStringLiteral("the program ends"));
     onTheKeychainThread(account, [&] { found = readPassword(service, account); });
     return found;
 }
@@ -321,12 +334,12 @@ void SecretServiceKeychain::later(const QString& account, std::function<void(Key
     KeychainThread::instance().post(account, [this, work = std::move(work)] { work(*this); });
 }
 
-std::optional<QString> SecretServiceKeychain::findPasswordWithin(const QString& service, const QString& account,
-                                                                 std::chrono::milliseconds bound)
+Keychain::Answer SecretServiceKeychain::findPasswordWithin(const QString& service, const QString& account,
+                                                           std::chrono::milliseconds bound)
 {
     if (onKeychainThread)
         return findPassword(service, account);
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<PendingAnswer>();
     KeychainThread::instance().postAhead(account, [service, account, answer] {
         if (!answer->abandoned())
             answer->give(readPassword(service, account));

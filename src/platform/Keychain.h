@@ -3,7 +3,6 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <optional>
 
 // Generic passwords in the user's keychain, named by service and account. The
 // desktop's keychain is the Secret Service (no plain-text fallback); tests put the
@@ -17,11 +16,25 @@ public:
     // How long a caller the user waits on waits for the keychain.
     static constexpr std::chrono::milliseconds answerBound{3000};
 
+    // What a read answers: the item's password, no item, or not known. Not known (no
+    // answer in time, a refused or dismissed unlock, no keychain service) is never
+    // taken for no item: nothing is deleted, replaced or forgotten on it.
+    struct Answer {
+        enum Kind { Copy, NoCopy, NotKnown };
+        Kind kind = NotKnown;
+        QString password; // of a Copy
+        QString why;      // of NotKnown
+
+        static Answer copy(const QString& password) { return {Copy, password, {}}; }
+        static Answer noCopy() { return {NoCopy, {}, {}}; }
+        static Answer notKnown(const QString& why) { return {NotKnown, {}, why}; }
+        bool operator==(const Answer&) const = default;
+    };
+
     virtual ~Keychain() = default;
 
-    // The password of the item, or nullopt when there is none (or the keychain
-    // cannot be reached).
-    virtual std::optional<QString> findPassword(const QString& service, const QString& account) = 0;
+    // The item's password, no item, or why that is not known.
+    virtual Answer findPassword(const QString& service, const QString& account) = 0;
     // Adds the item, replacing one of the same service and account; answers success.
     virtual bool addPassword(const QString& service, const QString& account, const QString& password) = 0;
     // Deletes the item; answers whether one was deleted. When the keychain could not
@@ -34,10 +47,11 @@ public:
     // another thread. This one runs it at once, as a keychain that answers at once may.
     virtual void later(const QString& /*account*/, std::function<void(Keychain&)> work) { work(*this); }
     // findPassword for a caller the user waits on: answered after the work for later on
-    // the same account, and within `bound`. Past it the answer is nullopt, as for no item,
-    // the call goes on unheard, and the log says so. This one asks on a thread of its own.
-    virtual std::optional<QString> findPasswordWithin(const QString& service, const QString& account,
-                                                      std::chrono::milliseconds bound = answerBound);
+    // the same account, and within `bound`. Past it the answer is not known, and the call
+    // goes on unheard: its late answer is dropped, never given to anyone. This one asks
+    // on a thread of its own.
+    virtual Answer findPasswordWithin(const QString& service, const QString& account,
+                                      std::chrono::milliseconds bound = answerBound);
 
     static Keychain& instance();
     static void setInstance(Keychain* keychain); // nullptr restores the desktop's
@@ -48,16 +62,17 @@ public:
 // (nothing else runs inside its step) and `later` does not hold it up. Work for later
 // runs in the order asked; a findPasswordWithin goes ahead of it, but not ahead of work
 // on its own account. The work still pending when the application ends is given a
-// few seconds; what is left then is logged by account.
+// few seconds; what is left then is logged by account. A call made after that is not
+// made: it answers at once that it failed (a read: not known).
 class SecretServiceKeychain : public Keychain {
 public:
     // How long the end of the application waits for the work for later.
     static constexpr std::chrono::milliseconds quitBound{3000};
 
-    std::optional<QString> findPassword(const QString& service, const QString& account) override;
+    Answer findPassword(const QString& service, const QString& account) override;
     bool addPassword(const QString& service, const QString& account, const QString& password) override;
     bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override;
     void later(const QString& account, std::function<void(Keychain&)> work) override;
-    std::optional<QString> findPasswordWithin(const QString& service, const QString& account,
-                                              std::chrono::milliseconds bound = answerBound) override;
+    Answer findPasswordWithin(const QString& service, const QString& account,
+                              std::chrono::milliseconds bound = answerBound) override;
 };

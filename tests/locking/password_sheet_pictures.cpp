@@ -107,6 +107,13 @@ int main(int argc, char** argv)
     keychain.addPassword(PasswordEntry::keychainService, "0003534000001", "abc123");
     sheets = {{"unlock-already-saved", {}}};
     window->enterPassword({}, false, true);
+    // A keychain that cannot say whether it keeps a copy: the sheets ask by hand and say why.
+    keychain.keyring = MemoryKeychain::Keyring::Dismissed;
+    sheets = {{"unlock-keychain-not-answered", {}}};
+    window->enterPassword({}, false, true);
+    sheets = {{"unlock-remove-keychain-not-answered", {}}};
+    window->deletePassword();
+    keychain.keyring = MemoryKeychain::Keyring::Unlocked;
     KeyState::setFakeCapsLock(true);
     sheets = {{"unlock-caps-lock", [](PasswordSheet& s) { type(s, "passwordEF", "abc"); }}};
     window->enterPassword({}, false, false);

@@ -112,7 +112,7 @@ TEST_F(ListWindowPasswordsTest, LockButtonSetsAPasswordOnAnUnprotectedLibrary)
     EXPECT_EQ(resource("Lib", 1500), cell(0, RecordCell).toLatin1());
     EXPECT_EQ(resource("Lib", 1501), account.toLatin1());
     EXPECT_TRUE(opens(resource("Lib", 1500), "abc123"));
-    EXPECT_EQ(keychain.findPassword(service, account), "abc123");
+    EXPECT_EQ(keychain.copy(service, account), "abc123");
     EXPECT_TRUE(sounds.contains("lockOpeningFile"));
 }
 
@@ -195,7 +195,7 @@ TEST_F(ListWindowPasswordsTest, UnlockingAllSharingThePassword)
         EXPECT_TRUE(resource(name, 1500).startsWith("02")) << name << " is given a hashed record";
         EXPECT_TRUE(opens(resource(name, 1500), "shared1")) << name;
     }
-    EXPECT_EQ(keychain.findPassword(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
+    EXPECT_EQ(keychain.copy(service, "0003534000004"), "shared1") << "another row's keychain copy stays";
     EXPECT_EQ(cell(5, LockedCell), "false");
     EXPECT_EQ(resource("F", 1500), version1Record("shared1", 1).toLatin1())
         << "a row unlocked already is left as it is";
@@ -365,7 +365,7 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheEntryDoesNotTakeKeepsThePassword)
     EXPECT_EQ(cell(0, RecordCell), version1Record("abc123", 2));
     EXPECT_EQ(cell(0, LockedCell), "false");
     EXPECT_EQ(cell(0, AccountCell), account);
-    EXPECT_EQ(keychain.findPassword(service, account), "abc123");
+    EXPECT_EQ(keychain.copy(service, account), "abc123");
     EXPECT_EQ(answers.messages, QStringList{"Shelvana could not remove the password of \"Lib\"."});
 }
 
@@ -481,6 +481,7 @@ TEST_F(ListWindowPasswordsTest, TheKeychainCopyAfterAnUnlock)
         bool prefilled;
     } cases[] = {
         {"pre-filled, unchanged", "abc123", false, true, false, "abc123", true},
+        {"pre-filled with another password, the right one typed", "old111", false, true, false, "abc123", true},
         {"not pre-filled, box ticked", std::nullopt, false, true, true, "abc123", false},
         {"not pre-filled, box unticked", std::nullopt, false, true, false, std::nullopt, false},
         {"keychain not offered: the copy goes", "abc123", false, false, false, std::nullopt, false},
@@ -497,21 +498,18 @@ TEST_F(ListWindowPasswordsTest, TheKeychainCopyAfterAnUnlock)
             keychain.addPassword("Other Program", account, "abc123");
         addLibrary("Lib", "0149YWJjMTIz", true, account);
         select(0);
-        const bool tick = c.tick;
-        const bool prefilled = c.prefilled;
-        script({[tick, prefilled](PasswordSheet& sheet) {
+        script({[&c](PasswordSheet& sheet) {
             auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
-            EXPECT_EQ(unlock.passwordEF->text() == "abc123", prefilled);
-            EXPECT_EQ(unlock.alreadySavedST->isVisibleTo(&unlock), prefilled);
-            if (!prefilled)
-                unlock.passwordEF->setText("abc123");
-            if (tick)
+            EXPECT_EQ(unlock.passwordEF->text(), c.prefilled ? *c.before : QString()) << c.what;
+            EXPECT_EQ(unlock.alreadySavedST->isVisibleTo(&unlock), c.prefilled) << c.what;
+            unlock.passwordEF->setText("abc123");
+            if (c.tick)
                 unlock.keychainCB->setChecked(true);
             unlock.PB.at(Unlock)->click();
         }});
         EXPECT_EQ(askForPassword(*window, {}, false, c.useKeychain, false).outcome, UnlockAnswer::Unlocked) << c.what;
         runSavers();
-        EXPECT_EQ(keychain.findPassword(service, account), c.after) << c.what;
+        EXPECT_EQ(keychain.copy(service, account), c.after) << c.what;
     }
 }
 
@@ -624,10 +622,10 @@ TEST_F(ListWindowPasswordsTest, TheSheetsButtonsActOnTheLibraryItNamed)
         EXPECT_EQ(beeps, c.acted ? 0 : 1) << c.what;
         EXPECT_EQ(cell(rowOf("Work"), LockedCell), "true") << c.what;
         EXPECT_EQ(resource("Work", 1500), workRecord) << c.what;
-        EXPECT_EQ(keychain.findPassword(service, workAccount), "other1") << c.what;
+        EXPECT_EQ(keychain.copy(service, workAccount), "other1") << c.what;
         EXPECT_TRUE(resource("Archive", 1500).isEmpty()) << c.what;
         if (!c.acted) {
-            EXPECT_EQ(keychain.findPassword(service, tripAccount), "abc123") << c.what;
+            EXPECT_EQ(keychain.copy(service, tripAccount), "abc123") << c.what;
             EXPECT_TRUE(resource("Trip 2009", 1500).isEmpty()) << c.what << ": nothing written into another entry";
             continue;
         }
@@ -639,7 +637,7 @@ TEST_F(ListWindowPasswordsTest, TheSheetsButtonsActOnTheLibraryItNamed)
         } else {
             EXPECT_TRUE(cell(trip, RecordCell).isEmpty()) << c.what;
             EXPECT_TRUE(resource("Trip 2009", 1500).isEmpty()) << c.what;
-            EXPECT_FALSE(keychain.findPassword(service, tripAccount)) << c.what;
+            EXPECT_FALSE(keychain.copy(service, tripAccount)) << c.what;
         }
     }
 }
@@ -731,11 +729,14 @@ TEST_F(ListWindowPasswordsTest, DeletingALockedLibrarySaysNothingAndLeavesNoCopy
         const char* what;
         Keyring keyring;
         bool filled;
-        const char* logged;
+        QStringList logged;
     } cases[] = {
-        {"keyring unlocked", Keyring::Unlocked, true, nullptr},
-        {"keyring locked behind its prompt", Keyring::Locked, true, nullptr},
-        {"no keyring", Keyring::Absent, false, "could not be removed: No keychain service available"},
+        {"keyring unlocked", Keyring::Unlocked, true, {}},
+        {"keyring locked behind its prompt", Keyring::Locked, true, {}},
+        {"no keyring",
+         Keyring::Absent,
+         false,
+         {"is not known: No keychain service available", "could not be removed: No keychain service available"}},
     };
     for (const auto& c : cases) {
         keychain.keyring = Keyring::Unlocked;
@@ -766,13 +767,12 @@ TEST_F(ListWindowPasswordsTest, DeletingALockedLibrarySaysNothingAndLeavesNoCopy
         EXPECT_EQ(answers.messages, QStringList()) << c.what;
         EXPECT_EQ(messages, QStringList()) << c.what;
         keychain.keyring = Keyring::Unlocked;
-        EXPECT_EQ(keychain.findPassword(service, account).has_value(), c.keyring == Keyring::Absent)
+        EXPECT_EQ(keychain.copy(service, account).has_value(), c.keyring == Keyring::Absent)
             << c.what << ": only a keyring that is not there keeps its copy";
         const QStringList logged = warnings.filter("keychain");
-        EXPECT_EQ(logged.size(), c.logged ? 1 : 0) << c.what << ": " << qPrintable(logged.join('\n'));
-        if (c.logged) {
-            EXPECT_TRUE(logged.value(0).contains(c.logged)) << c.what;
-        }
+        ASSERT_EQ(logged.size(), c.logged.size()) << c.what << ": " << qPrintable(logged.join('\n'));
+        for (int i = 0; i < logged.size(); ++i)
+            EXPECT_TRUE(logged[i].contains(c.logged[i])) << c.what << ": " << qPrintable(logged[i]);
         keychain.deletePassword(service, account);
         svList.child("Family Photos").remove();
     }
@@ -814,7 +814,7 @@ TEST_F(ListWindowPasswordsTest, ATwinsKeychainCopyStaysAsItWas)
             window->deletePassword();
         runSavers();
 
-        EXPECT_EQ(keychain.findPassword(service, account), "abc123") << c.what << ": the twin's copy";
+        EXPECT_EQ(keychain.copy(service, account), "abc123") << c.what << ": the twin's copy";
         EXPECT_EQ(resource("Twin", PasswordEntry::accountResource), account.toLatin1()) << c.what;
         const int original = rowOf("Original");
         ASSERT_NE(original, -1) << c.what;
@@ -823,7 +823,7 @@ TEST_F(ListWindowPasswordsTest, ATwinsKeychainCopyStaysAsItWas)
             EXPECT_NE(own, account) << c.what;
             EXPECT_EQ(own.size(), 13) << c.what;
             EXPECT_EQ(resource("Original", PasswordEntry::accountResource), own.toLatin1()) << c.what;
-            EXPECT_EQ(keychain.findPassword(service, own), "newpw1") << c.what;
+            EXPECT_EQ(keychain.copy(service, own), "newpw1") << c.what;
             EXPECT_TRUE(opens(resource("Original", PasswordEntry::recordResource), "newpw1")) << c.what;
         } else {
             EXPECT_TRUE(cell(original, RecordCell).isEmpty()) << c.what;
@@ -853,17 +853,73 @@ TEST_F(ListWindowPasswordsTest, AKeychainThatDoesNotAnswerLeavesTheSheetToAskByH
         addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
         select(0);
         bool byHand = false;
-        script({[&byHand](PasswordSheet& sheet) {
+        QString message;
+        script({[&byHand, &message](PasswordSheet& sheet) {
             auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
             byHand = unlock.passwordEF->text().isEmpty();
+            message = unlock.passwordMsgST->text();
             unlock.PB.at(Cancel)->click();
         }});
         keychain.hold();
         c.ask(*window);
         keychain.release();
         EXPECT_TRUE(byHand) << c.what << ": the sheet waited for the keychain";
+        EXPECT_TRUE(message.contains("Your keychain did not answer, so the password is not filled in."))
+            << c.what << ": " << qPrintable(message);
         svList.child("Lib").remove();
     }
+}
+
+// A keychain that cannot say whether it keeps a copy (it answers only after the sheet
+// stopped waiting, its unlock is dismissed, or there is none) has that copy left as it
+// is by the save after an unlock by hand, unless the user ticks the box: the sheet says
+// the keychain did not answer and offers the box, and a late answer changes nothing.
+TEST_F(ListWindowPasswordsTest, AKeychainThatCannotSayKeepsItsCopy)
+{
+    using Keyring = MemoryKeychain::Keyring;
+    const QString account = QStringLiteral("0003534000009");
+    const struct {
+        const char* what;
+        bool late; // answers after the sheet stopped waiting
+        Keyring keyring;
+        bool tick;
+        QString after;
+    } cases[] = {
+        {"answered late, box unticked", true, Keyring::Unlocked, false, "old111"},
+        {"answered late, box ticked", true, Keyring::Unlocked, true, "abc123"},
+        {"unlock dismissed, box unticked", false, Keyring::Dismissed, false, "old111"},
+        {"no keychain service, box unticked", false, Keyring::Absent, false, "old111"},
+    };
+    for (const auto& c : cases) {
+        keychain.clear();
+        keychain.addPassword(service, account, "old111");
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
+        select(0);
+        script({[&c](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            EXPECT_TRUE(unlock.passwordEF->text().isEmpty()) << c.what;
+            EXPECT_TRUE(unlock.passwordMsgST->text().contains("Your keychain did not answer")) << c.what;
+            EXPECT_TRUE(unlock.keychainCB->isVisibleTo(&unlock)) << c.what;
+            EXPECT_FALSE(unlock.alreadySavedST->isVisibleTo(&unlock)) << c.what;
+            EXPECT_FALSE(unlock.keychainCB->isChecked()) << c.what;
+            unlock.passwordEF->setText("abc123");
+            unlock.keychainCB->setChecked(c.tick);
+            unlock.PB.at(Unlock)->click();
+        }});
+        keychain.keyring = c.keyring;
+        if (c.late)
+            keychain.hold();
+        EXPECT_EQ(askForPassword(*window, {}, false, true, false).outcome, UnlockAnswer::Unlocked) << c.what;
+        keychain.release();
+        runSavers();
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+        EXPECT_EQ(keychain.copy(service, account), c.after) << c.what;
+        EXPECT_TRUE(opens(resource("Lib", PasswordEntry::recordResource), "abc123")) << c.what;
+        EXPECT_EQ(messages, QStringList()) << c.what;
+    }
+    keychain.clear();
 }
 
 // A removal the keychain does not make (its unlock dismissed, or no keychain at all)
@@ -907,7 +963,7 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheKeychainDoesNotMakeIsKeptAndTriedAgai
         if (c.listedAgain)
             addLibrary("Copy", record, true, account);
         PasswordEntry::retryKeychainRemovals(listFolder);
-        EXPECT_EQ(keychain.findPassword(service, account).has_value(), c.listedAgain) << c.what;
+        EXPECT_EQ(keychain.copy(service, account).has_value(), c.listedAgain) << c.what;
         EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList()) << c.what;
         keychain.deletePassword(service, account);
         for (const QString& name : {QStringLiteral("Lib"), QStringLiteral("Copy")})

@@ -1,5 +1,6 @@
 // The saver and the removal against the desktop's keychain, for real: the test
 // environment runs an unlocked gnome-keyring on a private session bus.
+#include "KeychainAnswers.h"
 #include "TestDir.h"
 #include "framework/FolderItem.h"
 #include "framework/MessageBox.h"
@@ -42,17 +43,17 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
     const QString account = freshAccount();
 
     save(entry, account, "abc123");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), "abc123");
+    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::copy("abc123"));
     save(entry, account, "newpw1");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), "newpw1");
+    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::copy("newpw1"));
     save(entry, account, "");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), std::nullopt);
+    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
 
     save(entry, account, "abc123");
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
     PasswordEntry::deleteKeychainCopy(dir.path(), "Lib", account);
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), std::nullopt);
+    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));
     MessageBox::setHook({});

@@ -35,39 +35,55 @@ protected:
 
 } // namespace
 
+// A copy is replaced by the add itself, so a refused add leaves the copy that was
+// kept; and a keychain that cannot say whether it keeps one has nothing removed.
 TEST_F(PasswordSaverTest, WritesTheEntryThenKeepsTheKeychainCopyAsAsked)
 {
+    using Keyring = MemoryKeychain::Keyring;
     const struct {
         const char* what;
         std::optional<QString> before;
         QString copy;
         bool refuseAdds;
+        Keyring keyring;
         std::optional<QString> after;
         QStringList shown;
     } cases[] = {
-        {"no copy wanted, none kept", std::nullopt, "", false, std::nullopt, {}},
-        {"a copy wanted, none kept", std::nullopt, "abc123", false, "abc123", {}},
-        {"the same copy kept", "abc123", "abc123", false, "abc123", {}},
-        {"no copy wanted, one kept", "old111", "", false, std::nullopt, {}},
-        {"another copy wanted", "old111", "new222", false, "new222", {}},
-        {"the keychain refuses", std::nullopt, "abc123", true, std::nullopt, {keychainMessage}},
+        {"no copy wanted, none kept", std::nullopt, "", false, Keyring::Unlocked, std::nullopt, {}},
+        {"a copy wanted, none kept", std::nullopt, "abc123", false, Keyring::Unlocked, "abc123", {}},
+        {"the same copy kept", "abc123", "abc123", false, Keyring::Unlocked, "abc123", {}},
+        {"no copy wanted, one kept", "old111", "", false, Keyring::Unlocked, std::nullopt, {}},
+        {"another copy wanted", "old111", "new222", false, Keyring::Unlocked, "new222", {}},
+        {"the keychain refuses", std::nullopt, "abc123", true, Keyring::Unlocked, std::nullopt, {keychainMessage}},
+        {"the keychain refuses another copy: the kept one stays",
+         "old111",
+         "new222",
+         true,
+         Keyring::Unlocked,
+         "old111",
+         {keychainMessage}},
+        {"no copy wanted, the keychain's unlock dismissed", "old111", "", false, Keyring::Dismissed, "old111", {}},
+        {"no copy wanted, no keychain service", "old111", "", false, Keyring::Absent, "old111", {}},
     };
     for (const auto& c : cases) {
         messages.clear();
-        keychain.deletePassword(service, account);
+        keychain.clear();
         if (c.before)
             keychain.addPassword(service, account, *c.before);
         keychain.failAdds = c.refuseAdds;
+        keychain.keyring = c.keyring;
         const FolderItem entry = svList.child("Lib");
         entry.remove();
         entry.createEmptyFile();
 
         EXPECT_TRUE(save(entry, c.copy)) << c.what;
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
         EXPECT_EQ(resource("Lib", PasswordEntry::recordResource), "02record") << c.what;
         EXPECT_EQ(resource("Lib", PasswordEntry::accountResource), account.toLatin1()) << c.what;
-        EXPECT_EQ(keychain.findPassword(service, account), c.after) << c.what;
+        EXPECT_EQ(keychain.copy(service, account), c.after) << c.what;
         EXPECT_EQ(messages, c.shown) << c.what;
     }
+    keychain.clear();
 }
 
 // An entry deleted or renamed after the save was asked for is no failure: the user
@@ -97,7 +113,7 @@ TEST_F(PasswordSaverTest, AnEntryThatCannotTakeTheRecordLeavesTheKeychainAlone)
         const QStringList reported{QString("Shelvana could not save the password of \"%1\".").arg(c.what)};
         EXPECT_EQ(answers.messages, c.reported ? reported : QStringList()) << c.what;
         EXPECT_TRUE(messages.isEmpty()) << c.what;
-        EXPECT_EQ(keychain.findPassword(service, account), "old111") << c.what;
+        EXPECT_EQ(keychain.copy(service, account), "old111") << c.what;
         EXPECT_EQ(entry.exists(), c.makeEntry) << c.what << ": nothing made in its place";
     }
 }
@@ -106,7 +122,7 @@ TEST_F(PasswordSaverTest, NoEntryNoWork)
 {
     keychain.addPassword(service, account, "old111");
     EXPECT_TRUE(save(FolderItem(), ""));
-    EXPECT_EQ(keychain.findPassword(service, account), "old111");
+    EXPECT_EQ(keychain.copy(service, account), "old111");
     EXPECT_TRUE(messages.isEmpty());
 }
 

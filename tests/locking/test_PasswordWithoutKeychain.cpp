@@ -1,5 +1,6 @@
 // Without a Secret Service on the session bus: a copy that cannot be kept is
-// reported, nothing is read back, the entry still gets its record, and no call waits.
+// reported, a read answers that it does not know (never "no copy"), the entry still
+// gets its record, and no call waits.
 #include "TestDir.h"
 #include "WaitUntil.h"
 #include "framework/FolderItem.h"
@@ -30,6 +31,6 @@ TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
 
     EXPECT_EQ(shown, QStringList{"An error was encountered trying to save the password to the keychain."});
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
-    EXPECT_EQ(PasswordEntry::keychainCopy(QStringLiteral("0003534000000")), std::nullopt);
+    EXPECT_EQ(PasswordEntry::keychainCopy(QStringLiteral("0003534000000")).kind, Keychain::Answer::NotKnown);
     MessageBox::setHook({});
 }

@@ -1,3 +1,4 @@
+#include "KeychainAnswers.h"
 #include "platform/Keychain.h"
 
 #include <QTimer>
@@ -12,14 +13,14 @@ TEST(KeychainService, ItemsAreAddedFoundReplacedAndDeleted)
     const QString account = QStringLiteral("1234567890123");
     keychain.deletePassword(service, account);
 
-    EXPECT_EQ(keychain.findPassword(service, account), std::nullopt);
+    EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::noCopy());
     ASSERT_TRUE(keychain.addPassword(service, account, QStringLiteral("s3cret pässword")));
-    EXPECT_EQ(keychain.findPassword(service, account), QStringLiteral("s3cret pässword"));
-    EXPECT_EQ(keychain.findPassword(QStringLiteral("Other Service"), account), std::nullopt);
+    EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::copy(QStringLiteral("s3cret pässword")));
+    EXPECT_EQ(keychain.findPassword(QStringLiteral("Other Service"), account), Keychain::Answer::noCopy());
     ASSERT_TRUE(keychain.addPassword(service, account, QStringLiteral("second")));
-    EXPECT_EQ(keychain.findPassword(service, account), QStringLiteral("second"));
+    EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::copy(QStringLiteral("second")));
     EXPECT_TRUE(keychain.deletePassword(service, account));
-    EXPECT_EQ(keychain.findPassword(service, account), std::nullopt);
+    EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::noCopy());
     EXPECT_FALSE(keychain.deletePassword(service, account));
 }
 
@@ -35,8 +36,8 @@ TEST(KeychainService, TheCallerRunsNoEventLoop)
     QTimer::singleShot(0, [&queuedRan] { queuedRan = true; });
 
     ASSERT_TRUE(keychain.addPassword(service, account, QStringLiteral("abc123")));
-    EXPECT_EQ(keychain.findPassword(service, account), QStringLiteral("abc123"));
-    std::optional<QString> seenLater;
+    EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::copy(QStringLiteral("abc123")));
+    Keychain::Answer seenLater;
     bool laterRan = false;
     keychain.later(account, [&](Keychain& k) {
         seenLater = k.findPassword(service, account);
@@ -47,5 +48,6 @@ TEST(KeychainService, TheCallerRunsNoEventLoop)
     EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
     EXPECT_FALSE(queuedRan) << "the caller's queued work ran inside a keychain call";
     EXPECT_TRUE(laterRan) << "a call is answered after the work asked for before it";
-    EXPECT_EQ(seenLater, QStringLiteral("abc123")) << "work for later runs after the calls asked before it";
+    EXPECT_EQ(seenLater, Keychain::Answer::copy(QStringLiteral("abc123")))
+        << "work for later runs after the calls asked before it";
 }

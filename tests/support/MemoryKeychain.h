@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeychainAnswers.h"
 #include "platform/Keychain.h"
 
 #include <QCoreApplication>
@@ -21,20 +22,19 @@ public:
         // first, and work for later waits for a turn of the event loop.
         Locked,
         Absent, // as Locked, but every call then fails: no Secret Service on the bus
-        // As Locked, with its unlock prompt dismissed: reads find nothing, adds and
+        // As Locked, with its unlock prompt dismissed: reads answer not known, adds and
         // deletes fail.
         Dismissed,
     };
 
     ~MemoryKeychain() override { release(); }
 
-    std::optional<QString> findPassword(const QString& service, const QString& account) override
+    Answer findPassword(const QString& service, const QString& account) override
     {
         if (!answer())
-            return std::nullopt;
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        const auto it = m_items.constFind({service, account});
-        return it == m_items.cend() ? std::nullopt : std::optional<QString>(*it);
+            return Answer::notKnown(failure());
+        const std::optional<QString> kept = copy(service, account);
+        return kept ? Answer::copy(*kept) : Answer::noCopy();
     }
     bool addPassword(const QString& service, const QString& account, const QString& password) override
     {
@@ -47,10 +47,8 @@ public:
     bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override
     {
         if (!answer()) {
-            if (error) {
-                *error = keyring == Keyring::Dismissed ? QStringLiteral("The unlock prompt was dismissed")
-                                                       : QStringLiteral("No keychain service available");
-            }
+            if (error)
+                *error = failure();
             return false;
         }
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -95,6 +93,13 @@ public:
         keyring = Keyring::Unlocked;
     }
 
+    // The item's password as held now, without waiting: what a test looks at.
+    std::optional<QString> copy(const QString& service, const QString& account) const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_items.constFind({service, account});
+        return it == m_items.cend() ? std::nullopt : std::optional<QString>(*it);
+    }
     int count() const
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -121,6 +126,12 @@ private:
         if (keyring != Keyring::Unlocked && !m_inLater && onMainThread)
             QCoreApplication::processEvents();
         return keyring != Keyring::Absent && keyring != Keyring::Dismissed;
+    }
+
+    QString failure() const
+    {
+        return keyring == Keyring::Dismissed ? QStringLiteral("The unlock prompt was dismissed")
+                                             : QStringLiteral("No keychain service available");
     }
 
     mutable std::mutex m_mutex;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/Keychain.h"
+
+#include <ostream>
+
+// Readable failures for the keychain's answers (GoogleTest would print bytes). A copy's
+// password is printed: every one a test keeps is made up.
+inline void PrintTo(const Keychain::Answer& answer, std::ostream* out)
+{
+    switch (answer.kind) {
+    case Keychain::Answer::Copy: *out << "a copy \"" << answer.password.toStdString() << '"'; break;
+    case Keychain::Answer::NoCopy: *out << "no copy"; break;
+    case Keychain::Answer::NotKnown: *out << "not known (" << answer.why.toStdString() << ')'; break;
+    }
+}
