@@ -27,18 +27,21 @@ public:
         Dismissed,
     };
 
+    // Not before the calls in progress have answered: another thread may be making one.
     ~MemoryKeychain() override { release(); }
 
     Answer findPassword(const QString& service, const QString& account) override
     {
-        if (!answer())
+        const Call call(*this);
+        if (!call.answered)
             return Answer::notKnown(failure());
         const std::optional<QString> kept = copy(service, account);
         return kept ? Answer::copy(*kept) : Answer::noCopy();
     }
     bool addPassword(const QString& service, const QString& account, const QString& password) override
     {
-        if (failAdds || !answer())
+        const Call call(*this);
+        if (failAdds || !call.answered)
             return false;
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_items.insert({service, account}, password);
@@ -46,7 +49,8 @@ public:
     }
     bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override
     {
-        if (!answer()) {
+        const Call call(*this);
+        if (!call.answered) {
             if (error)
                 *error = failure();
             return false;
@@ -75,13 +79,13 @@ public:
         const std::lock_guard<std::mutex> lock(m_mutex);
         m_held = true;
     }
-    // Lets the held calls answer, and waits until they have.
+    // Lets the held calls answer, and waits until every call in progress has answered.
     void release()
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_held = false;
         m_wake.notify_all();
-        m_wake.wait(lock, [this] { return m_holding == 0; });
+        m_wake.wait(lock, [this] { return m_calls == 0; });
     }
 
     // Empty and unlocked again.
@@ -111,22 +115,30 @@ public:
     Keyring keyring = Keyring::Unlocked;
 
 private:
-    // Whether the call is answered; a call made outside work for later waits as the
-    // keyring makes it wait.
-    bool answer()
-    {
+    // One call, from its start to its answer. It is answered once the keychain is not
+    // held; a call made outside work for later waits as the keyring makes it wait.
+    struct Call {
+        explicit Call(MemoryKeychain& keychain) : keychain(keychain)
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            ++m_holding;
-            m_wake.wait_for(lock, std::chrono::minutes(1), [this] { return !m_held; });
-            --m_holding;
-            m_wake.notify_all();
+            {
+                std::unique_lock<std::mutex> lock(keychain.m_mutex);
+                ++keychain.m_calls;
+                keychain.m_wake.wait_for(lock, std::chrono::minutes(1), [&keychain] { return !keychain.m_held; });
+            }
+            const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            if (keychain.keyring != Keyring::Unlocked && !keychain.m_inLater && onMainThread)
+                QCoreApplication::processEvents();
+            answered = keychain.keyring != Keyring::Absent && keychain.keyring != Keyring::Dismissed;
         }
-        const bool onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-        if (keyring != Keyring::Unlocked && !m_inLater && onMainThread)
-            QCoreApplication::processEvents();
-        return keyring != Keyring::Absent && keyring != Keyring::Dismissed;
-    }
+        ~Call()
+        {
+            const std::lock_guard<std::mutex> lock(keychain.m_mutex);
+            --keychain.m_calls;
+            keychain.m_wake.notify_all();
+        }
+        MemoryKeychain& keychain;
+        bool answered = false;
+    };
 
     QString failure() const
     {
@@ -137,7 +149,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_held = false;
-    int m_holding = 0;
+    int m_calls = 0; // in progress
     QHash<QPair<QString, QString>, QString> m_items;
     int m_pending = 0;
     bool m_inLater = false;
