@@ -120,15 +120,14 @@ bool removePassword(ListBox3& list, int row)
 {
     const QString name = list.Cell(row, NameCell);
     const PasswordCells before = PasswordCells::of(list, row);
-    QString why;
+    const FileCalls::FailureWatch watch;
     const PasswordEntry::CopyRemoval removal = PasswordEntry::noteCopyRemoval(listFolderPath(), name, before.account,
-                                                                              &why);
+                                                                              nullptr);
     if (removal == PasswordEntry::CopyRemoval::NotNoted) {
-        FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, why);
+        FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, watch.reason());
         return false;
     }
     PasswordCells{}.writeTo(list, row);
-    const FileCalls::FailureWatch watch;
     if (!PasswordEntry::remove(entryNamed(name), nullptr)) {
         before.writeTo(list, row);
         if (removal == PasswordEntry::CopyRemoval::Noted)
