@@ -35,6 +35,8 @@
 #include "platform/ProcessList.h"
 #include "prefs/AboutWindow.h"
 
+#include <QSet>
+
 using namespace MainModule;
 
 namespace {
@@ -180,6 +182,28 @@ void loadLibraryList(class ListWindow* window, const PrefsWindowState& state)
         restoreScrollPosition(IL, state.infoListScroll);
 }
 
+// The keychain accounts the rows keep their passwords under.
+QSet<QString> listedAccounts(const ListBox3& list)
+{
+    QSet<QString> accounts;
+    for (int row = 0; row < list.ListCount(); ++row)
+        accounts.insert(list.Cell(row, LibraryRows::AccountCell));
+    accounts.remove(QString());
+    return accounts;
+}
+
+// The keychain removals an earlier run kept are tried again once the start is over,
+// against the rows the start built: no entry's files are read again for them.
+void retryKeychainRemovalsAfterStart(class ListWindow* window, const QString& listFolder)
+{
+    QMetaObject::invokeMethod(
+        window,
+        [window, listFolder] {
+            PasswordEntry::retryKeychainRemovals(listFolder, listedAccounts(*window->LibraryList()));
+        },
+        Qt::QueuedConnection);
+}
+
 // Older systems have no menu-bar companion from here on; the companion and its
 // login item were brought into line with the preferences before this test.
 void checkOSVersion()
@@ -314,13 +338,13 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
             window->ThumbsMB()->programPush(0.15);
         }
         loadLibraryList(window, state);
-        PasswordEntry::retryKeychainRemovals(ListFolder.posixPath());
         window->setHelpTags(HelpTags);
         window->thumbResizer()->setValue(window->libListRowHeight, false);
         log(QStringLiteral("Updating buttons status."));
         window->updateButtons();
         log(QStringLiteral("Showing List Window."));
         showMainWindow();
+        retryKeychainRemovalsAfterStart(window, ListFolder.posixPath());
         installTrayMenu();
         if (state.drawerOpen) {
             log(QStringLiteral("Opening Info Panel."));

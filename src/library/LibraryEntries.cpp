@@ -76,22 +76,31 @@ bool remove(const QString& listFolder, const QString& name)
     const FolderItem entry = FolderItem(listFolder).child(name);
     if (entry.isNil() || !LibraryRows::isEntry(listFolder, name))
         return false;
-    const EntryChange change = EntryChange::deleting(listFolder, name);
+    // The keychain copy's removal is on disk before the change, which a start after a
+    // kill finishes.
+    const QString account = PasswordEntry::accountOf(listFolder, name);
     QString why;
-    if (!change.record(listFolder, &why)) {
+    const PasswordEntry::CopyRemoval removal = PasswordEntry::noteCopyRemoval(listFolder, name, account, &why);
+    const EntryChange change = EntryChange::deleting(listFolder, name);
+    if (removal == PasswordEntry::CopyRemoval::NotNoted || !change.record(listFolder, &why)) {
         qWarning("%s not deleted: %s", qUtf8Printable(FileName::shown(entry.posixPath())), qUtf8Printable(why));
+        if (removal == PasswordEntry::CopyRemoval::Noted)
+            PasswordEntry::forgetCopyRemoval(listFolder, account);
         return false;
     }
-    const QString account = PasswordEntry::accountOf(listFolder, name);
     const bool finished = change.finish(listFolder, &why);
     if (!finished)
         qWarning("%s", qUtf8Printable(why));
     const bool gone = !entry.exists();
     if (finished || !gone)
         clearRecord(listFolder);
-    if (gone) {
+    if (gone)
         carryTies(listFolder, name, QString());
-        PasswordEntry::deleteKeychainCopy(listFolder, name, account);
+    if (removal == PasswordEntry::CopyRemoval::Noted) {
+        if (gone)
+            PasswordEntry::removeNotedCopy(listFolder, account);
+        else
+            PasswordEntry::forgetCopyRemoval(listFolder, account);
     }
     return gone;
 }

@@ -19,7 +19,8 @@ bool isValidName(const QString& name);
 // start after a kill finishes it. What named the entry outside its files is
 // emptied (see EntryTies), the register-on-quit setting too, and the keychain copy
 // of its password is removed after the change, unless another entry keeps its
-// password there (see PasswordEntry).
+// password there: its removal is kept on disk before the change is recorded, so a
+// kill anywhere after leaves it to the next start (see PasswordEntry).
 bool remove(const QString& listFolder, const QString& name);
 
 enum class Rename { Done, InvalidName, NameTaken, Failed, CaseKept };

@@ -8,13 +8,21 @@
 // "SV Keychain Removals" beside the list folder, written whole, so that a removal cut
 // short by the end of the program is tried again at its next start. Safe to call from
 // any thread.
+//
+// A record that cannot be read whole (a link, a folder, one cut short, unreadable or
+// too large) is never overwritten: it is kept aside (KeptAside) with a line that names
+// it and why, and the accounts that could be read from it are written into a new one.
 namespace KeychainRemovals {
 
 QString recordPath(const QString& listFolder);
 // The accounts kept, in the order they were added.
 QStringList accounts(const QString& listFolder);
 // Both answer whether the record says so now; a failure is logged with its reason.
-bool keep(const QString& listFolder, const QString& account);
+bool keep(const QString& listFolder, const QString& account, QString* error = nullptr);
 bool drop(const QString& listFolder, const QString& account);
+// Whether a removal that failed for this reason is news: the record notes the last
+// reason told, so that a keychain that fails the same way at every start is told of once.
+// Notes the reason.
+bool isNewFailure(const QString& listFolder, const QString& why);
 
 } // namespace KeychainRemovals

@@ -133,19 +133,29 @@ void keychainAfterUnlock(PasswordSaver& saver, bool offered, const Keychain::Ans
 }
 
 // Takes the password away from the row, its entry and the keychain. When the entry
-// keeps its resources the row keeps its password too, and the user is told why.
+// keeps its resources the row keeps its password too, and the user is told why. The
+// keychain copy's removal is on disk before the resources go.
 bool removePassword(ListBox3& list, int row)
 {
     const QString name = list.Cell(row, NameCell);
     const PasswordCells before = PasswordCells::of(list, row);
-    PasswordCells{}.writeTo(list, row);
     const FileCalls::FailureWatch watch;
-    if (!PasswordEntry::remove(entryNamed(name), nullptr)) {
-        before.writeTo(list, row);
+    const PasswordEntry::CopyRemoval removal = PasswordEntry::noteCopyRemoval(listFolderPath(), name, before.account,
+                                                                              nullptr);
+    if (removal == PasswordEntry::CopyRemoval::NotNoted) {
         FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, watch.reason());
         return false;
     }
-    PasswordEntry::deleteKeychainCopy(listFolderPath(), name, before.account);
+    PasswordCells{}.writeTo(list, row);
+    if (!PasswordEntry::remove(entryNamed(name), nullptr)) {
+        before.writeTo(list, row);
+        if (removal == PasswordEntry::CopyRemoval::Noted)
+            PasswordEntry::forgetCopyRemoval(listFolderPath(), before.account);
+        FailureNotice::show(list.window(), QStringLiteral("remove the password of"), name, watch.reason());
+        return false;
+    }
+    if (removal == PasswordEntry::CopyRemoval::Noted)
+        PasswordEntry::removeNotedCopy(listFolderPath(), before.account);
     return true;
 }
 

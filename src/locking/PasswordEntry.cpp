@@ -15,16 +15,20 @@ namespace {
 
 using FailureLog::fail;
 
+enum class Attempt { First, Retry };
+
 // Removes the copy under an account the removals' record keeps, and drops it from the
-// record once it is gone; a removal the keychain did not make stays there.
-void removeKeptCopy(const QString& listFolder, const QString& account)
+// record once it is gone; a removal the keychain did not make stays there. A retry that
+// fails for the reason already told of says nothing new.
+void removeKeptCopy(const QString& listFolder, const QString& account, Attempt attempt)
 {
-    Keychain::instance().later(account, [listFolder, account](Keychain& keychain) {
+    Keychain::instance().later(account, [listFolder, account, attempt](Keychain& keychain) {
         QString why;
         if (!keychain.deletePassword(PasswordEntry::keychainService, account, &why) && !why.isEmpty()) {
-            qWarning("The keychain copy under the account %s could not be removed: %s; it is tried again at the "
-                     "next start",
-                     qUtf8Printable(account), qUtf8Printable(why));
+            if (KeychainRemovals::isNewFailure(listFolder, why) || attempt == Attempt::First)
+                qWarning("The keychain copy under the account %s could not be removed: %s; it is tried again at "
+                         "the next start",
+                         qUtf8Printable(account), qUtf8Printable(why));
             return;
         }
         KeychainRemovals::drop(listFolder, account);
@@ -121,29 +125,39 @@ void PasswordEntry::keepKeychainCopy(const QString& account, const QString& pass
     });
 }
 
-void PasswordEntry::deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account)
+PasswordEntry::CopyRemoval PasswordEntry::noteCopyRemoval(const QString& listFolder, const QString& name,
+                                                          const QString& account, QString* error)
 {
     if (account.isEmpty())
-        return;
+        return CopyRemoval::None;
     if (isAccountOfAnother(listFolder, name, account)) {
         qInfo("The keychain copy of %s's password is kept: another entry keeps its password under its account",
               qUtf8Printable(FileName::shown(name)));
-        return;
+        return CopyRemoval::None;
     }
-    KeychainRemovals::keep(listFolder, account);
-    removeKeptCopy(listFolder, account);
+    return KeychainRemovals::keep(listFolder, account, error) ? CopyRemoval::Noted : CopyRemoval::NotNoted;
 }
 
-void PasswordEntry::retryKeychainRemovals(const QString& listFolder)
+void PasswordEntry::removeNotedCopy(const QString& listFolder, const QString& account)
+{
+    removeKeptCopy(listFolder, account, Attempt::First);
+}
+
+void PasswordEntry::forgetCopyRemoval(const QString& listFolder, const QString& account)
+{
+    KeychainRemovals::drop(listFolder, account);
+}
+
+void PasswordEntry::retryKeychainRemovals(const QString& listFolder, const QSet<QString>& listedAccounts)
 {
     for (const QString& account : KeychainRemovals::accounts(listFolder)) {
-        if (isAccountOfAnother(listFolder, QString(), account)) {
+        if (listedAccounts.contains(account)) {
             qInfo("The keychain copy under the account %s is no longer removed: a listed entry keeps its password "
                   "under it",
                   qUtf8Printable(account));
             KeychainRemovals::drop(listFolder, account);
         } else {
-            removeKeptCopy(listFolder, account);
+            removeKeptCopy(listFolder, account, Attempt::Retry);
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "framework/FolderItem.h"
 #include "platform/Keychain.h"
 
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -42,13 +43,25 @@ bool isAccountOfAnother(const QString& listFolder, const QString& name, const QS
 // (logged). `refused` runs on the main thread when a copy was to be added and the
 // keychain would not take it; the copy kept before, if any, stays then.
 void keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused);
-// Removes the entry's copy, unless another entry keeps its password under the
-// account. The removal is kept (KeychainRemovals) until the keychain has made it: one
-// that fails is logged with its reason, and one the program's end cuts short is logged
-// as such; retryKeychainRemovals tries them again.
-void deleteKeychainCopy(const QString& listFolder, const QString& name, const QString& account);
-// The start: tries the kept removals again, each while no entry of the list folder
-// keeps its password under the account (the copy is that entry's then, and stays).
-void retryKeychainRemovals(const QString& listFolder);
+// Removing the entry's copy takes three steps around the one that deletes the entry's
+// files or its password resources. Before it, noteCopyRemoval keeps the account for
+// removal (KeychainRemovals), on disk, unless another entry keeps its password under it:
+// a kill from there on leaves the removal to the next start. After it, removeNotedCopy
+// asks the keychain; or, when the entry kept its password, forgetCopyRemoval drops the
+// account again. A removal the keychain does not make stays kept, logged with its reason,
+// and one the program's end cuts short is logged as such; retryKeychainRemovals tries
+// them again.
+enum class CopyRemoval {
+    None,     // no account, or another entry keeps its password under it: nothing to remove
+    Noted,    // kept for removal
+    NotNoted, // the account could not be kept: *error says why, and nothing may be deleted
+};
+CopyRemoval noteCopyRemoval(const QString& listFolder, const QString& name, const QString& account, QString* error);
+void removeNotedCopy(const QString& listFolder, const QString& account);
+void forgetCopyRemoval(const QString& listFolder, const QString& account);
+// The start: tries the kept removals again, each while no row of the list (the accounts
+// given) keeps its password under the account (the copy is that entry's then, and
+// stays). A failure for the reason the last one was told of is not logged again.
+void retryKeychainRemovals(const QString& listFolder, const QSet<QString>& listedAccounts);
 
 } // namespace PasswordEntry

@@ -706,6 +706,6 @@ TEST_F(StartupTest, TheStartMakesTheKeychainRemovalsAnEarlierRunKept)
     ASSERT_TRUE(KeychainRemovals::keep(listFolder, account));
 
     openApp();
+    EXPECT_TRUE(waitUntil([&] { return KeychainRemovals::accounts(listFolder).isEmpty(); }));
     EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, account), std::nullopt);
-    EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList());
 }

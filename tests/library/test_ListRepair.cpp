@@ -1,6 +1,7 @@
 // Renames, deletes and password changes cut short by a kill, and the start-up
 // repair of the list folder.
 #include "LibraryFixture.h"
+#include "MemoryKeychain.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "core/App.h"
@@ -15,11 +16,14 @@
 #include "library/LibraryRows.h"
 #include "library/ListRepair.h"
 #include "library/ThumbnailFile.h"
+#include "locking/KeychainRemovals.h"
 #include "locking/PasswordEntry.h"
+#include "mainwindow/ListBox3.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 
 #include <fcntl.h>
 #include <functional>
@@ -253,12 +257,19 @@ TEST_F(ListRepairTest, EveryKillInARenameLeavesTheOldOrTheNewEntryWhole)
     }
 }
 
+// The entry's keychain copy is kept for removal from before the change is recorded:
+// a start after any kill that leaves the entry gone removes the copy, and one that
+// leaves it whole keeps it.
 TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
 {
+    MemoryKeychain keychain;
+    Keychain::setInstance(&keychain);
+    const auto restore = qScopeGuard([] { Keychain::setInstance(nullptr); });
     for (const Names& n : everyKind) {
         int kills = 0;
         for (int k = 1;; ++k) {
             makeList(n.name, n.twin);
+            keychain.addPassword(PasswordEntry::keychainService, "a0", "abc123");
             const bool tied = n.name != badName;
             if (tied)
                 writePrefs(n.name);
@@ -274,10 +285,48 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
             if (tied) {
                 EXPECT_EQ(ties(), gone ? QStringList({"", ""}) : tiesOf(n.name)) << qPrintable(what);
             }
+            if (gone) {
+                EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList{"a0"}) << qPrintable(what);
+            }
+            PasswordEntry::retryKeychainRemovals(listFolder(), gone ? QSet<QString>() : QSet<QString>{"a0"});
+            EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !gone)
+                << qPrintable(what);
             expectTidy(what);
         }
-        EXPECT_GE(kills, 8) << n.what;
+        EXPECT_GE(kills, 9) << n.what << ": the removal is kept, then each file and its sidecar goes";
     }
+}
+
+// Remove Password keeps the copy's removal before the entry's resources go: a start
+// after any kill removes the copy when the entry has no password left, and keeps it
+// when the entry still has it.
+TEST_F(ListRepairTest, EveryKillInARemovePasswordKeepsTheCopyOrItsRemoval)
+{
+    MemoryKeychain keychain;
+    Keychain::setInstance(&keychain);
+    const auto restore = qScopeGuard([] { Keychain::setInstance(nullptr); });
+    int kills = 0;
+    for (int k = 1;; ++k) {
+        makeList();
+        keychain.addPassword(PasswordEntry::keychainService, "a0", "abc123");
+        refresh("Old");
+        ListWindow()->LibraryList()->setCell(rowNamed("Old"), LibraryRows::LockedCell, "false");
+        if (!killedAt(k, [&] { ListWindow()->deletePassword(); }))
+            break;
+        ++kills;
+        repair();
+        const QString what = QString("killed at call %1").arg(k);
+        const bool removed = resource("Old", PasswordEntry::accountResource).isEmpty();
+        EXPECT_EQ(removed, resource("Old", PasswordEntry::recordResource).isEmpty()) << qPrintable(what);
+        if (removed) {
+            EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList{"a0"}) << qPrintable(what);
+        }
+        PasswordEntry::retryKeychainRemovals(listFolder(), removed ? QSet<QString>() : QSet<QString>{"a0"});
+        EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !removed)
+            << qPrintable(what);
+        expectTidy(what);
+    }
+    EXPECT_GE(kills, 2) << "the removal is kept, then the resources go";
 }
 
 // An add cut short leaves nothing that holds on to the new entry's name.

@@ -924,7 +924,8 @@ TEST_F(ListWindowPasswordsTest, AKeychainThatCannotSayKeepsItsCopy)
 
 // A removal the keychain does not make (its unlock dismissed, or no keychain at all)
 // is logged with its reason and kept for the next start, which makes it, unless a
-// listed entry keeps its password under the account by then.
+// listed entry keeps its password under the account by then; a start that fails as
+// the removal did is not logged again.
 TEST_F(ListWindowPasswordsTest, ARemovalTheKeychainDoesNotMakeIsKeptAndTriedAgain)
 {
     using Keyring = MemoryKeychain::Keyring;
@@ -959,10 +960,19 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheKeychainDoesNotMakeIsKeptAndTriedAgai
         EXPECT_FALSE(logged[0].contains("abc123")) << c.what;
         EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList{account}) << c.what;
 
+        // A start that meets the same keychain says nothing new.
+        warnings.clear();
+        qInstallMessageHandler(recordWarning);
+        PasswordEntry::retryKeychainRemovals(listFolder, {});
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, QStringList()) << c.what;
+        EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList{account}) << c.what;
+
         keychain.keyring = Keyring::Unlocked;
         if (c.listedAgain)
             addLibrary("Copy", record, true, account);
-        PasswordEntry::retryKeychainRemovals(listFolder);
+        PasswordEntry::retryKeychainRemovals(listFolder, c.listedAgain ? QSet{account} : QSet<QString>());
         EXPECT_EQ(keychain.copy(service, account).has_value(), c.listedAgain) << c.what;
         EXPECT_EQ(KeychainRemovals::accounts(listFolder), QStringList()) << c.what;
         keychain.deletePassword(service, account);

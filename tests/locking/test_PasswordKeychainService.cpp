@@ -51,8 +51,9 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
 
     save(entry, account, "abc123");
+    ASSERT_EQ(PasswordEntry::noteCopyRemoval(dir.path(), "Lib", account, nullptr), PasswordEntry::CopyRemoval::Noted);
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
-    PasswordEntry::deleteKeychainCopy(dir.path(), "Lib", account);
+    PasswordEntry::removeNotedCopy(dir.path(), account);
     EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));
