@@ -9,17 +9,14 @@
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
-#include "platform/HeapSteps.h"
 #include "platform/ProcessList.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const std::function<void()>& beforeStart)
 {
-    HeapSteps::widen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     FileTypes::initialize();
@@ -49,8 +46,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         if (beforeStart)
             beforeStart();
         QTimer::singleShot(0, &app, [&app, &listFolder, items] {
-            // Once the start is done, however it ends, the heap gives back what it holds unused.
-            const auto settled = qScopeGuard(&HeapSteps::settle);
             // The start's questions about running applications come only after the
             // repair, the window and the preferences: the processes are read meanwhile.
             app.Open(listFolder, ProcessList::Look::begin());
