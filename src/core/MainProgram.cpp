@@ -6,6 +6,7 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
+#include "framework/DrawingThreads.h"
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
@@ -21,6 +22,10 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         qputenv("QT_QPA_PLATFORM", "xcb");
     FileTypes::initialize();
     class App app(argc, argv);
+    // Before anything is drawn, and before threads the program could do without take
+    // the room a limit leaves.
+    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana")))
+        return 1;
     FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
     const QStringList items = itemPaths(argc - 1, argv + 1);
