@@ -6,24 +6,26 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
+#include "framework/DrawingThreads.h"
 #include "framework/FileCalls.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
-#include "platform/HeapSteps.h"
 #include "platform/ProcessList.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
 
-#include <QScopeGuard>
 #include <QTimer>
 
 int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const std::function<void()>& beforeStart)
 {
-    HeapSteps::widen();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     FileTypes::initialize();
     class App app(argc, argv);
+    // Before anything is drawn, and before threads the program could do without take
+    // the room a limit leaves.
+    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana")))
+        return 1;
     FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
     const QStringList items = itemPaths(argc - 1, argv + 1);
@@ -49,8 +51,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         if (beforeStart)
             beforeStart();
         QTimer::singleShot(0, &app, [&app, &listFolder, items] {
-            // Once the start is done, however it ends, the heap gives back what it holds unused.
-            const auto settled = qScopeGuard(&HeapSteps::settle);
             // The start's questions about running applications come only after the
             // repair, the window and the preferences: the processes are read meanwhile.
             app.Open(listFolder, ProcessList::Look::begin());

@@ -157,14 +157,13 @@ std::shared_ptr<MappedMemory> MappedMemory::scratch(size_t size)
     return std::shared_ptr<MappedMemory>(new MappedMemory(block->data, size, block->mapped), giveBack);
 }
 
-// A block in huge pages leaves them to the system to take back should it run short:
-// until then a block taken again finds them in place. A smaller block keeps its pages:
-// on virtual machines, marking them so costs a trap to the host for each on its next
-// write, more than the pages are worth.
+// A block given back leaves its pages to the system to take back should it run short:
+// until then a block taken again finds them in place. (On a virtual machine the next
+// write to each small page so marked costs a trap to the host, some 1.3 ms a MiB; a
+// block in huge pages pays it once for 2 MiB.)
 void MappedMemory::giveBack(MappedMemory* memory)
 {
-    if (memory->m_mapped >= hugePagesFrom)
-        madvise(memory->m_data, memory->m_mapped, MADV_FREE);
+    madvise(memory->m_data, memory->m_mapped, MADV_FREE);
     keepSpare({memory->m_data, memory->m_mapped});
     delete memory;
 }

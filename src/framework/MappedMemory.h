@@ -7,9 +7,10 @@
 // Memory taken from the system in whole pages, for large inputs read and put aside
 // again: an album data file's bytes and what is read from them. When its last holder
 // lets go, a block is kept for the next one asked for (the two largest are kept, their
-// pages left for the system to take back should it run short). A block taken again costs
-// nothing, where new memory costs a fault and the zeroing of every page first touched
-// (on a virtual machine a trap to the host as well): for a large file, as much as its parse.
+// pages left for the system to take back should it run short). A block taken again whose
+// pages the system left in place costs no fault and no zeroing, where new memory costs
+// both for every page first touched (on a virtual machine a trap to the host as well):
+// for a large file, as much as its parse.
 class MappedMemory {
 public:
     static constexpr qint64 largestFile = qint64(1) << 30;

@@ -1,5 +1,6 @@
 #include "framework/ParallelMap.h"
 
+#include "framework/ThreadRoom.h"
 #include <QThread>
 #include <algorithm>
 #include <climits>
@@ -61,10 +62,11 @@ public:
     }
 
 private:
-    // As many workers as the system will start of one fewer than the processors, and
+    // As many workers as the system will start, and a limit on address space leaves room
+    // for, of one fewer than the processors, and
     // at most `mostWorkers`: a pass lasts milliseconds, and on more threads it ends no
     // sooner while each thread adds its start, its heap and its wakes.
-    Workers() : m_count(started(std::min(QThread::idealThreadCount() - 1, mostWorkers))) {}
+    Workers() : m_count(started(ThreadRoom::fitting(std::min(QThread::idealThreadCount() - 1, mostWorkers)))) {}
 
     static constexpr int mostWorkers = 3;
 

@@ -1,11 +1,10 @@
 #include "platform/FontConfigReading.h"
 
+#include "framework/ThreadRoom.h"
+
 #include <fontconfig/fontconfig.h>
 
-FontConfigReading::FontConfigReading()
-    : m_reading(std::async(std::launch::async | std::launch::deferred, [] { FcInit(); }))
-{
-}
+FontConfigReading::FontConfigReading() : m_reading(std::async(ThreadRoom::launch(), [] { FcInit(); })) {}
 
 void FontConfigReading::finish()
 {

@@ -1,6 +1,7 @@
 #include "platform/ProcessList.h"
 
 #include "framework/FileName.h"
+#include "framework/ThreadRoom.h"
 #include "platform/Bundle.h"
 #include "platform/WindowSystem.h"
 
@@ -224,7 +225,7 @@ Look Look::begin()
 {
     Look look;
     look.m_changesBefore = changes;
-    look.m_reading = std::async(std::launch::async | std::launch::deferred, &readProcesses).share();
+    look.m_reading = std::async(ThreadRoom::launch(), &readProcesses).share();
     return look;
 }
 

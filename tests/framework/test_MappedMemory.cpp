@@ -95,3 +95,47 @@ TEST(MappedMemory, ScratchMemoryHasTheSizeAskedFor)
         std::fill(memory->data(), memory->data() + size, 'x');
     }
 }
+
+namespace {
+
+// The kB /proc/self/smaps gives as lazily freed in the mapping that holds `at`.
+long lazyFreeKb(const void* at)
+{
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return -1;
+    const auto address = reinterpret_cast<quintptr>(at);
+    bool inside = false;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> range = line.left(line.indexOf(' ')).split('-');
+        bool isFrom = false;
+        bool isTo = false;
+        const quintptr from = range.size() == 2 ? range[0].toULongLong(&isFrom, 16) : 0;
+        const quintptr to = range.size() == 2 ? range[1].toULongLong(&isTo, 16) : 0;
+        if (isFrom && isTo)
+            inside = from <= address && address < to;
+        else if (inside && line.startsWith("LazyFree:"))
+            return line.mid(9).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+} // namespace
+
+// Small pages and huge ones alike: the pages of a spare block are the system's to take.
+TEST(MappedMemory, ABlockGivenBackLeavesItsPagesToTheSystem)
+{
+    for (const size_t size : {size_t(4) << 20, size_t(15) << 20, size_t(18) << 20}) {
+        auto memory = MappedMemory::scratch(size);
+        ASSERT_NE(memory, nullptr);
+        std::fill(memory->data(), memory->data() + size, 'x');
+        const char* const data = memory->data();
+        memory.reset();
+        // A spare among the two largest stays mapped; the others are unmapped at once. (The
+        // system may take a page back, or not yet count one, as the mapping is read.)
+        const long lazy = lazyFreeKb(data);
+        if (lazy >= 0) {
+            EXPECT_GE(lazy, long(size >> 11)) << (size >> 20) << " MiB";
+        }
+    }
+}

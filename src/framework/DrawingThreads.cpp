@@ -1,0 +1,90 @@
+#include "framework/DrawingThreads.h"
+
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int keptThreads = 2;
+// Only where a refusal went unreported: how long a started thread may take to run.
+constexpr int runningBoundMs = 10000;
+
+std::atomic<QtMessageHandler> forwarded = nullptr;
+std::atomic<const QThread*> starting = nullptr;
+bool refused = false; // written and read by the starting thread alone
+
+// QThread reports a thread the system would not start (or could not give its stack) in
+// a message of its own, on the thread that asked for it; every message goes on to the
+// handler before.
+void noteRefusal(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtWarningMsg || type == QtCriticalMsg) && QThread::currentThread() == starting.load())
+        refused = true;
+    if (const QtMessageHandler next = forwarded.load())
+        next(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+// Starts `part` in `pool` as the start of a thread; false when the system would not start it.
+bool startedThread(QThreadPool* pool, std::function<void()> part)
+{
+    starting = QThread::currentThread();
+    refused = false;
+    forwarded = qInstallMessageHandler(noteRefusal);
+    pool->start(std::move(part));
+    qInstallMessageHandler(forwarded.exchange(nullptr));
+    starting = nullptr;
+    return !refused;
+}
+
+} // namespace
+
+int DrawingThreads::keep(QThreadPool* pool)
+{
+    pool->setExpiryTimeout(-1);
+    struct Gate {
+        QSemaphore running;
+        QSemaphore release;
+    };
+    // Shared with the parts: one handed to a thread that never started is never destroyed.
+    const auto gate = std::make_shared<Gate>();
+    const int wanted = std::min(keptThreads, pool->maxThreadCount());
+    int started = 0;
+    bool anyRefused = false;
+    while (started < wanted && !anyRefused) {
+        // Each part waits until all are let go, so that each takes a thread of its own.
+        if (startedThread(pool, [gate] {
+                gate->running.release();
+                gate->release.acquire();
+            }))
+            ++started;
+        else
+            anyRefused = true;
+    }
+    const int running = gate->running.tryAcquire(started, runningBoundMs) ? started : gate->running.available();
+    gate->release.release(started);
+    // A thread that did not start holds its part for good and counts as busy: with it in
+    // the count, the pool hands its work to the threads it has and never makes another.
+    pool->setMaxThreadCount(started + (anyRefused ? 1 : 0));
+    return running;
+}
+
+bool DrawingThreads::keepShared(const QString& program)
+{
+    if (keep(QThreadPool::globalInstance()) > 0)
+        return true;
+    std::fprintf(stderr,
+                 "%s cannot start: the system would not start a thread for it, and without one no window can be "
+                 "drawn. A limit on the user's processes (ulimit -u) or on the program's memory (ulimit -v) is "
+                 "likely reached.\n",
+                 qUtf8Printable(program));
+    return false;
+}
