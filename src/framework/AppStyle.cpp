@@ -415,9 +415,9 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
     const QList<QColor> around =
         groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
-    // The groove is drawn over the whole slider: it is filled up to the handle, on the side of
-    // the least value, and ticks are spaced by the steps within the range. The handle is drawn
-    // within its own rectangle.
+    // The groove is filled up to the handle, on the side of the least value, and ticks, drawn
+    // beside it, are spaced by the steps within the range; without ticks it is drawn within its
+    // own rectangle, as the handle is.
     const QPoint handleAt = handleRect.topLeft() - slider.rect.topLeft();
     const auto pair = [](qint64 high, qint64 low) { return high << 32 | quint32(low); };
     const Alike alike{pair(slider.subControls, slider.activeSubControls),
@@ -429,7 +429,10 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike}, around, drawn);
+    drawLifted(
+        painter,
+        {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike, slider.tickPosition == QSlider::NoTicks},
+        around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {

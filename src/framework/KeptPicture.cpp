@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QTransform>
 
@@ -97,16 +98,11 @@ QList<QRgb> coloursIn(const QPalette& palette)
     return colours;
 }
 
-} // namespace
-
-KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, const Draw& draw)
+// Paints draw, as it would fall on the painter's device, into picture, which stands for the
+// device's pixels from at on.
+void paintInto(QImage& picture, QPoint at, QPainter& painter, const KeptPicture::Draw& draw)
 {
-    const QTransform toDevice = painter.deviceTransform();
-    const QRect onDevice = toDevice.mapRect(QRectF(rect)).toAlignedRect();
-    if (onDevice.isEmpty())
-        return {};
     const qreal scale = painter.device()->devicePixelRatio();
-    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     {
@@ -116,11 +112,41 @@ KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, c
         within.setPen(painter.pen());
         within.setBrush(painter.brush());
         within.setLayoutDirection(painter.layoutDirection());
-        within.setWorldTransform(toDevice * QTransform::fromTranslate(-onDevice.x(), -onDevice.y())
+        within.setWorldTransform(painter.deviceTransform() * QTransform::fromTranslate(-at.x(), -at.y())
                                  * QTransform::fromScale(1 / scale, 1 / scale));
         draw(&within);
     }
     picture.setDevicePixelRatio(1);
+}
+
+// Lays what draw paints over rect as drawn() and lay() do, through a picture kept from one
+// drawing to the next while they are of one size (a dragged slider's groove at each step), which
+// spares making a picture, and the painter's engine for it, each time.
+void drawnAndLaid(QPainter& painter, const QRect& rect, const KeptPicture::Draw& draw)
+{
+    static QImage scratch;
+    static bool inUse = false;
+    const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
+    if (inUse || onDevice.isEmpty()) {
+        KeptPicture::lay(painter, KeptPicture::drawn(painter, rect, draw));
+        return;
+    }
+    const QScopedValueRollback<bool> busy(inUse, true);
+    if (scratch.size() != onDevice.size())
+        scratch = QImage(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    paintInto(scratch, onDevice.topLeft(), painter, draw);
+    KeptPicture::lay(painter, {scratch, onDevice.topLeft()});
+}
+
+} // namespace
+
+KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, const Draw& draw)
+{
+    const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
+    if (onDevice.isEmpty())
+        return {};
+    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    paintInto(picture, onDevice.topLeft(), painter, draw);
     return {picture, onDevice.topLeft()};
 }
 
@@ -157,15 +183,14 @@ void KeptPicture::drawKept(QPainter& painter, const QRect& rect, const Look& loo
         // A look seen for the first time is laid as drawn, and kept the second time: one that
         // changes at every paint (a slider's groove as its handle is dragged) would pay for cutting
         // out and keeping a picture never shown again.
-        OnDevice drawing = drawn(painter, rect, draw);
         if (!all.drawnOnce.remove(key)) {
             if (all.drawnOnce.size() >= lookedOnce)
                 all.drawnOnce.clear();
             all.drawnOnce.insert(key);
-            lay(painter, drawing);
+            drawnAndLaid(painter, rect, draw);
             return;
         }
-        OnDevice made = cropped(drawing.picture);
+        OnDevice made = cropped(drawn(painter, rect, draw).picture);
         if (all.bytes + made.picture.sizeInBytes() > mostBytesKept) {
             all.pictures.clear();
             all.bytes = 0;
