@@ -2,7 +2,9 @@
 // style of the desktop's kind, made apart, drawing the same widgets: no edge lifted,
 // no emphasis of its own), offscreen, on screens of 1 and 2 device pixels to a pixel
 // (each scale in a process of its own, QT_SCALE_FACTOR, as a user's screen gives it):
-// each control kind the style draws, alone in a small window; each window of the
+// each control kind the style draws, alone in a small window, and a slider dragged, whose
+// handle stands somewhere new at each paint, so that each paint draws a look not drawn
+// before; each window of the
 // three programs, as the tests' table makes it; a list in a maximised window (1900x1000 and
 // 2560x1440); and one turn of the search window's
 // spinner, the repaint of its square with all that lies under it (the page, the list's
@@ -91,11 +93,14 @@ void restyle(QWidget* window, QStyle* style)
 // What one figure paints: the part of a window a repaint covers.
 struct Painted {
     QWidget* window;
-    QRegion region; // in the window; empty: all of it
+    QRegion region;             // in the window; empty: all of it
+    std::function<void()> step; // changes the window before each paint, where it is not painted as it was
 };
 
 double paintMs(const Painted& painted, QImage& device)
 {
+    if (painted.step)
+        painted.step();
     QElapsedTimer timer;
     timer.start();
     painted.window->render(&device, QPoint(), painted.region);
@@ -150,7 +155,26 @@ struct ControlKind {
     const char* what;
     std::function<QWidget*()> make;
     bool focused = false;
+    std::function<void(QWidget*)> step = {}; // what changes the control before each paint
 };
+
+// A slider long enough that its handle stands a pixel further at each of its values, which
+// are more than the paints of both styles in a run of 200, and short enough to be drawn from
+// a kept picture at scale 2.
+QSlider* longSlider()
+{
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setRange(0, 439);
+    slider->setFixedWidth(460);
+    return slider;
+}
+
+// The slider's handle moved on by one value, back at the start after the end.
+void dragOn(QWidget* control)
+{
+    auto* slider = static_cast<QSlider*>(control);
+    slider->setValue(slider->value() == slider->maximum() ? slider->minimum() : slider->value() + 1);
+}
 
 QPushButton* defaultButton()
 {
@@ -171,6 +195,7 @@ QList<ControlKind> controlKinds()
          }},
         {"spin box", [] { return new QSpinBox; }},
         {"slider", [] { return new QSlider(Qt::Horizontal); }},
+        {"slider dragged (a new look each paint)", longSlider, false, dragOn},
         {"tab + page",
          [] {
              auto* tabs = new QTabWidget;
@@ -196,12 +221,12 @@ QList<ControlKind> controlKinds()
 
 // The control alone in a window of its own, on the window's ground, shown; with the
 // keyboard's focus when the kind asks for it.
-std::unique_ptr<QWidget> windowWith(const ControlKind& kind)
+std::unique_ptr<QWidget> windowWith(const ControlKind& kind, QWidget*& control)
 {
     auto window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(12, 12, 12, 12);
-    QWidget* control = kind.make();
+    control = kind.make();
     layout->addWidget(control);
     if (!shown(window.get()))
         failed(QStringLiteral("the window of the %1 was not shown").arg(kind.what));
@@ -236,8 +261,12 @@ void printFigure(Section section, const QString& what, const Medians& m)
 void measureControls(const Styles& styles, int repaints)
 {
     for (const ControlKind& kind : controlKinds()) {
-        const std::unique_ptr<QWidget> window = windowWith(kind);
-        printFigure(Section::Controls, QLatin1String(kind.what), timedPaints({window.get(), {}}, styles, repaints));
+        QWidget* control = nullptr;
+        const std::unique_ptr<QWidget> window = windowWith(kind, control);
+        const std::function<void()> step = kind.step ? [&kind, control] { kind.step(control); }
+                                                     : std::function<void()>();
+        printFigure(Section::Controls, QLatin1String(kind.what),
+                    timedPaints({window.get(), {}, step}, styles, repaints));
     }
 }
 

@@ -26,6 +26,7 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QTransform>
@@ -156,7 +157,7 @@ std::unique_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
 {
     std::unique_ptr<QStyleOption> copy =
         copyOf<QStyleOptionFrame, QStyleOptionButton, QStyleOptionTabWidgetFrame, QStyleOptionTab, QStyleOptionComboBox,
-               QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionMenuItem>(option);
+               QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionToolButton, QStyleOptionMenuItem>(option);
     copy->state &= ~QStyle::State_HasFocus;
     return copy;
 }
@@ -167,6 +168,14 @@ bool isTabAbove(QStyle::ControlElement element, const QStyleOption* option)
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
     return element == QStyle::CE_TabBarTabShape && tab
         && (tab->shape == QTabBar::RoundedNorth || tab->shape == QTabBar::TriangularNorth);
+}
+
+// A tool button whose panel the desktop's style draws: one that rises only under the pointer (a
+// tab bar's arrows) is flat otherwise, and has no edge to lift.
+bool panelShown(const QStyleOptionToolButton& button)
+{
+    return !(button.state & QStyle::State_AutoRaise)
+        || (button.state & (QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_On));
 }
 
 // A menu's highlighted item, and a menu bar's title while its menu is open.
@@ -362,13 +371,17 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
                                   const QWidget* widget) const
 {
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     const auto drawn = [&](const QStyleOption* as, QPainter* on) {
         QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(as), on, widget);
     };
     const bool lifted = edgeToBeSeen(*option)
-                     && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox);
+                     && (control == CC_ComboBox || control == CC_Slider || control == CC_SpinBox
+                         || (control == CC_ToolButton && tool && panelShown(*tool)));
     if (lifted && slider) {
         drawSlider(*slider, *painter, widget, drawn);
+    } else if (lifted && tool) {
+        drawToolButton(*tool, *painter, widget, drawn);
     } else if (lifted) {
         const auto part = control == CC_SpinBox ? ControlShape::Part::SpinBox : ControlShape::Part::PopUp;
         drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
@@ -381,6 +394,18 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
     }
 }
 
+// The whole button as the desktop's style draws it, with whatever part it draws the panel
+// (a push button's bevel, or a tool button's own), lifted and banded round its edge as a push
+// button is, and showing the focus as a push button's ring too.
+void AppStyle::drawToolButton(const QStyleOptionToolButton& button, QPainter& painter, const QWidget* widget,
+                              const Draw& drawn) const
+{
+    drawLifted(painter, {ControlShape::Part::Button, button.rect, button, widget}, {}, drawn);
+    if (showsFocus(button))
+        paintFocusRing(painter, button.rect.adjusted(3, 3, -3, -3), button.palette,
+                       {button.palette.color(QPalette::Button)});
+}
+
 // The groove and the handle with their edges, both standing out from the ground around the
 // slider, read once before either is drawn (the handle's where it lies on the groove too); the
 // focus as the ring round the slider and the band round its parts, the handle's over the ring.
@@ -390,8 +415,9 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
     const QList<QColor> around =
         groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
-    // Both parts are drawn over the whole slider: the groove is filled up to the handle, on the
-    // side of the least value, and ticks are spaced by the steps within the range.
+    // The groove is filled up to the handle, on the side of the least value, and ticks, drawn
+    // beside it, are spaced by the steps within the range; without ticks it is drawn within its
+    // own rectangle, as the handle is.
     const QPoint handleAt = handleRect.topLeft() - slider.rect.topLeft();
     const auto pair = [](qint64 high, qint64 low) { return high << 32 | quint32(low); };
     const Alike alike{pair(slider.subControls, slider.activeSubControls),
@@ -403,13 +429,20 @@ void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, c
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike}, around, drawn);
+    drawLifted(
+        painter,
+        {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike, slider.tickPosition == QSlider::NoTicks},
+        around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {
         QStyleOptionSlider handle = slider;
         handle.subControls = SC_SliderHandle;
-        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget, {}, alike}, around, drawn);
+        // The handle looks the same wherever it stands: dragged, it is laid from one picture.
+        Alike anywhere = alike;
+        anywhere[1] = 0;
+        drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget, {}, anywhere, true}, around,
+                   drawn);
     }
 }
 
@@ -496,12 +529,12 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
         return;
     }
     const Alike& alike = *lifted.alike;
-    const KeptPicture::Look look{{qint64(lifted.part), option.palette.cacheKey(),
+    const KeptPicture::Look look{{qint64(lifted.part), KeptPicture::coloursOf(option.palette),
                                   qint64(option.palette.currentColorGroup()) << 8 | option.direction,
                                   qint64(option.state), qint64(colours.edge.rgba()) << 32 | colours.focus.rgba(),
                                   qint64(colours.focusWithin.rgba()) << 1 | banded, alike[0], alike[1], alike[2],
                                   alike[3], alike[4], alike[5]}};
-    KeptPicture::drawKept(painter, option.rect, look, paint);
+    KeptPicture::drawKept(painter, lifted.drawnWithinRect ? lifted.rect : option.rect, look, paint);
 }
 
 // A caption already drawn dimmed (a disabled button's) is not dimmed twice. A pop-up's

@@ -12,6 +12,7 @@
 
 class QStyleOptionButton;
 class QStyleOptionSlider;
+class QStyleOptionToolButton;
 
 // The desktop's style, with these changes: a menu taller than its screen scrolls
 // (rather than growing columns as wide as the screen); the menu bar's overflow arrows
@@ -22,10 +23,11 @@ class QStyleOptionSlider;
 // keeps an em of its font more between its text and the key (the desktop's style keeps
 // some pixels only, however large the font).
 //
-// Every control a user acts on (a field, a box, a button, a pop-up, a spin box, a slider, a
-// tab and its page, a list and its selected row, a menu's highlighted item) stands out from
-// the ground around it on any palette: the style draws its edge itself, over what the
-// desktop's style draws, on the shape that style gives it (ControlShape), in the desktop's
+// Every control a user acts on (a field, a box, a push or tool button, a pop-up, a spin box, a
+// slider, a tab and its page, a list and its selected row, a menu's highlighted item) stands out
+// from the ground around it on any palette: the style draws its edge itself, over what the
+// desktop's style draws, whatever part that style draws the control with, on the shape that
+// style gives it (ControlShape), in the desktop's
 // colour made darker or lighter where it would not be seen there (ControlEdge); a selected
 // row is told from the others as every list tells it (SelectedRow).
 //
@@ -72,12 +74,15 @@ private:
         const QWidget* widget;
         QList<QColor> within = {}; // what lies just inside its edge, where known better than from the palette
         std::optional<Alike> alike = {};
+        bool drawnWithinRect = false; // its drawing lies within rect, not anywhere on the control
     };
     using Draw = std::function<void(const QStyleOption*, QPainter*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                     const Draw& drawn) const;
+    void drawToolButton(const QStyleOptionToolButton& button, QPainter& painter, const QWidget* widget,
+                        const Draw& drawn) const;
     struct Face {
         QList<QColor> withinEdge, underRing;
     };

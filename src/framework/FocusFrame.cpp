@@ -1,6 +1,7 @@
 #include "framework/FocusFrame.h"
 
 #include "framework/ControlEdge.h"
+#include "framework/ControlShape.h"
 #include "framework/GroundColour.h"
 #include "framework/SelectedRow.h"
 
@@ -76,4 +77,15 @@ QColor focusFrameColor(const QWidget* control)
 void paintFocusFrame(QPainter& painter, const QRect& area, const QWidget* control)
 {
     drawRing(painter, area, focusFrameColor(control));
+}
+
+void paintFocusBand(QPainter& painter, const QRect& area, const QWidget* control)
+{
+    const QPalette& palette = control->palette();
+    const QWidget* around = control->parentWidget() ? control->parentWidget() : control;
+    const ControlEdge::Colours colours =
+        ControlEdge::colours(ControlShape::edgeColour(ControlShape::Part::Button, palette),
+                             {palette.color(control->backgroundRole())},
+                             {around->palette().color(around->backgroundRole())}, focusRingShade(palette));
+    ControlEdge::draw(painter, {QRectF(area)}, colours, true);
 }

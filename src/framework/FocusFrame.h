@@ -23,3 +23,8 @@ void paintFocusRing(QPainter& painter, const QRect& rect, const QPalette& palett
 // control's ground; a list's on its rows, selected or not.
 QColor focusFrameColor(const QWidget* control);
 void paintFocusFrame(QPainter& painter, const QRect& area, const QWidget* control);
+
+// The band round a control that draws itself and is pressed like a button (a picture), as the
+// style draws it round a button's edge: two device pixels deep along the inside of area, apart
+// from the control's ground and from the ground of the widget it lies in (ControlEdge).
+void paintFocusBand(QPainter& painter, const QRect& area, const QWidget* control);

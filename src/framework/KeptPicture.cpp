@@ -4,6 +4,9 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
+#include <QScopedValueRollback>
+#include <QSet>
 #include <QTransform>
 
 #include <algorithm>
@@ -12,10 +15,16 @@
 namespace {
 
 // How many bytes of pictures are kept before the kept ones are dropped.
-constexpr qsizetype keptBytes = 8 << 20;
+constexpr qsizetype mostBytesKept = 8 << 20;
 
 // A picture larger than this many device pixels is drawn directly at each paint.
 constexpr qint64 largestKept = 1 << 16;
+
+// How many palettes, and sets of colours, are told apart before those known are dropped.
+constexpr int knownPalettes = 1024;
+
+// How many looks drawn once only are remembered before those remembered are dropped.
+constexpr int lookedOnce = 4096;
 
 // Positions are told apart to a 64th of a device pixel.
 qint64 inSixtyFourths(qreal value)
@@ -55,16 +64,45 @@ KeptPicture::OnDevice cropped(const QImage& picture)
     return {covered.isValid() ? picture.copy(covered) : QImage(), covered.topLeft()};
 }
 
-} // namespace
+// The pictures kept, and the bytes they take; the looks drawn once, of which none is kept yet.
+struct Kept {
+    QHash<Key, KeptPicture::OnDevice> pictures;
+    qsizetype bytes = 0;
+    QSet<Key> drawnOnce;
+};
 
-KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, const Draw& draw)
+Kept& kept()
 {
-    const QTransform toDevice = painter.deviceTransform();
-    const QRect onDevice = toDevice.mapRect(QRectF(rect)).toAlignedRect();
-    if (onDevice.isEmpty())
-        return {};
+    static Kept all;
+    return all;
+}
+
+// A palette's brushes in every group and role, each its colour and pattern; a picture or a
+// gradient is told by the palette's identity, as nothing shorter tells it.
+QList<QRgb> coloursIn(const QPalette& palette)
+{
+    QList<QRgb> colours;
+    colours.reserve(2 * int(QPalette::NColorGroups) * int(QPalette::NColorRoles) + 2);
+    bool plain = true;
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const QBrush& brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+            plain = plain && brush.style() != Qt::TexturePattern && !brush.gradient();
+            colours << brush.color().rgba() << QRgb(brush.style());
+        }
+    }
+    if (!plain) {
+        const qint64 identity = palette.cacheKey();
+        colours << QRgb(identity >> 32) << QRgb(identity);
+    }
+    return colours;
+}
+
+// Paints draw, as it would fall on the painter's device, into picture, which stands for the
+// device's pixels from at on.
+void paintInto(QImage& picture, QPoint at, QPainter& painter, const KeptPicture::Draw& draw)
+{
     const qreal scale = painter.device()->devicePixelRatio();
-    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
     picture.setDevicePixelRatio(scale);
     picture.fill(Qt::transparent);
     {
@@ -74,11 +112,41 @@ KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, c
         within.setPen(painter.pen());
         within.setBrush(painter.brush());
         within.setLayoutDirection(painter.layoutDirection());
-        within.setWorldTransform(toDevice * QTransform::fromTranslate(-onDevice.x(), -onDevice.y())
+        within.setWorldTransform(painter.deviceTransform() * QTransform::fromTranslate(-at.x(), -at.y())
                                  * QTransform::fromScale(1 / scale, 1 / scale));
         draw(&within);
     }
     picture.setDevicePixelRatio(1);
+}
+
+// Lays what draw paints over rect as drawn() and lay() do, through a picture kept from one
+// drawing to the next while they are of one size (a dragged slider's groove at each step), which
+// spares making a picture, and the painter's engine for it, each time.
+void drawnAndLaid(QPainter& painter, const QRect& rect, const KeptPicture::Draw& draw)
+{
+    static QImage scratch;
+    static bool inUse = false;
+    const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
+    if (inUse || onDevice.isEmpty()) {
+        KeptPicture::lay(painter, KeptPicture::drawn(painter, rect, draw));
+        return;
+    }
+    const QScopedValueRollback<bool> busy(inUse, true);
+    if (scratch.size() != onDevice.size())
+        scratch = QImage(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    paintInto(scratch, onDevice.topLeft(), painter, draw);
+    KeptPicture::lay(painter, {scratch, onDevice.topLeft()});
+}
+
+} // namespace
+
+KeptPicture::OnDevice KeptPicture::drawn(QPainter& painter, const QRect& rect, const Draw& draw)
+{
+    const QRect onDevice = painter.deviceTransform().mapRect(QRectF(rect)).toAlignedRect();
+    if (onDevice.isEmpty())
+        return {};
+    QImage picture(onDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    paintInto(picture, onDevice.topLeft(), painter, draw);
     return {picture, onDevice.topLeft()};
 }
 
@@ -106,22 +174,56 @@ void KeptPicture::drawKept(QPainter& painter, const QRect& rect, const Look& loo
         draw(&painter);
         return;
     }
-    static QHash<Key, OnDevice> kept;
-    static qsizetype bytes = 0;
+    Kept& all = kept();
     const QPointF within(onDevice.x() - std::floor(onDevice.x()), onDevice.y() - std::floor(onDevice.y()));
     const Key key{look, rect.size(), inSixtyFourths(toDevice.m11()) << 32 | inSixtyFourths(toDevice.m22()),
                   inSixtyFourths(within.x()), inSixtyFourths(within.y())};
-    auto found = kept.constFind(key);
-    if (found == kept.constEnd()) {
-        OnDevice made = cropped(drawn(painter, rect, draw).picture);
-        if (bytes + made.picture.sizeInBytes() > keptBytes) {
-            kept.clear();
-            bytes = 0;
+    auto found = all.pictures.constFind(key);
+    if (found == all.pictures.constEnd()) {
+        // A look seen for the first time is laid as drawn, and kept the second time: one that
+        // changes at every paint (a slider's groove as its handle is dragged) would pay for cutting
+        // out and keeping a picture never shown again.
+        if (!all.drawnOnce.remove(key)) {
+            if (all.drawnOnce.size() >= lookedOnce)
+                all.drawnOnce.clear();
+            all.drawnOnce.insert(key);
+            drawnAndLaid(painter, rect, draw);
+            return;
         }
-        bytes += made.picture.sizeInBytes();
-        found = kept.insert(key, made);
+        OnDevice made = cropped(drawn(painter, rect, draw).picture);
+        if (all.bytes + made.picture.sizeInBytes() > mostBytesKept) {
+            all.pictures.clear();
+            all.bytes = 0;
+        }
+        all.bytes += made.picture.sizeInBytes();
+        found = all.pictures.insert(key, made);
     }
     // The same look may lie elsewhere on the device, as far between its pixels.
     const QPoint origin = onDevice.toAlignedRect().topLeft();
     lay(painter, {found->picture, origin + found->at});
+}
+
+qint64 KeptPicture::coloursOf(const QPalette& palette)
+{
+    static QHash<qint64, qint64> ofPalette; // under a palette's identity
+    static QHash<QList<QRgb>, qint64> ofColours;
+    static qint64 numbered = 0; // never given twice, so that a number dropped names no other colours
+    const qint64 identity = palette.cacheKey();
+    if (const auto found = ofPalette.constFind(identity); found != ofPalette.constEnd())
+        return found.value();
+    const QList<QRgb> colours = coloursIn(palette);
+    auto number = ofColours.constFind(colours);
+    if (number == ofColours.constEnd()) {
+        if (ofColours.size() >= knownPalettes)
+            ofColours.clear();
+        number = ofColours.insert(colours, ++numbered);
+    }
+    if (ofPalette.size() >= knownPalettes)
+        ofPalette.clear();
+    return ofPalette.insert(identity, number.value()).value();
+}
+
+qsizetype KeptPicture::keptBytes()
+{
+    return kept().bytes;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QPainter;
+class QPalette;
 
 // Pictures of what a style draws, made on the device pixels it covers: drawn into a picture
 // with the painter's placement, font, pen, brush and hints carried over, then laid on the
@@ -31,16 +32,25 @@ OnDevice drawn(QPainter& painter, const QRect& rect, const Draw& draw);
 // Lays the drawing on the painter's device at an opacity.
 void lay(QPainter& painter, const OnDevice& drawing, qreal opacity = 1);
 
-// Whatever a drawing is made from beyond the painter's placement and rect's size: a style
-// that draws alike for alike options draws the same pixels for the same look.
+// What a drawing is made from beyond the painter's placement and rect's size: a style
+// that draws alike for alike options draws the same pixels for the same look. A palette
+// stands in it by its colours (coloursOf), never by its identity.
 struct Look {
     std::array<qint64, 12> facts{};
     bool operator==(const Look&) const = default;
 };
 
-// Draws what draw paints over rect as the look's picture, made the first time the look is
-// drawn at this size and placement on device pixels and kept; drawn directly where the
-// painter is turned or sheared.
+// Draws what draw paints over rect as a picture of the look, kept the second time the look is
+// drawn at this size and placement on device pixels; drawn directly where the painter is turned
+// or sheared.
 void drawKept(QPainter& painter, const QRect& rect, const Look& look, const Draw& draw);
+
+// One number for every palette of the same colours in each group and role, whichever palette
+// object holds them: a window made anew for each use (a sheet) has a palette of its own, of the
+// colours of the one before.
+qint64 coloursOf(const QPalette& palette);
+
+// How many bytes the pictures kept now take.
+qsizetype keptBytes();
 
 } // namespace KeptPicture

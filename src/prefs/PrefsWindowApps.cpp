@@ -26,7 +26,7 @@ constexpr int iconOffsetX = -5; // the icons' first columns fall left of their c
 
 // An icon canvas: it claims the press so that the release, wherever it happens,
 // comes back to it. Tab reaches it, and Space or Return presses it as a button's
-// keys do; the focus is drawn round the icon.
+// keys do; the focus is drawn as a button's: a band round the icon and a ring within.
 class IconCanvas : public PaintCanvas {
 public:
     IconCanvas(QWidget* parent, std::function<void(QPainter&)> paint, std::function<void()> released)
@@ -62,7 +62,8 @@ protected:
         PaintCanvas::paintEvent(event);
         if (hasFocus()) {
             QPainter g(this);
-            paintFocusFrame(g, rect(), this);
+            paintFocusBand(g, rect(), this);
+            paintFocusFrame(g, rect().adjusted(3, 3, -3, -3), this);
         }
     }
 

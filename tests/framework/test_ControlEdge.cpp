@@ -25,6 +25,7 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
 #include <QStyleOptionTab>
+#include <QStyleOptionToolButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <functional>
@@ -167,6 +168,17 @@ QList<Kind> kinds()
          [](const QStyle* style, QPainter* p, const QRect& r, QStyle::State state, const QPalette& palette) {
              const QStyleOptionButton option = buttonOption(r, state, palette, "Delete", true);
              style->drawControl(QStyle::CE_PushButton, &option, p);
+         }},
+        {"a tool button",
+         {90, 24},
+         [](const QStyle* style, QPainter* p, const QRect& r, QStyle::State state, const QPalette& palette) {
+             // Raised as a tool button that does not rise only under the pointer; pressed on its button.
+             auto option = optionFor<QStyleOptionToolButton>(r, state | QStyle::State_Raised, palette);
+             option.subControls = QStyle::SC_ToolButton;
+             option.activeSubControls = state & QStyle::State_Sunken ? QStyle::SC_ToolButton : QStyle::SC_None;
+             option.toolButtonStyle = Qt::ToolButtonTextOnly;
+             option.text = QStringLiteral("Check All");
+             style->drawComplexControl(QStyle::CC_ToolButton, &option, p);
          }},
         boxKind("a box", QStyle::CE_CheckBox, QStyle::SE_CheckBoxIndicator),
         boxKind("a radio button", QStyle::CE_RadioButton, QStyle::SE_RadioButtonIndicator),

@@ -1,9 +1,10 @@
 // Real controls laid out in a window, painted in the program's style at 1, 1.25, 1.5, 1.75
 // and 2 device pixels to a pixel (where a control's sides fall between device pixels), under
 // every desktop palette of the table, over the desktop's style and over one whose shapes the
-// program does not know: every side of every control stands out from its ground, every side
-// shows the keyboard focus, the focus of a tab leaves its neighbour as it was, and a repaint
-// of two separate parts of the window shows what a whole repaint shows.
+// program does not know and which draws a tool button's panel otherwise than a push button's:
+// every side of every control stands out from its ground, every side shows the keyboard
+// focus, the focus of a tab leaves its neighbour as it was, and a repaint of two separate
+// parts of the window shows what a whole repaint shows.
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "framework/AppStyle.h"
@@ -21,6 +22,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -167,6 +169,8 @@ protected:
         popUp = new QComboBox;
         popUp->addItems({QStringLiteral("Ask"), QStringLiteral("Open the last library")});
         button = new QPushButton(QStringLiteral("Cancel"));
+        toolButton = new QToolButton;
+        toolButton->setText(QStringLiteral("Check All"));
         defaultButton = new QPushButton(QStringLiteral("Search"));
         defaultButton->setDefault(true);
         tabs = new QTabWidget;
@@ -207,7 +211,7 @@ protected:
         window->setPalette(palette);
     }
 
-    QList<QWidget*> controls() const { return {field, popUp, button, defaultButton, tabs, list, slider}; }
+    QList<QWidget*> controls() const { return {field, popUp, button, toolButton, defaultButton, tabs, list, slider}; }
 
     // The areas whose sides are the control's edge, in the window: the page of the tabs
     // and its current tab, a slider's handle, the whole of any other.
@@ -278,6 +282,7 @@ protected:
     QLineEdit* field = nullptr;
     QComboBox* popUp = nullptr;
     QPushButton* button = nullptr;
+    QToolButton* toolButton = nullptr; // whose panel a style may draw otherwise than a push button's
     QPushButton* defaultButton = nullptr;
     QTabWidget* tabs = nullptr;
     QListWidget* list = nullptr;

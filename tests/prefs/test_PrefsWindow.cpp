@@ -577,7 +577,7 @@ TEST_F(PrefsWindowTest, ApplicationLabelsShowPathsOrNotFound)
     EXPECT_EQ(sheet->iWebAppST->toolTip(), QString());
 }
 
-// Tab reaches each application's icon in turn, its focus drawn round it; Space,
+// Tab reaches each application's icon in turn, its focus seen all round it; Space,
 // Return and Enter on one open its chooser, as a click does.
 TEST_F(PrefsWindowTest, ApplicationIconsByKeyboard)
 {
@@ -591,8 +591,12 @@ TEST_F(PrefsWindowTest, ApplicationIconsByKeyboard)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), icon) << qPrintable(icon->objectName());
     }
-    EXPECT_TRUE(hasFocusRingOnLeftEdge(sheet->ApertureCanvas)) << "the focused icon";
-    EXPECT_FALSE(hasFocusRingOnLeftEdge(sheet->iPhotoCanvas));
+    // Seen all round the focused icon, as round a button, not along a dashed ring alone.
+    const QImage focused = sheet->ApertureCanvas->grab().toImage();
+    sheet->OKPB->setFocus(Qt::TabFocusReason);
+    const QImage plain = sheet->ApertureCanvas->grab().toImage();
+    const QStringList unseen = unchangedAlong(plain, focused, plain.rect(), false);
+    EXPECT_TRUE(unseen.isEmpty()) << unseen.size() << " places, first " << qPrintable(unseen.value(0));
 
     const struct {
         const char* what;
