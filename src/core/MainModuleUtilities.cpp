@@ -7,6 +7,7 @@
 #include "framework/OverlayWindow.h"
 #include "framework/Picture.h"
 #include "framework/WindowOrder.h"
+#include "platform/Compositing.h"
 #include "platform/OSVersion.h"
 #include "platform/WindowMapping.h"
 
@@ -176,7 +177,8 @@ void MainModule::localPoof(int x, int y, int size, bool sound)
         if (!poof || size <= 0 || poof->height() < 5)
             return;
         constexpr double frameSeconds = 4.0 / 60;
-        OverlayWindow overlay(QRect(x, y, size, size));
+        OverlayWindow overlay(QRect(x, y, size, size), Compositing::isActive() ? OverlayWindow::Ground::Translucent
+                                                                               : OverlayWindow::Ground::ScreenRead);
         overlay.show();
         WindowMapping::waitUntilViewable(overlay, qRound(frameSeconds * 1000));
         if (sound)

@@ -1,5 +1,7 @@
 #include "framework/FittedWindow.h"
 
+#include "framework/WindowPlacement.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QWidget>
@@ -13,13 +15,19 @@ FittedWindow::FittedWindow(QWidget* window, int designedWidth)
 }
 
 // Without wrapped text to show (an empty message, say) the layout has no height for
-// a width, and the window takes the height it asks for.
+// a width, and the window takes the height it asks for. A window on the screen that
+// grows is moved in as far as it must to stay inside the screen's usable area.
 void FittedWindow::fit()
 {
     const QSize least = m_window->layout()->totalMinimumSize();
     const int width = std::max(m_designedWidth, least.width());
     const int forWidth = m_window->heightForWidth(width);
-    m_window->setFixedSize(width, std::max(least.height(), forWidth >= 0 ? forWidth : m_window->sizeHint().height()));
+    const QSize size(width, std::max(least.height(), forWidth >= 0 ? forWidth : m_window->sizeHint().height()));
+    if (size == m_window->size() && m_window->minimumSize() == size && m_window->maximumSize() == size)
+        return;
+    m_window->setFixedSize(size);
+    if (m_window->isVisible())
+        WindowPlacement::placeWindow(m_window, m_window->geometry().topLeft(), size);
 }
 
 // The window's layout has taken the event by now and been activated afresh.

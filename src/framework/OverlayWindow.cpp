@@ -17,7 +17,8 @@ QPixmap screenUnder(const QRect& geometry)
 
 } // namespace
 
-OverlayWindow::OverlayWindow(const QRect& geometry) : m_store(this), m_ground(screenUnder(geometry))
+OverlayWindow::OverlayWindow(const QRect& geometry, Ground ground)
+    : m_store(this), m_ground(ground == Ground::ScreenRead ? screenUnder(geometry) : QPixmap())
 {
     setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput
              | Qt::WindowDoesNotAcceptFocus);

@@ -10,12 +10,16 @@
 // without a turn of the event loop, so it is seen inside a span where events are
 // held; an exposure later draws the last picture again. What is drawn before the
 // window manager has put the window on the screen is lost (see WindowMapping).
-// The screen under the window is taken as its ground when the window is made, so
-// the animation looks the same with or without a compositor; where the screen
-// cannot be read, the window is translucent instead.
+// What lies under the window shows around the picture: where the desktop composes
+// windows, through the window itself, which is translucent; where it does not, the
+// screen under the window is read when the window is made and drawn as its ground
+// (a translucent window there shows black). A screen that cannot be read leaves the
+// window translucent.
 class OverlayWindow : public QWindow {
 public:
-    explicit OverlayWindow(const QRect& geometry);
+    enum class Ground { Translucent, ScreenRead };
+
+    OverlayWindow(const QRect& geometry, Ground ground);
 
     void draw(const QImage& picture); // scaled to the whole window
 

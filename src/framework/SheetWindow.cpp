@@ -1,6 +1,7 @@
 #include "framework/SheetWindow.h"
 
 #include "framework/WindowOrder.h"
+#include "framework/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -92,7 +93,9 @@ void SheetWindow::watch(QWidget* window)
     }
 }
 
-// Centred horizontally, just below the window's title and menu bar.
+// Centred horizontally, just below the window's title and menu bar, and moved in as
+// far as it must to lie inside the screen's usable area (over a window at the screen's
+// foot, or grown by a larger font).
 void SheetWindow::place()
 {
     const QWidget* window = m_over;
@@ -107,7 +110,7 @@ void SheetWindow::place()
     if (const auto* main = qobject_cast<const QMainWindow*>(window);
         main && main->menuWidget() && main->menuWidget()->isVisible())
         top += main->menuWidget()->height();
-    move(area.left() + (area.width() - width()) / 2, top);
+    move(WindowPlacement::withinScreen({area.left() + (area.width() - width()) / 2, top}, size()));
 }
 
 bool SheetWindow::eventFilter(QObject* watched, QEvent* event)

@@ -84,10 +84,12 @@ int primaryScreen()
     return std::max(0, int(QGuiApplication::screens().indexOf(QGuiApplication::primaryScreen())));
 }
 
-void placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
+QRect placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
-    window->setGeometry(WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(),
-                                               window->minimumSize()));
+    const QRect placed = WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(),
+                                                window->minimumSize());
+    window->setGeometry(placed);
+    return placed;
 }
 
 const QString frameCheckName = QStringLiteral("frameCheck");
@@ -138,13 +140,14 @@ private:
 };
 
 // Places the window for the frame assumed now, and again if it shows with another.
-void placeAndCheck(QWidget* window, QPoint at, QSize size, const QMargins& frame)
+QRect placeAndCheck(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
-    placeWith(window, at, size, frame);
+    const QRect placed = placeWith(window, at, size, frame);
     auto* check = static_cast<FrameCheck*>(window->findChild<QObject*>(frameCheckName, Qt::FindDirectChildrenOnly));
     if (!check)
         check = new FrameCheck(window);
     check->expect(frame, at, size);
+    return placed;
 }
 
 } // namespace
@@ -176,9 +179,14 @@ QList<Screen> desktopScreens()
     return screens;
 }
 
-void placeWindow(QWidget* window, QPoint at, QSize size)
+QRect placeWindow(QWidget* window, QPoint at, QSize size)
 {
-    placeAndCheck(window, at, size, assumedFrame(window));
+    return placeAndCheck(window, at, size, assumedFrame(window));
+}
+
+QPoint withinScreen(QPoint at, QSize size)
+{
+    return place(at, size, {}, desktopScreens(), primaryScreen(), size).topLeft();
 }
 
 void placeCentred(QWidget* window)

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 class QWidget;
@@ -31,8 +32,13 @@ QList<Screen> desktopScreens();
 // desktop's screens, with the window's own minimum size. The frame is the window's
 // own once it has been shown, else the last one seen on a window of this program,
 // else a title bar as high as the style draws one. Once the window shows with a
-// frame other than the one assumed, it is placed again.
-void placeWindow(QWidget* window, QPoint at, QSize size);
+// frame other than the one assumed, it is placed again. Answers the client area given
+// (the window may report it only once the window system has taken it).
+QRect placeWindow(QWidget* window, QPoint at, QSize size);
+
+// The top-left nearest `at` at which a borderless window of `size` lies inside the
+// usable area of the screen holding most of it (at the area's top-left when larger).
+QPoint withinScreen(QPoint at, QSize size);
 
 // Places `window` as placeWindow does, its frame centred on the primary screen's
 // usable area, at its present size.

@@ -12,6 +12,7 @@
 #include "framework/GroundColour.h"
 #include "framework/OwnPalette.h"
 #include "framework/RuntimeException.h"
+#include "framework/WindowPlacement.h"
 #include "libinfo/Sizer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
@@ -27,6 +28,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <climits>
 #include <functional>
 
@@ -322,10 +324,10 @@ void InfoDrawer::setHeight(int height)
     height = std::clamp(height, int(MinHeight), int(MaxHeight));
     const int change = height - m_height;
     m_height = height;
-    const int before = window()->height();
+    const QRect before = window()->geometry();
     setFixedHeight(m_height + gripHeight);
     if (isVisible())
-        setWindowHeight(before + change);
+        growWindow(before, change);
     fitText();
 }
 
@@ -355,37 +357,55 @@ void InfoDrawer::ShowWithin(QWidget* window)
 {
     if (isVisible() || !window)
         return;
-    const int before = window->height();
+    m_grownBy = 0;
+    m_liftedBy = 0;
+    const QRect before = window->geometry();
     show();
-    setWindowHeight(before + height());
+    growWindow(before, height());
 }
 
 void InfoDrawer::Hide()
 {
     if (!isVisible())
         return;
-    const int before = window()->height();
+    const QRect before = window()->geometry();
     hide();
-    setWindowHeight(before - height());
+    growWindow(before, -m_grownBy);
 }
 
-// The window's own height follows the drawer, so the content above keeps its size.
-void InfoDrawer::setWindowHeight(int height)
+// The window grows from `before`, its geometry before the drawer changed, by `by`
+// within its screen's work area (WindowPlacement moves it up, and holds it to the
+// area's height), so the content above keeps its size where the area has room and
+// gives the rest. A negative `by` gives back no more than growing
+// took; once the drawer is hidden the window goes back down as far as it was lifted.
+// A maximised or full-screen window keeps its size: its content makes the room.
+void InfoDrawer::growWindow(const QRect& before, int by)
 {
     QWidget* window = this->window();
     if (window == this)
         return;
+    applyLimits();
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int lowered = isVisible() ? 0 : m_liftedBy;
+    const QRect after = WindowPlacement::placeWindow(window, before.topLeft() + QPoint(0, lowered),
+                                                     QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+    m_grownBy += after.height() - before.height();
+    m_liftedBy += before.top() - after.top();
+}
+
+// The window takes its new limits now (its largest size follows the drawer), so that
+// neither the resize nor a maximised window is held to the old ones.
+void InfoDrawer::applyLimits()
+{
     for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
         if (QLayout* layout = widget->layout()) {
             layout->invalidate();
             layout->activate();
         }
     }
-    // The window takes its new limits now (its largest size follows the drawer), so the
-    // resize is not held to the old ones.
     QEvent limits(QEvent::LayoutRequest);
-    QApplication::sendEvent(window, &limits);
-    window->resize(window->width(), height);
+    QApplication::sendEvent(window(), &limits);
 }
 
 void InfoDrawer::Refresh()

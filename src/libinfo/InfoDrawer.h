@@ -13,9 +13,12 @@ class QPainter;
 
 // The information drawer: a panel along the bottom edge of the main window, inside
 // the same top-level window, inset 40 px at both ends. Showing it grows the window by
-// the drawer's height, hiding it shrinks the window back; a grip at its foot sets the
-// height within MinHeight .. MaxHeight. Its controls are looked up by name at each
-// use; its event handlers are the members named after them.
+// the drawer's height as far as the screen's work area allows, moving the window up
+// where it would reach below; what the area does not give is taken from the content
+// above, and all of it is while the window is maximised. Hiding it gives back what
+// showing took. A grip at its foot sets the height within MinHeight .. MaxHeight. Its
+// controls are looked up by name at each use; its event handlers are the members
+// named after them.
 class InfoDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -39,7 +42,8 @@ public:
     int Width() const;
     int Height() const { return m_height; }
     void setHeight(int height);
-    // Shows the panel below the main window's content, growing the window; Hide shrinks it.
+    // Shows the panel below the main window's content, growing the window; Hide gives
+    // back the window's height and place from before.
     void ShowWithin(QWidget* window);
     void Hide();
     // Repaints the whole drawer at once.
@@ -79,13 +83,17 @@ protected:
 private:
     void createControls();
     void createInfoList();
-    void setWindowHeight(int height);
+    void growWindow(const QRect& before, int by);
+    void applyLimits();
     void useTextColour(QPalette::ColorGroup group);
     void fitText();
 
     AnchoredArea* m_area = nullptr;
     int m_height = MinHeight;
     int m_textSize = 12;
+    // What showing the drawer has added to the window's height and taken from its top.
+    int m_grownBy = 0;
+    int m_liftedBy = 0;
 };
 
 // The one drawer, made hidden inside the main window on the first call; it sets

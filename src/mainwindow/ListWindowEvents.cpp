@@ -32,7 +32,7 @@ bool ListWindow::event(QEvent* e)
     else if (e->type() == QEvent::WindowDeactivate)
         Event_Deactivate();
     const bool handled = QMainWindow::event(e);
-    if (e->type() == QEvent::LayoutRequest)
+    if (e->type() == QEvent::LayoutRequest || (e->type() == QEvent::Resize && isMaximized()))
         limitToContent();
     return handled;
 }

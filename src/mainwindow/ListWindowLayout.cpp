@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 QString controlName(const QString& name, int index)
@@ -74,7 +75,15 @@ void ListWindow::limitToContent()
         largest.rheight() += barHeight >= 0 ? barHeight : bar->sizeHint().height();
     }
     // Never below the least size: a menu bar whose titles need more keeps them in view.
-    setMaximumSize(largest.expandedTo(minimumSize()).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    largest = largest.expandedTo(minimumSize()).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    // A maximised window larger than that is shrunk by the window manager, told the new
+    // largest size: a resize of the program's own would end the maximised state. The
+    // window's own limit follows at the resize that comes of it.
+    if (isMaximized() && !QRect(QPoint(), largest).contains(QRect(QPoint(), size())) && windowHandle()) {
+        windowHandle()->setMaximumSize(largest);
+        return;
+    }
+    setMaximumSize(largest);
 }
 
 void ListWindow::CreateControls()

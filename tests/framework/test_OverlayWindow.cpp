@@ -1,5 +1,6 @@
 // An overlay is seen as its picture over what lies under it, whether or not the
-// desktop composes translucent windows.
+// desktop composes translucent windows: read from the screen as its ground where it
+// does not, translucent where it does.
 #include "framework/OverlayWindow.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,7 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
-TEST(OverlayWindowTest, ThePictureIsDrawnOverTheScreenUnderIt)
+TEST(OverlayWindowTest, OnTheScreenReadThePictureStandsOnWhatLiesUnderIt)
 {
     const QColor ground("#3060c0");
     QWidget under;
@@ -25,7 +26,7 @@ TEST(OverlayWindowTest, ThePictureIsDrawnOverTheScreenUnderIt)
     dot.fill(Qt::transparent);
     QPainter(&dot).fillRect(24, 24, 16, 16, Qt::white);
 
-    OverlayWindow overlay(QRect(100, 100, 64, 64));
+    OverlayWindow overlay(QRect(100, 100, 64, 64), OverlayWindow::Ground::ScreenRead);
     overlay.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
     overlay.draw(dot);
@@ -36,4 +37,20 @@ TEST(OverlayWindowTest, ThePictureIsDrawnOverTheScreenUnderIt)
     for (const QPoint corner : {QPoint(2, 2), QPoint(61, 2), QPoint(2, 61), QPoint(61, 61)})
         EXPECT_EQ(shown.pixelColor(corner * ratio), ground)
             << "where the picture is clear, the screen under the overlay shows, not black";
+}
+
+// Where the desktop composes, the overlay reads no screen: it asks for a channel that
+// lets what lies under it show through.
+TEST(OverlayWindowTest, WhereTheDesktopComposesTheOverlayIsTranslucent)
+{
+    const struct {
+        const char* what;
+        OverlayWindow::Ground ground;
+        int alphaBits;
+    } cases[] = {{"translucent", OverlayWindow::Ground::Translucent, 8},
+                 {"the screen read", OverlayWindow::Ground::ScreenRead, -1}};
+    for (const auto& c : cases) {
+        const OverlayWindow overlay(QRect(100, 100, 64, 64), c.ground);
+        EXPECT_EQ(overlay.requestedFormat().alphaBufferSize(), c.alphaBits) << c.what;
+    }
 }

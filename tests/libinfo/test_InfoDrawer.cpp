@@ -31,8 +31,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -593,6 +595,52 @@ TEST_F(InfoDrawerTest, ShowingGrowsTheWindowByTheDrawer)
     EXPECT_TRUE(grownBy(0));
     InfoDrawer()->setHeight(10);
     EXPECT_EQ(InfoDrawer()->Height(), InfoDrawer::MinHeight);
+}
+
+// A window as tall as the screen's work area, one at its foot, and a maximised one keep
+// their whole frame inside the area with the drawer shown at its full height; hiding it
+// gives back the size and place from before, and a maximised window stays maximised.
+TEST_F(InfoDrawerTest, ShowingKeepsTheWindowInsideTheScreen)
+{
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
+                         window->geometry().top() - window->frameGeometry().top(),
+                         window->frameGeometry().right() - window->geometry().right(),
+                         window->frameGeometry().bottom() - window->geometry().bottom());
+    const int tallest = std::min(area.height(), window->maximumHeight() + frame.top() + frame.bottom());
+    const struct {
+        const char* what;
+        QRect frame; // empty: maximised
+    } cases[] = {
+        {"as tall as the screen", QRect(area.left(), area.top(), 640, tallest)},
+        {"at the screen's foot", QRect(area.left(), area.bottom() - 399, 640, 400)},
+        {"maximised", QRect()},
+    };
+    for (const auto& c : cases) {
+        if (c.frame.isEmpty()) {
+            window->showMaximized();
+        } else {
+            window->showNormal();
+            window->setGeometry(c.frame.marginsRemoved(frame));
+        }
+        const QRect wanted = c.frame.isEmpty() ? area : c.frame;
+        ASSERT_TRUE(waitUntil([&] { return window->frameGeometry() == wanted; })) << c.what;
+        const QRect before = window->geometry();
+        window->ShowInfo(true);
+        EXPECT_TRUE(waitUntil([&] { return area.contains(window->frameGeometry()); }))
+            << c.what << ": " << window->frameGeometry().top() << " + " << window->frameGeometry().height();
+        EXPECT_EQ(InfoDrawer()->height(), InfoDrawer()->minimumHeight()) << c.what;
+        EXPECT_EQ(InfoDrawer()->geometry().bottom(), window->centralWidget()->height() - 1) << c.what;
+        EXPECT_EQ(window->isMaximized(), c.frame.isEmpty()) << c.what;
+        window->ShowInfo(false);
+        EXPECT_TRUE(waitUntil([&] { return window->geometry() == before; }))
+            << c.what << ": " << window->geometry().top() << " + " << window->geometry().height() << " after "
+            << before.top() << " + " << before.height();
+        EXPECT_EQ(window->isMaximized(), c.frame.isEmpty()) << c.what;
+    }
 }
 
 // The window manager hears the window's own largest size: the content's, the menu bar
