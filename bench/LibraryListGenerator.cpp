@@ -147,11 +147,26 @@ bool writeListEntries(const QString& home, const QString& listFolder, const Libr
             return false;
         }
         const QString thumbnail = listFolder + "/TB_" + name + ".jpg";
-        if (!writePlain(thumbnail, thumbnails[n % distinctThumbnails])
-            || !writePlain(Sidecar::pathFor(thumbnail), typedJpeg))
+        if (shape.thumbnails
+            && (!writePlain(thumbnail, thumbnails[n % distinctThumbnails])
+                || !writePlain(Sidecar::pathFor(thumbnail), typedJpeg)))
             return false;
     }
     return true;
+}
+
+bool writeHandedOverEntries(const QStringList& folders, const QString& listFolder)
+{
+    for (const QString& folder : folders) {
+        if (App()->MakeAlias(FolderItem(folder), FolderItem(listFolder)).isNil())
+            return failed(QStringLiteral("the program made no entry for %1").arg(folder));
+    }
+    return true;
+}
+
+QString libraryFolder(const QString& home, int n)
+{
+    return librariesFolder(home) + "/" + libraryName(n);
 }
 
 bool writeLibraryList(const QString& home, const QString& listFolder, const LibraryListShape& shape)

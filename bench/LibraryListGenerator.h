@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Fills a home folder with what a large library list looks like: libraries under
 // ~/Pictures/Libraries (each with a small AlbumData.xml, some with "Auto Import"),
@@ -14,6 +15,7 @@
 struct LibraryListShape {
     int libraries = 500;
     int protectedEvery = 5; // every n-th entry has a password record
+    bool thumbnails = true; // every entry has its thumbnail file
 };
 
 // The list folder must exist; answers false, with the reason told on standard error,
@@ -24,3 +26,11 @@ bool writeLibraryList(const QString& home, const QString& listFolder, const Libr
 // libraries: the first `count` libraries, and the entries of a list of shape.libraries.
 bool writeLibraries(const QString& home, int count);
 bool writeListEntries(const QString& home, const QString& listFolder, const LibraryListShape& shape);
+
+// The entries of a list made by handing the libraries' folders to the program, as it
+// makes them: an alias file for each of `folders`, named after it, with no
+// password record and no thumbnail.
+bool writeHandedOverEntries(const QStringList& folders, const QString& listFolder);
+
+// The folder of the n-th library writeLibraries makes in home.
+QString libraryFolder(const QString& home, int n);

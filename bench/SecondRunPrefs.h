@@ -6,14 +6,15 @@
 
 // "SV Prefs" as a run that is not the first leaves it, with nothing shown or
 // started besides the main window; with `thumbnails`, the list shows them in its
-// tallest rows.
-inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry, bool thumbnails = false)
+// tallest rows; with `welcomeTip`, the welcome tip shows too (its box not ticked yet).
+inline bool writeSecondRunPrefs(const FolderItem& file, const QString& selectedEntry, bool thumbnails = false,
+                                bool welcomeTip = false)
 {
     using namespace MainModule;
     initDefaults();
     resetPrefs(-1);
     launchCount = 2;
-    supressTipWelcome = true;
+    supressTipWelcome = !welcomeTip;
     checkVersionAtStartup = false;
     ShvMMode = ShvMLogin = false;
     PrefsWindowState state = PrefsWindows::defaults();

@@ -4,9 +4,10 @@
 // that turns from run to run: a plain Qt program that lists the same names (the list
 // folder's entries in a QListWidget, nothing else), and a bare Qt program that shows
 // an empty window. Each list has a home folder of its own, made once and left to
-// settle before the runs: the list's generator makes the libraries, entries and
-// thumbnails, and "SV Prefs" is a second run's (welcome tip, version check and menu
-// companion off).
+// settle before the runs, in each of the shapes below: the list's generator (or the
+// program, for entries handed over) makes the libraries and entries, and "SV Prefs"
+// is a second run's (version check and menu companion off, pictures hidden).
+// Every figure and target line is given for each shape.
 // A warm-up run of each is left out. Prints for each size the medians of wall and CPU
 // time (user + system, every thread), the peak memory (median of a few runs, the
 // program's taken once every thumbnail is delivered: resident, and the heap as the
@@ -72,16 +73,50 @@ constexpr double callsPerEntryTarget = 6;
 constexpr int callsFrom = 200;
 constexpr double extraPeakTargetMb = 6;
 
-// A home folder of its own for a list of that many libraries (over the shared ones).
-bool makeHome(const QString& home, const QString& librariesHome, int libraries, bool thumbnails = false)
+// The shapes of list a start is timed over: the benchmark's own, where every entry
+// has a thumbnail file, and those users make, with none: as they are; with the
+// welcome tip on (as it stays until its box is ticked) while the default library is
+// there but not listed; and made by handing the libraries' folders to the program,
+// with the welcome tip on as well.
+struct ListShape {
+    const char* name;
+    bool thumbnails;
+    bool welcomeTip;
+    bool handedOver;
+};
+constexpr ListShape shapes[] = {
+    {"bench list", true, false, false},
+    {"no thumbnails", false, false, false},
+    {"welcome tip", false, true, false},
+    {"handed over", false, true, true},
+};
+constexpr int shapeCount = int(std::size(shapes));
+
+// The entries of a list of that shape and length over the shared libraries.
+bool makeEntries(const QString& librariesHome, const QString& listFolder, int libraries, const ListShape& shape)
+{
+    if (!shape.handedOver)
+        return writeListEntries(librariesHome, listFolder, {.libraries = libraries, .thumbnails = shape.thumbnails});
+    QStringList folders;
+    for (int n = 0; n < libraries; ++n)
+        folders << libraryFolder(librariesHome, n);
+    return writeHandedOverEntries(folders, listFolder);
+}
+
+// A home folder of its own for a list of that many libraries (over the shared ones);
+// with the welcome tip on, its default library is there, not listed.
+bool makeHome(const QString& home, const QString& librariesHome, int libraries, const ListShape& shape,
+              bool thumbnailsShown = false)
 {
     const FolderItem prefsFolder(home + "/Library/Preferences/Shelvana");
     const QString listFolder = home + "/Library/Preferences/Shelvana/SVList";
     // A private runtime folder: the program's single-instance socket lives there.
     return QDir().mkpath(listFolder) && QDir().mkpath(home + "/run")
         && QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-        && writeListEntries(librariesHome, listFolder, {.libraries = libraries})
-        && writeSecondRunPrefs(prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"), thumbnails);
+        && (!shape.welcomeTip || QDir().mkpath(home + "/Pictures/iPhoto Library"))
+        && makeEntries(librariesHome, listFolder, libraries, shape)
+        && writeSecondRunPrefs(prefsFolder.child("SV Prefs"), QStringLiteral("Library 000"), thumbnailsShown,
+                               shape.welcomeTip);
 }
 
 QProcessEnvironment environmentFor(const QString& home, int libraries, bool peak)
@@ -214,10 +249,13 @@ struct Figures {
     std::optional<double> instructions;
 };
 
+// A list: its shape's index and its number of libraries.
+using List = std::pair<int, int>;
+
 struct Program {
     QString name;
     QString path;
-    std::map<int, Figures> figures; // by the number of libraries
+    std::map<List, Figures> figures;
     std::vector<double> peakShownMb, heapShownMb;
 };
 
@@ -229,9 +267,10 @@ void notePeak(const Start& run, std::vector<double>& peakMb, std::vector<double>
         heapMb.push_back(*run.heapKb / 1024.0);
 }
 
-void printRow(int libraries, const Program& program, const Figures& list)
+void printRow(const List& at, const Program& program, const Figures& list)
 {
-    const Figures& f = program.figures.at(libraries);
+    const int libraries = at.second;
+    const Figures& f = program.figures.at(at);
     printf("%-10d %-22s %9.1f %9.1f %8.1f", libraries, qPrintable(program.name), median(f.wall), median(f.cpu),
            median(f.peakMb));
     if (f.calls)
@@ -254,6 +293,45 @@ void printLimit(const QString& what, double value, double limit, const char* uni
 {
     printf("target %-46s %6.1f %s  (<= %.1f %s)  %s\n", qPrintable(what), value, unit, limit, unit,
            value <= limit ? "met" : "missed");
+}
+
+// The target lines of a program on the lists of one shape, each named by the shape
+// (and by the program, when there are several): every one, met or missed.
+void printTargets(const Program& program, const Program& listWindow, int shape, bool named)
+{
+    const QString name = QString::fromLatin1(shapes[shape].name) + ": " + (named ? program.name + ": " : QString());
+    for (const Target& t : targets) {
+        const Figures& f = program.figures.at({shape, t.libraries});
+        const Figures& list = listWindow.figures.at({shape, t.libraries});
+        printTarget(qPrintable(name + QStringLiteral("wall with %1 libraries / list").arg(t.libraries)),
+                    median(f.wall) / median(list.wall), t.wall);
+        printTarget(qPrintable(name + QStringLiteral("CPU with %1 libraries / list").arg(t.libraries)),
+                    median(f.cpu) / median(list.cpu), t.cpu);
+    }
+    for (const Target& t : targets) {
+        const std::optional<double> counted = program.figures.at({shape, t.libraries}).instructions;
+        const std::optional<double> list = listWindow.figures.at({shape, t.libraries}).instructions;
+        if (counted && list)
+            printTarget(qPrintable(name + QStringLiteral("instructions, %1 libraries / list").arg(t.libraries)),
+                        *counted / *list, instructionsTarget);
+    }
+    for (int size : sizes) {
+        const std::optional<long> calls = program.figures.at({shape, size}).calls;
+        if (size >= callsFrom && calls)
+            printLimit(name + QStringLiteral("system calls per entry, %1 libraries").arg(size), double(*calls) / size,
+                       callsPerEntryTarget, "calls");
+    }
+    const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
+    const Figures& peak = program.figures.at({shape, largest});
+    const Figures& listPeak = listWindow.figures.at({shape, largest});
+    if (!peak.heapMb.empty() && !listPeak.heapMb.empty())
+        printLimit(name + QStringLiteral("peak heap over the list's, %1 libraries").arg(largest),
+                   median(peak.heapMb) - median(listPeak.heapMb), extraPeakTargetMb, "MB");
+    else
+        printf("target %speak heap: not counted (no heap reported: a build older than the benchmark's heap "
+               "counter, or a counter the loader could not preload, in a folder whose path holds a colon or a "
+               "semicolon)\n",
+               qPrintable(name));
 }
 
 } // namespace
@@ -297,16 +375,21 @@ int main(int argc, char** argv)
         fprintf(stderr, "could not make the libraries\n");
         return 1;
     }
-    std::map<int, QString> homes;
-    for (int size : sizes) {
-        homes[size] = root.path() + QStringLiteral("/home-%1").arg(size);
-        if (!makeHome(homes[size], librariesHome, size)) {
-            fprintf(stderr, "could not make the home folder of %d libraries\n", size);
-            return 1;
+    std::vector<List> lists;
+    std::map<List, QString> homes;
+    for (int shape = 0; shape < shapeCount; ++shape) {
+        for (int size : sizes) {
+            const List list{shape, size};
+            lists.push_back(list);
+            homes[list] = root.path() + QStringLiteral("/home-%1-%2").arg(shape).arg(size);
+            if (!makeHome(homes[list], librariesHome, size, shapes[shape])) {
+                fprintf(stderr, "could not make the home folder of %d libraries, %s\n", size, shapes[shape].name);
+                return 1;
+            }
         }
     }
     const QString thumbnailsHome = root.path() + QStringLiteral("/home-%1-thumbnails").arg(largest);
-    if (!makeHome(thumbnailsHome, librariesHome, largest, true)) {
+    if (!makeHome(thumbnailsHome, librariesHome, largest, shapes[0], true)) {
         fprintf(stderr, "could not make the home folder with thumbnails shown\n");
         return 1;
     }
@@ -314,60 +397,63 @@ int main(int argc, char** argv)
     // settle, so that an equal stamp proves them unchanged as it does for a user's.
     std::this_thread::sleep_for(std::chrono::nanoseconds(FileStamp::settleNs) + std::chrono::milliseconds(100));
 
-    const auto failed = [](const Program& program, int size) {
-        fprintf(stderr, "%s gave no first paint with %d libraries\n", qPrintable(program.path), size);
+    const auto described = [](const List& list) {
+        return QStringLiteral("%1 libraries, %2").arg(list.second).arg(shapes[list.first].name);
+    };
+    const auto failed = [&described](const Program& program, const List& list) {
+        fprintf(stderr, "%s gave no first paint with %s\n", qPrintable(program.path), qPrintable(described(list)));
         return 1;
     };
     for (int run = -1; run < runs; ++run) {
-        for (int size : sizes) {
-            BenchWatch::say(run < 0 ? QStringLiteral("%1 libraries, the warm-up run").arg(size)
-                                    : QStringLiteral("%1 libraries, run %2 of %3").arg(size).arg(run + 1).arg(runs));
+        for (const List& list : lists) {
+            BenchWatch::say(run < 0 ? QStringLiteral("%1, the warm-up run").arg(described(list))
+                                    : QStringLiteral("%1, run %2 of %3").arg(described(list)).arg(run + 1).arg(runs));
             // The order turns from run to run: a program always started right after
             // another would pay for what that one left behind, the same one each time.
             for (size_t k = 0; k < programs.size(); ++k) {
                 Program& program = programs[(k + size_t(run + 1)) % programs.size()];
-                const Start s = start(program.path, {}, environmentFor(homes[size], size, false));
+                const Start s = start(program.path, {}, environmentFor(homes[list], list.second, false));
                 if (s.wall < 0)
-                    return failed(program, size);
+                    return failed(program, list);
                 if (run < 0) // the first run of each only warms the caches
                     continue;
-                program.figures[size].wall.push_back(s.wall);
-                program.figures[size].cpu.push_back(s.cpu);
+                program.figures[list].wall.push_back(s.wall);
+                program.figures[list].cpu.push_back(s.cpu);
             }
         }
     }
     for (int run = 0; run < peakRuns; ++run) {
         BenchWatch::say(QStringLiteral("peak memory, run %1 of %2").arg(run + 1).arg(peakRuns));
-        for (int size : sizes) {
+        for (const List& list : lists) {
             for (Program& program : programs)
-                notePeak(start(program.path, {}, environmentFor(homes[size], size, true)), program.figures[size].peakMb,
-                         program.figures[size].heapMb);
+                notePeak(start(program.path, {}, environmentFor(homes[list], list.second, true)),
+                         program.figures[list].peakMb, program.figures[list].heapMb);
         }
         for (qsizetype p = 0; p < shelvanas; ++p)
             notePeak(start(programs[p].path, {}, environmentFor(thumbnailsHome, largest, true)),
                      programs[p].peakShownMb, programs[p].heapShownMb);
     }
-    for (int size : sizes) {
-        BenchWatch::say(QStringLiteral("%1 libraries, system calls").arg(size));
+    for (const List& list : lists) {
+        BenchWatch::say(QStringLiteral("%1, system calls").arg(described(list)));
         for (Program& program : programs)
-            program.figures[size].calls = systemCalls(program.path, environmentFor(homes[size], size, false),
+            program.figures[list].calls = systemCalls(program.path, environmentFor(homes[list], list.second, false),
                                                       root.path() + "/strace");
     }
 
-    for (int size : sizes) {
+    for (const List& list : lists) {
         for (Program& program : programs) {
             if (profiles.isEmpty())
                 continue;
-            BenchWatch::say(QStringLiteral("%1 libraries, instructions of %2").arg(size).arg(program.name));
-            std::optional<double>& counted = program.figures[size].instructions;
-            const QString profile =
-                QStringLiteral("%1/%2-%3.callgrind").arg(profiles, QString(program.name).replace(' ', '-')).arg(size);
-            counted = instructions(program.path, environmentFor(homes[size], size, false), profile);
+            BenchWatch::say(QStringLiteral("%1, instructions of %2").arg(described(list), program.name));
+            std::optional<double>& counted = program.figures[list].instructions;
+            const QString profile = QStringLiteral("%1/%2-%3-%4.callgrind")
+                                        .arg(profiles, QString(program.name).replace(' ', '-'))
+                                        .arg(list.first)
+                                        .arg(list.second);
+            counted = instructions(program.path, environmentFor(homes[list], list.second, false), profile);
             if (!counted)
-                ::failed(QStringLiteral("callgrind counted no instructions of %1 with %2 libraries (%3)")
-                             .arg(program.name)
-                             .arg(size)
-                             .arg(profile));
+                ::failed(QStringLiteral("callgrind counted no instructions of %1 with %2 (%3)")
+                             .arg(program.name, described(list), profile));
         }
     }
 
@@ -375,13 +461,17 @@ int main(int argc, char** argv)
            runs, peakRuns);
     for (qsizetype p = 0; p < shelvanas && shelvanas > 1; ++p)
         printf("%s: %s\n", qPrintable(programs[p].name), qPrintable(programs[p].path));
-    printf("%-10s %-22s %9s %9s %8s %8s %8s %9s %9s %8s %8s %9s%s\n", "libraries", "program", "wall ms", "CPU ms",
-           "peak MB", "calls", "/entry", "wall/list", "CPU/list", "MB-list", "heap MB", "heap-list",
-           profiles.isEmpty() ? "" : "    Minstr instr/list");
-    for (int size : sizes) {
-        for (const Program& program : programs)
-            printRow(size, program, listWindow.figures.at(size));
+    for (int shape = 0; shape < shapeCount; ++shape) {
+        printf("\nlist shape: %s\n", shapes[shape].name);
+        printf("%-10s %-22s %9s %9s %8s %8s %8s %9s %9s %8s %8s %9s%s\n", "libraries", "program", "wall ms", "CPU ms",
+               "peak MB", "calls", "/entry", "wall/list", "CPU/list", "MB-list", "heap MB", "heap-list",
+               profiles.isEmpty() ? "" : "    Minstr instr/list");
+        for (int size : sizes) {
+            for (const Program& program : programs)
+                printRow({shape, size}, program, listWindow.figures.at({shape, size}));
+        }
     }
+    printf("\n");
     for (qsizetype p = 0; p < shelvanas; ++p) {
         printf("peak memory of %s with %d libraries and thumbnails shown: %.1f MB", qPrintable(programs[p].name),
                largest, median(programs[p].peakShownMb));
@@ -389,42 +479,11 @@ int main(int argc, char** argv)
             printf(", heap %.1f MB", median(programs[p].heapShownMb));
         printf("\n");
     }
-    for (qsizetype p = 0; p < shelvanas; ++p) {
-        const Program& program = programs[p];
-        const QString name = shelvanas > 1 ? program.name + ": " : QString();
-        for (const Target& t : targets) {
-            const Figures& f = program.figures.at(t.libraries);
-            const Figures& list = listWindow.figures.at(t.libraries);
-            printTarget(qPrintable(name + QStringLiteral("wall with %1 libraries / list").arg(t.libraries)),
-                        median(f.wall) / median(list.wall), t.wall);
-            printTarget(qPrintable(name + QStringLiteral("CPU with %1 libraries / list").arg(t.libraries)),
-                        median(f.cpu) / median(list.cpu), t.cpu);
-        }
-        for (const Target& t : targets) {
-            const std::optional<double> counted = program.figures.at(t.libraries).instructions;
-            const std::optional<double> list = listWindow.figures.at(t.libraries).instructions;
-            if (counted && list)
-                printTarget(qPrintable(name + QStringLiteral("instructions, %1 libraries / list").arg(t.libraries)),
-                            *counted / *list, instructionsTarget);
-        }
-        for (int size : sizes) {
-            const std::optional<long> calls = program.figures.at(size).calls;
-            if (size >= callsFrom && calls)
-                printLimit(name + QStringLiteral("system calls per entry, %1 libraries").arg(size),
-                           double(*calls) / size, callsPerEntryTarget, "calls");
-        }
-        const Figures& peak = program.figures.at(largest);
-        const Figures& listPeak = listWindow.figures.at(largest);
-        if (!peak.heapMb.empty() && !listPeak.heapMb.empty())
-            printLimit(name + QStringLiteral("peak heap over the list's, %1 libraries").arg(largest),
-                       median(peak.heapMb) - median(listPeak.heapMb), extraPeakTargetMb, "MB");
-        else
-            printf("target %speak heap: not counted (no heap reported: a build older than the benchmark's heap "
-                   "counter, or a counter the loader could not preload, in a folder whose path holds a colon or a "
-                   "semicolon)\n",
-                   qPrintable(name));
+    for (int shape = 0; shape < shapeCount; ++shape) {
+        for (qsizetype p = 0; p < shelvanas; ++p)
+            printTargets(programs[p], listWindow, shape, shelvanas > 1);
     }
-    if (!listWindow.figures.at(largest).calls)
+    if (!listWindow.figures.at({0, largest}).calls)
         printf("no system calls counted: strace is not installed or could not trace\n");
     return 0;
 }

@@ -278,6 +278,8 @@ void ListWindow::ThumbsMB_Action()
                      : b->value    ? ThumbsButtonDownDisabled()
                                    : ThumbsButtonDisabled();
     thumbNailMode = b->value;
+    if (thumbNailMode)
+        lookForPictures();
     if (!list->disabledNow)
         list->setDefaultRowHeight(thumbNailMode ? libListRowHeight : (MainModule::pathMode > 0 ? 36 : 21));
     thumbResizer()->setEnabled(b->value && !b->disabled);

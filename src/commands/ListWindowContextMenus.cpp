@@ -30,17 +30,18 @@ void fill(QMenu* menu, const QStringList& items)
     }
 }
 
-ContextMenus::LibraryRow libraryRow(ListBox3* list, int registerOnQuitIndex)
+ContextMenus::LibraryRow libraryRow(class ListWindow& window)
 {
+    ListBox3* list = window.LibraryList();
     ContextMenus::LibraryRow r;
     const int row = list->ListIndex();
     r.rowSelected = MainModule::isInRange(row, 0, list->ListCount() - 1);
     if (r.rowSelected) {
         r.found = list->Cell(row, 1);
-        r.pictureCode = list->Cell(row, 2);
+        r.pictureCode = window.pictureCode(row);
         r.passwordRecord = list->Cell(row, 3);
         r.locked = list->Cell(row, 4);
-        r.isRegisterOnQuitRow = row == registerOnQuitIndex;
+        r.isRegisterOnQuitRow = row == window.registerOnQuitIndex;
     }
     return r;
 }
@@ -85,7 +86,7 @@ void ListWindow::buildListCM(int location)
     try {
         if (location == 0) {
             ContextMenus::LibraryMenuState s;
-            s.row = libraryRow(LibraryList(), registerOnQuitIndex);
+            s.row = libraryRow(*this);
             s.thumbNailMode = thumbNailMode;
             if (ContextMenus::libraryMenuAsksForAperture(s.row))
                 s.apertureFound = apertureFound();

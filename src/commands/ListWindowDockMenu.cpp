@@ -94,7 +94,7 @@ DockMenu::State dockState(class ListWindow* w)
     const int selected = list->ListIndex();
     if (MainModule::isInRange(selected, 0, list->ListCount() - 1))
         s.selected = DockMenu::SelectedRow{list->Cell(selected, 1) != QLatin1String("n/a"),
-                                           list->Cell(selected, 2) == QLatin1String("1")};
+                                           w->pictureCode(selected) == QLatin1String("1")};
     s.frontApp = [] { return MainModule::GetFrontApp(); };
     s.running = [](LaunchApp app) { return MainModule::isAppRunning(creatorCodeOf(app)); };
     s.apertureFound = apertureFound;

@@ -174,7 +174,7 @@ void ListWindow::setLaunchButtonAppearance()
         c.activeWindow = isActiveWindow;
         c.rowSelected = MainModule::isInRange(row, 0, list->ListCount() - 1);
         c.found = c.rowSelected && list->Cell(row, 1) != QLatin1String("n/a");
-        c.emptyFolder = c.rowSelected && list->Cell(row, 2) == QLatin1String("1");
+        c.emptyFolder = c.rowSelected && pictureCode(row) == QLatin1String("1");
         c.editMode = EditMode;
         c.listDisabled = list->disabledNow;
         const LaunchLook look = launchLook(

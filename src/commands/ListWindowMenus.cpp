@@ -293,7 +293,7 @@ void ListWindow::Event_EnableMenuItems()
         s.rowSelected = MainModule::isInRange(row, 0, list->ListCount() - 1);
         if (s.rowSelected) {
             s.found = list->Cell(row, 1);
-            s.pictureCode = list->Cell(row, 2);
+            s.pictureCode = pictureCode(row);
             s.passwordRecord = list->Cell(row, 3);
             s.locked = list->Cell(row, 4);
         }

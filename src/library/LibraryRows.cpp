@@ -360,7 +360,7 @@ private:
             m_result.thumbnails.append({code, m_paths[thumbnail]});
             cells[PictureCell] = QString::number(code);
         } else {
-            cells[PictureCell] = QString::number(builtInPictureCode(target));
+            cells[PictureCell] = QString::number(m_context.pictures ? builtInPictureCode(target) : PictureNotLookedFor);
         }
     }
 

@@ -20,6 +20,10 @@ namespace LibraryRows {
 
 enum Cell { NameCell = 0, DateCell, PictureCell, PasswordCell, LockedCell, AccountCell, PositionCell };
 enum BuiltInPicture { ProgramPicture = 0, EmptyFolderPicture = 1, LibraryPicture = 2, FirstThumbnail = 3 };
+// The picture code of a row whose library folder was not looked at for its built-in
+// picture (the rows were built while pictures were hidden): not yet known, which is
+// not the "" of a row without a library. builtInPictureCode() answers it when asked.
+constexpr int PictureNotLookedFor = -1;
 
 // What the rows show besides the list folder's entries, their libraries and the
 // locked flags: from the same entries, equal inputs build the same rows, which is
@@ -32,6 +36,9 @@ struct Inputs {
     QString apertureLibrary;   // "" also while Aperture is unknown
     QString registerOnQuitLib; // an alias file's path; "" while ResetDefault is off
     QString defaultLibrary;
+    // Whether the rows show their pictures: only then is the library folder of a row
+    // without a thumbnail file looked at for its built-in picture.
+    bool pictures = true;
 
     bool operator==(const Inputs&) const = default;
 };

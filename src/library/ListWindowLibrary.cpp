@@ -309,6 +309,7 @@ void showEmptyList(class ListWindow& window)
     list->setDisabledNow(true, true, true);
     // What the hidden rows were built from no longer shows.
     window.shownInputs.reset();
+    window.shownLibraries.clear();
     window.RefreshInfo();
     MainModule::makeLogEntry(QStringLiteral("No alias files found in ListFolder - Exit RefreshList"), -1);
 }
@@ -346,7 +347,7 @@ FolderItem libraryToSeed(class ListWindow& window, int mode)
     ListBox3* list = window.LibraryList();
     const int row = list->ListIndex();
     if (mode == DefaultLibrary || !MainModule::isInRange(row, 0, list->ListCount() - 1)
-        || list->Cell(row, PictureCell) != QString::number(LibraryRows::EmptyFolderPicture))
+        || window.pictureCode(row) != QString::number(LibraryRows::EmptyFolderPicture))
         return {};
     return window.selectedLibrary();
 }
@@ -412,8 +413,12 @@ void ListWindow::RefreshList(const QString& selectName, bool mount, bool keepLoc
         layOutThumbnails(*this, int(listing.thumbnails.size()));
         list->AddRows(listing.rows);
         // The positions as stored, so that only a changed one is written back.
-        for (int row = 0; row < listing.rows.size(); ++row)
+        // A picture not looked for keeps its library's folder for the look.
+        for (int row = 0; row < listing.rows.size(); ++row) {
             list->setCellTag(row, LibraryRows::PositionCell, listing.rows[row][LibraryRows::PositionCell]);
+            if (listing.rows[row][PictureCell] == QString::number(LibraryRows::PictureNotLookedFor))
+                list->setCellTag(row, PictureCell, listing.libraries[row].path);
+        }
         defaultLibraryInList = listing.defaultLibraryListed;
         shownLibraries = listing.libraries;
         shownInputs = inputs;
@@ -901,6 +906,26 @@ void ListWindow::setRandomThumbnail(int row)
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, QStringLiteral("ListWindow.setRandomThumbnail"));
     }
+}
+
+QString ListWindow::pictureCode(int row)
+{
+    ListBox3* list = LibraryList();
+    const QString code = list->Cell(row, PictureCell);
+    if (code != QString::number(LibraryRows::PictureNotLookedFor))
+        return code;
+    const QString looked = QString::number(LibraryRows::builtInPictureCode(list->CellTag(row, PictureCell).toString()));
+    list->setCell(row, PictureCell, looked);
+    return looked;
+}
+
+void ListWindow::lookForPictures()
+{
+    ListBox3* list = LibraryList();
+    if (list->disabledNow)
+        return;
+    for (int row = 0; row < list->ListCount(); ++row)
+        pictureCode(row);
 }
 
 // Only a picture code of 3 or more names a slot of the row's own; the shared

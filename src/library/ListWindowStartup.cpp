@@ -41,11 +41,11 @@ void greetFirstLaunch(class ListWindow& window)
 {
     makeLogEntry(QStringLiteral("First launch."), 0);
     makeLogEntry(QStringLiteral("Checking for Default Library."), 0);
-    window.defaultLibraryInList = StartupChecks::listsLibrary(*window.LibraryList(), window.defaultLibrary);
+    window.defaultLibraryInList = StartupChecks::listsLibrary(window.shownLibraries, window.defaultLibrary);
     if (window.defaultLibrary && !window.defaultLibraryInList) {
         makeLogEntry(QStringLiteral("Adding Default Library to Library List."), 0);
         window.AddItem(window.defaultLibrary, true);
-        window.defaultLibraryInList = StartupChecks::listsLibrary(*window.LibraryList(), window.defaultLibrary);
+        window.defaultLibraryInList = StartupChecks::listsLibrary(window.shownLibraries, window.defaultLibrary);
     }
     window.show();
     window.repaint();
@@ -65,7 +65,7 @@ void showWelcomeTip(class ListWindow& window)
     dialog.setControls(QStringLiteral("OK,,,;Don't Show This Tip Again"));
     dialog.setDefault(0);
     dialog.setCancel(0);
-    window.defaultLibraryInList = StartupChecks::listsLibrary(*window.LibraryList(), window.defaultLibrary);
+    window.defaultLibraryInList = StartupChecks::listsLibrary(window.shownLibraries, window.defaultLibrary);
     dialog.fitToMessage(StartupChecks::welcomeMessage(window.defaultLibraryInList));
     window.show();
     dialog.ShowModal();

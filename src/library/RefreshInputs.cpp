@@ -29,6 +29,7 @@ RefreshInputs RefreshInputs::of(class ListWindow& window)
     if (ResetDefault)
         inputs.rows.registerOnQuitLib = MainModule::registerOnQuitLib;
     inputs.rows.defaultLibrary = pathOf(window.defaultLibrary);
+    inputs.rows.pictures = window.thumbNailMode;
     inputs.thumbNailMode = window.thumbNailMode;
     inputs.libListRowHeight = window.libListRowHeight;
     inputs.pathMode = MainModule::pathMode;

@@ -1,24 +1,23 @@
 #include "library/StartupChecks.h"
 
+#include "core/App.h"
 #include "core/MainModuleUtilities.h"
-#include "library/LibraryRegistration.h"
-#include "mainwindow/ListBox3.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace StartupChecks {
 
-bool listsLibrary(const ListBox3& list, const FolderItem& library)
+bool listsLibrary(const QList<LibraryRows::FoundLibrary>& rows, const FolderItem& library)
 {
     if (!library)
         return false;
-    const LibraryRegistration rows = LibraryRegistration::ofLibraryList(list);
-    for (int row = 0; row < list.ListCount(); ++row) {
-        const FolderItem listed = rows.libraryOfRow(row);
-        if (listed && listed.posixPath() == library.posixPath())
-            return true;
-    }
-    return false;
+    const QString wanted = library.posixPath();
+    return std::any_of(rows.begin(), rows.end(), [&wanted](const LibraryRows::FoundLibrary& row) {
+        const FolderItem found = row.link.isEmpty() ? FolderItem(row.path)
+                                                    : App()->resolveAlias(FolderItem(row.link), false);
+        return found && found.posixPath() == wanted;
+    });
 }
 
 QString welcomeMessage(bool defaultLibraryListed)

@@ -352,6 +352,11 @@ public:
     // Thumbnails (library/ListWindowLibrary.cpp).
     void deleteThumbnail(int row, bool flag);
     void setRandomThumbnail(int row);
+    // A row's picture code (cell 2), its library folder looked at now for a built-in
+    // picture when the refresh did not look (pictures were hidden).
+    QString pictureCode(int row);
+    // Every row's picture code looked for, as pictures are turned on.
+    void lookForPictures();
 
     // Passwords (locking/ListWindowPasswords.cpp).
     QString createPassword(const QString& msg, bool encode, bool store);

@@ -92,6 +92,61 @@ TEST_F(LibraryRefresh, RowsAndPictureCodes)
     EXPECT_FALSE(window->thumbNails[4]);
 }
 
+// With pictures hidden a row's library folder is not looked at for its built-in
+// picture: the code is looked for when a reader asks for it or when pictures are
+// turned on, and then from the folder as it is at that time.
+TEST_F(LibraryRefresh, BuiltInPicturesAreLookedForOnlyWhenAsked)
+{
+    const QString notLooked = QString::number(LibraryRows::PictureNotLookedFor);
+    const struct {
+        const char* name;
+        QStringList items;
+        QStringList addedAfterTheRefresh;
+        const char* code; // once looked for
+    } cases[] = {
+        {"Empty", {}, {}, "1"},
+        {"Grown", {"a"}, {"b", "c"}, "0"},
+        {"Imported", {"a"}, {"b", "Auto Import"}, "2"},
+        {"Emptied", {"a", "b", "c"}, {}, "1"},
+    };
+    for (const auto& c : cases)
+        entry(library(c.name, c.items));
+    entry(library("Pictured", {"a", "b", "c"}));
+    writeJpeg(listFolder() + "/TB_Pictured.jpg", {570, 285});
+    entry(library("Gone"));
+    QDir(home() + "/Libraries/Gone").removeRecursively();
+
+    for (const bool turnedOn : {false, true}) {
+        SCOPED_TRACE(turnedOn ? "pictures turned on" : "a reader asks");
+        window->thumbNailMode = false;
+        window->ThumbsMB()->value = false;
+        refresh();
+        ListBox3* list = window->LibraryList();
+        for (const auto& c : cases) {
+            EXPECT_EQ(list->Cell(rowNamed(c.name), 2), notLooked) << c.name;
+            for (const QString& item : c.addedAfterTheRefresh)
+                writeFile("Libraries/" + QString(c.name) + "/" + item, {});
+        }
+        QFile::remove(home() + "/Libraries/Emptied/c");
+        EXPECT_EQ(list->Cell(rowNamed("Pictured"), 2), "3") << "a thumbnail file is met all the same";
+        EXPECT_EQ(list->Cell(rowNamed("Gone"), 2), "") << "no library, no picture";
+        if (turnedOn) {
+            window->ThumbsMB()->value = true;
+            window->ThumbsMB_Action();
+        }
+        for (const auto& c : cases) {
+            const int row = rowNamed(c.name);
+            EXPECT_EQ(turnedOn ? list->Cell(row, 2) : window->pictureCode(row), c.code) << c.name;
+            EXPECT_EQ(list->Cell(row, 2), c.code) << c.name << ": kept once looked for";
+        }
+        EXPECT_EQ(window->pictureCode(rowNamed("Gone")), "");
+        for (const auto& c : cases) {
+            QDir(home() + "/Libraries/" + c.name).removeRecursively();
+            library(c.name, c.items);
+        }
+    }
+}
+
 TEST_F(LibraryRefresh, AFailingThumbnailUsesUpItsCode)
 {
     const struct {
@@ -555,6 +610,7 @@ TEST_F(LibraryRefresh, LibrariesAreFoundOnTheirVolumeWhereverItIsMounted)
     Volumes::setFakeTable(QList<Volume>{{"Photos", "1234-ABCD", home() + "/Libraries", "", ""}});
     entry(library("Full", {"a", "b", "c"}));
     entry(library("Empty", {}));
+    window->thumbNailMode = true; // the picture codes tell which library a row found
     refresh();
     ASSERT_EQ(cells(0), (QStringList{"Empty", "Full"}));
     ASSERT_EQ(cells(2), (QStringList{"1", "0"}));
@@ -598,6 +654,7 @@ TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)
     const QString empty = library("Empty", {});
     entry(full, "Trip");
     entry(full, "Trip too");
+    window->thumbNailMode = true; // the picture codes tell which library a row found
     refresh();
     ASSERT_EQ(cells(2), (QStringList{"0", "0"}));
 

@@ -18,10 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <functional>
 
 using namespace MainModule;
 
@@ -77,6 +79,17 @@ protected:
         }
     }
 
+    // Makes the list folder hold these symbolic links alone ("name=target"), and
+    // builds the rows from it.
+    void listLinks(const QStringList& links)
+    {
+        QDir(listFolder.posixPath()).removeRecursively();
+        QDir().mkpath(listFolder.posixPath());
+        for (const QString& link : links)
+            ASSERT_TRUE(QFile::link(link.section('=', 1), listFolder.child(link.section('=', 0, 0)).posixPath()));
+        window->RefreshList(QString(), false, false);
+    }
+
     int press = 0;     // the sheet's button to press
     bool tick = false; // its checkbox
     QList<Shown> shown;
@@ -113,23 +126,25 @@ QString shownText(bool listed)
 TEST_F(StartupChecksTest, FirstLaunchDecidesFromTheRowsAndTheTipSaysSo)
 {
     const FolderItem defaultLibrary = library("Pictures/iPhoto Library");
-    library("Pictures/Other", "Other");
-    library("Pictures/Same Name", "iPhoto Library"); // an entry of that name elsewhere is not it
+    library("Pictures/Other");
+    library("Pictures/Same Name");
     const struct {
         const char* what;
         FolderItem defaultLibrary;
-        QStringList rows;
-        bool listed; // the tip's third paragraph says the default library is listed
+        QStringList entries; // "name=folder under Pictures", as links
+        bool listed;         // the tip's third paragraph says the default library is listed
     } cases[] = {
-        {"no default library", {}, {"Other"}, false},
-        {"listed by a row", defaultLibrary, {"Other", "Default"}, true},
-        {"a row of its name that is another library, none present", {}, {"iPhoto Library"}, false},
+        {"no default library", {}, {"Other=Other"}, false},
+        {"listed by a row", defaultLibrary, {"Other=Other", "Default=iPhoto Library"}, true},
+        // an entry of that name elsewhere is not it
+        {"a row of its name that is another library, none present", {}, {"iPhoto Library=Same Name"}, false},
     };
-    library("Pictures/iPhoto Library", "Default");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        window->LibraryList()->DeleteAllRows();
-        addRows(c.rows);
+        QStringList links;
+        for (const QString& entry : c.entries)
+            links << entry.section('=', 0, 0) + "=" + home() + "/Pictures/" + entry.section('=', 1);
+        listLinks(links);
         launchCount = 1;
         supressTipWelcome = false;
         window->defaultLibrary = c.defaultLibrary;
@@ -138,9 +153,100 @@ TEST_F(StartupChecksTest, FirstLaunchDecidesFromTheRowsAndTheTipSaysSo)
         aboutShown = 0;
         window->startupChecks();
         EXPECT_EQ(aboutShown, 1);
-        EXPECT_EQ(window->LibraryList()->ListCount(), c.rows.size()) << "a listed library is not added again";
+        EXPECT_EQ(window->LibraryList()->ListCount(), c.entries.size()) << "a listed library is not added again";
         ASSERT_EQ(shown.size(), 1);
         EXPECT_EQ(shown[0].text, shownText(c.listed));
+    }
+}
+
+// The rows a refresh built answer whether the default library is listed, as
+// resolving every row's entry again answers it.
+TEST_F(StartupChecksTest, TheDefaultLibraryIsListedAsTheRowsResolve)
+{
+    const QString pictures = home() + "/Pictures";
+    const FolderItem defaultLibrary = library("Pictures/iPhoto Library");
+    library("Pictures/Other");
+    library("Pictures/Moved Away");
+    library("Pictures/Removed");
+    ASSERT_TRUE(QFile::link(pictures, home() + "/Pictures Link"));
+    const QString throughLink = home() + "/Pictures Link/iPhoto Library";
+    const struct {
+        const char* what;
+        QStringList aliases;         // entries made by the program, "name=target"
+        QStringList links;           // symbolic links, "name=target"
+        std::function<void()> after; // what changes between making the entries and the refresh
+        FolderItem library;
+        bool listed;
+    } cases[] = {
+        {"by an alias entry",
+         {"Default=" + defaultLibrary.posixPath(), "Other=" + pictures + "/Other"},
+         {},
+         {},
+         defaultLibrary,
+         true},
+        {"by a link entry",
+         {"Other=" + pictures + "/Other"},
+         {"Default=" + defaultLibrary.posixPath()},
+         {},
+         defaultLibrary,
+         true},
+        {"an empty list, after one that listed it", {}, {}, {}, defaultLibrary, false},
+        {"not listed", {"Other=" + pictures + "/Other"}, {"Same=" + pictures + "/Other"}, {}, defaultLibrary, false},
+        {"an entry of its name that is another library",
+         {"iPhoto Library=" + pictures + "/Other"},
+         {},
+         {},
+         defaultLibrary,
+         false},
+        {"by a link through a linked folder", {}, {"Default=" + throughLink}, {}, defaultLibrary, true},
+        {"by an alias made through a linked folder", {"Default=" + throughLink}, {}, {}, defaultLibrary, false},
+        {"an alias whose library moved to its place",
+         {"Moved=" + pictures + "/Moved Away"},
+         {},
+         [&] {
+             QDir(defaultLibrary.posixPath()).removeRecursively();
+             QDir().rename(pictures + "/Moved Away", defaultLibrary.posixPath());
+         },
+         defaultLibrary,
+         false},
+        {"an alias whose library is missing",
+         {"Removed=" + pictures + "/Removed"},
+         {},
+         [&] { QDir(pictures + "/Removed").removeRecursively(); },
+         FolderItem(pictures + "/Removed"),
+         false},
+        {"a damaged entry",
+         {},
+         {},
+         [&] {
+             writeFile("Library/Preferences/Shelvana/SVList/Damaged", {});
+             writeFile("Library/Preferences/Shelvana/SVList/._Damaged", "not a sidecar");
+         },
+         defaultLibrary,
+         false},
+        {"no library asked for", {"Default=" + defaultLibrary.posixPath()}, {}, {}, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        listLinks(c.links);
+        for (const QString& alias : c.aliases) {
+            FolderItem made = App()->MakeAlias(FolderItem(alias.section('=', 1)), listFolder);
+            ASSERT_FALSE(made.isNil());
+            ASSERT_TRUE(made.rename(alias.section('=', 0, 0)));
+        }
+        if (c.after)
+            c.after();
+        window->RefreshList(QString(), false, false);
+        bool resolvedAgain = false; // as every row's entry resolves now
+        const LibraryRegistration rows = LibraryRegistration::ofLibraryList(*window->LibraryList());
+        for (int row = 0; row < window->LibraryList()->ListCount(); ++row) {
+            const FolderItem listed = rows.libraryOfRow(row);
+            resolvedAgain = resolvedAgain || (c.library && listed && listed.posixPath() == c.library.posixPath());
+        }
+        EXPECT_EQ(StartupChecks::listsLibrary(window->shownLibraries, c.library), c.listed);
+        EXPECT_EQ(resolvedAgain, c.listed);
+        for (const char* folder : {"Pictures/iPhoto Library", "Pictures/Moved Away", "Pictures/Removed"})
+            library(folder);
     }
 }
 
