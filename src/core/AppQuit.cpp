@@ -11,6 +11,7 @@
 #include "core/excetptionTracker.h"
 #include "formats/SvPrefsLines.h"
 #include "framework/Beep.h"
+#include "framework/FileName.h"
 #include "framework/MessageBox.h"
 #include "library/LibraryRegistration.h"
 #include "mainwindow/ListWindow.h"
@@ -52,12 +53,15 @@ void tellRegistrationFailure(const QString& failure)
     showQuitMessage(failure);
 }
 
-// Why the preferences were not written; "" when they were.
+// Why the preferences were not written; "" when they were. A locked file (its
+// user-write bit cleared) is the user's wish that it stay as it is.
 QString savePreferences(const FolderItem& file)
 {
     const QString refused = DamagedPrefs::writeRefusal();
     if (!refused.isEmpty())
         return refused;
+    if (file.isLocked())
+        return QStringLiteral("%1 is locked (read-only)").arg(FileName::shown(file.posixPath()));
     if (PrefsFile::save(file, PrefsFile::write(PrefsWindows::gather())))
         return {};
     return file.lastError();

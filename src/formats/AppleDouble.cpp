@@ -28,7 +28,7 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
             return AppleDouble();
         if (qint64(*offset) + qint64(*length) > bytes.size() || sidecar.hasEntry(*id))
             continue;
-        sidecar.m_entries.append({*id, bytes.mid(*offset, *length)});
+        sidecar.m_entries.append({*id, QByteArray(bytes.constData() + *offset, *length)});
     }
     return sidecar;
 }

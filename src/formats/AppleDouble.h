@@ -16,7 +16,9 @@ public:
     static constexpr int finderInfoSize = 32;
 
     // Reads a sidecar. Anything that is not a well-formed sidecar reads as an
-    // empty one; entries that reach outside the bytes are dropped.
+    // empty one; entries that reach outside the bytes are dropped. The entries are
+    // copies, never shares of bytes: those may be borrowed (a mapping, raw data) and
+    // gone once the call returns, and an entry that spans them all is no exception.
     static AppleDouble decode(const QByteArray& bytes);
     QByteArray encode() const;
 

@@ -79,10 +79,11 @@ private:
     std::unique_ptr<Unfinished::Claim> m_claim; // held until the file is placed or gone
 };
 
-// The folder refused the new file.
+// The folder refused the new file: the file is named, and the folder that refused it.
 QString notCreatedBeside(const QString& path)
 {
-    return FailureLog::reasonAt(FileCalls::folderOf(path), errno);
+    return QStringLiteral("could not write %1: %2")
+        .arg(FileName::shown(path), FailureLog::reasonAt(FileCalls::folderOf(path), errno));
 }
 
 using Put = std::function<bool(const QByteArray&)>;
@@ -175,7 +176,9 @@ std::optional<AtomicFile::Staged> AtomicFile::stage(const QString& path, const Q
     const FileCalls::Status existing = FileCalls::statusOf(path);
     if (existing.kind == FileCalls::Kind::Folder)
         return fail(error, QStringLiteral("%1 is a folder").arg(FileName::shown(path))), std::nullopt;
-    const uint kept = existing.kind == FileCalls::Kind::Missing ? privateMode : existing.mode & keptBits;
+    // The rename replaces a link itself, so its target's mode, another's file perhaps,
+    // is none of the new file's.
+    const uint kept = FileCalls::kindOf(path) == FileCalls::Kind::File ? existing.mode & keptBits : privateMode;
     std::unique_ptr<WorkFile> work = filled(path, mode.value_or(kept), error,
                                             [&](const Put& put) { return put(data); });
     if (!work)

@@ -10,7 +10,8 @@
 // working file is renamed over the target, and the folder is flushed too, so the
 // new file is on disk when the call returns. The working file is held (see
 // Unfinished) before it has its name, so no sweep of the folder takes it. A new
-// file is made with mode 0600; a replaced file keeps its mode.
+// file is made with mode 0600; a replaced file keeps its mode, and a replaced link
+// gives none (the new file gets 0600).
 namespace AtomicFile {
 bool write(const QString& path, const QByteArray& data, QString* error = nullptr);
 
@@ -38,7 +39,7 @@ private:
     std::unique_ptr<Work> m_work;
 };
 // The mode is the new file's permission bits; by default those write gives it (a
-// replaced file keeps its own, a new one gets 0600).
+// replaced file keeps its own; a new one, or one that replaces a link, gets 0600).
 std::optional<Staged> stage(const QString& path, const QByteArray& data, std::optional<uint> mode = std::nullopt,
                             QString* error = nullptr);
 // Copies a regular file's bytes and mode the same way (anything else is refused,

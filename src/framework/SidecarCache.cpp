@@ -1,5 +1,6 @@
 #include "framework/SidecarCache.h"
 
+#include "framework/FileName.h"
 #include "framework/Sidecar.h"
 
 #include "framework/ParallelMap.h"
@@ -151,6 +152,9 @@ namespace {
 // and whether its fork is its map's own encoding, all little-endian, then the path's
 // units and the sidecar's bytes.
 constexpr QByteArrayView savedMark("SVsc0002");
+constexpr qint64 savedFieldsSize = 2 * 4 + 5 * 8 + 3;
+// In UTF-16 units, no more than the bytes of the longest path the system takes.
+constexpr qsizetype largestSavedPath = 4096;
 
 template <typename T>
 void appendNumber(QByteArray& bytes, T value)
@@ -216,19 +220,26 @@ Saved nextSaved(SavedReader& in)
     return saved;
 }
 
-// Where each kept sidecar starts in the saved bytes, all of them read through; none
-// when the bytes are of another form or cut short.
-std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes)
+// Where each kept sidecar starts in the saved bytes, all of them read through; none,
+// with the reason, when the bytes are of another form, cut short or hold more than
+// `most` sidecars.
+std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes, qsizetype most, QString* why)
 {
     SavedReader in(bytes);
-    if (in.take(savedMark.size()) != savedMark)
+    if (in.take(savedMark.size()) != savedMark) {
+        *why = QStringLiteral("it is of another form");
         return std::nullopt;
+    }
     QList<qsizetype> starts;
-    while (in.ok() && !in.atEnd()) {
+    while (in.ok() && !in.atEnd() && starts.size() <= most) {
         starts.append(in.at());
         nextSaved(in);
     }
-    return in.ok() ? std::optional(starts) : std::nullopt;
+    if (!in.ok())
+        *why = QStringLiteral("it is cut short");
+    else if (starts.size() > most)
+        *why = QStringLiteral("it keeps more sidecars than the %1 items of its list").arg(most);
+    return why->isEmpty() ? std::optional(starts) : std::nullopt;
 }
 
 } // namespace
@@ -237,10 +248,12 @@ QByteArray SidecarCache::saved() const
 {
     QByteArray bytes = savedMark.toByteArray();
     for (auto kept = m_kept.cbegin(); kept != m_kept.cend(); ++kept) {
-        if (!kept->settled)
-            continue;
         const QString& path = kept.key();
+        if (!kept->settled || path.size() > largestSavedPath)
+            continue;
         const QByteArray sidecar = kept->entry.sidecar().encode();
+        if (sidecar.size() > largestSavedSidecar)
+            continue;
         const FileStamp& stamp = kept->stamp;
         appendNumber<quint32>(bytes, quint32(path.size()));
         appendNumber<quint32>(bytes, quint32(sidecar.size()));
@@ -257,28 +270,55 @@ QByteArray SidecarCache::saved() const
     return bytes;
 }
 
+qint64 SidecarCache::largestSaved(qsizetype items)
+{
+    return savedMark.size() + items * (savedFieldsSize + 2 * largestSavedPath + largestSavedSidecar);
+}
+
 // A restored sidecar is kept as one read by this run and not looked up since: the
 // next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
-// straight from the bytes, on worker threads when there are many; nothing refers to
-// the bytes afterwards.
-void SidecarCache::restore(QByteArrayView bytes)
+// straight from the bytes, on worker threads when there are many; what is decoded is
+// copied out of them (AppleDouble's entries, the path's units).
+QString SidecarCache::restore(QByteArrayView bytes, qsizetype items)
 {
-    const std::optional<QList<qsizetype>> starts = savedStarts(bytes);
-    if (!starts)
-        return;
-    QList<std::pair<QString, Kept>> restored = parallelMapped(*starts, [bytes](qsizetype start) {
+    m_kept.clear();
+    QString why;
+    const std::optional<QList<qsizetype>> starts = savedStarts(bytes, items, &why);
+    if (!starts) {
+        m_changed = true;
+        return why;
+    }
+    struct Restored {
+        QString path;
+        std::optional<Kept> kept; // none: the record does not decode
+    };
+    QList<Restored> restored = parallelMapped(*starts, [bytes](qsizetype start) {
         SavedReader in(bytes, start);
         const Saved one = nextSaved(in);
+        const auto* units = reinterpret_cast<const QChar*>(one.pathUnits.data());
+        Restored result{QString(units, one.pathUnits.size() / 2), std::nullopt};
         const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
         Entry entry(one.readable, AppleDouble::decode(sidecar), one.stamp.size, one.forkFromResources);
         entry.resources();
-        const auto* units = reinterpret_cast<const QChar*>(one.pathUnits.data());
-        return std::pair(QString(units, one.pathUnits.size() / 2),
-                         Kept{one.stamp, true, std::move(entry), false, false});
+        // What saved() writes for the entry: the sidecar is as it was kept, and its
+        // fork is its map's encoding where the record says so.
+        if (entry.sidecar().encode() == sidecar)
+            result.kept = Kept{one.stamp, true, std::move(entry), false, false};
+        return result;
     });
-    m_kept.clear();
     m_kept.reserve(restored.size());
-    for (auto& [path, kept] : restored)
-        m_kept.emplace(std::move(path), std::move(kept));
-    m_changed = false;
+    QStringList dropped;
+    for (Restored& one : restored) {
+        if (one.kept)
+            m_kept.insert(std::move(one.path), std::move(*one.kept));
+        else
+            dropped.append(one.path);
+    }
+    m_changed = !dropped.isEmpty();
+    if (dropped.isEmpty())
+        return {};
+    return QStringLiteral("%1 of its %2 sidecars do not decode and are read afresh (the first: %3's)")
+        .arg(dropped.size())
+        .arg(restored.size())
+        .arg(FileName::shown(dropped.first()));
 }

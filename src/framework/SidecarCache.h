@@ -55,12 +55,21 @@ public:
     void dropUnused();
 
     // The sidecars kept, as bytes a later run restores: those whose stamps were
-    // settled when read. A restored one is trusted as any kept one is, while its
-    // sidecar's stamp is still the one kept, so that a first look at a folder stats
-    // the sidecars it knows instead of reading them. restore() takes bytes of any
-    // other form as none.
+    // settled when read, up to largestSavedSidecar bytes each. A restored one is
+    // trusted as any kept one is, while its sidecar's stamp is still the one kept, so
+    // that a first look at a folder stats the sidecars it knows instead of reading
+    // them.
     QByteArray saved() const;
-    void restore(QByteArrayView bytes);
+    // Restores the sidecars of at most `items` items from saved bytes, which may be
+    // borrowed: nothing restored refers to them afterwards. Only a record that decodes
+    // to a sidecar which saved() writes back as those very bytes is taken; any other
+    // is dropped, and its sidecar is read afresh. Bytes of another form, cut short or
+    // with more records than items restore nothing. What was kept before is forgotten.
+    // Answers what was not restored and why; "" when everything was.
+    QString restore(QByteArrayView bytes, qsizetype items);
+    static constexpr qint64 largestSavedSidecar = 1024 * 1024;
+    // The most bytes saved() writes for a list of that many items.
+    static qint64 largestSaved(qsizetype items);
     // Whether the sidecars kept changed since the last saved() or restore().
     bool changedSinceSaved() const { return m_changed; }
 

@@ -4,9 +4,10 @@
 #include "framework/FileCalls.h"
 #include "framework/RegularFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,7 +34,11 @@ Sound::PlayHook& playHook()
 
 Sound::Sound(const QString& name, const QByteArray& wavData) : m_name(name), m_data(wavData) {}
 
-Sound::~Sound() = default;
+Sound::~Sound()
+{
+    if (m_memory >= 0)
+        ::close(m_memory);
+}
 
 SoundPtr Sound::fromFile(const QString& path)
 {
@@ -49,16 +54,22 @@ void Sound::setPlayHook(PlayHook hook)
     playHook() = std::move(hook);
 }
 
+// The service reads a file by its path, in this process: the data is put in a file
+// that has no name and is read through this process's descriptor of it, so that no
+// end of the program, a kill included, leaves a file of it behind.
 QString Sound::playableFile()
 {
-    if (!m_file) {
-        const QString pattern = QDir::tempPath() + "/shelvana-sound-XXXXXX.wav";
-        auto file = std::make_unique<QTemporaryFile>(pattern); // fixed path: in the temporary folder
-        if (!file->open() || file->write(m_data) != m_data.size() || !file->flush())
+    if (m_memory < 0) {
+        const int memory = ::memfd_create("shelvana-sound", MFD_CLOEXEC);
+        if (memory < 0)
             return {};
-        m_file = std::move(file);
+        if (!FileCalls::write(memory, m_data, m_name)) {
+            ::close(memory);
+            return {};
+        }
+        m_memory = memory;
     }
-    return m_file->fileName();
+    return QStringLiteral("/proc/self/fd/%1").arg(m_memory);
 }
 
 void Sound::play()

@@ -5,7 +5,6 @@
 #include <functional>
 #include <memory>
 
-class QTemporaryFile;
 class Sound;
 using SoundPtr = std::shared_ptr<Sound>;
 
@@ -34,5 +33,5 @@ private:
 
     QString m_name;
     QByteArray m_data;
-    std::unique_ptr<QTemporaryFile> m_file; // fixed path: the data on disk, for the sound service
+    int m_memory = -1; // the data in a file of no name, for the sound service; -1 until played
 };

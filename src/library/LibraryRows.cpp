@@ -4,6 +4,7 @@
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
 #include "framework/FileMapping.h"
+#include "framework/FileName.h"
 #include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
 #include "framework/RegularFile.h"
@@ -17,6 +18,8 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace LibraryRows {
@@ -24,8 +27,8 @@ namespace {
 
 const QByteArray ShvK("ShvK");
 
-// Far over the kept sidecars of a list of many thousand entries.
-constexpr qint64 largestKeptSidecars = 256 * 1024 * 1024;
+// The kept sidecars are a file the program keeps for itself.
+constexpr uint keptSidecarsMode = 0600;
 
 bool isCandidateName(const QString& name)
 {
@@ -37,6 +40,44 @@ SidecarCache& entrySidecars()
 {
     static SidecarCache sidecars;
     return sidecars;
+}
+
+// The file of kept sidecars that restoreSidecars() named, read by the next build:
+// the length of its list bounds the file and the records it may hold.
+QString& pendingKeptSidecars()
+{
+    static QString keptFile;
+    return keptFile;
+}
+
+// Why the kept sidecars were not restored, in part or at all; "" when they were or
+// there are none.
+QString restoreKeptSidecars(const QString& keptFile, qsizetype items)
+{
+    const RegularFile file(keptFile, RegularFile::Links::Refuse);
+    if (file.isMissing())
+        return {};
+    const bool fits = file.isOpen() && file.size() <= SidecarCache::largestSaved(items);
+    const FileMapping bytes(file, fits ? file.size() : 0);
+    const QString restored = entrySidecars().restore(bytes.bytes(), items); // none restore nothing
+    if (!file.isOpen())
+        return file.lastError();
+    if (!fits)
+        return QStringLiteral("it is larger than the sidecars of %1 items can be").arg(items);
+    if (bytes.bytes().isEmpty())
+        return QStringLiteral("it is empty or could not be mapped");
+    return restored;
+}
+
+// A file that is not restored whole is written anew after the build.
+void restorePendingSidecars(qsizetype items)
+{
+    const QString keptFile = std::exchange(pendingKeptSidecars(), QString());
+    if (keptFile.isEmpty())
+        return;
+    const QString why = restoreKeptSidecars(keptFile, items);
+    if (!why.isEmpty())
+        qWarning("%s: %s", qUtf8Printable(FileName::shown(keptFile)), qUtf8Printable(why));
 }
 
 // Alias records as decoded by earlier builds, by their bytes: an entry whose alias
@@ -260,6 +301,7 @@ public:
             if (item.kind != FileCalls::Kind::Link)
                 sidecarOwners << m_paths[i];
         }
+        restorePendingSidecars(sidecarOwners.size());
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
         entries.reserve(candidates.size());
@@ -435,16 +477,17 @@ Listing build(const QString& listFolder, const Context& context)
 
 void restoreSidecars(const QString& keptFile)
 {
-    const RegularFile file(keptFile, RegularFile::Links::Refuse);
-    const FileMapping bytes(file, largestKeptSidecars);
-    entrySidecars().restore(bytes.bytes());
+    pendingKeptSidecars() = keptFile;
 }
 
+// A failed write has logged its reason.
 void keepSidecars(const QString& keptFile)
 {
-    QString why;
-    if (entrySidecars().changedSinceSaved() && !AtomicFile::write(keptFile, entrySidecars().saved(), &why))
-        qWarning("%s", qUtf8Printable(why));
+    if (!entrySidecars().changedSinceSaved())
+        return;
+    std::optional<AtomicFile::Staged> staged = AtomicFile::stage(keptFile, entrySidecars().saved(), keptSidecarsMode);
+    if (staged)
+        staged->place();
 }
 
 bool isEntry(const QString& folder, const QString& name)

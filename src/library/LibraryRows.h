@@ -103,8 +103,9 @@ Listing build(const QString& listFolder, const Context& context);
 
 // The sidecars of list folders as this run read them, kept in a file for the next
 // run's first build, which stats each sidecar it knows instead of reading it (see
-// SidecarCache): restoreSidecars() before that build, keepSidecars() after, which
-// writes only when they changed.
+// SidecarCache): restoreSidecars() before that build, which reads the file as far
+// as the length of its list allows and logs what it does not restore; keepSidecars()
+// after, which writes only when they changed, with mode 0600 whatever the file had.
 void restoreSidecars(const QString& keptFile);
 void keepSidecars(const QString& keptFile);
 

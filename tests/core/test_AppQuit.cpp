@@ -11,6 +11,7 @@
 #include "core/PrefsFile.h"
 #include "core/WarningDlg.h"
 #include "framework/Beep.h"
+#include "framework/FileCalls.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
 #include "framework/ResourceFork.h"
@@ -131,6 +132,22 @@ TEST_F(QuitTest, EveryQuitRunsTheCleanUpWithTheWindowsAsTheUserLeftThem)
         EXPECT_FALSE(ListWindow()->isVisible()) << quit.what << ": the windows close after the clean-up";
         QDir(prefsPath()).removeRecursively();
     }
+}
+
+// A locked "SV Prefs" (its user-write bit cleared) stays as the user left it: the
+// quit says why the preferences were not saved and goes on.
+TEST_F(QuitTest, ALockedPreferencesFileKeepsItsBytesAndTheQuitTells)
+{
+    const QByteArray locked = "the user's own settings\r";
+    const QString prefs = writeFile("Library/Preferences/Shelvana/SV Prefs", locked);
+    ASSERT_TRUE(FileCalls::setMode(prefs, 0444));
+    messages.clear();
+    EXPECT_EQ(runLoop([] { App()->FileQuit(); }), 0);
+    EXPECT_EQ(messages, QStringList{"Preferences could not be saved: " + prefs + " is locked (read-only)."});
+    EXPECT_EQ(contentsOf(prefs), locked);
+    EXPECT_EQ(FileCalls::statusOf(prefs).mode & 0777, 0444u);
+    EXPECT_TRUE(App()->QuittingNow);
+    EXPECT_FALSE(ListWindow()->isVisible()) << "the quit goes on";
 }
 
 // The desktop announces a logout and then ends the program: that quit shows no box.

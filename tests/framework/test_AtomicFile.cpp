@@ -6,6 +6,7 @@
 #include "framework/FolderItem.h"
 #include "framework/Sidecar.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
@@ -39,6 +40,7 @@ TEST_F(AtomicFileTest, EveryNameThatFitsIsWrittenAndReplacedWithNothingLeftBesid
 
 // A new file is private whatever the umask; a replaced one keeps its own mode, which
 // the working file has when its bytes are flushed, so that both are on disk together.
+// A replaced link is no file of the writer's: its target's mode is not taken.
 TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
 {
     const struct {
@@ -46,16 +48,21 @@ TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
         int existing; // the mode of the file replaced; -1 for none
         mode_t umask;
         uint expected;
+        bool link = false; // the file replaced is a link to a file of that mode
     } cases[] = {
-        {"new, umask 022", -1, 022, 0600},   {"new, umask 0", -1, 0, 0600},       {"new, umask 077", -1, 077, 0600},
-        {"replacing 0644", 0644, 077, 0644}, {"replacing 0755", 0755, 022, 0755},
+        {"new, umask 022", -1, 022, 0600},   {"new, umask 0", -1, 0, 0600},
+        {"new, umask 077", -1, 077, 0600},   {"replacing 0644", 0644, 077, 0644},
+        {"replacing 0755", 0755, 022, 0755}, {"replacing a link to a 0666 file", 0666, 022, 0600, true},
     };
     for (const auto& c : cases) {
         const QString path = home() + "/prefs";
         FileCalls::unlink(path);
         if (c.existing >= 0) {
-            writeFile("prefs", "old");
-            FileCalls::setMode(path, uint(c.existing));
+            const QString file = writeFile(c.link ? "target" : "prefs", "old");
+            FileCalls::setMode(file, uint(c.existing));
+            if (c.link) {
+                ASSERT_TRUE(QFile::link(file, path));
+            }
         }
         uint modeAtFlush = 0;
         FileCalls::setFault([&](FileCalls::Call call, const QString&) {
@@ -70,6 +77,11 @@ TEST_F(AtomicFileTest, ANewFileIsPrivateAndAReplacedOneKeepsItsMode)
         FileCalls::setFault({});
         EXPECT_EQ(FileCalls::statusOf(path).mode & 0777, c.expected) << c.what;
         EXPECT_EQ(modeAtFlush, c.expected) << c.what;
+        if (c.link) {
+            EXPECT_EQ(FileCalls::kindOf(path), FileCalls::Kind::File) << c.what;
+            EXPECT_EQ(FileCalls::statusOf(home() + "/target").mode & 0777, uint(c.existing)) << c.what;
+            EXPECT_EQ(contentsOf(home() + "/target"), "old") << c.what;
+        }
     }
 }
 
@@ -98,6 +110,7 @@ TEST_F(AtomicFileTest, AFailedStepKeepsTheOldFileAndTellsTheReason)
         FileCalls::setFault({});
         const QString reason = QString::fromLocal8Bit(std::strerror(c.error));
         EXPECT_TRUE(error.endsWith(reason)) << c.what << ": " << qPrintable(error);
+        EXPECT_TRUE(error.contains(path)) << c.what << ", the file is named: " << qPrintable(error);
         EXPECT_EQ(watch.error(), c.error) << c.what;
         EXPECT_EQ(watch.reason(), reason) << c.what;
         EXPECT_EQ(contentsOf(path), "old") << c.what;
@@ -130,7 +143,9 @@ TEST_F(AtomicFileTest, TakenWorkingNamesArePassedOverAndNotWithoutEnd)
         EXPECT_EQ(contentsOf(path), QByteArray(c.written ? "new" : "old")) << c.what;
         EXPECT_EQ(listing(folder), QStringList{"prefs.plist"}) << c.what;
         if (!c.written) {
-            EXPECT_EQ(error, folder + ": " + QString::fromLocal8Bit(std::strerror(EEXIST))) << c.what;
+            EXPECT_EQ(error,
+                      "could not write " + path + ": " + folder + ": " + QString::fromLocal8Bit(std::strerror(EEXIST)))
+                << c.what;
         }
     }
 }

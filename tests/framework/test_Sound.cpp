@@ -4,7 +4,9 @@
 #include "framework/FileName.h"
 #include "framework/Sound.h"
 
+#include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 TEST(Sound, ReadsWaveFilesOnly)
@@ -49,4 +51,18 @@ TEST(Sound, PlayGoesToTheHookWhileOneIsSet)
 
     // Without a sound server this is heard nowhere and must not fail.
     EXPECT_NO_THROW(sound.play());
+}
+
+// The service is handed a file of no name: a kill at any moment leaves nothing of a
+// played sound in the temporary folder.
+TEST(Sound, APlayedSoundLeavesNoFileInTheTemporaryFolder)
+{
+    TestDir temporary;
+    const QByteArray oldTemporary = qgetenv("TMPDIR");
+    const auto restore = qScopeGuard(
+        [&] { oldTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTemporary); });
+    qputenv("TMPDIR", QFile::encodeName(temporary.path()));
+    Sound sound("click", QByteArray("RIFF") + QByteArray(40, '\0'));
+    sound.play();
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -1,10 +1,12 @@
 // Building the library rows from the list folder.
 #include "LibraryFixture.h"
+#include "RecordedWarnings.h"
 #include "StubBundles.h"
 #include "core/App.h"
 #include "core/MainModulePrefs.h"
 #include "core/QuitRegistration.h"
 #include "formats/AppleDouble.h"
+#include "formats/BigEndian.h"
 #include "formats/ResourceMap.h"
 #include "framework/Clock.h"
 #include "framework/FileName.h"
@@ -622,7 +624,8 @@ TEST_F(LibraryRefresh, LibrariesAreFoundOnTheirVolumeWhereverItIsMounted)
     EXPECT_EQ(cells(1), (QStringList{today(), today()}));
 }
 
-// The sidecars one run kept serve the next run's first build: it opens none of them.
+// The sidecars one run kept serve the next run's first build: it opens none of them,
+// only the file that keeps them.
 TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
 {
     const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
@@ -645,7 +648,79 @@ TEST_F(LibraryRefresh, KeptSidecarsServeTheNextRunsFirstBuild)
     const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
     RegularFile::setOpenWatcher({});
     EXPECT_EQ(listing.rows.size(), 2);
-    EXPECT_TRUE(opened.isEmpty()) << "opened " << opened.join(", ").toStdString();
+    EXPECT_EQ(opened, QStringList{kept});
+}
+
+namespace {
+
+// A sidecar of `size` bytes whose only entry is the one described.
+QByteArray sidecarWithOnly(quint32 id, quint32 offset, quint32 length, qsizetype size)
+{
+    QByteArray bytes;
+    BigEndian::append<quint32>(bytes, AppleDouble::magicNumber);
+    BigEndian::append<quint32>(bytes, AppleDouble::formatVersion);
+    bytes.append(16, '\0');
+    BigEndian::append<quint16>(bytes, 1);
+    BigEndian::append<quint32>(bytes, id);
+    BigEndian::append<quint32>(bytes, offset);
+    BigEndian::append<quint32>(bytes, length);
+    return bytes.leftJustified(size, '\0');
+}
+
+} // namespace
+
+// Kept sidecars are believed only as far as they are checked: a record that does not
+// decode to the sidecar kept is dropped and that sidecar read afresh, a file its
+// list cannot account for restores nothing, each with a line that names the file.
+// The rows are those of a full read, and the file is written anew.
+TEST_F(LibraryRefresh, OddKeptSidecarsGiveTheRowsOfAFullRead)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    entry(library("One", {"a"}));
+    entry(library("Two"));
+    const QString kept = home() + "/kept sidecars";
+    // Read an hour after the files were written: their stamps are settled.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    const QList<QStringList> fullRead = LibraryRows::build(listFolder(), {}).rows;
+    LibraryRows::keepSidecars(kept);
+    const QByteArray keptBytes = contentsOf(kept);
+    const QByteArray sidecar = AppleDouble::decode(contentsOf(listFolder() + "/._One")).encode();
+    const qsizetype at = keptBytes.indexOf(sidecar);
+    ASSERT_GE(at, 0);
+    const quint32 size = quint32(sidecar.size());
+    const auto withSidecar = [&](quint32 id, quint32 offset, quint32 length) {
+        return QByteArray(keptBytes).replace(at, size, sidecarWithOnly(id, offset, length, size));
+    };
+    const QByteArray mark = keptBytes.left(8);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a fork that spans its sidecar from offset 0", withSidecar(AppleDouble::resourceForkEntry, 0, size)},
+        {"Finder info that spans its sidecar", withSidecar(AppleDouble::finderInfoEntry, 0, size)},
+        {"an entry of no length", withSidecar(AppleDouble::resourceForkEntry, 38, 0)},
+        {"an entry at the sidecar's end", withSidecar(AppleDouble::resourceForkEntry, size, 0)},
+        {"an entry past the sidecar's end", withSidecar(AppleDouble::resourceForkEntry, size - 1, 2)},
+        {"cut short", keptBytes.chopped(3)},
+        {"of another form", "not kept sidecars"},
+        {"more records than the list has items", mark + QByteArray(3 * 51, '\0')},
+        {"zeros past what the list can keep", mark + QByteArray(3 << 20, '\0')},
+    };
+    for (const auto& c : cases) {
+        writeFile("kept sidecars", c.bytes);
+        warnings.clear();
+        QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        LibraryRows::restoreSidecars(kept);
+        EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows, fullRead) << c.what;
+        LibraryRows::keepSidecars(kept);
+        EXPECT_EQ(warnings.filter(kept).size(), 1) << c.what << ": " << qPrintable(warnings.join('\n'));
+
+        warnings.clear();
+        LibraryRows::restoreSidecars(kept);
+        EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows, fullRead) << c.what << ", written anew";
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, QStringList()) << c.what << ", written anew";
+    }
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)

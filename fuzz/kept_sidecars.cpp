@@ -1,0 +1,26 @@
+// The sidecars a run keeps for the next, restored from bytes that are borrowed (as a
+// mapping's are) and gone once the restore returns: what is restored refers to them
+// no more, and what it saves is restored whole again.
+#include "FuzzInput.h"
+#include "framework/SidecarCache.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+constexpr qsizetype items = 64;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    auto borrowed = std::make_unique<char[]>(size);
+    std::copy(data, data + size, borrowed.get());
+    SidecarCache cache;
+    cache.restore(QByteArrayView(borrowed.get(), qsizetype(size)), items);
+    borrowed.reset();
+    const QByteArray saved = cache.saved();
+    SidecarCache again;
+    require(again.restore(saved, items).isEmpty());
+    require(again.saved().size() == saved.size());
+    return 0;
+}
