@@ -8,6 +8,7 @@
 #include "locking/PasswordSaver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -36,8 +37,11 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
 {
     QStringList shown;
     MessageBox::setHook([&shown](const QString& text) { shown << text; });
+    // The list folder inside a folder of the test's own: the removals record is kept beside it.
     TestDir dir;
-    const FolderItem entry(dir.filePath("Lib"));
+    const QString listFolder = dir.filePath("List");
+    ASSERT_TRUE(QDir().mkdir(listFolder));
+    const FolderItem entry(listFolder + "/Lib");
     ASSERT_TRUE(entry.createEmptyFile());
     const QString account = freshAccount();
 
@@ -51,7 +55,7 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
 
     save(entry, account, "abc123");
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
-    PasswordEntry::deleteKeychainCopy(dir.path(), "Lib", account);
+    PasswordEntry::deleteKeychainCopy(listFolder, "Lib", account);
     EXPECT_EQ(PasswordEntry::keychainCopy(account), std::nullopt);
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));
