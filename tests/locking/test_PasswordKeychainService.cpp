@@ -9,6 +9,7 @@
 #include "locking/PasswordSaver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -37,8 +38,11 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
 {
     QStringList shown;
     MessageBox::setHook([&shown](const QString& text) { shown << text; });
+    // The list folder inside a folder of the test's own: the removals record is kept beside it.
     TestDir dir;
-    const FolderItem entry(dir.filePath("Lib"));
+    const QString listFolder = dir.filePath("List");
+    ASSERT_TRUE(QDir().mkdir(listFolder));
+    const FolderItem entry(listFolder + "/Lib");
     ASSERT_TRUE(entry.createEmptyFile());
     const QString account = freshAccount();
 
@@ -51,9 +55,9 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
 
     save(entry, account, "abc123");
-    ASSERT_EQ(PasswordEntry::noteCopyRemoval(dir.path(), "Lib", account, nullptr), PasswordEntry::CopyRemoval::Noted);
+    ASSERT_EQ(PasswordEntry::noteCopyRemoval(listFolder, "Lib", account, nullptr), PasswordEntry::CopyRemoval::Noted);
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
-    PasswordEntry::removeNotedCopy(dir.path(), account);
+    PasswordEntry::removeNotedCopy(listFolder, account);
     EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));

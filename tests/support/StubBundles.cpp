@@ -113,6 +113,11 @@ void setStubQuitDelay(const QString& bundle, int delayMs)
               delayMs < 0 ? QStringLiteral("refuse") : QString::number(delayMs));
 }
 
+void setStubQuitGate(const QString& bundle, const QString& gate)
+{
+    writeText(resources(bundle) + QStringLiteral("/quit-delay"), QStringLiteral("after ") + gate);
+}
+
 void readAtStart(const QString& bundle, const QString& file)
 {
     writeText(resources(bundle) + QStringLiteral("/read-at-start"), file);

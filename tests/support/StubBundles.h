@@ -39,6 +39,9 @@ QList<QStringList> stubLaunches(const QString& bundle);
 int stubQuitRequests(const QString& bundle);
 // How its stubs answer a quit request: quit after delayMs, or refuse (delayMs < 0).
 void setStubQuitDelay(const QString& bundle, int delayMs);
+// Makes its stubs, once asked to quit, quit only when a file is at `gate`: a test sees the
+// application still running after the request for as long as it needs, then lets it go.
+void setStubQuitGate(const QString& bundle, const QString& gate);
 // Makes the bundle's stubs copy `file` when they start, as an application reads its
 // preferences; seenAtStart answers the copy the last start made.
 void readAtStart(const QString& bundle, const QString& file);

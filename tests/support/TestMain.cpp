@@ -23,6 +23,11 @@ void prepareTestEnvironment()
         qputenv("SHV_BUILD_DIR", SHV_BUILD_DIR);
     static TestDir processHome(QDir::tempPath() + "/shvtest-XXXXXX");
     qputenv("HOME", QFile::encodeName(processHome.path()));
+    // What the code under test and the programs it starts make in the temporary folder
+    // (a sound to play, a record beside a list folder made there) lands in one of the
+    // process's own: no two tests meet there, and one that fails leaves nothing beside.
+    static TestDir processTemporary(QDir::tempPath() + "/shvtmp-XXXXXX");
+    qputenv("TMPDIR", QFile::encodeName(processTemporary.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(processHome.path() + "/.config"));
     // Qt takes the folder of its own settings (a file dialog's) once, at their first use,
     // which may fall inside a test's own home: it would be made again after that test.

@@ -128,7 +128,9 @@ TEST_F(MenuFlowTest, SwitchingWritesTheLibraryOnlyAfterIPhotoHasGone)
 {
     setRoot(other);
     startIPhoto();
-    setStubQuitDelay(iPhoto, 400);
+    // Asked to quit, iPhoto stays until the watch below has looked at it once.
+    const QString letItQuit = home() + "/iPhoto may quit";
+    setStubQuitGate(iPhoto, letItQuit);
     QStringList seenWhileRunning;
     const int k = indexOf("Open");
     const QList<QAction*> items = controller->theMenu()->actions();
@@ -147,6 +149,7 @@ TEST_F(MenuFlowTest, SwitchingWritesTheLibraryOnlyAfterIPhotoHasGone)
                 if (!action->isSeparator() && action->isEnabled() != (tag == 1 || tag == 7))
                     menuKeptMeanwhile = false;
             }
+            writeFile("iPhoto may quit", {});
         }
     });
     watch.start(20);

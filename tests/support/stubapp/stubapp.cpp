@@ -7,7 +7,8 @@
 //   - then locks the file that Contents/Resources/lock-at-quit names (mode 0444), as
 //     an application that locks its own preferences as it quits,
 //   - then quits after the delay in Contents/Resources/quit-delay (milliseconds,
-//     0 when the file is missing), or stays when that file reads "refuse".
+//     0 when the file is missing), or stays when that file reads "refuse", or, when it
+//     reads "after <path>", stays until a file is at that path.
 // It notes its process id in the file $SHV_STUB_RECORD names, when that is set, so
 // that the test process can tell a stub that outlives its test (StubWatch.h).
 // It ends by itself after five minutes, a last resort when a test leaves it behind.
@@ -73,6 +74,14 @@ std::string quitBehaviour()
     return text;
 }
 
+// Waits until a file is at path or the stub's last moment has come.
+void awaitFile(const std::string& path, time_t end)
+{
+    struct stat info {};
+    while (stat(path.c_str(), &info) != 0 && time(nullptr) < end)
+        usleep(10000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -107,6 +116,10 @@ int main(int argc, char** argv)
         const std::string behaviour = quitBehaviour();
         if (behaviour == "refuse")
             continue;
+        if (behaviour.starts_with("after ")) {
+            awaitFile(behaviour.substr(6), end);
+            return 0;
+        }
         usleep(useconds_t(std::atol(behaviour.c_str())) * 1000);
         return 0;
     }
