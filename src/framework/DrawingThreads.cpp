@@ -1,5 +1,7 @@
 #include "framework/DrawingThreads.h"
 
+#include "framework/ThreadRoom.h"
+
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -12,7 +14,6 @@
 
 namespace {
 
-constexpr int keptThreads = 2;
 // Only where a refusal went unreported: how long a started thread may take to run.
 constexpr int runningBoundMs = 10000;
 
@@ -56,7 +57,9 @@ int DrawingThreads::keep(QThreadPool* pool)
     };
     // Shared with the parts: one handed to a thread that never started is never destroyed.
     const auto gate = std::make_shared<Gate>();
-    const int wanted = std::min(keptThreads, pool->maxThreadCount());
+    // As many as the pool would make by itself, where a limit on address space leaves room for them:
+    // its other users (the album data, the password checks) keep their parallel work.
+    const int wanted = std::max(ThreadRoom::fitting(pool->maxThreadCount()), 1);
     int started = 0;
     bool anyRefused = false;
     while (started < wanted && !anyRefused) {

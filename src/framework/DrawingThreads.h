@@ -9,8 +9,7 @@ class QThreadPool;
 // space) is never done, and the drawing waits for ever. So the pool's threads are
 // started once, before anything is drawn, and kept for the run; the pool makes no
 // thread later, and one that would not start is counted as busy for good instead of
-// being tried again. Two threads: a window's fill has few parts, and each kept thread
-// holds its stack and its heap's address space for the run.
+// being tried again.
 namespace DrawingThreads {
 // Starts and keeps the pool's threads; how many run. 0 when the system started none:
 // then nothing can be drawn.
