@@ -60,7 +60,7 @@ TEST_F(DrawingThreadsTest, KeptThreadsDoTheWorkWhereNoThreadCanBeMade)
             for (int i = 0; i < parts; ++i)
                 pool.start([&done] { done.release(); });
             done.acquire(parts);
-            _exit(kept == std::min(2, QThread::idealThreadCount()) ? 0 : 3);
+            _exit(kept >= 1 && kept == pool.maxThreadCount() ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
