@@ -289,8 +289,7 @@ TEST_F(ListRepairTest, EveryKillInADeleteLeavesTheEntryWholeOrGone)
                 EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList{"a0"}) << qPrintable(what);
             }
             PasswordEntry::retryKeychainRemovals(listFolder(), gone ? QSet<QString>() : QSet<QString>{"a0"});
-            EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !gone)
-                << qPrintable(what);
+            EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !gone) << qPrintable(what);
             expectTidy(what);
         }
         EXPECT_GE(kills, 9) << n.what << ": the removal is kept, then each file and its sidecar goes";
@@ -322,8 +321,7 @@ TEST_F(ListRepairTest, EveryKillInARemovePasswordKeepsTheCopyOrItsRemoval)
             EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList{"a0"}) << qPrintable(what);
         }
         PasswordEntry::retryKeychainRemovals(listFolder(), removed ? QSet<QString>() : QSet<QString>{"a0"});
-        EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !removed)
-            << qPrintable(what);
+        EXPECT_EQ(keychain.copy(PasswordEntry::keychainService, "a0").has_value(), !removed) << qPrintable(what);
         expectTidy(what);
     }
     EXPECT_GE(kills, 2) << "the removal is kept, then the resources go";
