@@ -20,8 +20,10 @@ QPixmap screenUnder(const QRect& geometry)
 OverlayWindow::OverlayWindow(const QRect& geometry, Ground ground)
     : m_store(this), m_ground(ground == Ground::ScreenRead ? screenUnder(geometry) : QPixmap())
 {
+    // Kept from the window manager: one that frames or shadows windows of no title (as weston's does for
+    // Xwayland) would draw a square round the cloud.
     setFlags(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::WindowTransparentForInput
-             | Qt::WindowDoesNotAcceptFocus);
+             | Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
     if (m_ground.isNull()) {
         QSurfaceFormat translucent = format();
         translucent.setAlphaBufferSize(8);
