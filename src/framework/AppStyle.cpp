@@ -141,21 +141,23 @@ QColor rowFill(const QStyleOption* option)
     return option->palette.color(group, QPalette::Highlight);
 }
 
-// A copy of option, of its own type (one of Options), without the keyboard focus.
+// A copy of option, of its own type (one of Options), without the keyboard focus. Held
+// shared: QStyleOption has no virtual destructor, and the shared pointer ends the copy as
+// the type it was made as.
 template <class First, class... Rest>
-std::unique_ptr<QStyleOption> copyOf(const QStyleOption& option)
+std::shared_ptr<QStyleOption> copyOf(const QStyleOption& option)
 {
     if (const auto* typed = qstyleoption_cast<const First*>(&option))
-        return std::make_unique<First>(*typed);
+        return std::make_shared<First>(*typed);
     if constexpr (sizeof...(Rest) > 0)
         return copyOf<Rest...>(option);
     else
-        return std::make_unique<QStyleOption>(option);
+        return std::make_shared<QStyleOption>(option);
 }
 
-std::unique_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
+std::shared_ptr<QStyleOption> withoutFocus(const QStyleOption& option)
 {
-    std::unique_ptr<QStyleOption> copy =
+    std::shared_ptr<QStyleOption> copy =
         copyOf<QStyleOptionFrame, QStyleOptionButton, QStyleOptionTabWidgetFrame, QStyleOptionTab, QStyleOptionComboBox,
                QStyleOptionSpinBox, QStyleOptionSlider, QStyleOptionToolButton, QStyleOptionMenuItem>(option);
     copy->state &= ~QStyle::State_HasFocus;
@@ -265,7 +267,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 {
     // A box shows its focus on its mark's edge and as the ring round its caption, not in
     // the desktop's way.
-    const std::unique_ptr<QStyleOption> unfocusedMark = isBoxMark(element) && (option->state & State_HasFocus)
+    const std::shared_ptr<QStyleOption> unfocusedMark = isBoxMark(element) && (option->state & State_HasFocus)
                                                           ? withoutFocus(*option)
                                                           : nullptr;
     const QStyleOption* drawn = unfocusedMark ? unfocusedMark.get() : option;
@@ -387,7 +389,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
     } else {
         // A slider shows its focus as the ring round it, not in the desktop's way.
-        const std::unique_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
+        const std::shared_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
         drawn(unfocused ? unfocused.get() : option, painter);
         if (slider && showsFocus(*slider))
             paintFocusRing(*painter, slider->rect, slider->palette, {groundOf(option, widget)});
@@ -519,7 +521,7 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
         {
             const QScopedValueRollback<bool> within(m_edgeDrawn, true);
             const bool focused = option.state & State_HasFocus;
-            const std::unique_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
+            const std::shared_ptr<QStyleOption> unfocused = focused ? withoutFocus(option) : nullptr;
             draw(focused ? unfocused.get() : &option, on);
         }
         ControlEdge::draw(*on, shape, colours, banded);
