@@ -29,7 +29,8 @@ public:
     {
         if (watched == m_bar && changesTitles(event->type()))
             m_pending.start();
-        else if (watched == m_window && event->type() == QEvent::Resize && !m_fitting && !toLeastSize(m_window->size()))
+        // The kind first: the window is looked at only while whole, not as it is taken down.
+        else if (event->type() == QEvent::Resize && watched == m_window && !m_fitting && !toLeastSize(m_window->size()))
             m_given = m_window->size();
         return false;
     }
