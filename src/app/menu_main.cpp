@@ -3,6 +3,7 @@
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
+#include "framework/DrawingThreads.h"
 #include "framework/FileName.h"
 #include "platform/SingleInstance.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana Menu")))
+        return 1;
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
     DisabledFocus::follow();
