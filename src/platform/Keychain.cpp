@@ -239,7 +239,6 @@ std::optional<qsizetype> itemCount(const QString& service, const QString& accoun
          + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size();
 }
 
-
 // A read finds no item also where the service keeps one it would not unlock: that one
 // is asked about without unlocking it.
 Keychain::Answer readPassword(const QString& service, const QString& account)
