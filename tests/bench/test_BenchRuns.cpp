@@ -52,6 +52,9 @@ private:
 // How long an interrupted benchmark may take to end: its folder holds up to 115 MB,
 // whose removal alone takes half a minute on a loaded machine.
 constexpr int benchEndBoundMs = 4 * waitBoundMs;
+// How long the startup benchmark may take to start its first program: it makes 2,000
+// libraries and a home of each list shape first, some 40 s on a loaded machine.
+constexpr int benchMakingBoundMs = 4 * waitBoundMs;
 
 // The processes a process started that have not ended, as /proc shows them.
 QList<qint64> runningChildrenOf(qint64 pid)
@@ -162,10 +165,12 @@ TEST_F(BenchRuns, AnInterruptedBenchmarkLeavesNothingBehind)
         ASSERT_TRUE(bench.waitForStarted(waitBoundMs));
         const qint64 pid = bench.processId();
         QList<qint64> started;
-        ASSERT_TRUE(waitUntil([&] {
-            started = runningChildrenOf(pid);
-            return c.timing ? !started.isEmpty() : !leftInTemporaryFolder().isEmpty();
-        }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                started = runningChildrenOf(pid);
+                return c.timing ? !started.isEmpty() : !leftInTemporaryFolder().isEmpty();
+            },
+            benchMakingBoundMs));
         ::kill(pid_t(pid), c.signal);
         ASSERT_TRUE(bench.waitForFinished(benchEndBoundMs));
         EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit);
