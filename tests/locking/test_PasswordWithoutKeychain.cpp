@@ -1,6 +1,6 @@
-// Without a Secret Service on the session bus: a copy that cannot be kept is
-// reported, a read answers that it does not know (never "no copy"), a removal answers
-// that there is no service, the entry still gets its record, and no call waits.
+// Without a Secret Service (none on the session bus, or no bus): a copy that cannot be
+// kept is reported, a read answers that it does not know (never "no copy"), a removal
+// answers that there is no service, the entry still gets its record, and no call waits.
 #include "KeychainAnswers.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
