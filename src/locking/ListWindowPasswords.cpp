@@ -12,6 +12,7 @@
 #include "library/ChosenEntry.h"
 #include "locking/EnterNewPasswordDlg.h"
 #include "locking/EnterPasswordDlg.h"
+#include "locking/KeychainCopies.h"
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordMatching.h"
@@ -90,9 +91,11 @@ QString listFolderPath()
     return App()->ListFolder.posixPath();
 }
 
-// An account made from the clock that no row has.
+// An account made from the clock that no row has. The record of the accounts that may
+// have a keychain copy is begun before it.
 QString newAccount(const ListBox3& list)
 {
+    KeychainCopies::begin(listFolderPath());
     QStringList taken;
     for (int row = 0; row < list.ListCount(); ++row)
         taken.append(list.Cell(row, AccountCell));
@@ -169,7 +172,7 @@ int askCurrentPassword(class ListWindow& window, const ListBox3& list, int row, 
     QString message = QStringLiteral("This Library is locked.  To %1 its password, you must first enter the current "
                                      "password below to unlock it.")
                           .arg(removing ? QStringLiteral("remove") : QStringLiteral("reset"));
-    const Keychain::Answer copy = PasswordEntry::keychainCopy(list.Cell(row, AccountCell));
+    const Keychain::Answer copy = PasswordEntry::keychainCopy(listFolderPath(), list.Cell(row, AccountCell));
     if (copy.kind == Keychain::Answer::Copy) {
         dlg.passwordEF->setText(copy.password);
         dlg.passwordEF->selectAll();
@@ -249,7 +252,8 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     QString message = msg.isEmpty() ? QStringLiteral("This Library is locked.  Enter your password below to unlock it.")
                                     : msg;
     std::unique_ptr<EnterPasswordDlg> dlg(multiUnlock ? new EnterPasswordDlg2(&window) : new EnterPasswordDlg(&window));
-    const Keychain::Answer copy = useKeychain ? PasswordEntry::keychainCopy(account) : Keychain::Answer::noCopy();
+    const Keychain::Answer copy = useKeychain ? PasswordEntry::keychainCopy(listFolderPath(), account)
+                                              : Keychain::Answer::noCopy();
     if (useKeychain) {
         if (copy.kind == Keychain::Answer::Copy) {
             dlg->passwordEF->setText(copy.password);

@@ -4,6 +4,7 @@
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/ResourceFork.h"
+#include "locking/KeychainCopies.h"
 #include "locking/KeychainRemovals.h"
 #include "locking/PasswordRecord.h"
 #include "platform/Keychain.h"
@@ -18,35 +19,57 @@ using FailureLog::fail;
 enum class Attempt { First, Retry };
 
 // Removes the copy under an account the removals' record keeps, and drops it from the
-// record once it is gone; a removal the keychain did not make stays there. A retry that
-// fails for the reason already told of says nothing new.
+// record once it is gone; a removal the keychain did not make stays there, unless no
+// keychain service is there to make it and no copy was ever known under the account.
+// A retry that fails for the reason already told of says nothing new.
 void removeKeptCopy(const QString& listFolder, const QString& account, Attempt attempt)
 {
     Keychain::instance().later(account, [listFolder, account, attempt](Keychain& keychain) {
-        QString why;
-        if (!keychain.deletePassword(PasswordEntry::keychainService, account, &why) && !why.isEmpty()) {
-            if (KeychainRemovals::isNewFailure(listFolder, why) || attempt == Attempt::First)
+        const Keychain::Removal removal = keychain.deletePassword(PasswordEntry::keychainService, account);
+        if (removal.kind == Keychain::Removal::NoService && !KeychainCopies::mayHaveCopy(listFolder, account)) {
+            qInfo("No keychain copy under the account %s is kept for removal: none was ever kept under it, and no "
+                  "keychain service is there (%s)",
+                  qUtf8Printable(account), qUtf8Printable(removal.why));
+        } else if (!removal.isGone()) {
+            if (KeychainRemovals::isNewFailure(listFolder, removal.why) || attempt == Attempt::First)
                 qWarning("The keychain copy under the account %s could not be removed: %s; it is tried again at "
                          "the next start",
-                         qUtf8Printable(account), qUtf8Printable(why));
+                         qUtf8Printable(account), qUtf8Printable(removal.why));
             return;
         }
         KeychainRemovals::drop(listFolder, account);
+        if (removal.isGone())
+            KeychainCopies::forget(listFolder, account);
     });
 }
 
 // The copy a read found goes; one the keychain cannot say it keeps stays.
-void removeFoundCopy(Keychain& keychain, const QString& account, const Keychain::Answer& kept)
+void removeFoundCopy(Keychain& keychain, const QString& listFolder, const QString& account,
+                     const Keychain::Answer& kept)
 {
     if (kept.kind == Keychain::Answer::NotKnown)
         qWarning("A keychain copy under the account %s is left as it is, if there is one: %s", qUtf8Printable(account),
                  qUtf8Printable(kept.why));
     if (kept.kind != Keychain::Answer::Copy)
         return;
-    QString why;
-    if (!keychain.deletePassword(PasswordEntry::keychainService, account, &why) && !why.isEmpty())
+    const Keychain::Removal removal = keychain.deletePassword(PasswordEntry::keychainService, account);
+    if (removal.isGone())
+        KeychainCopies::forget(listFolder, account);
+    else
         qWarning("The keychain copy under the account %s could not be removed: %s", qUtf8Printable(account),
-                 qUtf8Printable(why));
+                 qUtf8Printable(removal.why));
+}
+
+// A copy is noted before the keychain is asked to add it: an add that is cut short or
+// answered late may have made it all the same.
+bool addCopy(Keychain& keychain, const QString& listFolder, const QString& account, const QString& password)
+{
+    if (!KeychainCopies::note(listFolder, account)) {
+        qWarning("No keychain copy is kept under the account %s: the account cannot be noted as one that has a copy",
+                 qUtf8Printable(account));
+        return false;
+    }
+    return keychain.addPassword(PasswordEntry::keychainService, account, password);
 }
 
 } // namespace
@@ -83,7 +106,7 @@ bool PasswordEntry::remove(const FolderItem& entry, QString* error)
     return true;
 }
 
-Keychain::Answer PasswordEntry::keychainCopy(const QString& account)
+Keychain::Answer PasswordEntry::keychainCopy(const QString& listFolder, const QString& account)
 {
     if (account.isEmpty())
         return Keychain::Answer::noCopy();
@@ -91,6 +114,8 @@ Keychain::Answer PasswordEntry::keychainCopy(const QString& account)
     if (found.kind == Keychain::Answer::NotKnown)
         qWarning("Whether the keychain keeps a copy under the account %s is not known: %s", qUtf8Printable(account),
                  qUtf8Printable(found.why));
+    if (found.kind == Keychain::Answer::Copy)
+        KeychainCopies::note(listFolder, account);
     return found;
 }
 
@@ -109,16 +134,19 @@ bool PasswordEntry::isAccountOfAnother(const QString& listFolder, const QString&
     });
 }
 
-void PasswordEntry::keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused)
+void PasswordEntry::keepKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
+                                     std::function<void()> refused)
 {
-    Keychain::instance().later(account, [account, password = QString(password),
+    Keychain::instance().later(account, [listFolder, account, password = QString(password),
                                          refused = std::move(refused)](Keychain& keychain) mutable {
         const Keychain::Answer kept = keychain.findPassword(keychainService, account);
+        if (kept.kind == Keychain::Answer::Copy)
+            KeychainCopies::note(listFolder, account);
         bool refusedNow = false;
         if (password.isEmpty())
-            removeFoundCopy(keychain, account, kept);
+            removeFoundCopy(keychain, listFolder, account, kept);
         else if (kept.kind != Keychain::Answer::Copy || !PasswordRecord::sameSecret(kept.password, password))
-            refusedNow = !keychain.addPassword(keychainService, account, password);
+            refusedNow = !addCopy(keychain, listFolder, account, password);
         password.fill(QChar(0));
         if (refusedNow && refused)
             QMetaObject::invokeMethod(qApp, refused, Qt::AutoConnection);

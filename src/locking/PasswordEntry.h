@@ -26,7 +26,8 @@ bool remove(const FolderItem& entry, QString* error);
 
 // The keychain copy, as the keychain answers within a few seconds (Keychain::answerBound):
 // past them, not known (logged with why, as every "not known"). No account has no copy.
-Keychain::Answer keychainCopy(const QString& account);
+// A copy found is noted (KeychainCopies) in the list folder's program folder.
+Keychain::Answer keychainCopy(const QString& listFolder, const QString& account);
 // The account the entry keeps its password under, read from its resources; "" for none.
 QString accountOf(const QString& listFolder, const QString& name);
 // Whether another entry of the list folder keeps its password under the account, as
@@ -41,8 +42,10 @@ bool isAccountOfAnother(const QString& listFolder, const QString& name, const QS
 // Makes the copy the given password, replacing another; an empty one keeps no copy:
 // one found is removed, and one the keychain cannot say it keeps is left as it is
 // (logged). `refused` runs on the main thread when a copy was to be added and the
-// keychain would not take it; the copy kept before, if any, stays then.
-void keepKeychainCopy(const QString& account, const QString& password, std::function<void()> refused);
+// keychain would not take it, or the account could not be noted as one that has a copy
+// (KeychainCopies) before it was asked; the copy kept before, if any, stays then.
+void keepKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
+                      std::function<void()> refused);
 // Removing the entry's copy takes three steps around the one that deletes the entry's
 // files or its password resources. Before it, noteCopyRemoval keeps the account for
 // removal (KeychainRemovals), on disk, unless another entry keeps its password under it:
@@ -50,7 +53,8 @@ void keepKeychainCopy(const QString& account, const QString& password, std::func
 // asks the keychain; or, when the entry kept its password, forgetCopyRemoval drops the
 // account again. A removal the keychain does not make stays kept, logged with its reason,
 // and one the program's end cuts short is logged as such; retryKeychainRemovals tries
-// them again.
+// them again. Where no keychain service is there to make it, a removal is kept only for
+// an account that may have a copy (KeychainCopies).
 enum class CopyRemoval {
     None,     // no account, or another entry keeps its password under it: nothing to remove
     Noted,    // kept for removal

@@ -50,13 +50,14 @@ void PasswordSaver::Event_Run()
         }
         if (keychainUntouched)
             return;
-        if (PasswordEntry::isAccountOfAnother(theLib.parent().posixPath(), theLib.name(), accnt)) {
+        const QString listFolder = theLib.parent().posixPath();
+        if (PasswordEntry::isAccountOfAnother(listFolder, theLib.name(), accnt)) {
             qInfo("The keychain copy of %s's password is left as it is: another entry keeps its password under "
                   "its account",
                   qUtf8Printable(FileName::shown(theLib.name())));
             return;
         }
-        PasswordEntry::keepKeychainCopy(accnt, KCpw, [] {
+        PasswordEntry::keepKeychainCopy(listFolder, accnt, KCpw, [] {
             // The keychain may answer a save long after it was asked for, while a sheet or
             // box is up that is about something else: the message waits for it to close.
             AfterModal::run(qApp, [] {

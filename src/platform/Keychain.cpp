@@ -14,6 +14,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -216,27 +217,46 @@ QKeychain::Error runToEnd(QKeychain::Job& job, const QString& account, QString* 
     return job.error();
 }
 
+// Whether a call's error says that no Secret Service is there to ask: none owns its
+// name on the session bus and none can be started for it, or there is no session bus.
+bool isNoService(const QDBusMessage& reply)
+{
+    const QString name = reply.errorName();
+    return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+        || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
+        || name == QLatin1String("org.freedesktop.DBus.Error.Disconnected")
+        || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
+}
+
 // How many items of the service and account the Secret Service keeps, locked or not,
 // asked without unlocking any (a read that meets a dismissed unlock finds nothing);
-// nullopt, and why, when it cannot be asked. The keychain library names them so.
-std::optional<qsizetype> itemCount(const QString& service, const QString& account, QString* why)
+// or why that cannot be asked, and whether that is for want of a service.
+struct ItemCount {
+    std::optional<qsizetype> items;
+    QString why;
+    bool noService = false;
+};
+
+ItemCount itemCount(const QString& service, const QString& account)
 {
     using Attributes = QMap<QString, QString>;
     static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
     Q_UNUSED(registered);
+    // The keychain library names the items so.
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
                                                        QStringLiteral("/org/freedesktop/secrets"),
                                                        QStringLiteral("org.freedesktop.Secret.Service"),
                                                        QStringLiteral("SearchItems"));
     call << QVariant::fromValue(Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2) {
-        *why = reply.errorMessage().isEmpty() ? QStringLiteral("the keychain's answer is not understood")
-                                              : reply.errorMessage();
-        return std::nullopt;
-    }
-    return qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size()
-         + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size();
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return {std::nullopt,
+                reply.errorMessage().isEmpty() ? QStringLiteral("the keychain's answer is not understood")
+                                               : reply.errorMessage(),
+                isNoService(reply)};
+    return {qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size()
+                + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size(),
+            {}};
 }
 
 // A read finds no item also where the service keeps one it would not unlock: that one
@@ -250,13 +270,36 @@ Keychain::Answer readPassword(const QString& service, const QString& account)
         return Keychain::Answer::copy(job.textData());
     if (error != QKeychain::EntryNotFound)
         return Keychain::Answer::notKnown(why);
-    const std::optional<qsizetype> kept = itemCount(service, account, &why);
-    if (!kept)
-        return Keychain::Answer::notKnown(why);
-    if (*kept > 0)
+    const ItemCount kept = itemCount(service, account);
+    if (!kept.items)
+        return Keychain::Answer::notKnown(kept.why);
+    if (*kept.items > 0)
         return Keychain::Answer::notKnown(QStringLiteral("the keychain keeps the item locked: its unlock was refused "
                                                          "or dismissed"));
     return Keychain::Answer::noCopy();
+}
+
+// Deletes the item. The service answers success whether or not it deleted one, so it
+// is asked before and after.
+Keychain::Removal removePassword(const QString& service, const QString& account)
+{
+    const ItemCount before = itemCount(service, account);
+    if (!before.items)
+        return before.noService ? Keychain::Removal::noService(before.why) : Keychain::Removal::refused(before.why);
+    if (*before.items == 0)
+        return Keychain::Removal::noCopy();
+    QKeychain::DeletePasswordJob job(service);
+    QString why;
+    const QKeychain::Error failed = runToEnd(job, account, &why);
+    const ItemCount after = itemCount(service, account);
+    if (!after.items)
+        return Keychain::Removal::refused(after.why);
+    if (*after.items == 0)
+        return Keychain::Removal::removed();
+    return Keychain::Removal::refused(failed == QKeychain::NoError
+                                          ? QStringLiteral("the keychain kept the item: its unlock was refused or "
+                                                           "dismissed")
+                                          : why);
 }
 
 } // namespace
@@ -303,29 +346,11 @@ bool SecretServiceKeychain::addPassword(const QString& service, const QString& a
     return added;
 }
 
-bool SecretServiceKeychain::deletePassword(const QString& service, const QString& account, QString* error)
+Keychain::Removal SecretServiceKeychain::deletePassword(const QString& service, const QString& account)
 {
-    bool deleted = false;
-    QString why = QStringLiteral("the program ends");
-    onTheKeychainThread(account, [&] {
-        why.clear();
-        // The service answers success whether or not it deleted an item, so it is asked
-        // before and after.
-        const std::optional<qsizetype> before = itemCount(service, account, &why);
-        if (!before || *before == 0)
-            return;
-        QKeychain::DeletePasswordJob job(service);
-        const QKeychain::Error failed = runToEnd(job, account, &why);
-        const std::optional<qsizetype> after = itemCount(service, account, &why);
-        deleted = after && *after == 0;
-        if (deleted || !after)
-            return;
-        if (failed == QKeychain::NoError)
-            why = QStringLiteral("the keychain kept the item: its unlock was refused or dismissed");
-    });
-    if (error)
-        *error = deleted ? QString() : why;
-    return deleted;
+    Removal removal = Removal::refused(QStringLiteral("the program ends"));
+    onTheKeychainThread(account, [&] { removal = removePassword(service, account); });
+    return removal;
 }
 
 void SecretServiceKeychain::later(const QString& account, std::function<void(Keychain&)> work)

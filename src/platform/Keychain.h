@@ -31,16 +31,32 @@ public:
         bool operator==(const Answer&) const = default;
     };
 
+    // What a removal answers: the item removed, no item to remove, or not removed, and
+    // why. No service (none on the session bus or to be started there, or no bus) is
+    // told from a keychain that is there and did not remove it (its unlock refused or
+    // dismissed, an error, no answer).
+    struct Removal {
+        enum Kind { Removed, NoCopy, Refused, NoService };
+        Kind kind = Refused;
+        QString why; // of Refused and NoService
+
+        static Removal removed() { return {Removed, {}}; }
+        static Removal noCopy() { return {NoCopy, {}}; }
+        static Removal refused(const QString& why) { return {Refused, why}; }
+        static Removal noService(const QString& why) { return {NoService, why}; }
+        // The keychain keeps no such item now.
+        bool isGone() const { return kind == Removed || kind == NoCopy; }
+        bool operator==(const Removal&) const = default;
+    };
+
     virtual ~Keychain() = default;
 
     // The item's password, no item, or why that is not known.
     virtual Answer findPassword(const QString& service, const QString& account) = 0;
     // Adds the item, replacing one of the same service and account; answers success.
     virtual bool addPassword(const QString& service, const QString& account, const QString& password) = 0;
-    // Deletes the item; answers whether one was deleted. When the keychain could not
-    // be asked or would not delete it (its unlock refused or dismissed among them),
-    // *error says why; it stays empty only for an item that is not there.
-    virtual bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) = 0;
+    // Deletes the item.
+    virtual Removal deletePassword(const QString& service, const QString& account) = 0;
     // Runs `work`, which calls the keychain about `account`, after every call asked for
     // before it, and never inside the caller's step: the caller neither waits for it nor
     // runs an event loop meanwhile. `work` is given the keychain to call and may run on
@@ -71,7 +87,7 @@ public:
 
     Answer findPassword(const QString& service, const QString& account) override;
     bool addPassword(const QString& service, const QString& account, const QString& password) override;
-    bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override;
+    Removal deletePassword(const QString& service, const QString& account) override;
     void later(const QString& account, std::function<void(Keychain&)> work) override;
     Answer findPasswordWithin(const QString& service, const QString& account,
                               std::chrono::milliseconds bound = answerBound) override;

@@ -21,11 +21,13 @@
 #include "framework/FileName.h"
 #include "framework/Timer.h"
 #include "locking/EnterPasswordDlg.h"
+#include "locking/KeychainCopies.h"
 #include "locking/KeychainRemovals.h"
 #include "locking/PasswordAsking.h"
 #include "locking/PasswordEntry.h"
 #include "locking/PasswordFingerprints.h"
 #include "locking/PasswordRecord.h"
+#include "locking/PasswordRules.h"
 #include "mainwindow/ListBox3.h"
 
 #include <QApplication>
@@ -979,4 +981,102 @@ TEST_F(ListWindowPasswordsTest, ARemovalTheKeychainDoesNotMakeIsKeptAndTriedAgai
         for (const QString& name : {QStringLiteral("Lib"), QStringLiteral("Copy")})
             svList.child(name).remove();
     }
+}
+
+// With no keychain service to make it, a removal is kept for the next start only under
+// an account that may have a copy: one a copy was saved or found under in an earlier
+// session (the record of the copies on disk is all that says so), one made before that
+// record was begun, and every one while it is missing or cannot be read. An account
+// given its password since, and never a copy, leaves no removal and no warning behind,
+// whether its password or its entry goes, or a start retries a removal a kill left.
+TEST_F(ListWindowPasswordsTest, WithoutAKeychainServiceARemovalIsKeptOnlyWhereACopyMayBe)
+{
+    using Keyring = MemoryKeychain::Keyring;
+    const bool confirm = MainModule::ConfirmDelete;
+    const auto restore = qScopeGuard([confirm] { MainModule::ConfirmDelete = confirm; });
+    MainModule::ConfirmDelete = false;
+    const QString listFolder = svList.posixPath();
+    const QString record = PasswordRecord::make("abc123");
+    // The lock button gives the unprotected "Lib" its password, the keychain box as given.
+    const auto protect = [this](bool keychainBox) {
+        addLibrary("Lib");
+        select(0);
+        script({press(Unlock, "abc123", keychainBox)});
+        window->LockMB_Action();
+        runSavers();
+    };
+    const auto newAccount = [] { return PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {}); };
+    enum class Gone { Password, Entry, AtTheStart };
+    const struct {
+        const char* what;
+        std::function<void()> before; // with a keychain service, leaving "Lib" protected
+        Gone gone;
+        bool kept;
+    } cases[] = {
+        {"never a copy, password removed", [&] { protect(false); }, Gone::Password, false},
+        {"never a copy, entry deleted", [&] { protect(false); }, Gone::Entry, false},
+        {"never a copy, the start retries", [&] { protect(false); }, Gone::AtTheStart, false},
+        {"a copy saved, password removed", [&] { protect(true); }, Gone::Password, true},
+        {"a copy saved, entry deleted", [&] { protect(true); }, Gone::Entry, true},
+        {"a copy found by an unlock",
+         [&] {
+             protect(false);
+             keychain.addPassword(service, cell(0, AccountCell), "abc123");
+             select(0);
+             script({press(Unlock)});
+             EXPECT_EQ(askForPassword(*window, {}, false, true, false).outcome, UnlockAnswer::Unlocked);
+             runSavers();
+         },
+         Gone::Password, true},
+        {"the record of the copies cannot be read",
+         [&] {
+             protect(false);
+             QFile file(KeychainCopies::recordPath(listFolder));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("{\"since\": ");
+         },
+         Gone::Password, true},
+        {"made before the record of the copies was begun",
+         [&] {
+             addLibrary("Lib", record, false, QStringLiteral("0003534000009"));
+             KeychainCopies::begin(listFolder);
+         },
+         Gone::Password, true},
+        {"no record of the copies", [&] { addLibrary("Lib", record, false, newAccount()); }, Gone::Password, true},
+    };
+    for (const auto& c : cases) {
+        keychain.clear();
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        for (const QString& kept : {KeychainCopies::recordPath(listFolder), KeychainRemovals::recordPath(listFolder)})
+            QFile::remove(kept);
+        c.before();
+        ASSERT_EQ(rowOf("Lib"), 0) << c.what;
+        const QString account = cell(0, AccountCell);
+        ASSERT_EQ(account.size(), 13) << c.what;
+
+        keychain.keyring = Keyring::Absent;
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        window->LibraryList()->setCell(0, LockedCell, "false");
+        select(0);
+        switch (c.gone) {
+        case Gone::Password: window->deletePassword(); break;
+        case Gone::Entry: window->DeleteLibrary(0); break;
+        case Gone::AtTheStart:
+            // A delete killed after the removal was noted, which the start finished.
+            ASSERT_TRUE(KeychainRemovals::keep(listFolder, account));
+            window->LibraryList()->DeleteAllRows();
+            svList.child("Lib").remove();
+            PasswordEntry::retryKeychainRemovals(listFolder, {});
+            break;
+        }
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+        qInstallMessageHandler(previous);
+
+        EXPECT_EQ(KeychainRemovals::accounts(listFolder), c.kept ? QStringList{account} : QStringList()) << c.what;
+        EXPECT_EQ(warnings.filter(account).size(), c.kept ? 1 : 0) << c.what << ": " << qPrintable(warnings.join('\n'));
+        EXPECT_EQ(messages, QStringList()) << c.what;
+    }
+    keychain.clear();
 }

@@ -47,18 +47,18 @@ TEST(PasswordKeychainService, SaverKeepsReplacesAndRemovesTheCopy)
     const QString account = freshAccount();
 
     save(entry, account, "abc123");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::copy("abc123"));
+    EXPECT_EQ(PasswordEntry::keychainCopy(listFolder, account), Keychain::Answer::copy("abc123"));
     save(entry, account, "newpw1");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::copy("newpw1"));
+    EXPECT_EQ(PasswordEntry::keychainCopy(listFolder, account), Keychain::Answer::copy("newpw1"));
     save(entry, account, "");
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
+    EXPECT_EQ(PasswordEntry::keychainCopy(listFolder, account), Keychain::Answer::noCopy());
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
 
     save(entry, account, "abc123");
     ASSERT_EQ(PasswordEntry::noteCopyRemoval(listFolder, "Lib", account, nullptr), PasswordEntry::CopyRemoval::Noted);
     ASSERT_TRUE(PasswordEntry::remove(entry, nullptr));
     PasswordEntry::removeNotedCopy(listFolder, account);
-    EXPECT_EQ(PasswordEntry::keychainCopy(account), Keychain::Answer::noCopy());
+    EXPECT_EQ(PasswordEntry::keychainCopy(listFolder, account), Keychain::Answer::noCopy());
     EXPECT_FALSE(entry.openResourceFork() && entry.openResourceFork()->hasResource("ShvK", 1500));
     EXPECT_TRUE(shown.isEmpty()) << qPrintable(shown.join('\n'));
     MessageBox::setHook({});

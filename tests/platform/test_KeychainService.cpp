@@ -19,9 +19,9 @@ TEST(KeychainService, ItemsAreAddedFoundReplacedAndDeleted)
     EXPECT_EQ(keychain.findPassword(QStringLiteral("Other Service"), account), Keychain::Answer::noCopy());
     ASSERT_TRUE(keychain.addPassword(service, account, QStringLiteral("second")));
     EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::copy(QStringLiteral("second")));
-    EXPECT_TRUE(keychain.deletePassword(service, account));
+    EXPECT_EQ(keychain.deletePassword(service, account), Keychain::Removal::removed());
     EXPECT_EQ(keychain.findPassword(service, account), Keychain::Answer::noCopy());
-    EXPECT_FALSE(keychain.deletePassword(service, account));
+    EXPECT_EQ(keychain.deletePassword(service, account), Keychain::Removal::noCopy());
 }
 
 // The caller of a call waits for the service without running its event loop, so no
@@ -43,9 +43,7 @@ TEST(KeychainService, TheCallerRunsNoEventLoop)
         seenLater = k.findPassword(service, account);
         laterRan = true;
     });
-    QString why;
-    EXPECT_TRUE(keychain.deletePassword(service, account, &why));
-    EXPECT_TRUE(why.isEmpty()) << qPrintable(why);
+    EXPECT_EQ(keychain.deletePassword(service, account), Keychain::Removal::removed());
     EXPECT_FALSE(queuedRan) << "the caller's queued work ran inside a keychain call";
     EXPECT_TRUE(laterRan) << "a call is answered after the work asked for before it";
     EXPECT_EQ(seenLater, Keychain::Answer::copy(QStringLiteral("abc123")))

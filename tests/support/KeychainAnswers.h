@@ -14,3 +14,13 @@ inline void PrintTo(const Keychain::Answer& answer, std::ostream* out)
     case Keychain::Answer::NotKnown: *out << "not known (" << answer.why.toStdString() << ')'; break;
     }
 }
+
+inline void PrintTo(const Keychain::Removal& removal, std::ostream* out)
+{
+    switch (removal.kind) {
+    case Keychain::Removal::Removed: *out << "removed"; break;
+    case Keychain::Removal::NoCopy: *out << "no copy"; break;
+    case Keychain::Removal::Refused: *out << "refused (" << removal.why.toStdString() << ')'; break;
+    case Keychain::Removal::NoService: *out << "no service (" << removal.why.toStdString() << ')'; break;
+    }
+}

@@ -47,16 +47,13 @@ public:
         m_items.insert({service, account}, password);
         return true;
     }
-    bool deletePassword(const QString& service, const QString& account, QString* error = nullptr) override
+    Removal deletePassword(const QString& service, const QString& account) override
     {
         const Call call(*this);
-        if (!call.answered) {
-            if (error)
-                *error = failure();
-            return false;
-        }
+        if (!call.answered)
+            return keyring == Keyring::Absent ? Removal::noService(failure()) : Removal::refused(failure());
         const std::lock_guard<std::mutex> lock(m_mutex);
-        return m_items.remove({service, account}) > 0;
+        return m_items.remove({service, account}) > 0 ? Removal::removed() : Removal::noCopy();
     }
     void later(const QString&, std::function<void(Keychain&)> work) override
     {

@@ -1,0 +1,139 @@
+// The record of the keychain accounts that may have a copy: only an account made since
+// it was begun and never noted has none; one that cannot be read is kept aside with a
+// line that says why, and every account made until then, or soon after, may have one.
+#include "QtPrinters.h"
+#include "RecordedWarnings.h"
+#include "TestDir.h"
+#include "locking/KeychainCopies.h"
+#include "locking/PasswordRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+// A program folder with its list folder, made afresh for each case.
+class KeychainCopiesTest : public ::testing::Test {
+public:
+    void SetUp() override { fresh(); }
+    void fresh()
+    {
+        m_dir = std::make_unique<TestDir>();
+        ASSERT_TRUE(QDir().mkpath(listFolder()));
+    }
+
+    QString listFolder() const { return m_dir->path() + "/SVList"; }
+    QString record() const { return KeychainCopies::recordPath(listFolder()); }
+    QString programFolder() const { return m_dir->path(); }
+    // An account made now, as a new password gets one.
+    static QString newAccount() { return PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {}); }
+    bool mayHaveCopy(const QString& account) const { return KeychainCopies::mayHaveCopy(listFolder(), account); }
+
+    void write(const QString& path, const QByteArray& bytes) const
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray bytes() const
+    {
+        QFile file(record());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The names in the one folder things were kept aside in, none when there is none.
+    QStringList keptAside() const
+    {
+        const QStringList folders = QDir(programFolder()).entryList({"Kept Aside *"}, QDir::Dirs);
+        return folders.size() == 1 ? QDir(programFolder() + "/" + folders.first())
+                                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                                   : QStringList();
+    }
+
+    std::unique_ptr<TestDir> m_dir;
+};
+
+} // namespace
+
+TEST_F(KeychainCopiesTest, OnlyAnAccountMadeSinceTheBeginAndNeverNotedHasNone)
+{
+    const QString before = QStringLiteral("0003534000009"); // made in 2016
+    const QString made = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now() - 1, {});
+    EXPECT_TRUE(mayHaveCopy(made)) << "with no record, every account may have a copy";
+    EXPECT_TRUE(KeychainCopies::note(listFolder(), made));
+    EXPECT_FALSE(QFile::exists(record())) << "a note changes nothing while every account may have a copy";
+
+    KeychainCopies::begin(listFolder());
+    const QString since = newAccount();
+    EXPECT_TRUE(mayHaveCopy(made)) << "made before the begin";
+    EXPECT_TRUE(mayHaveCopy(before));
+    EXPECT_TRUE(mayHaveCopy("a0")) << "not made from the clock";
+    EXPECT_FALSE(mayHaveCopy(since));
+
+    EXPECT_TRUE(KeychainCopies::note(listFolder(), since));
+    KeychainCopies::begin(listFolder());
+    EXPECT_TRUE(mayHaveCopy(since)) << "a second begin keeps what the record knows";
+    KeychainCopies::forget(listFolder(), since);
+    EXPECT_FALSE(mayHaveCopy(since));
+    EXPECT_EQ(keptAside(), QStringList());
+}
+
+TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayHaveACopy)
+{
+    const struct {
+        const char* what;
+        std::function<void(KeychainCopiesTest&)> make;
+        const char* why; // what the log says of it
+    } cases[] = {
+        {"cut short", [](auto& t) { t.write(t.record(), t.bytes().left(10)); }, "does not decode"},
+        {"no object", [](auto& t) { t.write(t.record(), "[\"0003534000001\"]"); }, "does not decode"},
+        {"no beginning", [](auto& t) { t.write(t.record(), "{\"accounts\": []}"); }, "does not decode"},
+        {"an account of another kind", [](auto& t) { t.write(t.record(), "{\"since\": 0, \"accounts\": [12]}"); },
+         "does not decode"},
+        {"a link",
+         [](auto& t) {
+             QFile::rename(t.record(), t.programFolder() + "/elsewhere");
+             ASSERT_EQ(::symlink("elsewhere", qPrintable(t.record())), 0);
+         },
+         "is a symbolic link"},
+        {"a folder",
+         [](auto& t) {
+             QFile::remove(t.record());
+             ASSERT_TRUE(QDir().mkdir(t.record()));
+         },
+         "is a folder"},
+        {"larger than a record can be",
+         [](auto& t) {
+             t.write(t.record(), "{\"since\": 0, \"accounts\": [\"" + QByteArray((1 << 20) + 10, '7') + "\"]}");
+         },
+         "is larger than"},
+        {"unreadable", [](auto& t) { ASSERT_TRUE(QFile::setPermissions(t.record(), {})); }, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        if (QString(c.what) == "unreadable" && ::geteuid() == 0)
+            continue; // permissions do not hold for root
+        fresh();
+        KeychainCopies::begin(listFolder());
+        const QString account = newAccount();
+        ASSERT_FALSE(mayHaveCopy(account)) << c.what;
+        c.make(*this);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        const bool may = mayHaveCopy(account);
+        qInstallMessageHandler(previous);
+
+        EXPECT_TRUE(may) << c.what;
+        EXPECT_EQ(keptAside(), QStringList{"SV Keychain Copies"}) << c.what;
+        const QStringList said = warnings.filter("SV Keychain Copies");
+        EXPECT_FALSE(said.filter(c.why).isEmpty()) << c.what << ": " << qPrintable(warnings.join('\n'));
+        EXPECT_FALSE(said.filter("Kept aside").isEmpty()) << c.what << ": " << qPrintable(warnings.join('\n'));
+        KeychainCopies::begin(listFolder());
+        EXPECT_TRUE(mayHaveCopy(account)) << c.what << ": made before the record was lost";
+        EXPECT_TRUE(mayHaveCopy(newAccount())) << c.what << ": made just after";
+        EXPECT_EQ(keptAside(), QStringList{"SV Keychain Copies"}) << c.what << ": the new record reads whole";
+    }
+}
