@@ -61,8 +61,8 @@ constexpr int sizes[] = {0, 1, 200, 2000};
 constexpr int peakRuns = 3;
 
 // The targets against the list window: ratios of wall and CPU time (and instructions,
-// when counted) at each size, system calls per entry from 200 libraries on, and the
-// extra peak heap at 2,000.
+// when counted) at each size, system calls per entry from 200 libraries on (in all, and
+// beyond the list window's), and the extra peak heap at 2,000.
 struct Target {
     int libraries;
     double wall, cpu;
@@ -320,6 +320,15 @@ void printTargets(const Program& program, const Program& listWindow, int shape, 
         if (size >= callsFrom && calls)
             printLimit(name + QStringLiteral("system calls per entry, %1 libraries").arg(size), double(*calls) / size,
                        callsPerEntryTarget, "calls");
+    }
+    // The same beyond the list window's own, which a Qt window of that many rows makes
+    // whatever the program does.
+    for (int size : sizes) {
+        const std::optional<long> calls = program.figures.at({shape, size}).calls;
+        const std::optional<long> list = listWindow.figures.at({shape, size}).calls;
+        if (size >= callsFrom && calls && list)
+            printLimit(name + QStringLiteral("calls per entry beyond the list's, %1 libraries").arg(size),
+                       double(*calls - *list) / size, callsPerEntryTarget, "calls");
     }
     const int largest = *std::max_element(std::begin(sizes), std::end(sizes));
     const Figures& peak = program.figures.at({shape, largest});

@@ -220,6 +220,13 @@ const QImage& Picture::image() const
 {
     if (!m_composed.isNull())
         return m_composed;
+    // An opaque picture shows its pixels as they are: RGB32 holds an alpha of 255 in
+    // every pixel already, and sharing them spares a copy of the whole picture (and
+    // the one the conversion made).
+    if (m_mask.isNull() && m_transparent != 1) {
+        m_composed = m_pixels;
+        return m_composed;
+    }
     QImage argb(m_pixels.size(), QImage::Format_ARGB32);
     for (int y = 0; y < m_pixels.height(); ++y) {
         const auto* src = reinterpret_cast<const QRgb*>(m_pixels.constScanLine(y));

@@ -97,7 +97,8 @@ private:
     QImage m_pixels; // RGB32
     QImage m_mask;   // RGB32 grey levels; null: fully opaque
     int m_transparent = 0;
-    mutable QImage m_composed;                         // ARGB32 premultiplied; null: to be made
+    mutable QImage m_composed;                         // ARGB32 premultiplied, or the pixels when
+                                                       // opaque; null: to be made
     std::shared_ptr<TwinFile> m_twinFile;              // where the twin is read from; null: it has none
     mutable std::unique_ptr<Picture> m_twin;           // made from the file's at the first need
     mutable std::vector<MaskChange> m_twinMaskChanges; // made before the twin: a start on a screen of

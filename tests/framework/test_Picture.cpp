@@ -18,10 +18,17 @@ int alphaAt(const Picture& pic, int x, int y)
     return qAlpha(pic.image().pixel(x, y));
 }
 
+// The pixels an image shows, whatever form it keeps them in (an opaque picture's are its
+// own, without an alpha channel).
+QImage shown(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
 }
 
 // What is drawn: the mask's grey decides the alpha, and with mode 1 pure white drops out
-// whatever the mask says.
+// whatever the mask says; an opaque pixel keeps its colour.
 TEST(Picture, MaskGreyAndWhiteTransparencyMakeTheAlpha)
 {
     struct Case {
@@ -42,6 +49,10 @@ TEST(Picture, MaskGreyAndWhiteTransparencyMakeTheAlpha)
             pic.fillMask(QColor(c.maskGrey, c.maskGrey, c.maskGrey));
         EXPECT_EQ(alphaAt(pic, 1, 1), c.alpha)
             << std::hex << c.colour << std::dec << " mask " << c.maskGrey << " mode " << c.mode;
+        if (c.alpha == 255) { // an opaque pixel shows the picture's colour as it is
+            EXPECT_EQ(pic.image().pixel(1, 1), c.colour)
+                << std::hex << c.colour << std::dec << " mask " << c.maskGrey << " mode " << c.mode;
+        }
     }
 }
 
@@ -216,8 +227,8 @@ TEST_F(PictureTwins, AMaskDrawnAgainAndAgainKeepsOnlyWhatItIs)
         ASSERT_TRUE(twinFirst->hasTwin()) << c.what;
         c.draw(*twinFirst, c.rounds - 1);
         EXPECT_EQ(twinFirst->keptTwinMaskChanges(), 0u) << c.what;
-        EXPECT_EQ(drawn->image(2.0), twinFirst->image(2.0)) << c.what;
-        EXPECT_EQ(drawn->image(), twinFirst->image()) << c.what;
+        EXPECT_EQ(shown(drawn->image(2.0)), shown(twinFirst->image(2.0))) << c.what;
+        EXPECT_EQ(shown(drawn->image()), shown(twinFirst->image())) << c.what;
         EXPECT_EQ(drawn->keptTwinMaskChanges(), 0u) << c.what;
     }
 }
