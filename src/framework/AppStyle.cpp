@@ -569,6 +569,17 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     return needed;
 }
 
+// A list's rows and heading, and a text area's text, lie inside its frame, over what the frame
+// leaves inside its edge: the frame is as many pixels deep as the focus band has device pixels,
+// so that at any scale from 1 up neither covers the band's inner pixel.
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int metricOfDesktop = QProxyStyle::pixelMetric(metric, option, widget);
+    if (metric == PM_DefaultFrameWidth && takesInput(widget))
+        return std::max(metricOfDesktop, ControlEdge::bandDepth);
+    return metricOfDesktop;
+}
+
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                         QStyleHintReturn* returnData) const
 {
