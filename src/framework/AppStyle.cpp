@@ -411,38 +411,33 @@ void AppStyle::drawToolButton(const QStyleOptionToolButton& button, QPainter& pa
 // The groove and the handle with their edges, both standing out from the ground around the
 // slider, read once before either is drawn (the handle's where it lies on the groove too); the
 // focus as the ring round the slider and the band round its parts, the handle's over the ring.
+// The groove is drawn anew at each paint: it is filled up to the handle, so that a dragged
+// slider's groove looks new at each step, and the desktop's style draws it from pictures it
+// keeps itself. The handle looks the same wherever it stands: dragged, it is laid from one
+// kept picture.
 void AppStyle::drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                           const Draw& drawn) const
 {
     const QRect handleRect = subControlRect(CC_Slider, &slider, SC_SliderHandle, widget);
     const QList<QColor> around =
         groundsUnder(painter, ControlShape::of(baseStyle(), ControlShape::Part::Handle, handleRect), slider, widget);
-    // The groove is filled up to the handle, on the side of the least value, and ticks, drawn
-    // beside it, are spaced by the steps within the range; without ticks it is drawn within its
-    // own rectangle, as the handle is.
-    const QPoint handleAt = handleRect.topLeft() - slider.rect.topLeft();
-    const auto pair = [](qint64 high, qint64 low) { return high << 32 | quint32(low); };
-    const Alike alike{pair(slider.subControls, slider.activeSubControls),
-                      pair(handleAt.x(), handleAt.y()),
-                      slider.orientation | slider.upsideDown << 4 | slider.tickPosition << 8,
-                      pair(slider.tickInterval, slider.singleStep),
-                      slider.pageStep,
-                      pair(slider.minimum, slider.maximum)};
     QStyleOptionSlider groove = slider;
     groove.subControls &= ~SC_SliderHandle;
     const QRect grooveRect = subControlRect(CC_Slider, &slider, SC_SliderGroove, widget);
-    drawLifted(
-        painter,
-        {ControlShape::Part::Groove, grooveRect, groove, widget, {}, alike, slider.tickPosition == QSlider::NoTicks},
-        around, drawn);
+    drawLifted(painter, {ControlShape::Part::Groove, grooveRect, groove, widget}, around, drawn);
     if (showsFocus(slider))
         paintFocusRing(painter, slider.rect, slider.palette, {groundOf(&slider, widget)});
     if (slider.subControls & SC_SliderHandle) {
         QStyleOptionSlider handle = slider;
         handle.subControls = SC_SliderHandle;
-        // The handle looks the same wherever it stands: dragged, it is laid from one picture.
-        Alike anywhere = alike;
-        anywhere[1] = 0;
+        // What the desktop's style may shape the handle by beyond its state, but where it stands.
+        const auto pair = [](qint64 high, qint64 low) { return high << 32 | quint32(low); };
+        const Alike anywhere{pair(handle.subControls, slider.activeSubControls),
+                             0,
+                             slider.orientation | slider.upsideDown << 4 | slider.tickPosition << 8,
+                             pair(slider.tickInterval, slider.singleStep),
+                             slider.pageStep,
+                             pair(slider.minimum, slider.maximum)};
         drawLifted(painter, {ControlShape::Part::Handle, handleRect, handle, widget, {}, anywhere, true}, around,
                    drawn);
     }
@@ -567,6 +562,17 @@ QSize AppStyle::sizeFromContents(ContentsType type, const QStyleOption* option, 
     if (type == CT_MenuItem && item && item->text.contains(QLatin1Char('\t')))
         needed.rwidth() += item->fontMetrics.horizontalAdvance(QLatin1Char('M'));
     return needed;
+}
+
+// A list's rows and heading, and a text area's text, lie inside its frame, over what the frame
+// leaves inside its edge: the frame is as many pixels deep as the focus band has device pixels,
+// so that at any scale from 1 up neither covers the band's inner pixel.
+int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
+{
+    const int metricOfDesktop = QProxyStyle::pixelMetric(metric, option, widget);
+    if (metric == PM_DefaultFrameWidth && takesInput(widget))
+        return std::max(metricOfDesktop, ControlEdge::bandDepth);
+    return metricOfDesktop;
 }
 
 int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,

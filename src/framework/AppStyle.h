@@ -34,10 +34,12 @@ class QStyleOptionToolButton;
 // The keyboard focus is seen all round every control that takes it: a band two device
 // pixels deep is drawn on its edge in a shade of the highlight colour that stands apart
 // from what it shows without the focus, and from the ground where a colour can do both
-// (ControlEdge); a button, a box's or a radio button's caption, a slider and a list's
-// current row have a dashed ring in that shade as well, darker or lighter where it would not be seen on what it is drawn over
-// (FocusFrame). It is never taken for the default button's look: the default button is
-// filled with a tint of the highlight colour inside a thick border of it, the border made
+// (ControlEdge), whole on every side: a list's or a text area's frame is as deep as the band,
+// so that its rows, heading or text leave it whole; a button, a box's or a radio button's
+// caption, a slider and a list's current row have a dashed ring in that shade as well, darker
+// or lighter where it would not be seen on what it is drawn over (FocusFrame). It is never
+// taken for the default button's look: the default button is filled with a tint of the
+// highlight colour inside a thick border of it, the border made
 // darker or lighter as the ring is, so that the default can be told from the other buttons
 // on any palette. A push button that cannot
 // be pressed is greyed, frame and caption; so is a text field that cannot be used, and a
@@ -57,6 +59,8 @@ public:
                       const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget = nullptr) const override;
+    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                    const QWidget* widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
                   QStyleHintReturn* returnData = nullptr) const override;
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option = nullptr,

@@ -340,7 +340,7 @@ void ControlEdge::draw(QPainter& painter, const Shape& shape, const Colours& col
     if (!focused) {
         drawLine(painter, shape, colours.edge, 1);
     } else if (colours.focus == colours.focusWithin) {
-        drawLine(painter, shape, colours.focus, 2);
+        drawLine(painter, shape, colours.focus, bandDepth);
     } else {
         drawLine(painter, shape, colours.focus, 1);
         drawLine(painter, shape, colours.focusWithin, 1, 1);

@@ -22,6 +22,9 @@ namespace ControlEdge {
 
 enum class Sides { Around, OpenBelow };
 
+// How many device pixels deep the focus band is.
+constexpr int bandDepth = 2;
+
 // Where a control's edge lies, in the painter's coordinates: the outermost line of rect
 // (whose sides may lie between pixels), its corners rounded by radius, or an ellipse.
 struct Shape {

@@ -5,16 +5,19 @@
 #include <QProxyStyle>
 #include <QStyle>
 
+#include <cstring>
+
 namespace {
 
 using Part = ControlShape::Part;
 
-// A style the program knows the shapes of, under the proxies laid over it.
+// A style the program knows the shapes of, under the proxies laid over it. Told by its class,
+// which is read without making a string at each part drawn.
 bool isFusion(const QStyle* style)
 {
     while (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
         style = proxy->baseStyle();
-    return style && style->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0;
+    return style && std::strcmp(style->metaObject()->className(), "QFusionStyle") == 0;
 }
 
 struct Known {

@@ -16,7 +16,7 @@ constexpr int largestRowHeight = 72;
 
 // The text width of a row's name in the window's design size (no thumbnails, no
 // marks): other lists of the libraries, the tray menus, shorten names to it.
-constexpr int defaultNameWidth = 436;
+constexpr int defaultNameWidth = 435;
 
 // The width of the widest picture drawn 72 pixels high, never less than
 // `ownIconWidth` (the program's icon at its own size).

@@ -3,8 +3,9 @@
 // every desktop palette of the table, over the desktop's style and over one whose shapes the
 // program does not know and which draws a tool button's panel otherwise than a push button's:
 // every side of every control stands out from its ground, every side shows the keyboard
-// focus, the focus of a tab leaves its neighbour as it was, and a repaint of two separate
-// parts of the window shows what a whole repaint shows.
+// focus as deep as its band (a list's rows and heading, which lie on its frame, included), the
+// focus of a tab leaves its neighbour as it was, and a repaint of two separate parts of the
+// window shows what a whole repaint shows.
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "framework/AppStyle.h"
@@ -23,6 +24,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -128,6 +130,34 @@ QStringList unchangedAlong(const QImage& plain, const QImage& focused, const Are
     return unchanged;
 }
 
+// The places of the area's sides where the focus shows, but nowhere as deep as its band, two
+// device pixels: no pixel near the side that differs between the two pictures by the contrast
+// a mark needs lies next to one inwards that differs at all or shows the same colour (a
+// neighbour drawn over the band's inner pixel leaves the outer one only).
+QStringList shallowAlong(const QImage& plain, const QImage& focused, const Area& area, qreal scale)
+{
+    // A pixel drawn in part mixes with what lies under it a level apart.
+    constexpr double rounding = 1.05;
+    const auto apart = [](const QImage& first, QPoint a, const QImage& second, QPoint b) {
+        return GroundColour::contrast(first.pixelColor(a), second.pixelColor(b));
+    };
+    const int reach = reachAt(scale);
+    QStringList shallow;
+    for (const SidePoint& side : sidePoints(area, scale)) {
+        bool shown = false, deep = false;
+        for (int k = 0; k <= reach && !deep; ++k) {
+            const QPoint outer = side.outside + k * side.inwards, inner = outer + side.inwards;
+            if (apart(plain, outer, focused, outer) < GroundColour::seen)
+                continue;
+            shown = true;
+            deep = apart(plain, inner, focused, inner) >= rounding || apart(focused, outer, focused, inner) < rounding;
+        }
+        if (shown && !deep)
+            shallow << side.where;
+    }
+    return shallow;
+}
+
 // The greatest contrast between pixels at the same place of two pictures within area.
 double mostApart(const QImage& first, const QImage& second, const QRect& area)
 {
@@ -180,6 +210,10 @@ protected:
         list = new QListWidget;
         list->addItems({QStringLiteral("Pictures"), QStringLiteral("Documents")});
         list->setMinimumSize(301, 97);
+        headedList = new QTreeWidget;
+        headedList->setHeaderLabels({QStringLiteral("Library"), QStringLiteral("Kind")});
+        headedList->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Pictures"), QStringLiteral("iPhoto")}));
+        headedList->setMinimumSize(301, 97);
         slider = new QSlider(Qt::Horizontal);
         for (QWidget* control : controls())
             layout->addWidget(control);
@@ -211,7 +245,10 @@ protected:
         window->setPalette(palette);
     }
 
-    QList<QWidget*> controls() const { return {field, popUp, button, toolButton, defaultButton, tabs, list, slider}; }
+    QList<QWidget*> controls() const
+    {
+        return {field, popUp, button, toolButton, defaultButton, tabs, list, headedList, slider};
+    }
 
     // The areas whose sides are the control's edge, in the window: the page of the tabs
     // and its current tab, a slider's handle, the whole of any other.
@@ -286,6 +323,7 @@ protected:
     QPushButton* defaultButton = nullptr;
     QTabWidget* tabs = nullptr;
     QListWidget* list = nullptr;
+    QTreeWidget* headedList = nullptr; // whose heading and rows lie on its frame
     QSlider* slider = nullptr;
 };
 
@@ -331,6 +369,10 @@ TEST_F(EdgesAtAnyScale, EverySideOfAFocusedControlShowsTheFocus)
                         const QStringList unchanged = unchangedAlong(plain[s], focused, area, scales[s]);
                         EXPECT_TRUE(unchanged.isEmpty()) << qPrintable(area.what) << ": " << unchanged.size()
                                                          << " places, first " << qPrintable(unchanged.value(0));
+                        const QStringList shallow = shallowAlong(plain[s], focused, area, scales[s]);
+                        EXPECT_TRUE(shallow.isEmpty())
+                            << qPrintable(area.what) << ": one device pixel deep at " << shallow.size()
+                            << " places, first " << qPrintable(shallow.value(0));
                     }
                 }
             }
