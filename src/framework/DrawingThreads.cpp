@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,19 @@ void noteRefusal(QtMsgType type, const QMessageLogContext& context, const QStrin
         next(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+// Whether the system starts a thread now, tried with one that ends at once: a pool
+// whose thread would not start counts that thread as busy for good, and its end (the
+// shared pool's, when the application ends) would wait for it for ever.
+bool threadStarts()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 // Starts `part` in `pool` as the start of a thread; false when the system would not start it.
@@ -62,7 +77,7 @@ int DrawingThreads::keep(QThreadPool* pool)
     const int wanted = std::max(ThreadRoom::fitting(pool->maxThreadCount()), 1);
     int started = 0;
     bool anyRefused = false;
-    while (started < wanted && !anyRefused) {
+    while (started < wanted && !anyRefused && threadStarts()) {
         // Each part waits until all are let go, so that each takes a thread of its own.
         if (startedThread(pool, [gate] {
                 gate->running.release();
@@ -74,8 +89,9 @@ int DrawingThreads::keep(QThreadPool* pool)
     }
     const int running = gate->running.tryAcquire(started, runningBoundMs) ? started : gate->running.available();
     gate->release.release(started);
-    // A thread that did not start holds its part for good and counts as busy: with it in
-    // the count, the pool hands its work to the threads it has and never makes another.
+    // A thread that did not start all the same (the room taken meanwhile) holds its part
+    // for good and counts as busy: with it in the count, the pool hands its work to the
+    // threads it has and never makes another.
     pool->setMaxThreadCount(started + (anyRefused ? 1 : 0));
     return running;
 }
