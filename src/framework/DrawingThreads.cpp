@@ -2,6 +2,7 @@
 
 #include "framework/ThreadRoom.h"
 
+#include <QAccessible>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -88,16 +89,24 @@ int DrawingThreads::keep(QThreadPool* pool)
             anyRefused = true;
     }
     const int running = gate->running.tryAcquire(started, runningBoundMs) ? started : gate->running.available();
-    gate->release.release(started);
+    // Where a limit on threads stopped the count, one kept thread ends as soon as its part
+    // is let go (the pool ends a thread it has more of than its maximum): the room it
+    // leaves is the program's other work's, a process it starts among them.
+    const bool atTheLimit = started > 1 && !anyRefused && started < wanted;
     // A thread that did not start all the same (the room taken meanwhile) holds its part
     // for good and counts as busy: with it in the count, the pool hands its work to the
     // threads it has and never makes another.
-    pool->setMaxThreadCount(started + (anyRefused ? 1 : 0));
-    return running;
+    pool->setMaxThreadCount(started - (atTheLimit ? 1 : 0) + (anyRefused ? 1 : 0));
+    gate->release.release(started);
+    return running - (atTheLimit ? 1 : 0);
 }
 
 bool DrawingThreads::keepShared(const QString& program)
 {
+    // Qt's accessibility bridge, first asked for by an item view, connects to the session
+    // bus on a thread of Qt's own and waits for that thread: it is made first, before the
+    // drawing threads take the room a limit on threads leaves.
+    QAccessible::isActive();
     if (keep(QThreadPool::globalInstance()) > 0)
         return true;
     std::fprintf(stderr,
