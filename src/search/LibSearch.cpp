@@ -53,6 +53,7 @@ void LibSearch::Execute(const QString& location)
     Close();
     m_searching = true;
     m_findEnded = false;
+    m_findFailed = false;
     const QStringList program = command(location);
     m_find.start(program.first(), program.mid(1));
 }
@@ -73,10 +74,11 @@ void LibSearch::Event_DataAvailable(const QByteArray& output)
     postData(m_output.take(output));
 }
 
-void LibSearch::Event_Completed()
+void LibSearch::Event_Completed(int exitCode)
 {
     postData(m_output.finish());
     m_findEnded = true;
+    m_findFailed = exitCode < 0;
     completeWhenJudged();
 }
 

@@ -50,6 +50,9 @@ public:
     void Execute(const QString& location);
     void Close();
     bool isSearching() const { return m_searching; }
+    // Whether find did not run to its end in the last location searched (it could not be
+    // started, or a signal ended it): what the location holds is not known whole.
+    bool findFailed() const { return m_findFailed; }
 
     // find with the arguments a location is searched with.
     static QString findProgram();
@@ -65,7 +68,7 @@ signals:
 
 private:
     void Event_DataAvailable(const QByteArray& output);
-    void Event_Completed();
+    void Event_Completed(int exitCode);
     void postData(QList<QByteArray> paths);
     void deliver(quint64 generation, const QList<FoundLibrary>& libraries);
     void completeWhenJudged();
@@ -83,4 +86,5 @@ private:
     int m_pendingPosts = 0;
     bool m_searching = false;
     bool m_findEnded = false;
+    bool m_findFailed = false;
 };
