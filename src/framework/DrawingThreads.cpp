@@ -105,8 +105,10 @@ bool DrawingThreads::keepShared(const QString& program)
 {
     // Qt's accessibility bridge, first asked for by an item view, connects to the session
     // bus on a thread of Qt's own and waits for that thread: it is made first, before the
-    // drawing threads take the room a limit on threads leaves.
-    QAccessible::isActive();
+    // drawing threads take the room a limit on threads leaves, and only where a thread
+    // starts at all (else the wait would never end, and the program ends below).
+    if (threadStarts())
+        QAccessible::isActive();
     if (keep(QThreadPool::globalInstance()) > 0)
         return true;
     std::fprintf(stderr,
