@@ -121,7 +121,7 @@ void LibSearchWindow::locationCompleted()
         listLibraries({});
         const QStringList indexes = indexesOf(indexList);
         if (theShell->findFailed() && searchIndex <= indexes.size())
-            setFoundCell(indexes.at(searchIndex - 1).toInt(), QStringLiteral("Search failed"));
+            setFoundCell(indexes.at(searchIndex - 1).toInt(), QStringLiteral("Failed"));
         ++searchIndex;
         searchNextLocation();
     } catch (RuntimeException& e) {
