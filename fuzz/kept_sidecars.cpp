@@ -8,19 +8,23 @@
 #include <memory>
 
 namespace {
-constexpr qsizetype items = 64;
+// Every record's item is on the list.
+bool anyItem(const QString&)
+{
+    return true;
 }
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     auto borrowed = std::make_unique<char[]>(size);
     std::copy(data, data + size, borrowed.get());
     SidecarCache cache;
-    cache.restore(QByteArrayView(borrowed.get(), qsizetype(size)), items);
+    cache.restore(QByteArrayView(borrowed.get(), qsizetype(size)), anyItem);
     borrowed.reset();
     const QByteArray saved = cache.saved();
     SidecarCache again;
-    require(again.restore(saved, items).isEmpty());
+    require(again.restore(saved, anyItem).isEmpty());
     require(again.saved().size() == saved.size());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "companions/launcher/LauncherController.h"
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
+#include "framework/DrawingThreads.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
+    // Before anything is drawn: a limit on threads or address space gives a drawn
+    // launcher or a clear message, never a wait on a thread that never started.
+    if (!DrawingThreads::keepShared(QStringLiteral("ShvLauncher")))
+        return 1;
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // the focus drawn unlike the default button
     DisabledFocus::follow();

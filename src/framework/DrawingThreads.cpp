@@ -2,6 +2,7 @@
 
 #include "framework/ThreadRoom.h"
 
+#include <QAccessible>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -11,6 +12,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -32,6 +35,19 @@ void noteRefusal(QtMsgType type, const QMessageLogContext& context, const QStrin
         next(type, context, message);
     else
         std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+}
+
+// Whether the system starts a thread now, tried with one that ends at once: a pool
+// whose thread would not start counts that thread as busy for good, and its end (the
+// shared pool's, when the application ends) would wait for it for ever.
+bool threadStarts()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error&) {
+        return false;
+    }
 }
 
 // Starts `part` in `pool` as the start of a thread; false when the system would not start it.
@@ -62,7 +78,7 @@ int DrawingThreads::keep(QThreadPool* pool)
     const int wanted = std::max(ThreadRoom::fitting(pool->maxThreadCount()), 1);
     int started = 0;
     bool anyRefused = false;
-    while (started < wanted && !anyRefused) {
+    while (started < wanted && !anyRefused && threadStarts()) {
         // Each part waits until all are let go, so that each takes a thread of its own.
         if (startedThread(pool, [gate] {
                 gate->running.release();
@@ -73,15 +89,26 @@ int DrawingThreads::keep(QThreadPool* pool)
             anyRefused = true;
     }
     const int running = gate->running.tryAcquire(started, runningBoundMs) ? started : gate->running.available();
+    // Where a limit on threads stopped the count, one kept thread ends as soon as its part
+    // is let go (the pool ends a thread it has more of than its maximum): the room it
+    // leaves is the program's other work's, a process it starts among them.
+    const bool atTheLimit = started > 1 && !anyRefused && started < wanted;
+    // A thread that did not start all the same (the room taken meanwhile) holds its part
+    // for good and counts as busy: with it in the count, the pool hands its work to the
+    // threads it has and never makes another.
+    pool->setMaxThreadCount(started - (atTheLimit ? 1 : 0) + (anyRefused ? 1 : 0));
     gate->release.release(started);
-    // A thread that did not start holds its part for good and counts as busy: with it in
-    // the count, the pool hands its work to the threads it has and never makes another.
-    pool->setMaxThreadCount(started + (anyRefused ? 1 : 0));
-    return running;
+    return running - (atTheLimit ? 1 : 0);
 }
 
 bool DrawingThreads::keepShared(const QString& program)
 {
+    // Qt's accessibility bridge, first asked for by an item view, connects to the session
+    // bus on a thread of Qt's own and waits for that thread: it is made first, before the
+    // drawing threads take the room a limit on threads leaves, and only where a thread
+    // starts at all (else the wait would never end, and the program ends below).
+    if (threadStarts())
+        QAccessible::isActive();
     if (keep(QThreadPool::globalInstance()) > 0)
         return true;
     std::fprintf(stderr,

@@ -8,8 +8,8 @@ class QThreadPool;
 // handed to a thread the system would not start (under a limit on threads or on address
 // space) is never done, and the drawing waits for ever. So the pool's threads are
 // started once, before anything is drawn, and kept for the run; the pool makes no
-// thread later, and one that would not start is counted as busy for good instead of
-// being tried again.
+// thread later. Each is tried first with a thread that ends at once, since the pool
+// would count one that does not start as busy for good, and wait for it at its end.
 namespace DrawingThreads {
 // Starts and keeps the pool's threads; how many run. 0 when the system started none:
 // then nothing can be drawn.

@@ -5,6 +5,7 @@
 
 #include "framework/ParallelMap.h"
 
+#include <QSet>
 #include <QtEndian>
 #include <optional>
 
@@ -220,10 +221,18 @@ Saved nextSaved(SavedReader& in)
     return saved;
 }
 
-// Where each kept sidecar starts in the saved bytes, all of them read through; none,
-// with the reason, when the bytes are of another form, cut short or hold more than
-// `most` sidecars.
-std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes, qsizetype most, QString* why)
+// The item path a kept sidecar is saved under.
+QString pathOf(const Saved& saved)
+{
+    return QString(reinterpret_cast<const QChar*>(saved.pathUnits.data()), saved.pathUnits.size() / 2);
+}
+
+// Where the first kept sidecar of each item `isItem` takes starts in the saved bytes,
+// all of them read through; none, with the reason, when the bytes are of another form
+// or cut short. The sidecars of other items are passed over: a list that shrank, or
+// whose delete was cut short, leaves them. *records counts all.
+std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes, const std::function<bool(const QString&)>& isItem,
+                                            qsizetype* records, QString* why)
 {
     SavedReader in(bytes);
     if (in.take(savedMark.size()) != savedMark) {
@@ -231,15 +240,20 @@ std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes, qsizetype most
         return std::nullopt;
     }
     QList<qsizetype> starts;
-    while (in.ok() && !in.atEnd() && starts.size() <= most) {
-        starts.append(in.at());
-        nextSaved(in);
+    QSet<QString> taken;
+    for (*records = 0; in.ok() && !in.atEnd(); ++*records) {
+        const qsizetype start = in.at();
+        const QString path = pathOf(nextSaved(in));
+        if (in.ok() && isItem(path) && !taken.contains(path)) {
+            taken.insert(path);
+            starts.append(start);
+        }
     }
-    if (!in.ok())
+    if (!in.ok()) {
         *why = QStringLiteral("it is cut short");
-    else if (starts.size() > most)
-        *why = QStringLiteral("it keeps more sidecars than the %1 items of its list").arg(most);
-    return why->isEmpty() ? std::optional(starts) : std::nullopt;
+        return std::nullopt;
+    }
+    return starts;
 }
 
 } // namespace
@@ -279,11 +293,12 @@ qint64 SidecarCache::largestSaved(qsizetype items)
 // next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
 // straight from the bytes, on worker threads when there are many; what is decoded is
 // copied out of them (AppleDouble's entries, the path's units).
-QString SidecarCache::restore(QByteArrayView bytes, qsizetype items)
+QString SidecarCache::restore(QByteArrayView bytes, const std::function<bool(const QString&)>& isItem)
 {
     m_kept.clear();
     QString why;
-    const std::optional<QList<qsizetype>> starts = savedStarts(bytes, items, &why);
+    qsizetype records = 0;
+    const std::optional<QList<qsizetype>> starts = savedStarts(bytes, isItem, &records, &why);
     if (!starts) {
         m_changed = true;
         return why;
@@ -295,8 +310,7 @@ QString SidecarCache::restore(QByteArrayView bytes, qsizetype items)
     QList<Restored> restored = parallelMapped(*starts, [bytes](qsizetype start) {
         SavedReader in(bytes, start);
         const Saved one = nextSaved(in);
-        const auto* units = reinterpret_cast<const QChar*>(one.pathUnits.data());
-        Restored result{QString(units, one.pathUnits.size() / 2), std::nullopt};
+        Restored result{pathOf(one), std::nullopt};
         const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
         Entry entry(one.readable, AppleDouble::decode(sidecar), one.stamp.size, one.forkFromResources);
         entry.resources();
@@ -314,7 +328,8 @@ QString SidecarCache::restore(QByteArrayView bytes, qsizetype items)
         else
             dropped.append(one.path);
     }
-    m_changed = !dropped.isEmpty();
+    // Written anew without the records passed over, too.
+    m_changed = !dropped.isEmpty() || restored.size() != records;
     if (dropped.isEmpty())
         return {};
     return QStringLiteral("%1 of its %2 sidecars do not decode and are read afresh (the first: %3's)")

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // Sidecars as last read, for lists that go through every entry's sidecar at each
@@ -60,13 +61,14 @@ public:
     // that a first look at a folder stats the sidecars it knows instead of reading
     // them.
     QByteArray saved() const;
-    // Restores the sidecars of at most `items` items from saved bytes, which may be
+    // Restores the sidecars of the items `isItem` takes from saved bytes, which may be
     // borrowed: nothing restored refers to them afterwards. Only a record that decodes
     // to a sidecar which saved() writes back as those very bytes is taken; any other
-    // is dropped, and its sidecar is read afresh. Bytes of another form, cut short or
-    // with more records than items restore nothing. What was kept before is forgotten.
-    // Answers what was not restored and why; "" when everything was.
-    QString restore(QByteArrayView bytes, qsizetype items);
+    // is dropped, and its sidecar is read afresh. The records of other items (what a
+    // list that shrank leaves) are passed over; so is an item's record after its first.
+    // Bytes of another form or cut short restore nothing. What was kept before is
+    // forgotten. Answers what was not restored and why; "" when everything was.
+    QString restore(QByteArrayView bytes, const std::function<bool(const QString&)>& isItem);
     static constexpr qint64 largestSavedSidecar = 1024 * 1024;
     // The most bytes saved() writes for a list of that many items.
     static qint64 largestSaved(qsizetype items);

@@ -43,7 +43,7 @@ SidecarCache& entrySidecars()
 }
 
 // The file of kept sidecars that restoreSidecars() named, read by the next build:
-// the length of its list bounds the file and the records it may hold.
+// the length of its list bounds the file, and only its items' records are restored.
 QString& pendingKeptSidecars()
 {
     static QString keptFile;
@@ -52,25 +52,28 @@ QString& pendingKeptSidecars()
 
 // Why the kept sidecars were not restored, in part or at all; "" when they were or
 // there are none.
-QString restoreKeptSidecars(const QString& keptFile, qsizetype items)
+QString restoreKeptSidecars(const QString& keptFile, const QStringList& items)
 {
     const RegularFile file(keptFile, RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
-    const bool fits = file.isOpen() && file.size() <= SidecarCache::largestSaved(items);
+    const bool fits = file.isOpen() && file.size() <= SidecarCache::largestSaved(items.size());
     const FileMapping bytes(file, fits ? file.size() : 0);
-    const QString restored = entrySidecars().restore(bytes.bytes(), items); // none restore nothing
+    const QSet<QString> listed(items.cbegin(), items.cend());
+    // No bytes restore nothing.
+    const QString restored = entrySidecars().restore(bytes.bytes(),
+                                                     [&listed](const QString& item) { return listed.contains(item); });
     if (!file.isOpen())
         return file.lastError();
     if (!fits)
-        return QStringLiteral("it is larger than the sidecars of %1 items can be").arg(items);
+        return QStringLiteral("it is larger than the sidecars of %1 items can be").arg(items.size());
     if (bytes.bytes().isEmpty())
         return QStringLiteral("it is empty or could not be mapped");
     return restored;
 }
 
 // A file that is not restored whole is written anew after the build.
-void restorePendingSidecars(qsizetype items)
+void restorePendingSidecars(const QStringList& items)
 {
     const QString keptFile = std::exchange(pendingKeptSidecars(), QString());
     if (keptFile.isEmpty())
@@ -301,7 +304,7 @@ public:
             if (item.kind != FileCalls::Kind::Link)
                 sidecarOwners << m_paths[i];
         }
-        restorePendingSidecars(sidecarOwners.size());
+        restorePendingSidecars(sidecarOwners);
         entrySidecars().prefetch(sidecarOwners);
         QList<EntryFile> entries;
         entries.reserve(candidates.size());

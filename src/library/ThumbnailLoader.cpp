@@ -6,7 +6,6 @@
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
-#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -96,14 +95,6 @@ ThumbnailLoader::Read decodeFile(const ThumbnailLoader::Job& job)
 
 ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {}
 
-ThumbnailLoader::~ThumbnailLoader()
-{
-    for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
-        watcher->future().cancel();
-    for (QFutureWatcher<Read>* watcher : std::as_const(m_running))
-        watcher->future().waitForFinished();
-}
-
 QImage ThumbnailLoader::decode(const QString& path)
 {
     std::optional<QByteArray> bytes = ThumbnailBytes::read(path);
@@ -164,7 +155,7 @@ void ThumbnailLoader::measure()
         }
         jobs.append(job);
     }
-    watch(QtConcurrent::mapped(&m_workers, std::move(jobs), readHeader), &ThumbnailLoader::takeHeader);
+    watch(m_workers.mapped(std::move(jobs), readHeader), &ThumbnailLoader::takeHeader);
 }
 
 void ThumbnailLoader::show(int code)
@@ -230,7 +221,7 @@ void ThumbnailLoader::decodeWanted()
     for (int code : std::as_const(m_toDecode))
         jobs.append(Job{code, m_files.value(code).path});
     m_toDecode.clear();
-    watch(QtConcurrent::mapped(&m_workers, jobs, decodeFile), &ThumbnailLoader::takePicture);
+    watch(m_workers.mapped(std::move(jobs), decodeFile), &ThumbnailLoader::takePicture);
 }
 
 void ThumbnailLoader::takePicture(const Read& decoded)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/BackgroundThreads.h"
 #include "framework/FileStamp.h"
 #include "library/LibraryRows.h"
 
@@ -9,7 +10,7 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QThreadPool>
+#include <QThread>
 
 template <typename T>
 class QFutureWatcher;
@@ -32,7 +33,6 @@ public:
     static constexpr int keptPictures = 256;
 
     explicit ThumbnailLoader(QObject* parent = nullptr);
-    ~ThumbnailLoader() override;
 
     void load(const QList<LibraryRows::Thumbnail>& thumbnails);
     // The list shows thumbnails: the headers of the latest load are read, once.
@@ -111,7 +111,7 @@ private:
     // The loader's own workers: painting hands large image conversions to Qt's
     // shared pool and waits for them, and a load's thousands of reads must not stand
     // in their way.
-    QThreadPool m_workers;
+    BackgroundThreads m_workers{QThread::idealThreadCount()};
     QList<QFutureWatcher<Read>*> m_running;
     QSet<int> m_withdrawn;
     int m_generation = 0;

@@ -81,18 +81,30 @@ public:
     void postAhead(const QString& account, std::function<void()> work) { push({account, std::move(work), true}); }
 
     // Runs `work` there after the work asked before; the caller waits without running an
-    // event loop. Once the program ends the work is not done, and the wait ends at once.
-    void wait(const QString& account, const std::function<void()>& work)
+    // event loop. Once the program ends, or where the thread never started, the work is
+    // not done and the wait ends at once. Answers why it was not done; "" when it was.
+    QString wait(const QString& account, const std::function<void()>& work)
     {
-        // Held by the posted work alone: work dropped at the end breaks the promise,
-        // which ends the wait.
+        // Held by the posted work alone: work dropped breaks the promise, which ends the wait.
         auto done = std::make_shared<std::promise<void>>();
         std::future<void> finished = done->get_future();
-        post(account, [&work, done = std::move(done)] {
+        bool ran = false;
+        post(account, [&work, &ran, done = std::move(done)] {
             work();
+            ran = true;
             done->set_value();
         });
         finished.wait();
+        return ran ? QString() : refusal();
+    }
+
+    // Why work asked for now is not done; "" while the thread takes it.
+    QString refusal()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_started)
+            return QStringLiteral("the system would not start the thread the keychain is asked on");
+        return m_stopping ? QStringLiteral("the program ends") : QString();
     }
 
     // Stops taking work, gives what was asked for at most `bound`, and answers the
@@ -132,6 +144,12 @@ private:
     KeychainThread()
     {
         start();
+        // A thread the system would not start neither runs nor ran.
+        const bool started = isRunning() || isFinished();
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_started = started;
+        }
         qAddPostRoutine([] {
             const QStringList left = instance().finish(SecretServiceKeychain::quitBound);
             if (!left.isEmpty())
@@ -144,7 +162,7 @@ private:
     {
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
-            if (!m_stopping) {
+            if (m_started && !m_stopping) {
                 auto at = m_queue.begin();
                 if (job.read) {
                     for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
@@ -160,8 +178,8 @@ private:
         }
         if (job.work) {
             if (!job.read)
-                qWarning("The keychain's work for the account %s is not done: the program ends",
-                         qUtf8Printable(job.account));
+                qWarning("The keychain's work for the account %s is not done: %s", qUtf8Printable(job.account),
+                         qUtf8Printable(refusal()));
             return;
         }
         m_wake.notify_one();
@@ -191,15 +209,18 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_queue;
     QString m_running; // the account of the work being done; "" for none or a read
+    bool m_started = false;
     bool m_stopping = false;
 };
 
 // Runs `work` on the keychain thread, the caller waiting; at once on that thread.
-void onTheKeychainThread(const QString& account, const std::function<void()>& work)
+// Answers why it was not run; "" when it was.
+QString onTheKeychainThread(const QString& account, const std::function<void()>& work)
 {
-    if (onKeychainThread)
-        return work();
-    KeychainThread::instance().wait(account, work);
+    if (!onKeychainThread)
+        return KeychainThread::instance().wait(account, work);
+    work();
+    return {};
 }
 
 // Runs a job to its end on the keychain thread; answers its error, and why in *why.
@@ -314,6 +335,11 @@ Keychain::Answer Keychain::findPasswordWithin(const QString& service, const QStr
     });
     QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
     asking->start();
+    // A thread the system would not start neither runs nor ran.
+    if (!asking->isRunning() && !asking->isFinished()) {
+        delete asking;
+        return Answer::notKnown(QStringLiteral("the system would not start a thread to ask the keychain on"));
+    }
     return answer->within(bound);
 }
 
@@ -330,9 +356,9 @@ void Keychain::setInstance(Keychain* keychain)
 
 Keychain::Answer SecretServiceKeychain::findPassword(const QString& service, const QString& account)
 {
-    Answer found = Answer::notKnown(QStringLiteral("the program ends"));
-    onTheKeychainThread(account, [&] { found = readPassword(service, account); });
-    return found;
+    Answer found;
+    const QString notRun = onTheKeychainThread(account, [&] { found = readPassword(service, account); });
+    return notRun.isEmpty() ? found : Answer::notKnown(notRun);
 }
 
 bool SecretServiceKeychain::addPassword(const QString& service, const QString& account, const QString& password)
@@ -349,8 +375,8 @@ bool SecretServiceKeychain::addPassword(const QString& service, const QString& a
 Keychain::Removal SecretServiceKeychain::deletePassword(const QString& service, const QString& account)
 {
     Removal removal = Removal::refused(QStringLiteral("the program ends"));
-    onTheKeychainThread(account, [&] { removal = removePassword(service, account); });
-    return removal;
+    const QString notRun = onTheKeychainThread(account, [&] { removal = removePassword(service, account); });
+    return notRun.isEmpty() ? removal : Removal::refused(notRun);
 }
 
 void SecretServiceKeychain::later(const QString& account, std::function<void(Keychain&)> work)
@@ -363,6 +389,8 @@ Keychain::Answer SecretServiceKeychain::findPasswordWithin(const QString& servic
 {
     if (onKeychainThread)
         return findPassword(service, account);
+    if (const QString notRun = KeychainThread::instance().refusal(); !notRun.isEmpty())
+        return Answer::notKnown(notRun);
     auto answer = std::make_shared<PendingAnswer>();
     KeychainThread::instance().postAhead(account, [service, account, answer] {
         if (!answer->abandoned())

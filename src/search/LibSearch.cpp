@@ -5,13 +5,11 @@
 
 #include <QFutureWatcher>
 #include <QStandardPaths>
-#include <QtConcurrent>
 
 #include <optional>
 
 LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate::isLibrary)
 {
-    m_judges.setMaxThreadCount(1);
     connect(&m_find, &ChildProcess::outputReady, this, &LibSearch::Event_DataAvailable);
     connect(&m_find, &ChildProcess::finished, this, &LibSearch::Event_Completed);
 }
@@ -19,7 +17,6 @@ LibSearch::LibSearch(QObject* parent) : QObject(parent), m_judge(SearchCandidate
 LibSearch::~LibSearch()
 {
     Close();
-    m_judges.waitForDone();
 }
 
 QString LibSearch::findProgram()
@@ -56,6 +53,7 @@ void LibSearch::Execute(const QString& location)
     Close();
     m_searching = true;
     m_findEnded = false;
+    m_findFailed = false;
     const QStringList program = command(location);
     m_find.start(program.first(), program.mid(1));
 }
@@ -76,15 +74,17 @@ void LibSearch::Event_DataAvailable(const QByteArray& output)
     postData(m_output.take(output));
 }
 
-void LibSearch::Event_Completed()
+void LibSearch::Event_Completed(int exitCode)
 {
     postData(m_output.finish());
     m_findEnded = true;
+    m_findFailed = exitCode < 0;
     completeWhenJudged();
 }
 
 // A snapshot of the main list and, once the worker has needed them, its folders.
-// Only the one worker thread reads and fills `folders`.
+// Only the one thread that judges (the worker, or the main thread where none started)
+// reads and fills `folders`.
 struct LibSearch::Listed {
     SearchLibraryList::Snapshot snapshot;
     std::optional<QStringList> folders;
@@ -99,26 +99,18 @@ struct LibSearch::Listed {
 
 namespace {
 
-// The libraries among one batch of found paths, judged in order until the
-// location's generation moves on.
-QList<FoundLibrary> judgeBatch(const QList<QByteArray>& paths, const LibSearch::Judge& judge,
-                               const std::function<const QStringList&()>& listedFolders,
-                               const std::atomic<quint64>& current, quint64 generation)
+// The library one found path names, and whether the main list holds it; none (no
+// folder) where the path names none or the location's generation moved on.
+FoundLibrary judged(const QByteArray& path, const LibSearch::Judge& judge,
+                    const std::function<const QStringList&()>& listedFolders, const std::atomic<quint64>& current,
+                    quint64 generation)
 {
-    QList<FoundLibrary> libraries;
-    for (const QByteArray& path : paths) {
-        if (current != generation)
-            return libraries;
-        const QString folder = SearchCandidate::folderOf(FileName::decode(path));
-        if (!folder.isEmpty() && judge(folder))
-            libraries.append({folder});
-    }
-    if (!libraries.isEmpty()) {
-        const QStringList& listed = listedFolders();
-        for (FoundLibrary& library : libraries)
-            library.inList = listed.contains(library.folder);
-    }
-    return libraries;
+    if (current != generation)
+        return {};
+    const QString folder = SearchCandidate::folderOf(FileName::decode(path));
+    if (folder.isEmpty() || !judge(folder))
+        return {};
+    return {folder, listedFolders().contains(folder)};
 }
 
 } // namespace
@@ -130,18 +122,20 @@ void LibSearch::postData(QList<QByteArray> paths)
         return;
     ++m_pendingPosts;
     const quint64 generation = *m_generation;
-    auto* watcher = new QFutureWatcher<QList<FoundLibrary>>(this);
-    connect(watcher, &QFutureWatcher<QList<FoundLibrary>>::finished, this, [this, watcher, generation] {
+    auto* watcher = new QFutureWatcher<FoundLibrary>(this);
+    connect(watcher, &QFutureWatcher<FoundLibrary>::finished, this, [this, watcher, generation] {
         watcher->deleteLater();
-        deliver(generation, watcher->result());
+        QList<FoundLibrary> libraries = watcher->future().results();
+        libraries.removeIf([](const FoundLibrary& library) { return library.folder.isEmpty(); });
+        deliver(generation, libraries);
     });
     SearchLibraryList::Snapshot now = m_listed ? m_listed() : SearchLibraryList::Snapshot();
     if (!m_lastListed || m_lastListed->snapshot.rows != now.rows)
         m_lastListed = std::make_shared<Listed>(Listed{std::move(now), std::nullopt});
-    watcher->setFuture(QtConcurrent::run(&m_judges, [judge = m_judge, listed = m_lastListed, paths = std::move(paths),
-                                                     current = m_generation, generation] {
-        return judgeBatch(
-            paths, judge, [&listed]() -> const QStringList& { return listed->resolved(); }, *current, generation);
+    watcher->setFuture(m_judges.mapped(std::move(paths), [judge = m_judge, listed = m_lastListed,
+                                                          current = m_generation, generation](const QByteArray& path) {
+        return judged(
+            path, judge, [&listed]() -> const QStringList& { return listed->resolved(); }, *current, generation);
     }));
 }
 

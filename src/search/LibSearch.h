@@ -1,12 +1,12 @@
 #pragma once
 
+#include "framework/BackgroundThreads.h"
 #include "framework/ChildProcess.h"
 #include "search/FindOutput.h"
 #include "search/SearchLibraryList.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -21,8 +21,10 @@ struct FoundLibrary {
 // The search of one location at a time: find runs in the background and every
 // AlbumData.xml it prints names a candidate folder, which the judge decides on a
 // worker thread (one at a time, in output order); the worker also tells whether the
-// main list holds each library. Accepted folders reach the main thread in batches
-// (posted), and completed follows the last batch of the location.
+// main list holds each library. Where the system starts no worker, the main thread
+// judges one folder between two turns of its event loop. Accepted folders reach the
+// main thread in batches (posted), and completed follows the last batch of the
+// location.
 //
 // Close() ends the location at once: find is killed without waiting, and batches
 // still being judged are dropped by their generation number.
@@ -48,6 +50,9 @@ public:
     void Execute(const QString& location);
     void Close();
     bool isSearching() const { return m_searching; }
+    // Whether find did not run to its end in the last location searched (it could not be
+    // started, or a signal ended it): what the location holds is not known whole.
+    bool findFailed() const { return m_findFailed; }
 
     // find with the arguments a location is searched with.
     static QString findProgram();
@@ -63,14 +68,14 @@ signals:
 
 private:
     void Event_DataAvailable(const QByteArray& output);
-    void Event_Completed();
+    void Event_Completed(int exitCode);
     void postData(QList<QByteArray> paths);
     void deliver(quint64 generation, const QList<FoundLibrary>& libraries);
     void completeWhenJudged();
 
     ChildProcess m_find;
     FindOutput m_output;
-    QThreadPool m_judges;
+    BackgroundThreads m_judges{1};
     Judge m_judge;
     ListedFolders m_listed;
     struct Listed;
@@ -81,4 +86,5 @@ private:
     int m_pendingPosts = 0;
     bool m_searching = false;
     bool m_findEnded = false;
+    bool m_findFailed = false;
 };

@@ -119,6 +119,9 @@ void LibSearchWindow::locationCompleted()
     try {
         ProgressBar1->setValue(searchIndex);
         listLibraries({});
+        const QStringList indexes = indexesOf(indexList);
+        if (theShell->findFailed() && searchIndex <= indexes.size())
+            setFoundCell(indexes.at(searchIndex - 1).toInt(), QStringLiteral("Failed"));
         ++searchIndex;
         searchNextLocation();
     } catch (RuntimeException& e) {

@@ -2,9 +2,9 @@
 // kept, the drawing is done where the system starts no thread; where it starts none at
 // all, the count says so. Each case that limits the process runs in a child of its own,
 // which ends at once if the drawing waits (the bound of a wait that would not end).
+#include "NoRoomForThreads.h"
 #include "framework/DrawingThreads.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
@@ -12,34 +12,9 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr unsigned waitBoundS = 60;
-
-// The address space the process has mapped now, in bytes.
-rlim_t mappedNow()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return rlim_t(line.mid(7).trimmed().split(' ').first().toULongLong()) * 1024;
-    }
-    return 0;
-}
-
-// A limit on address space that leaves room for small blocks but none for a thread's stack.
-void leaveNoRoomForThreads()
-{
-    const rlimit limit{mappedNow() + (2 << 20), RLIM_INFINITY};
-    if (limit.rlim_cur <= (2 << 20) || setrlimit(RLIMIT_AS, &limit) != 0)
-        _exit(2);
-    alarm(waitBoundS);
-}
 
 class DrawingThreadsTest : public ::testing::Test {
 protected:

@@ -182,9 +182,8 @@ TEST_F(DebianPackage, EntryStartsTheInstalledProgramAndProgramsAreStripped)
 }
 
 // The three programs carry the distribution's hardening, as lintian looks for it:
-// position-independent, relocations read-only and bound at start, and the stack
-// protector. (Fortified functions show only where a call can be checked at run time,
-// which not every program has.)
+// position-independent, relocations read-only and bound at start, the stack
+// protector, and fortified functions.
 TEST_F(DebianPackage, ProgramsAreHardened)
 {
     if (!haveTool("readelf"))
@@ -205,6 +204,7 @@ TEST_F(DebianPackage, ProgramsAreHardened)
             << "bound at start";
         const QString symbols = runCommand("readelf", {"--wide", "--dyn-syms", program}).output;
         EXPECT_TRUE(symbols.contains("__stack_chk_fail")) << "stack protector";
+        EXPECT_TRUE(symbols.contains(QRegularExpression(R"(\b__\w+_chk\b)"))) << "fortified functions";
     }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/Picture.h"
 #include "framework/RegularFile.h"
 #include "framework/ResourceFork.h"
+#include "framework/Sidecar.h"
 #include "library/LibraryEntries.h"
 #include "library/LibraryRows.h"
 #include "library/ThumbnailBytes.h"
@@ -703,7 +704,6 @@ TEST_F(LibraryRefresh, OddKeptSidecarsGiveTheRowsOfAFullRead)
         {"an entry past the sidecar's end", withSidecar(AppleDouble::resourceForkEntry, size - 1, 2)},
         {"cut short", keptBytes.chopped(3)},
         {"of another form", "not kept sidecars"},
-        {"more records than the list has items", mark + QByteArray(3 * 51, '\0')},
         {"zeros past what the list can keep", mark + QByteArray(3 << 20, '\0')},
     };
     for (const auto& c : cases) {
@@ -721,6 +721,46 @@ TEST_F(LibraryRefresh, OddKeptSidecarsGiveTheRowsOfAFullRead)
         qInstallMessageHandler(previous);
         EXPECT_EQ(warnings, QStringList()) << c.what << ", written anew";
     }
+}
+
+// A list that shrank since its sidecars were kept (a delete, or one cut short before
+// they were written again) leaves the records of the items gone: the items left are
+// served from the file all the same, without a line, and the file is written anew
+// without the others.
+TEST_F(LibraryRefresh, KeptSidecarsOfAListThatShrankServeTheItemsLeft)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    const QString one = entry(library("One"));
+    const QString two = entry(library("Two"));
+    const QString three = entry(library("Three"));
+    const QString kept = home() + "/kept sidecars";
+    // Read an hour after the files were written: their stamps are settled.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    LibraryRows::build(listFolder(), {});
+    LibraryRows::keepSidecars(kept);
+    Clock::setFakeRealtimeNs(std::nullopt);
+    for (const QString& gone : {two, three})
+        ASSERT_TRUE(QFile::remove(gone) && QFile::remove(Sidecar::pathFor(gone)));
+    const auto unitsOf = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    ASSERT_TRUE(contentsOf(kept).contains(unitsOf(three)));
+
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    LibraryRows::restoreSidecars(kept);
+    QStringList opened;
+    RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+    const LibraryRows::Listing listing = LibraryRows::build(listFolder(), {});
+    RegularFile::setOpenWatcher({});
+    LibraryRows::keepSidecars(kept);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(listing.rows.size(), 1);
+    EXPECT_EQ(opened, QStringList{kept});
+    EXPECT_EQ(warnings, QStringList());
+    const QByteArray written = contentsOf(kept);
+    EXPECT_TRUE(written.contains(unitsOf(one)));
+    EXPECT_FALSE(written.contains(unitsOf(three)));
 }
 
 TEST_F(LibraryRefresh, AnEntryMadeAnewForAnotherLibraryLeadsThere)

@@ -1,4 +1,5 @@
 // Decoding thumbnails away from the main thread.
+#include "NoRoomForThreads.h"
 #include "StubBundles.h"
 #include "TestHome.h"
 #include "library/ThumbnailLoader.h"
@@ -154,4 +155,33 @@ TEST_F(ThumbnailLoaderTest, DecodesShownRowsIntoABoundedCache)
     loader.show(dropped.first());
     ASSERT_TRUE(waitUntil([&] { return !loader.isLoading(); }));
     EXPECT_EQ(failed, QList<int>{dropped.first()});
+}
+
+// Where the system starts no thread, the files are read and decoded on the main thread
+// between its events, and the loader's end waits for nothing left undone.
+TEST_F(ThumbnailLoaderTest, WhereNoThreadStartsThePicturesComeAllTheSame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QString wide = jpeg("wide.jpg", {570, 285});
+    const QString small = jpeg("small.jpg", {40, 30});
+    const QString bad = writeFile("bad.jpg", "x");
+    const auto loadAndEnd = [&] {
+        leaveNoRoomForThreads();
+        QMap<int, QSize> delivered;
+        {
+            ThumbnailLoader loader;
+            QObject::connect(&loader, &ThumbnailLoader::delivered,
+                             [&](int code, const QImage& picture) { delivered.insert(code, picture.size()); });
+            loader.load({{1, wide}, {2, bad}, {3, small}});
+            for (int code : {1, 2, 3})
+                loader.show(code);
+            if (!waitUntil([&] { return !loader.isLoading(); }))
+                _exit(3);
+            loader.load({{4, wide}, {5, small}});
+            loader.show(4); // still to be read when the loader ends
+        }
+        const QMap<int, QSize> expected{{1, {144, 72}}, {2, {0, 0}}, {3, {40, 30}}};
+        _exit(delivered == expected ? 0 : 4);
+    };
+    EXPECT_EXIT(loadAndEnd(), ::testing::ExitedWithCode(0), "");
 }

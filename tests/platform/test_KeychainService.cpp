@@ -1,7 +1,9 @@
 #include "KeychainAnswers.h"
+#include "NoRoomForThreads.h"
 #include "platform/Keychain.h"
 
 #include <QTimer>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 // The desktop's keychain, for real: the test environment runs an unlocked
@@ -48,4 +50,34 @@ TEST(KeychainService, TheCallerRunsNoEventLoop)
     EXPECT_TRUE(laterRan) << "a call is answered after the work asked for before it";
     EXPECT_EQ(seenLater, Keychain::Answer::copy(QStringLiteral("abc123")))
         << "work for later runs after the calls asked before it";
+}
+
+// Where the system starts no thread to ask the keychain on, every call answers at once
+// that it was not made, and why: a read is "not known", never a wait that does not end.
+TEST(KeychainService, WhereNoThreadStartsEveryCallAnswersWhyAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            leaveNoRoomForThreads();
+            SecretServiceKeychain keychain;
+            const QString service = QStringLiteral("Shelvana Library Password");
+            const QString account = QStringLiteral("1234567890125");
+            const Keychain::Answer found = keychain.findPassword(service, account);
+            const Keychain::Answer within = keychain.findPasswordWithin(service, account);
+            const Keychain::Answer asked = keychain.Keychain::findPasswordWithin(service, account);
+            const Keychain::Removal removal = keychain.deletePassword(service, account);
+            const bool added = keychain.addPassword(service, account, QStringLiteral("abc"));
+            bool laterRan = false;
+            keychain.later(account, [&laterRan](Keychain&) { laterRan = true; });
+            std::fprintf(stderr, "%s|%s|%s|%s\n", qUtf8Printable(found.why), qUtf8Printable(within.why),
+                         qUtf8Printable(asked.why), qUtf8Printable(removal.why));
+            const bool notKnown = found.kind == Keychain::Answer::NotKnown && within.kind == Keychain::Answer::NotKnown
+                               && asked.kind == Keychain::Answer::NotKnown;
+            _exit(notKnown && removal.kind == Keychain::Removal::Refused && !added && !laterRan ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0),
+        "the system would not start the thread the keychain is asked on[|]the system would not start the thread the "
+        "keychain is asked on[|]the system would not start a thread to ask the keychain on[|]the system would not "
+        "start the thread the keychain is asked on");
 }

@@ -1,4 +1,5 @@
 // The search of one location with the real find, over small trees made here.
+#include "NoRoomForThreads.h"
 #include "SearchFixture.h"
 #include "framework/FileName.h"
 #include "search/LibSearch.h"
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -158,4 +160,33 @@ TEST_F(LibSearchTest, CloseStopsTheJudging)
         shell.Close();
     }
     EXPECT_LE(judged, 2) << "of " << expected.size() + 1 << " candidates";
+}
+
+// Where the system starts no thread to judge on, the main thread judges the candidates
+// between its events: the search finds and marks what it does otherwise, and a search
+// ended with candidates left waits for none of them.
+TEST_F(LibSearchTest, WhereNoThreadStartsTheMainThreadJudges)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    listed = {*expected.cbegin()};
+    EXPECT_EXIT(
+        {
+            leaveNoRoomForThreads();
+            {
+                int judged = 0;
+                LibSearch left;
+                left.setJudge([&judged](const QString&) { return ++judged > 0; });
+                left.Execute(home() + "/Tree");
+                if (!waitUntil([&judged] { return judged > 0; }))
+                    _exit(3);
+            }
+            const SearchRun run = search(home() + "/Tree");
+            const bool marked = std::all_of(run.found.cbegin(), run.found.cend(), [this](const FoundLibrary& found) {
+                return found.inList == listed.contains(found.folder);
+            });
+            _exit(run.completed && QSet<QString>(run.libraries.cbegin(), run.libraries.cend()) == expected && marked
+                      ? 0
+                      : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
