@@ -186,8 +186,8 @@ Shares share(int spare, int wanted, int drawerLeast, int contentLeast)
     return {drawer, std::max((contentLeast + 1) / 2, spare - drawer)};
 }
 
-// The window manager gives a window the geometry asked to a pixel: at a fractional scale
-// it rounds device pixels its own way.
+// A geometry the window manager gave for the one asked: within a pixel of it, as at a
+// fractional scale it rounds device pixels its own way.
 bool asAsked(const QRect& given, const QRect& asked)
 {
     const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
@@ -209,7 +209,6 @@ InfoDrawer::InfoDrawer(QWidget* parent) : QWidget(parent)
     column->addWidget(m_area);
     column->addWidget(new Grip(this));
     setFixedHeight(m_height + gripHeight);
-    m_shownHeight = m_height;
     createControls();
     // Quitting stops a size measurement under way.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { Sizer::stopAll(); });
