@@ -1,5 +1,7 @@
 #include "framework/WholeMenuBar.h"
 
+#include "framework/WindowPlacement.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QMainWindow>
@@ -48,7 +50,8 @@ private:
 
     // The window's least size follows its bar, and its content keeps its height whatever
     // the bar's (a window made with a taller bar is taller by as much); the window takes
-    // the size it was given, or its least size where that is larger.
+    // the size it was given, or its least size where that is larger, inside the usable
+    // part of its screen. A maximised or full-screen window keeps its size.
     void fit()
     {
         auto* window = qobject_cast<QMainWindow*>(m_bar->parentWidget());
@@ -58,6 +61,7 @@ private:
         meet(window);
         const QScopedValueRollback<bool> fitting(m_fitting, true); // the sizes it takes meanwhile are not given
         const int barHeight = m_bar->sizeHint().height();
+        const bool barResized = barHeight != m_barHeight; // and the window with it, by its layout
         m_given.rheight() += barHeight - m_barHeight;
         m_barHeight = barHeight;
         if (central != m_central) {
@@ -68,7 +72,12 @@ private:
         central->setMinimumWidth(std::max(m_leastOfCentral, m_bar->sizeHint().width()));
         window->layout()->activate();
         const QSize size = m_given.expandedTo(window->minimumSize());
-        if (size != window->size())
+        if ((size == window->size() && !barResized)
+            || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return;
+        if (window->isVisible())
+            WindowPlacement::placeWindow(window, window->geometry().topLeft(), size);
+        else
             window->resize(size);
     }
 

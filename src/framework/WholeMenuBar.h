@@ -8,7 +8,8 @@ class QMenuBar;
 // window widened for its titles comes back to the size it had (the size its user gave
 // it, or its own) once the bar needs less again (the desktop's font made smaller). What
 // lies below the bar keeps its height when the bar's changes with the font: the window
-// grows and shrinks with its bar, as one made under the new font is taller or shorter.
+// grows and shrinks with its bar, as one made under the new font is taller or shorter,
+// moved where it would leave the usable part of its screen; a maximised window stays so.
 namespace WholeMenuBar {
 
 // Keeps bar's window wide enough from now on; bar is the menu bar of a QMainWindow, or

@@ -61,6 +61,13 @@ int screenOf(Span x, Span y, const QList<WindowPlacement::Screen>& screens, int 
     return best;
 }
 
+// The usable part of the screen that holds most of the frame, else of screens[primary].
+QRect areaOf(Span x, Span y, const QList<WindowPlacement::Screen>& screens, int primary)
+{
+    const WindowPlacement::Screen& screen = screens[screenOf(x, y, screens, primary)];
+    return screen.available.isEmpty() ? screen.geometry : screen.available;
+}
+
 std::optional<QMargins> lastSeenFrame;
 
 QMargins frameOf(const QWidget* window)
@@ -162,8 +169,7 @@ QRect place(QPoint at, QSize size, const QMargins& frame, const QList<Screen>& s
                           int(fitted(size.height(), size.height(), minimum.height())))};
     const Span x{Wide(at.x()) - frame.left(), Wide(size.width()) + frameWidth};
     const Span y{Wide(at.y()) - frame.top(), Wide(size.height()) + frameHeight};
-    const Screen& screen = screens[screenOf(x, y, screens, primary)];
-    const QRect area = screen.available.isEmpty() ? screen.geometry : screen.available;
+    const QRect area = areaOf(x, y, screens, primary);
     const Wide width = fitted(size.width(), area.width() - frameWidth, minimum.width());
     const Wide height = fitted(size.height(), area.height() - frameHeight, minimum.height());
     const Wide left = within(x.start, width + frameWidth, horizontal(area));
@@ -182,6 +188,16 @@ QList<Screen> desktopScreens()
 QRect placeWindow(QWidget* window, QPoint at, QSize size)
 {
     return placeAndCheck(window, at, size, assumedFrame(window));
+}
+
+QSize room(const QWidget* window)
+{
+    const QList<Screen> screens = desktopScreens();
+    if (screens.isEmpty())
+        return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+    const QMargins frame = assumedFrame(window);
+    const QRect outer = window->geometry().marginsAdded(frame);
+    return areaOf(horizontal(outer), vertical(outer), screens, primaryScreen()).marginsRemoved(frame).size();
 }
 
 QPoint withinScreen(QPoint at, QSize size)

@@ -36,6 +36,10 @@ QList<Screen> desktopScreens();
 // (the window may report it only once the window system has taken it).
 QRect placeWindow(QWidget* window, QPoint at, QSize size);
 
+// The largest client area the usable part of `window`'s screen holds with the
+// window's frame (as placeWindow assumes it).
+QSize room(const QWidget* window);
+
 // The top-left nearest `at` at which a borderless window of `size` lies inside the
 // usable area of the screen holding most of it (at the area's top-left when larger).
 QPoint withinScreen(QPoint at, QSize size);

@@ -16,6 +16,7 @@
 #include "libinfo/Sizer.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
+#include "mainwindow/ListWindowPlacements.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -164,6 +166,33 @@ int fittingPixelSize(QFont font, const QString& text, const QSize& room, int lar
             return size;
     }
     return smallestTextSize;
+}
+
+// The heights of the drawer and of the content above it in `spare`, what the window's
+// screen leaves the two. The drawer takes its wanted height where the content keeps its
+// least beside it, else what is left down to its own least; where both leasts do not fit,
+// both give way alike, to half their least at most.
+struct Shares {
+    int drawer;
+    int content;
+};
+
+Shares share(int spare, int wanted, int drawerLeast, int contentLeast)
+{
+    if (spare >= drawerLeast + contentLeast)
+        return {std::min(wanted, spare - contentLeast), contentLeast};
+    const double kept = std::max(0.5, double(spare) / (drawerLeast + contentLeast));
+    const int drawer = int(drawerLeast * kept);
+    return {drawer, std::max((contentLeast + 1) / 2, spare - drawer)};
+}
+
+// A geometry the window manager gave for the one asked: within a pixel of it, as at a
+// fractional scale it rounds device pixels its own way.
+bool asAsked(const QRect& given, const QRect& asked)
+{
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    return near(given.left(), asked.left()) && near(given.top(), asked.top()) && near(given.right(), asked.right())
+        && near(given.bottom(), asked.bottom());
 }
 
 } // namespace
@@ -321,14 +350,36 @@ int InfoDrawer::Width() const
 
 void InfoDrawer::setHeight(int height)
 {
-    height = std::clamp(height, int(MinHeight), int(MaxHeight));
-    const int change = height - m_height;
-    m_height = height;
+    m_height = std::clamp(height, int(MinHeight), int(MaxHeight));
     const QRect before = window()->geometry();
-    setFixedHeight(m_height + gripHeight);
+    const int was = this->height();
+    giveWay(isVisible());
     if (isVisible())
-        growWindow(before, change);
+        growWindow(before, this->height() - was);
     fitText();
+}
+
+// The drawer's height, and the least height of the content above it, such that the
+// window with the drawer (`shown`) fits the usable part of its screen; without the
+// drawer the content keeps its own least height.
+void InfoDrawer::giveWay(bool shown)
+{
+    QWidget* window = this->window();
+    auto* listWindow = qobject_cast<class ListWindow*>(window);
+    QWidget* content = listWindow ? listWindow->contentArea() : nullptr;
+    const int contentLeast = ListWindowPlacements::minimumSize().height();
+    Shares shares{m_height + gripHeight, contentLeast};
+    if (shown && content) {
+        for (QWidget* widget : {parentWidget(), window})
+            widget->layout()->invalidate();
+        const int around = window->minimumSizeHint().height() - parentWidget()->minimumSizeHint().height();
+        shares = share(WindowPlacement::room(window).height() - around, shares.drawer, MinHeight + gripHeight,
+                       contentLeast);
+    }
+    if (content)
+        content->setMinimumHeight(shares.content);
+    setFixedHeight(shares.drawer);
+    m_shownHeight = shares.drawer - gripHeight;
 }
 
 void InfoDrawer::showText(const QString& text, Qt::Alignment alignment, int pixelSize)
@@ -346,7 +397,7 @@ void InfoDrawer::fitText()
     QFont font = label->font();
     int size = m_textSize;
     if (BigLockCanvas()->isVisibleTo(this)) {
-        const int above = padlockPlace.top() - infoTextPlace.top() + m_height - designSize.height();
+        const int above = padlockPlace.top() - infoTextPlace.top() + m_shownHeight - designSize.height();
         size = fittingPixelSize(font, label->text(), {infoTextPlace.width(), above}, m_textSize);
     }
     font.setPixelSize(size);
@@ -360,8 +411,12 @@ void InfoDrawer::ShowWithin(QWidget* window)
     m_grownBy = 0;
     m_liftedBy = 0;
     const QRect before = window->geometry();
+    m_before = before;
+    m_placed.reset();
+    giveWay(true);
     show();
     growWindow(before, height());
+    fitText();
 }
 
 void InfoDrawer::Hide()
@@ -370,6 +425,7 @@ void InfoDrawer::Hide()
         return;
     const QRect before = window()->geometry();
     hide();
+    giveWay(false);
     growWindow(before, -m_grownBy);
 }
 
@@ -377,7 +433,9 @@ void InfoDrawer::Hide()
 // within its screen's work area (WindowPlacement moves it up, and holds it to the
 // area's height), so the content above keeps its size where the area has room and
 // gives the rest. A negative `by` gives back no more than growing
-// took; once the drawer is hidden the window goes back down as far as it was lifted.
+// took; once the drawer is hidden the window goes back down as far as it was lifted,
+// and takes exactly its geometry from before showing where it still has the one the
+// drawer gave it (the user has not resized or moved it meanwhile).
 // A maximised or full-screen window keeps its size: its content makes the room.
 void InfoDrawer::growWindow(const QRect& before, int by)
 {
@@ -387,9 +445,14 @@ void InfoDrawer::growWindow(const QRect& before, int by)
     applyLimits();
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
+    if (!isVisible() && m_placed && asAsked(before, *m_placed)) {
+        WindowPlacement::placeWindow(window, m_before.topLeft(), m_before.size());
+        return;
+    }
     const int lowered = isVisible() ? 0 : m_liftedBy;
     const QRect after = WindowPlacement::placeWindow(window, before.topLeft() + QPoint(0, lowered),
                                                      QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+    m_placed = after;
     m_grownBy += after.height() - before.height();
     m_liftedBy += before.top() - after.top();
 }

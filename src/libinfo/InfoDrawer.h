@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QRect>
 #include <QWidget>
+#include <optional>
 
 class AnchoredArea;
 class ListBox3;
@@ -15,8 +17,10 @@ class QPainter;
 // the same top-level window, inset 40 px at both ends. Showing it grows the window by
 // the drawer's height as far as the screen's work area allows, moving the window up
 // where it would reach below; what the area does not give is taken from the content
-// above, and all of it is while the window is maximised. Hiding it gives back what
-// showing took. A grip at its foot sets the height within MinHeight .. MaxHeight. Its
+// above, and all of it is while the window is maximised. Where the area cannot hold
+// the window with the content and the drawer at their least heights, both are made
+// shorter. Hiding it gives back what showing took. A grip at its foot sets the height
+// within MinHeight .. MaxHeight. Its
 // controls are looked up by name at each use; its event handlers are the members
 // named after them.
 class InfoDrawer : public QWidget {
@@ -83,17 +87,22 @@ protected:
 private:
     void createControls();
     void createInfoList();
+    void giveWay(bool shown);
     void growWindow(const QRect& before, int by);
     void applyLimits();
     void useTextColour(QPalette::ColorGroup group);
     void fitText();
 
     AnchoredArea* m_area = nullptr;
-    int m_height = MinHeight;
+    int m_height = MinHeight;      // as chosen
+    int m_shownHeight = MinHeight; // as the screen allows
     int m_textSize = 12;
     // What showing the drawer has added to the window's height and taken from its top.
     int m_grownBy = 0;
     int m_liftedBy = 0;
+    // The window's geometry before showing, and the one the drawer gave it last.
+    QRect m_before;
+    std::optional<QRect> m_placed;
 };
 
 // The one drawer, made hidden inside the main window on the first call; it sets

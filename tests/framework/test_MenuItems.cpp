@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -150,6 +151,54 @@ TEST_F(MenuBarTest, AltAndATitlesLetterOpenItsMenu)
         QTest::keyClick(window.get(), c.key, Qt::AltModifier);
         EXPECT_TRUE(waitUntil([menu] { return menu->isVisible(); })) << qPrintable(menu->title());
         menu->close();
+    }
+}
+
+// A bar that grows with its font grows its window, which stays inside the usable part of
+// its screen: at the area's foot it is moved up, its content keeping its height; a
+// maximised window stays maximised and its content gives the room.
+TEST_F(MenuBarTest, AWindowGrownWithItsBarStaysInsideTheScreen)
+{
+    const struct {
+        const char* what;
+        bool maximised;
+    } cases[] = {{"at the area's foot", false}, {"maximised", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMainWindow window;
+        auto* content = new QWidget;
+        content->setMinimumSize(300, 200);
+        window.setCentralWidget(content);
+        QMenuBar* widget = bar->createMenuBar(&window);
+        window.setMenuBar(widget);
+        window.show();
+        ASSERT_TRUE(waitUntilExposed(&window));
+        const QRect area = window.screen()->availableGeometry();
+        if (c.maximised) {
+            window.showMaximized();
+            ASSERT_TRUE(waitUntil([&] { return window.frameGeometry() == area; }));
+        } else {
+            window.move(window.x(), window.y() + area.bottom() - window.frameGeometry().bottom());
+            ASSERT_TRUE(waitUntil([&] { return window.frameGeometry().bottom() == area.bottom(); }));
+        }
+        const QRect before = window.frameGeometry();
+        const int contentBefore = content->height();
+        const int barBefore = widget->height();
+        QFont larger = widget->font();
+        larger.setPixelSize(QFontInfo(larger).pixelSize() * 2);
+        widget->setFont(larger);
+        const int grown = widget->sizeHint().height() - barBefore;
+        ASSERT_GT(grown, 0);
+        const int contentAfter = c.maximised ? contentBefore - grown : contentBefore;
+        EXPECT_TRUE(waitUntil([&] {
+            return widget->height() == barBefore + grown && content->height() == contentAfter;
+        })) << "the bar "
+            << widget->height() << ", the content " << content->height();
+        ASSERT_TRUE(waitForTurns(0, 3));
+        EXPECT_TRUE(area.contains(window.frameGeometry()))
+            << window.frameGeometry().top() << " + " << window.frameGeometry().height();
+        EXPECT_EQ(window.frameGeometry(), c.maximised ? before : before.adjusted(0, -grown, 0, 0));
+        EXPECT_EQ(window.isMaximized(), c.maximised);
     }
 }
 
