@@ -157,13 +157,15 @@ std::shared_ptr<MappedMemory> MappedMemory::scratch(size_t size)
     return std::shared_ptr<MappedMemory>(new MappedMemory(block->data, size, block->mapped), giveBack);
 }
 
-// A block given back leaves its pages to the system to take back should it run short:
-// until then a block taken again finds them in place. (On a virtual machine the next
-// write to each small page so marked costs a trap to the host, some 1.3 ms a MiB; a
-// block in huge pages pays it once for 2 MiB.)
+// A block in huge pages given back leaves them to the system to take back should it run
+// short: until then a block taken again finds them in place. A smaller block keeps its
+// pages: on a virtual machine the next write to each small page so marked costs a trap
+// to the host, some 1.3 ms a MiB, which a run of loads (a search reading every library's
+// album data) would pay at every load, doubling its time.
 void MappedMemory::giveBack(MappedMemory* memory)
 {
-    madvise(memory->m_data, memory->m_mapped, MADV_FREE);
+    if (memory->m_mapped >= hugePagesFrom)
+        madvise(memory->m_data, memory->m_mapped, MADV_FREE);
     keepSpare({memory->m_data, memory->m_mapped});
     delete memory;
 }

@@ -6,8 +6,9 @@
 
 // Memory taken from the system in whole pages, for large inputs read and put aside
 // again: an album data file's bytes and what is read from them. When its last holder
-// lets go, a block is kept for the next one asked for (the two largest are kept, their
-// pages left for the system to take back should it run short). A block taken again whose
+// lets go, a block is kept for the next one asked for (the two largest are kept; those in
+// huge pages, from 16 MB, leave them for the system to take back should it run short,
+// smaller ones keep theirs, so under 32 MB stays in use). A block taken again whose
 // pages the system left in place costs no fault and no zeroing, where new memory costs
 // both for every page first touched (on a virtual machine a trap to the host as well):
 // for a large file, as much as its parse.

@@ -122,20 +122,27 @@ long lazyFreeKb(const void* at)
 
 } // namespace
 
-// Small pages and huge ones alike: the pages of a spare block are the system's to take.
-TEST(MappedMemory, ABlockGivenBackLeavesItsPagesToTheSystem)
+// A spare block in huge pages leaves them to the system to take; a smaller one keeps its
+// pages for the next load, which would otherwise pay a trap for each page it writes.
+TEST(MappedMemory, ABlockInHugePagesGivenBackLeavesThemToTheSystem)
 {
-    for (const size_t size : {size_t(4) << 20, size_t(15) << 20, size_t(18) << 20}) {
-        auto memory = MappedMemory::scratch(size);
+    const struct {
+        size_t size;
+        bool leftToTheSystem;
+    } cases[] = {{size_t(4) << 20, false}, {size_t(15) << 20, false}, {size_t(18) << 20, true}};
+    for (const auto& c : cases) {
+        auto memory = MappedMemory::scratch(c.size);
         ASSERT_NE(memory, nullptr);
-        std::fill(memory->data(), memory->data() + size, 'x');
+        std::fill(memory->data(), memory->data() + c.size, 'x');
         const char* const data = memory->data();
         memory.reset();
-        // A spare among the two largest stays mapped; the others are unmapped at once. (The
-        // system may take a page back, or not yet count one, as the mapping is read.)
+        // A spare among the two largest stays mapped; the others are unmapped at once.
         const long lazy = lazyFreeKb(data);
-        if (lazy >= 0) {
-            EXPECT_GE(lazy, long(size >> 11)) << (size >> 20) << " MiB";
-        }
+        if (lazy < 0)
+            continue;
+        if (c.leftToTheSystem)
+            EXPECT_GE(lazy, long(c.size >> 10)) << (c.size >> 20) << " MiB";
+        else
+            EXPECT_EQ(lazy, 0) << (c.size >> 20) << " MiB";
     }
 }
