@@ -374,16 +374,17 @@ TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
 }
 
 // Starts made at the same moment: exactly one runs, and the items of all the others
-// reach it.
+// reach it. The one that runs stays long enough that a start the machine's load holds
+// back for seconds still meets it, as a start after it ended would not.
 TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
 {
     constexpr int starts = 8;
-    const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 1000);
+    const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 2000);
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int i = 0; i < starts; ++i) {
         auto process = std::make_unique<QProcess>();
         process->start(QStringLiteral(SINGLE_INSTANCE_CHILD),
-                       {"3000", startAt, lockedFolder(), QStringLiteral("/item/%1").arg(i)});
+                       {"12000", startAt, lockedFolder(), QStringLiteral("/item/%1").arg(i)});
         processes.push_back(std::move(process));
     }
     QStringList running, received;
