@@ -2,6 +2,7 @@
 // library, its tree and saved positions, the size line and the tree's handlers.
 #include "ContextKeys.h"
 #include "DarkPalette.h"
+#include "DrawerWindowTest.h"
 #include "InfoFixtures.h"
 #include "RecordedWarnings.h"
 #include "TestHome.h"
@@ -43,23 +44,12 @@
 
 namespace {
 
-class InfoDrawerTest : public TestHome {
+class InfoDrawerTest : public DrawerWindowTest {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        delete ListWindow();
-        window = ListWindow();
-        App()->ListFolder = FolderItem(makeDir("SVList"));
-        MainModule::IL = InfoDrawer()->InfoList();
-        window->InfoMB()->value = true;
-    }
     void TearDown() override
     {
-        Sizer::stopAll();
         KeyState::setFake(std::nullopt);
-        delete window;
-        TestHome::TearDown();
+        DrawerWindowTest::TearDown();
     }
 
     // A library folder with an album data file (none for an empty xml), its entry and its row.
@@ -100,8 +90,6 @@ protected:
         return names;
     }
     QString position(int row = 0) const { return window->LibraryList()->Cell(row, 6); }
-
-    class ListWindow* window = nullptr;
 };
 
 const QList<AlbumSpec> v8Albums{{1, "Photos", "Master", -1, 40},

@@ -1,7 +1,7 @@
 // The information drawer on a screen whose usable part is lower than the main window
 // with its content and the drawer at their least heights: 1280 x 800 device pixels at
 // 1.75 device pixels to a pixel.
-#include "TestHome.h"
+#include "DrawerWindowTest.h"
 #include "WaitUntil.h"
 
 #include "core/App.h"
@@ -25,32 +25,14 @@ namespace {
 const bool onSmallScreen = qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SHV_SMALL_SCREEN)
                         && qputenv("QT_SCALE_FACTOR", "1.75");
 
-class InfoDrawerOnASmallScreen : public TestHome {
+class InfoDrawerOnASmallScreen : public DrawerWindowTest {
 protected:
-    void SetUp() override
-    {
-        TestHome::SetUp();
-        delete ListWindow();
-        window = ListWindow();
-        App()->ListFolder = FolderItem(makeDir("SVList"));
-        MainModule::IL = InfoDrawer()->InfoList();
-        window->InfoMB()->value = true;
-    }
-    void TearDown() override
-    {
-        Sizer::stopAll();
-        delete window;
-        TestHome::TearDown();
-    }
-
     QMargins frame() const
     {
         const QRect outer = window->frameGeometry(), client = window->geometry();
         return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
                 outer.bottom() - client.bottom()};
     }
-
-    class ListWindow* window = nullptr;
 };
 
 } // namespace

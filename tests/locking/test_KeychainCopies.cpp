@@ -1,6 +1,7 @@
 // The record of the keychain accounts that may have a copy: only an account made since
 // it was begun and never noted has none; one that cannot be read is kept aside with a
 // line that says why, and every account made until then, or soon after, may have one.
+#include "KeptAsideNames.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "TestDir.h"
@@ -45,14 +46,7 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    // The names in the one folder things were kept aside in, none when there is none.
-    QStringList keptAside() const
-    {
-        const QStringList folders = QDir(programFolder()).entryList({"Kept Aside *"}, QDir::Dirs);
-        return folders.size() == 1 ? QDir(programFolder() + "/" + folders.first())
-                                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                   : QStringList();
-    }
+    QStringList keptAside() const { return keptAsideNames(programFolder()); }
 
     std::unique_ptr<TestDir> m_dir;
 };

@@ -1,5 +1,6 @@
 // The record of the keychain removals still to be made: one that cannot be read whole
 // is kept aside with a line that says why, and the accounts read from it stay kept.
+#include "KeptAsideNames.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "TestDir.h"
@@ -37,14 +38,7 @@ public:
         file.write(bytes);
     }
 
-    // The names in the one folder things were kept aside in, none when there is none.
-    QStringList keptAside() const
-    {
-        const QStringList folders = QDir(programFolder()).entryList({"Kept Aside *"}, QDir::Dirs);
-        return folders.size() == 1 ? QDir(programFolder() + "/" + folders.first())
-                                         .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
-                                   : QStringList();
-    }
+    QStringList keptAside() const { return keptAsideNames(programFolder()); }
 
     std::unique_ptr<TestDir> m_dir;
 };
