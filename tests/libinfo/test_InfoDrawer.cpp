@@ -594,11 +594,7 @@ TEST_F(InfoDrawerTest, ShowingKeepsTheWindowInsideTheScreen)
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     const QRect area = window->screen()->availableGeometry();
-    const QMargins frame(window->geometry().left() - window->frameGeometry().left(),
-                         window->geometry().top() - window->frameGeometry().top(),
-                         window->frameGeometry().right() - window->geometry().right(),
-                         window->frameGeometry().bottom() - window->geometry().bottom());
-    const int tallest = std::min(area.height(), window->maximumHeight() + frame.top() + frame.bottom());
+    const int tallest = std::min(area.height(), window->maximumHeight() + frame().top() + frame().bottom());
     const struct {
         const char* what;
         QRect frame; // empty: maximised
@@ -608,14 +604,7 @@ TEST_F(InfoDrawerTest, ShowingKeepsTheWindowInsideTheScreen)
         {"maximised", QRect()},
     };
     for (const auto& c : cases) {
-        if (c.frame.isEmpty()) {
-            window->showMaximized();
-        } else {
-            window->showNormal();
-            window->setGeometry(c.frame.marginsRemoved(frame));
-        }
-        const QRect wanted = c.frame.isEmpty() ? area : c.frame;
-        ASSERT_TRUE(waitUntil([&] { return window->frameGeometry() == wanted; })) << c.what;
+        ASSERT_TRUE(showIn(c.frame)) << c.what;
         const QRect before = window->geometry();
         window->ShowInfo(true);
         EXPECT_TRUE(waitUntil([&] { return area.contains(window->frameGeometry()); }))

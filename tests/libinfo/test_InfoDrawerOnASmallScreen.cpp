@@ -25,15 +25,7 @@ namespace {
 const bool onSmallScreen = qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" SHV_SMALL_SCREEN)
                         && qputenv("QT_SCALE_FACTOR", "1.75");
 
-class InfoDrawerOnASmallScreen : public DrawerWindowTest {
-protected:
-    QMargins frame() const
-    {
-        const QRect outer = window->frameGeometry(), client = window->geometry();
-        return {client.left() - outer.left(), client.top() - outer.top(), outer.right() - client.right(),
-                outer.bottom() - client.bottom()};
-    }
-};
+class InfoDrawerOnASmallScreen : public DrawerWindowTest {};
 
 } // namespace
 
@@ -60,14 +52,7 @@ TEST_F(InfoDrawerOnASmallScreen, TheDrawerAndTheListGiveWayInsideTheArea)
         {"maximised", QRect()},
     };
     for (const auto& c : cases) {
-        if (c.frame.isEmpty()) {
-            window->showMaximized();
-        } else {
-            window->showNormal();
-            window->setGeometry(c.frame.marginsRemoved(frame()));
-        }
-        const QRect wanted = c.frame.isEmpty() ? area : c.frame;
-        ASSERT_TRUE(waitUntil([&] { return window->frameGeometry() == wanted; })) << c.what;
+        ASSERT_TRUE(showIn(c.frame)) << c.what;
         const QRect before = window->geometry();
         for (int round = 1; round <= 3; ++round) {
             SCOPED_TRACE(testing::Message() << c.what << ", round " << round);

@@ -1,10 +1,9 @@
 // The record of the keychain accounts that may have a copy: only an account made since
 // it was begun and never noted has none; one that cannot be read is kept aside with a
 // line that says why, and every account made until then, or soon after, may have one.
-#include "KeptAsideNames.h"
+#include "KeptRecordTest.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
-#include "TestDir.h"
 #include "locking/KeychainCopies.h"
 #include "locking/PasswordRules.h"
 
@@ -17,38 +16,17 @@
 
 namespace {
 
-// A program folder with its list folder, made afresh for each case.
-class KeychainCopiesTest : public ::testing::Test {
+class KeychainCopiesTest : public KeptRecordTest {
 public:
-    void SetUp() override { fresh(); }
-    void fresh()
-    {
-        m_dir = std::make_unique<TestDir>();
-        ASSERT_TRUE(QDir().mkpath(listFolder()));
-    }
-
-    QString listFolder() const { return m_dir->path() + "/SVList"; }
     QString record() const { return KeychainCopies::recordPath(listFolder()); }
-    QString programFolder() const { return m_dir->path(); }
     // An account made now, as a new password gets one.
     static QString newAccount() { return PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {}); }
     bool mayHaveCopy(const QString& account) const { return KeychainCopies::mayHaveCopy(listFolder(), account); }
-
-    void write(const QString& path, const QByteArray& bytes) const
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
     QByteArray bytes() const
     {
         QFile file(record());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-
-    QStringList keptAside() const { return keptAsideNames(programFolder()); }
-
-    std::unique_ptr<TestDir> m_dir;
 };
 
 } // namespace

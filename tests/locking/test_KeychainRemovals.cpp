@@ -1,9 +1,8 @@
 // The record of the keychain removals still to be made: one that cannot be read whole
 // is kept aside with a line that says why, and the accounts read from it stay kept.
-#include "KeptAsideNames.h"
+#include "KeptRecordTest.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
-#include "TestDir.h"
 #include "locking/KeychainRemovals.h"
 
 #include <QDir>
@@ -17,30 +16,9 @@ namespace {
 
 const QByteArray twoAccounts = "[\n    \"0003534000001\",\n    \"0003534000002\"\n]\n";
 
-// A program folder with its list folder, made afresh for each case.
-class KeychainRemovalsTest : public ::testing::Test {
+class KeychainRemovalsTest : public KeptRecordTest {
 public:
-    void SetUp() override { fresh(); }
-    void fresh()
-    {
-        m_dir = std::make_unique<TestDir>();
-        ASSERT_TRUE(QDir().mkpath(listFolder()));
-    }
-
-    QString listFolder() const { return m_dir->path() + "/SVList"; }
     QString record() const { return KeychainRemovals::recordPath(listFolder()); }
-    QString programFolder() const { return m_dir->path(); }
-
-    void write(const QString& path, const QByteArray& bytes) const
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
-    QStringList keptAside() const { return keptAsideNames(programFolder()); }
-
-    std::unique_ptr<TestDir> m_dir;
 };
 
 } // namespace
