@@ -8,9 +8,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
@@ -71,20 +71,38 @@ protected:
 };
 
 QPointer<ReleaseWatch> releaseWatch;
-QElapsedTimer openedByClick;
+bool openedByClick = false;
 
 // The second press of a double click on the icon lands outside the menu its first
-// click opened, which closes it: that menu opens again.
-void reopenAfterDoubleClick()
-{
-    const bool secondPress = openedByClick.isValid()
-                          && openedByClick.elapsed() < QGuiApplication::styleHints()->mouseDoubleClickInterval()
-                          && (QGuiApplication::mouseButtons() & Qt::LeftButton) && tray
-                          && tray->geometry().contains(QCursor::pos());
-    openedByClick.invalidate();
-    if (secondPress)
-        QTimer::singleShot(0, &TrayIcon::popUpMenu);
-}
+// click opened, where a press closes a menu: that press (and the double click Qt makes
+// of it) belongs to the click that opened the menu, so it is kept from the menu. Whether
+// the window system has given the menu the pointer yet or not, the press reaches one of
+// the program's windows; its time is the window system's, so a busy program still tells
+// a double click from two clicks.
+class SecondPressKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWindowType()
+            || (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick))
+            return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !tray || !tray->geometry().contains(press->globalPosition().toPoint()))
+            return false;
+        const bool second = event->type() == QEvent::MouseButtonDblClick
+                         || press->timestamp() - lastPress
+                                < ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+        if (event->type() == QEvent::MouseButtonPress)
+            lastPress = press->timestamp();
+        return second && openedByClick && trayMenu && trayMenu->isVisible();
+    }
+
+private:
+    ulong lastPress = 0;
+};
 
 } // namespace
 
@@ -111,7 +129,8 @@ bool install(const QIcon& icon, const QString& toolTip, std::function<QMenu*()> 
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             clicked();
     });
-    QObject::connect(trayMenu, &QMenu::aboutToHide, trayMenu, &reopenAfterDoubleClick);
+    QObject::connect(trayMenu, &QMenu::aboutToHide, trayMenu, [] { openedByClick = false; });
+    qApp->installEventFilter(new SecondPressKeeper(tray));
     tray->setContextMenu(trayMenu);
     tray->show();
     return true;
@@ -149,7 +168,7 @@ void popUpMenu()
 {
     if (!tray || !trayMenu || trayMenu->isVisible() || releaseWatch)
         return;
-    openedByClick.start();
+    openedByClick = true;
     if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
         return popUpNow();
     releaseWatch = new ReleaseWatch(qApp);

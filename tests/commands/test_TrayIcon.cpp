@@ -1,5 +1,6 @@
 // The tray icon under a real tray host (run under Xvfb with trayer): the icon is
 // shown and its menu, made at each opening, is the main window's tray menu.
+#include "TrayHost.h"
 #include "WaitUntil.h"
 #include "commands/TrayMenu.h"
 #include "core/App.h"
@@ -12,14 +13,12 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 TEST(TrayIcon, ShownWithTheWindowsMenu)
 {
-    // The host may take a moment to claim the tray selection.
-    if (!waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); }))
+    if (!waitForTray())
         GTEST_SKIP() << "no system tray on this display";
     MainModule::DockMenuPrefs = 1;
     class ListWindow* window = ListWindow();
@@ -27,6 +26,7 @@ TEST(TrayIcon, ShownWithTheWindowsMenu)
         QStringLiteral("Trip"), QStringLiteral("3/14/09"), QStringLiteral("2"), {}, QStringLiteral("false"), {}, {}});
     installTrayMenu();
     ASSERT_TRUE(TrayIcon::isShown());
+    ASSERT_TRUE(waitForIconInTheTray());
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
     for (int opening = 0; opening < 2; ++opening) {

@@ -3,6 +3,7 @@
 // markers, padlocks and thumbnails. Pictures go to build/screenshots/menu.
 #include "StubBundles.h"
 #include "TestHome.h"
+#include "TrayHost.h"
 #include "WaitUntil.h"
 #include "companions/menu/LibraryItemAction.h"
 #include "companions/menu/MenuDefaults.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -23,7 +25,6 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QUrl>
 #include <QWindow>
 #include <QtCore/qtestsupport_core.h>
@@ -46,51 +47,95 @@ private:
     }
 };
 
-// The tray's own window for the icon, which takes the clicks.
-QWidget* trayIconWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->inherits("QSystemTrayIconSys") && widget->isVisible())
-            return widget;
-    }
-    return nullptr;
-}
-
-// Runs xdotool (real pointer and keyboard events), the program's events going on meanwhile;
-// answers whether it ended.
-bool xdotool(const QStringList& arguments)
-{
-    QProcess process;
-    process.start("xdotool", arguments);
-    return waitUntil([&process] { return process.state() == QProcess::NotRunning; });
-}
-
-// A real click of a pointer button (1 left, 3 right); answers whether the program has had
-// every release.
-bool clickAt(const QPoint& at, int clicks, int button = 1)
-{
-    Releases releases;
-    return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
-                    QString::number(clicks), "--delay", "100", QString::number(button)})
-        && waitUntil([&] { return releases.count >= clicks; });
-}
-
-// Whether the icon's window is in the tray: the tray host has taken it in and shows it.
-bool iconInTheTray()
-{
-    const QWidget* icon = trayIconWindow();
-    return icon && icon->windowHandle() && icon->windowHandle()->isExposed();
-}
-
-bool waitForTray()
-{
-    return waitUntil([] { return QSystemTrayIcon::isSystemTrayAvailable(); });
-}
-
 // Whether the window system shows the menu: then it has the keys too.
 bool onScreen(const QMenu* menu)
 {
     return menu->isVisible() && menu->windowHandle() && menu->windowHandle()->isExposed();
+}
+
+// The longest time the program's event loop went without turning, since the watch began: a
+// wait that runs out after the loop stood still for most of it says so.
+class StallWatch : public QObject {
+public:
+    StallWatch()
+    {
+        sinceTick.start();
+        startTimer(50);
+    }
+    qint64 longestMs() const { return std::max(longest, sinceTick.elapsed()); }
+
+private:
+    void timerEvent(QTimerEvent*) override { longest = std::max(longest, sinceTick.restart()); }
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+};
+
+// What the program knows of the pointer, its menus and the keys, for a failed wait.
+QString state(const QMenu* menu = nullptr)
+{
+    const QWindow* keys = QGuiApplication::focusWindow();
+    const QWidget* popup = QApplication::activePopupWidget();
+    QString said = QStringLiteral("buttons held %1, %2 menu open, keys with %3")
+                       .arg(int(QGuiApplication::mouseButtons()))
+                       .arg(popup ? (popup == menu ? "this" : "another") : "no")
+                       .arg(!keys                                  ? "no window"
+                            : menu && keys == menu->windowHandle() ? "the menu"
+                                                                   : "another window");
+    if (menu) {
+        said += QStringLiteral(", the menu %1 and %2")
+                    .arg(menu->isVisible() ? "shown" : "hidden")
+                    .arg(menu->windowHandle() && menu->windowHandle()->isExposed() ? "exposed" : "not exposed");
+    }
+    return said;
+}
+
+// Runs xdotool (real pointer and keyboard events), the program's events going on meanwhile;
+// answers whether it ended well, or fills why not.
+bool xdotool(const QStringList& arguments, QString* why = nullptr)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    if (!waitUntil([&process] { return process.state() == QProcess::NotRunning; })) {
+        if (why)
+            *why = QStringLiteral("xdotool did not end");
+        return false;
+    }
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
+        return true;
+    if (why) {
+        *why = QStringLiteral("xdotool failed (%1): %2")
+                   .arg(process.exitCode())
+                   .arg(QString::fromLocal8Bit(process.readAllStandardError()).trimmed());
+    }
+    return false;
+}
+
+// A real click of a pointer button (1 left, 3 right); answers whether the program has had
+// every release, or says why not.
+testing::AssertionResult clickAt(const QPoint& at, int clicks, int button = 1)
+{
+    Releases releases;
+    StallWatch stalls;
+    QString why;
+    if (!xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "--repeat",
+                  QString::number(clicks), "--delay", "100", QString::number(button)},
+                 &why))
+        return testing::AssertionFailure() << qPrintable(why);
+    if (waitUntil([&] { return releases.count >= clicks; }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << releases.count << " of " << clicks << " releases arrived; "
+                                       << qPrintable(state()) << "; the event loop stood still for up to "
+                                       << stalls.longestMs() << " ms";
+}
+
+// Waits for the menu to be on the screen; says what stood in the way if it is not.
+testing::AssertionResult shownOnScreen(const QMenu* menu)
+{
+    StallWatch stalls;
+    if (waitUntil([menu] { return onScreen(menu); }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "not on screen: " << qPrintable(state(menu))
+                                       << "; the event loop stood still for up to " << stalls.longestMs() << " ms";
 }
 
 // Hides the menu; answers whether the window system has taken it off the screen and the
@@ -173,10 +218,11 @@ TEST_F(MenuTrayTest, MenuOpenedFromTheTray)
         ShvMenuController controller;
         controller.awakeFromNib();
         ASSERT_TRUE(TrayIcon::isShown());
+        ASSERT_TRUE(waitForIconInTheTray());
         QMenu* menu = TrayIcon::contextMenu();
         ASSERT_TRUE(menu);
         menu->popup(QPoint(40, 30));
-        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); }));
+        ASSERT_TRUE(shownOnScreen(menu));
         QStringList titles;
         for (QAction* action : menu->actions()) {
             if (auto* item = qobject_cast<LibraryItemAction*>(action))
@@ -205,16 +251,18 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     library("A");
     ShvMenuController controller;
     controller.awakeFromNib();
-    ASSERT_TRUE(waitUntil(iconInTheTray));
+    ASSERT_TRUE(waitForIconInTheTray());
     QWidget* icon = trayIconWindow();
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
     int openings = 0;
+    int closings = 0;
     QObject::connect(menu, &QMenu::aboutToShow, [&] { ++openings; });
+    QObject::connect(menu, &QMenu::aboutToHide, [&] { ++closings; });
 
     const QPoint pointer = icon->mapToGlobal(icon->rect().center());
     ASSERT_TRUE(clickAt(pointer, 1)) << "the click did not arrive";
-    ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); }));
+    ASSERT_TRUE(shownOnScreen(menu));
     EXPECT_EQ(openings, 1);
     // Below the pointer, or above it where the screen ends (trayer sits at the bottom).
     const QRect placed = menu->geometry();
@@ -231,9 +279,13 @@ TEST_F(MenuTrayTest, AClickOpensTheMenuAtThePointer)
     QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(SHV_SHOTS) + "/tray-menu-left-click.png");
     ASSERT_TRUE(hideMenu(menu));
 
-    // The second click of a double click lands outside the menu the first one opened.
+    // The second click of a double click lands outside the menu the first one opened,
+    // and neither closes it nor opens it again.
+    openings = closings = 0;
     ASSERT_TRUE(clickAt(pointer, 2)) << "the clicks did not arrive";
-    ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "open after a double click";
+    ASSERT_TRUE(shownOnScreen(menu)) << "open after a double click";
+    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(closings, 0);
     EXPECT_FALSE(menu->geometry().contains(pointer)) << "a next click is no choice of an item";
     ASSERT_TRUE(hideMenu(menu));
 }
@@ -254,7 +306,7 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
     makeStubBundle(makeDir("Applications"), {"iPhoto " + uniqueCreatorCode(), uniqueCreatorCode(), "com.apple.iPhoto"});
     ShvMenuController controller;
     controller.awakeFromNib();
-    ASSERT_TRUE(waitUntil(iconInTheTray));
+    ASSERT_TRUE(waitForIconInTheTray());
     QWidget* icon = trayIconWindow();
     QMenu* menu = TrayIcon::contextMenu();
     ASSERT_TRUE(menu);
@@ -263,7 +315,7 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
 
     for (const int button : {1, 3}) {
         ASSERT_TRUE(clickAt(pointer, 1, button)) << "button " << button << ": the click did not arrive";
-        ASSERT_TRUE(waitUntil([menu] { return onScreen(menu); })) << "button " << button;
+        ASSERT_TRUE(shownOnScreen(menu)) << "button " << button;
         EXPECT_TRUE(area.contains(menu->geometry())) << "button " << button << ": inside the screen";
         EXPECT_LE(menu->width(), LibraryRowGeometry::defaultNameWidth + 80)
             << "button " << button << ": one column, names shortened";
