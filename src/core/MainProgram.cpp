@@ -24,7 +24,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     class App app(argc, argv);
     // Before anything is drawn, and before threads the program could do without take
     // the room a limit leaves.
-    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana")))
+    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
         return 1;
     FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
@@ -41,6 +41,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         bindApplicationMenuHandlers(app);
         fonts.finish();
         ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
+        DrawingThreads::keepSharedRestOnceDrawn(ListWindow());
         // The report's own quit follows once the report is read; the window's close
         // handling would ask for it at once and end the report's box before it shows.
         AppExceptions::setMainWindowCloser([] { ListWindow()->hide(); });

@@ -3,9 +3,12 @@
 #include "framework/ThreadRoom.h"
 
 #include <QAccessible>
+#include <QEvent>
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +22,8 @@ namespace {
 
 // Only where a refusal went unreported: how long a started thread may take to run.
 constexpr int runningBoundMs = 10000;
+// How long after a window's first paint the rest of the shared pool's threads are kept.
+constexpr int restAfterFirstPaintMs = 200;
 
 std::atomic<QtMessageHandler> forwarded = nullptr;
 std::atomic<const QThread*> starting = nullptr;
@@ -62,9 +67,39 @@ bool startedThread(QThreadPool* pool, std::function<void()> part)
     return !refused;
 }
 
+// The shared pool's threads: how many it would make by itself, how many are kept, and
+// whether a start it was handed was refused (then it gets no more).
+struct SharedThreads {
+    int wanted = 0;
+    int kept = 0;
+    bool refused = false;
+};
+SharedThreads shared;
+
+// Keeps the rest of the shared pool's threads a moment after the first paint of the
+// window it filters, once what came with that paint is handled.
+class AfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(restAfterFirstPaintMs, this, [this] {
+                if (!shared.refused)
+                    shared.kept = DrawingThreads::keep(QThreadPool::globalInstance(), shared.wanted, shared.kept);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+};
+
 } // namespace
 
-int DrawingThreads::keep(QThreadPool* pool)
+int DrawingThreads::keep(QThreadPool* pool, int wanted, int kept)
 {
     pool->setExpiryTimeout(-1);
     struct Gate {
@@ -73,17 +108,24 @@ int DrawingThreads::keep(QThreadPool* pool)
     };
     // Shared with the parts: one handed to a thread that never started is never destroyed.
     const auto gate = std::make_shared<Gate>();
-    // As many as the pool would make by itself, where a limit on address space leaves room for them:
-    // its other users (the album data, the password checks) keep their parallel work.
-    const int wanted = std::max(ThreadRoom::fitting(pool->maxThreadCount()), 1);
-    int started = 0;
+    // Each part waits until all are let go, so that each takes a thread of its own.
+    const auto part = [gate] {
+        gate->running.release();
+        gate->release.acquire();
+    };
+    // The threads kept before take the first parts, so that each part after needs a new one.
+    pool->setMaxThreadCount(std::max(kept, 1));
+    for (int i = 0; i < kept; ++i)
+        pool->start(part);
+    // As many as asked for where a limit on address space leaves room for them: the
+    // pool's other users (the album data, the password checks) keep their parallel work.
+    const int fitting = kept + std::max(ThreadRoom::fitting(wanted - kept), kept > 0 ? 0 : 1);
+    int started = kept;
     bool anyRefused = false;
-    while (started < wanted && !anyRefused && threadStarts()) {
-        // Each part waits until all are let go, so that each takes a thread of its own.
-        if (startedThread(pool, [gate] {
-                gate->running.release();
-                gate->release.acquire();
-            }))
+    while (started < fitting && !anyRefused && threadStarts()) {
+        // Room for the one thread just seen to start: the pool makes no other.
+        pool->setMaxThreadCount(started + 1);
+        if (startedThread(pool, part))
             ++started;
         else
             anyRefused = true;
@@ -92,7 +134,7 @@ int DrawingThreads::keep(QThreadPool* pool)
     // Where a limit on threads stopped the count, one kept thread ends as soon as its part
     // is let go (the pool ends a thread it has more of than its maximum): the room it
     // leaves is the program's other work's, a process it starts among them.
-    const bool atTheLimit = started > 1 && !anyRefused && started < wanted;
+    const bool atTheLimit = started > 1 && !anyRefused && started < fitting;
     // A thread that did not start all the same (the room taken meanwhile) holds its part
     // for good and counts as busy: with it in the count, the pool hands its work to the
     // threads it has and never makes another.
@@ -101,7 +143,7 @@ int DrawingThreads::keep(QThreadPool* pool)
     return running - (atTheLimit ? 1 : 0);
 }
 
-bool DrawingThreads::keepShared(const QString& program)
+bool DrawingThreads::keepShared(const QString& program, Start start)
 {
     // Qt's accessibility bridge, first asked for by an item view, connects to the session
     // bus on a thread of Qt's own and waits for that thread: it is made first, before the
@@ -109,7 +151,12 @@ bool DrawingThreads::keepShared(const QString& program)
     // starts at all (else the wait would never end, and the program ends below).
     if (threadStarts())
         QAccessible::isActive();
-    if (keep(QThreadPool::globalInstance()) > 0)
+    QThreadPool* pool = QThreadPool::globalInstance();
+    shared.wanted = pool->maxThreadCount();
+    shared.kept = keep(pool, start == Start::OneFirst ? 1 : shared.wanted);
+    // A refused start leaves the pool one thread over those that run.
+    shared.refused = pool->maxThreadCount() > shared.kept;
+    if (shared.kept > 0)
         return true;
     std::fprintf(stderr,
                  "%s cannot start: the system would not start a thread for it, and without one no window can be "
@@ -117,4 +164,9 @@ bool DrawingThreads::keepShared(const QString& program)
                  "likely reached.\n",
                  qUtf8Printable(program));
     return false;
+}
+
+void DrawingThreads::keepSharedRestOnceDrawn(QWidget* window)
+{
+    window->installEventFilter(new AfterFirstPaint(window));
 }
