@@ -1,5 +1,7 @@
 #include "framework/FixedSizeWindows.h"
 
+#include "framework/WindowPlacement.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QWidget>
@@ -20,9 +22,9 @@ protected:
             return false;
         auto* window = static_cast<QWidget*>(watched);
         const QSize size = window->minimumSize();
-        if (!window->isWindow() || !window->isVisible() || size != window->maximumSize() || window->baseSize() == size)
+        if (!window->isWindow() || !window->isVisible() || size != window->maximumSize()
+            || !WindowPlacement::countStepsFrom(window, size))
             return false;
-        window->setBaseSize(size);
         // Through the native window: the widget's own resize does nothing while its size,
         // rounded to whole pixels, is the one asked.
         if (QWindow* native = window->windowHandle())
