@@ -4,6 +4,7 @@
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
+#include "framework/FixedSizeWindows.h"
 #include "platform/Bundle.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // the focus drawn unlike the default button
     DisabledFocus::follow();
+    FixedSizeWindows::follow();
     LauncherController controller{LauncherBundle(Bundle::ownBundle())};
     QObject::connect(&controller, &LauncherController::quitRequested, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

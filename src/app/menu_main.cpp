@@ -5,6 +5,7 @@
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileName.h"
+#include "framework/FixedSizeWindows.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls
     DisabledFocus::follow();
+    FixedSizeWindows::follow();
     const QStringList files = CommandLineItems::paths(argc - 1, argv + 1);
     // One tray icon per user: a second start hands its files to the running one. The
     // menu only reads the list and replaces its own preferences file whole, so menus

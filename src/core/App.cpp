@@ -5,6 +5,7 @@
 #include "core/WarningLog.h"
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
+#include "framework/FixedSizeWindows.h"
 #include "framework/KeyState.h"
 #include "platform/CapsLockState.h"
 
@@ -21,6 +22,7 @@ App::App(int& argc, char** argv) : QApplication(argc, argv)
     setDesktopFileName(QStringLiteral("shelvana"));
     setStyle(new AppStyle);
     DisabledFocus::follow();
+    FixedSizeWindows::follow();
     setWindowIcon(programIcon());
     KeyState::setCapsLockSource(&CapsLockState::isOn);
     WarningLog::install();

@@ -95,6 +95,7 @@ QRect placeWith(QWidget* window, QPoint at, QSize size, const QMargins& frame)
 {
     const QRect placed = WindowPlacement::place(at, size, frame, WindowPlacement::desktopScreens(), primaryScreen(),
                                                 window->minimumSize());
+    WindowPlacement::countStepsFrom(window, placed.size());
     window->setGeometry(placed);
     return placed;
 }
@@ -123,9 +124,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         QWindow* native = m_window->windowHandle();
-        if (watched == m_window && event->type() == QEvent::Show && native && native != m_watchedNative) {
-            native->installEventFilter(this);
-            m_watchedNative = native;
+        if (watched == m_window && event->type() == QEvent::Show && native) {
+            // The native window is made as the window first shows, without the base.
+            WindowPlacement::countStepsFrom(m_window, m_window->size());
+            if (native != m_watchedNative) {
+                native->installEventFilter(this);
+                m_watchedNative = native;
+            }
         }
         if (watched != native || event->type() != QEvent::Expose || !m_armed || !native->isExposed())
             return false;
@@ -188,6 +193,21 @@ QList<Screen> desktopScreens()
 QRect placeWindow(QWidget* window, QPoint at, QSize size)
 {
     return placeAndCheck(window, at, size, assumedFrame(window));
+}
+
+// The window manager holds a shown window's new size to the steps Qt tells it of (whole
+// device pixels near the scale factor), counted from the base size. The widget hands its
+// base to its native window whenever its limits change, but not when the native window is
+// made later, so both are told.
+bool countStepsFrom(QWidget* window, QSize size)
+{
+    QWindow* native = window->windowHandle();
+    if (window->baseSize() == size && (!native || native->baseSize() == size))
+        return false;
+    window->setBaseSize(size);
+    if (native)
+        native->setBaseSize(size);
+    return true;
 }
 
 QSize room(const QWidget* window)

@@ -32,9 +32,15 @@ QList<Screen> desktopScreens();
 // desktop's screens, with the window's own minimum size. The frame is the window's
 // own once it has been shown, else the last one seen on a window of this program,
 // else a title bar as high as the style draws one. Once the window shows with a
-// frame other than the one assumed, it is placed again. Answers the client area given
+// frame other than the one assumed, it is placed again. A shown window gets the size to
+// the device pixel, as a window made at that size does. Answers the client area given
 // (the window may report it only once the window system has taken it).
 QRect placeWindow(QWidget* window, QPoint at, QSize size);
+
+// Tells the window manager to count the steps in which `window` (a top-level widget) is
+// resized from `size`, so that a shown window asked for that size gets it to the device
+// pixel. Answers whether that was not so already.
+bool countStepsFrom(QWidget* window, QSize size);
 
 // The largest client area the usable part of `window`'s screen holds with the
 // window's frame (as placeWindow assumes it).
