@@ -1,11 +1,12 @@
 #include "framework/DisabledFocus.h"
 
+#include "framework/AppWatch.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QVariant>
 #include <QWidget>
 
 namespace {
@@ -137,14 +138,10 @@ namespace DisabledFocus {
 
 void follow()
 {
-    constexpr const char* followingProperty = "shvDisabledFocus";
-    if (!qApp || qApp->property(followingProperty).toBool())
-        return;
-    qApp->setProperty(followingProperty, true);
-    auto* watch = new FocusWatch(qApp);
-    qApp->installEventFilter(watch);
-    QObject::connect(qApp, &QApplication::focusChanged, watch,
-                     [watch](QWidget* old, QWidget* now) { onFocusChanged(*watch, old, now); });
+    if (auto* watch = AppWatch::installOnce<FocusWatch>("shvDisabledFocus")) {
+        QObject::connect(qApp, &QApplication::focusChanged, watch,
+                         [watch](QWidget* old, QWidget* now) { onFocusChanged(*watch, old, now); });
+    }
 }
 
 } // namespace DisabledFocus

@@ -1,8 +1,8 @@
 #include "framework/FixedSizeWindows.h"
 
+#include "framework/AppWatch.h"
 #include "framework/WindowPlacement.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -39,11 +39,7 @@ namespace FixedSizeWindows {
 
 void follow()
 {
-    constexpr const char* followingProperty = "shvFixedSizeWindows";
-    if (!qApp || qApp->property(followingProperty).toBool())
-        return;
-    qApp->setProperty(followingProperty, true);
-    qApp->installEventFilter(new SizeWatch(qApp));
+    AppWatch::installOnce<SizeWatch>("shvFixedSizeWindows");
 }
 
 } // namespace FixedSizeWindows
