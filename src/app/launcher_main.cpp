@@ -4,6 +4,7 @@
 #include "framework/AppStyle.h"
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
+#include "framework/FileRoom.h"
 #include "framework/FixedSizeWindows.h"
 #include "platform/Bundle.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!FileRoom::keep(QStringLiteral("ShvLauncher")))
+        return 1;
     QApplication app(argc, argv);
     // Before anything is drawn: a limit on threads or address space gives a drawn
     // launcher or a clear message, never a wait on a thread that never started.

@@ -5,6 +5,7 @@
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileName.h"
+#include "framework/FileRoom.h"
 #include "framework/FixedSizeWindows.h"
 #include "platform/SingleInstance.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
     // Under a Wayland session the tray and the front application are X11's (XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!FileRoom::keep(QStringLiteral("Shelvana Menu")))
+        return 1;
     QApplication app(argc, argv);
     if (!DrawingThreads::keepShared(QStringLiteral("Shelvana Menu")))
         return 1;

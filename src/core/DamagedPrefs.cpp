@@ -54,6 +54,12 @@ Found read(const FolderItem& file)
     if (opened.isMissing())
         return {};
     Found found{true, opened.readAll(SvPrefsLines::largestFile)};
+    if (!found.bytes && opened.failedForNow()) {
+        refusal = QStringLiteral("%1 could not be read this time (%2)")
+                      .arg(FileName::shown(file.posixPath()), opened.lastError());
+        qWarning("%s; it is left as it is and not written over", qUtf8Printable(refusal));
+        return found;
+    }
     const QString damage = found.bytes ? damageIn(*found.bytes) : opened.lastError();
     if (damage.isEmpty())
         return found;

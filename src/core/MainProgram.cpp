@@ -8,6 +8,7 @@
 #include "core/Menu.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileCalls.h"
+#include "framework/FileRoom.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/FontConfigReading.h"
 #include "platform/ProcessList.h"
@@ -20,6 +21,9 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Before the display's connection is made: it breaks where no file can be opened.
+    if (!FileRoom::keep(QStringLiteral("Shelvana")))
+        return 1;
     FileTypes::initialize();
     class App app(argc, argv);
     // Before anything is drawn, and before threads the program could do without take

@@ -581,6 +581,11 @@ bool refusesUnnamed(int error)
     return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOENT;
 }
 
+bool isShortOfRoom(int error)
+{
+    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
+}
+
 namespace {
 
 bool isNotedUnlessUnnamedRefused(int error)

@@ -189,6 +189,10 @@ bool linkIn(int fd, QString* path);
 // file there (a file system without them, no /proc): the caller then makes the file
 // under its name. Such a failure is kept in no FailureWatch.
 bool refusesUnnamed(int error);
+// Whether a call failed for want of the system's room (open files, memory), not for
+// anything of the file: the same call may well succeed at another time, so what it
+// did not read is not known, not absent or damaged.
+bool isShortOfRoom(int error);
 // Waits for an exclusive flock on an open file; path names it, "" for a file with no
 // name. A lock that cannot be had is kept in no FailureWatch.
 bool lock(int fd, const QString& path);

@@ -1,6 +1,7 @@
 #include "framework/RegularFile.h"
 
 #include "framework/FailureLog.h"
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
 
 #include <algorithm>
@@ -42,14 +43,15 @@ RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
     if (fd < 0) {
         const int error = errno;
         m_missing = error == ENOENT;
-        fail(error == ELOOP && links == Links::Refuse
-                 ? QStringLiteral("%1 is a symbolic link").arg(FileName::shown(path))
-                 : FailureLog::reasonAt(path, error));
+        if (error == ELOOP && links == Links::Refuse)
+            fail(QStringLiteral("%1 is a symbolic link").arg(FileName::shown(path)));
+        else
+            failAt(error);
         return;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {
-        fail(FailureLog::reasonAt(path, errno));
+        failAt(errno);
         ::close(fd);
         return;
     }
@@ -79,6 +81,12 @@ bool RegularFile::fail(const QString& why)
 {
     m_error = why;
     return false;
+}
+
+bool RegularFile::failAt(int error)
+{
+    m_forNow = FileCalls::isShortOfRoom(error);
+    return fail(FailureLog::reasonAt(m_path, error));
 }
 
 std::optional<QByteArray> RegularFile::readAll(qint64 cap)
@@ -158,7 +166,7 @@ qint64 RegularFile::readOnce(char* into, qint64 length, qint64 offset)
             // A file system that does honour O_NONBLOCK: from here on, wait.
             fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
         } else if (errno != EINTR) {
-            fail(FailureLog::reasonAt(m_path, errno));
+            failAt(errno);
             return -1;
         }
     }

@@ -26,6 +26,9 @@ public:
     qint64 size() const { return m_stamp.size < 0 ? 0 : m_stamp.size; } // as the descriptor says
     FileStamp stamp() const { return m_stamp; }                         // the open file's; none when not open
     QString lastError() const { return m_error; }
+    // The open or a read failed for want of the system's room (open files, memory),
+    // not for the file: what it holds is not known, and may be read at another time.
+    bool failedForNow() const { return m_forNow; }
 
     // The whole file. At most cap + 1 bytes are read, so a file that grows while it
     // is read is still refused once it is over cap.
@@ -47,6 +50,7 @@ public:
 
 private:
     bool fail(const QString& why);
+    bool failAt(int error);
     // One read at offset; -1 when it fails, with the reason kept.
     qint64 readOnce(char* into, qint64 length, qint64 offset);
     // Reads until length bytes or the end; the count read, -1 when a read fails.
@@ -55,6 +59,7 @@ private:
     QString m_path;
     int m_fd = -1;
     bool m_missing = false;
+    bool m_forNow = false;
     FileStamp m_stamp;
     QString m_error;
 };

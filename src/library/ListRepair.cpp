@@ -99,7 +99,13 @@ bool takePendingChange(Listing& listing, KeptAside& kept)
     const QString path = EntryChange::recordPath(listFolder);
     if (!isPresent(path))
         return true;
-    const std::optional<QByteArray> bytes = RegularFile::read(path, largestRecord, RegularFile::Links::Refuse);
+    RegularFile file(path, RegularFile::Links::Refuse);
+    const std::optional<QByteArray> bytes = file.readAll(largestRecord);
+    if (file.failedForNow()) {
+        qWarning("Could not read the change recorded in %s: %s", qUtf8Printable(FileName::shown(path)),
+                 qUtf8Printable(file.lastError()));
+        return false;
+    }
     const std::optional<EntryChange> change = bytes ? EntryChange::decode(*bytes) : std::nullopt;
     const auto keepRecordAside = [&](const QString& what) {
         qWarning("%s %s; the list folder is repaired without it", qUtf8Printable(FileName::shown(path)),

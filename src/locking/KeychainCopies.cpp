@@ -61,8 +61,8 @@ QByteArray encode(const Record& record)
 }
 
 // The record on disk. With none to go by, every account may have a copy. One that
-// cannot be read is kept aside and a new one begun; while it cannot be kept aside, it
-// stands in the way of a new one.
+// cannot be read is kept aside and a new one begun; while it cannot be kept aside, or
+// the system has no room to read it, it stands in the way of a new one.
 struct Loaded {
     std::optional<Record> record;
     bool inTheWay = false;
@@ -79,6 +79,10 @@ Loaded load(const QString& listFolder)
         if (std::optional<Record> record = decode(*bytes))
             return {std::move(record)};
         fault = QStringLiteral("%1 does not decode").arg(FileName::shown(path));
+    } else if (file.failedForNow()) {
+        qWarning("%s; it is left as it is, and every account counts as one that may have a keychain copy this time",
+                 qUtf8Printable(file.lastError()));
+        return {std::nullopt, true};
     } else {
         fault = file.lastError();
     }

@@ -89,6 +89,7 @@ QByteArray encode(const Record& record)
 struct Reading {
     Record record;
     QString fault;
+    bool forNow = false; // the system had no room to read it: no fault of the file
 };
 
 // The accounts the file a link leads to holds; the link itself is what is kept aside.
@@ -104,13 +105,15 @@ Reading readRecord(const QString& path)
     RegularFile file(path, RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
+    if (file.failedForNow())
+        return {{}, file.lastError(), true};
     if (!file.isOpen()) {
         const bool link = FileCalls::kindOf(path) == FileCalls::Kind::Link;
         return {link ? readThroughLink(path) : Record{}, file.lastError()};
     }
     const std::optional<QByteArray> bytes = file.readAt(0, largestRecord);
     if (!bytes)
-        return {{}, file.lastError()};
+        return {{}, file.lastError(), file.failedForNow()};
     const Decoded decoded = decode(*bytes);
     if (file.size() > largestRecord)
         return {decoded.record,
@@ -128,11 +131,17 @@ bool write(const QString& path, const Record& record, QString* error)
     return AtomicFile::write(path, encode(record), error);
 }
 
+QString unkept(const QString& path)
+{
+    return QStringLiteral("%1 cannot be read, nor kept aside").arg(FileName::shown(path));
+}
+
 // The record as it is on disk. One that cannot be read whole is kept aside and what
-// could be read of it written anew; `writable` is false while it stands in the way.
+// could be read of it written anew; `unwritable` says why it is not written while it
+// stands in the way, or while the system has no room to read it.
 struct Loaded {
     Record record;
-    bool writable = true;
+    QString unwritable;
 };
 
 Loaded load(const QString& listFolder)
@@ -141,19 +150,17 @@ Loaded load(const QString& listFolder)
     Reading reading = readRecord(path);
     if (reading.fault.isEmpty())
         return {reading.record};
+    if (reading.forNow) {
+        qWarning("%s; it is left as it is, and no removal is kept in it this time", qUtf8Printable(reading.fault));
+        return {{}, QStringLiteral("%1 could not be read this time").arg(FileName::shown(path))};
+    }
     qWarning("%s; it is kept aside, and the %lld accounts read from it are kept for removal",
              qUtf8Printable(reading.fault), qlonglong(reading.record.accounts.size()));
     if (!KeptAside(listFolder).keepFromProgramFolder(FileCalls::nameOf(path))) {
         qWarning("%s is left as it is, and no removal is kept in it", qUtf8Printable(FileName::shown(path)));
-        return {reading.record, false};
+        return {reading.record, unkept(path)};
     }
-    return {reading.record, write(path, reading.record, nullptr)};
-}
-
-bool refuse(QString* error, const QString& listFolder)
-{
-    return fail(error, QStringLiteral("%1 cannot be read, nor kept aside")
-                           .arg(FileName::shown(KeychainRemovals::recordPath(listFolder))));
+    return {reading.record, write(path, reading.record, nullptr) ? QString() : unkept(path)};
 }
 
 } // namespace
@@ -175,8 +182,8 @@ bool KeychainRemovals::keep(const QString& listFolder, const QString& account, Q
     Loaded loaded = load(listFolder);
     if (loaded.record.accounts.contains(account))
         return true;
-    if (!loaded.writable)
-        return refuse(error, listFolder);
+    if (!loaded.unwritable.isEmpty())
+        return fail(error, loaded.unwritable);
     loaded.record.accounts.append(account);
     return write(recordPath(listFolder), loaded.record, error);
 }
@@ -187,7 +194,8 @@ bool KeychainRemovals::drop(const QString& listFolder, const QString& account)
     Loaded loaded = load(listFolder);
     if (loaded.record.accounts.removeAll(account) == 0)
         return true;
-    return loaded.writable ? write(recordPath(listFolder), loaded.record, nullptr) : refuse(nullptr, listFolder);
+    return loaded.unwritable.isEmpty() ? write(recordPath(listFolder), loaded.record, nullptr)
+                                       : fail(nullptr, loaded.unwritable);
 }
 
 bool KeychainRemovals::isNewFailure(const QString& listFolder, const QString& why)
@@ -197,7 +205,7 @@ bool KeychainRemovals::isNewFailure(const QString& listFolder, const QString& wh
     if (loaded.record.told == why)
         return false;
     loaded.record.told = why;
-    if (loaded.writable && !loaded.record.accounts.isEmpty())
+    if (loaded.unwritable.isEmpty() && !loaded.record.accounts.isEmpty())
         write(recordPath(listFolder), loaded.record, nullptr);
     return true;
 }

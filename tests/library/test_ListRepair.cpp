@@ -2,6 +2,7 @@
 // repair of the list folder.
 #include "LibraryFixture.h"
 #include "MemoryKeychain.h"
+#include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "core/App.h"
@@ -388,6 +389,25 @@ TEST_F(ListRepairTest, ARecordedRenameIsFinishedOrTakenBack)
         EXPECT_TRUE(LibraryRows::isEntry(listFolder(), c.after)) << c.what;
         EXPECT_FALSE(QFileInfo::exists(EntryChange::recordPath(listFolder()))) << c.what;
     }
+}
+
+// A record the system had no room to open (the limit on open files reached) is no
+// damaged record: it stays, and the next repair takes the change it holds.
+TEST_F(ListRepairTest, ARecordTheSystemHadNoRoomToOpenIsTakenNextTime)
+{
+    makeList();
+    ASSERT_TRUE(EntryChange::renaming(listFolder(), "Old", "New").record(listFolder(), nullptr));
+    move("TB_Old.jpg", "TB_New.jpg");
+    {
+        const NoFreeDescriptor full;
+        repair();
+    }
+    EXPECT_TRUE(QFileInfo::exists(EntryChange::recordPath(listFolder())));
+    EXPECT_TRUE(listing(shelvana()).filter("Kept Aside ").isEmpty());
+    repair();
+    EXPECT_TRUE(LibraryRows::isEntry(listFolder(), "New"));
+    EXPECT_TRUE(exists("TB_New.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(EntryChange::recordPath(listFolder())));
 }
 
 // What an older program left when a kill split its rename (the entry moved, its

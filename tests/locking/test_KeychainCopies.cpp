@@ -2,6 +2,7 @@
 // it was begun and never noted has none; one that cannot be read is kept aside with a
 // line that says why, and every account made until then, or soon after, may have one.
 #include "KeptRecordTest.h"
+#include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "locking/KeychainCopies.h"
@@ -108,4 +109,22 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
         EXPECT_TRUE(mayHaveCopy(newAccount())) << c.what << ": made just after";
         EXPECT_EQ(keptAside(), QStringList{"SV Keychain Copies"}) << c.what << ": the new record reads whole";
     }
+}
+
+// Where the system has no room to open the record, every account may have a copy for
+// now; the record stays where it is, and the next read takes it as before.
+TEST_F(KeychainCopiesTest, ARecordTheSystemHadNoRoomToOpenIsLeftAsItIs)
+{
+    KeychainCopies::begin(listFolder());
+    const QString account = newAccount();
+    const QByteArray before = bytes();
+    bool may = false;
+    {
+        const NoFreeDescriptor full;
+        may = mayHaveCopy(account);
+    }
+    EXPECT_TRUE(may);
+    EXPECT_EQ(keptAside(), QStringList());
+    EXPECT_EQ(bytes(), before);
+    EXPECT_FALSE(mayHaveCopy(account));
 }

@@ -1,6 +1,7 @@
 // The record of the keychain removals still to be made: one that cannot be read whole
 // is kept aside with a line that says why, and the accounts read from it stay kept.
 #include "KeptRecordTest.h"
+#include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
 #include "RecordedWarnings.h"
 #include "locking/KeychainRemovals.h"
@@ -107,4 +108,21 @@ TEST_F(KeychainRemovalsTest, AFailureIsToldOnceForItsReason)
     EXPECT_TRUE(KeychainRemovals::isNewFailure(listFolder(), "dismissed"));
     EXPECT_FALSE(KeychainRemovals::isNewFailure(listFolder(), "dismissed"));
     EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList{"0003534000001"});
+}
+
+// Where the system has no room to open the record (the limit on open files is reached),
+// nothing is known of it: it stays where it is, whole, and no removal is written over it.
+TEST_F(KeychainRemovalsTest, ARecordTheSystemHadNoRoomToOpenIsLeftAsItIs)
+{
+    write(record(), twoAccounts);
+    QString error;
+    bool kept = true;
+    {
+        const NoFreeDescriptor full;
+        kept = KeychainRemovals::keep(listFolder(), "0003534000003", &error);
+    }
+    EXPECT_FALSE(kept);
+    EXPECT_TRUE(error.contains("could not be read this time")) << qPrintable(error);
+    EXPECT_EQ(keptAside(), QStringList());
+    EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList({"0003534000001", "0003534000002"}));
 }

@@ -38,11 +38,6 @@ Refusal refusalFor(int error)
     }
 }
 
-bool isOutOfDescriptors(int error)
-{
-    return error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
-}
-
 } // namespace
 
 std::unique_ptr<HandOverListener> HandOverListener::start(int listener, const QString& name, HandOverRecords* records,
@@ -145,7 +140,7 @@ void HandOverListener::acceptWaiting()
         const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0 && (errno == EINTR || errno == ECONNABORTED))
             continue;
-        if (fd < 0 && isOutOfDescriptors(errno)) {
+        if (fd < 0 && FileCalls::isShortOfRoom(errno)) {
             if (!m_acceptFailing)
                 qWarning("%s cannot take a hand-over now (%s); it tries again shortly", qUtf8Printable(m_name),
                          qUtf8Printable(qt_error_string(errno)));
