@@ -166,6 +166,11 @@ bool DrawingThreads::keepShared(const QString& program, Start start)
     return false;
 }
 
+QThreadPool* DrawingThreads::sharedKept()
+{
+    return shared.kept > 0 ? QThreadPool::globalInstance() : nullptr;
+}
+
 void DrawingThreads::keepSharedRestOnceDrawn(QWidget* window)
 {
     window->installEventFilter(new AfterFirstPaint(window));

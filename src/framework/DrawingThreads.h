@@ -25,4 +25,7 @@ bool keepShared(const QString& program, Start start = Start::All);
 // Keeps the rest of the shared pool's threads a moment after `window` is first drawn:
 // its start does not wait for threads the drawing has no use for.
 void keepSharedRestOnceDrawn(QWidget* window);
+// Qt's shared pool once keepShared kept a thread in it; else none, and the pool would
+// make threads untried for the work it is handed.
+QThreadPool* sharedKept();
 } // namespace DrawingThreads

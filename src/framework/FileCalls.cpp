@@ -3,7 +3,7 @@
 #include "framework/FailureLog.h"
 #include "framework/FileName.h"
 #include "framework/FileStamp.h"
-#include "framework/ThreadRoom.h"
+#include "framework/WorkAhead.h"
 
 #include <QDir>
 #include <QMutex>
@@ -177,8 +177,8 @@ struct ListingAhead::Listing {
 
 // Where no thread can be had, the folder is listed when the listing is first wanted.
 ListingAhead::ListingAhead(const QString& folder)
-    : m_folder(folder), m_listing(std::make_shared<const Listing>(Listing{
-                            std::async(ThreadRoom::launch(), [folder] { return listedOrKept(folder); }).share()}))
+    : m_folder(folder),
+      m_listing(std::make_shared<const Listing>(Listing{WorkAhead::begin([folder] { return listedOrKept(folder); })}))
 {
 }
 

@@ -36,10 +36,10 @@ struct Item {
 enum class Keep { LastListing, Nothing };
 QList<Item> items(const QString& folder, Keep keep = Keep::LastListing);
 
-// A listing of a folder by items(), begun on a thread of its own when made, for a
+// A listing of a folder by items(), begun ahead when made (see WorkAhead), for a
 // step that lists the folder only later and is handed this value. Copies share the
-// one listing; the last copy to end waits for it if it still runs, and holds no lock
-// meanwhile. Any number may run at once, of one folder or of several.
+// one listing, and hold no lock while it runs. Any number may be begun at once, of
+// one folder or of several.
 class ListingAhead {
 public:
     explicit ListingAhead(const QString& folder);

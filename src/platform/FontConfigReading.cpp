@@ -1,10 +1,10 @@
 #include "platform/FontConfigReading.h"
 
-#include "framework/ThreadRoom.h"
+#include "framework/WorkAhead.h"
 
 #include <fontconfig/fontconfig.h>
 
-FontConfigReading::FontConfigReading() : m_reading(std::async(ThreadRoom::launch(), [] { FcInit(); })) {}
+FontConfigReading::FontConfigReading() : m_reading(WorkAhead::begin([] { FcInit(); })) {}
 
 void FontConfigReading::finish()
 {

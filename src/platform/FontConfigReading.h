@@ -2,7 +2,7 @@
 
 #include <future>
 
-// Reads the desktop's font configuration on a thread of its own. Qt reads it at the
+// Reads the desktop's font configuration ahead (see WorkAhead). Qt reads it at the
 // first text it measures, which at a start is in the making of the main window:
 // begun as soon as the application object is made, the read overlaps the work
 // before the window instead of adding to it. (Begun earlier, it would slow the
@@ -18,5 +18,5 @@ public:
     void finish();
 
 private:
-    std::future<void> m_reading;
+    std::shared_future<void> m_reading;
 };

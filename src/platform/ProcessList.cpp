@@ -1,7 +1,7 @@
 #include "platform/ProcessList.h"
 
 #include "framework/FileName.h"
-#include "framework/ThreadRoom.h"
+#include "framework/WorkAhead.h"
 #include "platform/Bundle.h"
 #include "platform/WindowSystem.h"
 
@@ -225,7 +225,7 @@ Look Look::begin()
 {
     Look look;
     look.m_changesBefore = changes;
-    look.m_reading = std::async(ThreadRoom::launch(), &readProcesses).share();
+    look.m_reading = WorkAhead::begin(&readProcesses);
     return look;
 }
 

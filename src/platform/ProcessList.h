@@ -56,7 +56,7 @@ void setTableFilter(std::function<bool(qint64 pid)> belongs);
 class Look {
 public:
     Look() = default;    // no look: a snapshot made from it reads afresh
-    static Look begin(); // read on a thread of its own, begun now
+    static Look begin(); // read ahead (see WorkAhead), begun now
 
     // The processes, waited for once the reading is done; none when the look is
     // void, empty, or was taken before.
