@@ -145,6 +145,7 @@ std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
     if (!resources)
         return std::nullopt;
     // A repeated type and id keeps the later resource in the earlier one's place, as add does.
+    map.m_resources.reserve(resources->size());
     QHash<quint64, qsizetype> placed;
     for (const Resource& r : *resources) {
         const quint64 key = keyOf(r.type, r.id);
@@ -162,11 +163,21 @@ std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
 QByteArray ResourceMap::encode() const
 {
     QList<QByteArray> types;
-    for (const Resource& r : m_resources)
+    qsizetype dataSize = 0, namesSize = 0;
+    for (const Resource& r : m_resources) {
         if (!types.contains(r.type))
             types.append(r.type);
+        dataSize += 4 + r.data.size();
+        if (!r.name.isEmpty())
+            namesSize += 1 + r.name.size();
+    }
 
+    // Each part made in one block, and the fork too.
     QByteArray data, names, typeList, refLists;
+    data.reserve(dataSize);
+    names.reserve(namesSize);
+    typeList.reserve(2 + types.size() * typeEntrySize);
+    refLists.reserve(m_resources.size() * referenceSize);
     const quint16 refListsStart = quint16(2 + types.size() * typeEntrySize);
     BigEndian::append<quint16>(typeList, quint16(types.size() - 1));
     for (const QByteArray& type : types) {
@@ -205,7 +216,9 @@ QByteArray ResourceMap::encode() const
     BigEndian::append<quint32>(header, quint32(data.size()));
     BigEndian::append<quint32>(header, mapLength);
 
-    QByteArray fork = header;
+    QByteArray fork;
+    fork.reserve(dataStart + data.size() + mapLength);
+    fork.append(header);
     fork.append(dataStart - header.size(), '\0');
     fork.append(data);
     fork.append(header);
