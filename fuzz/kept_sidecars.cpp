@@ -6,12 +6,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 // Every record's item is on the list.
-bool anyItem(const QString&)
+std::optional<QString> anyItem(const QString& path)
 {
-    return true;
+    return path;
 }
 } // namespace
 

@@ -35,7 +35,11 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
 
 QByteArray AppleDouble::encode() const
 {
+    qsizetype size = headerSize + descriptorSize * m_entries.size();
+    for (const Entry& e : m_entries)
+        size += e.data.size();
     QByteArray out;
+    out.reserve(size);
     BigEndian::append<quint32>(out, magicNumber);
     BigEndian::append<quint32>(out, formatVersion);
     out.append(16, '\0');

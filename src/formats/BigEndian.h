@@ -16,6 +16,14 @@ std::optional<T> read(const QByteArray& bytes, qsizetype offset)
     return qFromBigEndian<T>(bytes.constData() + offset);
 }
 
+// Writes the value at `to`, which has room for it; answers the place after it.
+template <typename T>
+char* put(char* to, T value)
+{
+    qToBigEndian<T>(value, to);
+    return to + sizeof(T);
+}
+
 template <typename T>
 void append(QByteArray& bytes, T value)
 {

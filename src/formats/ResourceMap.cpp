@@ -145,6 +145,7 @@ std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
     if (!resources)
         return std::nullopt;
     // A repeated type and id keeps the later resource in the earlier one's place, as add does.
+    map.m_resources.reserve(resources->size());
     QHash<quint64, qsizetype> placed;
     for (const Resource& r : *resources) {
         const quint64 key = keyOf(r.type, r.id);
@@ -161,61 +162,79 @@ std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
 
 QByteArray ResourceMap::encode() const
 {
-    QList<QByteArray> types;
-    for (const Resource& r : m_resources)
-        if (!types.contains(r.type))
+    QList<QByteArray> types; // in the order they first come; each type's resources keep theirs
+    qsizetype typeBytes = 0, dataSize = 0, namesSize = 0;
+    for (const Resource& r : m_resources) {
+        if (!types.contains(r.type)) {
             types.append(r.type);
+            typeBytes += r.type.size();
+        }
+        dataSize += 4 + r.data.size();
+        if (!r.name.isEmpty())
+            namesSize += 1 + r.name.size();
+    }
+    const auto eachOfType = [this](const QByteArray& type, const auto& take) {
+        for (const Resource& r : m_resources)
+            if (r.type == type)
+                take(r);
+    };
+    const quint32 mapOffset = dataStart + quint32(dataSize);
+    const quint16 typeListOffset = mapHeaderSize;
+    const qsizetype typeListSize = 2 + typeBytes + 4 * types.size();
+    const quint16 nameListOffset = quint16(mapHeaderSize + typeListSize + m_resources.size() * referenceSize);
+    const quint32 mapLength = nameListOffset + quint32(namesSize);
 
-    QByteArray data, names, typeList, refLists;
+    // Written straight into one block of the fork's size.
+    QByteArray fork(qsizetype(mapOffset) + mapLength, Qt::Uninitialized);
+    char* at = fork.data();
+    const auto put = [&at](const QByteArray& bytes) { at = std::copy(bytes.cbegin(), bytes.cend(), at); };
+    const auto putZeros = [&at](qsizetype count) { at = std::fill_n(at, count, '\0'); };
+    const auto putHeader = [&] {
+        for (const quint32 field : {dataStart, mapOffset, quint32(dataSize), mapLength})
+            at = BigEndian::put<quint32>(at, field);
+    };
+    putHeader();
+    putZeros(dataStart - 16);
+    for (const QByteArray& type : types)
+        eachOfType(type, [&](const Resource& r) {
+            at = BigEndian::put<quint32>(at, quint32(r.data.size()));
+            put(r.data);
+        });
+    putHeader();
+    putZeros(6);                         // next-map handle and file reference
+    at = BigEndian::put<quint16>(at, 0); // map attributes
+    at = BigEndian::put<quint16>(at, typeListOffset);
+    at = BigEndian::put<quint16>(at, nameListOffset);
+    at = BigEndian::put<quint16>(at, quint16(types.size() - 1));
     const quint16 refListsStart = quint16(2 + types.size() * typeEntrySize);
-    BigEndian::append<quint16>(typeList, quint16(types.size() - 1));
+    qsizetype referencesBefore = 0;
     for (const QByteArray& type : types) {
         int count = 0;
-        const quint16 refListOffset = quint16(refListsStart + refLists.size());
-        for (const Resource& r : m_resources) {
-            if (r.type != type)
-                continue;
-            ++count;
-            BigEndian::append<qint16>(refLists, r.id);
-            if (r.name.isEmpty()) {
-                BigEndian::append<quint16>(refLists, noName);
-            } else {
-                BigEndian::append<quint16>(refLists, quint16(names.size()));
-                names.append(char(quint8(r.name.size())));
-                names.append(r.name);
-            }
-            BigEndian::append<quint32>(refLists, quint32(r.attributes) << 24 | quint32(data.size()));
-            BigEndian::append<quint32>(refLists, 0);
-            BigEndian::append<quint32>(data, quint32(r.data.size()));
-            data.append(r.data);
-        }
-        typeList.append(type);
-        BigEndian::append<quint16>(typeList, quint16(count - 1));
-        BigEndian::append<quint16>(typeList, refListOffset);
+        eachOfType(type, [&count](const Resource&) { ++count; });
+        put(type);
+        at = BigEndian::put<quint16>(at, quint16(count - 1));
+        at = BigEndian::put<quint16>(at, quint16(refListsStart + referencesBefore * referenceSize));
+        referencesBefore += count;
     }
-
-    const quint32 mapOffset = dataStart + quint32(data.size());
-    const quint16 typeListOffset = mapHeaderSize;
-    const quint16 nameListOffset = quint16(mapHeaderSize + typeList.size() + refLists.size());
-    const quint32 mapLength = nameListOffset + quint32(names.size());
-
-    QByteArray header;
-    BigEndian::append<quint32>(header, dataStart);
-    BigEndian::append<quint32>(header, mapOffset);
-    BigEndian::append<quint32>(header, quint32(data.size()));
-    BigEndian::append<quint32>(header, mapLength);
-
-    QByteArray fork = header;
-    fork.append(dataStart - header.size(), '\0');
-    fork.append(data);
-    fork.append(header);
-    fork.append(6, '\0');                // next-map handle and file reference
-    BigEndian::append<quint16>(fork, 0); // map attributes
-    BigEndian::append<quint16>(fork, typeListOffset);
-    BigEndian::append<quint16>(fork, nameListOffset);
-    fork.append(typeList);
-    fork.append(refLists);
-    fork.append(names);
+    quint32 dataAt = 0;
+    quint16 nameAt = 0;
+    for (const QByteArray& type : types)
+        eachOfType(type, [&](const Resource& r) {
+            at = BigEndian::put<qint16>(at, r.id);
+            at = BigEndian::put<quint16>(at, r.name.isEmpty() ? noName : nameAt);
+            if (!r.name.isEmpty())
+                nameAt = quint16(nameAt + 1 + r.name.size());
+            at = BigEndian::put<quint32>(at, quint32(r.attributes) << 24 | dataAt);
+            at = BigEndian::put<quint32>(at, 0);
+            dataAt += 4 + quint32(r.data.size());
+        });
+    for (const QByteArray& type : types)
+        eachOfType(type, [&](const Resource& r) {
+            if (r.name.isEmpty())
+                return;
+            at = BigEndian::put<quint8>(at, quint8(r.name.size()));
+            put(r.name);
+        });
     return fork;
 }
 

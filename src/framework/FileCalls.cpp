@@ -14,16 +14,19 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <future>
 #include <optional>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 FileCalls::Watcher& watcher()
@@ -130,15 +133,35 @@ QStringList names(const QString& folder, Order order)
 
 namespace {
 
-// A folder's items by name, their kinds from the listing where it tells them.
+// A folder's items by name, their kinds from the listing where it tells them. The
+// names are put in order as the bytes the folder holds, which costs a fraction of
+// putting texts in order: decoded, they are in order already unless a name holds what
+// decodes out of the bytes' order (an escaped byte, a character past U+FFFF), which the
+// last check finds.
 QList<Item> listed(const QString& folder)
 {
-    QList<Item> result;
+    struct Listed {
+        size_t at; // of its name in `names`
+        unsigned char type;
+    };
+    std::string names; // each name ended by a NUL
+    std::vector<Listed> found;
     readFolder(folder, [&](const dirent& entry) {
-        const QString name = FileName::decode(entry.d_name);
-        result.append({name, entry.d_type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(entry.d_type)});
+        found.push_back({names.size(), entry.d_type});
+        names.append(entry.d_name).push_back('\0');
     });
-    std::sort(result.begin(), result.end(), [](const Item& a, const Item& b) { return a.name < b.name; });
+    const auto nameOf = [&names](const Listed& item) { return names.c_str() + item.at; };
+    std::sort(found.begin(), found.end(),
+              [&](const Listed& a, const Listed& b) { return std::strcmp(nameOf(a), nameOf(b)) < 0; });
+    QList<Item> result;
+    result.reserve(qsizetype(found.size()));
+    for (const Listed& item : found) {
+        const QString name = FileName::decode(nameOf(item));
+        result.append({name, item.type == DT_UNKNOWN ? kindOf(folder + u'/' + name) : kindOfType(item.type)});
+    }
+    const auto byName = [](const Item& a, const Item& b) { return a.name < b.name; };
+    if (!std::is_sorted(result.begin(), result.end(), byName))
+        std::sort(result.begin(), result.end(), byName);
     return result;
 }
 

@@ -45,8 +45,12 @@ int sequenceLength(const uchar* bytes, qsizetype left)
 namespace FileName {
 
 // A byte-order mark is a character of the name like any other, wherever it stands.
+// Plain ASCII, as most names are, reads as it is.
 QString decode(QByteArrayView bytes)
 {
+    const auto isAscii = [](char c) { return uchar(c) < 0x80; };
+    if (std::all_of(bytes.begin(), bytes.end(), isAscii))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString name = utf8(bytes);

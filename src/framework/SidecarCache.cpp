@@ -227,26 +227,34 @@ QString pathOf(const Saved& saved)
     return QString(reinterpret_cast<const QChar*>(saved.pathUnits.data()), saved.pathUnits.size() / 2);
 }
 
-// Where the first kept sidecar of each item `isItem` takes starts in the saved bytes,
+// A kept sidecar's place in the saved bytes, and its item's path as the caller holds it.
+struct SavedStart {
+    qsizetype start = 0;
+    QString path;
+};
+
+// Where the first kept sidecar of each item `listed` names starts in the saved bytes,
 // all of them read through; none, with the reason, when the bytes are of another form
 // or cut short. The sidecars of other items are passed over: a list that shrank, or
 // whose delete was cut short, leaves them. *records counts all.
-std::optional<QList<qsizetype>> savedStarts(QByteArrayView bytes, const std::function<bool(const QString&)>& isItem,
-                                            qsizetype* records, QString* why)
+std::optional<QList<SavedStart>> savedStarts(QByteArrayView bytes, const SidecarCache::Listed& listed,
+                                             qsizetype* records, QString* why)
 {
     SavedReader in(bytes);
     if (in.take(savedMark.size()) != savedMark) {
         *why = QStringLiteral("it is of another form");
         return std::nullopt;
     }
-    QList<qsizetype> starts;
+    QList<SavedStart> starts;
     QSet<QString> taken;
     for (*records = 0; in.ok() && !in.atEnd(); ++*records) {
         const qsizetype start = in.at();
         const QString path = pathOf(nextSaved(in));
-        if (in.ok() && isItem(path) && !taken.contains(path)) {
+        if (!in.ok() || taken.contains(path))
+            continue;
+        if (std::optional<QString> item = listed(path)) {
             taken.insert(path);
-            starts.append(start);
+            starts.append({start, std::move(*item)});
         }
     }
     if (!in.ok()) {
@@ -292,41 +300,36 @@ qint64 SidecarCache::largestSaved(qsizetype items)
 // A restored sidecar is kept as one read by this run and not looked up since: the
 // next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
 // straight from the bytes, on worker threads when there are many; what is decoded is
-// copied out of them (AppleDouble's entries, the path's units).
-QString SidecarCache::restore(QByteArrayView bytes, const std::function<bool(const QString&)>& isItem)
+// copied out of them (AppleDouble's entries).
+QString SidecarCache::restore(QByteArrayView bytes, const Listed& listed)
 {
     m_kept.clear();
     QString why;
     qsizetype records = 0;
-    const std::optional<QList<qsizetype>> starts = savedStarts(bytes, isItem, &records, &why);
+    const std::optional<QList<SavedStart>> starts = savedStarts(bytes, listed, &records, &why);
     if (!starts) {
         m_changed = true;
         return why;
     }
-    struct Restored {
-        QString path;
-        std::optional<Kept> kept; // none: the record does not decode
-    };
-    QList<Restored> restored = parallelMapped(*starts, [bytes](qsizetype start) {
-        SavedReader in(bytes, start);
+    QList<std::optional<Kept>> restored = parallelMapped(*starts, [bytes](const SavedStart& at) -> std::optional<Kept> {
+        SavedReader in(bytes, at.start);
         const Saved one = nextSaved(in);
-        Restored result{pathOf(one), std::nullopt};
         const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
         Entry entry(one.readable, AppleDouble::decode(sidecar), one.stamp.size, one.forkFromResources);
         entry.resources();
         // What saved() writes for the entry: the sidecar is as it was kept, and its
         // fork is its map's encoding where the record says so.
-        if (entry.sidecar().encode() == sidecar)
-            result.kept = Kept{one.stamp, true, std::move(entry), false, false};
-        return result;
+        if (entry.sidecar().encode() != sidecar)
+            return std::nullopt;
+        return Kept{one.stamp, true, std::move(entry), false, false};
     });
     m_kept.reserve(restored.size());
     QStringList dropped;
-    for (Restored& one : restored) {
-        if (one.kept)
-            m_kept.insert(std::move(one.path), std::move(*one.kept));
+    for (qsizetype i = 0; i < restored.size(); ++i) {
+        if (restored[i])
+            m_kept.insert(starts->at(i).path, std::move(*restored[i]));
         else
-            dropped.append(one.path);
+            dropped.append(starts->at(i).path);
     }
     // Written anew without the records passed over, too.
     m_changed = !dropped.isEmpty() || restored.size() != records;

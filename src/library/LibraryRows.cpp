@@ -35,6 +35,15 @@ bool isCandidateName(const QString& name)
     return !name.startsWith(u'.');
 }
 
+// An item's path, made in one block of its own size: the kept sidecars hold it as long
+// as the list holds its item.
+QString pathIn(const QString& folder, const QString& name)
+{
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    return path.append(folder).append(u'/').append(name);
+}
+
 // The sidecars of the list folder's entries, read again only when they changed.
 SidecarCache& entrySidecars()
 {
@@ -61,8 +70,10 @@ QString restoreKeptSidecars(const QString& keptFile, const QStringList& items)
     const FileMapping bytes(file, fits ? file.size() : 0);
     const QSet<QString> listed(items.cbegin(), items.cend());
     // No bytes restore nothing.
-    const QString restored = entrySidecars().restore(bytes.bytes(),
-                                                     [&listed](const QString& item) { return listed.contains(item); });
+    const QString restored = entrySidecars().restore(bytes.bytes(), [&listed](const QString& path) {
+        const auto item = listed.constFind(path);
+        return item == listed.cend() ? std::nullopt : std::optional(*item);
+    });
     if (!file.isOpen())
         return file.lastError();
     if (!fits)
@@ -300,7 +311,7 @@ public:
             if (!isCandidateName(item.name))
                 continue;
             candidates << i;
-            m_paths[i] = m_folder + u'/' + item.name;
+            m_paths[i] = pathIn(m_folder, item.name);
             if (item.kind != FileCalls::Kind::Link)
                 sidecarOwners << m_paths[i];
         }

@@ -347,8 +347,7 @@ void ListBox3::setCell(int row, int column, const QString& text)
 
 QVariant ListBox3::CellTag(int row, int column) const
 {
-    model.checkColumn(column);
-    return model.row(row).cellTags[column];
+    return model.cellTag(row, column);
 }
 
 void ListBox3::setCellTag(int row, int column, const QVariant& tag)

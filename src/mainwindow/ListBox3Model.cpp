@@ -45,7 +45,7 @@ void ListBox3Model::fitRow(ListBoxRow& row) const
 {
     if (row.cells.size() != columns)
         row.cells.resize(columns);
-    row.cellTags.resize(columns);
+    row.cellTags.removeIf([this](const std::pair<int, QVariant>& tag) { return tag.first >= columns; });
 }
 
 void ListBox3Model::setColumns(int count)
@@ -126,11 +126,26 @@ void ListBox3Model::setCell(int r, int column, const QString& text)
     emit dataChanged(index(r, column), index(r, column));
 }
 
+QVariant ListBox3Model::cellTag(int r, int column) const
+{
+    checkRow(r);
+    checkColumn(column);
+    for (const auto& [tagged, tag] : rows[r].cellTags)
+        if (tagged == column)
+            return tag;
+    return {};
+}
+
 void ListBox3Model::setCellTag(int r, int column, const QVariant& tag)
 {
     checkRow(r);
     checkColumn(column);
-    rows[r].cellTags[column] = tag;
+    for (auto& [tagged, kept] : rows[r].cellTags)
+        if (tagged == column) {
+            kept = tag;
+            return;
+        }
+    rows[r].cellTags.append({column, tag});
 }
 
 void ListBox3Model::setRowTag(int r, const QVariant& tag)

@@ -5,13 +5,15 @@
 #include <QImage>
 #include <QVariant>
 #include <QVector>
+#include <utility>
 
 // One row of a list box: its cell texts and tags, a row tag and picture, and its
 // place in a hierarchical list (a folder row can be expanded; its children follow
 // it with a greater depth).
 struct ListBoxRow {
     QStringList cells;
-    QVector<QVariant> cellTags;
+    // The tags of the cells that have one, by column: a row tags few of its cells.
+    QList<std::pair<int, QVariant>> cellTags;
     QVariant rowTag;
     QImage picture;
     bool folder = false;
@@ -45,6 +47,7 @@ public:
     void removeAt(int first, int count);
     void clear();
     void setCell(int r, int column, const QString& text);
+    QVariant cellTag(int r, int column) const; // null for a cell without one
     void setCellTag(int r, int column, const QVariant& tag);
     void setRowTag(int r, const QVariant& tag);
     void setPicture(int r, const QImage& picture);

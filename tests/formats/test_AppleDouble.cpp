@@ -94,6 +94,30 @@ TEST(ResourceMap, EncodesTheResourceManagerLayout)
     EXPECT_EQ(back.find("alis", 0)->data, "AB");
 }
 
+// Resources of one type listed apart are laid out together, in their order, data and
+// references alike: 'alis' 0 holding "A", 'ShvK' 1500 named "P" holding "pw", then
+// 'alis' 1 with attributes 0x20 holding "BC".
+TEST(ResourceMap, EncodesTheResourcesOfATypeTogether)
+{
+    ResourceMap map;
+    map.add({"alis", 0, {}, 0, "A"});
+    map.add({"ShvK", 1500, "P", 0, "pw"});
+    map.add({"alis", 1, {}, 0x20, "BC"});
+
+    const QByteArray data = hex("00000001") + "A" + hex("00000002") + "BC" + hex("00000002") + "pw";
+    const QByteArray header = hex("00000100") + hex("00000111") + hex("00000011") + hex("00000054");
+    const QByteArray mapBytes = header + QByteArray(6, '\0') + hex("0000") + hex("001C")
+                              + hex("0052")                                    // type list at 28, names at 82
+                              + hex("0001")                                    // two types
+                              + QByteArray("alis") + hex("0001") + hex("0012") // two, references at 18
+                              + QByteArray("ShvK") + hex("0000") + hex("002A") // one, references at 42
+                              + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") // 'alis' 0
+                              + hex("0001") + hex("FFFF") + hex("20000005") + hex("00000000") // 'alis' 1
+                              + hex("05DC") + hex("0000") + hex("0000000B") + hex("00000000") // 'ShvK' 1500
+                              + hex("01") + "P";
+    EXPECT_EQ(map.encode(), header + QByteArray(256 - 16, '\0') + data + mapBytes);
+}
+
 TEST(ResourceMap, AddReplacesAndRemoveDrops)
 {
     ResourceMap map;

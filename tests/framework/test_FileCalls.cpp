@@ -2,10 +2,13 @@
 #include "QtPrinters.h"
 #include "TestHome.h"
 #include "framework/FileCalls.h"
+#include "framework/FileName.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using FileCallsTest = TestHome;
@@ -95,4 +98,27 @@ TEST_F(FileCallsTest, TheWholeLookupHasOneBudgetOfLinks)
             EXPECT_TRUE(why.text().endsWith(": " + qt_error_string(ELOOP))) << why.text().toStdString();
         }
     }
+}
+
+// A folder's items come in the order of their names as texts, whichever order their
+// bytes have: a character past U+FFFF and an escaped byte go elsewhere as texts.
+TEST_F(FileCallsTest, AFolderListsItsItemsInTheOrderOfTheirNames)
+{
+    const QByteArray folder = QFile::encodeName(home() + "/list");
+    ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+    // ASCII; U+00E9, U+E000 and U+1F600; a byte that is no UTF-8, alone and before a letter.
+    const QList<QByteArray> names{"b",    "a",    "B", "._a", "\xc3\xa9", "\xee\x80\x80", "\xf0\x9f\x98\x80",
+                                  "\xff", "\x80z"};
+    QStringList expected;
+    for (const QByteArray& name : names) {
+        const int fd = ::open((folder + '/' + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0) << name.toHex().constData();
+        ::close(fd);
+        expected << FileName::decode(name);
+    }
+    std::sort(expected.begin(), expected.end());
+    QStringList listed;
+    for (const FileCalls::Item& item : FileCalls::items(home() + "/list", FileCalls::Keep::Nothing))
+        listed << item.name;
+    EXPECT_EQ(listed, expected);
 }

@@ -142,7 +142,9 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
         c.change();
         SidecarCache restored;
         QByteArray bytes = c.damagedBytes ? saved.left(saved.size() - 3) : saved;
-        EXPECT_EQ(restored.restore(bytes, [](const QString&) { return true; }).isEmpty(), !c.damagedBytes) << c.what;
+        EXPECT_EQ(restored.restore(bytes, [](const QString& path) { return std::optional(path); }).isEmpty(),
+                  !c.damagedBytes)
+            << c.what;
         bytes.fill('\x55'); // what was restored refers to the bytes no more
         QStringList opened;
         RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
