@@ -5,6 +5,7 @@
 #include "core/Menu.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/AlertIcon.h"
 #include "framework/AnchoredArea.h"
 #include "framework/Clock.h"
 #include "framework/ContextualClick.h"
@@ -259,7 +260,7 @@ void WarningDlg::IconCanvas_Paint(QPainter& g)
         {StopIcon, QStyle::SP_MessageBoxCritical},
     };
     if (icons.contains(iconMode))
-        g.drawPixmap(0, 0, style()->standardIcon(icons.value(iconMode), nullptr, this).pixmap(32, 32));
+        g.drawPixmap(0, 0, alertIconPicture(style(), icons.value(iconMode), 32, this));
 }
 
 // Answers whether the click is handled (kept from the text field).

@@ -8,6 +8,7 @@
 #include "core/MainModuleUtilities.h"
 #include "core/SheetFrame.h"
 #include "core/excetptionTracker.h"
+#include "framework/AlertIcon.h"
 #include "framework/FocusFrame.h"
 #include "prefs/PrefsLayout_p.h"
 
@@ -165,7 +166,7 @@ void PrefsWindow::paintAppIcon(QPainter& g, int slot)
     const PicturePtr& icon = *appSlots()[slot].icon;
     if (!icon) {
         const QWidget* canvas = appSlots()[slot].canvas;
-        g.drawPixmap(4, 4, canvas->style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, canvas).pixmap(32, 32));
+        g.drawPixmap(4, 4, alertIconPicture(canvas->style(), QStyle::SP_MessageBoxWarning, 32, canvas));
         return;
     }
     g.drawImage(iconOffsetX, 0, icon->image(g));
