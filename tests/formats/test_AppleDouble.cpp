@@ -66,56 +66,56 @@ TEST(AppleDouble, LongFinderInfoKeepsItsExtraBytes)
     EXPECT_EQ(back.macCreator(), "MACS");
 }
 
-// A resource fork laid out by hand: one 'alis' 0 without a name holding "AB",
-// one 'ShvK' 1502 named "Info".
+// Resource forks laid out by hand. Resources of one type listed apart are laid out
+// together, in their order, data and references alike.
 TEST(ResourceMap, EncodesTheResourceManagerLayout)
 {
-    ResourceMap map;
-    map.add({"alis", 0, {}, 0, "AB"});
-    map.add({"ShvK", 1502, "Info", 0, "0;0"});
+    const struct {
+        const char* what;
+        QList<ResourceMap::Resource> resources;
+        QByteArray header, data, map; // the map after its copy of the header
+    } cases[] = {
+        {"'alis' 0 without a name holding \"AB\", 'ShvK' 1502 named \"Info\"",
+         {{"alis", 0, {}, 0, "AB"}, {"ShvK", 1502, "Info", 0, "0;0"}},
+         hex("00000100") + hex("0000010D") + hex("0000000D") + hex("0000004B"),
+         hex("00000002") + "AB" + hex("00000003") + "0;0",
+         QByteArray(6, '\0') + hex("0000") + hex("001C") + hex("0046") // type list at 28, names at 70
+             + hex("0001")                                             // two types
+             + QByteArray("alis") + hex("0000") + hex("0012")          // one, references at 18
+             + QByteArray("ShvK") + hex("0000") + hex("001E")          // one, references at 30
+             + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") + hex("05DE") + hex("0000")
+             + hex("00000006") + hex("00000000") + hex("04") + "Info"},
+        {"'alis' 0 holding \"A\", 'ShvK' 1500 named \"P\" holding \"pw\", 'alis' 1 with attributes 0x20",
+         {{"alis", 0, {}, 0, "A"}, {"ShvK", 1500, "P", 0, "pw"}, {"alis", 1, {}, 0x20, "BC"}},
+         hex("00000100") + hex("00000111") + hex("00000011") + hex("00000054"),
+         hex("00000001") + "A" + hex("00000002") + "BC" + hex("00000002") + "pw",
+         QByteArray(6, '\0') + hex("0000") + hex("001C") + hex("0052")       // type list at 28, names at 82
+             + hex("0001")                                                   // two types
+             + QByteArray("alis") + hex("0001") + hex("0012")                // two, references at 18
+             + QByteArray("ShvK") + hex("0000") + hex("002A")                // one, references at 42
+             + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") // 'alis' 0
+             + hex("0001") + hex("FFFF") + hex("20000005") + hex("00000000") // 'alis' 1
+             + hex("05DC") + hex("0000") + hex("0000000B") + hex("00000000") // 'ShvK' 1500
+             + hex("01") + "P"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResourceMap map;
+        for (const ResourceMap::Resource& resource : c.resources)
+            map.add(resource);
+        const QByteArray expected = c.header + QByteArray(256 - 16, '\0') + c.data + c.header + c.map;
+        EXPECT_EQ(map.encode(), expected);
 
-    const QByteArray data = hex("00000002") + "AB" + hex("00000003") + "0;0";
-    const QByteArray header = hex("00000100") + hex("0000010D") + hex("0000000D") + hex("0000004B");
-    const QByteArray mapBytes = header + QByteArray(6, '\0') + hex("0000") + hex("001C")
-                              + hex("0046")                                    // type list at 28, names at 70
-                              + hex("0001")                                    // two types
-                              + QByteArray("alis") + hex("0000") + hex("0012") // one, references at 18
-                              + QByteArray("ShvK") + hex("0000") + hex("001E") // one, references at 30
-                              + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") + hex("05DE")
-                              + hex("0000") + hex("00000006") + hex("00000000") + hex("04") + "Info";
-    const QByteArray expected = header + QByteArray(256 - 16, '\0') + data + mapBytes;
-    EXPECT_EQ(map.encode(), expected);
-
-    const ResourceMap back = ResourceMap::decode(expected);
-    ASSERT_EQ(back.resources().size(), 2);
-    ASSERT_NE(back.find("ShvK", 1502), nullptr);
-    EXPECT_EQ(back.find("ShvK", 1502)->name, "Info");
-    EXPECT_EQ(back.find("ShvK", 1502)->data, "0;0");
-    EXPECT_EQ(back.find("alis", 0)->data, "AB");
-}
-
-// Resources of one type listed apart are laid out together, in their order, data and
-// references alike: 'alis' 0 holding "A", 'ShvK' 1500 named "P" holding "pw", then
-// 'alis' 1 with attributes 0x20 holding "BC".
-TEST(ResourceMap, EncodesTheResourcesOfATypeTogether)
-{
-    ResourceMap map;
-    map.add({"alis", 0, {}, 0, "A"});
-    map.add({"ShvK", 1500, "P", 0, "pw"});
-    map.add({"alis", 1, {}, 0x20, "BC"});
-
-    const QByteArray data = hex("00000001") + "A" + hex("00000002") + "BC" + hex("00000002") + "pw";
-    const QByteArray header = hex("00000100") + hex("00000111") + hex("00000011") + hex("00000054");
-    const QByteArray mapBytes = header + QByteArray(6, '\0') + hex("0000") + hex("001C")
-                              + hex("0052")                                    // type list at 28, names at 82
-                              + hex("0001")                                    // two types
-                              + QByteArray("alis") + hex("0001") + hex("0012") // two, references at 18
-                              + QByteArray("ShvK") + hex("0000") + hex("002A") // one, references at 42
-                              + hex("0000") + hex("FFFF") + hex("00000000") + hex("00000000") // 'alis' 0
-                              + hex("0001") + hex("FFFF") + hex("20000005") + hex("00000000") // 'alis' 1
-                              + hex("05DC") + hex("0000") + hex("0000000B") + hex("00000000") // 'ShvK' 1500
-                              + hex("01") + "P";
-    EXPECT_EQ(map.encode(), header + QByteArray(256 - 16, '\0') + data + mapBytes);
+        const ResourceMap back = ResourceMap::decode(expected);
+        ASSERT_EQ(back.resources().size(), c.resources.size());
+        for (const ResourceMap::Resource& resource : c.resources) {
+            const ResourceMap::Resource* found = back.find(resource.type, resource.id);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->name, resource.name);
+            EXPECT_EQ(found->attributes, resource.attributes);
+            EXPECT_EQ(found->data, resource.data);
+        }
+    }
 }
 
 TEST(ResourceMap, AddReplacesAndRemoveDrops)
