@@ -63,10 +63,10 @@ public:
     QByteArray saved() const;
     // Restores the sidecars of the items `listed` names from saved bytes, which may be
     // borrowed: nothing restored refers to them afterwards. `listed` answers a saved
-    // path with the item's path as the caller holds it, under which the sidecar is kept
-    // (sharing the caller's text), or with nothing for an item not listed. Only a record that decodes
-    // to a sidecar which saved() writes back as those very bytes is taken; any other
-    // is dropped, and its sidecar is read afresh. The records of other items (what a
+    // path with the item's path as the caller holds it, under which the sidecar is
+    // kept (sharing the caller's text), or with nothing for an item not listed. Only a
+    // record that decodes to a sidecar which saved() writes back as those very bytes
+    // is taken; any other is dropped, and its sidecar is read afresh. The records of other items (what a
     // list that shrank leaves) are passed over; so is an item's record after its first.
     // Bytes of another form or cut short restore nothing. What was kept before is
     // forgotten. Answers what was not restored and why; "" when everything was.
