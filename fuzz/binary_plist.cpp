@@ -5,6 +5,7 @@
 // surrogates. Read field by field, a list is a dictionary where the whole read gives
 // one, with the same value under each key.
 #include "FuzzInput.h"
+#include "PlistFields.h"
 #include "formats/BinaryPlist.h"
 
 #include <QVariant>
@@ -94,10 +95,8 @@ void checkFields(const QByteArray& bytes, const QVariant& value)
     for (const QList<QLatin1StringView>& asked : {keys, QList<QLatin1StringView>{}}) {
         const BinaryPlist::Fields fields(bytes, asked);
         require(fields.isDictionary() == (value.typeId() == QMetaType::QVariantMap));
-        for (QLatin1StringView key : asked) {
-            const QVariant whole = map.value(key);
-            require(fields.value(key) == whole || whole != whole);
-        }
+        for (qsizetype i = 0; i < asked.size(); ++i)
+            require(agreesWithWholeRead(fields.value(i), map.value(asked[i])));
     }
 }
 

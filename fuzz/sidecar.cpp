@@ -1,5 +1,6 @@
 // AppleDouble sidecars and the resource maps inside them, and resource maps on
-// their own: what reads writes, and reads back the same.
+// their own: what reads writes, and reads back the same; a sidecar's layout tells
+// whether it is its own encoding.
 #include "FuzzInput.h"
 #include "formats/AppleDouble.h"
 #include "formats/ResourceMap.h"
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes = fuzzBytes(data, size);
     AppleDouble sidecar = AppleDouble::decode(bytes);
+    require(AppleDouble::isCanonical(bytes) == (sidecar.encode() == bytes));
     sidecar.setFinderFlags(sidecar.finderFlags() | 0x8000);
     const AppleDouble back = AppleDouble::decode(sidecar.encode());
     require(back.finderInfo() == sidecar.finderInfo() && back.resourceFork() == sidecar.resourceFork());

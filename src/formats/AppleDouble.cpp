@@ -2,6 +2,7 @@
 
 #include "formats/BigEndian.h"
 
+#include <QtEndian>
 #include <algorithm>
 
 namespace {
@@ -54,6 +55,32 @@ QByteArray AppleDouble::encode() const
     for (const Entry& e : m_entries)
         out.append(e.data);
     return out;
+}
+
+bool AppleDouble::isCanonical(QByteArrayView bytes)
+{
+    if (bytes.size() < headerSize)
+        return false;
+    const auto at = [&bytes](qsizetype offset) { return qFromBigEndian<quint32>(bytes.data() + offset); };
+    const QByteArrayView filler = bytes.sliced(8, 16);
+    if (at(0) != magicNumber || at(4) != formatVersion || filler.count('\0') != filler.size())
+        return false;
+    const qsizetype count = qFromBigEndian<quint16>(bytes.data() + 24);
+    qint64 next = headerSize + count * descriptorSize; // where the next entry must begin
+    if (next > bytes.size())
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype descriptor = headerSize + i * descriptorSize;
+        for (qsizetype earlier = headerSize; earlier < descriptor; earlier += descriptorSize)
+            if (at(earlier) == at(descriptor))
+                return false;
+        if (at(descriptor + 4) != next)
+            return false;
+        next += at(descriptor + 8);
+        if (next > bytes.size())
+            return false;
+    }
+    return next == bytes.size();
 }
 
 bool AppleDouble::hasEntry(quint32 id) const

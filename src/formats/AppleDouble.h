@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 
 // The AppleDouble (version 2) sidecar that holds an item's Finder info and
@@ -21,6 +22,10 @@ public:
     // gone once the call returns, and an entry that spans them all is no exception.
     static AppleDouble decode(const QByteArray& bytes);
     QByteArray encode() const;
+    // Whether encode() gives the bytes back from what decode() reads of them, told from
+    // their layout alone: this version's header, and every entry once, laid out one
+    // after another in the order of the descriptors up to the end.
+    static bool isCanonical(QByteArrayView bytes);
 
     QByteArray finderInfo() const;              // always finderInfoSize bytes
     void setFinderInfo(const QByteArray& info); // bytes the entry holds past those are kept

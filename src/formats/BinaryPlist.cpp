@@ -4,6 +4,7 @@
 #include "formats/PlistVariant.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
@@ -58,6 +59,38 @@ inline quint64 bigEndianAt(const char* bytes, int width)
     return value;
 }
 
+// A string object's text: count bytes of Latin-1, or count big-endian UTF-16 units.
+QString textAt(quint8 kind, const char* body, qsizetype count)
+{
+    if (kind == AsciiString)
+        return QString::fromLatin1(body, count);
+    QString text(count, Qt::Uninitialized);
+    QChar* unit = text.data();
+    for (qsizetype i = 0; i < count; ++i)
+        unit[i] = QChar(qFromBigEndian<quint16>(body + 2 * i));
+    return text;
+}
+
+// The size an object read() took holds in its marker's low nibble, or in the integer
+// object after it; body is set to what follows.
+quint64 sizeAt(const char* object, const char*& body)
+{
+    const quint8 marker = quint8(*object);
+    body = object + 1;
+    if ((marker & 0x0F) != sizeFollows)
+        return marker & 0x0F;
+    const int width = 1 << (quint8(*body) & 0x0F);
+    const quint64 size = bigEndianAt(body + 1, width);
+    body += 1 + width;
+    return size;
+}
+
+// Whether a sixteen-byte integer read() took is past the signed range: read as unsigned.
+bool isUnsigned128(const char* value)
+{
+    return bigEndianAt(value, 8) == 0 && bigEndianAt(value + 8, 8) > quint64(std::numeric_limits<qint64>::max());
+}
+
 // Whether a value nesting height levels fits at depth: its deepest member at the limit.
 bool fitsAt(int depth, int height)
 {
@@ -66,21 +99,24 @@ bool fitsAt(int depth, int height)
 
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : m_bytes(bytes) {}
-    QVariant run() { return open() ? object(m_root, 0) : QVariant(); }
+    explicit Reader(QByteArrayView bytes) : m_bytes(bytes) {}
+    QVariant run();
 
     // Reads the trailer; false when the bytes cannot be a binary property list.
     bool open();
     quint64 root() const { return m_root; }
+    const char* offsetTable() const { return m_bytes.data() + m_tableAt; }
+    int offsetWidth() const { return m_offsetWidth; }
+    int referenceWidth() const { return m_referenceWidth; }
     // The object's value, or an invalid QVariant; valid while the reader is.
     const QVariant& object(quint64 number, int depth);
     // Whether object() would decode the object, from its bytes alone: what it holds
     // is checked as object() decodes it, and nothing is decoded.
     bool check(quint64 number, int depth);
-    // One pass over the root, which must be a dictionary, as object() takes it: the
-    // values under the keys wanted are decoded into it (the last of equal keys
-    // holds), the others checked.
-    using Wanted = std::vector<std::pair<QLatin1StringView, QVariant>>;
+    // One pass over the root, which must be a dictionary, checked as object() takes it:
+    // the offsets of the values under the keys wanted are set in it (the last of equal
+    // keys holds).
+    using Wanted = QVarLengthArray<std::pair<QLatin1StringView, qsizetype>, 16>;
     bool readFields(Wanted& wanted);
 
 private:
@@ -99,42 +135,42 @@ private:
     QVariant dictionaryAt(qsizetype at, quint64 count, int depth, int& height);
     bool checkAt(qsizetype at, int depth, int& height);
     bool checkMembers(qsizetype at, quint64 count, int depth, int& height);
-    template <typename Take>
-    bool pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue);
-    bool takeField(quint64 key, quint64 value, int depth, Wanted& wanted);
-    // The kind of an object check() passed: the high nibble of its marker.
-    quint8 kindOf(quint64 number) const { return quint8(m_bytes[qsizetype(*offsetOf(number))]) & 0xF0; }
-    // A string key's text as it is stored, once check() passed it.
+    // A string key's text as it is stored.
     struct Key {
         QByteArrayView text; // one byte a character, or two (big-endian) when wide
         bool wide;
         bool operator==(QLatin1StringView key) const;
     };
-    Key keyAt(quint64 string) const;
+    // The key's text where the object is a string as check() takes it; nothing otherwise.
+    std::optional<Key> keyOf(quint64 number) const;
+    template <typename Take>
+    bool pairs(qsizetype at, quint64 count, int depth, int& height, Take takeValue);
+    bool takeField(const Key& key, quint64 value, int depth, Wanted& wanted);
 
     // What both readings know of an object, whichever reaches it first.
     struct Seen {
         quint64 offset = 0; // from the offset table; 0 where that offset lies outside the objects
-        QVariant decoded;   // decoded once, however often it is referred to
         int height = -1;    // the levels it nests (0: no container), once it was read whole
         bool open = false;  // being read: meeting it again is a cycle
     };
 
-    const QByteArray& m_bytes;
+    QByteArrayView m_bytes;
     int m_offsetWidth = 0;
     int m_referenceWidth = 0;
     quint64 m_objectCount = 0;
     quint64 m_root = 0;
     qsizetype m_tableAt = 0;
-    std::vector<Seen> m_seen;
-    size_t m_nextField = 0; // where readFields() looks for the next key first
+    // A small list's objects are known without a block of their own.
+    QVarLengthArray<Seen, 64> m_seen;
+    std::vector<QVariant> m_decoded; // by run(): each object decoded once, however often it is met
+    qsizetype m_nextField = 0;       // where readFields() looks for the next key first
 };
 
 std::optional<quint64> Reader::unsignedAt(qsizetype at, int width) const
 {
     if (width < 1 || width > 8 || at < 0 || at > m_bytes.size() - width)
         return std::nullopt;
-    return bigEndianAt(m_bytes.constData() + at, width);
+    return bigEndianAt(m_bytes.data() + at, width);
 }
 
 std::optional<quint64> Reader::offsetOf(quint64 object) const
@@ -143,12 +179,11 @@ std::optional<quint64> Reader::offsetOf(quint64 object) const
     return offset != 0 ? std::optional<quint64>(offset) : std::nullopt;
 }
 
+// A reference among those a container's fits() passed.
 std::optional<quint64> Reader::referenceAt(qsizetype at) const
 {
-    const auto reference = unsignedAt(at, m_referenceWidth);
-    if (!reference || *reference >= m_objectCount)
-        return std::nullopt;
-    return reference;
+    const quint64 reference = bigEndianAt(m_bytes.data() + at, m_referenceWidth);
+    return reference < m_objectCount ? std::optional<quint64>(reference) : std::nullopt;
 }
 
 // Whether count items of width bytes from at lie before the offset table.
@@ -202,17 +237,9 @@ QVariant Reader::integerAt(qsizetype at, int width) const
 
 QVariant Reader::stringAt(quint8 kind, qsizetype at, quint64 count) const
 {
-    if (kind == AsciiString) {
-        if (!fits(at, count, 1))
-            return {};
-        return QString::fromLatin1(m_bytes.constData() + at, qsizetype(count));
-    }
-    if (!fits(at, count, 2))
+    if (!fits(at, count, kind == AsciiString ? 1 : 2))
         return {};
-    QString text(qsizetype(count), Qt::Uninitialized);
-    for (qsizetype i = 0; i < qsizetype(count); ++i)
-        text[i] = QChar(qFromBigEndian<quint16>(m_bytes.constData() + at + 2 * i));
-    return text;
+    return textAt(kind, m_bytes.data() + at, qsizetype(count));
 }
 
 QVariant Reader::arrayAt(qsizetype at, quint64 count, int depth, int& height)
@@ -295,7 +322,7 @@ QVariant Reader::decode(qsizetype at, int depth, int& height)
     case Data:
         if (!fits(at, size, 1))
             return {};
-        return QByteArray(m_bytes.constData() + at, qsizetype(size));
+        return QByteArray(m_bytes.data() + at, qsizetype(size));
     case AsciiString:
     case Utf16String: return stringAt(kind, at, size);
     case Array: return fitsAt(depth, 1) ? arrayAt(at, size, depth, height) : QVariant();
@@ -333,10 +360,18 @@ void Reader::holds(quint64 member, int& height) const
     height = std::max(height, 1 + m_seen[member].height);
 }
 
+QVariant Reader::run()
+{
+    if (!open())
+        return {};
+    m_decoded.resize(m_objectCount);
+    return object(m_root, 0);
+}
+
 const QVariant& Reader::object(quint64 number, int depth)
 {
     static const QVariant none;
-    QVariant& decoded = m_seen[number].decoded;
+    QVariant& decoded = m_decoded[number];
     const bool taken = enter(number, depth, decoded.isValid(), [&](qsizetype at, int depth, int& height) {
         decoded = decode(at, depth, height);
         return decoded.isValid();
@@ -361,18 +396,28 @@ bool Reader::open()
     m_objectCount = *count;
     m_root = *root;
     m_tableAt = qsizetype(*table);
-    m_seen.resize(m_objectCount);
-    const char* offsets = m_bytes.constData() + m_tableAt;
+    m_seen.resize(qsizetype(m_objectCount));
+    const char* offsets = offsetTable();
     for (quint64 object = 0; object < m_objectCount; ++object) {
         const quint64 offset = bigEndianAt(offsets + qsizetype(object) * m_offsetWidth, m_offsetWidth);
-        if (offset >= quint64(magicSize) && offset < quint64(m_tableAt))
-            m_seen[object].offset = offset;
+        const bool inObjects = offset >= quint64(magicSize) && offset < quint64(m_tableAt);
+        m_seen[qsizetype(object)] = Seen{inObjects ? offset : 0};
     }
     return true;
 }
 
+// An object that is no container holds no other and is met within the depth limit: it
+// is checked wherever it is met, without the marks of a container.
 bool Reader::check(quint64 number, int depth)
 {
+    const auto offset = offsetOf(number);
+    if (!offset)
+        return false;
+    const quint8 kind = quint8(m_bytes[qsizetype(*offset)]) & 0xF0;
+    if (kind != Array && kind != Dictionary) {
+        int height = 0;
+        return checkAt(qsizetype(*offset), depth, height);
+    }
     return enter(number, depth, m_seen[number].height >= 0,
                  [this](qsizetype at, int depth, int& height) { return checkAt(at, depth, height); });
 }
@@ -394,7 +439,7 @@ bool Reader::checkAt(qsizetype at, int depth, int& height)
     case Utf16String: return fits(at, size, 2);
     case Array: return fitsAt(depth, 1) && checkMembers(at, size, depth, height);
     case Dictionary:
-        return fitsAt(depth, 1) && pairs(at, size, depth, height, [this](quint64, quint64 value, int depth) {
+        return fitsAt(depth, 1) && pairs(at, size, depth, height, [this](const Key&, quint64 value, int depth) {
                    return check(value, depth);
                });
     default: return false;
@@ -427,9 +472,10 @@ bool Reader::pairs(qsizetype at, quint64 count, int depth, int& height, Take tak
     for (quint64 i = 0; i < count; ++i) {
         const auto keyReference = referenceAt(at + qsizetype(i) * m_referenceWidth);
         const auto valueReference = referenceAt(valuesAt + qsizetype(i) * m_referenceWidth);
-        if (!keyReference || !valueReference || !check(*keyReference, depth + 1)
-            || (kindOf(*keyReference) != AsciiString && kindOf(*keyReference) != Utf16String)
-            || !takeValue(*keyReference, *valueReference, depth + 1))
+        if (!keyReference || !valueReference)
+            return false;
+        const std::optional<Key> key = keyOf(*keyReference);
+        if (!key || !takeValue(*key, *valueReference, depth + 1))
             return false;
         holds(*valueReference, height);
     }
@@ -449,31 +495,36 @@ bool Reader::Key::operator==(QLatin1StringView key) const
     return true;
 }
 
-Reader::Key Reader::keyAt(quint64 string) const
+std::optional<Reader::Key> Reader::keyOf(quint64 number) const
 {
-    qsizetype at = qsizetype(*offsetOf(string));
+    const auto offset = offsetOf(number);
+    if (!offset)
+        return std::nullopt;
+    qsizetype at = qsizetype(*offset);
     const quint8 marker = quint8(m_bytes[at]);
-    quint64 length = 0;
-    sizeOf(marker, at, length);
     const bool wide = (marker & 0xF0) == Utf16String;
-    return {QByteArrayView(m_bytes.constData() + at, qsizetype(wide ? 2 * length : length)), wide};
+    quint64 length = 0;
+    if (((marker & 0xF0) != AsciiString && !wide) || !sizeOf(marker, at, length) || !fits(at, length, wide ? 2 : 1))
+        return std::nullopt;
+    return Key{QByteArrayView(m_bytes.data() + at, qsizetype(wide ? 2 * length : length)), wide};
 }
 
 // Keys asked for in the order they are stored are each found at the first look.
-bool Reader::takeField(quint64 key, quint64 value, int depth, Wanted& wanted)
+bool Reader::takeField(const Key& text, quint64 value, int depth, Wanted& wanted)
 {
-    const Key text = keyAt(key);
+    if (!check(value, depth))
+        return false;
     const auto matches = [&](const auto& field) { return text == field.first; };
-    const auto next = wanted.begin() + qsizetype(m_nextField);
+    const auto next = wanted.begin() + m_nextField;
     auto field = std::find_if(next, wanted.end(), matches);
     if (field == wanted.end()) {
         field = std::find_if(wanted.begin(), next, matches);
         if (field == next)
-            return check(value, depth);
+            return true;
     }
-    m_nextField = size_t(field - wanted.begin()) + 1;
-    field->second = object(value, depth);
-    return field->second.isValid();
+    m_nextField = (field - wanted.begin()) + 1;
+    field->second = qsizetype(*offsetOf(value));
+    return true;
 }
 
 bool Reader::readFields(Wanted& wanted)
@@ -483,7 +534,9 @@ bool Reader::readFields(Wanted& wanted)
     return enter(m_root, 0, false, [&](qsizetype at, int depth, int& height) {
         const quint8 marker = quint8(m_bytes[at]);
         quint64 count = 0;
-        const auto take = [&](quint64 key, quint64 value, int depth) { return takeField(key, value, depth, wanted); };
+        const auto take = [&](const Key& key, quint64 value, int depth) {
+            return takeField(key, value, depth, wanted);
+        };
         return (marker & 0xF0) == Dictionary && sizeOf(marker, at, count) && pairs(at, count, depth, height, take);
     });
 }
@@ -708,9 +761,9 @@ QByteArray Writer::run(const QVariant& root, QString* error)
 
 } // namespace
 
-bool isBinary(const QByteArray& bytes)
+bool isBinary(QByteArrayView bytes)
 {
-    return bytes.startsWith(QByteArray::fromRawData(magic, magicSize));
+    return bytes.startsWith(QByteArrayView(magic, magicSize));
 }
 
 QVariant read(const QByteArray& bytes)
@@ -718,22 +771,104 @@ QVariant read(const QByteArray& bytes)
     return Reader(bytes).run();
 }
 
-Fields::Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
+Fields::Fields(QByteArrayView bytes, const QList<QLatin1StringView>& keys) : m_bytes(bytes)
 {
-    m_values.reserve(keys.size());
     for (QLatin1StringView key : keys)
-        m_values.emplace_back(key, QVariant());
-    m_isDictionary = Reader(bytes).readFields(m_values);
-    if (!m_isDictionary)
+        m_values.append({key, -1});
+    Reader reader(bytes);
+    m_isDictionary = reader.readFields(m_values);
+    if (!m_isDictionary) {
         m_values.clear();
+        return;
+    }
+    m_offsets = reader.offsetTable();
+    m_offsetWidth = reader.offsetWidth();
+    m_referenceWidth = reader.referenceWidth();
 }
 
-const QVariant& Fields::value(QLatin1StringView key) const
+Fields::Value Fields::value(qsizetype index) const
 {
-    static const QVariant none;
-    const auto field = std::find_if(m_values.begin(), m_values.end(),
-                                    [&](const auto& field) { return field.first == key; });
-    return field != m_values.end() ? field->second : none;
+    return Value(this, index >= 0 && index < m_values.size() ? m_values[index].second : -1);
+}
+
+// The objects a value refers to were all checked with the list: they are read here
+// without checks of their own.
+PlistVariant::Kind Fields::Value::kind() const
+{
+    if (m_at < 0)
+        return Kind::Unsupported;
+    const char* object = m_fields->m_bytes.data() + m_at;
+    const quint8 marker = quint8(*object);
+    switch (marker & 0xF0) {
+    case 0x00: return Kind::Boolean;
+    case Integer: return marker == (Integer | 4) && isUnsigned128(object + 1) ? Kind::Unsigned : Kind::Integer;
+    case Real: return Kind::Real;
+    case 0x30: return Kind::Date;
+    case Data: return Kind::Data;
+    case AsciiString:
+    case Utf16String: return Kind::String;
+    case Array: return Kind::Array;
+    default: return Kind::Dictionary;
+    }
+}
+
+const char* Fields::Value::body(quint64& count) const
+{
+    const char* body = nullptr;
+    count = sizeAt(m_fields->m_bytes.data() + m_at, body);
+    return body;
+}
+
+QString Fields::Value::toString() const
+{
+    if (kind() != Kind::String)
+        return {};
+    quint64 count = 0;
+    const char* text = body(count);
+    return textAt(quint8(m_fields->m_bytes[m_at]) & 0xF0, text, qsizetype(count));
+}
+
+QByteArrayView Fields::Value::bytes() const
+{
+    if (kind() != Kind::Data)
+        return {};
+    quint64 count = 0;
+    const char* data = body(count);
+    return QByteArrayView(data, qsizetype(count));
+}
+
+// One to eight bytes as read() takes them; of sixteen, the low eight.
+qint64 Fields::Value::toInteger() const
+{
+    if (kind() != Kind::Integer)
+        return 0;
+    const char* value = m_fields->m_bytes.data() + m_at;
+    const int width = 1 << (quint8(*value) & 0x0F);
+    return qint64(width == 16 ? bigEndianAt(value + 9, 8) : bigEndianAt(value + 1, width));
+}
+
+bool Fields::Value::toBool() const
+{
+    return m_at >= 0 && quint8(m_fields->m_bytes[m_at]) == True;
+}
+
+qsizetype Fields::Value::size() const
+{
+    quint64 count = 0;
+    if (kind() == Kind::Array)
+        body(count);
+    return qsizetype(count);
+}
+
+Fields::Value Fields::Value::at(qsizetype index) const
+{
+    if (index < 0 || index >= size())
+        return Value(m_fields, -1);
+    quint64 count = 0;
+    const int referenceWidth = m_fields->m_referenceWidth;
+    const quint64 member = bigEndianAt(body(count) + index * referenceWidth, referenceWidth);
+    const int offsetWidth = m_fields->m_offsetWidth;
+    return Value(m_fields, qsizetype(bigEndianAt(m_fields->m_offsets + qsizetype(member) * offsetWidth, offsetWidth)));
 }
 
 QByteArray write(const QVariant& value, QString* error)

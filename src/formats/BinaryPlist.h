@@ -1,12 +1,15 @@
 #pragma once
 
+#include "formats/PlistVariant.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <utility>
-#include <vector>
 
 // The binary property-list format ("bplist00") in the value model of PlistVariant.h.
 //
@@ -17,7 +20,7 @@
 // number of objects; equal strings are stored once.
 namespace BinaryPlist {
 
-bool isBinary(const QByteArray& bytes); // starts with the format's magic
+bool isBinary(QByteArrayView bytes); // starts with the format's magic
 
 // The root value; an invalid QVariant when the bytes are not a well-formed binary
 // property list or hold an object the value model has no place for (sets, UIDs).
@@ -26,21 +29,51 @@ bool isBinary(const QByteArray& bytes); // starts with the format's magic
 // until that string is replaced.
 QVariant read(const QByteArray& bytes);
 
-// The values under a few known keys of a binary property list's root dictionary,
-// read in one pass over its objects: the values under those keys are decoded, every
-// other object is checked as read() checks it, without decoding. It holds a
-// dictionary where read() gives one.
+// The values under a few known keys of a binary property list's root dictionary, in
+// one pass over its objects: every object is checked as read() checks it, and none is
+// decoded; a value is read from the bytes when it is asked for, as read() would decode
+// it. It holds a dictionary where read() gives one. The bytes must outlive it.
 class Fields {
 public:
-    Fields(const QByteArray& bytes, const QList<QLatin1StringView>& keys);
+    // One value under a key, or a member of such an array.
+    class Value {
+    public:
+        // Kind::Unsupported where there is no value.
+        PlistVariant::Kind kind() const;
+        // Each answers its own kind's value, and "", 0, false or nothing for another kind.
+        QString toString() const;
+        QByteArrayView bytes() const; // data
+        qint64 toInteger() const;     // Kind::Integer
+        bool toBool() const;
+        qsizetype size() const; // an array's members
+        Value at(qsizetype index) const;
+
+    private:
+        friend class Fields;
+        Value(const Fields* fields, qsizetype at) : m_fields(fields), m_at(at) {}
+        // Where the value's bytes (or an array's references) begin, and their count.
+        const char* body(quint64& count) const;
+
+        const Fields* m_fields = nullptr;
+        qsizetype m_at = -1; // the object's offset; -1: none
+    };
+
+    Fields(QByteArrayView bytes, const QList<QLatin1StringView>& keys);
+    Q_DISABLE_COPY_MOVE(Fields) // its values refer to it
 
     bool isDictionary() const { return m_isDictionary; }
-    // The value read() holds under key, one of those given; an invalid QVariant when
-    // there is none.
-    const QVariant& value(QLatin1StringView key) const;
+    // The value under the key given at index (the last of equal keys in the list); none
+    // where the list has no such key.
+    Value value(qsizetype index) const;
 
 private:
-    std::vector<std::pair<QLatin1StringView, QVariant>> m_values;
+    // Where the objects of a list that was checked whole lie.
+    QByteArrayView m_bytes;
+    const char* m_offsets = nullptr; // the offset table
+    int m_offsetWidth = 0;
+    int m_referenceWidth = 0;
+    // The keys asked for and the offsets of their values' objects; -1 for none.
+    QVarLengthArray<std::pair<QLatin1StringView, qsizetype>, 16> m_values;
     bool m_isDictionary = false;
 };
 

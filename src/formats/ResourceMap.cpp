@@ -3,6 +3,7 @@
 #include "formats/BigEndian.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -162,22 +163,34 @@ std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
 
 QByteArray ResourceMap::encode() const
 {
-    QList<QByteArray> types; // in the order they first come; each type's resources keep theirs
+    // The resources as they are laid out: by type, the types in the order they first
+    // come, each type's resources in theirs. Type t's run is [typeStart[t], typeStart[t + 1]).
+    QVarLengthArray<const QByteArray*, 8> types;
+    QVarLengthArray<qsizetype, 16> typeOf(m_resources.size());
     qsizetype typeBytes = 0, dataSize = 0, namesSize = 0;
-    for (const Resource& r : m_resources) {
-        if (!types.contains(r.type)) {
-            types.append(r.type);
+    for (qsizetype i = 0; i < m_resources.size(); ++i) {
+        const Resource& r = m_resources[i];
+        const auto known = std::find_if(types.cbegin(), types.cend(),
+                                        [&r](const QByteArray* type) { return *type == r.type; });
+        typeOf[i] = known - types.cbegin();
+        if (known == types.cend()) {
+            types.append(&r.type);
             typeBytes += r.type.size();
         }
         dataSize += 4 + r.data.size();
         if (!r.name.isEmpty())
             namesSize += 1 + r.name.size();
     }
-    const auto eachOfType = [this](const QByteArray& type, const auto& take) {
-        for (const Resource& r : m_resources)
-            if (r.type == type)
-                take(r);
-    };
+    QVarLengthArray<qsizetype, 8> typeStart(types.size() + 1);
+    std::fill(typeStart.begin(), typeStart.end(), 0);
+    for (const qsizetype type : typeOf)
+        ++typeStart[type + 1];
+    std::partial_sum(typeStart.cbegin(), typeStart.cend(), typeStart.begin());
+    QVarLengthArray<const Resource*, 16> laidOut(m_resources.size());
+    QVarLengthArray<qsizetype, 8> nextOfType(typeStart.cbegin(), typeStart.cend() - 1);
+    for (qsizetype i = 0; i < m_resources.size(); ++i)
+        laidOut[nextOfType[typeOf[i]]++] = &m_resources[i];
+
     const quint32 mapOffset = dataStart + quint32(dataSize);
     const quint16 typeListOffset = mapHeaderSize;
     const qsizetype typeListSize = 2 + typeBytes + 4 * types.size();
@@ -195,11 +208,10 @@ QByteArray ResourceMap::encode() const
     };
     putHeader();
     putZeros(dataStart - 16);
-    for (const QByteArray& type : types)
-        eachOfType(type, [&](const Resource& r) {
-            at = BigEndian::put<quint32>(at, quint32(r.data.size()));
-            put(r.data);
-        });
+    for (const Resource* r : laidOut) {
+        at = BigEndian::put<quint32>(at, quint32(r->data.size()));
+        put(r->data);
+    }
     putHeader();
     putZeros(6);                         // next-map handle and file reference
     at = BigEndian::put<quint16>(at, 0); // map attributes
@@ -207,34 +219,28 @@ QByteArray ResourceMap::encode() const
     at = BigEndian::put<quint16>(at, nameListOffset);
     at = BigEndian::put<quint16>(at, quint16(types.size() - 1));
     const quint16 refListsStart = quint16(2 + types.size() * typeEntrySize);
-    qsizetype referencesBefore = 0;
-    for (const QByteArray& type : types) {
-        int count = 0;
-        eachOfType(type, [&count](const Resource&) { ++count; });
-        put(type);
-        at = BigEndian::put<quint16>(at, quint16(count - 1));
-        at = BigEndian::put<quint16>(at, quint16(refListsStart + referencesBefore * referenceSize));
-        referencesBefore += count;
+    for (qsizetype t = 0; t < types.size(); ++t) {
+        put(*types[t]);
+        at = BigEndian::put<quint16>(at, quint16(typeStart[t + 1] - typeStart[t] - 1));
+        at = BigEndian::put<quint16>(at, quint16(refListsStart + typeStart[t] * referenceSize));
     }
     quint32 dataAt = 0;
     quint16 nameAt = 0;
-    for (const QByteArray& type : types)
-        eachOfType(type, [&](const Resource& r) {
-            at = BigEndian::put<qint16>(at, r.id);
-            at = BigEndian::put<quint16>(at, r.name.isEmpty() ? noName : nameAt);
-            if (!r.name.isEmpty())
-                nameAt = quint16(nameAt + 1 + r.name.size());
-            at = BigEndian::put<quint32>(at, quint32(r.attributes) << 24 | dataAt);
-            at = BigEndian::put<quint32>(at, 0);
-            dataAt += 4 + quint32(r.data.size());
-        });
-    for (const QByteArray& type : types)
-        eachOfType(type, [&](const Resource& r) {
-            if (r.name.isEmpty())
-                return;
-            at = BigEndian::put<quint8>(at, quint8(r.name.size()));
-            put(r.name);
-        });
+    for (const Resource* r : laidOut) {
+        at = BigEndian::put<qint16>(at, r->id);
+        at = BigEndian::put<quint16>(at, r->name.isEmpty() ? noName : nameAt);
+        if (!r->name.isEmpty())
+            nameAt = quint16(nameAt + 1 + r->name.size());
+        at = BigEndian::put<quint32>(at, quint32(r->attributes) << 24 | dataAt);
+        at = BigEndian::put<quint32>(at, 0);
+        dataAt += 4 + quint32(r->data.size());
+    }
+    for (const Resource* r : laidOut) {
+        if (r->name.isEmpty())
+            continue;
+        at = BigEndian::put<quint8>(at, quint8(r->name.size()));
+        put(r->name);
+    }
     return fork;
 }
 

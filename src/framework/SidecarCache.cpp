@@ -301,6 +301,12 @@ qint64 SidecarCache::largestSaved(qsizetype items)
 // next dropUnused() forgets it unless a read() asked for it. The sidecars are decoded
 // straight from the bytes, on worker threads when there are many; what is decoded is
 // copied out of them (AppleDouble's entries).
+//
+// A record is taken only where saved() would write its very bytes back. saved() writes
+// the sidecar as AppleDouble encodes it, its fork made from its map where the record
+// says the fork is that map's encoding: so the bytes must be laid out as AppleDouble
+// encodes (they then decode to entries that encode to them again), and such a fork
+// must be its map's encoding. Only the fork's encoding is made again.
 QString SidecarCache::restore(QByteArrayView bytes, const Listed& listed)
 {
     m_kept.clear();
@@ -314,12 +320,13 @@ QString SidecarCache::restore(QByteArrayView bytes, const Listed& listed)
     QList<std::optional<Kept>> restored = parallelMapped(*starts, [bytes](const SavedStart& at) -> std::optional<Kept> {
         SavedReader in(bytes, at.start);
         const Saved one = nextSaved(in);
-        const QByteArray sidecar = QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size());
-        Entry entry(one.readable, AppleDouble::decode(sidecar), one.stamp.size, one.forkFromResources);
-        entry.resources();
-        // What saved() writes for the entry: the sidecar is as it was kept, and its
-        // fork is its map's encoding where the record says so.
-        if (entry.sidecar().encode() != sidecar)
+        if (!AppleDouble::isCanonical(one.sidecar))
+            return std::nullopt;
+        const AppleDouble sidecar = AppleDouble::decode(
+            QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size()));
+        Entry entry(one.readable, sidecar, one.stamp.size, one.forkFromResources);
+        const ResourceMap& resources = entry.resources();
+        if (one.forkFromResources && resources.encode() != sidecar.resourceFork())
             return std::nullopt;
         return Kept{one.stamp, true, std::move(entry), false, false};
     });

@@ -11,11 +11,8 @@
 
 namespace {
 
-// The value when it is of the wanted type; an invalid QVariant otherwise.
-QVariant ofType(const QVariant& value, QMetaType::Type type)
-{
-    return value.typeId() == type ? value : QVariant();
-}
+using Field = BinaryPlist::Fields::Value;
+using Kind = PlistVariant::Kind;
 
 // A name or path whose bytes are not UTF-8 is no text (PlistVariant::isText): it is
 // stored as data of its bytes, so the record stays a property list every reader
@@ -34,18 +31,15 @@ QVariant storedNames(const QStringList& names)
 }
 
 // Either form; a record written before data was used holds such a name as a string.
-QString nameOf(const QVariant& value)
+QString nameOf(const Field& value)
 {
-    if (value.typeId() == QMetaType::QByteArray)
-        return FileName::decode(value.toByteArray());
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+    return value.kind() == Kind::Data ? FileName::decode(value.bytes()) : value.toString();
 }
 
 // Property-list integers read as qint64; the record's are unsigned.
-std::optional<quint64> uintOf(const QVariant& value)
+std::optional<quint64> uintOf(const Field& value)
 {
-    const QVariant integer = ofType(value, QMetaType::LongLong);
-    return integer.isValid() ? std::optional<quint64>(quint64(integer.toLongLong())) : std::nullopt;
+    return value.kind() == Kind::Integer ? std::optional<quint64>(quint64(value.toInteger())) : std::nullopt;
 }
 
 // An item of the kind the record names at path, from one stat.
@@ -68,30 +62,40 @@ QString below(const QString& mountPoint, const QString& relative)
 
 using namespace Qt::Literals::StringLiterals;
 
-// Only the keys asked for are decoded; the rest of the list is checked, not read.
-std::optional<AliasRecord> decodeKeys(const QByteArray& bytes, const QList<QLatin1StringView>& keys)
+// The keys in the order encode() stores them, in which they are read quickest.
+enum Key { Inode, IsFolder, MountPoint, Names, Path, RelativePath, Server, Version, VolumeName, VolumeUuid };
+const QList<QLatin1StringView>& keys()
+{
+    static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
+                                               "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
+                                               "volumeName"_L1, "volumeUUID"_L1};
+    return keys;
+}
+
+// Every field is checked; with whole, all are read, else those a resolve reads.
+std::optional<AliasRecord> decodeFields(const QByteArray& bytes, bool whole)
 {
     if (bytes.size() < 8 || !bytes.startsWith("bplist00"))
         return std::nullopt;
-    const BinaryPlist::Fields dict(bytes, keys);
-    if (!dict.isDictionary())
-        return std::nullopt;
-    const auto version = uintOf(dict.value("version"_L1));
-    if (!version || *version != AliasRecord::currentVersion)
+    const BinaryPlist::Fields dict(bytes, keys());
+    if (!dict.isDictionary() || uintOf(dict.value(Version)) != quint64(AliasRecord::currentVersion))
         return std::nullopt;
     AliasRecord record;
-    record.targetPath = nameOf(dict.value("path"_L1));
-    record.isFolder = ofType(dict.value("isFolder"_L1), QMetaType::Bool).toBool();
-    const QVariantList names = ofType(dict.value("names"_L1), QMetaType::QVariantList).toList();
-    record.names.reserve(names.size());
-    for (const QVariant& name : names)
-        record.names.append(nameOf(name));
-    record.volumeName = nameOf(dict.value("volumeName"_L1));
-    record.volumeUuid = nameOf(dict.value("volumeUUID"_L1));
-    record.mountPoint = nameOf(dict.value("mountPoint"_L1));
-    record.relativePath = nameOf(dict.value("relativePath"_L1));
-    record.serverName = nameOf(dict.value("server"_L1));
-    record.inode = uintOf(dict.value("inode"_L1)).value_or(0);
+    record.targetPath = nameOf(dict.value(Path));
+    record.isFolder = dict.value(IsFolder).toBool();
+    record.volumeName = nameOf(dict.value(VolumeName));
+    record.volumeUuid = nameOf(dict.value(VolumeUuid));
+    record.mountPoint = nameOf(dict.value(MountPoint));
+    record.relativePath = nameOf(dict.value(RelativePath));
+    if (!whole)
+        return record;
+    const Field names = dict.value(Names);
+    const qsizetype count = names.size();
+    record.names.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        record.names.append(nameOf(names.at(i)));
+    record.serverName = nameOf(dict.value(Server));
+    record.inode = uintOf(dict.value(Inode)).value_or(0);
     return record;
 }
 
@@ -137,20 +141,14 @@ QByteArray AliasRecord::encode() const
     return PropertyList::serialize(dict, PropertyList::Format::Binary);
 }
 
-// The keys in the order encode() stores them, in which they are read quickest.
 std::optional<AliasRecord> AliasRecord::decode(const QByteArray& bytes)
 {
-    static const QList<QLatin1StringView> keys{"inode"_L1,      "isFolder"_L1,     "mountPoint"_L1, "names"_L1,
-                                               "path"_L1,       "relativePath"_L1, "server"_L1,     "version"_L1,
-                                               "volumeName"_L1, "volumeUUID"_L1};
-    return decodeKeys(bytes, keys);
+    return decodeFields(bytes, true);
 }
 
 std::optional<AliasRecord> AliasRecord::decodeTarget(const QByteArray& bytes)
 {
-    static const QList<QLatin1StringView> keys{"isFolder"_L1, "mountPoint"_L1, "path"_L1,      "relativePath"_L1,
-                                               "version"_L1,  "volumeName"_L1, "volumeUUID"_L1};
-    return decodeKeys(bytes, keys);
+    return decodeFields(bytes, false);
 }
 
 QString AliasRecord::resolve(bool mount, FileStamp* found) const

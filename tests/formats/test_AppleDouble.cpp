@@ -66,6 +66,63 @@ TEST(AppleDouble, LongFinderInfoKeepsItsExtraBytes)
     EXPECT_EQ(back.macCreator(), "MACS");
 }
 
+namespace {
+
+// A sidecar laid out by hand: its header, a descriptor (id, offset, length) for each
+// entry, and then the bytes given.
+struct Descriptor {
+    quint32 id, offset, length;
+};
+QByteArray laidOut(QList<Descriptor> descriptors, const QByteArray& entries, quint32 version = 0x00020000,
+                   char filler = '\0')
+{
+    QByteArray bytes;
+    BigEndian::append<quint32>(bytes, AppleDouble::magicNumber);
+    BigEndian::append<quint32>(bytes, version);
+    bytes.append(16, filler);
+    BigEndian::append<quint16>(bytes, quint16(descriptors.size()));
+    for (const Descriptor& d : descriptors)
+        for (const quint32 field : {d.id, d.offset, d.length})
+            BigEndian::append<quint32>(bytes, field);
+    return bytes + entries;
+}
+
+} // namespace
+
+// A sidecar is its own encoding exactly where its layout is the one encode() writes:
+// anything else decodes to entries that encode otherwise.
+TEST(AppleDouble, TellsItsOwnLayoutFromItsBytes)
+{
+    const QByteArray info(32, 'i');
+    const QByteArray fork("RSRC");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool canonical;
+    } cases[] = {
+        {"as encode() lays it out", laidOut({{9, 50, 32}, {2, 82, 4}}, info + fork), true},
+        {"no entries", laidOut({}, {}), true},
+        {"an empty entry", laidOut({{9, 50, 32}, {2, 82, 0}}, info), true},
+        {"the fork first", laidOut({{2, 50, 4}, {9, 54, 32}}, fork + info), true},
+        {"the older version", laidOut({{9, 50, 32}, {2, 82, 4}}, info + fork, 0x00010000), false},
+        {"a filler that is not zero", laidOut({{9, 50, 32}, {2, 82, 4}}, info + fork, 0x00020000, 'f'), false},
+        {"entries in another order than their descriptors", laidOut({{9, 54, 32}, {2, 50, 4}}, fork + info), false},
+        {"a gap between entries", laidOut({{9, 50, 32}, {2, 83, 4}}, info + 'x' + fork), false},
+        {"bytes after the last entry", laidOut({{9, 50, 32}, {2, 82, 4}}, info + fork + 'x'), false},
+        {"an entry past the end", laidOut({{9, 50, 32}, {2, 82, 5}}, info + fork), false},
+        {"one id twice", laidOut({{9, 50, 32}, {9, 82, 4}}, info + fork), false},
+        {"two entries at one place", laidOut({{9, 50, 4}, {2, 50, 4}}, fork), false},
+        {"descriptors cut short", laidOut({{9, 50, 32}, {2, 82, 4}}, {}).left(40), false},
+        {"a header cut short", laidOut({}, {}).chopped(1), false},
+        {"another magic number", QByteArray(4, 'x') + laidOut({}, {}).mid(4), false},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AppleDouble::isCanonical(c.bytes), c.canonical) << c.what;
+        EXPECT_EQ(AppleDouble::decode(c.bytes).encode() == c.bytes, c.canonical) << c.what;
+    }
+}
+
 // Resource forks laid out by hand. Resources of one type listed apart are laid out
 // together, in their order, data and references alike.
 TEST(ResourceMap, EncodesTheResourceManagerLayout)

@@ -1,3 +1,4 @@
+#include "PlistFields.h"
 #include "formats/BinaryPlist.h"
 
 #include <gtest/gtest.h>
@@ -87,8 +88,9 @@ void expectFieldsAgree(const QByteArray& bytes, const std::string& what)
         const BinaryPlist::Fields fields(bytes, keys);
         const std::string asked = what + ", asked for " + QStringList(keys.begin(), keys.end()).join(',').toStdString();
         ASSERT_EQ(fields.isDictionary(), whole.typeId() == QMetaType::QVariantMap) << asked;
-        for (QLatin1StringView key : keys)
-            EXPECT_EQ(fields.value(key), whole.toMap().value(key)) << asked << ": " << key.data();
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            EXPECT_TRUE(agreesWithWholeRead(fields.value(i), whole.toMap().value(keys[i])))
+                << asked << ": " << keys[i].data();
     }
 }
 

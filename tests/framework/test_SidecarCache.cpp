@@ -157,3 +157,48 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
             << c.what;
     }
 }
+
+// A kept record is taken only where the cache would keep those very bytes again: one
+// whose sidecar is laid out otherwise, or whose fork the record says is its map's
+// encoding when it is not, is dropped and its sidecar read afresh.
+TEST_F(SidecarCacheTest, AKeptRecordLaidOutOtherwiseIsReadAfresh)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    const QString item = writeFile("list/item", {});
+    const AppleDouble sidecar = flagged(0x8000, resourceFork(1, "tail"));
+    ASSERT_TRUE(Sidecar::write(item, sidecar));
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    SidecarCache earlier;
+    earlier.prefetch({item});
+    const QByteArray saved = earlier.saved();
+    Clock::setFakeRealtimeNs(std::nullopt);
+    // The record's fields end with the fork's flag, then come the path and the sidecar.
+    const qsizetype sidecarAt = saved.indexOf(sidecar.encode());
+    ASSERT_GT(sidecarAt, 0);
+    const qsizetype forkFlagAt = sidecarAt - item.size() * 2 - 1;
+    ASSERT_EQ(saved[forkFlagAt], '\0') << "a fork with a tail is not its map's encoding";
+    const struct {
+        const char* what;
+        qsizetype at;
+        char value;
+        bool restored;
+    } cases[] = {
+        {"as kept", sidecarAt, saved[sidecarAt], true},
+        {"the older version", sidecarAt + 5, '\x01', false},
+        {"a filler that is not zero", sidecarAt + 8, 'x', false},
+        {"the fork said to be its map's encoding", forkFlagAt, '\x01', false},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes = saved;
+        bytes[c.at] = c.value;
+        SidecarCache restored;
+        EXPECT_EQ(restored.restore(bytes, [](const QString& path) { return std::optional(path); }).isEmpty(), c.restored)
+            << c.what;
+        QStringList opened;
+        RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+        restored.prefetch({item});
+        RegularFile::setOpenWatcher({});
+        EXPECT_EQ(opened.contains(Sidecar::pathFor(item)), !c.restored) << c.what;
+        expectSame(restored.read(item), SidecarCache().read(item), c.what);
+    }
+}

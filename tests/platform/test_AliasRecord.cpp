@@ -1,3 +1,5 @@
+#include "WholeReadAlias.h"
+#include "formats/BinaryPlist.h"
 #include "framework/FileName.h"
 #include "platform/AliasRecord.h"
 #include "platform/Volumes.h"
@@ -107,6 +109,74 @@ TEST(AliasRecord, TargetReadsAsTheWholeRecordDoes)
         EXPECT_EQ(target->volumeUuid, whole->volumeUuid);
         EXPECT_EQ(target->mountPoint, whole->mountPoint);
         EXPECT_EQ(target->relativePath, whole->relativePath);
+    }
+}
+
+// Records as other writers may lay them out, each read as the whole property list reads
+// it; and the same again with each byte set to values that matter to markers, integer
+// widths, counts and references.
+TEST(AliasRecord, ReadsAsTheWholePropertyListDoes)
+{
+    const QVariantMap good{
+        {"version", 1},
+        {"path", "/media/someone/Photos/Trip"},
+        {"isFolder", true},
+        {"names", QVariantList{"Trip", "Photos"}},
+        {"volumeName", "Photos"},
+        {"volumeUUID", "1234-ABCD"},
+        {"mountPoint", "/media/someone/Photos"},
+        {"relativePath", "Trip"},
+        {"server", "nas"},
+        {"inode", 4242},
+    };
+    const auto with = [&good](const QString& key, const QVariant& value) {
+        QVariantMap dict = good;
+        if (value.isValid())
+            dict.insert(key, value);
+        else
+            dict.remove(key);
+        return BinaryPlist::write(dict);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool read;
+    } cases[] = {
+        {"as this program writes it", BinaryPlist::write(good), true},
+        {"names as data", with("names", QVariantList{QByteArray("Tr\xFFip"), QByteArray("Photos")}), true},
+        {"the path as data", with("path", QByteArray("/media/\xC3\xA9t\xE9")), true},
+        {"names that are no ASCII", with("names", QVariantList{"Trïp", "😀"}), true},
+        {"a name that is a number", with("names", QVariantList{"Trip", 7, true}), true},
+        {"names that are one string", with("names", "Trip"), true},
+        {"the kind as a number", with("isFolder", 1), true},
+        {"the volume as a dictionary", with("volumeName", QVariantMap{{"name", "Photos"}}), true},
+        {"an inode past the signed range", with("inode", QVariant(quint64(1) << 63)), true},
+        {"a negative inode", with("inode", qint64(-2)), true},
+        {"an inode that is a real", with("inode", 4242.0), true},
+        {"a key no record has", with("colour", "blue"), true},
+        {"no path", with("path", QVariant()), true},
+        {"no version", with("version", QVariant()), false},
+        {"a later version", with("version", 2), false},
+        {"the version as text", with("version", "1"), false},
+        {"the version as a real", with("version", 1.0), false},
+        {"an array at the root", BinaryPlist::write(QVariantList{good}), false},
+        {"no property list", "bplist00", false},
+    };
+    const auto readAlike = [](const QByteArray& bytes) {
+        const auto record = AliasRecord::decode(bytes);
+        return sameRecord(record, aliasRecordOfWholeRead(bytes))
+            && sameRecord(AliasRecord::decodeTarget(bytes), record, true);
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AliasRecord::decode(c.bytes).has_value(), c.read) << c.what;
+        EXPECT_TRUE(readAlike(c.bytes)) << c.what;
+        for (qsizetype at = 0; at < c.bytes.size(); ++at) {
+            for (const char value : {'\x00', '\x01', '\x0f', '\x14', '\xff', char(c.bytes[at] ^ 0x10)}) {
+                QByteArray bytes = c.bytes;
+                bytes[at] = value;
+                ASSERT_TRUE(readAlike(bytes)) << c.what << ", at " << at << " set to " << int(quint8(value));
+            }
+        }
     }
 }
 
