@@ -2,13 +2,41 @@
 
 #include "formats/BigEndian.h"
 
+#include <QSet>
+#include <QVarLengthArray>
 #include <QtEndian>
-#include <algorithm>
 
 namespace {
 constexpr int headerSize = 26;     // magic, version, filler, entry count
 constexpr int descriptorSize = 12; // id, offset, length
 constexpr quint32 oldFormatVersion = 0x00010000;
+
+// The entry ids met so far: looked through while there are as few as sidecars hold,
+// hashed past that, so that a damaged sidecar claiming thousands of entries is read
+// in time linear in its length.
+class SeenIds {
+public:
+    // Whether the id was met before; from now on it has been.
+    bool meet(quint32 id)
+    {
+        if (m_many.isEmpty() && m_few.size() < few) {
+            if (m_few.contains(id))
+                return true;
+            m_few.append(id);
+            return false;
+        }
+        if (m_many.isEmpty())
+            m_many = QSet<quint32>(m_few.cbegin(), m_few.cend());
+        const qsizetype before = m_many.size();
+        m_many.insert(id);
+        return m_many.size() == before;
+    }
+
+private:
+    static constexpr qsizetype few = 16;
+    QVarLengthArray<quint32, few> m_few;
+    QSet<quint32> m_many;
+};
 } // namespace
 
 AppleDouble AppleDouble::decode(const QByteArray& bytes)
@@ -20,6 +48,7 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
     if (!magic || *magic != magicNumber || !version || (*version != formatVersion && *version != oldFormatVersion)
         || !count)
         return sidecar;
+    SeenIds ids;
     for (int i = 0; i < *count; ++i) {
         const qsizetype at = headerSize + qsizetype(i) * descriptorSize;
         const auto id = BigEndian::read<quint32>(bytes, at);
@@ -27,7 +56,7 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
         const auto length = BigEndian::read<quint32>(bytes, at + 8);
         if (!id || !offset || !length)
             return AppleDouble();
-        if (qint64(*offset) + qint64(*length) > bytes.size() || sidecar.hasEntry(*id))
+        if (qint64(*offset) + qint64(*length) > bytes.size() || ids.meet(*id))
             continue;
         sidecar.m_entries.append({*id, QByteArray(bytes.constData() + *offset, *length)});
     }
@@ -69,23 +98,16 @@ bool AppleDouble::isCanonical(QByteArrayView bytes)
     qint64 next = headerSize + count * descriptorSize; // where the next entry must begin
     if (next > bytes.size())
         return false;
+    SeenIds ids;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype descriptor = headerSize + i * descriptorSize;
-        for (qsizetype earlier = headerSize; earlier < descriptor; earlier += descriptorSize)
-            if (at(earlier) == at(descriptor))
-                return false;
-        if (at(descriptor + 4) != next)
+        if (ids.meet(at(descriptor)) || at(descriptor + 4) != next)
             return false;
         next += at(descriptor + 8);
         if (next > bytes.size())
             return false;
     }
     return next == bytes.size();
-}
-
-bool AppleDouble::hasEntry(quint32 id) const
-{
-    return std::any_of(m_entries.begin(), m_entries.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 QByteArray AppleDouble::entry(quint32 id) const

@@ -45,7 +45,6 @@ private:
         quint32 id;
         QByteArray data;
     };
-    bool hasEntry(quint32 id) const;
     QByteArray entry(quint32 id) const;
     void setEntry(quint32 id, const QByteArray& data);
     void setFinderInfoBytes(int offset, const QByteArray& bytes);

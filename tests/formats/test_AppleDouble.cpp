@@ -87,6 +87,21 @@ QByteArray laidOut(QList<Descriptor> descriptors, const QByteArray& entries, qui
     return bytes + entries;
 }
 
+// A sidecar of `count` one-byte entries laid out as encode() lays them, their ids
+// 1, 2, ...; where `repeated` >= 0, the last entry takes the id of that one.
+QByteArray manyEntries(int count, int repeated = -1)
+{
+    QList<Descriptor> descriptors;
+    QByteArray entries;
+    const quint32 first = 26 + 12 * count;
+    for (int i = 0; i < count; ++i) {
+        const bool repeats = i == count - 1 && repeated >= 0;
+        descriptors.append({quint32(repeats ? repeated + 1 : i + 1), first + i, 1});
+        entries.append(char('a' + i % 26));
+    }
+    return laidOut(descriptors, entries);
+}
+
 } // namespace
 
 // A sidecar is its own encoding exactly where its layout is the one encode() writes:
@@ -116,11 +131,15 @@ TEST(AppleDouble, TellsItsOwnLayoutFromItsBytes)
         {"a header cut short", laidOut({}, {}).chopped(1), false},
         {"another magic number", QByteArray(4, 'x') + laidOut({}, {}).mid(4), false},
         {"empty", {}, false},
+        {"more entries than a sidecar holds", manyEntries(40), true},
+        {"one id twice among many", manyEntries(40, 1), false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(AppleDouble::isCanonical(c.bytes), c.canonical) << c.what;
         EXPECT_EQ(AppleDouble::decode(c.bytes).encode() == c.bytes, c.canonical) << c.what;
     }
+    // Of one id twice, the first entry is read: the fork's id is 2.
+    EXPECT_EQ(AppleDouble::decode(manyEntries(40, 1)).resourceFork(), "b");
 }
 
 // Resource forks laid out by hand. Resources of one type listed apart are laid out
