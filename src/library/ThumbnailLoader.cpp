@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFutureWatcher>
 #include <QImageReader>
+#include <QSet>
 
 #include <algorithm>
 
@@ -185,10 +186,15 @@ void ThumbnailLoader::watch(const QFuture<Read>& future, void (ThumbnailLoader::
 {
     auto* watcher = new QFutureWatcher<Read>(this);
     const int generation = m_generation;
-    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this, [this, watcher, generation, take](int begin, int end) {
-        for (int index = begin; index < end && generation == m_generation; ++index)
-            (this->*take)(watcher->resultAt(index));
-    });
+    // Results made out of order may be reported again in a later range: each is taken once.
+    connect(watcher, &QFutureWatcherBase::resultsReadyAt, this,
+            [this, watcher, generation, take, taken = QSet<int>()](int begin, int end) mutable {
+                for (int index = begin; index < end && generation == m_generation; ++index)
+                    if (!taken.contains(index)) {
+                        taken.insert(index);
+                        (this->*take)(watcher->resultAt(index));
+                    }
+            });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         m_running.removeOne(watcher);
         watcher->deleteLater();
