@@ -71,7 +71,7 @@ void StartReadings::noteProcesses(const ProcessList::Look& look)
 
 bool StartReadings::checkOnceDrawn(class ListWindow& window, std::function<void()> rebuild)
 {
-    if (!m_list || m_checkWaits || !OnceDrawn::isAwaited(&window))
+    if (!m_list || m_checkWaits || !OnceDrawn::waits(&window))
         return false;
     m_checkWaits = true;
     OnceDrawn::run(&window, [this, &window, rebuild = std::move(rebuild)] {

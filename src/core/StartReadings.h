@@ -17,8 +17,8 @@
 // stamp tells of a program started since, so a later first activation is the user
 // coming back, and looks afresh as any other does. The main window keeps both, so
 // they live no longer than the window.
-// The start's activation usually comes before the window's first paint: the start's
-// rows serve that paint, and whether they still hold is asked right after it.
+// The start's activation comes round the window's first paint: the start's rows serve
+// that paint, and whether they still hold is asked right after it.
 class StartReadings {
 public:
     // Right before the start's refresh: the list folder is watched from here on.
@@ -28,13 +28,13 @@ public:
     void noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs);
     // The start's look at the processes, as the start ends.
     void noteProcesses(const ProcessList::Look& look);
-    // At the start's activation while the window's first paint is still to come: the
-    // start's rows serve that paint, and `rebuild` runs right after it unless they still
-    // hold then, or an activation meanwhile rebuilt them. False for any other activation.
+    // At the start's activation of the shown window: the start's rows serve its first
+    // paint, and `rebuild` runs right after it (see OnceDrawn) unless they still hold
+    // then, or an activation meanwhile rebuilt them. False for any other activation.
     bool checkOnceDrawn(class ListWindow& window, std::function<void()> rebuild);
     // Whether this is the start's activation and nothing the start's refresh read has
     // changed since: a refresh now would build the rows that are there. An activation
-    // that comes while the start's is waiting for the first paint is not the start's.
+    // that comes while the start's waits for the first paint is not the start's.
     bool takeShowsTheStartsList(class ListWindow& window);
     // The start's look at the processes for the start's activation; an empty look
     // for any other.

@@ -5,13 +5,17 @@
 
 namespace {
 
-// Waits for the window's first paint, then for what came with it: posted at the lowest
-// priority, the work follows every event already posted.
+// Waits for the window's first paint, unless it was drawn already, then for what is
+// pending: posted at the lowest priority, the work follows every event posted before it.
 class Waiting : public QObject {
 public:
     Waiting(QWidget* window, std::function<void()> work) : QObject(window), m_work(std::move(work))
     {
-        window->installEventFilter(this);
+        // A window is mapped once the window system has exposed it, and it is drawn then.
+        if (window->testAttribute(Qt::WA_Mapped))
+            postWork();
+        else
+            window->installEventFilter(this);
     }
 
 protected:
@@ -19,7 +23,7 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+            postWork();
         }
         return false;
     }
@@ -34,20 +38,21 @@ protected:
     }
 
 private:
+    void postWork() { QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority); }
+
     std::function<void()> m_work;
 };
 
 } // namespace
 
-// A window is mapped once the window system has exposed it, and it is drawn then.
-bool OnceDrawn::isAwaited(const QWidget* window)
+bool OnceDrawn::waits(const QWidget* window)
 {
-    return window->isVisible() && !window->testAttribute(Qt::WA_Mapped);
+    return window->isVisible();
 }
 
 void OnceDrawn::run(QWidget* window, std::function<void()> work)
 {
-    if (isAwaited(window))
+    if (waits(window))
         new Waiting(window, std::move(work));
     else
         work();

@@ -39,7 +39,6 @@ QString plistString(const QString& bundle, const QString& plist, const QString& 
     return stringIn(PropertyList::readFile(contents(bundle, plist)).toMap(), key);
 }
 
-
 bool isBundle(const QString& path)
 {
     return path.endsWith(QLatin1String(".app"), Qt::CaseInsensitive);
@@ -126,7 +125,8 @@ private:
     QHash<QString, Kept> m_kept;
 };
 
-// Info.plist as last read while it is unchanged: the start asks three of its values.
+// Info.plist as last read while it is unchanged: the start asks it for its versions
+// more than once.
 QString infoString(const QString& bundle, const QString& key)
 {
     static KeptReadings<QVariantMap> kept;

@@ -3,6 +3,7 @@
 #include "WaitUntil.h"
 
 #include <QEvent>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -34,19 +35,19 @@ private:
 
 } // namespace
 
-// Work waits only for a first paint that is still to come, and then for what that
-// paint posted.
-TEST(OnceDrawn, WorkWaitsForAFirstPaintStillToComeAndWhatItBrought)
+// Work for a window that is shown waits for its first paint, and then for everything
+// pending: what was posted before it, and what the paint posted.
+TEST(OnceDrawn, WorkWaitsForTheFirstPaintAndWhatIsPendingThen)
 {
     const struct {
         const char* what;
         bool shown;
         bool drawn;
-        QStringList done;
+        QStringList before; // what ran before the work, in any order
     } cases[] = {
-        {"not shown", false, false, {"work"}},
-        {"drawn already", true, true, {"work"}},
-        {"shown, not drawn yet", true, false, {"posted at the paint", "work"}},
+        {"not shown", false, false, {}},
+        {"drawn already", true, true, {"posted before"}},
+        {"shown, not drawn yet", true, false, {"posted before", "posted at the paint"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,11 +61,13 @@ TEST(OnceDrawn, WorkWaitsForAFirstPaintStillToComeAndWhatItBrought)
             ASSERT_TRUE(waitUntilExposed(&window));
         }
         new PostsAtPaint(part, done);
-        EXPECT_EQ(OnceDrawn::isAwaited(&window), c.shown && !c.drawn);
+        QMetaObject::invokeMethod(
+            part, [&done] { done << "posted before"; }, Qt::QueuedConnection);
+        EXPECT_EQ(OnceDrawn::waits(&window), c.shown);
         OnceDrawn::run(&window, [&done] { done << "work"; });
-        EXPECT_EQ(done.contains("work"), !OnceDrawn::isAwaited(&window)) << "at once";
         ASSERT_TRUE(waitUntil([&done] { return done.contains("work"); }));
-        EXPECT_EQ(done, c.done);
+        const QStringList before = done.mid(0, done.indexOf("work"));
+        EXPECT_EQ(QSet<QString>(before.begin(), before.end()), QSet<QString>(c.before.begin(), c.before.end()));
     }
 }
 

@@ -306,7 +306,7 @@ TEST_F(StartActivation, TheStartsActivationChecksItsRowsRightAfterTheFirstPaint)
         if (c.libraryChanged)
             writeFile("Libraries/First/Later", {});
         window->show();
-        ASSERT_TRUE(OnceDrawn::isAwaited(window)) << c.what;
+        ASSERT_TRUE(OnceDrawn::waits(window)) << c.what;
         App()->Activate();
         if (c.activatedAgainBeforeThePaint)
             App()->Activate();
