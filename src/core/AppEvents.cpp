@@ -78,21 +78,44 @@ HandOverMessage::Answer handOverAnswer()
     return quitAskedFor() ? HandOverMessage::Answer::Quitting : HandOverMessage::Answer::Taken;
 }
 
+namespace {
+
+// What an activation does: the list rebuilt (keeping the selected entry and the lock
+// states) where it must be, the drawer's library loaded, the focus given back.
+void activate(class App& app, bool rebuild)
+{
+    class ListWindow* window = ListWindow();
+    ListBox3* list = window->LibraryList();
+    if (rebuild) {
+        const Hold::Holder quiet(list->disableChange);
+        const int selected = list->ListIndex();
+        window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);
+    }
+    window->LoadInfo();
+    if (app.libListHasFocus)
+        list->setFocus();
+}
+
+} // namespace
+
 // Each activation rebuilds the list, keeping the selected entry and the lock states;
-// the one that ends the start does only when the start's list may be out of date.
+// the one that ends the start does only when the start's list may be out of date, and
+// asks that only once the window is first drawn, with the start's rows.
 void App::Activate()
 {
     try {
         class ListWindow* window = ListWindow();
-        ListBox3* list = window->LibraryList();
-        if (!window->startReadings.takeShowsTheStartsList(*window)) {
-            const Hold::Holder quiet(list->disableChange);
-            const int selected = list->ListIndex();
-            window->RefreshList(selected >= 0 ? list->Cell(selected, 0) : QString(), false, true);
-        }
-        window->LoadInfo();
-        if (libListHasFocus)
-            list->setFocus();
+        const auto rebuildOnceDrawn = [this] {
+            try {
+                activate(*this, true);
+            } catch (RuntimeException& e) {
+                excetptionTracker::escalate(e, "App.Activate");
+            }
+        };
+        if (window->startReadings.checkOnceDrawn(*window, rebuildOnceDrawn))
+            activate(*this, false);
+        else
+            activate(*this, !window->startReadings.takeShowsTheStartsList(*window));
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "App.Activate");
     }

@@ -21,6 +21,7 @@
 #include "framework/FileStamp.h"
 #include "framework/KeyState.h"
 #include "framework/MessageBox.h"
+#include "framework/OnceDrawn.h"
 #include "framework/SpecialFolder.h"
 #include "library/EntryTies.h"
 #include "library/LibraryLaunch.h"
@@ -36,6 +37,8 @@
 #include "prefs/AboutWindow.h"
 
 #include <QSet>
+#include <memory>
+#include <utility>
 
 using namespace MainModule;
 
@@ -298,6 +301,8 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
     // The steps that ask which applications run share one look at the processes:
     // the first of them asks only after the repair, the window and the preferences.
     const ProcessList::Snapshot snapshot(processes);
+    // So do the questions about applications, until the window is first drawn.
+    auto applications = std::make_shared<Bundle::SameLook>();
     try {
         PrefsWindows::forget();
         prefsFolder = usableFolder(programFolderPlace());
@@ -344,6 +349,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         window->updateButtons();
         log(QStringLiteral("Showing List Window."));
         showMainWindow();
+        OnceDrawn::run(window, [look = std::exchange(applications, nullptr)] {});
         retryKeychainRemovalsAfterStart(window, ListFolder.posixPath());
         installTrayMenu();
         if (state.drawerOpen) {

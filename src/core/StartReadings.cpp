@@ -2,6 +2,7 @@
 
 #include "core/App.h"
 #include "framework/Clock.h"
+#include "framework/OnceDrawn.h"
 #include "framework/Sidecar.h"
 #include "library/LibraryRows.h"
 #include "mainwindow/ListBox3.h"
@@ -55,6 +56,7 @@ void StartReadings::noteRefreshBegins()
 void StartReadings::noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs)
 {
     m_list.reset();
+    m_checkWaits = false;
     std::optional<FolderWatch> watch = std::exchange(m_watch, std::nullopt);
     const FileStamp listFolder = listFolderStamp();
     if (watch && listFolder.isSettled(refreshBeganNs))
@@ -67,9 +69,23 @@ void StartReadings::noteProcesses(const ProcessList::Look& look)
     m_processesNotedUs = Clock::microseconds();
 }
 
+bool StartReadings::checkOnceDrawn(class ListWindow& window, std::function<void()> rebuild)
+{
+    if (!m_list || m_checkWaits || !OnceDrawn::waits(&window))
+        return false;
+    m_checkWaits = true;
+    OnceDrawn::run(&window, [this, &window, rebuild = std::move(rebuild)] {
+        if (std::exchange(m_checkWaits, false) && !takeShowsTheStartsList(window))
+            rebuild();
+    });
+    return true;
+}
+
 bool StartReadings::takeShowsTheStartsList(class ListWindow& window)
 {
     std::optional<List> start = std::exchange(m_list, std::nullopt);
+    if (std::exchange(m_checkWaits, false))
+        return false;
     return start && !start->watch.sawChange(entryKindMayHaveChanged(window)) && start->listFolder == listFolderStamp()
         && (!start->inputs || *start->inputs == RefreshInputs::of(window))
         && RefreshInputs::rowsHold(window, start->beganNs);

@@ -5,6 +5,7 @@
 #include "library/RefreshInputs.h"
 #include "platform/ProcessList.h"
 
+#include <functional>
 #include <optional>
 
 // What the start read, handed over to the activation that the start's showing of
@@ -16,6 +17,8 @@
 // stamp tells of a program started since, so a later first activation is the user
 // coming back, and looks afresh as any other does. The main window keeps both, so
 // they live no longer than the window.
+// The start's activation comes round the window's first paint: the start's rows serve
+// that paint, and whether they still hold is asked right after it.
 class StartReadings {
 public:
     // Right before the start's refresh: the list folder is watched from here on.
@@ -25,8 +28,13 @@ public:
     void noteRefresh(const std::optional<RefreshInputs>& shown, qint64 refreshBeganNs);
     // The start's look at the processes, as the start ends.
     void noteProcesses(const ProcessList::Look& look);
+    // At the start's activation of the shown window: the start's rows serve its first
+    // paint, and `rebuild` runs right after it (see OnceDrawn) unless they still hold
+    // then, or an activation meanwhile rebuilt them. False for any other activation.
+    bool checkOnceDrawn(class ListWindow& window, std::function<void()> rebuild);
     // Whether this is the start's activation and nothing the start's refresh read has
-    // changed since: a refresh now would build the rows that are there.
+    // changed since: a refresh now would build the rows that are there. An activation
+    // that comes while the start's waits for the first paint is not the start's.
     bool takeShowsTheStartsList(class ListWindow& window);
     // The start's look at the processes for the start's activation; an empty look
     // for any other.
@@ -44,6 +52,7 @@ private:
 
     std::optional<FolderWatch> m_watch; // from the refresh's beginning to its note
     std::optional<List> m_list;
+    bool m_checkWaits = false; // the start's activation came; its check waits for the first paint
     std::optional<ProcessList::Look> m_processes;
     qint64 m_processesNotedUs = 0; // Clock::microseconds() as the look was noted
 };

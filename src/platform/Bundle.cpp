@@ -28,15 +28,15 @@ QString contents(const QString& bundle, const QString& relative)
 }
 
 // A text value of one of the bundle's property lists; "" when it has none.
-QString plistString(const QString& bundle, const QString& plist, const QString& key)
+QString stringIn(const QVariantMap& plist, const QString& key)
 {
-    const QVariant value = PropertyList::readFile(contents(bundle, plist)).toMap().value(key);
+    const QVariant value = plist.value(key);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
 }
 
-QString infoString(const QString& bundle, const QString& key)
+QString plistString(const QString& bundle, const QString& plist, const QString& key)
 {
-    return plistString(bundle, QStringLiteral("Info.plist"), key);
+    return stringIn(PropertyList::readFile(contents(bundle, plist)).toMap(), key);
 }
 
 bool isBundle(const QString& path)
@@ -72,26 +72,44 @@ private:
     QList<std::pair<QString, FileStamp>> m_seen;
 };
 
+// The look that SameLook holds open: 0 while none is.
+struct Looks {
+    QMutex lock;
+    int open = 0;
+    quint64 current = 0;
+    quint64 last = 0;
+};
+Looks looks;
+
+quint64 currentLook()
+{
+    const QMutexLocker locked(&looks.lock);
+    return looks.current;
+}
+
 // Readings that searches make again and again, each kept with its trail. The menus
 // ask after applications at every update, and the start after six, most of them not
 // installed: each search would list every search folder and read every bundle's
-// files again.
+// files again. Within a look, a trail checked once is not checked again.
 template <class Value>
 class KeptReadings {
 public:
     Value read(const QString& key, const std::function<Value(Trail& trail)>& reading)
     {
+        const quint64 look = currentLook();
         {
             const QMutexLocker locked(&m_lock);
-            const auto kept = m_kept.constFind(key);
-            if (kept != m_kept.cend() && kept->trail.holds())
+            const auto kept = m_kept.find(key);
+            if (kept != m_kept.end() && ((look != 0 && kept->look == look) || kept->trail.holds())) {
+                kept->look = look;
                 return kept->value;
+            }
         }
         Trail trail(FileStamp::clockNs());
         Value value = reading(trail);
         const QMutexLocker locked(&m_lock);
         if (trail.isSettled())
-            m_kept.insert(key, {value, std::move(trail)});
+            m_kept.insert(key, {value, std::move(trail), look});
         else
             m_kept.remove(key);
         return value;
@@ -101,10 +119,25 @@ private:
     struct Kept {
         Value value;
         Trail trail;
+        quint64 look; // the look in which the trail was last seen to hold
     };
     QMutex m_lock;
     QHash<QString, Kept> m_kept;
 };
+
+// Info.plist as last read while it is unchanged: the start asks it for its versions
+// more than once.
+QString infoString(const QString& bundle, const QString& key)
+{
+    static KeptReadings<QVariantMap> kept;
+    const QString file = contents(bundle, QStringLiteral("Info.plist"));
+    return stringIn(kept.read(file,
+                              [&](Trail& trail) {
+                                  trail.note(file);
+                                  return PropertyList::readFile(file).toMap();
+                              }),
+                    key);
+}
 
 // The folders in a folder that are not hidden, links to folders included, in name order.
 QStringList foldersIn(const QString& folder, Trail& trail)
@@ -273,6 +306,20 @@ QString findByIdentifier(const QString& wanted)
         return {};
     return findFirst({QStringLiteral("Info.plist"), &identifier},
                      [&](const QString& found) { return found == wanted; });
+}
+
+SameLook::SameLook()
+{
+    const QMutexLocker locked(&looks.lock);
+    if (looks.open++ == 0)
+        looks.current = ++looks.last;
+}
+
+SameLook::~SameLook()
+{
+    const QMutexLocker locked(&looks.lock);
+    if (--looks.open == 0)
+        looks.current = 0;
 }
 
 bool launch(const QString& bundle, const QStringList& documents, bool activate, QString* why)

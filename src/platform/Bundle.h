@@ -31,6 +31,18 @@ void setOwnBundle(const QString& bundle);
 // /Applications. The own bundle itself is tried before them.
 QStringList searchFolders();
 
+// While one lives, the searches and the values read from Info.plist answer from what
+// they read, or checked, since the first of them began: every answer of the look is
+// equal to the one before, and each file is looked at once. Searches after it check
+// what they kept again. Looks nest; the outermost ends the look.
+class SameLook {
+public:
+    SameLook();
+    ~SameLook();
+    SameLook(const SameLook&) = delete;
+    SameLook& operator=(const SameLook&) = delete;
+};
+
 // Finds an application by creator code (letter case ignored) or by bundle
 // identifier. Each search folder is looked at with one level of subfolders; the
 // first match wins. "" when none is found.

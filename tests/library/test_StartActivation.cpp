@@ -10,6 +10,7 @@
 #include "framework/Clock.h"
 #include "framework/FileStamp.h"
 #include "framework/FolderItem.h"
+#include "framework/OnceDrawn.h"
 #include "framework/ResourceFork.h"
 #include "library/AppPreferences.h"
 #include "library/RegistrationValues.h"
@@ -19,7 +20,9 @@
 #include "platform/Bundle.h"
 #include "platform/ProcessList.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QScopeGuard>
 #include <QString>
@@ -47,6 +50,26 @@ void noteStartRefresh(qint64 began)
 void noteStartProcesses(const ProcessList::Look& look)
 {
     ListWindow()->startReadings.noteProcesses(look);
+}
+
+// Runs the event loop until everything posted so far has run, at any priority.
+bool waitForEverythingPosted()
+{
+    class Last : public QObject {
+    public:
+        bool ran = false;
+
+    protected:
+        bool event(QEvent* event) override
+        {
+            if (event->type() != QEvent::User)
+                return QObject::event(event);
+            ran = true;
+            return true;
+        }
+    } last;
+    QCoreApplication::postEvent(&last, new QEvent(QEvent::User), Qt::LowEventPriority);
+    return waitUntil([&last] { return last.ran; });
 }
 
 // A change made round the start, and whether the activation must build the list again.
@@ -90,7 +113,6 @@ protected:
     {
         QFile::remove(listFolder() + "/Later");
         QFile::remove(listFolder() + "/._Later");
-        QFile::remove(home() + "/Libraries/First/Later");
         if (!exists("First"))
             entry(library("First"));
         writeJpeg(listFolder() + "/TB_First.jpg", {30, 30});
@@ -251,6 +273,50 @@ TEST_F(StartActivation, ALateActivationRebuildsOnlyWhatChangedSinceTheStart)
         App()->Activate();
         EXPECT_EQ(list->Cell(0, 1) != "as the start left it", c.rebuilt) << c.what;
         EXPECT_EQ(list->ListCount(), exists("Later") ? 2 : 1) << c.what;
+    }
+}
+
+// The start's activation comes before the window's first paint: the start's rows
+// serve that paint, and a library changed since the start built them is caught right
+// after it. Each change has the list rebuilt once, whoever rebuilds it.
+TEST_F(StartActivation, TheStartsActivationChecksItsRowsRightAfterTheFirstPaint)
+{
+    const struct {
+        const char* what;
+        bool libraryChanged;
+        bool activatedAgainBeforeThePaint;
+        int rebuildsBeforeThePaint;
+        int rebuildsInAll;
+    } cases[] = {
+        {"nothing changed", false, false, 0, 0},
+        {"a library changed", true, false, 0, 1},
+        {"a library changed, and activated again before the paint", true, true, 1, 1},
+        {"nothing changed, and activated again before the paint", false, true, 1, 1},
+    };
+    // Whether the rows were rebuilt since they were last marked; marks them again.
+    const auto rebuilt = [this] {
+        ListBox3* list = window->LibraryList();
+        const bool was = list->Cell(0, 1) != "as the start left it";
+        list->setCell(0, 1, "as the start left it");
+        return int(was);
+    };
+    for (const auto& c : cases) {
+        listFirstAlone();
+        startsWithFirst(refreshBegan(true));
+        if (c.libraryChanged)
+            writeFile("Libraries/First/Later", {});
+        window->show();
+        ASSERT_TRUE(OnceDrawn::waits(window)) << c.what;
+        App()->Activate();
+        if (c.activatedAgainBeforeThePaint)
+            App()->Activate();
+        int rebuilds = rebuilt();
+        EXPECT_EQ(rebuilds, c.rebuildsBeforeThePaint) << c.what;
+        ASSERT_TRUE(waitUntilExposed(window)) << c.what;
+        ASSERT_TRUE(waitForEverythingPosted()) << c.what;
+        rebuilds += rebuilt();
+        EXPECT_EQ(rebuilds, c.rebuildsInAll) << c.what;
+        window->hide();
     }
 }
 

@@ -176,3 +176,39 @@ TEST_F(Bundles, LaunchFailsWithoutAnExecutable)
     QFile::remove(bundle + "/Contents/MacOS/Broken");
     EXPECT_FALSE(Bundle::launch(bundle));
 }
+
+// Within one look, each answer is the one the look gave first, whatever changed
+// meanwhile; a search after the look sees the change.
+TEST_F(Bundles, OneLookAnswersAsItFirstDidAndTheNextSeesWhatChangedMeanwhile)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    const QString own = make("Install", {.name = "Shelvana", .creator = "ShvK", .shortVersion = "1.0"});
+    Bundle::setOwnBundle(own);
+    make("Applications", {.name = "Renamed Code", .creator = "xxxx"});
+    const struct {
+        const char* change;
+        std::function<QString()> ask;
+        std::function<void()> make;
+        QString before, after;
+    } cases[] = {
+        {"a bundle added to a search folder", [] { return Bundle::findByCreator("add2"); },
+         [&] { make("Applications", {.name = "A", .creator = "add2"}); }, QString(), home() + "/Applications/A.app"},
+        {"a bundle's PkgInfo written over", [] { return Bundle::findByCreator("pkg2"); },
+         [&] { writeFile("Applications/Renamed Code.app/Contents/PkgInfo", "APPLpkg2"); }, QString(),
+         home() + "/Applications/Renamed Code.app"},
+        {"the own Info.plist written over", [&] { return Bundle::shortVersion(own); },
+         [&] { make("Install", {.name = "Shelvana", .creator = "ShvK", .shortVersion = "2.0"}); }, "1.0", "2.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+        {
+            const Bundle::SameLook look;
+            ASSERT_EQ(c.ask(), c.before);
+            c.make();
+            const Bundle::SameLook inner;
+            EXPECT_EQ(c.ask(), c.before) << "within the look";
+        }
+        EXPECT_EQ(c.ask(), c.after) << "after the look";
+    }
+}
