@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
-#include <vector>
 
 namespace {
 constexpr quint32 dataStart = 256; // header plus the reserved system and application areas
@@ -24,42 +23,90 @@ struct Span {
     qint64 end;
     bool operator<(const Span& other) const { return start < other.start; }
 };
+using Spans = QVarLengthArray<Span, 8>; // a fork holds few types and resources
 
 // Whether no two spans share a byte. A hostile fork points many types at one
 // reference list, or many references at one piece of data, to make a small
 // file decode into a huge one; a fork the Resource Manager wrote never does.
-bool disjoint(std::vector<Span>& spans)
+bool disjoint(Spans& spans)
 {
     std::sort(spans.begin(), spans.end());
-    for (size_t i = 1; i < spans.size(); ++i)
+    for (qsizetype i = 1; i < spans.size(); ++i)
         if (spans[i].start < spans[i - 1].end)
             return false;
     return true;
 }
 
+// The key of a resource: its type and id in one number.
+quint64 keyOf(const QByteArray& type, qint16 id)
+{
+    return quint64(*read<quint32>(type, 0)) << 16 | quint16(id);
+}
+
+// The resources read so far, each type and id once: a repeated type and id keeps the
+// later resource in the earlier one's place, as add does. The few keys of most forks
+// are looked through in turn; a longer list is indexed, so reading stays linear.
+class Placed {
+public:
+    explicit Placed(QList<ResourceMap::Resource>& resources) : m_resources(resources) {}
+
+    void place(ResourceMap::Resource&& resource)
+    {
+        const quint64 key = keyOf(resource.type, resource.id);
+        const qsizetype earlier = indexOf(key);
+        if (earlier >= 0) {
+            m_resources[earlier] = std::move(resource);
+            return;
+        }
+        if (!m_index.isEmpty())
+            m_index.insert(key, m_keys.size());
+        m_keys.append(key);
+        m_resources.append(std::move(resource));
+    }
+
+private:
+    static constexpr qsizetype fewKeys = 16;
+
+    qsizetype indexOf(quint64 key)
+    {
+        if (m_index.isEmpty() && m_keys.size() <= fewKeys) {
+            const auto at = std::find(m_keys.cbegin(), m_keys.cend(), key);
+            return at == m_keys.cend() ? -1 : at - m_keys.cbegin();
+        }
+        if (m_index.isEmpty())
+            for (qsizetype i = 0; i < m_keys.size(); ++i)
+                m_index.insert(m_keys[i], i);
+        return m_index.value(key, -1);
+    }
+
+    QList<ResourceMap::Resource>& m_resources;
+    QVarLengthArray<quint64, fewKeys> m_keys; // the key of each resource placed
+    QHash<quint64, qsizetype> m_index;        // the place of each key, once there are many
+};
+
 // Reads the whole fork or nothing: every offset is checked against the bytes, the
 // reference lists and the data of the resources may not overlap, and what is
 // decoded is never larger than the fork.
-std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork)
+bool readResources(const QByteArray& fork, QList<ResourceMap::Resource>& resources)
 {
     const auto dataOffset = read<quint32>(fork, 0);
     const auto mapOffset = read<quint32>(fork, 4);
     const auto dataLength = read<quint32>(fork, 8);
     const auto mapLength = read<quint32>(fork, 12);
     if (!dataOffset || !mapOffset || !dataLength || !mapLength)
-        return std::nullopt;
+        return false;
     if (qint64(*dataOffset) + *dataLength > fork.size() || qint64(*mapOffset) + *mapLength > fork.size()
         || *mapLength < mapHeaderSize)
-        return std::nullopt;
+        return false;
     const QByteArray data = QByteArray::fromRawData(fork.constData() + *dataOffset, *dataLength);
     const QByteArray map = QByteArray::fromRawData(fork.constData() + *mapOffset, *mapLength);
     const auto typeListOffset = read<quint16>(map, 24);
     const auto nameListOffset = read<quint16>(map, 26);
     if (!typeListOffset || !nameListOffset)
-        return std::nullopt;
+        return false;
     const auto typeCountMinusOne = read<quint16>(map, *typeListOffset);
     if (!typeCountMinusOne)
-        return std::nullopt;
+        return false;
 
     // The type list first: its reference lists must not overlap, which bounds the
     // references to what the map can hold before any of them is read.
@@ -67,31 +114,31 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
         QByteArray type;
         Span references;
     };
-    std::vector<TypeEntry> types;
-    std::vector<Span> referenceLists;
+    QVarLengthArray<TypeEntry, 8> types;
+    Spans referenceLists;
     const int typeCount = quint16(*typeCountMinusOne + 1); // 0xFFFF means none
     for (int t = 0; t < typeCount; ++t) {
         const qsizetype typeAt = *typeListOffset + 2 + qsizetype(t) * typeEntrySize;
         const auto countMinusOne = read<quint16>(map, typeAt + 4);
         const auto refListOffset = read<quint16>(map, typeAt + 6);
         if (!countMinusOne || !refListOffset)
-            return std::nullopt;
+            return false;
         const qsizetype listAt = *typeListOffset + *refListOffset;
         const qsizetype listEnd = listAt + qsizetype(*countMinusOne + 1) * referenceSize;
         if (listEnd > map.size())
-            return std::nullopt;
-        types.push_back({QByteArray(map.constData() + typeAt, 4), {listAt, listEnd}});
-        referenceLists.push_back({listAt, listEnd});
+            return false;
+        types.append({QByteArray(map.constData() + typeAt, 4), {listAt, listEnd}});
+        referenceLists.append({listAt, listEnd});
     }
     if (!disjoint(referenceLists))
-        return std::nullopt;
+        return false;
 
-    QList<ResourceMap::Resource> resources;
     // Exactly as many as listed: a list of entries keeps every entry's map.
     resources.reserve(
         std::accumulate(referenceLists.begin(), referenceLists.end(), qsizetype(0),
                         [](qsizetype sum, const Span& list) { return sum + (list.end - list.start) / referenceSize; }));
-    std::vector<Span> dataRuns;
+    Placed placed(resources);
+    Spans dataRuns;
     qint64 decodedSize = 0;
     for (const TypeEntry& entry : types) {
         for (qsizetype refAt = entry.references.start; refAt < entry.references.end; refAt += referenceSize) {
@@ -99,11 +146,11 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
             const quint32 at = attrsAndOffset & 0xFFFFFF;
             const auto length = read<quint32>(data, at);
             if (!length || qint64(at) + 4 + *length > data.size())
-                return std::nullopt;
-            dataRuns.push_back({at, qint64(at) + 4 + *length});
+                return false;
+            dataRuns.append({at, qint64(at) + 4 + *length});
             decodedSize += *length;
             if (decodedSize > fork.size())
-                return std::nullopt;
+                return false;
             ResourceMap::Resource res;
             res.type = entry.type;
             res.id = *read<qint16>(map, refAt);
@@ -114,21 +161,13 @@ std::optional<QList<ResourceMap::Resource>> readResources(const QByteArray& fork
                 const qsizetype nameAt = qsizetype(*nameListOffset) + nameOffset;
                 const auto nameLength = read<quint8>(map, nameAt);
                 if (!nameLength || nameAt + 1 + *nameLength > map.size())
-                    return std::nullopt;
+                    return false;
                 res.name = QByteArray(map.constData() + nameAt + 1, *nameLength);
             }
-            resources.append(res);
+            placed.place(std::move(res));
         }
     }
-    if (!disjoint(dataRuns))
-        return std::nullopt;
-    return resources;
-}
-
-// The key of a resource: its type and id in one number.
-quint64 keyOf(const QByteArray& type, qint16 id)
-{
-    return quint64(*read<quint32>(type, 0)) << 16 | quint16(id);
+    return disjoint(dataRuns);
 }
 } // namespace
 
@@ -140,24 +179,8 @@ ResourceMap ResourceMap::decode(const QByteArray& fork)
 std::optional<ResourceMap> ResourceMap::read(const QByteArray& fork)
 {
     ResourceMap map;
-    if (fork.isEmpty())
-        return map;
-    const auto resources = readResources(fork);
-    if (!resources)
+    if (!fork.isEmpty() && !readResources(fork, map.m_resources))
         return std::nullopt;
-    // A repeated type and id keeps the later resource in the earlier one's place, as add does.
-    map.m_resources.reserve(resources->size());
-    QHash<quint64, qsizetype> placed;
-    for (const Resource& r : *resources) {
-        const quint64 key = keyOf(r.type, r.id);
-        const auto earlier = placed.constFind(key);
-        if (earlier == placed.cend()) {
-            placed.insert(key, map.m_resources.size());
-            map.m_resources.append(r);
-        } else {
-            map.m_resources[*earlier] = r;
-        }
-    }
     return map;
 }
 

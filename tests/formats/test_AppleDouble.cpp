@@ -3,6 +3,7 @@
 #include "formats/ResourceMap.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -295,4 +296,75 @@ TEST(ResourceMap, SharedReferenceListsOrDataReadAsNoResource)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResourceMap::decode(c.fork).resources().size(), c.resources) << c.what;
+}
+
+namespace {
+
+// A fork of one type, 'ShvK', whose references carry these ids in turn; the data of
+// the i-th reference is i as text.
+QByteArray forkOfIds(const QList<qint16>& ids)
+{
+    QByteArray data, refList;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        const QByteArray bytes = QByteArray::number(i);
+        BigEndian::append<qint16>(refList, ids[i]);
+        BigEndian::append<quint16>(refList, 0xFFFF);
+        BigEndian::append<quint32>(refList, quint32(data.size()));
+        BigEndian::append<quint32>(refList, 0);
+        BigEndian::append<quint32>(data, quint32(bytes.size()));
+        data.append(bytes);
+    }
+    QByteArray typeList;
+    BigEndian::append<quint16>(typeList, 0);
+    typeList.append("ShvK");
+    BigEndian::append<quint16>(typeList, quint16(ids.size() - 1));
+    BigEndian::append<quint16>(typeList, 10);
+    QByteArray header;
+    BigEndian::append<quint32>(header, 256);
+    BigEndian::append<quint32>(header, quint32(256 + data.size()));
+    BigEndian::append<quint32>(header, quint32(data.size()));
+    BigEndian::append<quint32>(header, quint32(28 + typeList.size() + refList.size()));
+    QByteArray map = header + QByteArray(8, '\0');
+    BigEndian::append<quint16>(map, 28);
+    BigEndian::append<quint16>(map, quint16(28 + typeList.size() + refList.size()));
+    return header + QByteArray(240, '\0') + data + map + typeList + refList;
+}
+
+QList<qint16> idsUpTo(qint16 last)
+{
+    QList<qint16> ids;
+    for (qint16 id = 0; id <= last; ++id)
+        ids << id;
+    return ids;
+}
+
+} // namespace
+
+// An id listed again replaces the earlier resource in its place, as add does, in a
+// short fork and in a long one alike.
+TEST(ResourceMap, ARepeatedIdKeepsTheLaterResourceInTheEarlierPlace)
+{
+    const struct {
+        const char* what;
+        QList<qint16> ids;
+        qsizetype place; // of the resource looked at
+        QByteArray data; // its data
+    } cases[] = {
+        {"no id repeated", {5, 7}, 1, "1"},
+        {"the first id repeated last", {5, 7, 5}, 0, "2"},
+        {"one id three times", {5, 5, 5}, 0, "2"},
+        {"the first of forty repeated last", idsUpTo(39) << 0, 0, "40"},
+        {"the last of forty repeated", idsUpTo(39) << 39, 39, "40"},
+        {"the second of three repeated after thirty more", QList<qint16>{1, 2, 3} << idsUpTo(40).mid(10) << 2, 1, "34"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<ResourceMap> map = ResourceMap::read(forkOfIds(c.ids));
+        ASSERT_TRUE(map);
+        const QSet<qint16> distinct(c.ids.begin(), c.ids.end());
+        ASSERT_EQ(map->resources().size(), distinct.size());
+        const ResourceMap::Resource& looked = map->resources()[c.place];
+        EXPECT_EQ(looked.data, c.data);
+        EXPECT_EQ(map->find("ShvK", looked.id), &looked);
+    }
 }
