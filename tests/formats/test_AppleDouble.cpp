@@ -240,6 +240,21 @@ TEST(AppleDouble, DamagedInputReadsAsNothing)
 
 namespace {
 
+// A fork of the data, type list and reference lists given, laid out as the Resource
+// Manager lays one out: the header, the reserved areas, the data, then the map.
+QByteArray laidOutFork(const QByteArray& data, const QByteArray& typeList, const QByteArray& refLists)
+{
+    QByteArray header;
+    BigEndian::append<quint32>(header, 256);
+    BigEndian::append<quint32>(header, quint32(256 + data.size()));
+    BigEndian::append<quint32>(header, quint32(data.size()));
+    BigEndian::append<quint32>(header, quint32(28 + typeList.size() + refLists.size()));
+    QByteArray map = header + QByteArray(8, '\0');
+    BigEndian::append<quint16>(map, 28);
+    BigEndian::append<quint16>(map, quint16(28 + typeList.size() + refLists.size()));
+    return header + QByteArray(240, '\0') + data + map + typeList + refLists;
+}
+
 // A fork laid out by hand with `types` types of `refs` references each, every
 // reference to its own 4-byte resource unless the lists or the data are shared.
 QByteArray handMadeFork(int types, int refs, bool shareLists, bool shareData, int dataSize = 4)
@@ -266,15 +281,7 @@ QByteArray handMadeFork(int types, int refs, bool shareLists, bool shareData, in
             BigEndian::append<quint32>(refLists, shareData ? 0 : quint32((l * refs + r) * (4 + dataSize)));
             BigEndian::append<quint32>(refLists, 0);
         }
-    QByteArray header;
-    BigEndian::append<quint32>(header, 256);
-    BigEndian::append<quint32>(header, quint32(256 + data.size()));
-    BigEndian::append<quint32>(header, quint32(data.size()));
-    BigEndian::append<quint32>(header, quint32(28 + typeList.size() + refLists.size()));
-    QByteArray map = header + QByteArray(8, '\0');
-    BigEndian::append<quint16>(map, 28);
-    BigEndian::append<quint16>(map, quint16(28 + typeList.size() + refLists.size()));
-    return header + QByteArray(240, '\0') + data + map + typeList + refLists;
+    return laidOutFork(data, typeList, refLists);
 }
 
 } // namespace
@@ -319,15 +326,7 @@ QByteArray forkOfIds(const QList<qint16>& ids)
     typeList.append("ShvK");
     BigEndian::append<quint16>(typeList, quint16(ids.size() - 1));
     BigEndian::append<quint16>(typeList, 10);
-    QByteArray header;
-    BigEndian::append<quint32>(header, 256);
-    BigEndian::append<quint32>(header, quint32(256 + data.size()));
-    BigEndian::append<quint32>(header, quint32(data.size()));
-    BigEndian::append<quint32>(header, quint32(28 + typeList.size() + refList.size()));
-    QByteArray map = header + QByteArray(8, '\0');
-    BigEndian::append<quint16>(map, 28);
-    BigEndian::append<quint16>(map, quint16(28 + typeList.size() + refList.size()));
-    return header + QByteArray(240, '\0') + data + map + typeList + refList;
+    return laidOutFork(data, typeList, refList);
 }
 
 QList<qint16> idsUpTo(qint16 last)
