@@ -1,42 +1,14 @@
 #include "formats/AppleDouble.h"
 
 #include "formats/BigEndian.h"
+#include "formats/KeyPlaces.h"
 
-#include <QSet>
-#include <QVarLengthArray>
 #include <QtEndian>
 
 namespace {
 constexpr int headerSize = 26;     // magic, version, filler, entry count
 constexpr int descriptorSize = 12; // id, offset, length
 constexpr quint32 oldFormatVersion = 0x00010000;
-
-// The entry ids met so far: looked through while there are as few as sidecars hold,
-// hashed past that, so that a damaged sidecar claiming thousands of entries is read
-// in time linear in its length.
-class SeenIds {
-public:
-    // Whether the id was met before; from now on it has been.
-    bool meet(quint32 id)
-    {
-        if (m_many.isEmpty() && m_few.size() < few) {
-            if (m_few.contains(id))
-                return true;
-            m_few.append(id);
-            return false;
-        }
-        if (m_many.isEmpty())
-            m_many = QSet<quint32>(m_few.cbegin(), m_few.cend());
-        const qsizetype before = m_many.size();
-        m_many.insert(id);
-        return m_many.size() == before;
-    }
-
-private:
-    static constexpr qsizetype few = 16;
-    QVarLengthArray<quint32, few> m_few;
-    QSet<quint32> m_many;
-};
 } // namespace
 
 AppleDouble AppleDouble::decode(const QByteArray& bytes)
@@ -48,7 +20,7 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
     if (!magic || *magic != magicNumber || !version || (*version != formatVersion && *version != oldFormatVersion)
         || !count)
         return sidecar;
-    SeenIds ids;
+    KeyPlaces<quint32> ids;
     for (int i = 0; i < *count; ++i) {
         const qsizetype at = headerSize + qsizetype(i) * descriptorSize;
         const auto id = BigEndian::read<quint32>(bytes, at);
@@ -56,8 +28,9 @@ AppleDouble AppleDouble::decode(const QByteArray& bytes)
         const auto length = BigEndian::read<quint32>(bytes, at + 8);
         if (!id || !offset || !length)
             return AppleDouble();
-        if (qint64(*offset) + qint64(*length) > bytes.size() || ids.meet(*id))
+        if (qint64(*offset) + qint64(*length) > bytes.size() || ids.placeOf(*id) >= 0)
             continue;
+        ids.add(*id);
         sidecar.m_entries.append({*id, QByteArray(bytes.constData() + *offset, *length)});
     }
     return sidecar;
@@ -98,11 +71,12 @@ bool AppleDouble::isCanonical(QByteArrayView bytes)
     qint64 next = headerSize + count * descriptorSize; // where the next entry must begin
     if (next > bytes.size())
         return false;
-    SeenIds ids;
+    KeyPlaces<quint32> ids;
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype descriptor = headerSize + i * descriptorSize;
-        if (ids.meet(at(descriptor)) || at(descriptor + 4) != next)
+        if (ids.placeOf(at(descriptor)) >= 0 || at(descriptor + 4) != next)
             return false;
+        ids.add(at(descriptor));
         next += at(descriptor + 8);
         if (next > bytes.size())
             return false;

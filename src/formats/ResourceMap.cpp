@@ -1,8 +1,8 @@
 #include "formats/ResourceMap.h"
 
 #include "formats/BigEndian.h"
+#include "formats/KeyPlaces.h"
 
-#include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <numeric>
@@ -44,8 +44,7 @@ quint64 keyOf(const QByteArray& type, qint16 id)
 }
 
 // The resources read so far, each type and id once: a repeated type and id keeps the
-// later resource in the earlier one's place, as add does. The few keys of most forks
-// are looked through in turn; a longer list is indexed, so reading stays linear.
+// later resource in the earlier one's place, as add does.
 class Placed {
 public:
     explicit Placed(QList<ResourceMap::Resource>& resources) : m_resources(resources) {}
@@ -53,35 +52,17 @@ public:
     void place(ResourceMap::Resource&& resource)
     {
         const quint64 key = keyOf(resource.type, resource.id);
-        const qsizetype earlier = indexOf(key);
-        if (earlier >= 0) {
+        if (const qsizetype earlier = m_keys.placeOf(key); earlier >= 0) {
             m_resources[earlier] = std::move(resource);
             return;
         }
-        if (!m_index.isEmpty())
-            m_index.insert(key, m_keys.size());
-        m_keys.append(key);
+        m_keys.add(key);
         m_resources.append(std::move(resource));
     }
 
 private:
-    static constexpr qsizetype fewKeys = 16;
-
-    qsizetype indexOf(quint64 key)
-    {
-        if (m_index.isEmpty() && m_keys.size() <= fewKeys) {
-            const auto at = std::find(m_keys.cbegin(), m_keys.cend(), key);
-            return at == m_keys.cend() ? -1 : at - m_keys.cbegin();
-        }
-        if (m_index.isEmpty())
-            for (qsizetype i = 0; i < m_keys.size(); ++i)
-                m_index.insert(m_keys[i], i);
-        return m_index.value(key, -1);
-    }
-
     QList<ResourceMap::Resource>& m_resources;
-    QVarLengthArray<quint64, fewKeys> m_keys; // the key of each resource placed
-    QHash<quint64, qsizetype> m_index;        // the place of each key, once there are many
+    KeyPlaces<quint64> m_keys; // of the resources, at their places
 };
 
 // Reads the whole fork or nothing: every offset is checked against the bytes, the

@@ -502,11 +502,21 @@ QString realPath(const QString& path)
 
 QString folderOf(const QString& path)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    return folderViewOf(path).toString();
 }
 
 QString nameOf(const QString& path)
+{
+    return nameViewOf(path).toString();
+}
+
+QStringView folderViewOf(QStringView path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return slash < 0 ? QStringView(u".") : slash == 0 ? QStringView(u"/") : path.left(slash);
+}
+
+QStringView nameViewOf(QStringView path)
 {
     return path.mid(path.lastIndexOf(u'/') + 1);
 }

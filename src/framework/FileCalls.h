@@ -137,6 +137,9 @@ QString realPath(const QString& path);
 // The folder part and the last name of a path, as written: no file is looked at.
 QString folderOf(const QString& path);
 QString nameOf(const QString& path);
+// The same as views of the path, for callers that only join them to other text.
+QStringView folderViewOf(QStringView path);
+QStringView nameViewOf(QStringView path);
 
 }
 

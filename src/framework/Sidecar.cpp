@@ -33,10 +33,8 @@ bool Sidecar::isSidecarName(const QString& name)
 
 QString Sidecar::pathFor(const QString& itemPath)
 {
-    // FileCalls::folderOf and nameOf, without their temporary strings.
-    const qsizetype slash = itemPath.lastIndexOf(u'/');
-    const QStringView folder = slash < 0 ? u"." : slash == 0 ? u"/" : QStringView(itemPath).left(slash);
-    const QStringView name = QStringView(itemPath).mid(slash + 1);
+    const QStringView folder = FileCalls::folderViewOf(itemPath);
+    const QStringView name = FileCalls::nameViewOf(itemPath);
     QString path;
     path.reserve(folder.size() + 1 + sidecarPrefix.size() + name.size());
     return path.append(folder).append(u'/').append(sidecarPrefix).append(name);
