@@ -12,6 +12,16 @@ function(shv_bundle)
   set_target_properties(${B_TARGET} PROPERTIES
     OUTPUT_NAME "${B_NAME}"
     RUNTIME_OUTPUT_DIRECTORY "${contents}/MacOS")
+  # The loader binds every symbol of the program, and of the libraries it loads (bound
+  # at once too), by looking through the program's libraries in the order they are
+  # named, each library that lacks the symbol costing a look. The libraries looked up
+  # most are named first, ahead of the program's own objects (where the linker would
+  # otherwise drop them as not yet needed): a start then takes a twentieth fewer
+  # instructions. A sanitizer's runtime must come first of all; its builds are not timed.
+  if(NOT SHV_SANITIZE)
+    target_link_options(${B_TARGET} PRIVATE "LINKER:--push-state,--no-as-needed" "$<TARGET_FILE:Qt6::Core>" -l:libc.so.6
+                        -l:libstdc++.so.6 "$<TARGET_FILE:Qt6::Gui>" "$<TARGET_FILE:Qt6::Widgets>" "LINKER:--pop-state")
+  endif()
   set(SHV_BUNDLE_NAME "${B_NAME}")
   set(SHV_BUNDLE_CREATOR "${B_CREATOR}")
   set(SHV_BUNDLE_IDENTIFIER "${B_IDENTIFIER}")

@@ -30,19 +30,28 @@ bool isElf(const QString& path)
                              "ELF");
 }
 
+// The shared libraries the program at `path` names as needed, in their order.
+QStringList neededBy(const QString& path)
+{
+    static const QRegularExpression entry(R"(\(NEEDED\).*\[(.+)\])");
+    QStringList needed;
+    const CommandResult dynamic = runCommand("readelf", {"--dynamic", path});
+    for (const QString& line : dynamic.output.split('\n'))
+        if (const QRegularExpressionMatch match = entry.match(line); match.hasMatch())
+            needed << match.captured(1);
+    return needed;
+}
+
 // The shared libraries the programs under `root` name as needed.
 QStringList neededLibraries(const QString& root)
 {
     QSet<QString> needed;
-    const QRegularExpression entry(R"(\(NEEDED\).*\[(.+)\])");
     for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
         const QString path = it.next();
         if (QFileInfo(path).isSymLink() || !isElf(path))
             continue;
-        const CommandResult dynamic = runCommand("readelf", {"--dynamic", path});
-        for (const QString& line : dynamic.output.split('\n'))
-            if (const QRegularExpressionMatch match = entry.match(line); match.hasMatch())
-                needed.insert(match.captured(1));
+        const QStringList named = neededBy(path);
+        needed.unite(QSet<QString>(named.begin(), named.end()));
     }
     return needed.values();
 }
@@ -92,6 +101,14 @@ protected:
         return runCommand("dpkg-deb", {"--field", package, name}).output.trimmed();
     }
 
+    // The three programs, as the package installs them.
+    QStringList programs() const
+    {
+        const QString bundle = root.filePath("usr/lib/shelvana/Shelvana.app");
+        return {bundle + "/Contents/MacOS/Shelvana",
+                bundle + "/Contents/Resources/Shelvana Menu.app/Contents/MacOS/Shelvana Menu",
+                bundle + "/Contents/Resources/ShvLauncher.app/Contents/MacOS/ShvLauncher"};
+    }
     // The package's files, unpacked under a temporary root.
     bool extract()
     {
@@ -189,11 +206,7 @@ TEST_F(DebianPackage, ProgramsAreHardened)
     if (!haveTool("readelf"))
         GTEST_SKIP() << "readelf is not installed";
     ASSERT_TRUE(extract());
-    const QString bundle = root.filePath("usr/lib/shelvana/Shelvana.app");
-    const QStringList programs = {bundle + "/Contents/MacOS/Shelvana",
-                                  bundle + "/Contents/Resources/Shelvana Menu.app/Contents/MacOS/Shelvana Menu",
-                                  bundle + "/Contents/Resources/ShvLauncher.app/Contents/MacOS/ShvLauncher"};
-    for (const QString& program : programs) {
+    for (const QString& program : programs()) {
         SCOPED_TRACE(QFileInfo(program).fileName().toStdString());
         const CommandResult headers = runCommand("readelf", {"--wide", "--file-header", "--program-headers", program});
         ASSERT_EQ(headers.exitCode, 0) << headers.errors.toStdString();
@@ -206,6 +219,20 @@ TEST_F(DebianPackage, ProgramsAreHardened)
         EXPECT_TRUE(symbols.contains("__stack_chk_fail")) << "stack protector";
         EXPECT_TRUE(symbols.contains(QRegularExpression(R"(\b__\w+_chk\b)"))) << "fortified functions";
     }
+}
+
+// The three programs name first the libraries the loader looks most symbols up in
+// (their own, and those of every library it binds at start): each lookup then passes
+// fewer libraries that lack the symbol.
+TEST_F(DebianPackage, ProgramsNameTheLibrariesLookedUpMostFirst)
+{
+    if (!haveTool("readelf"))
+        GTEST_SKIP() << "readelf is not installed";
+    ASSERT_TRUE(extract());
+    const QStringList first = {"libQt6Core.so.6", "libc.so.6", "libstdc++.so.6", "libQt6Gui.so.6",
+                               "libQt6Widgets.so.6"};
+    for (const QString& program : programs())
+        EXPECT_EQ(neededBy(program).mid(0, first.size()), first) << QFileInfo(program).fileName().toStdString();
 }
 
 // Every user reads every file and folder, and runs the programs: a launcher is made
