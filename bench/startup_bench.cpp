@@ -417,10 +417,15 @@ int main(int argc, char** argv)
         for (const List& list : lists) {
             BenchWatch::say(run < 0 ? QStringLiteral("%1, the warm-up run").arg(described(list))
                                     : QStringLiteral("%1, run %2 of %3").arg(described(list)).arg(run + 1).arg(runs));
-            // The order turns from run to run: a program always started right after
-            // another would pay for what that one left behind, the same one each time.
-            for (size_t k = 0; k < programs.size(); ++k) {
-                Program& program = programs[(k + size_t(run + 1)) % programs.size()];
+            // The order turns from run to run, and goes the other way round every other
+            // run: a program always started right after the same other one would pay for
+            // what that one left behind each time (a turn alone keeps each program's
+            // predecessor). So each follows both its neighbours in turn, and of two builds
+            // compared neither always follows the other.
+            const size_t count = programs.size();
+            const size_t first = size_t(run + 1) % count;
+            for (size_t k = 0; k < count; ++k) {
+                Program& program = programs[run % 2 == 0 ? (first + k) % count : (first + count - k) % count];
                 const Start s = start(program.path, {}, environmentFor(homes[list], list.second, false));
                 if (s.wall < 0)
                     return failed(program, list);
