@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
+#include <functional>
 
 class QMenu;
 class QTextEdit;
@@ -53,9 +54,12 @@ public:
     // The start-up, handed the listing of the list folder (startListFolderPath())
     // and the look at the processes, both begun ahead by its caller; the listing's
     // folder becomes ListFolder, and the look goes on to the activation that follows
-    // the start. Open() begins both itself.
+    // the start. Open() begins both itself. dressWindow runs once the list is
+    // repaired, before the preferences place the main window: it gives the window
+    // what the placement counts (its menu bar).
     void Open();
-    void Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes);
+    void Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes,
+              const std::function<void()>& dressWindow = {});
     bool UnhandledException(RuntimeException& e);
     void Close();
 

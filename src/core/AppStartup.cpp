@@ -293,7 +293,8 @@ void App::Open()
     Open(FileCalls::ListingAhead(startListFolderPath()), ProcessList::Look::begin());
 }
 
-void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes)
+void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look processes,
+               const std::function<void()>& dressWindow)
 {
     // The timed button pushes below wait without letting events in: activation,
     // hand-overs, quit requests and timers run once the start-up is complete.
@@ -334,6 +335,8 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         initDefaults();
         ShvMApp = FDShvMApp;
         ShvMCreatorCode = FDShvMCreatorCode;
+        if (dressWindow)
+            dressWindow();
         const PrefsWindowState state = readPreferences(prefsFile);
 
         log(QStringLiteral("Initializing Launch Button images."));

@@ -24,13 +24,15 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     // Before the display's connection is made: it breaks where no file can be opened.
     if (!FileRoom::keep(QStringLiteral("Shelvana")))
         return 1;
+    // Nothing needs the desktop's fonts before the window's menu bar: the application
+    // object and the window are made, and the list repaired, while they are read.
+    FontConfigReading fonts;
     FileTypes::initialize();
     class App app(argc, argv);
     // Before anything is drawn, and before threads the program could do without take
     // the room a limit leaves.
     if (!DrawingThreads::keepShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
         return 1;
-    FontConfigReading fonts;
     // The application took its own options out of argv; the rest name items.
     const QStringList items = itemPaths(argc - 1, argv + 1);
     SingleInstance instance(QStringLiteral("Shelvana"), programFolderPath());
@@ -43,8 +45,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     try {
         Menu();
         bindApplicationMenuHandlers(app);
-        fonts.finish();
-        ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
         DrawingThreads::keepSharedRestOnceDrawn(ListWindow());
         // The report's own quit follows once the report is read; the window's close
         // handling would ask for it at once and end the report's box before it shows.
@@ -55,10 +55,13 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         QObject::connect(&instance, &SingleInstance::handedOver, &app, [&app] { openHandedOverItems(app); });
         if (beforeStart)
             beforeStart();
-        QTimer::singleShot(0, &app, [&app, &listFolder, items] {
+        QTimer::singleShot(0, &app, [&app, &listFolder, &fonts, items] {
             // The start's questions about running applications come only after the
             // repair, the window and the preferences: the processes are read meanwhile.
-            app.Open(listFolder, ProcessList::Look::begin());
+            app.Open(listFolder, ProcessList::Look::begin(), [&fonts] {
+                fonts.finish();
+                ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
+            });
             openItems(app, items);
             // Then what was handed over meanwhile, or left by a run that ended first.
             app.handOvers.addWaiting();

@@ -3,12 +3,13 @@
 #include <future>
 
 // Reads the desktop's font configuration ahead (see WorkAhead). Qt reads it at the
-// first text it measures, which at a start is in the making of the main window:
-// begun as soon as the application object is made, the read overlaps the work
-// before the window instead of adding to it. (Begun earlier, it would slow the
-// making of the application object, which maps libraries just as it does.) The
-// configuration is read once either way; the process keeps it. Where no thread can
-// be had, the read waits for finish().
+// first text it measures, which at a start is in the making of the main window's
+// menu bar, before the preferences place the window: begun before the application
+// object, the read overlaps its making, the window's and the list's repair instead of
+// adding to them. (The application object then takes a little longer to make, as both
+// map files at once; the start as a whole is shorter.) The configuration is read once
+// either way; the process keeps it. Where no thread can be had, the read waits for
+// finish().
 class FontConfigReading {
 public:
     FontConfigReading();

@@ -8,8 +8,10 @@
 #include "artwork/Artwork.h"
 #include "artwork/generator/ProgramIcon.h"
 #include "core/App.h"
+#include "core/AppEvents.h"
 #include "core/MainModuleLog.h"
 #include "core/MainModulePrefs.h"
+#include "core/Menu.h"
 #include "core/PrefsFile.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
@@ -454,6 +456,28 @@ TEST_F(StartupTest, TheListFolderIsTheOneTheHeadStartListed)
         EXPECT_EQ(list->ListCount() > 0 && list->Cell(0, 0) == "Trip", c.holdsAnEntry) << c.what;
         App()->CancelClose();
     }
+}
+
+// The window is dressed (its menu bar made, which waits for the desktop's fonts) before
+// the preferences place it: the stored height is the content's, under the bar.
+TEST_F(StartupTest, TheWindowIsDressedBeforeThePreferencesPlaceIt)
+{
+    QStringList lines(PrefsFile::lineCount);
+    lines[0] = "40,50,700,500";
+    writeFile("Library/Preferences/Shelvana/SV Prefs", PrefsFile::joinLines(lines));
+    std::optional<bool> shownThen;
+    {
+        const ModalCloser closer;
+        App()->Open(FileCalls::ListingAhead(startListFolderPath()), ProcessList::Look::begin(), [&] {
+            shownThen = ListWindow()->isVisible();
+            ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
+        });
+    }
+    EXPECT_EQ(shownThen, false);
+    EXPECT_EQ(ListWindow()->contentArea()->size(), QSize(700, 500));
+    App()->CancelClose();
+    EXPECT_EQ(storedLines().value(0).section(',', 2), "700,500");
+    ListWindow()->setMenuBar(nullptr);
 }
 
 TEST_F(StartupTest, NoPreferencesFileEverStopsTheStart)
