@@ -22,11 +22,11 @@ enum SoundIndex { SHV_ARTWORK(SHV_NO_PICTURE, SHV_SOUND_INDEX) soundCount };
 
 QString picturePath(int number)
 {
-    return QString(":/artwork/pict/%1.%2").arg(number).arg(PixelFile::suffix);
+    return QStringLiteral(":/artwork/pict/") + QString::number(number) + u'.' + QLatin1StringView(PixelFile::suffix);
 }
 QString soundPath(int number)
 {
-    return QString(":/artwork/snd/%1.wav").arg(number);
+    return QStringLiteral(":/artwork/snd/") + QString::number(number) + QStringLiteral(".wav");
 }
 
 #define SHV_PICTURE_SLOT(name, number, white) AssetSlot<Picture>(#name, picturePath(number), white),

@@ -4,7 +4,6 @@
 #include "formats/SvPrefsLines.h"
 #include "framework/FileName.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -13,17 +12,28 @@ using SvPrefsLines::Line;
 
 namespace {
 
-// The leading decimal number of a text, 0 when there is none, held to 32 bits.
+// The leading decimal number of a text (after blanks, with a sign), 0 when there is
+// none, held to 32 bits. Only ASCII blanks and digits count.
 int leadingInt(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
-    const auto match = number.match(text);
-    if (!match.hasMatch())
+    const auto isBlank = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype begin = 0;
+    while (begin < text.size() && isBlank(text.at(begin)))
+        ++begin;
+    qsizetype end = begin;
+    if (end < text.size() && (text.at(end) == u'+' || text.at(end) == u'-'))
+        ++end;
+    const qsizetype digits = end;
+    while (end < text.size() && isDigit(text.at(end)))
+        ++end;
+    if (end == digits)
         return 0;
+    const QStringView number = QStringView(text).sliced(begin, end - begin);
     bool ok = false;
-    const qlonglong value = match.captured(1).toLongLong(&ok);
+    const qlonglong value = number.toLongLong(&ok);
     if (!ok) // more digits than 64 bits hold
-        return match.captured(1).startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+        return number.startsWith(u'-') ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
     return int(std::clamp<qlonglong>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 

@@ -1,6 +1,5 @@
 #include "formats/SvPrefsLines.h"
 
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace SvPrefsLines {
@@ -18,8 +17,19 @@ QStringList split(const QString& text, LineEnds ends)
 {
     if (ends == LineEnds::CarriageReturn)
         return text.split(u'\r');
-    static const QRegularExpression anyLineEnd(QStringLiteral("\r\n|\r|\n"));
-    return text.split(anyLineEnd);
+    QStringList pieces;
+    qsizetype begin = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const QChar c = text.at(at);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        pieces << text.sliced(begin, at - begin);
+        if (c == u'\r' && at + 1 < text.size() && text.at(at + 1) == u'\n')
+            ++at;
+        begin = at + 1;
+    }
+    pieces << text.sliced(begin);
+    return pieces;
 }
 
 } // namespace SvPrefsLines

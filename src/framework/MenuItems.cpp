@@ -157,12 +157,29 @@ MenuItem* MenuBar::child(const QString& name) const
     return nullptr;
 }
 
+namespace {
+
+// The first item of that name at or below these, depth first in menu order, as
+// MenuBar::allItems() lists them.
+MenuItem* firstNamed(const QList<MenuItem*>& items, const QString& name)
+{
+    for (MenuItem* item : items) {
+        if (item->name() == name)
+            return item;
+        if (MenuItem* below = firstNamed(item->items(), name))
+            return below;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 MenuItem* MenuBar::findItem(const QString& name) const
 {
     if (MenuItem* menu = child(name))
         return menu;
-    for (MenuItem* item : allItems()) {
-        if (item->name() == name)
+    for (MenuItem* menu : m_menus) {
+        if (MenuItem* item = firstNamed(menu->items(), name))
             return item;
     }
     return nullptr;

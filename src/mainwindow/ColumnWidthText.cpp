@@ -1,6 +1,5 @@
 #include "mainwindow/ColumnWidthText.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
@@ -41,6 +40,23 @@ QVector<int> resolve(const QString& text, int columns, double available)
     return pixels;
 }
 
+namespace {
+
+// A part with six decimals at most, without the zeros that end them ("2", "1.5").
+QString partText(double part)
+{
+    QString text = QString::number(part, 'f', 6);
+    if (!text.contains(u'.'))
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
 QString describe(const QVector<int>& widths)
 {
     int narrowest = 0;
@@ -49,11 +65,7 @@ QString describe(const QVector<int>& widths)
             narrowest = w;
     QStringList items;
     for (int w : widths)
-        items.append(
-            w == 0
-                ? QStringLiteral("0")
-                : QString::number(double(w) / narrowest, 'f', 6).remove(QRegularExpression(QStringLiteral("\\.?0+$")))
-                      + QLatin1Char('*'));
+        items.append(w == 0 ? QStringLiteral("0") : partText(double(w) / narrowest) + QLatin1Char('*'));
     return items.join(QStringLiteral(", "));
 }
 

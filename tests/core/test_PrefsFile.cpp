@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMap>
 #include <functional>
+#include <limits>
 
 using namespace MainModule;
 
@@ -249,6 +250,16 @@ TEST_F(PrefsFileTest, ReadRulesForEmptyAndOutOfRangeLines)
         {"the launch count grows by one", {{23, "41"}}, [](auto&) { return launchCount == 42; }},
         {"a launch count that cannot grow", {{23, "2147483647"}}, [](auto&) { return launchCount == 2147483647; }},
         {"a non-numeric launch count", {{23, "many"}}, [](auto&) { return launchCount == 1; }},
+        {"a launch count after blanks and a plus, before words",
+         {{23, " \t+41 starts"}},
+         [](auto&) { return launchCount == 42; }},
+        {"a sign alone", {{23, "-"}}, [](auto&) { return launchCount == 1; }},
+        {"a launch count in digits other than ASCII's",
+         {{23, QString::fromUtf8("\u0664\u0661")}},
+         [](auto&) { return launchCount == 1; }},
+        {"a huge negative number is held to 32 bits",
+         {{22, "-99999999999999999999999"}},
+         [](auto&) { return DockMenuPrefs == std::numeric_limits<int>::min(); }},
         {"a huge number is held to 32 bits",
          {{22, "99999999999999999999999"}},
          [](auto&) { return DockMenuPrefs == 2147483647; }},

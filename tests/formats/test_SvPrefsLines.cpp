@@ -17,6 +17,10 @@ TEST(SvPrefsLines, LineEndsTable)
         {"line feeds only: one line", "a\nb\nc\n", LineEnds::CarriageReturn, {"a\nb\nc\n"}},
         {"both together keep the feed", "a\r\nb", LineEnds::CarriageReturn, {"a", "\nb"}},
         {"any: both together are one end", "a\r\nb\nc\rd", LineEnds::Any, {"a", "b", "c", "d"}},
+        {"any: a feed before a return is two ends", "a\n\rb", LineEnds::Any, {"a", "", "b"}},
+        {"any: ends in a row", "\r\r\n\n", LineEnds::Any, {"", "", "", ""}},
+        {"any: ended by both", "a\r\n", LineEnds::Any, {"a", ""}},
+        {"any: no end", "a b", LineEnds::Any, {"a b"}},
         {"empty text", "", LineEnds::CarriageReturn, {""}},
     };
     for (const auto& c : cases)

@@ -96,6 +96,17 @@ TEST_F(MenuBarTest, FindsMenusAndItemsByName)
     EXPECT_EQ(bar->findItem("Nothing"), nullptr);
 }
 
+TEST_F(MenuBarTest, FindsTheFirstOfANameDepthFirstInMenuOrder)
+{
+    auto* recent = new MenuItem("FileRecent", "Open Recent");
+    recent->append(new MenuItem("Twice", "In the submenu"));
+    bar->child("FileMenu")->append(recent);
+    bar->child("FileMenu")->append(new MenuItem("Twice", "After the submenu"));
+    bar->child("WindowMenu")->append(new MenuItem("Twice", "In a later menu"));
+    EXPECT_EQ(bar->findItem("Twice")->text(), "In the submenu");
+    EXPECT_EQ(bar->findItem("FileRecent"), recent);
+}
+
 TEST_F(MenuBarTest, WidgetShowsTheApplicationMenuFirst)
 {
     QMainWindow window;
