@@ -159,14 +159,14 @@ MenuItem* MenuBar::child(const QString& name) const
 
 namespace {
 
-// The first item of that name at or below these, depth first in menu order, as
-// MenuBar::allItems() lists them.
-MenuItem* firstNamed(const QList<MenuItem*>& items, const QString& name)
+// The first item below the menu, depth first in menu order, that `holds`; nullptr
+// when none does.
+MenuItem* firstBelow(const MenuItem* menu, const std::function<bool(MenuItem*)>& holds)
 {
-    for (MenuItem* item : items) {
-        if (item->name() == name)
+    for (MenuItem* item : menu->items()) {
+        if (holds(item))
             return item;
-        if (MenuItem* below = firstNamed(item->items(), name))
+        if (MenuItem* below = firstBelow(item, holds))
             return below;
     }
     return nullptr;
@@ -174,29 +174,30 @@ MenuItem* firstNamed(const QList<MenuItem*>& items, const QString& name)
 
 } // namespace
 
+MenuItem* MenuBar::firstItemWhere(const std::function<bool(MenuItem*)>& holds) const
+{
+    for (const MenuItem* menu : m_menus) {
+        if (MenuItem* item = firstBelow(menu, holds))
+            return item;
+    }
+    return nullptr;
+}
+
 MenuItem* MenuBar::findItem(const QString& name) const
 {
     if (MenuItem* menu = child(name))
         return menu;
-    for (MenuItem* menu : m_menus) {
-        if (MenuItem* item = firstNamed(menu->items(), name))
-            return item;
-    }
-    return nullptr;
+    return firstItemWhere([&name](const MenuItem* item) { return item->name() == name; });
 }
 
 // Every item below the top-level menus, depth first in menu order.
 QList<MenuItem*> MenuBar::allItems() const
 {
     QList<MenuItem*> found;
-    QList<MenuItem*> pending(m_menus.crbegin(), m_menus.crend());
-    while (!pending.isEmpty()) {
-        MenuItem* menu = pending.takeLast();
-        for (auto it = menu->items().crbegin(); it != menu->items().crend(); ++it)
-            pending.append(*it);
-        if (!m_menus.contains(menu))
-            found.append(menu);
-    }
+    firstItemWhere([&found](MenuItem* item) {
+        found.append(item);
+        return false;
+    });
     return found;
 }
 

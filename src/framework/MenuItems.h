@@ -158,6 +158,9 @@ private:
     void runEnabler(const QObject* owner) const;
     bool runHandler(const QObject* owner, const QString& itemName) const;
     bool matchesKeyEquivalent(const QKeyEvent* event) const;
+    // The first item below the top-level menus, depth first in menu order, that
+    // `holds`; nullptr when none does.
+    MenuItem* firstItemWhere(const std::function<bool(MenuItem*)>& holds) const;
     QList<MenuItem*> allItems() const;
     QMenu* createMenu(MenuItem* menu, QWidget* parent);
 
