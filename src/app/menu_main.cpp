@@ -7,6 +7,7 @@
 #include "framework/FileName.h"
 #include "framework/FileRoom.h"
 #include "framework/FixedSizeWindows.h"
+#include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
@@ -48,6 +49,15 @@ int main(int argc, char** argv)
     logFilesToOpen(files);
     QObject::connect(&instance, &SingleInstance::handedOver, &app, &logFilesToOpen);
     ShvMenuController controller;
+    // Queued: the box waits for its click outside the look for a tray, which goes on.
+    QObject::connect(
+        &controller, &ShvMenuController::noTrayYet, &app,
+        [] {
+            MessageBox::show(
+                QStringLiteral("Shelvana Menu shows its icon in the desktop's system tray, and this desktop "
+                               "shows none. The icon appears as soon as a tray does."));
+        },
+        Qt::QueuedConnection);
     controller.awakeFromNib();
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "libinfo/MainModuleAlbumData.h"
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/MetalButton.h"
+#include "mainwindow/SortHeading.h"
 
 #include <QHeaderView>
 #include <QMenu>
@@ -186,6 +187,7 @@ void ListWindow::setLibrarySort(int column, int kind)
             s.kinds[c] = MainModule::librarySortMode.value(c, -1);
             s.directions[c] = list->ColumnSortDirection(c);
         }
+        s.headingIndex = SortHeading::of(list);
         s.sortedColumn = list->SortedColumn();
         ContextMenus::setLibrarySort(s, column, kind);
         MainModule::librarySortMode = {s.kinds[0], s.kinds[1]};
@@ -194,6 +196,7 @@ void ListWindow::setLibrarySort(int column, int kind)
         list->setSortedColumn(s.sortedColumn);
         if (s.sortNow)
             list->Sort();
+        SortHeading::show(list, s.headingIndex);
     } catch (RuntimeException& e) {
         excetptionTracker::escalate(e, "ListWindow.setLibrarySort");
     }

@@ -62,9 +62,10 @@ QString savePreferences(const FolderItem& file)
         return refused;
     if (file.isLocked())
         return QStringLiteral("%1 is locked (read-only)").arg(FileName::shown(file.posixPath()));
-    if (PrefsFile::save(file, PrefsFile::write(PrefsWindows::gather())))
+    QString error;
+    if (PrefsFile::save(file, PrefsFile::write(PrefsWindows::gather()), &error))
         return {};
-    return file.lastError();
+    return error;
 }
 
 } // namespace

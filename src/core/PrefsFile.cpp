@@ -3,6 +3,7 @@
 #include "core/MainModulePrefs.h"
 #include "formats/SvPrefsLines.h"
 #include "framework/FileName.h"
+#include "framework/KeptFile.h"
 
 #include <algorithm>
 #include <limits>
@@ -264,9 +265,9 @@ QString PrefsFile::columnWidths(const QString& firstTwo, int columnCount)
     return firstTwo + QStringLiteral(", 0").repeated(std::max(columnCount - 2, 0));
 }
 
-bool PrefsFile::save(const FolderItem& file, const QStringList& lines)
+bool PrefsFile::save(const FolderItem& file, const QStringList& lines, QString* error)
 {
-    return file.writeAll(joinLines(lines));
+    return KeptFile::write(file.posixPath(), joinLines(lines), error);
 }
 
 QString PrefsFile::dumpText(const QString& title, const QByteArray& bytes)

@@ -70,8 +70,9 @@ public:
     // application variable that holds nothing takes its factory location first.
     static QStringList write(const PrefsWindowState& state);
 
-    // Replaces the file whole; the previous file stays when that fails.
-    static bool save(const FolderItem& file, const QStringList& lines);
+    // Replaces the file whole (written through a link to a file of the user's); the
+    // previous file stays when that fails, and error says why.
+    static bool save(const FolderItem& file, const QStringList& lines, QString* error = nullptr);
 
     // The library list's column widths: the first two, then 0 for every further column.
     static QString columnWidths(const QString& firstTwo, int columnCount);

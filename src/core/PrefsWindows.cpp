@@ -8,6 +8,7 @@
 #include "mainwindow/ListWindowGeometry.h"
 #include "mainwindow/ListWindowPlacements.h"
 #include "mainwindow/MetalButton.h"
+#include "mainwindow/SortHeading.h"
 #include "search/LibSearchWindow.h"
 
 #include <QGuiApplication>
@@ -93,6 +94,7 @@ void apply(const PrefsWindowState& state)
         list->setColumnSortDirection(0, state.sortDirection0);
         list->setColumnSortDirection(1, state.sortDirection1);
     }
+    SortHeading::show(list, state.headingIndex);
     window->thumbNailMode = state.thumbNailMode;
     window->libListRowHeight = state.libListRowHeight;
     kept = state;
@@ -131,7 +133,7 @@ PrefsWindowState gather()
     state.columnWidths = list->ColumnWidths();
     state.selectedEntry = list->ListIndex() >= 0 ? list->Cell(list->ListIndex(), 0) : QString();
     state.drawerOpen = window->InfoMB()->value;
-    state.headingIndex = list->SortedColumn();
+    state.headingIndex = SortHeading::of(list);
     state.sortDirection0 = list->ColumnSortDirection(0);
     state.sortDirection1 = list->ColumnSortDirection(1);
     state.listScroll = list->ScrollPosition();

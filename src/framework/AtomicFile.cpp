@@ -173,12 +173,12 @@ bool AtomicFile::Staged::place(QString* error)
 std::optional<AtomicFile::Staged> AtomicFile::stage(const QString& path, const QByteArray& data,
                                                     std::optional<uint> mode, QString* error)
 {
-    const FileCalls::Status existing = FileCalls::statusOf(path);
-    if (existing.kind == FileCalls::Kind::Folder)
+    // The rename replaces a link itself, whatever it leads to, so its target's mode,
+    // another's file perhaps, is none of the new file's.
+    const FileCalls::Kind kind = FileCalls::kindOf(path);
+    if (kind == FileCalls::Kind::Folder)
         return fail(error, QStringLiteral("%1 is a folder").arg(FileName::shown(path))), std::nullopt;
-    // The rename replaces a link itself, so its target's mode, another's file perhaps,
-    // is none of the new file's.
-    const uint kept = FileCalls::kindOf(path) == FileCalls::Kind::File ? existing.mode & keptBits : privateMode;
+    const uint kept = kind == FileCalls::Kind::File ? FileCalls::statusOf(path).mode & keptBits : privateMode;
     std::unique_ptr<WorkFile> work = filled(path, mode.value_or(kept), error,
                                             [&](const Put& put) { return put(data); });
     if (!work)

@@ -13,6 +13,13 @@
 
 namespace {
 
+// Return or Enter without modifiers.
+bool isPlainReturn(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier);
+}
+
 constexpr const char* letterProperty = "shvKeyLetter";
 constexpr const char* escapeClosesProperty = "shvEscapeCloses";
 constexpr const char* keepsDefaultProperty = "shvKeepsDefault";
@@ -67,8 +74,9 @@ protected:
     {
         const QEvent::Type type = event->type();
         if (type == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            return pressFocusedButton(watched, key) || closeWindowOnEscape(watched, key);
+            auto* key = static_cast<QKeyEvent*>(event);
+            return pressFocusedButton(watched, key) || passReturnOnABox(watched, key)
+                || closeWindowOnEscape(watched, key);
         }
         if (type != QEvent::Show && type != QEvent::WindowActivate && type != QEvent::FocusIn)
             return false;
@@ -88,6 +96,18 @@ private:
         if (!button)
             return false;
         button->click();
+        return true;
+    }
+
+    // Return and Enter on a box go on to its window, which presses its default button,
+    // whatever the desktop's theme has a box do with them (GNOME's ticks it): the key
+    // is left unaccepted without reaching the box, and so goes to its parent.
+    static bool passReturnOnABox(QObject* receiver, QKeyEvent* event)
+    {
+        const auto* box = qobject_cast<QAbstractButton*>(receiver);
+        if (!box || !box->isCheckable() || !isPlainReturn(event))
+            return false;
+        event->ignore();
         return true;
     }
 
@@ -165,8 +185,7 @@ void closeOnEscape(QWidget* window)
 
 QAbstractButton* buttonForReturn(QObject* receiver, const QKeyEvent* event)
 {
-    const int key = event->key();
-    if ((key != Qt::Key_Return && key != Qt::Key_Enter) || (event->modifiers() & ~Qt::KeypadModifier))
+    if (!isPlainReturn(event))
         return nullptr;
     auto* button = qobject_cast<QAbstractButton*>(receiver);
     if (!button || button->isCheckable() || !button->isEnabled() || !button->hasFocus()

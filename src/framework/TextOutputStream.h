@@ -2,10 +2,10 @@
 
 #include <QString>
 
-// Writes a text file in UTF-8. A created file is written whole, atomically,
-// when the stream is closed (or destroyed); an appending stream adds its text
-// to the end of the file at close. Lines end with a carriage return unless
-// another delimiter is set.
+// Writes a text file the program keeps (its log) in UTF-8, links as KeptFile takes
+// them. A created file is written whole, atomically, when the stream is closed (or
+// destroyed); an appending stream adds its text to the end of the file at close.
+// Lines end with a carriage return unless another delimiter is set.
 class TextOutputStream {
 public:
     enum class Mode { Replace, Append };

@@ -3,6 +3,7 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileFacts.h"
 #include "framework/FileName.h"
+#include "framework/KeptFile.h"
 #include "framework/Sidecar.h"
 #include "library/EntryTies.h"
 #include "library/LibraryRows.h"
@@ -216,7 +217,7 @@ std::optional<EntryChange> EntryChange::decode(const QByteArray& record)
 
 bool EntryChange::record(const QString& listFolder, QString* error) const
 {
-    return AtomicFile::write(recordPath(listFolder), encode(), error);
+    return KeptFile::write(recordPath(listFolder), encode(), error);
 }
 
 bool EntryChange::clearRecord(const QString& listFolder, QString* error)

@@ -1,9 +1,9 @@
 #include "library/EntryTies.h"
 
 #include "formats/SvPrefsLines.h"
-#include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FolderItem.h"
+#include "framework/KeptFile.h"
 #include "framework/RegularFile.h"
 #include "library/LibraryRows.h"
 
@@ -42,7 +42,7 @@ bool carry(const QString& listFolder, const QString& from, const QString& to, QS
         lines[registered] = carried(lines[registered], listFolder, from, to);
     if (lines == before)
         return true;
-    return AtomicFile::write(path, lines.join(u'\r').toUtf8(), error);
+    return KeptFile::write(path, lines.join(u'\r').toUtf8(), error);
 }
 
 QString carried(const QString& registerOnQuitLib, const QString& listFolder, const QString& from, const QString& to)

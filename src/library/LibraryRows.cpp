@@ -5,6 +5,7 @@
 #include "framework/FileFacts.h"
 #include "framework/FileMapping.h"
 #include "framework/FileName.h"
+#include "framework/KeptFile.h"
 #include "framework/NameMatch.h"
 #include "framework/ParallelMap.h"
 #include "framework/RegularFile.h"
@@ -63,7 +64,7 @@ QString& pendingKeptSidecars()
 // there are none.
 QString restoreKeptSidecars(const QString& keptFile, const QStringList& items)
 {
-    const RegularFile file(keptFile, RegularFile::Links::Refuse);
+    const RegularFile file(KeptFile::pathOf(keptFile), RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
     const bool fits = file.isOpen() && file.size() <= SidecarCache::largestSaved(items.size());
@@ -499,7 +500,7 @@ void keepSidecars(const QString& keptFile)
 {
     if (!entrySidecars().changedSinceSaved())
         return;
-    std::optional<AtomicFile::Staged> staged = AtomicFile::stage(keptFile, entrySidecars().saved(), keptSidecarsMode);
+    std::optional<AtomicFile::Staged> staged = KeptFile::stage(keptFile, entrySidecars().saved(), keptSidecarsMode);
     if (staged)
         staged->place();
 }

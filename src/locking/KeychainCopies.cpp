@@ -1,8 +1,8 @@
 #include "locking/KeychainCopies.h"
 
-#include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/KeptFile.h"
 #include "framework/RegularFile.h"
 #include "library/KeptAside.h"
 #include "locking/PasswordRules.h"
@@ -71,7 +71,7 @@ struct Loaded {
 Loaded load(const QString& listFolder)
 {
     const QString path = KeychainCopies::recordPath(listFolder);
-    RegularFile file(path, RegularFile::Links::Refuse);
+    RegularFile file(KeptFile::pathOf(path), RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
     QString fault;
@@ -91,7 +91,7 @@ Loaded load(const QString& listFolder)
              qUtf8Printable(fault));
     if (KeptAside(listFolder).keepFromProgramFolder(FileCalls::nameOf(path))) {
         const Record anew{PasswordRules::secondsSince1904Now() + afterALoss, {}};
-        return {AtomicFile::write(path, encode(anew)) ? std::optional<Record>(anew) : std::nullopt};
+        return {KeptFile::write(path, encode(anew)) ? std::optional<Record>(anew) : std::nullopt};
     }
     qWarning("%s is left as it is, and every account counts as one that may have a keychain copy while it is",
              qUtf8Printable(FileName::shown(path)));
@@ -127,7 +127,7 @@ void KeychainCopies::begin(const QString& listFolder)
     const std::lock_guard<std::mutex> lock(recordMutex);
     const Loaded loaded = load(listFolder);
     if (!loaded.record && !loaded.inTheWay)
-        AtomicFile::write(recordPath(listFolder), encode({PasswordRules::secondsSince1904Now(), {}}));
+        KeptFile::write(recordPath(listFolder), encode({PasswordRules::secondsSince1904Now(), {}}));
 }
 
 bool KeychainCopies::mayHaveCopy(const QString& listFolder, const QString& account)
@@ -143,7 +143,7 @@ bool KeychainCopies::note(const QString& listFolder, const QString& account, QSt
     if (::mayHaveCopy(loaded, account))
         return true;
     loaded.record->accounts.append(account);
-    return AtomicFile::write(recordPath(listFolder), encode(*loaded.record), error);
+    return KeptFile::write(recordPath(listFolder), encode(*loaded.record), error);
 }
 
 void KeychainCopies::forget(const QString& listFolder, const QString& account)
@@ -151,5 +151,5 @@ void KeychainCopies::forget(const QString& listFolder, const QString& account)
     const std::lock_guard<std::mutex> lock(recordMutex);
     Loaded loaded = load(listFolder);
     if (loaded.record && loaded.record->accounts.removeAll(account) > 0)
-        AtomicFile::write(recordPath(listFolder), encode(*loaded.record));
+        KeptFile::write(recordPath(listFolder), encode(*loaded.record));
 }

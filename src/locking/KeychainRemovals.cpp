@@ -1,9 +1,9 @@
 #include "locking/KeychainRemovals.h"
 
-#include "framework/AtomicFile.h"
 #include "framework/FailureLog.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/KeptFile.h"
 #include "framework/RegularFile.h"
 #include "library/KeptAside.h"
 
@@ -102,7 +102,7 @@ Record readThroughLink(const QString& path)
 
 Reading readRecord(const QString& path)
 {
-    RegularFile file(path, RegularFile::Links::Refuse);
+    RegularFile file(KeptFile::pathOf(path), RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
     if (file.failedForNow())
@@ -125,10 +125,11 @@ Reading readRecord(const QString& path)
 
 bool write(const QString& path, const Record& record, QString* error)
 {
-    if (record.accounts.isEmpty())
+    // A link is kept, or told and replaced, as any kept file's write does.
+    if (record.accounts.isEmpty() && FileCalls::kindOf(path) != FileCalls::Kind::Link)
         return FileCalls::unlink(path) || FileCalls::kindOf(path) == FileCalls::Kind::Missing
             || fail(error, QStringLiteral("%1 cannot be removed: %2").arg(FileName::shown(path), qt_error_string()));
-    return AtomicFile::write(path, encode(record), error);
+    return KeptFile::write(path, encode(record), error);
 }
 
 QString unkept(const QString& path)

@@ -284,24 +284,39 @@ void setTableFilter(std::function<bool(qint64 pid)> belongs)
     tableFilter = std::move(belongs);
 }
 
-bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs)
+void whenGone(std::function<bool()> isRunning, int limitMs, QObject* context, std::function<void(bool gone)> done)
 {
-    if (!isRunning())
-        return true;
+    if (!isRunning()) {
+        done(true);
+        return;
+    }
     QElapsedTimer clock;
     clock.start();
-    bool gone = false;
+    auto* poll = new QTimer(context);
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll,
+                     [poll, isRunning = std::move(isRunning), limitMs, clock, done = std::move(done)] {
+                         const bool gone = !isRunning();
+                         if (!gone && clock.elapsed() < limitMs)
+                             return;
+                         poll->stop();
+                         poll->deleteLater();
+                         done(gone);
+                     });
+    poll->start();
+}
+
+bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs)
+{
+    std::optional<bool> gone;
     QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        gone = !isRunning();
-        if (gone || clock.elapsed() >= limitMs)
-            loop.quit();
+    whenGone(isRunning, limitMs, &loop, [&](bool answer) {
+        gone = answer;
+        loop.quit();
     });
-    poll.start();
-    loop.exec();
-    return gone;
+    if (!gone)
+        loop.exec();
+    return *gone;
 }
 
 bool isRunning(const QString& code)

@@ -108,8 +108,11 @@ bool startDetached(const QString& program, const QStringList& arguments, QString
 // Answers true when every request was sent, which includes having none to send.
 bool requestQuit(const QList<RunningProcess>& targets);
 
-// Runs the event loop, looking about fifty times a second, until isRunning
-// answers false or limitMs have passed. True when it answered false in time.
+// Looks about fifty times a second, from the event loop, until isRunning answers
+// false or limitMs have passed; then done learns whether it answered false in time.
+// Nothing more comes once context is destroyed.
+void whenGone(std::function<bool()> isRunning, int limitMs, QObject* context, std::function<void(bool gone)> done);
+// The same, waited for in a local event loop: true when it answered false in time.
 bool waitUntilGone(const std::function<bool()>& isRunning, int limitMs);
 
 // The process owning the active window; pid 0 when there is none or it is no

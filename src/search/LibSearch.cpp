@@ -55,6 +55,7 @@ void LibSearch::Execute(const QString& location)
     m_findEnded = false;
     m_findFailed = false;
     const QStringList program = command(location);
+    m_throughStdbuf = program.first() != findProgram();
     m_find.start(program.first(), program.mid(1));
 }
 
@@ -78,7 +79,7 @@ void LibSearch::Event_Completed(int exitCode)
 {
     postData(m_output.finish());
     m_findEnded = true;
-    m_findFailed = exitCode < 0;
+    m_findFailed = exitCode < 0 || (m_throughStdbuf && exitCode >= stdbufOwnFailure);
     completeWhenJudged();
 }
 

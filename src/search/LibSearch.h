@@ -50,8 +50,9 @@ public:
     void Execute(const QString& location);
     void Close();
     bool isSearching() const { return m_searching; }
-    // Whether find did not run to its end in the last location searched (it could not be
-    // started, or a signal ended it): what the location holds is not known whole.
+    // Whether find did not run to its end in the last location searched (it or stdbuf
+    // could not be started or run it, or a signal ended it): what the location holds is
+    // not known whole.
     bool findFailed() const { return m_findFailed; }
 
     // find with the arguments a location is searched with.
@@ -87,4 +88,8 @@ private:
     bool m_searching = false;
     bool m_findEnded = false;
     bool m_findFailed = false;
+    // stdbuf ends 125 when it fails itself, 126 when find cannot be run and 127 when
+    // there is no find; find's own codes are 0 and 1.
+    static constexpr int stdbufOwnFailure = 125;
+    bool m_throughStdbuf = false;
 };

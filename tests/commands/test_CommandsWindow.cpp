@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -452,6 +453,48 @@ TEST_F(CommandsWindowTest, ContextMenusOpenAndAct)
     window->ListContentCM_Action(QStringLiteral("Open With Aperture"));
     EXPECT_EQ(record.presses, 1);
     EXPECT_FALSE(window->launchFromCM || window->withShift);
+}
+
+// The heading that shows the sort follows the heading menu: "No Sort" on a column hands
+// the heading to the other column while it sorts, and to none once neither does.
+TEST_F(CommandsWindowTest, NoSortLeavesNoHeadingShowingASort)
+{
+    open({});
+    addRows({QStringLiteral("Trip"), QStringLiteral("Home")});
+    ListBox3* list = window->LibraryList();
+    const QString nb2(2, QChar(0x00A0));
+    const QString noSort[2] = {nb2 + "No Sort", nb2 + "No Sort" + QChar(0x00A0)};
+    const struct {
+        const char* what;
+        QString sortBy; // the kind chosen first
+        int first;      // the column whose "No Sort" is chosen first
+    } cases[] = {
+        {"column 0 sorts, then No Sort on 0 and 1", nb2 + "Library Name", 0},
+        {"column 0 sorts, then No Sort on 1 and 0", nb2 + "Library Name", 1},
+        {"column 1 sorts, then No Sort on 1 and 0", nb2 + "Date", 1},
+        {"column 1 sorts, then No Sort on 0 and 1", nb2 + "Date", 0},
+    };
+    const auto heading = [list] {
+        return list->header()->isSortIndicatorShown() ? list->header()->sortIndicatorSection() : -1;
+    };
+    for (const auto& c : cases) {
+        MainModule::librarySortMode = {-1, -1};
+        window->ListHeaderCM_Action(nb2 + "Library Name");
+        window->ListHeaderCM_Action(nb2 + "Date");
+        window->ListHeaderCM_Action(c.sortBy);
+        const int sorted = c.sortBy.endsWith("Date") ? 1 : 0;
+        EXPECT_EQ(heading(), sorted) << c.what;
+
+        window->ListHeaderCM_Action(noSort[c.first]);
+        const int left = c.first == sorted ? 1 - sorted : sorted;
+        EXPECT_EQ(heading(), left) << c.what;
+        EXPECT_EQ(list->SortedColumn(), left) << c.what;
+
+        window->ListHeaderCM_Action(noSort[1 - c.first]);
+        EXPECT_EQ(heading(), -1) << c.what;
+        EXPECT_EQ(list->SortedColumn(), -1) << c.what;
+        EXPECT_EQ(MainModule::librarySortMode, (QList<int>{-1, -1})) << c.what;
+    }
 }
 
 TEST_F(CommandsWindowTest, TrayMenuFromTheWindow)

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+#include <optional>
+#include <utility>
 
 #include <cerrno>
 
@@ -52,6 +54,22 @@ void storeValue(const QString& domain, const QString& key, const QVariant& value
 {
     CFPreferencesMBS::SetAppValue(key, value, domain);
     ASSERT_TRUE(CFPreferencesMBS::AppSynchronize(domain));
+}
+
+// Opens the library as the companions do and waits until the opening is over; told
+// gets what the user is told.
+LibraryOpening::Outcome opened(const QString& iPhoto, const QString& alias, int quitLimitMs, QString* told = nullptr)
+{
+    std::optional<std::pair<LibraryOpening::Outcome, QString>> result;
+    QObject context;
+    LibraryOpening::launchiPhotoWithLibraryAtPath(iPhoto, alias, quitLimitMs, &context,
+                                                  [&result](LibraryOpening::Outcome outcome, const QString& error) {
+                                                      result = {outcome, error};
+                                                  });
+    EXPECT_TRUE(waitUntil([&result] { return result.has_value(); }));
+    if (told)
+        *told = result ? result->second : QString();
+    return result ? result->first : LibraryOpening::Outcome::StillRunning;
 }
 
 } // namespace
@@ -458,9 +476,7 @@ TEST_F(CompanionApps, OpeningALibraryWaitsForIPhotoToGo)
             return c.failingCalls.contains(call) && FileCalls::folderOf(path) == preferences ? c.error : 0;
         });
         QString told;
-        EXPECT_EQ(LibraryOpening::launchiPhotoWithLibraryAtPath(bundle, c.aliasPath, nullptr,
-                                                                AppControl::quitWaitLimitMs, &told),
-                  c.outcome);
+        EXPECT_EQ(opened(bundle, c.aliasPath, AppControl::quitWaitLimitMs, &told), c.outcome);
         FileCalls::setFault({});
         const bool quitAsked =
             c.running && (c.outcome == Outcome::Launched || c.outcome == Outcome::NotWritten || c.lockedAsItQuits);
@@ -491,8 +507,7 @@ TEST_F(CompanionApps, AnIPhotoThatRefusesToQuitStopsEverything)
     setStubQuitDelay(bundle, -1);
     ASSERT_TRUE(startStub(bundle, {"x"}));
     EXPECT_FALSE(AppControl::quitAndWait(name, 300));
-    EXPECT_EQ(LibraryOpening::launchiPhotoWithLibraryAtPath(bundle, alias, nullptr, 300),
-              LibraryOpening::Outcome::StillRunning);
+    EXPECT_EQ(opened(bundle, alias, 300), LibraryOpening::Outcome::StillRunning);
     EXPECT_TRUE(AppControl::isAppRunning(name));
     EXPECT_EQ(CurrentLibraries::getCurrentiPhotoLibrary(), "/old");
     EXPECT_EQ(stubLaunches(bundle).size(), 1);

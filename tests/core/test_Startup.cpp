@@ -243,6 +243,25 @@ TEST_F(StartupTest, EachQuitWritesTheFileAndEachStartCountsOneMore)
     }
 }
 
+// An "SV Prefs" that the user keeps in a folder of their own, linked into place, is
+// read and written there: the quit keeps the link.
+TEST_F(StartupTest, AQuitWritesThroughALinkedPreferencesFileTheUserOwns)
+{
+    QStringList lines(PrefsFile::lineCount);
+    lines[22] = "41";
+    const QString target = writeFile("dotfiles/SV Prefs", PrefsFile::joinLines(lines));
+    makeDir("Library/Preferences/Shelvana");
+    ASSERT_TRUE(QFile::link("../../../dotfiles/SV Prefs", prefsPath()));
+    openApp();
+    EXPECT_EQ(launchCount, 42);
+    EXPECT_FALSE(App()->CancelClose());
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join('\n'));
+    EXPECT_TRUE(QFileInfo(prefsPath()).isSymLink());
+    EXPECT_EQ(QFileInfo(prefsPath()).canonicalFilePath(), QFileInfo(target).canonicalFilePath());
+    EXPECT_EQ(contentsOf(target).count('\r'), PrefsFile::lineCount);
+    EXPECT_EQ(PrefsFile::splitLines(contentsOf(target))[22], "42");
+}
+
 // A start that reads the file and a quit that writes it again keep every line,
 // except the launch count, which grows by one.
 TEST_F(StartupTest, StartAndQuitKeepEveryLine)

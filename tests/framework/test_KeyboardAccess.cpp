@@ -451,6 +451,42 @@ protected:
 
 } // namespace
 
+// Return on a focused box presses the window's default button, whatever the
+// desktop's Qt theme has a box do with the key: GNOME's (GTK's) ticks a box that is
+// left to it, as the box outside keyboard access shows where that theme is in force.
+TEST_F(KeyboardAccessTest, ReturnOnAFocusedBoxPressesTheDefaultButton)
+{
+    QDialog window;
+    auto* box = new QCheckBox(QStringLiteral("Save this password in my keychain"), &window);
+    auto* radio = new QRadioButton(QStringLiteral("One"), &window);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    auto* left = new QCheckBox(QStringLiteral("Left to the theme"), &window);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* control : {static_cast<QWidget*>(box), static_cast<QWidget*>(radio), static_cast<QWidget*>(ok),
+                             static_cast<QWidget*>(left)})
+        layout->addWidget(control);
+    KeyboardAccess::chain({box, radio, ok});
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &window, &QDialog::accept);
+    for (QAbstractButton* control : {static_cast<QAbstractButton*>(box), static_cast<QAbstractButton*>(radio)}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            window.setResult(QDialog::Rejected);
+            showActive(&window);
+            focusOn(control);
+            const bool before = control->isChecked();
+            press(key);
+            EXPECT_EQ(window.result(), QDialog::Accepted) << nameOf(control).toStdString() << ", key " << key;
+            EXPECT_EQ(control->isChecked(), before) << nameOf(control).toStdString() << ", key " << key;
+        }
+    }
+    if (qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == QLatin1String("gtk3")) {
+        showActive(&window);
+        focusOn(left);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(left->isChecked()) << "GNOME's Qt theme is not in force";
+    }
+}
+
 TEST_F(KeyboardAccessTest, EveryWindowAnswersTheKeyboardAlone)
 {
     AddressRecorder recorder;

@@ -1,6 +1,7 @@
 // The record of the keychain accounts that may have a copy: only an account made since
 // it was begun and never noted has none; one that cannot be read is kept aside with a
 // line that says why, and every account made until then, or soon after, may have one.
+#include "AnotherUser.h"
 #include "KeptRecordTest.h"
 #include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -67,9 +69,10 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
         {"no beginning", [](auto& t) { t.write(t.record(), "{\"accounts\": []}"); }, "does not decode"},
         {"an account of another kind", [](auto& t) { t.write(t.record(), "{\"since\": 0, \"accounts\": [12]}"); },
          "does not decode"},
-        {"a link",
+        {"a link to another's file",
          [](auto& t) {
              QFile::rename(t.record(), t.programFolder() + "/elsewhere");
+             ASSERT_TRUE(giveToAnotherUser(t.programFolder() + "/elsewhere"));
              ASSERT_EQ(::symlink("elsewhere", qPrintable(t.record())), 0);
          },
          "is a symbolic link"},
@@ -89,6 +92,8 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
     for (const auto& c : cases) {
         if (QString(c.what) == "unreadable" && ::geteuid() == 0)
             continue; // permissions do not hold for root
+        if (QString(c.what) == "a link to another's file" && !canGiveFilesAway())
+            continue;
         fresh();
         KeychainCopies::begin(listFolder());
         const QString account = newAccount();
@@ -109,6 +114,23 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
         EXPECT_TRUE(mayHaveCopy(newAccount())) << c.what << ": made just after";
         EXPECT_EQ(keptAside(), QStringList{"SV Keychain Copies"}) << c.what << ": the new record reads whole";
     }
+}
+
+// A record the user keeps in a file of their own, linked into place, is read and
+// written there; the link stays.
+TEST_F(KeychainCopiesTest, ARecordLinkedToAFileOfTheUsersIsReadAndWrittenThrough)
+{
+    KeychainCopies::begin(listFolder());
+    const QString target = programFolder() + "/elsewhere";
+    ASSERT_TRUE(QFile::rename(record(), target));
+    ASSERT_EQ(::symlink("elsewhere", qPrintable(record())), 0);
+    const QString account = newAccount();
+    EXPECT_FALSE(mayHaveCopy(account)) << "read through the link";
+    EXPECT_TRUE(KeychainCopies::note(listFolder(), account));
+    EXPECT_TRUE(QFileInfo(record()).isSymLink());
+    EXPECT_TRUE(bytes().contains(account.toUtf8())) << "the file linked to";
+    EXPECT_TRUE(mayHaveCopy(account));
+    EXPECT_EQ(keptAside(), QStringList());
 }
 
 // Where the system has no room to open the record, every account may have a copy for

@@ -1,5 +1,6 @@
 // The record of the keychain removals still to be made: one that cannot be read whole
 // is kept aside with a line that says why, and the accounts read from it stay kept.
+#include "AnotherUser.h"
 #include "KeptRecordTest.h"
 #include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,9 +38,10 @@ TEST_F(KeychainRemovalsTest, ARecordThatCannotBeReadIsKeptAsideAndItsAccountsKep
     } cases[] = {
         {"bytes after its end", [](auto& t) { t.write(t.record(), twoAccounts + "x"); }, both, "does not decode"},
         {"cut short", [](auto& t) { t.write(t.record(), twoAccounts.left(40)); }, {both[0]}, "does not decode"},
-        {"a link",
+        {"a link to another's file",
          [](auto& t) {
              t.write(t.programFolder() + "/elsewhere", twoAccounts);
+             ASSERT_TRUE(giveToAnotherUser(t.programFolder() + "/elsewhere"));
              ASSERT_EQ(::symlink("elsewhere", qPrintable(t.record())), 0);
          },
          both, "is a symbolic link"},
@@ -65,6 +68,8 @@ TEST_F(KeychainRemovalsTest, ARecordThatCannotBeReadIsKeptAsideAndItsAccountsKep
     for (const auto& c : cases) {
         if (QString(c.what) == "unreadable" && ::geteuid() == 0)
             continue; // permissions do not hold for root
+        if (QString(c.what) == "a link to another's file" && !canGiveFilesAway())
+            continue;
         fresh();
         c.make(*this);
         warnings.clear();
@@ -77,12 +82,29 @@ TEST_F(KeychainRemovalsTest, ARecordThatCannotBeReadIsKeptAsideAndItsAccountsKep
         const QStringList said = warnings.filter("SV Keychain Removals");
         EXPECT_FALSE(said.filter(c.why).isEmpty()) << c.what << ": " << qPrintable(warnings.join('\n'));
         EXPECT_FALSE(said.filter("Kept aside").isEmpty()) << c.what << ": " << qPrintable(warnings.join('\n'));
-        if (QString(c.what) == "a link") {
+        if (QString(c.what) == "a link to another's file") {
             QFile target(programFolder() + "/elsewhere");
             ASSERT_TRUE(target.open(QIODevice::ReadOnly));
             EXPECT_EQ(target.readAll(), twoAccounts) << "the file a link leads to is never written";
         }
     }
+}
+
+// A record the user keeps in a file of their own, linked into place, is read and
+// written there; the link stays.
+TEST_F(KeychainRemovalsTest, ARecordLinkedToAFileOfTheUsersIsReadAndWrittenThrough)
+{
+    const QString target = programFolder() + "/elsewhere";
+    write(target, twoAccounts);
+    ASSERT_EQ(::symlink("elsewhere", qPrintable(record())), 0);
+    EXPECT_TRUE(KeychainRemovals::keep(listFolder(), "0003534000009"));
+    EXPECT_TRUE(KeychainRemovals::drop(listFolder(), "0003534000001"));
+    EXPECT_TRUE(QFileInfo(record()).isSymLink());
+    EXPECT_EQ(KeychainRemovals::accounts(listFolder()), QStringList({"0003534000002", "0003534000009"}));
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("0003534000009"));
+    EXPECT_EQ(keptAside(), QStringList());
 }
 
 // What an older program wrote, and what this one writes, is read whole and kept where it is.

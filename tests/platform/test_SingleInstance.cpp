@@ -10,7 +10,6 @@
 #include "platform/handover/LocalSocket_p.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -67,7 +66,7 @@ ChildRun runChild(const QByteArray& folder, const QByteArray& lockedFolder, cons
     QTemporaryFile out, err;
     if (!out.open() || !err.open())
         return {};
-    QList<QByteArray> arguments{SINGLE_INSTANCE_CHILD, "0", "0", lockedFolder};
+    QList<QByteArray> arguments{SINGLE_INSTANCE_CHILD, "0", "none", lockedFolder};
     arguments += items;
     std::vector<char*> argv;
     for (QByteArray& argument : arguments)
@@ -233,6 +232,62 @@ private:
     bool m_listening = false;
 };
 
+// Starts of the child program that race: each waits at its gate until every one has
+// come to its own (or ended), and then all are let go at once, by the end of their
+// standard input. Whatever still runs is killed at the end.
+class Racing {
+public:
+    Racing() = default;
+    Racing(const Racing&) = delete;
+    Racing& operator=(const Racing&) = delete;
+    ~Racing()
+    {
+        for (const auto& process : processes) {
+            process->kill();
+            process->waitForFinished(waitBoundMs);
+        }
+    }
+
+    void start(const QStringList& arguments,
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        auto& process = processes.emplace_back(std::make_unique<QProcess>());
+        process->setProcessEnvironment(environment);
+        process->start(SINGLE_INSTANCE_CHILD, arguments);
+    }
+    bool letGoAtOnce()
+    {
+        if (!waitUntil([this] { return every([](QProcess& process) { return atTheGate(process); }); }))
+            return false;
+        for (const auto& process : processes)
+            process->closeWriteChannel();
+        return true;
+    }
+    bool waitUntilEachRunsOrEnded()
+    {
+        return waitUntil([this] { return every(runs); });
+    }
+    static bool runs(QProcess& process) { return process.peek(7) == "running"; }
+
+    std::vector<std::unique_ptr<QProcess>> processes;
+
+private:
+    // Whether each process has ended or answers the condition.
+    bool every(const std::function<bool(QProcess&)>& condition) const
+    {
+        return std::all_of(processes.begin(), processes.end(), [&](const auto& process) {
+            return process->state() == QProcess::NotRunning || condition(*process);
+        });
+    }
+    static bool atTheGate(QProcess& process)
+    {
+        process.setReadChannel(QProcess::StandardError);
+        const bool at = process.peek(1 << 12).contains("at the gate");
+        process.setReadChannel(QProcess::StandardOutput);
+        return at;
+    }
+};
+
 class SingleInstanceTest : public ::testing::Test {
 protected:
     void SetUp() override { qputenv("XDG_RUNTIME_DIR", bytesOf(m_runtime.path())); }
@@ -373,30 +428,30 @@ TEST_F(SingleInstanceTest, AnInstanceEndingMidMessageLeavesNoConnectionOpen)
     EXPECT_EQ(spy.size(), 0);
 }
 
-// Starts made at the same moment: exactly one runs, and the items of all the others
-// reach it. The one that runs stays long enough that a start the machine's load holds
-// back for seconds still meets it, as a start after it ended would not.
+// Starts let go at once: exactly one runs, and the items of all the others reach it.
+// Each start waits at its gate until all have come to theirs, and the one that runs
+// stays until every other has ended, however long the machine's load holds one back.
 TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
 {
     constexpr int starts = 8;
-    const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 2000);
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (int i = 0; i < starts; ++i) {
-        auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(SINGLE_INSTANCE_CHILD),
-                       {"12000", startAt, lockedFolder(), QStringLiteral("/item/%1").arg(i)});
-        processes.push_back(std::move(process));
-    }
+    Racing racing;
+    for (int i = 0; i < starts; ++i)
+        racing.start({QString::number(waitBoundMs), "start", lockedFolder(), QStringLiteral("/item/%1").arg(i)});
+    ASSERT_TRUE(racing.letGoAtOnce());
+    ASSERT_TRUE(racing.waitUntilEachRunsOrEnded());
     QStringList running, received;
     for (int i = 0; i < starts; ++i) {
-        ASSERT_TRUE(processes[i]->waitForFinished(waitBoundMs));
-        EXPECT_EQ(processes[i]->exitCode(), 0);
-        const QStringList lines =
-            QString::fromUtf8(processes[i]->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        if (lines.value(0) == "running") {
-            running << QStringLiteral("/item/%1").arg(i);
-            received = lines.mid(1);
+        QProcess& process = *racing.processes[i];
+        if (!Racing::runs(process)) {
+            EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+            continue;
         }
+        running << QStringLiteral("/item/%1").arg(i);
+        // "running", then the others' items as they are handed over to it.
+        EXPECT_TRUE(waitUntil([&] { return process.peek(1 << 16).count('\n') == starts; }));
+        process.kill();
+        process.waitForFinished(waitBoundMs);
+        received = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(1);
     }
     ASSERT_EQ(running.size(), 1) << running.join(' ').toStdString();
     QStringList expected;
@@ -407,13 +462,12 @@ TEST_F(SingleInstanceTest, RacingStartsGiveOneRunningInstanceThatGetsEveryItem)
     EXPECT_EQ(received, expected);
 }
 
-// Starts made at the same moment where an instance that ended left its socket, with no
-// instance lock to be had: exactly one runs, and the others and a later start reach
-// it. Every start that finds the left socket silent waits until one moment before it
-// takes it away, so that they all go on at once, one of them placing its own meanwhile:
-// none may take the name from an instance that runs, even for a moment, which would
-// leave that one running unreachable beside another, or the name empty to a start that
-// then gives up.
+// Starts let go at once where an instance that ended left its socket, with no instance
+// lock to be had: exactly one runs, and the others and a later start reach it. They
+// all find the left socket silent, and one of them takes it away and places its own
+// while the others look: none may take the name from an instance that runs, even for
+// a moment, which would leave that one running unreachable beside another, or the name
+// empty to a start that then gives up.
 TEST_F(SingleInstanceTest, StartsRacingOverALeftSocketLeaveOneReachableInstance)
 {
     constexpr int starts = 8;
@@ -429,34 +483,21 @@ TEST_F(SingleInstanceTest, StartsRacingOverALeftSocketLeaveOneReachableInstance)
         const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_TRUE(socketAddress().bind(left));
         ::close(left);
-        const qint64 startAt = QDateTime::currentMSecsSinceEpoch() + 500;
-        environment.insert("SINGLE_INSTANCE_CLEAR_AT", QString::number(startAt + 500));
-        std::vector<std::unique_ptr<QProcess>> processes;
-        for (int i = 0; i < starts; ++i) {
-            auto& process = processes.emplace_back(std::make_unique<QProcess>());
-            process->setProcessEnvironment(environment);
-            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), QString::number(startAt), QString(),
-                                                   QStringLiteral("/item/%1").arg(i)});
-        }
-        const auto runs = [](QProcess& process) { return process.peek(7) == "running"; };
-        ASSERT_TRUE(waitUntil([&] {
-            return std::all_of(processes.begin(), processes.end(), [&](const auto& process) {
-                return process->state() == QProcess::NotRunning || runs(*process);
-            });
-        }));
+        Racing racing;
+        for (int i = 0; i < starts; ++i)
+            racing.start({QString::number(waitBoundMs), "start", QString(), QStringLiteral("/item/%1").arg(i)},
+                         environment);
+        ASSERT_TRUE(racing.letGoAtOnce());
+        ASSERT_TRUE(racing.waitUntilEachRunsOrEnded());
         int running = 0;
-        for (const auto& process : processes) {
-            if (runs(*process))
+        for (const auto& process : racing.processes) {
+            if (Racing::runs(*process))
                 ++running;
             else
                 EXPECT_EQ(process->exitCode(), 0) << process->readAllStandardOutput().constData();
         }
         EXPECT_EQ(running, 1);
         EXPECT_EQ(startElsewhere(QString(), {"/later"}), SingleInstance::Start::HandedOver);
-        for (const auto& process : processes) {
-            process->kill();
-            process->waitForFinished(waitBoundMs);
-        }
     }
 }
 
@@ -696,7 +737,8 @@ TEST_F(SingleInstanceTest, AStartWhoseMessageEndsTooLateIsRefused)
         if (::setpgid(0, 0) != 0 || ::dup2(out.handle(), 1) < 0 || ::dup2(err.handle(), 2) < 0)
             ::_exit(99);
         const QByteArray locked = bytesOf(lockedFolder());
-        ::execl(SINGLE_INSTANCE_CHILD, SINGLE_INSTANCE_CHILD, "0", "0", locked.constData(), "/Pictures/Trip", nullptr);
+        ::execl(SINGLE_INSTANCE_CHILD, SINGLE_INSTANCE_CHILD, "0", "none", locked.constData(), "/Pictures/Trip",
+                nullptr);
         ::_exit(98);
     }
     int status = 0;
@@ -1247,7 +1289,7 @@ TEST_F(SingleInstanceTest, StartsAtAnInstanceThatReadsThemAllAndClosesWithoutAns
             items << QStringLiteral("/item/%1").arg(i);
             auto& process = processes.emplace_back(std::make_unique<QProcess>());
             process->setProcessEnvironment(environment);
-            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), "0", lockedFolder(), items.last()});
+            process->start(SINGLE_INSTANCE_CHILD, {QString::number(waitBoundMs), "none", lockedFolder(), items.last()});
         }
         const auto runs = [](QProcess& process) { return process.peek(7) == "running"; };
         ASSERT_TRUE(waitUntil([&] {

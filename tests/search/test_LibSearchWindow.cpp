@@ -326,6 +326,36 @@ TEST_F(LibSearchWindowTest, StopInTheFirstOfSeveralLocations)
     EXPECT_FALSE(window->theShell->isSearching());
 }
 
+// A location whose find cannot be run reads "Failed", whether stdbuf runs find or find
+// is started itself; one that find could not read (it ends 1) reads its count.
+TEST_F(LibSearchWindowTest, ALocationWhoseFindCannotRunReadsFailed)
+{
+    makeLibrary("Tree/Lib");
+    const QByteArray bin = QFile::encodeName(makeDir("bin"));
+    // Executable, but its interpreter is missing: the system refuses to run it.
+    writeFile("bin/find", "#!/nonexistent/interpreter\n");
+    QFile::setPermissions(bin + "/find", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const struct {
+        const char* what;
+        QByteArray path;
+        const char* runner;
+        QStringList found;
+    } cases[] = {
+        {"find behind stdbuf", bin + ':' + path, "/stdbuf", {"Failed", "Failed"}},
+        {"find started itself", bin, "/find", {"Failed", "Failed"}},
+        {"the real find", path, "/stdbuf", {"Found: 1", "Found: 0"}},
+    };
+    windowWith({home() + "/Tree", home() + "/Gone"}, {0, 1});
+    for (const auto& c : cases) {
+        qputenv("PATH", c.path);
+        EXPECT_TRUE(LibSearch::command(home()).first().endsWith(c.runner)) << c.what;
+        searchAndWait();
+        EXPECT_EQ(column(0, 2), c.found) << c.what;
+    }
+    qputenv("PATH", path);
+}
+
 TEST_F(LibSearchWindowTest, AddAndRevealResults)
 {
     const QString lib = makeLibrary("Found/Lib"), other = makeLibrary("Found/Other");

@@ -34,6 +34,15 @@ bool quitAndWait(const QString& name, int limitMs, QList<qint64>* asked)
     return ProcessList::waitUntilGone([&name] { return isAppRunning(name); }, limitMs);
 }
 
+void quitThen(const QString& name, int limitMs, QObject* context, std::function<void(bool gone)> done)
+{
+    if (!quitNamedApp(name)) {
+        done(false);
+        return;
+    }
+    ProcessList::whenGone([name] { return isAppRunning(name); }, limitMs, context, std::move(done));
+}
+
 bool launchAppAtPath(const QString& bundlePath, QString* why)
 {
     return !bundlePath.isEmpty() && Bundle::launch(bundlePath, {}, true, why);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 // Applications by name, the name being the bundle folder's name without ".app"
 // (letter case counts). No script is ever built: a quit is an ordinary quit
@@ -26,6 +28,9 @@ bool quitNamedApp(const QString& name, QList<qint64>* asked = nullptr);
 // has gone or limitMs have passed. False on time-out or when the request failed:
 // the caller then writes and launches nothing.
 bool quitAndWait(const QString& name, int limitMs = quitWaitLimitMs, QList<qint64>* asked = nullptr);
+// The same without a nested event loop: asks, and done learns later, from the event
+// loop, whether the application has gone in time (never once context is destroyed).
+void quitThen(const QString& name, int limitMs, QObject* context, std::function<void(bool gone)> done);
 
 // Starts the bundle, or brings it to the front when it runs already; when it
 // cannot, why holds the reason.

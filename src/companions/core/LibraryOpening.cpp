@@ -54,19 +54,28 @@ Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString*
     return Outcome::NotLaunched;
 }
 
-Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, QList<qint64>* asked,
-                                      int quitLimitMs, QString* error)
+void launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, int quitLimitMs,
+                                   QObject* context, const Opened& done)
 {
     const QString target = resolveAliasForPath(aliasPath);
     if (target.isEmpty() || target == aliasPath)
-        return Outcome::NotFound;
+        return done(Outcome::NotFound, {});
     if (const QString refusal = CurrentLibraries::iPhotoRefusal(target); !refusal.isEmpty())
-        return refused(refusal, error);
+        return done(Outcome::Refused, refusal);
+    const auto open = [iPhotoPath, target, done](bool iPhotoWasQuit) {
+        QString error;
+        const Outcome outcome = openInIPhoto(iPhotoPath, target, &error, iPhotoWasQuit);
+        done(outcome, error);
+    };
     const QString name = AppControl::displayNameForApp(iPhotoPath);
-    const bool running = AppControl::isAppRunning(name);
-    if (running && !AppControl::quitAndWait(name, quitLimitMs, asked))
-        return Outcome::StillRunning;
-    return openInIPhoto(iPhotoPath, target, error, running);
+    if (!AppControl::isAppRunning(name))
+        return open(false);
+    AppControl::quitThen(name, quitLimitMs, context, [open, done](bool gone) {
+        if (gone)
+            open(true);
+        else
+            done(Outcome::StillRunning, {});
+    });
 }
 
 } // namespace LibraryOpening

@@ -3,7 +3,9 @@
 #include "companions/core/AppControl.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 // Opening a library in iPhoto, the step both companions end with.
 namespace LibraryOpening {
@@ -30,11 +32,12 @@ Outcome openInIPhoto(const QString& iPhotoPath, const QString& library, QString*
                      bool iPhotoWasQuit = false);
 
 // The alias is resolved first: a library that is not found, or that iPhoto cannot
-// be given, leaves iPhoto alone.
-// Then a running iPhoto is asked to quit and waited for (the ids asked go to
-// asked), and the library opened.
-Outcome launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath,
-                                      QList<qint64>* asked = nullptr, int quitLimitMs = AppControl::quitWaitLimitMs,
-                                      QString* error = nullptr);
+// be given, leaves iPhoto alone. Then a running iPhoto is asked to quit, and once it
+// has gone (looked for from the event loop, never in a nested one) the library is
+// opened. done gets the outcome and what the user is told (as openInIPhoto puts it);
+// at once when nothing is waited for, and never once context is destroyed.
+using Opened = std::function<void(Outcome outcome, const QString& error)>;
+void launchiPhotoWithLibraryAtPath(const QString& iPhotoPath, const QString& aliasPath, int quitLimitMs,
+                                   QObject* context, const Opened& done);
 
 } // namespace LibraryOpening

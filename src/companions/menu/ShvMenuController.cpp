@@ -20,7 +20,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QScopedValueRollback>
 #include <QTimer>
 #include <memory>
 
@@ -81,12 +80,18 @@ void ShvMenuController::awakeFromNib()
             },
             &TrayIcon::popUpMenu);
     };
-    // At login the desktop's tray may come up after this program.
+    // At login the desktop's tray may come up after this program; one that is not
+    // there at the first retry either is told, and still waited for.
     if (!install()) {
         auto* retry = new QTimer(this);
-        connect(retry, &QTimer::timeout, this, [retry, install] {
-            if (install())
+        connect(retry, &QTimer::timeout, this, [this, retry, install, told = false]() mutable {
+            if (install()) {
+                retry->stop();
                 retry->deleteLater();
+            } else if (!told) {
+                told = true;
+                emit noTrayYet();
+            }
         });
         retry->start(trayRetryMs);
     }
@@ -258,9 +263,12 @@ void ShvMenuController::followReplacement(int k)
         m_passwordDict.remove(k);
 }
 
+// One opening at a time: an item chosen while another opening waits for iPhoto to
+// quit (its menu item disabled meanwhile) is not opened.
 void ShvMenuController::openLibrary(int k)
 {
-    openItem(k, std::nullopt);
+    if (!m_opening)
+        openItem(k, std::nullopt);
 }
 
 // An item already unlocked with a password is opened when that password is its own.
@@ -299,24 +307,30 @@ void ShvMenuController::openItem(int k, const std::optional<QString>& unlockedWi
     askPassword(k, LibraryMenu::itemTitle(entry.relativeName(alias), target, defaultLibrary()));
 }
 
-// Quits iPhoto (waiting until it has gone), registers the library and launches
-// iPhoto. The termination of an iPhoto quit here is not the user's quit: it is not
-// watched, so no restore of the default library follows it. While this goes on the
-// menu stays as it is, with only the items that start no other opening enabled.
+// Quits iPhoto, registers the library once it has gone and launches iPhoto. The
+// wait runs from the event loop, so that the action returns at once and nothing the
+// user does meanwhile runs inside it. The termination of an iPhoto quit here is not
+// the user's quit: it is not watched, so no restore of the default library follows
+// it. Until the opening is over the menu stays as it is, with only the items that
+// start no other opening enabled.
 void ShvMenuController::openInIPhoto(const FollowedEntry& entry, const QString& alias)
 {
-    const QScopedValueRollback<bool> opening(m_opening, true);
+    m_opening = true;
     if (!m_watchedIPhoto.isEmpty())
         m_terminations.unwatch(m_watchedIPhoto);
-    QString failure;
-    const LibraryOpening::Outcome outcome = LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, nullptr,
-                                                                                          m_quitWaitLimit, &failure);
-    if (!m_watchedIPhoto.isEmpty())
-        m_terminations.watch(m_watchedIPhoto);
-    if (outcome == LibraryOpening::Outcome::NotFound)
-        failure = LibraryOpening::notFoundMessage(entry.relativeName(alias));
-    if (!failure.isEmpty())
-        MessageBox::show(failure);
+    const QString notFound = LibraryOpening::notFoundMessage(entry.relativeName(alias));
+    LibraryOpening::launchiPhotoWithLibraryAtPath(m_apps.iPhoto, alias, m_quitWaitLimit, this,
+                                                  [this, notFound](LibraryOpening::Outcome outcome,
+                                                                   const QString& failure) {
+                                                      m_opening = false;
+                                                      if (!m_watchedIPhoto.isEmpty())
+                                                          m_terminations.watch(m_watchedIPhoto);
+                                                      const QString told = outcome == LibraryOpening::Outcome::NotFound
+                                                                             ? notFound
+                                                                             : failure;
+                                                      if (!told.isEmpty())
+                                                          MessageBox::show(told);
+                                                  });
 }
 
 // The entry is found again once its password is given: Shelvana may have renamed or

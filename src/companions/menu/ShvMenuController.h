@@ -50,7 +50,8 @@ public:
     // What the menu's library items are built from, read now.
     LibraryMenu::Inputs menuInputs(const RunningTest& isRunning) const;
 
-    // The actions of the items. openLibrary takes the library item's index.
+    // The actions of the items. openLibrary takes the library item's index; an opening
+    // that waits for iPhoto to quit goes on after it returns (isOpening).
     void openLibrary(int k);
     void launchApp(int tag);
     // iPhoto's bundle has no process left: when its current library is a protected
@@ -61,7 +62,8 @@ public:
     void showAboutWindow();
 
     bool pwMode() const { return m_pwMode; }
-    PasswordPrompt* passwordPrompt() const; // while open
+    bool isOpening() const { return m_opening; } // an opening waits for iPhoto to quit
+    PasswordPrompt* passwordPrompt() const;      // while open
     PrefsPanel* prefsPanel();
     MenuAboutWindow* aboutWindow();
     QStringList aliasPaths() const; // as noted at the last rebuild
@@ -72,6 +74,11 @@ public:
 
     // The menu bundle's Contents/Resources, where its pictures are.
     static QString resources();
+
+signals:
+    // The desktop has shown no tray since the start, nor at the first look again; the
+    // icon still comes when a tray does.
+    void noTrayYet();
 
 private:
     void buildFixedItems();

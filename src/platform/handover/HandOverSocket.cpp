@@ -3,7 +3,6 @@
 #include "framework/FileName.h"
 #include "platform/handover/LocalSocket_p.h"
 #include "platform/handover/PrivateFolder.h"
-#include "platform/handover/TestHook_p.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -21,7 +20,6 @@ constexpr int sendTimeoutMs = 1000;
 
 using LocalSocket::Descriptor;
 
-TestHook beforeClearing;
 
 // The address of a socket at a path given in its bytes; false when the path is too
 // long for one.
@@ -108,7 +106,6 @@ bool clearLeftover(const PrivateFolder& folder, const QByteArray& name, QString*
         *why = HandOverSocket::blocker(folder, name);
         return why->isEmpty(); // gone meanwhile: the place is free
     }
-    beforeClearing.run();
     const QByteArray aside = name + '.' + QByteArray::number(::getpid()) + ".left";
     if (::renameat(folder.fd(), name.constData(), folder.fd(), aside.constData()) != 0)
         return errno == ENOENT;
@@ -204,11 +201,6 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
     if (made.fd() >= 0)
         ::unlinkat(folder.fd(), own.constData(), 0);
     return Placed::Failed;
-}
-
-void setBeforeClearing(std::function<void()> hook)
-{
-    beforeClearing.set(std::move(hook));
 }
 
 QString blocker(const PrivateFolder& folder, const QByteArray& name)

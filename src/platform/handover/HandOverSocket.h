@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <sys/types.h>
 
 class PrivateFolder;
@@ -56,9 +55,5 @@ Placed place(const PrivateFolder& folder, const QByteArray& name, int* listener,
 // device), in a few words that name its path; "" when nothing is there, or a socket,
 // a plain file or a link.
 QString blocker(const PrivateFolder& folder, const QByteArray& name);
-
-// Runs when a start found that what stands in the socket's place does not answer, and
-// before it takes it away. Only tests set one.
-void setBeforeClearing(std::function<void()> hook);
 
 }

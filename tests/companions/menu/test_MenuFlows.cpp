@@ -76,6 +76,12 @@ protected:
         EXPECT_TRUE(QFile::link(folder, list + "/" + name));
         return folder;
     }
+    // Chooses the library item and waits until its opening is over.
+    void openLibrary(int k) const
+    {
+        controller->openLibrary(k);
+        ASSERT_TRUE(waitUntil([this] { return !controller->isOpening(); }));
+    }
     int indexOf(const QString& name) const
     {
         controller->menuNeedsUpdate();
@@ -116,7 +122,7 @@ TEST_F(MenuFlowTest, TheCurrentLibraryOnlyBringsIPhotoForward)
     for (const QString& name : {QStringLiteral("Open"), QStringLiteral("Locked")}) {
         setRoot(home() + "/Libraries/" + name);
         startIPhoto();
-        controller->openLibrary(indexOf(name));
+        openLibrary(indexOf(name));
         EXPECT_EQ(stubQuitRequests(iPhoto), 0) << qPrintable(name);
         EXPECT_EQ(stubLaunches(iPhoto).size(), 1) << qPrintable(name) << ": no password asked, nothing launched";
         killStubs(iPhoto);
@@ -124,49 +130,58 @@ TEST_F(MenuFlowTest, TheCurrentLibraryOnlyBringsIPhotoForward)
     }
 }
 
+// The item's action returns while iPhoto is still quitting: what the user does
+// meanwhile runs outside it, and a second choice starts no second opening.
 TEST_F(MenuFlowTest, SwitchingWritesTheLibraryOnlyAfterIPhotoHasGone)
 {
     setRoot(other);
     startIPhoto();
-    // Asked to quit, iPhoto stays until the watch below has looked at it once.
+    // Asked to quit, iPhoto stays until the test lets it go.
     const QString letItQuit = home() + "/iPhoto may quit";
     setStubQuitGate(iPhoto, letItQuit);
-    QStringList seenWhileRunning;
     const int k = indexOf("Open");
     const QList<QAction*> items = controller->theMenu()->actions();
-    bool menuKeptMeanwhile = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!running())
-            return;
-        seenWhileRunning << root();
-        if (seenWhileRunning.size() == 1) {
-            // The menu opened while the opening waits: the same items, no second opening.
-            controller->menuNeedsUpdate();
-            menuKeptMeanwhile = controller->theMenu()->actions() == items;
-            for (QAction* action : menuKeptMeanwhile ? items : QList<QAction*>{}) {
-                const int tag = action->data().toInt();
-                if (!action->isSeparator() && action->isEnabled() != (tag == 1 || tag == 7))
-                    menuKeptMeanwhile = false;
-            }
-            writeFile("iPhoto may quit", {});
-        }
-    });
-    watch.start(20);
     controller->openLibrary(k);
-    watch.stop();
-    EXPECT_TRUE(menuKeptMeanwhile);
+    ASSERT_TRUE(controller->isOpening());
+    ASSERT_TRUE(waitUntil([this] { return stubQuitRequests(iPhoto) == 1; }));
+    EXPECT_TRUE(running());
+    EXPECT_TRUE(holdsFor(300, [this] { return root() == other; })) << "written while the old iPhoto still ran";
+
+    // The menu opened while the opening waits: the same items, no second opening.
+    controller->menuNeedsUpdate();
+    EXPECT_EQ(controller->theMenu()->actions(), items);
+    for (QAction* action : items) {
+        const int tag = action->data().toInt();
+        if (!action->isSeparator()) {
+            EXPECT_EQ(action->isEnabled(), tag == 1 || tag == 7) << qPrintable(action->text());
+        }
+    }
+    controller->openLibrary(indexOf("Other"));
+    writeFile("iPhoto may quit", {});
+    ASSERT_TRUE(waitUntil([this] { return !controller->isOpening(); }));
     EXPECT_EQ(root(), open);
-    EXPECT_EQ(stubQuitRequests(iPhoto), 1);
     EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 2; }));
-    EXPECT_FALSE(seenWhileRunning.isEmpty());
-    EXPECT_EQ(seenWhileRunning.filter(open).size(), 0) << "written while the old iPhoto still ran";
+    EXPECT_TRUE(waitUntil([this] { return running(); })) << "the new iPhoto runs";
+    EXPECT_TRUE(holdsFor(1000, [this] { return stubQuitRequests(iPhoto) == 1 && stubLaunches(iPhoto).size() == 2; }))
+        << "the new iPhoto is asked to quit, or launched again";
+}
+
+// Where the desktop shows no tray (none here) the start says so once, and goes on
+// looking for one.
+TEST_F(MenuFlowTest, AStartWithNoTraySaysSoOnce)
+{
+    ShvMenuController started;
+    int told = 0;
+    QObject::connect(&started, &ShvMenuController::noTrayYet, [&told] { ++told; });
+    started.awakeFromNib();
+    ASSERT_TRUE(waitUntil([&told] { return told == 1; }));
+    EXPECT_TRUE(holdsFor(5000, [&told] { return told == 1; }));
 }
 
 TEST_F(MenuFlowTest, StoppedIPhotoIsLaunchedWithTheLibrary)
 {
     setRoot(other);
-    controller->openLibrary(indexOf("Open"));
+    openLibrary(indexOf("Open"));
     EXPECT_EQ(root(), open);
     EXPECT_TRUE(waitUntil([this] { return stubLaunches(iPhoto).size() == 1; }));
 }
@@ -195,7 +210,7 @@ TEST_F(MenuFlowTest, PasswordTries)
             messages << (window->isVisible() ? window->message() : QString("closed"));
         }
     });
-    controller->openLibrary(indexOf("Locked"));
+    openLibrary(indexOf("Locked"));
     EXPECT_TRUE(onlyFixedItemsEnabled);
     EXPECT_EQ(messages, (QStringList{PasswordPrompt::invalidMessage, PasswordPrompt::invalidMessage, "closed"}));
     EXPECT_FALSE(controller->pwMode());
@@ -216,7 +231,7 @@ TEST_F(MenuFlowTest, ALibraryGoneWhileThePasswordIsAsked)
         prompt->window()->passwordField()->setText("Secret");
         emit prompt->window()->unlockClicked();
     });
-    controller->openLibrary(indexOf("Locked"));
+    openLibrary(indexOf("Locked"));
     MessageBox::setHook(oldHook);
     EXPECT_FALSE(controller->pwMode());
     EXPECT_TRUE(running());
@@ -305,7 +320,7 @@ TEST_F(MenuFlowTest, AnEntryChangedMeanwhileIsFollowedOrTold)
                 emit prompt->window()->unlockClicked();
             });
         }
-        controller->openLibrary(k);
+        openLibrary(k);
         MessageBox::setHook(oldHook);
         EXPECT_EQ(messages, c.told);
         EXPECT_EQ(root(), c.opened.isEmpty() ? other : c.opened);
@@ -346,7 +361,7 @@ TEST_F(MenuFlowTest, AnEntryListedAgainUnderTheNameAsksItsOwnPassword)
         second.start(10);
         answer(first, "Secret");
     });
-    controller->openLibrary(indexOf("Locked"));
+    openLibrary(indexOf("Locked"));
     second.stop();
     MessageBox::setHook(oldHook);
     EXPECT_EQ(prompts, (QStringList{"Secret", "Other"}));
@@ -420,7 +435,7 @@ TEST_F(MenuFlowTest, ThePasswordWindowNamesTheEntryAsItIsNow)
             emit prompt->window()->unlockClicked();
         });
         answering.start(10);
-        controller->openLibrary(k);
+        openLibrary(k);
         answering.stop();
         EXPECT_EQ(titles, c.titles);
         EXPECT_FALSE(controller->pwMode());
@@ -495,7 +510,7 @@ TEST_F(MenuFlowTest, CancelChangesNothing)
     setRoot(other);
     startIPhoto();
     whilePasswordWindow([](PasswordPrompt* prompt) { prompt->window()->close(); });
-    controller->openLibrary(indexOf("Locked"));
+    openLibrary(indexOf("Locked"));
     EXPECT_FALSE(controller->pwMode());
     EXPECT_EQ(root(), other);
     EXPECT_EQ(stubQuitRequests(iPhoto), 0);
@@ -553,7 +568,7 @@ TEST_F(MenuFlowTest, NoRestoreWhileTheWindowIsOpenOrForOtherApplications)
         EXPECT_EQ(root(), locked) << "iPhoto quit while the password window was open";
         prompt->pwCancel();
     });
-    controller->openLibrary(indexOf("Vault"));
+    openLibrary(indexOf("Vault"));
 }
 
 // Switching away from a protected library quits iPhoto: that quit is not the user's,
@@ -566,7 +581,7 @@ TEST_F(MenuFlowTest, ItsOwnQuitRestoresNothing)
     setStubQuitDelay(iPhoto, 300);
     controller->menuNeedsUpdate();
     settle();
-    controller->openLibrary(indexOf("Open"));
+    openLibrary(indexOf("Open"));
     EXPECT_EQ(stubQuitRequests(iPhoto), 1);
     settle();
     EXPECT_EQ(root(), open);
@@ -589,7 +604,7 @@ TEST_F(MenuFlowTest, ALibraryWhosePathIsNoTextIsRefusedWithAReason)
     const QByteArray iPhotoBefore = contentsOf(preferences + "com.apple.iPhoto.plist");
     const QByteArray iAppsBefore = contentsOf(preferences + "com.apple.iApps.plist");
 
-    controller->openLibrary(indexOf("Odd"));
+    openLibrary(indexOf("Odd"));
 
     EXPECT_EQ(messages, QStringList{"iPhoto cannot be given \"Bad\\xFF\\xFEName\": its path is not valid text. "
                                     "Rename the folder, then try again."});
@@ -619,7 +634,7 @@ TEST_F(MenuFlowTest, ADomainThatCannotBeWrittenIsTold)
         std::function<void()> act;
         const char* library;
     } acts[] = {
-        {"opening a library", other, [this] { controller->openLibrary(indexOf("Open")); }, "Open"},
+        {"opening a library", other, [this] { openLibrary(indexOf("Open")); }, "Open"},
         {"the default library after iPhoto's quit", locked,
          [this] {
              quitIPhoto();
@@ -665,7 +680,7 @@ TEST_F(MenuFlowTest, AnIPhotoThatCannotStartIsTold)
     ASSERT_EQ(::chmod(QFile::encodeName(program).constData(), 0644), 0);
     QStringList messages;
     const auto oldHook = MessageBox::setHook([&messages](const QString& text) { messages << text; });
-    controller->openLibrary(indexOf("Open"));
+    openLibrary(indexOf("Open"));
     MessageBox::setHook(oldHook);
     ::chmod(QFile::encodeName(program).constData(), 0755);
     ASSERT_EQ(messages.size(), 1);
@@ -679,7 +694,7 @@ TEST_F(MenuFlowTest, RefusingIPhotoGetsNothingWrittenOrLaunched)
     setRoot(other);
     startIPhoto();
     setStubQuitDelay(iPhoto, -1);
-    controller->openLibrary(indexOf("Open"));
+    openLibrary(indexOf("Open"));
     EXPECT_EQ(root(), other);
     EXPECT_EQ(stubLaunches(iPhoto).size(), 1);
 }
