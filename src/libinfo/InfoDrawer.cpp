@@ -28,11 +28,14 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -360,9 +363,9 @@ void InfoDrawer::setHeight(int height)
 }
 
 // The drawer's height, and the least height of the content above it, such that the
-// window with the drawer (`shown`) fits the usable part of its screen; without the
-// drawer the content keeps its own least height.
-void InfoDrawer::giveWay(bool shown)
+// window with the drawer (`shown`) is at most `room` high, by default what the usable
+// part of its screen holds; without the drawer the content keeps its own least height.
+void InfoDrawer::giveWay(bool shown, std::optional<int> room)
 {
     QWidget* window = this->window();
     auto* listWindow = qobject_cast<class ListWindow*>(window);
@@ -373,8 +376,8 @@ void InfoDrawer::giveWay(bool shown)
         for (QWidget* widget : {parentWidget(), window})
             widget->layout()->invalidate();
         const int around = window->minimumSizeHint().height() - parentWidget()->minimumSizeHint().height();
-        shares = share(WindowPlacement::room(window).height() - around, shares.drawer, MinHeight + gripHeight,
-                       contentLeast);
+        shares = share(room.value_or(WindowPlacement::room(window).height()) - around, shares.drawer,
+                       MinHeight + gripHeight, contentLeast);
     }
     if (content)
         content->setMinimumHeight(shares.content);
@@ -408,8 +411,6 @@ void InfoDrawer::ShowWithin(QWidget* window)
 {
     if (isVisible() || !window)
         return;
-    m_grownBy = 0;
-    m_liftedBy = 0;
     const QRect before = window->geometry();
     m_before = before;
     m_placed.reset();
@@ -429,14 +430,14 @@ void InfoDrawer::Hide()
     growWindow(before, -m_grownBy);
 }
 
-// The window grows from `before`, its geometry before the drawer changed, by `by`
-// within its screen's work area (WindowPlacement moves it up, and holds it to the
-// area's height), so the content above keeps its size where the area has room and
-// gives the rest. A negative `by` gives back no more than growing
-// took; once the drawer is hidden the window goes back down as far as it was lifted,
-// and takes exactly its geometry from before showing where it still has the one the
-// drawer gave it (the user has not resized or moved it meanwhile).
-// A maximised or full-screen window keeps its size: its content makes the room.
+// The window grows from `before`, the geometry it has when the drawer changes, by `by`
+// within its screen's work area (WindowPlacement moves it up, and holds it to the area's
+// height), so the content above keeps its size where the area has room and gives the
+// rest. A negative `by` gives back no more than the drawer added. Hidden, the drawer
+// puts the window back exactly where it was before showing when the window still has
+// the geometry the drawer asked for (nobody moved or resized it meanwhile); any other
+// window keeps its place. A maximised or full-screen window keeps its size: its content
+// makes the room, and the window takes the drawer's share when it comes back from it.
 void InfoDrawer::growWindow(const QRect& before, int by)
 {
     QWidget* window = this->window();
@@ -446,15 +447,68 @@ void InfoDrawer::growWindow(const QRect& before, int by)
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (!isVisible() && m_placed && asAsked(before, *m_placed)) {
-        WindowPlacement::placeWindow(window, m_before.topLeft(), m_before.size());
+        placeWindow(m_before, m_before.size());
         return;
     }
-    const int lowered = isVisible() ? 0 : m_liftedBy;
-    const QRect after = WindowPlacement::placeWindow(window, before.topLeft() + QPoint(0, lowered),
-                                                     QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+    placeWindow(before, QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+}
+
+// Asks for the window at `from`'s place with `size`, moved in to lie inside the work
+// area; what its height changed by from `from` is the drawer's while the drawer shows.
+void InfoDrawer::placeWindow(const QRect& from, QSize size)
+{
+    QWidget* window = this->window();
+    const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
+    m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
-    m_grownBy += after.height() - before.height();
-    m_liftedBy += before.top() - after.top();
+    m_placedFrom = from.top();
+    // Whatever the window reports while it is being placed is the request itself.
+    m_answerPending = isVisible() && std::abs(after.top() - from.top()) > 1;
+}
+
+// Back from maximised, the window takes its size from before with the drawer's share
+// as the drawer shows now, at its place from before as far as the work area allows.
+void InfoDrawer::comeBackFromMaximised()
+{
+    QWidget* window = this->window();
+    if (!m_normal || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect normal = *std::exchange(m_normal, std::nullopt);
+    const int drawer = isVisible() ? height() : 0;
+    if (drawer == m_grownBy)
+        return;
+    giveWay(isVisible());
+    applyLimits();
+    const QRect without(normal.topLeft(), QSize(normal.width(), normal.height() - m_grownBy));
+    m_grownBy = 0;
+    m_before = without;
+    placeWindow(without, QSize(without.width(), without.height() + drawer));
+}
+
+// Where the window manager left the window at the top it had, lower than the place
+// asked for (it ignores a client's move), the drawer is made as short as it must for
+// the window's frame to end inside the work area.
+void InfoDrawer::fitBelowIgnoredMove()
+{
+    QWidget* window = this->window();
+    const QRect given = window->geometry();
+    if (asAsked(given, *m_placed)) {
+        m_answerPending = false;
+        return;
+    }
+    const QRect atItsTop(given.left(), m_placedFrom, m_placed->width(), m_placed->height());
+    if (!asAsked(given, atItsTop))
+        return; // not the answer yet
+    m_answerPending = false;
+    const int over = window->frameGeometry().bottom() - window->screen()->availableGeometry().bottom();
+    if (over <= 0)
+        return;
+    giveWay(true, given.height() - over);
+    applyLimits();
+    const QRect placed = WindowPlacement::placeWindow(window, given.topLeft(), given.size() - QSize(0, over));
+    m_grownBy = std::max(0, m_grownBy + placed.height() - given.height());
+    m_placed = placed;
+    fitText();
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that
@@ -596,14 +650,32 @@ void InfoDrawer::Open()
     }
 }
 
-// The drawer's colours follow the activation of the window it lies in.
+// The drawer's colours follow the activation of the window it lies in; its share of the
+// window's height follows the window's maximising and the window manager's answers.
 bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window()) {
-        if (event->type() == QEvent::WindowActivate)
-            Activate();
-        else if (event->type() == QEvent::WindowDeactivate)
-            Deactivate();
+    if (watched != window())
+        return QWidget::eventFilter(watched, event);
+    constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    switch (event->type()) {
+    case QEvent::WindowActivate: Activate(); break;
+    case QEvent::WindowDeactivate: Deactivate(); break;
+    case QEvent::WindowStateChange: {
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & filling;
+        const bool is = window()->windowState() & filling;
+        m_answerPending = false;
+        if (!was && is)
+            m_normal = window()->normalGeometry();
+        else if (was && !is)
+            QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
+        break;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_answerPending && isVisible() && !(window()->windowState() & filling))
+            fitBelowIgnoredMove();
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -14,15 +14,18 @@ class QLabel;
 class QPainter;
 
 // The information drawer: a panel along the bottom edge of the main window, inside
-// the same top-level window, inset 40 px at both ends. Showing it grows the window by
-// the drawer's height as far as the screen's work area allows, moving the window up
-// where it would reach below; what the area does not give is taken from the content
-// above, and all of it is while the window is maximised. Where the area cannot hold
-// the window with the content and the drawer at their least heights, both are made
-// shorter. Hiding it gives back what showing took. A grip at its foot sets the height
-// within MinHeight .. MaxHeight. Its
-// controls are looked up by name at each use; its event handlers are the members
-// named after them.
+// the same top-level window, inset 40 px at both ends. Showing it grows the window it
+// has then by the drawer's height as far as the screen's work area allows, moving the
+// window up where it would reach below; what the area does not give is taken from the
+// content above, and all of it is while the window is maximised. Where the area cannot
+// hold the window with the content and the drawer at their least heights, both are made
+// shorter, and so is the drawer where the window manager leaves the window lower than
+// asked. Hiding it takes what showing added from the window it has then, at the place
+// the window has then; a window the drawer last placed and nobody moved since goes back
+// to its place from before. A window maximised meanwhile comes back from it at its size
+// from before with or without the drawer, as it shows then. A grip at its foot sets the
+// height within MinHeight .. MaxHeight. Its controls are looked up by name at each use;
+// its event handlers are the members named after them.
 class InfoDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -87,8 +90,11 @@ protected:
 private:
     void createControls();
     void createInfoList();
-    void giveWay(bool shown);
+    void giveWay(bool shown, std::optional<int> room = std::nullopt);
     void growWindow(const QRect& before, int by);
+    void placeWindow(const QRect& from, QSize size);
+    void comeBackFromMaximised();
+    void fitBelowIgnoredMove();
     void applyLimits();
     void useTextColour(QPalette::ColorGroup group);
     void fitText();
@@ -97,12 +103,16 @@ private:
     int m_height = MinHeight;      // as chosen
     int m_shownHeight = MinHeight; // as the screen allows
     int m_textSize = 12;
-    // What showing the drawer has added to the window's height and taken from its top.
+    // Of the window's height when not maximised, what is the drawer's.
     int m_grownBy = 0;
-    int m_liftedBy = 0;
-    // The window's geometry before showing, and the one the drawer gave it last.
+    // The window's geometry before showing, and the one the drawer asked for last with the
+    // top the window had then; until the window manager answers it, the request is pending.
     QRect m_before;
     std::optional<QRect> m_placed;
+    int m_placedFrom = 0;
+    bool m_answerPending = false;
+    // While the window is maximised: its geometry from before.
+    std::optional<QRect> m_normal;
 };
 
 // The one drawer, made hidden inside the main window on the first call; it sets
