@@ -664,15 +664,20 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
         const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & filling;
         const bool is = window()->windowState() & filling;
         m_answerPending = false;
+        m_comingBack = was && !is;
         if (!was && is)
             m_normal = window()->normalGeometry();
-        else if (was && !is)
-            QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
         break;
     }
     case QEvent::Move:
     case QEvent::Resize:
-        if (m_answerPending && isVisible() && !(window()->windowState() & filling))
+        if (window()->windowState() & filling)
+            break;
+        // The window manager gives the window its frame from before with the geometry:
+        // both have come once the window has taken the geometry.
+        if (std::exchange(m_comingBack, false))
+            QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
+        else if (m_answerPending && isVisible())
             fitBelowIgnoredMove();
         break;
     default: break;

@@ -111,8 +111,10 @@ private:
     std::optional<QRect> m_placed;
     int m_placedFrom = 0;
     bool m_answerPending = false;
-    // While the window is maximised: its geometry from before.
+    // While the window is maximised: its geometry from before; whether it is coming back
+    // from maximised and has not yet taken its geometry from before.
     std::optional<QRect> m_normal;
+    bool m_comingBack = false;
 };
 
 // The one drawer, made hidden inside the main window on the first call; it sets
