@@ -363,9 +363,9 @@ void InfoDrawer::setHeight(int height)
 }
 
 // The drawer's height, and the least height of the content above it, such that the
-// window with the drawer (`shown`) is at most `room` high, by default what the usable
-// part of its screen holds; without the drawer the content keeps its own least height.
-void InfoDrawer::giveWay(bool shown, std::optional<int> room)
+// window with the drawer (`shown`) fits the usable part of its screen; without the
+// drawer the content keeps its own least height.
+void InfoDrawer::giveWay(bool shown)
 {
     QWidget* window = this->window();
     auto* listWindow = qobject_cast<class ListWindow*>(window);
@@ -376,8 +376,8 @@ void InfoDrawer::giveWay(bool shown, std::optional<int> room)
         for (QWidget* widget : {parentWidget(), window})
             widget->layout()->invalidate();
         const int around = window->minimumSizeHint().height() - parentWidget()->minimumSizeHint().height();
-        shares = share(room.value_or(WindowPlacement::room(window).height()) - around, shares.drawer,
-                       MinHeight + gripHeight, contentLeast);
+        shares = share(WindowPlacement::room(window).height() - around, shares.drawer, MinHeight + gripHeight,
+                       contentLeast);
     }
     if (content)
         content->setMinimumHeight(shares.content);
@@ -461,9 +461,6 @@ void InfoDrawer::placeWindow(const QRect& from, QSize size)
     const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
     m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
-    m_placedFrom = from.top();
-    // Whatever the window reports while it is being placed is the request itself.
-    m_answerPending = isVisible() && std::abs(after.top() - from.top()) > 1;
 }
 
 // Back from maximised, the window takes its size from before with the drawer's share
@@ -483,32 +480,6 @@ void InfoDrawer::comeBackFromMaximised()
     m_grownBy = 0;
     m_before = without;
     placeWindow(without, QSize(without.width(), without.height() + drawer));
-}
-
-// Where the window manager left the window at the top it had, lower than the place
-// asked for (it ignores a client's move), the drawer is made as short as it must for
-// the window's frame to end inside the work area.
-void InfoDrawer::fitBelowIgnoredMove()
-{
-    QWidget* window = this->window();
-    const QRect given = window->geometry();
-    if (asAsked(given, *m_placed)) {
-        m_answerPending = false;
-        return;
-    }
-    const QRect atItsTop(given.left(), m_placedFrom, m_placed->width(), m_placed->height());
-    if (!asAsked(given, atItsTop))
-        return; // not the answer yet
-    m_answerPending = false;
-    const int over = window->frameGeometry().bottom() - window->screen()->availableGeometry().bottom();
-    if (over <= 0)
-        return;
-    giveWay(true, given.height() - over);
-    applyLimits();
-    const QRect placed = WindowPlacement::placeWindow(window, given.topLeft(), given.size() - QSize(0, over));
-    m_grownBy = std::max(0, m_grownBy + placed.height() - given.height());
-    m_placed = placed;
-    fitText();
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that
@@ -663,7 +634,6 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange: {
         const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & filling;
         const bool is = window()->windowState() & filling;
-        m_answerPending = false;
         m_comingBack = was && !is;
         if (!was && is)
             m_normal = window()->normalGeometry();
@@ -677,8 +647,6 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
         // both have come once the window has taken the geometry.
         if (std::exchange(m_comingBack, false))
             QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
-        else if (m_answerPending && isVisible())
-            fitBelowIgnoredMove();
         break;
     default: break;
     }
