@@ -17,6 +17,7 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowPlacements.h"
+#include "platform/WindowMapping.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +31,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
@@ -376,8 +378,7 @@ void InfoDrawer::giveWay(bool shown)
         for (QWidget* widget : {parentWidget(), window})
             widget->layout()->invalidate();
         const int around = window->minimumSizeHint().height() - parentWidget()->minimumSizeHint().height();
-        shares = share(WindowPlacement::room(window).height() - around, shares.drawer, MinHeight + gripHeight,
-                       contentLeast);
+        shares = share(roomForTheWindow() - around, shares.drawer, MinHeight + gripHeight, contentLeast);
     }
     if (content)
         content->setMinimumHeight(shares.content);
@@ -458,9 +459,16 @@ void InfoDrawer::growWindow(const QRect& before, int by)
 void InfoDrawer::placeWindow(const QRect& from, QSize size)
 {
     QWidget* window = this->window();
+    if (m_movesIgnored && isVisible())
+        size.setHeight(std::min(size.height(), roomForTheWindow()));
     const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
     m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
+    // What the window reports while it is being placed is the request itself; the
+    // answer may come with no more than the exposure of the area it adds.
+    m_answerPending = isVisible() && std::abs(after.top() - from.top()) > 1;
+    if (m_answerPending && window->windowHandle())
+        window->windowHandle()->installEventFilter(this);
 }
 
 // Back from maximised, the window takes its size from before with the drawer's share
@@ -480,6 +488,59 @@ void InfoDrawer::comeBackFromMaximised()
     m_grownBy = 0;
     m_before = without;
     placeWindow(without, QSize(without.width(), without.height() + drawer));
+}
+
+// The window's client area as the window system has it, in the toolkit's pixels; none
+// where it cannot say.
+std::optional<QRect> InfoDrawer::realGeometry() const
+{
+    const QWidget* window = this->window();
+    const std::optional<QRect> device = window->windowHandle() ? WindowMapping::clientArea(*window->windowHandle())
+                                                               : std::nullopt;
+    if (!device)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatioF();
+    return QRectF(QPointF(device->topLeft()) / ratio, QSizeF(device->size()) / ratio).toAlignedRect();
+}
+
+// The window manager's answer to a lift, once it has given the size asked for: where
+// it left the window at another top, it ignores a client's move, and from then on the
+// drawer takes only the room below the window's top, wherever the toolkit believes the
+// window to be.
+void InfoDrawer::takeAnswer()
+{
+    const std::optional<QRect> real = realGeometry();
+    if (!real || !m_placed) {
+        m_answerPending = false;
+        return;
+    }
+    if (!asAsked(QRect(m_placed->topLeft(), real->size()), *m_placed))
+        return; // not answered yet
+    m_answerPending = false;
+    if (std::abs(real->top() - m_placed->top()) <= 1)
+        return;
+    m_movesIgnored = true;
+    const int room = roomForTheWindow();
+    if (window()->height() <= room)
+        return;
+    giveWay(true);
+    applyLimits();
+    const QRect given = window()->geometry();
+    m_placed = WindowPlacement::placeWindow(window(), given.topLeft(), QSize(given.width(), room));
+    m_grownBy = std::max(0, m_grownBy + m_placed->height() - given.height());
+    fitText();
+}
+
+// The height the window's client area may take inside the work area: with a window
+// manager that ignores a client's move, below the top the window has.
+int InfoDrawer::roomForTheWindow() const
+{
+    const QWidget* window = this->window();
+    const std::optional<QRect> real = m_movesIgnored ? realGeometry() : std::nullopt;
+    if (!real)
+        return WindowPlacement::room(window).height();
+    const int frameFoot = std::max(0, window->frameGeometry().bottom() - window->geometry().bottom());
+    return window->screen()->availableGeometry().bottom() + 1 - real->top() - frameFoot;
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that
@@ -625,6 +686,8 @@ void InfoDrawer::Open()
 // window's height follows the window's maximising and the window manager's answers.
 bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == window()->windowHandle() && event->type() == QEvent::Expose && m_answerPending && isVisible())
+        takeAnswer();
     if (watched != window())
         return QWidget::eventFilter(watched, event);
     constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
@@ -634,6 +697,7 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
     case QEvent::WindowStateChange: {
         const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & filling;
         const bool is = window()->windowState() & filling;
+        m_answerPending = false;
         m_comingBack = was && !is;
         if (!was && is)
             m_normal = window()->normalGeometry();
@@ -647,6 +711,8 @@ bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
         // both have come once the window has taken the geometry.
         if (std::exchange(m_comingBack, false))
             QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
+        else if (m_answerPending && isVisible())
+            takeAnswer();
         break;
     default: break;
     }

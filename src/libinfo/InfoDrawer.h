@@ -19,7 +19,8 @@ class QPainter;
 // window up where it would reach below; what the area does not give is taken from the
 // content above, and all of it is while the window is maximised. Where the area cannot
 // hold the window with the content and the drawer at their least heights, both are made
-// shorter. Hiding it takes what showing added from the window it has then, at the place
+// shorter, and so is the drawer where the window manager leaves the window lower than
+// asked. Hiding it takes what showing added from the window it has then, at the place
 // the window has then; a window the drawer last placed and nobody moved since goes back
 // to its place from before. A window maximised meanwhile comes back from it at its size
 // from before with or without the drawer, as it shows then. A grip at its foot sets the
@@ -93,6 +94,9 @@ private:
     void growWindow(const QRect& before, int by);
     void placeWindow(const QRect& from, QSize size);
     void comeBackFromMaximised();
+    std::optional<QRect> realGeometry() const;
+    void takeAnswer();
+    int roomForTheWindow() const;
     void applyLimits();
     void useTextColour(QPalette::ColorGroup group);
     void fitText();
@@ -103,9 +107,13 @@ private:
     int m_textSize = 12;
     // Of the window's height when not maximised, what is the drawer's.
     int m_grownBy = 0;
-    // The window's geometry before showing, and the one the drawer asked for last.
+    // The window's geometry before showing, and the one the drawer asked for last; until
+    // the window manager has answered a lift, the request is pending. Once it has left the
+    // window lower than asked, moves are known to be ignored.
     QRect m_before;
     std::optional<QRect> m_placed;
+    bool m_answerPending = false;
+    bool m_movesIgnored = false;
     // While the window is maximised: its geometry from before; whether it is coming back
     // from maximised and has not yet taken its geometry from before.
     std::optional<QRect> m_normal;
