@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -490,17 +491,20 @@ void InfoDrawer::comeBackFromMaximised()
     placeWindow(without, QSize(without.width(), without.height() + drawer));
 }
 
-// The window's client area as the window system has it, in the toolkit's pixels; none
-// where it cannot say.
-std::optional<QRect> InfoDrawer::realGeometry() const
+// The window's client area as the window system has it, in device pixels; none where
+// it cannot say.
+std::optional<QRect> InfoDrawer::deviceGeometry() const
 {
-    const QWidget* window = this->window();
-    const std::optional<QRect> device = window->windowHandle() ? WindowMapping::clientArea(*window->windowHandle())
-                                                               : std::nullopt;
-    if (!device)
-        return std::nullopt;
-    const qreal ratio = window->devicePixelRatioF();
-    return QRectF(QPointF(device->topLeft()) / ratio, QSizeF(device->size()) / ratio).toAlignedRect();
+    const QWindow* native = window()->windowHandle();
+    return native ? WindowMapping::clientArea(*native) : std::nullopt;
+}
+
+// A device pixel's place in the toolkit's pixels: a screen keeps its corner and scales
+// what lies in it.
+QPointF InfoDrawer::fromDevice(QPoint device) const
+{
+    const QPointF corner = window()->screen()->geometry().topLeft();
+    return corner + (QPointF(device) - corner) / window()->devicePixelRatioF();
 }
 
 // The window manager's answer to a lift, once it has given the size asked for: where
@@ -509,15 +513,17 @@ std::optional<QRect> InfoDrawer::realGeometry() const
 // window to be.
 void InfoDrawer::takeAnswer()
 {
-    const std::optional<QRect> real = realGeometry();
-    if (!real || !m_placed) {
+    const std::optional<QRect> device = deviceGeometry();
+    if (!device || !m_placed) {
         m_answerPending = false;
         return;
     }
-    if (!asAsked(QRect(m_placed->topLeft(), real->size()), *m_placed))
+    const QRect real =
+        QRectF(fromDevice(device->topLeft()), QSizeF(device->size()) / window()->devicePixelRatioF()).toAlignedRect();
+    if (!asAsked(QRect(m_placed->topLeft(), real.size()), *m_placed))
         return; // not answered yet
     m_answerPending = false;
-    if (std::abs(real->top() - m_placed->top()) <= 1)
+    if (std::abs(real.top() - m_placed->top()) <= 1)
         return;
     m_movesIgnored = true;
     const int room = roomForTheWindow();
@@ -532,15 +538,20 @@ void InfoDrawer::takeAnswer()
 }
 
 // The height the window's client area may take inside the work area: with a window
-// manager that ignores a client's move, below the top the window has.
+// manager that ignores a client's move, below the top the window has, counted in device
+// pixels so that its frame ends inside the area at any scale.
 int InfoDrawer::roomForTheWindow() const
 {
     const QWidget* window = this->window();
-    const std::optional<QRect> real = m_movesIgnored ? realGeometry() : std::nullopt;
-    if (!real)
+    const std::optional<QRect> device = m_movesIgnored ? deviceGeometry() : std::nullopt;
+    if (!device)
         return WindowPlacement::room(window).height();
-    const int frameFoot = std::max(0, window->frameGeometry().bottom() - window->geometry().bottom());
-    return window->screen()->availableGeometry().bottom() + 1 - real->top() - frameFoot;
+    const qreal ratio = window->devicePixelRatioF();
+    const QRect area = window->screen()->availableGeometry();
+    const qreal corner = window->screen()->geometry().top();
+    const int areaFoot = qFloor(corner + (area.bottom() + 1 - corner) * ratio);
+    const int frameFoot = qCeil(std::max(0, window->frameGeometry().bottom() - window->geometry().bottom()) * ratio);
+    return qFloor((areaFoot - frameFoot - device->top()) / ratio);
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 #include <optional>
@@ -94,7 +95,8 @@ private:
     void growWindow(const QRect& before, int by);
     void placeWindow(const QRect& from, QSize size);
     void comeBackFromMaximised();
-    std::optional<QRect> realGeometry() const;
+    std::optional<QRect> deviceGeometry() const;
+    QPointF fromDevice(QPoint device) const;
     void takeAnswer();
     int roomForTheWindow() const;
     void applyLimits();
