@@ -10,6 +10,7 @@
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -22,6 +23,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 #include <QStyleOptionFrame>
+#include <QStyleOptionHeader>
 #include <QStyleOptionMenuItem>
 #include <QStyleOptionSlider>
 #include <QStyleOptionSpinBox>
@@ -334,9 +336,27 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
         QStyleOptionButton marked = *button;
         marked.text = KeyboardAccess::captionWithMnemonic(button->text, letter);
         QProxyStyle::drawControl(element, &marked, painter, widget);
+    } else if (const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
+               header && element == CE_HeaderLabel && widget) {
+        drawHeaderLabel(*header, painter, widget);
     } else {
         QProxyStyle::drawControl(element, option, painter, widget);
     }
+}
+
+// A heading lower than its text's line (a list's heading of fixed height in a large font):
+// the desktop's style centres the line in the section less its margins, and cuts what
+// hangs below the base line; the text stands on the section's foot instead, above its
+// frame line.
+void AppStyle::drawHeaderLabel(const QStyleOptionHeader& header, QPainter* painter, const QWidget* widget) const
+{
+    QStyleOptionHeader label = header;
+    if (QFontMetrics(widget->font()).height() > label.rect.height() && (label.textAlignment & Qt::AlignVCenter)) {
+        label.rect.setTop(0);
+        label.rect.setBottom(widget->height() - 2);
+        label.textAlignment = (label.textAlignment & ~Qt::AlignVertical_Mask) | Qt::AlignBottom;
+    }
+    QProxyStyle::drawControl(CE_HeaderLabel, &label, painter, widget);
 }
 
 // The frame and the caption as the desktop draws them, but for the focus and the

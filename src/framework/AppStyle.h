@@ -11,6 +11,7 @@
 #include <optional>
 
 class QStyleOptionButton;
+class QStyleOptionHeader;
 class QStyleOptionSlider;
 class QStyleOptionToolButton;
 
@@ -83,6 +84,7 @@ private:
     using Draw = std::function<void(const QStyleOption*, QPainter*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
     void drawButtonFace(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;
+    void drawHeaderLabel(const QStyleOptionHeader& header, QPainter* painter, const QWidget* widget) const;
     void drawSlider(const QStyleOptionSlider& slider, QPainter& painter, const QWidget* widget,
                     const Draw& drawn) const;
     void drawToolButton(const QStyleOptionToolButton& button, QPainter& painter, const QWidget* widget,

@@ -17,6 +17,7 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/ListWindowPlacements.h"
+#include "platform/WindowMapping.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -28,11 +29,16 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <QtMath>
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -373,8 +379,7 @@ void InfoDrawer::giveWay(bool shown)
         for (QWidget* widget : {parentWidget(), window})
             widget->layout()->invalidate();
         const int around = window->minimumSizeHint().height() - parentWidget()->minimumSizeHint().height();
-        shares = share(WindowPlacement::room(window).height() - around, shares.drawer, MinHeight + gripHeight,
-                       contentLeast);
+        shares = share(roomForTheWindow() - around, shares.drawer, MinHeight + gripHeight, contentLeast);
     }
     if (content)
         content->setMinimumHeight(shares.content);
@@ -408,8 +413,6 @@ void InfoDrawer::ShowWithin(QWidget* window)
 {
     if (isVisible() || !window)
         return;
-    m_grownBy = 0;
-    m_liftedBy = 0;
     const QRect before = window->geometry();
     m_before = before;
     m_placed.reset();
@@ -429,14 +432,14 @@ void InfoDrawer::Hide()
     growWindow(before, -m_grownBy);
 }
 
-// The window grows from `before`, its geometry before the drawer changed, by `by`
-// within its screen's work area (WindowPlacement moves it up, and holds it to the
-// area's height), so the content above keeps its size where the area has room and
-// gives the rest. A negative `by` gives back no more than growing
-// took; once the drawer is hidden the window goes back down as far as it was lifted,
-// and takes exactly its geometry from before showing where it still has the one the
-// drawer gave it (the user has not resized or moved it meanwhile).
-// A maximised or full-screen window keeps its size: its content makes the room.
+// The window grows from `before`, the geometry it has when the drawer changes, by `by`
+// within its screen's work area (WindowPlacement moves it up, and holds it to the area's
+// height), so the content above keeps its size where the area has room and gives the
+// rest. A negative `by` gives back no more than the drawer added. Hidden, the drawer
+// puts the window back exactly where it was before showing when the window still has
+// the geometry the drawer asked for (nobody moved or resized it meanwhile); any other
+// window keeps its place. A maximised or full-screen window keeps its size: its content
+// makes the room, and the window takes the drawer's share when it comes back from it.
 void InfoDrawer::growWindow(const QRect& before, int by)
 {
     QWidget* window = this->window();
@@ -446,15 +449,109 @@ void InfoDrawer::growWindow(const QRect& before, int by)
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (!isVisible() && m_placed && asAsked(before, *m_placed)) {
-        WindowPlacement::placeWindow(window, m_before.topLeft(), m_before.size());
+        placeWindow(m_before, m_before.size());
         return;
     }
-    const int lowered = isVisible() ? 0 : m_liftedBy;
-    const QRect after = WindowPlacement::placeWindow(window, before.topLeft() + QPoint(0, lowered),
-                                                     QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+    placeWindow(before, QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+}
+
+// Asks for the window at `from`'s place with `size`, moved in to lie inside the work
+// area; what its height changed by from `from` is the drawer's while the drawer shows.
+void InfoDrawer::placeWindow(const QRect& from, QSize size)
+{
+    QWidget* window = this->window();
+    if (m_movesIgnored && isVisible())
+        size.setHeight(std::min(size.height(), roomForTheWindow()));
+    const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
+    m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
-    m_grownBy += after.height() - before.height();
-    m_liftedBy += before.top() - after.top();
+    // What the window reports while it is being placed is the request itself; the
+    // answer may come with no more than the exposure of the area it adds.
+    m_answerPending = isVisible() && std::abs(after.top() - from.top()) > 1;
+    if (m_answerPending && window->windowHandle())
+        window->windowHandle()->installEventFilter(this);
+}
+
+// Back from maximised, the window takes its size from before with the drawer's share
+// as the drawer shows now, at its place from before as far as the work area allows.
+void InfoDrawer::comeBackFromMaximised()
+{
+    QWidget* window = this->window();
+    if (!m_normal || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect normal = *std::exchange(m_normal, std::nullopt);
+    const int drawer = isVisible() ? height() : 0;
+    if (drawer == m_grownBy)
+        return;
+    giveWay(isVisible());
+    applyLimits();
+    const QRect without(normal.topLeft(), QSize(normal.width(), normal.height() - m_grownBy));
+    m_grownBy = 0;
+    m_before = without;
+    placeWindow(without, QSize(without.width(), without.height() + drawer));
+}
+
+// The window's client area as the window system has it, in device pixels; none where
+// it cannot say.
+std::optional<QRect> InfoDrawer::deviceGeometry() const
+{
+    const QWindow* native = window()->windowHandle();
+    return native ? WindowMapping::clientArea(*native) : std::nullopt;
+}
+
+// A device pixel's place in the toolkit's pixels: a screen keeps its corner and scales
+// what lies in it.
+QPointF InfoDrawer::fromDevice(QPoint device) const
+{
+    const QPointF corner = window()->screen()->geometry().topLeft();
+    return corner + (QPointF(device) - corner) / window()->devicePixelRatioF();
+}
+
+// The window manager's answer to a lift, once it has given the size asked for: where
+// it left the window at another top, it ignores a client's move, and from then on the
+// drawer takes only the room below the window's top, wherever the toolkit believes the
+// window to be.
+void InfoDrawer::takeAnswer()
+{
+    const std::optional<QRect> device = deviceGeometry();
+    if (!device || !m_placed) {
+        m_answerPending = false;
+        return;
+    }
+    const QRect real =
+        QRectF(fromDevice(device->topLeft()), QSizeF(device->size()) / window()->devicePixelRatioF()).toAlignedRect();
+    if (!asAsked(QRect(m_placed->topLeft(), real.size()), *m_placed))
+        return; // not answered yet
+    m_answerPending = false;
+    if (std::abs(real.top() - m_placed->top()) <= 1)
+        return;
+    m_movesIgnored = true;
+    const int room = roomForTheWindow();
+    if (window()->height() <= room)
+        return;
+    giveWay(true);
+    applyLimits();
+    const QRect given = window()->geometry();
+    m_placed = WindowPlacement::placeWindow(window(), given.topLeft(), QSize(given.width(), room));
+    m_grownBy = std::max(0, m_grownBy + m_placed->height() - given.height());
+    fitText();
+}
+
+// The height the window's client area may take inside the work area: with a window
+// manager that ignores a client's move, below the top the window has, counted in device
+// pixels so that its frame ends inside the area at any scale.
+int InfoDrawer::roomForTheWindow() const
+{
+    const QWidget* window = this->window();
+    const std::optional<QRect> device = m_movesIgnored ? deviceGeometry() : std::nullopt;
+    if (!device)
+        return WindowPlacement::room(window).height();
+    const qreal ratio = window->devicePixelRatioF();
+    const QRect area = window->screen()->availableGeometry();
+    const qreal corner = window->screen()->geometry().top();
+    const int areaFoot = qFloor(corner + (area.bottom() + 1 - corner) * ratio);
+    const int frameFoot = qCeil(std::max(0, window->frameGeometry().bottom() - window->geometry().bottom()) * ratio);
+    return qFloor((areaFoot - frameFoot - device->top()) / ratio);
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that
@@ -596,14 +693,39 @@ void InfoDrawer::Open()
     }
 }
 
-// The drawer's colours follow the activation of the window it lies in.
+// The drawer's colours follow the activation of the window it lies in; its share of the
+// window's height follows the window's maximising and the window manager's answers.
 bool InfoDrawer::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == window()) {
-        if (event->type() == QEvent::WindowActivate)
-            Activate();
-        else if (event->type() == QEvent::WindowDeactivate)
-            Deactivate();
+    if (watched == window()->windowHandle() && event->type() == QEvent::Expose && m_answerPending && isVisible())
+        takeAnswer();
+    if (watched != window())
+        return QWidget::eventFilter(watched, event);
+    constexpr Qt::WindowStates filling = Qt::WindowMaximized | Qt::WindowFullScreen;
+    switch (event->type()) {
+    case QEvent::WindowActivate: Activate(); break;
+    case QEvent::WindowDeactivate: Deactivate(); break;
+    case QEvent::WindowStateChange: {
+        const bool was = static_cast<QWindowStateChangeEvent*>(event)->oldState() & filling;
+        const bool is = window()->windowState() & filling;
+        m_answerPending = false;
+        m_comingBack = was && !is;
+        if (!was && is)
+            m_normal = window()->normalGeometry();
+        break;
+    }
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (window()->windowState() & filling)
+            break;
+        // The window manager gives the window its frame from before with the geometry:
+        // both have come once the window has taken the geometry.
+        if (std::exchange(m_comingBack, false))
+            QMetaObject::invokeMethod(this, &InfoDrawer::comeBackFromMaximised, Qt::QueuedConnection);
+        else if (m_answerPending && isVisible())
+            takeAnswer();
+        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }

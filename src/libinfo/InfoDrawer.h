@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 #include <optional>
@@ -14,15 +15,18 @@ class QLabel;
 class QPainter;
 
 // The information drawer: a panel along the bottom edge of the main window, inside
-// the same top-level window, inset 40 px at both ends. Showing it grows the window by
-// the drawer's height as far as the screen's work area allows, moving the window up
-// where it would reach below; what the area does not give is taken from the content
-// above, and all of it is while the window is maximised. Where the area cannot hold
-// the window with the content and the drawer at their least heights, both are made
-// shorter. Hiding it gives back what showing took. A grip at its foot sets the height
-// within MinHeight .. MaxHeight. Its
-// controls are looked up by name at each use; its event handlers are the members
-// named after them.
+// the same top-level window, inset 40 px at both ends. Showing it grows the window it
+// has then by the drawer's height as far as the screen's work area allows, moving the
+// window up where it would reach below; what the area does not give is taken from the
+// content above, and all of it is while the window is maximised. Where the area cannot
+// hold the window with the content and the drawer at their least heights, both are made
+// shorter, and so is the drawer where the window manager leaves the window lower than
+// asked. Hiding it takes what showing added from the window it has then, at the place
+// the window has then; a window the drawer last placed and nobody moved since goes back
+// to its place from before. A window maximised meanwhile comes back from it at its size
+// from before with or without the drawer, as it shows then. A grip at its foot sets the
+// height within MinHeight .. MaxHeight. Its controls are looked up by name at each use;
+// its event handlers are the members named after them.
 class InfoDrawer : public QWidget {
     Q_OBJECT
 public:
@@ -89,6 +93,12 @@ private:
     void createInfoList();
     void giveWay(bool shown);
     void growWindow(const QRect& before, int by);
+    void placeWindow(const QRect& from, QSize size);
+    void comeBackFromMaximised();
+    std::optional<QRect> deviceGeometry() const;
+    QPointF fromDevice(QPoint device) const;
+    void takeAnswer();
+    int roomForTheWindow() const;
     void applyLimits();
     void useTextColour(QPalette::ColorGroup group);
     void fitText();
@@ -97,12 +107,19 @@ private:
     int m_height = MinHeight;      // as chosen
     int m_shownHeight = MinHeight; // as the screen allows
     int m_textSize = 12;
-    // What showing the drawer has added to the window's height and taken from its top.
+    // Of the window's height when not maximised, what is the drawer's.
     int m_grownBy = 0;
-    int m_liftedBy = 0;
-    // The window's geometry before showing, and the one the drawer gave it last.
+    // The window's geometry before showing, and the one the drawer asked for last; until
+    // the window manager has answered a lift, the request is pending. Once it has left the
+    // window lower than asked, moves are known to be ignored.
     QRect m_before;
     std::optional<QRect> m_placed;
+    bool m_answerPending = false;
+    bool m_movesIgnored = false;
+    // While the window is maximised: its geometry from before; whether it is coming back
+    // from maximised and has not yet taken its geometry from before.
+    std::optional<QRect> m_normal;
+    bool m_comingBack = false;
 };
 
 // The one drawer, made hidden inside the main window on the first call; it sets

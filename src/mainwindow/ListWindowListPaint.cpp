@@ -135,6 +135,7 @@ void drawPathLine(QPainter& g, const LibraryTarget& target, bool locked, TextSty
                                      : LibraryRowText::FolderNames{});
     setTextStyle(g, line.dimmed ? Dimmed : baseStyle, selected);
     setTextSize(g, pathLineSize);
+    g.setLayoutDirection(Qt::LeftToRight); // a place, in a right-to-left layout too
     drawLine(g, LibraryRowText::withoutLibraryExtension(line.text), at.x(), at.y(), width);
 }
 } // namespace
@@ -231,8 +232,10 @@ bool ListWindow::LibraryList_CellTextPaint(QPainter& g, int row, int column, int
     const int textWidth = LibraryRowGeometry::textWidth(cellWidth, offset, marks, iconSizesOf(*this));
     const TextStyle baseStyle = target.existing || locked ? Plain : Dimmed;
     setTextStyle(g, baseStyle, selected);
-    if (column != 0)
+    if (column != 0) {
+        g.setLayoutDirection(Qt::LeftToRight); // a date, in a right-to-left layout too
         return false;
+    }
 
     // The name line, with the default library's mark.
     QString name = LibraryRowText::withoutLibraryExtension(FileName::shown(entry));

@@ -37,3 +37,23 @@ bool WindowMapping::waitUntilViewable(const QWindow& window, int boundMs)
     }
     return true;
 }
+
+std::optional<QRect> WindowMapping::clientArea(const QWindow& window)
+{
+    xcb_connection_t* connection = ToolkitX11::connection();
+    if (!connection || !window.handle())
+        return std::nullopt;
+    const auto id = xcb_window_t(window.winId());
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+    xcb_translate_coordinates_reply_t* origin =
+        geometry
+            ? xcb_translate_coordinates_reply(connection,
+                                              xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr)
+            : nullptr;
+    std::optional<QRect> area;
+    if (origin)
+        area = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+    std::free(origin);
+    std::free(geometry);
+    return area;
+}

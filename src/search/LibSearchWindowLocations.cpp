@@ -232,6 +232,7 @@ bool LibSearchWindow::SearchListLB_CellTextPaint(QPainter& g, int row, int colum
         SearchListLB->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &g, SearchListLB);
         return true;
     }
+    g.setLayoutDirection(Qt::LeftToRight); // a path, in a right-to-left layout too
     if (row == listEntryBeingSearched && column == 0) {
         const int width = SearchListLB->columnWidth(0) - pathInset;
         g.drawText(x, y, MainModule::ellipsisString(SearchListLB->Cell(row, 0), width, false, g.fontMetrics()));

@@ -108,6 +108,7 @@ bool LibSearchWindow::ResultsLB_CellTextPaint(QPainter& g, int row, int column, 
     if (column != 0)
         return false;
     const int width = ResultsLB->columnWidth(0) - pathInset;
+    g.setLayoutDirection(Qt::LeftToRight); // a path, in a right-to-left layout too
     g.drawText(x, y,
                MainModule::ellipsisString(FileName::shown(ResultsLB->Cell(row, 0)), width, false, g.fontMetrics()));
     return true;

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +17,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
@@ -289,5 +292,44 @@ TEST_F(AppStyleTest, AControlIsDrawnAnewAtEveryChangeOfItsLook)
         const QImage before = control->grab().toImage();
         c.change(control.get());
         EXPECT_NE(control->grab().toImage(), before);
+    }
+}
+
+// A heading lower than its text's line shows the text whole under any desktop style: as
+// many rows of it are seen as where the heading has room.
+TEST_F(AppStyleTest, AHeadingLowerThanItsTextShowsItWhole)
+{
+    // The rows of the heading that hold some of its text, which begins a few pixels in: darker
+    // than the section's own ground at the heading's far end, and not across the text's whole
+    // span as a frame line is.
+    const auto textRows = [](const QImage& heading, int textEnd) {
+        const int from = 3, to = textEnd + 8;
+        int rows = 0;
+        for (int y = 0; y < heading.height(); ++y) {
+            const int ground = qGray(heading.pixel(heading.width() - 3, y));
+            int ink = 0;
+            for (int x = from; x < to; ++x)
+                ink += qGray(heading.pixel(x, y)) < ground - 80;
+            rows += ink > 0 && ink < (to - from) * 9 / 10;
+        }
+        return rows;
+    };
+    for (const char* desktop : {"Windows", "Fusion"}) {
+        SCOPED_TRACE(desktop);
+        auto* style = new AppStyle;
+        style->setBaseStyle(QStyleFactory::create(QString::fromLatin1(desktop)));
+        QApplication::setStyle(style);
+        QTreeWidget list;
+        list.setHeaderLabels({QStringLiteral("Library")});
+        QFont font = list.font();
+        font.setPixelSize(16);
+        list.setFont(font);
+        list.resize(300, 120);
+        list.show();
+        const int textEnd = QFontMetrics(font).horizontalAdvance(QStringLiteral("Library"));
+        list.header()->setFixedHeight(40);
+        const int withRoom = textRows(list.header()->grab().toImage(), textEnd);
+        list.header()->setFixedHeight(17);
+        EXPECT_EQ(textRows(list.header()->grab().toImage(), textEnd), withRoom);
     }
 }

@@ -620,6 +620,87 @@ TEST_F(InfoDrawerTest, ShowingKeepsTheWindowInsideTheScreen)
     }
 }
 
+// A window at the work area's foot maximised, the drawer shown or hidden meanwhile, comes
+// back at its size from before, with the drawer's height while the drawer shows, its whole
+// frame inside the area.
+TEST_F(InfoDrawerTest, ComingBackFromMaximisedTakesTheSizeFromBeforeWithTheDrawerAsItShowsThen)
+{
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    const struct {
+        const char* what;
+        bool shownBefore;
+        bool shownMaximised;
+    } cases[] = {
+        {"shown while maximised", false, true},
+        {"hidden while maximised", true, false},
+        {"shown all along", true, true},
+        {"hidden all along", false, false},
+    };
+    for (const auto& c : cases) {
+        window->ShowInfo(false);
+        const QSize outer = window->minimumSize().grownBy(frame()) + QSize(0, 70);
+        ASSERT_TRUE(showIn(QRect(area.bottomRight() - QPoint(outer.width(), outer.height()) + QPoint(1, 1), outer)))
+            << c.what;
+        const QRect before = window->geometry();
+        window->ShowInfo(c.shownBefore);
+        ASSERT_TRUE(showIn(QRect())) << c.what;
+        window->ShowInfo(c.shownMaximised);
+        window->showNormal();
+        const int drawer = c.shownMaximised ? InfoDrawer()->height() : 0;
+        EXPECT_TRUE(waitUntil([&] {
+            return !window->isMaximized() && window->size() == before.size() + QSize(0, drawer)
+                && area.contains(window->frameGeometry());
+        })) << c.what
+            << ": " << window->frameGeometry().top() << " + " << window->frameGeometry().height() << " for "
+            << before.height() << " + " << drawer;
+        EXPECT_EQ(window->geometry().left(), before.left()) << c.what;
+        if (c.shownMaximised) {
+            EXPECT_EQ(InfoDrawer()->geometry().bottom(), window->centralWidget()->height() - 1) << c.what;
+        }
+    }
+}
+
+// A window the user moved while the drawer shows stays where it was put when the drawer
+// hides, and gives back the drawer's height.
+TEST_F(InfoDrawerTest, AWindowMovedWhileTheDrawerShowsStaysWhereItWasPut)
+{
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QRect area = window->screen()->availableGeometry();
+    const QSize outer = window->minimumSize().grownBy(frame()) + QSize(0, 70);
+    const QRect atTheFoot(area.bottomRight() - QPoint(outer.width(), outer.height()) + QPoint(1, 1), outer);
+    const struct {
+        const char* what;
+        std::function<QPoint(QPoint)> put; // the frame's top-left, from the lifted one
+    } cases[] = {
+        {"to the area's top left", [&](QPoint) { return area.topLeft(); }},
+        {"to the left only", [&](QPoint lifted) { return QPoint(area.left(), lifted.y()); }},
+        {"up a little", [&](QPoint lifted) { return lifted - QPoint(0, 20); }},
+    };
+    for (const auto& c : cases) {
+        window->ShowInfo(false);
+        ASSERT_TRUE(showIn(atTheFoot)) << c.what;
+        const QRect before = window->geometry();
+        window->ShowInfo(true);
+        ASSERT_TRUE(waitUntil([&] { return window->height() == before.height() + InfoDrawer()->height(); })) << c.what;
+        ASSERT_LT(window->geometry().top(), before.top()) << c.what << ": the window was not lifted";
+        const QPoint put = c.put(window->frameGeometry().topLeft());
+        window->move(put);
+        ASSERT_TRUE(waitUntil([&] { return window->frameGeometry().topLeft() == put; })) << c.what;
+        window->ShowInfo(false);
+        EXPECT_TRUE(waitUntil([&] {
+            return window->frameGeometry().topLeft() == put && window->size() == before.size();
+        })) << c.what
+            << ": " << window->frameGeometry().left() << "," << window->frameGeometry().top() << " " << window->width()
+            << "x" << window->height() << " for " << put.x() << "," << put.y() << " " << before.width() << "x"
+            << before.height();
+    }
+}
+
 // The window manager hears the window's own largest size: the content's, the menu bar
 // and the drawer while it shows; a window asked for more keeps no band round its content.
 TEST_F(InfoDrawerTest, TheWindowIsNoLargerThanItsContent)

@@ -179,3 +179,19 @@ TEST_F(ListWindowListShots, AfterADrop)
     EXPECT_FALSE(list->disableChange);
     EXPECT_FALSE(image.isNull());
 }
+
+// Right to left a row's date keeps its order: its cell draws as it does left to right.
+TEST_F(ListWindowListShots, ADateReadsLeftToRightInARightToLeftLayout)
+{
+    show(0, false, 21);
+    const int row = 1;
+    list->setCell(row, 1, QStringLiteral("17 Dec 2026"));
+    const auto dateCell = [&](Qt::LayoutDirection direction) {
+        QApplication::setLayoutDirection(direction);
+        QApplication::processEvents();
+        return list->viewport()->grab(list->visualRect(list->rows().index(row, 1))).toImage();
+    };
+    const QImage leftToRight = dateCell(Qt::LeftToRight);
+    EXPECT_EQ(dateCell(Qt::RightToLeft), leftToRight);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+}
