@@ -55,10 +55,9 @@ private:
 
 thread_local bool onKeychainThread = false;
 
-// The one thread the desktop's keychain is asked on, one call at a time (the keychain
-// library runs one job at a time in any case). A call's event loop, which waits for the
-// service, runs there: it runs nothing of the thread that asked, nor the next call,
-// which is not yet posted to it.
+// The one thread the desktop's keychain is asked on, one call at a time. A call's wait
+// for the service runs there: it runs nothing of the thread that asked, nor the next
+// call, which is not yet posted to it.
 class KeychainThread : public QThread {
 public:
     // Never destroyed: a call the service never answers may hold the thread when the
