@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A stand-in for the KDE wallet daemon on the session bus, for tests: it owns the names
-org.kde.kwalletd5 and org.kde.kwalletd6, answers the wallet calls a client makes to keep,
-read, list and remove passwords, and keeps them in memory. Every call is written to
+org.kde.kwalletd5 and org.kde.kwalletd6, answers the calls a wallet client makes to keep,
+read and remove a password and the list of a folder's entries, and keeps them in memory. Every call is written to
 standard error, one line each. Ends on SIGTERM."""
 import signal
 import sys
@@ -31,35 +31,15 @@ class Wallet(dbus.service.Object):
         said("networkWallet")
         return WALLET
 
-    @dbus.service.method(INTERFACE, in_signature="", out_signature="s")
-    def localWallet(self):
-        said("localWallet")
-        return WALLET
-
     @dbus.service.method(INTERFACE, in_signature="sxs", out_signature="i")
     def open(self, wallet, wid, appid):
         said("open", wallet, appid)
         return HANDLE if wallet == WALLET else -1
 
-    @dbus.service.method(INTERFACE, in_signature="ibs", out_signature="i")
-    def close(self, handle, force, appid):
-        said("close", handle)
-        return 0
-
     @dbus.service.method(INTERFACE, in_signature="isss", out_signature="i")
     def entryType(self, handle, folder, key, appid):
         said("entryType", folder, key)
         return PASSWORD if key in self.folders.get(folder, {}) else UNKNOWN
-
-    @dbus.service.method(INTERFACE, in_signature="isss", out_signature="b")
-    def hasEntry(self, handle, folder, key, appid):
-        said("hasEntry", folder, key)
-        return key in self.folders.get(folder, {})
-
-    @dbus.service.method(INTERFACE, in_signature="sss", out_signature="b")
-    def keyDoesNotExist(self, wallet, folder, key):
-        said("keyDoesNotExist", folder, key)
-        return key not in self.folders.get(folder, {})
 
     @dbus.service.method(INTERFACE, in_signature="iss", out_signature="as")
     def entryList(self, handle, folder, appid):
