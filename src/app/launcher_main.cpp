@@ -2,11 +2,13 @@
 #include "app/CommandLineItems.h"
 #include "companions/launcher/LauncherController.h"
 #include "framework/AppStyle.h"
+#include "framework/CannotStart.h"
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileRoom.h"
 #include "framework/FixedSizeWindows.h"
 #include "platform/Bundle.h"
+#include "platform/StartNotice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    CannotStart::setNotice(&StartNotice::show);
     if (!FileRoom::keep(QStringLiteral("ShvLauncher")))
         return 1;
     QApplication app(argc, argv);

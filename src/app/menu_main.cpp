@@ -2,6 +2,7 @@
 #include "app/CommandLineItems.h"
 #include "companions/menu/ShvMenuController.h"
 #include "framework/AppStyle.h"
+#include "framework/CannotStart.h"
 #include "framework/DisabledFocus.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileName.h"
@@ -9,6 +10,7 @@
 #include "framework/FixedSizeWindows.h"
 #include "framework/MessageBox.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartNotice.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -29,6 +31,7 @@ int main(int argc, char** argv)
     // Under a Wayland session the tray and the front application are X11's (XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    CannotStart::setNotice(&StartNotice::show);
     if (!FileRoom::keep(QStringLiteral("Shelvana Menu")))
         return 1;
     QApplication app(argc, argv);

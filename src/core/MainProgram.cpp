@@ -6,6 +6,7 @@
 #include "core/AppQuit.h"
 #include "core/FileTypes.h"
 #include "core/Menu.h"
+#include "framework/CannotStart.h"
 #include "framework/DrawingThreads.h"
 #include "framework/FileCalls.h"
 #include "framework/FileRoom.h"
@@ -14,6 +15,7 @@
 #include "platform/ProcessList.h"
 #include "platform/QuitSignals.h"
 #include "platform/SingleInstance.h"
+#include "platform/StartNotice.h"
 
 #include <QTimer>
 
@@ -21,6 +23,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    CannotStart::setNotice(&StartNotice::show);
     // Before the display's connection is made: it breaks where no file can be opened.
     if (!FileRoom::keep(QStringLiteral("Shelvana")))
         return 1;

@@ -1,5 +1,6 @@
 #include "framework/DrawingThreads.h"
 
+#include "framework/CannotStart.h"
 #include "framework/ThreadRoom.h"
 
 #include <QAccessible>
@@ -158,11 +159,10 @@ bool DrawingThreads::keepShared(const QString& program, Start start)
     shared.refused = pool->maxThreadCount() > shared.kept;
     if (shared.kept > 0)
         return true;
-    std::fprintf(stderr,
-                 "%s cannot start: the system would not start a thread for it, and without one no window can be "
-                 "drawn. A limit on the user's processes (ulimit -u) or on the program's memory (ulimit -v) is "
-                 "likely reached.\n",
-                 qUtf8Printable(program));
+    CannotStart::say(QStringLiteral("%1 cannot start: the system would not start a thread for it, and without one no "
+                                    "window can be drawn. A limit on the user's processes (ulimit -u) or on the "
+                                    "program's memory (ulimit -v) is likely reached.")
+                         .arg(program));
     return false;
 }
 

@@ -1,8 +1,9 @@
 #include "framework/FileRoom.h"
 
+#include "framework/CannotStart.h"
+
 #include <QString>
 
-#include <cstdio>
 #include <sys/resource.h>
 
 bool FileRoom::keep(const QString& program)
@@ -15,9 +16,10 @@ bool FileRoom::keep(const QString& program)
         if (setrlimit(RLIMIT_NOFILE, &limit) == 0)
             return true;
     }
-    std::fprintf(stderr,
-                 "%s cannot start: the system lets it have only %llu files open at once, and it needs %d. Raise the "
-                 "limit on open files (ulimit -n) and start it again.\n",
-                 qUtf8Printable(program), static_cast<unsigned long long>(limit.rlim_max), needed);
+    CannotStart::say(QStringLiteral("%1 cannot start: the system lets it have only %2 files open at once, and it needs "
+                                    "%3. Raise the limit on open files (ulimit -n) and start it again.")
+                         .arg(program)
+                         .arg(static_cast<unsigned long long>(limit.rlim_max))
+                         .arg(needed));
     return false;
 }

@@ -38,8 +38,10 @@ enum Cell { NameCell = 0, RecordCell = 3, LockedCell = 4, AccountCell = 5 };
 const QString lastSentence = QStringLiteral(
     "Passwords are case-sensitive, and must be at least six characters (letters and numbers only) long.");
 const QString twoLines = QStringLiteral("\r\r");
-// Said in the unlock sheet when the keychain could not say whether it keeps a copy.
+// Said in the unlock sheet when the keychain could not say whether it keeps a copy,
+// and when there is no keychain to ask.
 const QString keychainNotAnswered = QStringLiteral("Your keychain did not answer, so the password is not filled in.");
+const QString noKeychain = QStringLiteral("No keychain is running, so the password is not filled in.");
 constexpr double quitLimit = 5000000; // microseconds for iPhoto to quit
 
 bool isLocked(const QString& flag)
@@ -121,8 +123,8 @@ PasswordSaver* saverFor(const QString& name, const QString& record, const QStrin
 // What the save after an unlock does to the keychain, from what the sheet showed and
 // the box: a copy shown and unlocked with stays; one the user ticked the box for, or
 // typed another password over, is made the typed one. Without a tick the keychain is
-// left as it is, whatever it answers later; with the keychain not offered at all, a
-// copy goes.
+// left as it is, whatever it answers later; with the keychain not offered at all (there
+// is none to offer), a copy goes, should one be found after all.
 void keychainAfterUnlock(PasswordSaver& saver, bool offered, const Keychain::Answer& shown, bool ticked,
                          const QString& typed)
 {
@@ -177,7 +179,7 @@ int askCurrentPassword(class ListWindow& window, const ListBox3& list, int row, 
         dlg.passwordEF->setText(copy.password);
         dlg.passwordEF->selectAll();
     } else if (copy.kind == Keychain::Answer::NotKnown) {
-        message += twoLines + keychainNotAnswered;
+        message += twoLines + (copy.noService ? noKeychain : keychainNotAnswered);
     }
     dlg.keychainCB->hide();
     dlg.PB.at(2)->hide();
@@ -254,7 +256,12 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
     std::unique_ptr<EnterPasswordDlg> dlg(multiUnlock ? new EnterPasswordDlg2(&window) : new EnterPasswordDlg(&window));
     const Keychain::Answer copy = useKeychain ? PasswordEntry::keychainCopy(listFolderPath(), account)
                                               : Keychain::Answer::noCopy();
-    if (useKeychain) {
+    // A keychain that is not there is not offered: the box is hidden as for a caller
+    // that does not offer it.
+    const bool offered = useKeychain && !copy.noService;
+    if (copy.noService)
+        message += twoLines + noKeychain;
+    if (offered) {
         if (copy.kind == Keychain::Answer::Copy) {
             dlg->passwordEF->setText(copy.password);
             dlg->passwordEF->selectAll();
@@ -288,7 +295,7 @@ UnlockAnswer askForPassword(class ListWindow& window, const QString& msg, bool r
         known.remember(record, typed);
         known.remember(fresh, typed);
         PasswordSaver* saver = saverFor(name, fresh, account);
-        keychainAfterUnlock(*saver, useKeychain, copy, dlg->keychainCB->isChecked(), typed);
+        keychainAfterUnlock(*saver, offered, copy, dlg->keychainCB->isChecked(), typed);
         saver->Run();
         answer.outcome = UnlockAnswer::Unlocked;
         answer.text = returnEncoded ? fresh : typed;

@@ -61,7 +61,8 @@ void removeFoundCopy(Keychain& keychain, const QString& listFolder, const QStrin
 }
 
 // A copy is noted before the keychain is asked to add it: an add that is cut short or
-// answered late may have made it all the same.
+// answered late may have made it all the same. One refused for want of a service made
+// none: the note goes, so that no removal is kept for it.
 bool addCopy(Keychain& keychain, const QString& listFolder, const QString& account, const QString& password)
 {
     if (!KeychainCopies::note(listFolder, account)) {
@@ -69,7 +70,11 @@ bool addCopy(Keychain& keychain, const QString& listFolder, const QString& accou
                  qUtf8Printable(account));
         return false;
     }
-    return keychain.addPassword(PasswordEntry::keychainService, account, password);
+    if (keychain.addPassword(PasswordEntry::keychainService, account, password))
+        return true;
+    if (keychain.findPassword(PasswordEntry::keychainService, account).noService)
+        KeychainCopies::forget(listFolder, account);
+    return false;
 }
 
 } // namespace

@@ -1,20 +1,15 @@
 #include "platform/Keychain.h"
 
+#include "platform/SecretItems.h"
+
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QEventLoop>
 #include <QStringList>
 #include <QThread>
-#include <qt6keychain/keychain.h>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <memory>
 #include <mutex>
-#include <optional>
 
 namespace {
 
@@ -60,10 +55,9 @@ private:
 
 thread_local bool onKeychainThread = false;
 
-// The one thread the desktop's keychain is asked on, one call at a time (the keychain
-// library runs one job at a time in any case). A call's event loop, which waits for the
-// service, runs there: it runs nothing of the thread that asked, nor the next call,
-// which is not yet posted to it.
+// The one thread the desktop's keychain is asked on, one call at a time. A call's wait
+// for the service runs there: it runs nothing of the thread that asked, nor the next
+// call, which is not yet posted to it.
 class KeychainThread : public QThread {
 public:
     // Never destroyed: a call the service never answers may hold the thread when the
@@ -223,104 +217,41 @@ QString onTheKeychainThread(const QString& account, const std::function<void()>&
     return {};
 }
 
-// Runs a job to its end on the keychain thread; answers its error, and why in *why.
-QKeychain::Error runToEnd(QKeychain::Job& job, const QString& account, QString* why = nullptr)
-{
-    job.setAutoDelete(false);
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-    if (why)
-        *why = job.errorString();
-    return job.error();
-}
-
-// Whether a call's error says that no Secret Service is there to ask: none owns its
-// name on the session bus and none can be started for it, or there is no session bus.
-bool isNoService(const QDBusMessage& reply)
-{
-    const QString name = reply.errorName();
-    return name == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
-        || name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")
-        || name == QLatin1String("org.freedesktop.DBus.Error.Disconnected")
-        || name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
-}
-
-// How many items of the service and account the Secret Service keeps, locked or not,
-// asked without unlocking any (a read that meets a dismissed unlock finds nothing);
-// or why that cannot be asked, and whether that is for want of a service.
-struct ItemCount {
-    std::optional<qsizetype> items;
-    QString why;
-    bool noService = false;
-};
-
-ItemCount itemCount(const QString& service, const QString& account)
-{
-    using Attributes = QMap<QString, QString>;
-    static const QMetaType registered = qDBusRegisterMetaType<Attributes>();
-    Q_UNUSED(registered);
-    // The keychain library names the items so.
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
-                                                       QStringLiteral("/org/freedesktop/secrets"),
-                                                       QStringLiteral("org.freedesktop.Secret.Service"),
-                                                       QStringLiteral("SearchItems"));
-    call << QVariant::fromValue(Attributes{{QStringLiteral("user"), account}, {QStringLiteral("server"), service}});
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(call);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
-        return {std::nullopt,
-                reply.errorMessage().isEmpty() ? QStringLiteral("the keychain's answer is not understood")
-                                               : reply.errorMessage(),
-                isNoService(reply)};
-    return {qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(0)).size()
-                + qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().at(1)).size(),
-            {}};
-}
-
-// A read finds no item also where the service keeps one it would not unlock: that one
-// is asked about without unlocking it.
+// A lookup finds no item also where the service keeps one it would not unlock: the
+// items are counted first, without unlocking any.
 Keychain::Answer readPassword(const QString& service, const QString& account)
 {
-    QKeychain::ReadPasswordJob job(service);
-    QString why;
-    const QKeychain::Error error = runToEnd(job, account, &why);
-    if (error == QKeychain::NoError)
-        return Keychain::Answer::copy(job.textData());
-    if (error != QKeychain::EntryNotFound)
-        return Keychain::Answer::notKnown(why);
-    const ItemCount kept = itemCount(service, account);
+    const SecretItems::Count kept = SecretItems::count(service, account);
     if (!kept.items)
-        return Keychain::Answer::notKnown(kept.why);
-    if (*kept.items > 0)
-        return Keychain::Answer::notKnown(QStringLiteral("the keychain keeps the item locked: its unlock was refused "
-                                                         "or dismissed"));
-    return Keychain::Answer::noCopy();
+        return kept.noService ? Keychain::Answer::withoutService(kept.why) : Keychain::Answer::notKnown(kept.why);
+    if (*kept.items == 0)
+        return Keychain::Answer::noCopy();
+    const SecretItems::Found found = SecretItems::find(service, account);
+    if (found.password)
+        return Keychain::Answer::copy(*found.password);
+    return Keychain::Answer::notKnown(found.error.isEmpty() ? QStringLiteral("the keychain keeps the item locked: its "
+                                                                             "unlock was refused or dismissed")
+                                                            : found.error);
 }
 
 // Deletes the item. The service answers success whether or not it deleted one, so it
 // is asked before and after.
 Keychain::Removal removePassword(const QString& service, const QString& account)
 {
-    const ItemCount before = itemCount(service, account);
+    const SecretItems::Count before = SecretItems::count(service, account);
     if (!before.items)
         return before.noService ? Keychain::Removal::noService(before.why) : Keychain::Removal::refused(before.why);
     if (*before.items == 0)
         return Keychain::Removal::noCopy();
-    QKeychain::DeletePasswordJob job(service);
-    QString why;
-    const QKeychain::Error failed = runToEnd(job, account, &why);
-    const ItemCount after = itemCount(service, account);
+    const QString failed = SecretItems::remove(service, account);
+    const SecretItems::Count after = SecretItems::count(service, account);
     if (!after.items)
         return Keychain::Removal::refused(after.why);
     if (*after.items == 0)
         return Keychain::Removal::removed();
-    return Keychain::Removal::refused(failed == QKeychain::NoError
-                                          ? QStringLiteral("the keychain kept the item: its unlock was refused or "
-                                                           "dismissed")
-                                          : why);
+    return Keychain::Removal::refused(failed.isEmpty() ? QStringLiteral("the keychain kept the item: its unlock was "
+                                                                        "refused or dismissed")
+                                                       : failed);
 }
 
 } // namespace
@@ -365,9 +296,11 @@ bool SecretServiceKeychain::addPassword(const QString& service, const QString& a
 {
     bool added = false;
     onTheKeychainThread(account, [&] {
-        QKeychain::WritePasswordJob job(service);
-        job.setTextData(password);
-        added = runToEnd(job, account) == QKeychain::NoError;
+        const QString refused = SecretItems::add(service, account, password);
+        if (!refused.isEmpty())
+            qWarning("The keychain did not add the copy under the account %s: %s", qUtf8Printable(account),
+                     qUtf8Printable(refused));
+        added = refused.isEmpty();
     });
     return added;
 }

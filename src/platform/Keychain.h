@@ -5,8 +5,10 @@
 #include <functional>
 
 // Generic passwords in the user's keychain, named by service and account. The
-// desktop's keychain is the Secret Service (no plain-text fallback); tests put the
-// in-memory MemoryKeychain (tests/support) in its place.
+// desktop's keychain is the Secret Service on every desktop, whichever wallet the
+// desktop has besides (on KDE Plasma the wallet serves it itself where it is set up to),
+// so that a copy is read, counted and deleted where it was added; there is no plain-text
+// fallback. Tests put the in-memory MemoryKeychain (tests/support) in its place.
 //
 // The three calls wait for the keychain's answer however long it takes (the Secret
 // Service gives a call up after D-Bus's 25 s): they are for work for later and for
@@ -18,16 +20,19 @@ public:
 
     // What a read answers: the item's password, no item, or not known. Not known (no
     // answer in time, a refused or dismissed unlock, no keychain service) is never
-    // taken for no item: nothing is deleted, replaced or forgotten on it.
+    // taken for no item: nothing is deleted, replaced or forgotten on it. No service is
+    // told from the rest, as a removal tells it.
     struct Answer {
         enum Kind { Copy, NoCopy, NotKnown };
         Kind kind = NotKnown;
-        QString password; // of a Copy
-        QString why;      // of NotKnown
+        QString password;       // of a Copy
+        QString why;            // of NotKnown
+        bool noService = false; // of NotKnown: no keychain service is there to ask
 
         static Answer copy(const QString& password) { return {Copy, password, {}}; }
         static Answer noCopy() { return {NoCopy, {}, {}}; }
         static Answer notKnown(const QString& why) { return {NotKnown, {}, why}; }
+        static Answer withoutService(const QString& why) { return {NotKnown, {}, why, true}; }
         bool operator==(const Answer&) const = default;
     };
 

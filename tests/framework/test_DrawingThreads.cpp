@@ -3,6 +3,7 @@
 // all, the count says so. Each case that limits the process runs in a child of its own,
 // which ends at once if the drawing waits (the bound of a wait that would not end).
 #include "NoRoomForThreads.h"
+#include "framework/CannotStart.h"
 #include "framework/DrawingThreads.h"
 
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -51,9 +53,14 @@ TEST_F(DrawingThreadsTest, WhereNoThreadStartsNoneIsCountedAndTheProgramSaysSo)
             QThreadPool pool;
             if (DrawingThreads::keep(&pool, QThread::idealThreadCount()) != 0)
                 _exit(3);
+            // Stands in for the display's notice: the text it would show, marked.
+            CannotStart::setNotice(
+                [](const QString& text) { std::fprintf(stderr, "shown: %s\n", qUtf8Printable(text)); });
             _exit(DrawingThreads::keepShared(QStringLiteral("Shelvana")) ? 4 : 0);
         },
-        ::testing::ExitedWithCode(0), "Shelvana cannot start: the system would not start a thread");
+        ::testing::ExitedWithCode(0),
+        "Shelvana cannot start: the system would not start a thread.*shown: Shelvana cannot start: the system would "
+        "not start a thread");
 }
 
 // Qt splits a large fill into parts for its shared pool's threads: all of them kept, or

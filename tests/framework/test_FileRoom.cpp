@@ -1,11 +1,22 @@
 // A start where the system lets the program open too few files: the limit is raised where
-// it may be, else the program says why and ends. Each case sets its limit in a child.
+// it may be, else the program says why, on standard error and on the display, and ends. Each case sets its limit in a child.
 #include "framework/FileRoom.h"
 
+#include "framework/CannotStart.h"
+
 #include <QString>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+namespace {
+// Stands in for the display's notice: the text it would show, marked.
+void showOnStandardError(const QString& text)
+{
+    std::fprintf(stderr, "shown: %s\n", qUtf8Printable(text));
+}
+} // namespace
 
 TEST(FileRoom, ALowLimitIsRaisedWhereItMayBeElseTheProgramSaysWhy)
 {
@@ -20,7 +31,8 @@ TEST(FileRoom, ALowLimitIsRaisedWhereItMayBeElseTheProgramSaysWhy)
         {"raised to what it needs", 16, 4096, FileRoom::needed, ""},
         {"raised to the hard limit", 16, FileRoom::needed, FileRoom::needed, ""},
         {"no room", 16, 16, 0,
-         "ShvLauncher cannot start: the system lets it have only 16 files open at once, and it needs 64\\. Raise"},
+         "ShvLauncher cannot start: the system lets it have only 16 files open at once, and it needs 64\\. Raise.*"
+         "shown: ShvLauncher cannot start: the system lets it have only 16 files"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -28,6 +40,7 @@ TEST(FileRoom, ALowLimitIsRaisedWhereItMayBeElseTheProgramSaysWhy)
             const rlimit limit{c.soft, c.hard};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 _exit(2);
+            CannotStart::setNotice(showOnStandardError);
             const bool kept = FileRoom::keep(QStringLiteral("ShvLauncher"));
             rlimit after{};
             getrlimit(RLIMIT_NOFILE, &after);

@@ -88,6 +88,17 @@ protected:
     }
 };
 
+// The ways a sheet asks for the selected row's password: to unlock it, alone or with
+// the libraries that share it, and to remove it.
+struct Asking {
+    const char* what;
+    std::function<void(class ListWindow&)> ask;
+};
+const Asking unlocking{"unlock", [](class ListWindow& w) { askForPassword(w, {}, false, true, false); }};
+const Asking unlockingSeveral{"unlock of several",
+                              [](class ListWindow& w) { askForPassword(w, {}, false, true, true); }};
+const Asking removing{"remove", [](class ListWindow& w) { w.deletePassword(); }};
+
 } // namespace
 
 TEST_F(ListWindowPasswordsTest, LockButtonSetsAPasswordOnAnUnprotectedLibrary)
@@ -842,13 +853,7 @@ TEST_F(ListWindowPasswordsTest, ATwinsKeychainCopyStaysAsItWas)
 TEST_F(ListWindowPasswordsTest, AKeychainThatDoesNotAnswerLeavesTheSheetToAskByHand)
 {
     const QString account = QStringLiteral("0003534000009");
-    const struct {
-        const char* what;
-        std::function<void(class ListWindow&)> ask;
-    } cases[] = {
-        {"unlock", [](class ListWindow& w) { askForPassword(w, {}, false, true, false); }},
-        {"remove", [](class ListWindow& w) { w.deletePassword(); }},
-    };
+    const Asking cases[] = {unlocking, removing};
     keychain.addPassword(service, account, "abc123");
     for (const auto& c : cases) {
         window->LibraryList()->DeleteAllRows();
@@ -873,9 +878,9 @@ TEST_F(ListWindowPasswordsTest, AKeychainThatDoesNotAnswerLeavesTheSheetToAskByH
 }
 
 // A keychain that cannot say whether it keeps a copy (it answers only after the sheet
-// stopped waiting, its unlock is dismissed, or there is none) has that copy left as it
-// is by the save after an unlock by hand, unless the user ticks the box: the sheet says
-// the keychain did not answer and offers the box, and a late answer changes nothing.
+// stopped waiting, or its unlock is dismissed) has that copy left as it is by the save
+// after an unlock by hand, unless the user ticks the box: the sheet says the keychain
+// did not answer and offers the box, and a late answer changes nothing.
 TEST_F(ListWindowPasswordsTest, AKeychainThatCannotSayKeepsItsCopy)
 {
     using Keyring = MemoryKeychain::Keyring;
@@ -890,7 +895,6 @@ TEST_F(ListWindowPasswordsTest, AKeychainThatCannotSayKeepsItsCopy)
         {"answered late, box unticked", true, Keyring::Unlocked, false, "old111"},
         {"answered late, box ticked", true, Keyring::Unlocked, true, "abc123"},
         {"unlock dismissed, box unticked", false, Keyring::Dismissed, false, "old111"},
-        {"no keychain service, box unticked", false, Keyring::Absent, false, "old111"},
     };
     for (const auto& c : cases) {
         keychain.clear();
@@ -919,6 +923,46 @@ TEST_F(ListWindowPasswordsTest, AKeychainThatCannotSayKeepsItsCopy)
         EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
         EXPECT_EQ(keychain.copy(service, account), c.after) << c.what;
         EXPECT_TRUE(opens(resource("Lib", PasswordEntry::recordResource), "abc123")) << c.what;
+        EXPECT_EQ(messages, QStringList()) << c.what;
+    }
+    keychain.clear();
+}
+
+// With no keychain service at all, the sheets say so: the unlock sheet neither speaks
+// of a copy the keychain keeps nor offers to save to it, and a removal's sheet does not
+// say that the keychain did not answer. Nothing is lost of a copy kept all the same.
+TEST_F(ListWindowPasswordsTest, WithNoKeychainTheSheetsOfferNone)
+{
+    const QString account = QStringLiteral("0003534000009");
+    const Asking cases[] = {unlocking, unlockingSeveral, removing};
+    for (const auto& c : cases) {
+        keychain.clear();
+        keychain.addPassword(service, account, "abc123");
+        keychain.keyring = MemoryKeychain::Keyring::Absent;
+        window->LibraryList()->DeleteAllRows();
+        svList.child("Lib").remove();
+        addLibrary("Lib", PasswordRecord::make("abc123"), true, account);
+        select(0);
+        QString message;
+        bool offered = true;
+        script({[&](PasswordSheet& sheet) {
+            auto& unlock = dynamic_cast<EnterPasswordDlg&>(sheet);
+            message = unlock.passwordMsgST->text();
+            offered = unlock.keychainCB->isVisibleTo(&unlock) || unlock.alreadySavedST->isVisibleTo(&unlock);
+            EXPECT_TRUE(unlock.passwordEF->text().isEmpty()) << c.what;
+            unlock.passwordEF->setText("abc123");
+            unlock.PB.at(Unlock)->click();
+        }});
+        c.ask(*window);
+        runSavers();
+        EXPECT_TRUE(waitUntil([this] { return keychain.pending() == 0; })) << c.what;
+
+        EXPECT_TRUE(message.contains("No keychain is running, so the password is not filled in."))
+            << c.what << ": " << qPrintable(message);
+        EXPECT_FALSE(message.contains("did not answer")) << c.what << ": " << qPrintable(message);
+        EXPECT_FALSE(message.contains("copy it keeps")) << c.what << ": " << qPrintable(message);
+        EXPECT_FALSE(offered) << c.what << ": the sheet offers a keychain that is not there";
+        EXPECT_EQ(keychain.copy(service, account), "abc123") << c.what;
         EXPECT_EQ(messages, QStringList()) << c.what;
     }
     keychain.clear();

@@ -20,6 +20,8 @@
 #include <atomic>
 #include <gtest/gtest.h>
 
+// An add refused for want of a service made no copy: the account is not left noted as
+// one that may have one, so no removal is kept for it at every later start.
 TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
 {
     QStringList shown;
@@ -29,9 +31,11 @@ TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
     ASSERT_TRUE(QDir().mkdir(listFolder));
     const FolderItem entry(listFolder + "/Lib");
     ASSERT_TRUE(entry.createEmptyFile());
+    KeychainCopies::begin(listFolder);
+    const QString account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {});
 
     auto* saver = new PasswordSaver;
-    saver->accnt = QStringLiteral("0003534000000");
+    saver->accnt = account;
     saver->KCpw = QStringLiteral("abc123");
     saver->pw = QStringLiteral("02record");
     saver->theLib = entry;
@@ -41,8 +45,10 @@ TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
 
     EXPECT_EQ(shown, QStringList{"An error was encountered trying to save the password to the keychain."});
     EXPECT_EQ(entry.openResourceFork()->getResource("ShvK", PasswordEntry::recordResource), "02record");
-    EXPECT_EQ(PasswordEntry::keychainCopy(listFolder, QStringLiteral("0003534000000")).kind,
-              Keychain::Answer::NotKnown);
+    const Keychain::Answer found = PasswordEntry::keychainCopy(listFolder, account);
+    EXPECT_EQ(found.kind, Keychain::Answer::NotKnown);
+    EXPECT_TRUE(found.noService) << qPrintable(found.why);
+    EXPECT_FALSE(KeychainCopies::mayHaveCopy(listFolder, account));
     MessageBox::setHook({});
 }
 

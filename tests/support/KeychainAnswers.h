@@ -11,7 +11,9 @@ inline void PrintTo(const Keychain::Answer& answer, std::ostream* out)
     switch (answer.kind) {
     case Keychain::Answer::Copy: *out << "a copy \"" << answer.password.toStdString() << '"'; break;
     case Keychain::Answer::NoCopy: *out << "no copy"; break;
-    case Keychain::Answer::NotKnown: *out << "not known (" << answer.why.toStdString() << ')'; break;
+    case Keychain::Answer::NotKnown:
+        *out << "not known (" << (answer.noService ? "no service: " : "") << answer.why.toStdString() << ')';
+        break;
     }
 }
 

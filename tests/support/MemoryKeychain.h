@@ -34,7 +34,7 @@ public:
     {
         const Call call(*this);
         if (!call.answered)
-            return Answer::notKnown(failure());
+            return keyring == Keyring::Absent ? Answer::withoutService(failure()) : Answer::notKnown(failure());
         const std::optional<QString> kept = copy(service, account);
         return kept ? Answer::copy(*kept) : Answer::noCopy();
     }
