@@ -191,6 +191,24 @@ bool removeFolders(const std::vector<std::string>& folders)
     return gone;
 }
 
+// "startup_bench: stopping, removing /tmp/a, /tmp/b …": the answer to an interrupt, at
+// once, before anything it takes a while to end.
+void sayStopping(const std::vector<std::string>& folders)
+{
+    Run& r = run();
+    std::string line;
+    {
+        const std::lock_guard locked(r.mutex);
+        if (!r.talks)
+            return;
+        line = r.program + ": stopping";
+    }
+    for (size_t i = 0; i < folders.size(); ++i)
+        line += (i == 0 ? ", removing " : ", ") + folders[i];
+    line += " \u2026\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 [[noreturn]] void endFor(int signal)
 {
     std::vector<std::string> folders;
@@ -198,6 +216,7 @@ bool removeFolders(const std::vector<std::string>& folders)
         const std::lock_guard locked(run().mutex);
         folders = run().folders;
     }
+    sayStopping(folders);
     stopOtherThreads();
     for (int round = 0; round < endingRounds; ++round) {
         const bool hadPrograms = endStartedPrograms();
