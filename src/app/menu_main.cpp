@@ -28,10 +28,10 @@ int main(int argc, char** argv)
     // Under a Wayland session the tray and the front application are X11's (XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
-    if (!FileRoom::keep(QStringLiteral("Shelvana Menu")))
+    if (!FileRoom::raiseLimit(QStringLiteral("Shelvana Menu")))
         return 1;
     QApplication app(argc, argv);
-    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana Menu")))
+    if (!DrawingThreads::startShared(QStringLiteral("Shelvana Menu")))
         return 1;
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls

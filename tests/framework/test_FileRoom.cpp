@@ -28,7 +28,7 @@ TEST(FileRoom, ALowLimitIsRaisedWhereItMayBeElseTheProgramSaysWhy)
             const rlimit limit{c.soft, c.hard};
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 _exit(2);
-            const bool kept = FileRoom::keep(QStringLiteral("ShvLauncher"));
+            const bool kept = FileRoom::raiseLimit(QStringLiteral("ShvLauncher"));
             rlimit after{};
             getrlimit(RLIMIT_NOFILE, &after);
             _exit(kept == (c.softAfter != 0) && (!kept || after.rlim_cur == c.softAfter) ? 0 : 3);
