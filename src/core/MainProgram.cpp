@@ -61,7 +61,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
                 fonts.finish();
                 ListWindow()->setMenuBar(Menu()->createMenuBar(ListWindow()));
             });
-            DrawingThreads::startSharedRestOnceDrawn(ListWindow());
             openItems(app, items);
             // Then what was handed over meanwhile, or left by a run that ended first.
             app.handOvers.addWaiting();
