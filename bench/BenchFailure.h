@@ -41,7 +41,12 @@ public:
             endFor(QStringLiteral("no temporary folder in %1: %2").arg(QDir::tempPath(), errorString()));
         BenchWatch::removeOnInterrupt(path());
     }
-    ~BenchFolder() { BenchWatch::forget(path()); }
+    // Forgotten only once removed: an interrupt meanwhile finishes the removal.
+    ~BenchFolder()
+    {
+        remove();
+        BenchWatch::forget(path());
+    }
 
 private:
     static QString pattern(const char* prefix)

@@ -174,9 +174,30 @@ void stopOtherThreads()
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// What an interrupt's removal has done, told every few seconds while it lasts: a large
+// tree takes a while on a busy disk. No program is named where the run says nothing.
+struct Removal {
+    std::string program;
+    long removed = 0;
+    steady_clock::time_point began;
+    steady_clock::time_point said;
+};
+Removal removal;
+
+// Says nothing it must allocate for: a stopped thread may hold the allocator's lock.
 int removeOne(const char* path, const struct stat*, int, FTW*)
 {
-    ::remove(path);
+    if (::remove(path) == 0)
+        ++removal.removed;
+    const steady_clock::time_point now = steady_clock::now();
+    if (removal.program.empty() || now - removal.said < std::chrono::milliseconds(sayEveryMs))
+        return 0;
+    removal.said = now;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - removal.began).count();
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%s: stopping, %ld files removed (%lld s)\n",
+                                     removal.program.c_str(), removal.removed, static_cast<long long>(seconds));
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, size_t(std::clamp(length, 0, 511)));
     return 0;
 }
 
@@ -191,6 +212,26 @@ bool removeFolders(const std::vector<std::string>& folders)
     return gone;
 }
 
+// "startup_bench: stopping, removing /tmp/a, /tmp/b …": the answer to an interrupt, at
+// once, before anything it takes a while to end.
+void sayStopping(const std::vector<std::string>& folders)
+{
+    Run& r = run();
+    {
+        const std::lock_guard locked(r.mutex);
+        if (!r.talks)
+            return;
+        removal.program = r.program;
+    }
+    removal.began = removal.said = steady_clock::now();
+    std::string line = removal.program + ": stopping";
+    for (size_t i = 0; i < folders.size(); ++i)
+        line += (i == 0 ? ", removing " : ", ") + folders[i];
+    line += " \u2026\n";
+    // Written without stdio, whose locks the threads stopped next may hold.
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 [[noreturn]] void endFor(int signal)
 {
     std::vector<std::string> folders;
@@ -198,6 +239,7 @@ bool removeFolders(const std::vector<std::string>& folders)
         const std::lock_guard locked(run().mutex);
         folders = run().folders;
     }
+    sayStopping(folders);
     stopOtherThreads();
     for (int round = 0; round < endingRounds; ++round) {
         const bool hadPrograms = endStartedPrograms();

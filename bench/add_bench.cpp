@@ -131,7 +131,7 @@ int main(int argc, char** argv)
     const auto handOverAdded = [&app, message = HandOverMessage::write(added)] {
         HandOverRecords records(handOverFolderPath());
         if (const std::optional<QString> pending =
-                records.keep(message, ProcessIdentity::of(QCoreApplication::applicationPid())))
+                records.writePending(message, ProcessIdentity::of(QCoreApplication::applicationPid())))
             records.promise(*pending);
         openHandedOverItems(app);
     };

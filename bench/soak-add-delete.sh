@@ -12,8 +12,9 @@
 # cycle: cycle, seconds since the start, resident kB, the anonymous part of it (the
 # heap and the rest the program made; the remainder is mapped files, which the
 # system may drop and read again at will), peak resident kB.
-# The program runs in a private PID namespace (it counts the user's processes), with a
-# private HOME, on its own Xvfb display with openbox and trayer (the system tray);
+# The program runs in a private PID namespace (it counts the user's processes): an
+# ordinary user's run makes it in a user namespace of its own, which the system must
+# allow (unprivileged user namespaces); root's needs none. It runs with a private HOME, on its own Xvfb display with openbox and trayer (the system tray);
 # it needs, and installs when missing, xvfb, openbox, trayer, xdotool, x11-utils
 # (xdpyinfo), procps (pgrep) and dbus (imagemagick too for SOAK_SHOTS), and the
 # program built (scripts/build).
@@ -34,7 +35,17 @@ csv="$(realpath -m "${2:-soak.csv}")"
 
 if [ "${SOAK_INSIDE:-}" != 1 ]; then
     "$here/scripts/install-deps" openbox x11-utils procps ${SOAK_SHOTS:+imagemagick}
-    exec env SOAK_INSIDE=1 unshare -p -f --mount-proc dbus-run-session -- "$0" "$minutes" "$csv"
+    namespaces=(-p -f --mount-proc)
+    [ "$(id -u)" -eq 0 ] || namespaces=(--user --map-root-user "${namespaces[@]}")
+    if ! failure="$(unshare "${namespaces[@]}" true 2>&1)"; then
+        echo "soak-add-delete: cannot make a private PID namespace (unshare ${namespaces[*]}: ${failure#unshare: })." >&2
+        [ "$(id -u)" -eq 0 ] ||
+            echo "soak-add-delete: an ordinary user needs unprivileged user namespaces allowed" \
+                "(sysctl user.max_user_namespaces above 0, kernel.unprivileged_userns_clone=1 where it exists," \
+                "kernel.apparmor_restrict_unprivileged_userns=0 where AppArmor restricts them), or runs this as root." >&2
+        exit 1
+    fi
+    exec env SOAK_INSIDE=1 unshare "${namespaces[@]}" dbus-run-session -- "$0" "$minutes" "$csv"
 fi
 
 program="${SHELVANA:-$here/build/Shelvana.app/Contents/MacOS/Shelvana}"
@@ -202,7 +213,9 @@ while [ $(($(date +%s) - start)) -lt $((minutes * 60)) ]; do
         echo "no tray icon (cycle $cycle)" >&2
     fi
     echo "$cycle,$(($(date +%s) - start)),$(rss)" >>"$csv"
-    echo "$cycle" >"$work/cycles"
+    # Replaced whole, so that the progress line never reads it half written.
+    echo "$cycle" >"$work/cycles.new"
+    mv -f "$work/cycles.new" "$work/cycles"
 done
 echo "$cycle cycles; first and last:" >&2
 sed -n '2p;$p' "$csv" >&2

@@ -8,7 +8,11 @@
 #include "PlistFields.h"
 #include "formats/BinaryPlist.h"
 
+#include <QStringList>
 #include <QVariant>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -81,9 +85,14 @@ bool stringsAreStrict(const QByteArray& bytes)
 }
 
 // The fields asked for are the whole read's keys that are Latin-1, or none: the
-// values met are then decoded or only checked.
-void checkFields(const QByteArray& bytes, const QVariant& value)
+// values met are then decoded or only checked. They are read from borrowed bytes (as
+// a mapping's are), gone once the check returns: the texts taken from them are
+// compared once the bytes are gone.
+void checkFields(const QByteArray& whole, const QVariant& value)
 {
+    auto borrowed = std::make_unique<char[]>(size_t(whole.size()));
+    std::copy(whole.cbegin(), whole.cend(), borrowed.get());
+    const QByteArrayView bytes(borrowed.get(), whole.size());
     const QVariantMap map = value.toMap();
     QList<QByteArray> latin1;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
@@ -92,12 +101,21 @@ void checkFields(const QByteArray& bytes, const QVariant& value)
     QList<QLatin1StringView> keys;
     for (const QByteArray& key : latin1)
         keys << QLatin1StringView(key);
+    QStringList texts;
     for (const QList<QLatin1StringView>& asked : {keys, QList<QLatin1StringView>{}}) {
         const BinaryPlist::Fields fields(bytes, asked);
         require(fields.isDictionary() == (value.typeId() == QMetaType::QVariantMap));
-        for (qsizetype i = 0; i < asked.size(); ++i)
+        for (qsizetype i = 0; i < asked.size(); ++i) {
             require(agreesWithWholeRead(fields.value(i), map.value(asked[i])));
+            texts << fields.value(i).toString();
+        }
     }
+    borrowed.reset();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        require(texts[i]
+                == (PlistVariant::kindOf(map.value(keys[i])) == PlistVariant::Kind::String
+                        ? map.value(keys[i]).toString()
+                        : QString()));
 }
 
 } // namespace

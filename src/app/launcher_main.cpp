@@ -18,12 +18,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     CannotStart::setNotice(&StartNotice::show);
-    if (!FileRoom::keep(QStringLiteral("ShvLauncher")))
+    if (!FileRoom::raiseLimit(QStringLiteral("ShvLauncher")))
         return 1;
     QApplication app(argc, argv);
     // Before anything is drawn: a limit on threads or address space gives a drawn
     // launcher or a clear message, never a wait on a thread that never started.
-    if (!DrawingThreads::keepShared(QStringLiteral("ShvLauncher")))
+    if (!DrawingThreads::startShared(QStringLiteral("ShvLauncher")))
         return 1;
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // the focus drawn unlike the default button

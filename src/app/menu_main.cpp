@@ -32,10 +32,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     CannotStart::setNotice(&StartNotice::show);
-    if (!FileRoom::keep(QStringLiteral("Shelvana Menu")))
+    if (!FileRoom::raiseLimit(QStringLiteral("Shelvana Menu")))
         return 1;
     QApplication app(argc, argv);
-    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana Menu")))
+    if (!DrawingThreads::startShared(QStringLiteral("Shelvana Menu")))
         return 1;
     app.setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new AppStyle); // a menu taller than the screen scrolls

@@ -16,6 +16,7 @@
 #include "core/excetptionTracker.h"
 #include "framework/Beep.h"
 #include "framework/Clock.h"
+#include "framework/DrawingThreads.h"
 #include "framework/FileCalls.h"
 #include "framework/FileName.h"
 #include "framework/FileStamp.h"
@@ -352,6 +353,7 @@ void App::Open(const FileCalls::ListingAhead& listFolder, ProcessList::Look proc
         window->updateButtons();
         log(QStringLiteral("Showing List Window."));
         showMainWindow();
+        DrawingThreads::startSharedRestOnceDrawn(window);
         OnceDrawn::run(window, [look = std::exchange(applications, nullptr)] {});
         retryKeychainRemovalsAfterStart(window, ListFolder.posixPath());
         installTrayMenu();

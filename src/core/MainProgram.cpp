@@ -25,7 +25,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         qputenv("QT_QPA_PLATFORM", "xcb");
     CannotStart::setNotice(&StartNotice::show);
     // Before the display's connection is made: it breaks where no file can be opened.
-    if (!FileRoom::keep(QStringLiteral("Shelvana")))
+    if (!FileRoom::raiseLimit(QStringLiteral("Shelvana")))
         return 1;
     // Nothing needs the desktop's fonts before the window's menu bar: the application
     // object and the window are made, and the list repaired, while they are read.
@@ -34,7 +34,7 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     class App app(argc, argv);
     // Before anything is drawn, and before threads the program could do without take
     // the room a limit leaves.
-    if (!DrawingThreads::keepShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
+    if (!DrawingThreads::startShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
         return 1;
     // The application took its own options out of argv; the rest name items.
     const QStringList items = itemPaths(argc - 1, argv + 1);
@@ -48,7 +48,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     try {
         Menu();
         bindApplicationMenuHandlers(app);
-        DrawingThreads::keepSharedRestOnceDrawn(ListWindow());
         // The report's own quit follows once the report is read; the window's close
         // handling would ask for it at once and end the report's box before it shows.
         AppExceptions::setMainWindowCloser([] { ListWindow()->hide(); });

@@ -32,7 +32,9 @@ QVariant read(const QByteArray& bytes);
 // The values under a few known keys of a binary property list's root dictionary, in
 // one pass over its objects: every object is checked as read() checks it, and none is
 // decoded; a value is read from the bytes when it is asked for, as read() would decode
-// it. It holds a dictionary where read() gives one. The bytes must outlive it.
+// it. It holds a dictionary where read() gives one. The bytes may be borrowed (a
+// mapping's): they must outlive it and its values, and what a value gives is its own
+// copy, but for bytes(), a view into them.
 class Fields {
 public:
     // One value under a key, or a member of such an array.

@@ -8,9 +8,8 @@ QPixmap alertIconPicture(const QStyle* style, QStyle::StandardPixmap which, int 
     const bool themeNamed = QIcon::themeName() != QIcon::fallbackThemeName();
     if (themeNamed || !QGuiApplication::desktopSettingsAware())
         return style->standardIcon(which, nullptr, widget).pixmap(size, size);
-    // The style asks the icon theme only while it follows the desktop's settings.
-    QGuiApplication::setDesktopSettingsAware(false);
-    const QPixmap own = style->standardIcon(which, nullptr, widget).pixmap(size, size);
-    QGuiApplication::setDesktopSettingsAware(true);
-    return own;
+    // The style's picture of its own, which its icon would take from the icon theme while
+    // the application follows the desktop's settings: made into an icon, it is sized as
+    // the icon's picture would be.
+    return QIcon(style->standardPixmap(which, nullptr, widget)).pixmap(size, size);
 }

@@ -6,7 +6,7 @@
 
 #include <sys/resource.h>
 
-bool FileRoom::keep(const QString& program)
+bool FileRoom::raiseLimit(const QString& program)
 {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= rlim_t(needed))

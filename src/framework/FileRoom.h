@@ -12,5 +12,5 @@ inline constexpr int needed = 64;
 // Raises the limit on open files to `needed` where it is lower and the hard limit allows
 // it. False when it does not, with a line on standard error that says so for `program`,
 // which then ends.
-bool keep(const QString& program);
+bool raiseLimit(const QString& program);
 } // namespace FileRoom

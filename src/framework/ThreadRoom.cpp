@@ -34,8 +34,3 @@ int ThreadRoom::fitting(int wanted)
     const size_t left = limit.rlim_cur > used ? limit.rlim_cur - used : 0;
     return int(std::min(size_t(wanted), left / perThread));
 }
-
-std::launch ThreadRoom::launch()
-{
-    return fitting(1) > 0 ? std::launch::async | std::launch::deferred : std::launch::deferred;
-}

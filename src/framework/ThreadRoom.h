@@ -1,7 +1,5 @@
 #pragma once
 
-#include <future>
-
 // How many more threads of its own the process has room for under a limit on its
 // address space (ulimit -v). Each takes its stack and, for the blocks it allocates, a
 // heap of its own that the C library reserves whole (64 MiB, asking for twice that while
@@ -9,7 +7,4 @@
 // soon takes all the room the limit leaves. Without a limit, as many as asked for.
 namespace ThreadRoom {
 int fitting(int wanted);
-// For std::async: on a thread of its own where one fits (and the system starts it),
-// else when the result is first wanted.
-std::launch launch();
 } // namespace ThreadRoom

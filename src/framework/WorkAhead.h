@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/DrawingThreads.h"
-#include "framework/ThreadRoom.h"
 
 #include <QThreadPool>
 #include <future>
@@ -9,9 +8,9 @@
 #include <type_traits>
 
 // Work begun now for a result wanted later. Where the shared pool keeps its threads (see
-// DrawingThreads::keepShared) it runs there, after the work handed to the pool before,
-// and no thread is made for it; else on a thread of its own where one fits and starts,
-// else when the result is first wanted. Work on the pool must not wait for the pool.
+// DrawingThreads::startShared) it runs there, after the work handed to the pool before,
+// and no thread is made for it; else when the result is first wanted, on the thread
+// that wants it. Work on the pool must not wait for the pool.
 namespace WorkAhead {
 template <typename Work>
 std::shared_future<std::invoke_result_t<Work&>> begin(Work work)
@@ -19,7 +18,7 @@ std::shared_future<std::invoke_result_t<Work&>> begin(Work work)
     using Result = std::invoke_result_t<Work&>;
     QThreadPool* pool = DrawingThreads::sharedKept();
     if (!pool)
-        return std::async(ThreadRoom::launch(), std::move(work)).share();
+        return std::async(std::launch::deferred, std::move(work)).share();
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
     std::shared_future<Result> result = task->get_future().share();
     pool->start([task] { (*task)(); });

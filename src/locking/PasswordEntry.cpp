@@ -139,8 +139,8 @@ bool PasswordEntry::isAccountOfAnother(const QString& listFolder, const QString&
     });
 }
 
-void PasswordEntry::keepKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
-                                     std::function<void()> refused)
+void PasswordEntry::setKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
+                                    std::function<void()> refused)
 {
     Keychain::instance().later(account, [listFolder, account, password = QString(password),
                                          refused = std::move(refused)](Keychain& keychain) mutable {

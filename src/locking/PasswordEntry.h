@@ -44,8 +44,8 @@ bool isAccountOfAnother(const QString& listFolder, const QString& name, const QS
 // (logged). `refused` runs on the main thread when a copy was to be added and the
 // keychain would not take it, or the account could not be noted as one that has a copy
 // (KeychainCopies) before it was asked; the copy kept before, if any, stays then.
-void keepKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
-                      std::function<void()> refused);
+void setKeychainCopy(const QString& listFolder, const QString& account, const QString& password,
+                     std::function<void()> refused);
 // Removing the entry's copy takes three steps around the one that deletes the entry's
 // files or its password resources. Before it, noteCopyRemoval keeps the account for
 // removal (KeychainRemovals), on disk, unless another entry keeps its password under it:

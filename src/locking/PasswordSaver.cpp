@@ -57,7 +57,7 @@ void PasswordSaver::Event_Run()
                   qUtf8Printable(FileName::shown(theLib.name())));
             return;
         }
-        PasswordEntry::keepKeychainCopy(listFolder, accnt, KCpw, [] {
+        PasswordEntry::setKeychainCopy(listFolder, accnt, KCpw, [] {
             // The keychain may answer a save long after it was asked for, while a sheet or
             // box is up that is about something else: the message waits for it to close.
             AfterModal::run(qApp, [] {

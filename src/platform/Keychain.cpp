@@ -256,21 +256,20 @@ Keychain::Removal removePassword(const QString& service, const QString& account)
 
 } // namespace
 
+// On the keychain thread, where every call of the desktop's keychain is made, so that the
+// answer waited for goes ahead of the work for later; on another keychain the same.
 Keychain::Answer Keychain::findPasswordWithin(const QString& service, const QString& account,
                                               std::chrono::milliseconds bound)
 {
+    if (onKeychainThread)
+        return findPassword(service, account);
+    if (const QString notRun = KeychainThread::instance().refusal(); !notRun.isEmpty())
+        return Answer::notKnown(notRun);
     auto answer = std::make_shared<PendingAnswer>();
-    QThread* asking = QThread::create([this, service, account, answer] {
+    KeychainThread::instance().postAhead(account, [this, service, account, answer] {
         if (!answer->abandoned())
             answer->give(findPassword(service, account));
     });
-    QObject::connect(asking, &QThread::finished, asking, &QObject::deleteLater);
-    asking->start();
-    // A thread the system would not start neither runs nor ran.
-    if (!asking->isRunning() && !asking->isFinished()) {
-        delete asking;
-        return Answer::notKnown(QStringLiteral("the system would not start a thread to ask the keychain on"));
-    }
     return answer->within(bound);
 }
 
@@ -315,19 +314,4 @@ Keychain::Removal SecretServiceKeychain::deletePassword(const QString& service, 
 void SecretServiceKeychain::later(const QString& account, std::function<void(Keychain&)> work)
 {
     KeychainThread::instance().post(account, [this, work = std::move(work)] { work(*this); });
-}
-
-Keychain::Answer SecretServiceKeychain::findPasswordWithin(const QString& service, const QString& account,
-                                                           std::chrono::milliseconds bound)
-{
-    if (onKeychainThread)
-        return findPassword(service, account);
-    if (const QString notRun = KeychainThread::instance().refusal(); !notRun.isEmpty())
-        return Answer::notKnown(notRun);
-    auto answer = std::make_shared<PendingAnswer>();
-    KeychainThread::instance().postAhead(account, [service, account, answer] {
-        if (!answer->abandoned())
-            answer->give(readPassword(service, account));
-    });
-    return answer->within(bound);
 }

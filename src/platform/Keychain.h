@@ -69,10 +69,10 @@ public:
     virtual void later(const QString& /*account*/, std::function<void(Keychain&)> work) { work(*this); }
     // findPassword for a caller the user waits on: answered after the work for later on
     // the same account, and within `bound`. Past it the answer is not known, and the call
-    // goes on unheard: its late answer is dropped, never given to anyone. This one asks
-    // on a thread of its own.
-    virtual Answer findPasswordWithin(const QString& service, const QString& account,
-                                      std::chrono::milliseconds bound = answerBound);
+    // goes on unheard: its late answer is dropped, never given to anyone. It is asked on
+    // the one thread the desktop's keychain is asked on, as any keychain's call is.
+    Answer findPasswordWithin(const QString& service, const QString& account,
+                              std::chrono::milliseconds bound = answerBound);
 
     static Keychain& instance();
     static void setInstance(Keychain* keychain); // nullptr restores the desktop's
@@ -94,6 +94,4 @@ public:
     bool addPassword(const QString& service, const QString& account, const QString& password) override;
     Removal deletePassword(const QString& service, const QString& account) override;
     void later(const QString& account, std::function<void(Keychain&)> work) override;
-    Answer findPasswordWithin(const QString& service, const QString& account,
-                              std::chrono::milliseconds bound = answerBound) override;
 };

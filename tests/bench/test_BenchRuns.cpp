@@ -175,6 +175,8 @@ TEST_F(BenchRuns, AnInterruptedBenchmarkLeavesNothingBehind)
         ASSERT_TRUE(bench.waitForFinished(benchEndBoundMs));
         EXPECT_EQ(bench.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(bench.exitCode(), c.signal);
+        EXPECT_TRUE(bench.readAllStandardError().contains("startup_bench: stopping, removing "))
+            << "the interrupt is answered before the programs are ended and the folders removed";
         EXPECT_EQ(leftInTemporaryFolder(), QStringList());
         for (const qint64 program : started)
             EXPECT_TRUE(waitUntil([program] { return hasEnded(program); })) << program;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QProxyStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,23 @@ protected:
     const QString theme = QIcon::themeName();
 };
 
+// Notes whether the application follows the desktop's settings while the style is
+// asked for an icon's picture.
+class WatchingStyle : public QProxyStyle {
+public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        followedDesktop = followedDesktop && QGuiApplication::desktopSettingsAware();
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+    QPixmap standardPixmap(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        followedDesktop = followedDesktop && QGuiApplication::desktopSettingsAware();
+        return QProxyStyle::standardPixmap(which, option, widget);
+    }
+    mutable bool followedDesktop = true;
+};
+
 TEST_F(AlertIconTest, TheDesktopsThemeWhereItNamesOneTheStylesOwnWhereNone)
 {
     QImage red(32, 32, QImage::Format_ARGB32);
@@ -69,9 +87,9 @@ TEST_F(AlertIconTest, TheDesktopsThemeWhereItNamesOneTheStylesOwnWhereNone)
     QIcon::setFallbackThemeName(QStringLiteral("Fallback"));
     for (const auto& c : cases) {
         QIcon::setThemeName(QString::fromLatin1(c.theme));
-        EXPECT_EQ(picture(alertIconPicture(qApp->style(), QStyle::SP_MessageBoxInformation, 32)), c.expected)
-            << c.theme;
-        EXPECT_TRUE(QGuiApplication::desktopSettingsAware()) << c.theme;
+        WatchingStyle style;
+        EXPECT_EQ(picture(alertIconPicture(&style, QStyle::SP_MessageBoxInformation, 32)), c.expected) << c.theme;
+        EXPECT_TRUE(style.followedDesktop) << c.theme << ": the application's desktop settings were turned off";
     }
 }
 

@@ -33,7 +33,7 @@ TEST_F(DrawingThreadsTest, KeptThreadsDoTheWorkWhereNoThreadCanBeMade)
     EXPECT_EXIT(
         {
             QThreadPool pool;
-            const int kept = DrawingThreads::keep(&pool, QThread::idealThreadCount());
+            const int kept = DrawingThreads::start(&pool, QThread::idealThreadCount());
             leaveNoRoomForThreads();
             QSemaphore done;
             constexpr int parts = 16;
@@ -51,12 +51,12 @@ TEST_F(DrawingThreadsTest, WhereNoThreadStartsNoneIsCountedAndTheProgramSaysSo)
         {
             leaveNoRoomForThreads();
             QThreadPool pool;
-            if (DrawingThreads::keep(&pool, QThread::idealThreadCount()) != 0)
+            if (DrawingThreads::start(&pool, QThread::idealThreadCount()) != 0)
                 _exit(3);
             // Stands in for the display's notice: the text it would show, marked.
             CannotStart::setNotice(
                 [](const QString& text) { std::fprintf(stderr, "shown: %s\n", qUtf8Printable(text)); });
-            _exit(DrawingThreads::keepShared(QStringLiteral("Shelvana")) ? 4 : 0);
+            _exit(DrawingThreads::startShared(QStringLiteral("Shelvana")) ? 4 : 0);
         },
         ::testing::ExitedWithCode(0),
         "Shelvana cannot start: the system would not start a thread.*shown: Shelvana cannot start: the system would "
@@ -72,7 +72,7 @@ TEST_F(DrawingThreadsTest, ALargeFillIsDrawnWhereNoThreadCanBeMade)
             {
                 QImage picture(2000, 2000, QImage::Format_ARGB32_Premultiplied);
                 picture.fill(Qt::white);
-                if (!DrawingThreads::keepShared(QStringLiteral("Shelvana"), start))
+                if (!DrawingThreads::startShared(QStringLiteral("Shelvana"), start))
                     _exit(3);
                 leaveNoRoomForThreads();
                 QPainter painter(&picture);
@@ -102,12 +102,12 @@ TEST_F(DrawingThreadsTest, APoolKeptInTwoStepsCountsTheThreadsThatRun)
         EXPECT_EXIT(
             {
                 auto* pool = new QThreadPool;
-                const int first = DrawingThreads::keep(pool, 1);
+                const int first = DrawingThreads::start(pool, 1);
                 if (c.roomLeft)
                     alarm(noRoomBoundS);
                 else
                     leaveNoRoomForThreads();
-                const int all = DrawingThreads::keep(pool, wanted, first);
+                const int all = DrawingThreads::start(pool, wanted, first);
                 QSemaphore done;
                 constexpr int parts = 16;
                 for (int i = 0; i < parts; ++i)
@@ -131,13 +131,13 @@ TEST_F(DrawingThreadsTest, TheSharedPoolKeepsTheRestOnceTheWindowIsDrawn)
             alarm(noRoomBoundS);
             QThreadPool* pool = QThreadPool::globalInstance();
             const int wanted = pool->maxThreadCount();
-            if (!DrawingThreads::keepShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
+            if (!DrawingThreads::startShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
                 _exit(2);
             const int first = pool->maxThreadCount();
             QWidget window;
             window.resize(300, 200);
-            DrawingThreads::keepSharedRestOnceDrawn(&window);
             window.show();
+            DrawingThreads::startSharedRestOnceDrawn(&window);
             // A loop that waits between turns, as the program's does (the alarm bounds it).
             QEventLoop loop;
             QTimer poll;

@@ -41,7 +41,7 @@ TEST(FileRoom, ALowLimitIsRaisedWhereItMayBeElseTheProgramSaysWhy)
             if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
                 _exit(2);
             CannotStart::setNotice(showOnStandardError);
-            const bool kept = FileRoom::keep(QStringLiteral("ShvLauncher"));
+            const bool kept = FileRoom::raiseLimit(QStringLiteral("ShvLauncher"));
             rlimit after{};
             getrlimit(RLIMIT_NOFILE, &after);
             _exit(kept == (c.softAfter != 0) && (!kept || after.rlim_cur == c.softAfter) ? 0 : 3);

@@ -29,7 +29,7 @@ TEST_F(WorkAheadTest, WhereNoThreadCanBeMadeTheKeptThreadOrTheAskingOneDoesTheWo
         EXPECT_EXIT(
             {
                 if (c.poolKept
-                    && !DrawingThreads::keepShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
+                    && !DrawingThreads::startShared(QStringLiteral("Shelvana"), DrawingThreads::Start::OneFirst))
                     _exit(2);
                 leaveNoRoomForThreads();
                 const QThread* asking = QThread::currentThread();

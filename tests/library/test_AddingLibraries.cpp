@@ -443,7 +443,7 @@ TEST_F(AddingLibraries, HandedOverItemsAreListedOnceAfterARunThatEnded)
         for (const QString& listed : c.listedBy)
             entry(listed);
         HandOverRecords records(handOverFolderPath());
-        ASSERT_TRUE(HandedOver::keep({trip, work}));
+        ASSERT_TRUE(HandedOver::writePromised({trip, work}));
         if (c.begun) {
             ASSERT_TRUE(records.begin(records.waiting().value(0)));
         }

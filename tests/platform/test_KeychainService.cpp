@@ -65,19 +65,16 @@ TEST(KeychainService, WhereNoThreadStartsEveryCallAnswersWhyAtOnce)
             const QString account = QStringLiteral("1234567890125");
             const Keychain::Answer found = keychain.findPassword(service, account);
             const Keychain::Answer within = keychain.findPasswordWithin(service, account);
-            const Keychain::Answer asked = keychain.Keychain::findPasswordWithin(service, account);
             const Keychain::Removal removal = keychain.deletePassword(service, account);
             const bool added = keychain.addPassword(service, account, QStringLiteral("abc"));
             bool laterRan = false;
             keychain.later(account, [&laterRan](Keychain&) { laterRan = true; });
-            std::fprintf(stderr, "%s|%s|%s|%s\n", qUtf8Printable(found.why), qUtf8Printable(within.why),
-                         qUtf8Printable(asked.why), qUtf8Printable(removal.why));
-            const bool notKnown = found.kind == Keychain::Answer::NotKnown && within.kind == Keychain::Answer::NotKnown
-                               && asked.kind == Keychain::Answer::NotKnown;
+            std::fprintf(stderr, "%s|%s|%s\n", qUtf8Printable(found.why), qUtf8Printable(within.why),
+                         qUtf8Printable(removal.why));
+            const bool notKnown = found.kind == Keychain::Answer::NotKnown && within.kind == Keychain::Answer::NotKnown;
             _exit(notKnown && removal.kind == Keychain::Removal::Refused && !added && !laterRan ? 0 : 3);
         },
         ::testing::ExitedWithCode(0),
         "the system would not start the thread the keychain is asked on[|]the system would not start the thread the "
-        "keychain is asked on[|]the system would not start a thread to ask the keychain on[|]the system would not "
-        "start the thread the keychain is asked on");
+        "keychain is asked on[|]the system would not start the thread the keychain is asked on");
 }

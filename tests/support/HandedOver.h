@@ -13,16 +13,17 @@
 // promised, then announced to the application (see HandOverQueue).
 namespace HandedOver {
 
-inline bool keep(const QStringList& paths)
+inline bool writePromised(const QStringList& paths)
 {
     HandOverRecords records(handOverFolderPath());
-    const std::optional<QString> pending = records.keep(HandOverMessage::write(paths), ProcessIdentity::of(::getpid()));
+    const std::optional<QString> pending = records.writePending(HandOverMessage::write(paths),
+                                                                ProcessIdentity::of(::getpid()));
     return pending && records.promise(*pending);
 }
 
 inline void take(const QStringList& paths)
 {
-    if (keep(paths))
+    if (writePromised(paths))
         openHandedOverItems(*App());
 }
 

@@ -216,7 +216,7 @@ void HandOverListener::take(const HandOverConnection& connection, const QStringL
             return;
         QString why;
         const FileCalls::FailureWatch watch;
-        pending = m_records->keep(connection.message(), *sender, &why);
+        pending = m_records->writePending(connection.message(), *sender, &why);
         if (!pending) {
             qWarning("%s: items handed over could not be kept, so they were refused: %s", qUtf8Printable(m_name),
                      qUtf8Printable(why));

@@ -55,7 +55,7 @@ QString pendingSuffixOf(const QString& sender)
 
 HandOverRecords::HandOverRecords(const QString& folder) : m_folder(folder) {}
 
-std::optional<QString> HandOverRecords::keep(const QByteArray& message, const QString& sender, QString* error)
+std::optional<QString> HandOverRecords::writePending(const QByteArray& message, const QString& sender, QString* error)
 {
     if (sender.isEmpty()) {
         if (error)

@@ -28,7 +28,7 @@ public:
     // nullopt, with the reason, when it could not be written whole, or when the sender
     // has no identity: a record named for no sender could be dropped by a later
     // instance after the sender was told "taken", so none is kept.
-    std::optional<QString> keep(const QByteArray& message, const QString& sender, QString* error = nullptr);
+    std::optional<QString> writePending(const QByteArray& message, const QString& sender, QString* error = nullptr);
     // A pending record becomes promised; true also when its sender did that first.
     bool promise(const QString& pending);
     void drop(const QString& pending);

@@ -54,7 +54,7 @@ TEST(HandOverRecords, ARecordCountsOnceItIsPromisedByEitherEnd)
         TestDir folder;
         HandOverRecords records(folder.path() + "/records");
         const QByteArray message = HandOverMessage::write({"/Pictures/Trip"});
-        const std::optional<QString> pending = records.keep(message, ProcessIdentity::of(::getpid()));
+        const std::optional<QString> pending = records.writePending(message, ProcessIdentity::of(::getpid()));
         ASSERT_TRUE(pending);
         EXPECT_TRUE(records.waiting().isEmpty()) << "nothing counts before it is promised";
         if (c.bySender) {
@@ -129,7 +129,7 @@ TEST(HandOverRecords, AStartPromisesItsRecordOfTheInstanceThatAnswered)
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     left.write(trip);
     left.close();
-    ASSERT_TRUE(records.keep(trip, ProcessIdentity::of(::getpid())));
+    ASSERT_TRUE(records.writePending(trip, ProcessIdentity::of(::getpid())));
 
     EXPECT_TRUE(records.promiseOwn(trip, ::getpid()));
     EXPECT_EQ(records.waiting().size(), 1);
@@ -142,8 +142,8 @@ TEST(HandOverRecords, AStartPromisesOnlyItsOwnMessage)
     TestDir folder;
     HandOverRecords records(folder.path());
     const QByteArray trip = HandOverMessage::write({"/Pictures/Trip"});
-    ASSERT_TRUE(records.keep(trip, ProcessIdentity::of(::getppid())));
-    ASSERT_TRUE(records.keep(HandOverMessage::write({"/Pictures/Other"}), ProcessIdentity::of(::getpid())));
+    ASSERT_TRUE(records.writePending(trip, ProcessIdentity::of(::getppid())));
+    ASSERT_TRUE(records.writePending(HandOverMessage::write({"/Pictures/Other"}), ProcessIdentity::of(::getpid())));
     EXPECT_FALSE(records.promiseOwn(trip));
     EXPECT_TRUE(records.waiting().isEmpty());
 }
@@ -185,7 +185,7 @@ TEST(HandOverRecords, ASenderWithoutIdentityHasNoRecord)
 
         TestDir folder;
         HandOverRecords records(folder.path() + "/records");
-        EXPECT_FALSE(records.keep(HandOverMessage::write({"/Pictures/Trip"}), sender.identity));
+        EXPECT_FALSE(records.writePending(HandOverMessage::write({"/Pictures/Trip"}), sender.identity));
         EXPECT_TRUE(QDir(records.folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
@@ -196,8 +196,8 @@ TEST(HandOverRecords, ABegunRecordWaitsMarkedUntilRemoved)
 {
     TestDir folder;
     HandOverRecords records(folder.path());
-    const std::optional<QString> pending = records.keep(HandOverMessage::write({"/A", "/B"}),
-                                                        ProcessIdentity::of(::getpid()));
+    const std::optional<QString> pending = records.writePending(HandOverMessage::write({"/A", "/B"}),
+                                                                ProcessIdentity::of(::getpid()));
     ASSERT_TRUE(pending && records.promise(*pending));
     const QList<HandOverRecords::Record> waiting = records.waiting();
     ASSERT_EQ(waiting.size(), 1);
