@@ -108,14 +108,15 @@ TEST_F(KeptRecords, WhatIsWrittenIsReadWholeTheNextTime)
         bytes += "\"" + many.last().toLatin1() + "\",";
     }
     write(KeychainRemovals::recordPath(listFolder()), bytes);
+    // Lists of tens of thousands are compared without printing them.
     const QStringList salvaged = KeychainRemovals::accounts(listFolder());
     ASSERT_GT(salvaged.size(), 60000);
-    EXPECT_EQ(salvaged, many.mid(0, salvaged.size()));
-    EXPECT_EQ(KeychainRemovals::accounts(listFolder()), salvaged);
+    EXPECT_TRUE(salvaged == many.mid(0, salvaged.size())) << "the accounts of the record's first bytes, in order";
+    EXPECT_TRUE(KeychainRemovals::accounts(listFolder()) == salvaged) << "read whole";
     EXPECT_EQ(keptAside(), QStringList{"SV Keychain Removals"}) << "set aside once";
 
     QString error;
     EXPECT_FALSE(KeychainRemovals::keep(listFolder(), "0003534000009", &error));
     EXPECT_TRUE(error.contains("larger than")) << qPrintable(error);
-    EXPECT_EQ(KeychainRemovals::accounts(listFolder()), salvaged);
+    EXPECT_TRUE(KeychainRemovals::accounts(listFolder()) == salvaged) << "as it was";
 }
