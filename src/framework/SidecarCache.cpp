@@ -92,9 +92,9 @@ void SidecarCache::tellFutureDated(const QStringList& itemPaths)
         }
     }
     if (!news.isEmpty())
-        qWarning("%lld sidecars are dated in the future, and are read at every look until the clock has passed their "
-                 "date (the first: %s)",
-                 qlonglong(news.size()), qUtf8Printable(news.first()));
+        qWarning("Sidecars dated in the future are read at every look until the clock has passed their date: %s (%lld "
+                 "in all)",
+                 qUtf8Printable(news.first()), qlonglong(news.size()));
 }
 
 // A sidecar kept with a settled stamp is stat'ed and taken as fresh while its stamp
