@@ -1,6 +1,6 @@
-// The sidecars a run keeps for the next, restored from bytes that are borrowed (as a
-// mapping's are) and gone once the restore returns: what is restored refers to them
-// no more, and what it saves is restored whole again.
+// The sidecars a run keeps for the next, restored from bytes that are borrowed and
+// gone once the restore returns: what is restored refers to them no more, and what it
+// saves is restored whole again.
 #include "FuzzInput.h"
 #include "framework/SidecarCache.h"
 

@@ -122,6 +122,14 @@ bool unlink(const QString& path)
     return succeeded(attempt(Call::Unlink, path, [&] { return ::unlink(FileName::encode(path).constData()); }));
 }
 
+bool link(const QString& from, const QString& to)
+{
+    announce();
+    return succeeded(attempt(Call::Link, to, [&] {
+        return ::link(FileName::encode(from).constData(), FileName::encode(to).constData());
+    }));
+}
+
 QStringList names(const QString& folder, Order order)
 {
     QStringList result;
@@ -542,7 +550,7 @@ struct FailureNote {
     static void note(int error, Call call, const QString& path)
     {
         const bool madeName = call == Call::Create || call == Call::MakeFolder || call == Call::MakeLink
-                           || call == Call::LinkIn;
+                           || call == Call::LinkIn || call == Call::Link;
         for (FailureWatch* watch = innermostWatch; watch; watch = watch->m_outer) {
             if (watch->m_error == 0) {
                 watch->m_error = error;

@@ -13,6 +13,8 @@ namespace FileCalls {
 
 bool rename(const QString& from, const QString& to);
 bool unlink(const QString& path);
+// A second name for the file at `from` (a link as the link itself); `to` must be free.
+bool link(const QString& from, const QString& to);
 
 // Every name in a folder, hidden ones and sidecars included, sorted unless asked
 // otherwise (a large folder's sort costs more than its reading); none when it
@@ -77,7 +79,7 @@ struct Refusal {
 // way is missing or no folder, or the links go round or are more than it follows.
 std::optional<QString> openedPath(const QString& path, Refusal* why = nullptr);
 
-// Called before each rename and unlink; nullptr removes it.
+// Called before each rename, unlink and link; nullptr removes it.
 using Watcher = std::function<void()>;
 void setWatcher(Watcher watcher);
 
@@ -148,7 +150,20 @@ namespace FileCalls {
 
 // The calls of the write paths (atomic writes, new files and folders, renames and
 // deletes) that a test can make fail.
-enum class Call { Create, Write, Sync, SyncFolder, Rename, Unlink, MakeFolder, MakeLink, RemoveFolder, LinkIn, Lock };
+enum class Call {
+    Create,
+    Write,
+    Sync,
+    SyncFolder,
+    Rename,
+    Unlink,
+    Link,
+    MakeFolder,
+    MakeLink,
+    RemoveFolder,
+    LinkIn,
+    Lock
+};
 
 // Answers the errno with which a call on a path is to fail, or 0 to let it run.
 // Only tests set one; nullptr removes it.

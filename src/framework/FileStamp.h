@@ -42,5 +42,12 @@ struct FileStamp {
     {
         return exists() && std::max(modifiedNs, changedNs) < statBeganNs - settleNs;
     }
+    // Whether the file was changed later than a settleNs after `statBeganNs`: by a clock
+    // that ran ahead, or the clock is behind now. Such a stamp is never settled until
+    // the clock has passed it.
+    bool isInFuture(qint64 statBeganNs) const
+    {
+        return exists() && std::max(modifiedNs, changedNs) > statBeganNs + settleNs;
+    }
     bool operator==(const FileStamp&) const = default;
 };

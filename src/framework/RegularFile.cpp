@@ -35,10 +35,16 @@ QString kindOf(mode_t mode)
 
 RegularFile::RegularFile(const QString& path, Links links) : m_path(path)
 {
-    // O_NONBLOCK: opening a FIFO with no writer would wait for one.
-    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    open(links);
     if (openWatcher())
         openWatcher()(path);
+}
+
+void RegularFile::open(Links links)
+{
+    const QString& path = m_path;
+    // O_NONBLOCK: opening a FIFO with no writer would wait for one.
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
     const int fd = ::open(FileName::encode(path).constData(), flags);
     if (fd < 0) {
         const int error = errno;

@@ -43,12 +43,14 @@ public:
     // Opens, reads and closes; the reason of a failure goes to error.
     static std::optional<QByteArray> read(const QString& path, qint64 cap, Links links, QString* error = nullptr);
 
-    // Learns of every file about to be opened, on whatever thread opens it: a test
-    // sets one to see which files a step reads. nullptr removes it.
+    // Learns of every file opened, or refused, once the open is done, on whatever thread
+    // opens it: a test sets one to see which files a step reads, or to change one while
+    // it is open. nullptr removes it.
     using OpenWatcher = std::function<void(const QString& path)>;
     static void setOpenWatcher(OpenWatcher watcher);
 
 private:
+    void open(Links links);
     bool fail(const QString& why);
     bool failAt(int error);
     // One read at offset; -1 when it fails, with the reason kept.

@@ -40,14 +40,16 @@ QString Sidecar::pathFor(const QString& itemPath)
     return path.append(folder).append(u'/').append(sidecarPrefix).append(name);
 }
 
-std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, FileStamp* stamp)
+std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString* error, Found* found)
 {
     RegularFile file(pathFor(itemPath), RegularFile::Links::Refuse);
-    if (stamp)
-        *stamp = file.stamp();
+    if (found)
+        *found = {file.stamp(), file.failedForNow()};
     if (file.isMissing())
         return AppleDouble();
     const std::optional<QByteArray> bytes = file.readAll(largestSidecar);
+    if (found)
+        found->forNow = file.failedForNow();
     if (!bytes) {
         if (error)
             *error = file.lastError();
@@ -56,12 +58,15 @@ std::optional<AppleDouble> Sidecar::loadQuietly(const QString& itemPath, QString
     return AppleDouble::decode(*bytes);
 }
 
-std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error, FileStamp* stamp)
+std::optional<AppleDouble> Sidecar::load(const QString& itemPath, QString* error, Found* found)
 {
     QString why;
-    std::optional<AppleDouble> sidecar = loadQuietly(itemPath, &why, stamp);
+    Found facts;
+    std::optional<AppleDouble> sidecar = loadQuietly(itemPath, &why, &facts);
+    if (found)
+        *found = facts;
     if (!sidecar) {
-        warnOnce(pathFor(itemPath), why);
+        warnOnce(pathFor(itemPath), facts.forNow ? why + QStringLiteral("; it is read again at the next look") : why);
         if (error)
             *error = why;
     }

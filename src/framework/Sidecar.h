@@ -11,15 +11,21 @@
 namespace Sidecar {
 bool isSidecarName(const QString& name);
 QString pathFor(const QString& itemPath);
+// What a load learnt of the sidecar's file besides its bytes.
+struct Found {
+    FileStamp stamp; // the file read; none when no regular file could be opened
+    // The system had no room to open or read it (open files, memory): that says
+    // nothing of the file, which is to be read again, never taken for one that cannot be.
+    bool forNow = false;
+};
 // The sidecar as it is on disk; an empty one when there is none. nullopt, with the
 // reason, when something stands there that cannot be read: no regular file (a link,
-// FIFO, device or folder), or over the size any sidecar has. Such a file is reported
-// to the warning log once per run. With stamp: the stamp of the file read, none when
-// no regular file could be opened.
-std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
+// FIFO, device or folder), or over the size any sidecar has; or when the system had
+// no room to read it now. Such a file is reported to the warning log once per run.
+std::optional<AppleDouble> load(const QString& itemPath, QString* error = nullptr, Found* found = nullptr);
 // load() without the report to the warning log: for threads other than the main one,
 // whose warnings do not reach the program's log.
-std::optional<AppleDouble> loadQuietly(const QString& itemPath, QString* error = nullptr, FileStamp* stamp = nullptr);
+std::optional<AppleDouble> loadQuietly(const QString& itemPath, QString* error = nullptr, Found* found = nullptr);
 AppleDouble read(const QString& itemPath); // empty when there is none, it cannot be read or is damaged
 // Failures also go to the warning log.
 bool write(const QString& itemPath, const AppleDouble& sidecar, QString* error = nullptr);

@@ -64,15 +64,37 @@ const SidecarCache::Entry& SidecarCache::read(const QString& itemPath)
     if (kept.settled && kept.stamp == FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own))
         return kept.entry;
     const qint64 began = FileStamp::clockNs();
-    FileStamp stamp;
-    const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath, nullptr, &stamp);
-    if (!sidecar) // something that is no regular file stands there: stamped as it stands
-        stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
-    kept.stamp = stamp;
-    kept.settled = stamp.isSettled(began);
-    kept.entry = entryOf(sidecar, stamp);
+    Sidecar::Found found;
+    const std::optional<AppleDouble> sidecar = Sidecar::load(itemPath, nullptr, &found);
+    // Something that is no regular file stands there: stamped as it stands. One the
+    // system had no room to read is no fact about the file: never settled, it is read
+    // again at the next look, and never kept for a later run.
+    if (!sidecar && !found.forNow)
+        found.stamp = FileStamp::of(Sidecar::pathFor(itemPath), FileStamp::Links::Own);
+    kept.stamp = found.stamp;
+    kept.settled = !found.forNow && found.stamp.isSettled(began);
+    kept.entry = entryOf(sidecar, found.stamp);
+    if (found.stamp.isInFuture(began))
+        tellFutureDated({itemPath});
     m_changed = true;
     return kept.entry;
+}
+
+// A sidecar dated in the future is read at every look until the clock has passed its
+// date: its stamp proves nothing unchanged before then. Each is told of once.
+void SidecarCache::tellFutureDated(const QStringList& itemPaths)
+{
+    QStringList news;
+    for (const QString& path : itemPaths) {
+        if (!m_toldFuture.contains(path)) {
+            m_toldFuture.insert(path);
+            news.append(FileName::shown(Sidecar::pathFor(path)));
+        }
+    }
+    if (!news.isEmpty())
+        qWarning("Sidecars dated in the future are read at every look until the clock has passed their date: %s (%lld "
+                 "in all)",
+                 qUtf8Printable(news.first()), qlonglong(news.size()));
 }
 
 // A sidecar kept with a settled stamp is stat'ed and taken as fresh while its stamp
@@ -108,16 +130,23 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
             result.holds = true;
             return result;
         }
-        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(item.path, nullptr, &result.stamp);
+        Sidecar::Found found;
+        const std::optional<AppleDouble> sidecar = Sidecar::loadQuietly(item.path, nullptr, &found);
+        result.stamp = found.stamp;
         if (sidecar) {
             result.entry = entryOf(sidecar, result.stamp);
             result.entry->resources();
         }
         return result;
     });
-    for (qsizetype i = 0; i < wanted.size(); ++i)
+    QStringList futureDated;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
         if (fetched[i].holds)
             wanted[i].kept->fresh = true;
+        if (fetched[i].entry && fetched[i].stamp.isInFuture(began))
+            futureDated.append(wanted[i].path);
+    }
+    tellFutureDated(futureDated);
     // Only now may the table grow, which moves its entries.
     m_kept.reserve(m_kept.size() + unknown);
     for (qsizetype i = 0; i < wanted.size(); ++i)
@@ -317,33 +346,47 @@ QString SidecarCache::restore(QByteArrayView bytes, const Listed& listed)
         m_changed = true;
         return why;
     }
-    QList<std::optional<Kept>> restored = parallelMapped(*starts, [bytes](const SavedStart& at) -> std::optional<Kept> {
+    // A stamp dated in the future was kept by a clock that ran ahead: it is not trusted.
+    const qint64 now = FileStamp::clockNs();
+    struct Restored {
+        std::optional<Kept> kept;
+        bool futureDated = false;
+    };
+    QList<Restored> restored = parallelMapped(*starts, [bytes, now](const SavedStart& at) -> Restored {
         SavedReader in(bytes, at.start);
         const Saved one = nextSaved(in);
+        if (one.stamp.isInFuture(now))
+            return {std::nullopt, true};
         if (!AppleDouble::isCanonical(one.sidecar))
-            return std::nullopt;
+            return {};
         const AppleDouble sidecar = AppleDouble::decode(
             QByteArray::fromRawData(one.sidecar.data(), one.sidecar.size()));
         Entry entry(one.readable, sidecar, one.stamp.size, one.forkFromResources);
         const ResourceMap& resources = entry.resources();
         if (one.forkFromResources && resources.encode() != sidecar.resourceFork())
-            return std::nullopt;
-        return Kept{one.stamp, true, std::move(entry), false, false};
+            return {};
+        return {Kept{one.stamp, true, std::move(entry), false, false}};
     });
     m_kept.reserve(restored.size());
-    QStringList dropped;
+    QStringList dropped, futureDated;
     for (qsizetype i = 0; i < restored.size(); ++i) {
-        if (restored[i])
-            m_kept.insert(starts->at(i).path, std::move(*restored[i]));
+        if (restored[i].kept)
+            m_kept.insert(starts->at(i).path, std::move(*restored[i].kept));
         else
-            dropped.append(starts->at(i).path);
+            (restored[i].futureDated ? futureDated : dropped).append(starts->at(i).path);
     }
     // Written anew without the records passed over, too.
-    m_changed = !dropped.isEmpty() || restored.size() != records;
-    if (dropped.isEmpty())
-        return {};
-    return QStringLiteral("%1 of its %2 sidecars do not decode and are read afresh (the first: %3's)")
-        .arg(dropped.size())
-        .arg(restored.size())
-        .arg(FileName::shown(dropped.first()));
+    m_changed = !dropped.isEmpty() || !futureDated.isEmpty() || restored.size() != records;
+    QStringList untaken;
+    if (!dropped.isEmpty())
+        untaken << QStringLiteral("%1 of its %2 sidecars do not decode and are read afresh (the first: %3's)")
+                       .arg(dropped.size())
+                       .arg(restored.size())
+                       .arg(FileName::shown(dropped.first()));
+    if (!futureDated.isEmpty())
+        untaken << QStringLiteral("%1 of its %2 sidecars are dated in the future and are read afresh (the first: %3's)")
+                       .arg(futureDated.size())
+                       .arg(restored.size())
+                       .arg(FileName::shown(futureDated.first()));
+    return untaken.join(QStringLiteral("; "));
 }

@@ -5,6 +5,7 @@
 #include "framework/FileStamp.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,10 +67,12 @@ public:
     // path with the item's path as the caller holds it, under which the sidecar is
     // kept (sharing the caller's text), or with nothing for an item not listed. Only a
     // record that decodes to a sidecar which saved() writes back as those very bytes
-    // is taken; any other is dropped, and its sidecar is read afresh. The records of other items (what a
-    // list that shrank leaves) are passed over; so is an item's record after its first.
-    // Bytes of another form or cut short restore nothing. What was kept before is
-    // forgotten. Answers what was not restored and why; "" when everything was.
+    // is taken, and only one whose stamp is not dated in the future (kept by a clock
+    // that ran ahead); any other is dropped, and its sidecar is read afresh. The
+    // records of other items (what a list that shrank leaves) are passed over; so is an
+    // item's record after its first. Bytes of another form or cut short restore
+    // nothing. What was kept before is forgotten. Answers what was not restored and
+    // why; "" when everything was.
     using Listed = std::function<std::optional<QString>(const QString& path)>;
     QString restore(QByteArrayView bytes, const Listed& listed);
     static constexpr qint64 largestSavedSidecar = 1024 * 1024;
@@ -87,7 +90,9 @@ private:
         bool fresh = false; // read by prefetch() and not looked up since
     };
     void keep(const QString& itemPath, const Kept& kept);
+    void tellFutureDated(const QStringList& itemPaths);
 
     QHash<QString, Kept> m_kept;
+    QSet<QString> m_toldFuture;
     mutable bool m_changed = false;
 };

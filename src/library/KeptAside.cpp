@@ -22,6 +22,17 @@ bool moveWithSidecar(const QString& from, const QString& to, QString* why)
     return true;
 }
 
+bool linkWithoutSidecar(const QString& from, const QString& to, QString* why)
+{
+    if (FileCalls::kindOf(from) == FileCalls::Kind::Folder)
+        return moveWithSidecar(from, to, why);
+    if (!FileCalls::link(from, to)) {
+        *why = QStringLiteral("could not link it: %1").arg(qt_error_string());
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 KeptAside::KeptAside(const QString& listFolder) : m_listFolder(listFolder) {}
@@ -34,6 +45,11 @@ bool KeptAside::keep(const QString& name)
 bool KeptAside::keepFromProgramFolder(const QString& name)
 {
     return move(FileCalls::folderOf(m_listFolder), name);
+}
+
+bool KeptAside::linkFromProgramFolder(const QString& name)
+{
+    return move(FileCalls::folderOf(m_listFolder), name, How::Link);
 }
 
 void KeptAside::keepLeftoversOf(const QString& entryName)
@@ -51,7 +67,7 @@ void KeptAside::keepLeftoversOf(const QString& entryName)
     }
 }
 
-bool KeptAside::move(const QString& fromFolder, const QString& name)
+bool KeptAside::move(const QString& fromFolder, const QString& name, How how)
 {
     const QString what = fromFolder + u'/' + name;
     const FolderItem item = FolderItem(fromFolder).child(name);
@@ -61,6 +77,8 @@ bool KeptAside::move(const QString& fromFolder, const QString& name)
         why = QStringLiteral("\"%1\" is not a valid name").arg(FileName::shown(name));
     else if (folder().isEmpty())
         why = QStringLiteral("no folder to keep it in");
+    else if (item.exists() && how == How::Link)
+        moved = linkWithoutSidecar(item.posixPath(), m_folder + u'/' + name, &why);
     else if (item.exists())
         moved = moveWithSidecar(item.posixPath(), m_folder + u'/' + name, &why);
     else

@@ -16,13 +16,19 @@ public:
     bool keep(const QString& name);
     // The same for a file of the program's folder.
     bool keepFromProgramFolder(const QString& name);
+    // Gives a file of the program's folder a second name in the dated folder, where it
+    // stays as well until something is put in its place: a file whose replacement is
+    // not on disk yet is never gone from its place. A folder, which cannot be linked,
+    // is moved.
+    bool linkFromProgramFolder(const QString& name);
     // Keeps what a new entry name would inherit: companions under that name, and
     // sidecars under it or its companions' names whose items are not there. Another
     // entry's file at a companion's name is no companion, and stays.
     void keepLeftoversOf(const QString& entryName);
 
 private:
-    bool move(const QString& fromFolder, const QString& name);
+    enum class How { Move, Link };
+    bool move(const QString& fromFolder, const QString& name, How how = How::Move);
     QString folder();
     void dropIfUnused();
     QString m_listFolder;

@@ -3,7 +3,6 @@
 #include "framework/AtomicFile.h"
 #include "framework/FileCalls.h"
 #include "framework/FileFacts.h"
-#include "framework/FileMapping.h"
 #include "framework/FileName.h"
 #include "framework/KeptFile.h"
 #include "framework/NameMatch.h"
@@ -61,26 +60,32 @@ QString& pendingKeptSidecars()
 }
 
 // Why the kept sidecars were not restored, in part or at all; "" when they were or
-// there are none.
+// there are none. The file is read whole or not at all, never mapped: one cut short
+// while it is read restores nothing, where a mapping would end the program at the
+// first page past its new end; one replaced meanwhile is read as it was opened.
 QString restoreKeptSidecars(const QString& keptFile, const QStringList& items)
 {
-    const RegularFile file(KeptFile::pathOf(keptFile), RegularFile::Links::Refuse);
+    RegularFile file(KeptFile::pathOf(keptFile), RegularFile::Links::Refuse);
     if (file.isMissing())
         return {};
     const bool fits = file.isOpen() && file.size() <= SidecarCache::largestSaved(items.size());
-    const FileMapping bytes(file, fits ? file.size() : 0);
+    QByteArray bytes(fits ? qsizetype(file.size()) : 0, Qt::Uninitialized);
+    const bool whole = fits && file.readWhole(bytes.data());
     const QSet<QString> listed(items.cbegin(), items.cend());
     // No bytes restore nothing.
-    const QString restored = entrySidecars().restore(bytes.bytes(), [&listed](const QString& path) {
-        const auto item = listed.constFind(path);
-        return item == listed.cend() ? std::nullopt : std::optional(*item);
-    });
+    const QString restored =
+        entrySidecars().restore(whole ? QByteArrayView(bytes) : QByteArrayView(), [&listed](const QString& path) {
+            const auto item = listed.constFind(path);
+            return item == listed.cend() ? std::nullopt : std::optional(*item);
+        });
     if (!file.isOpen())
         return file.lastError();
     if (!fits)
         return QStringLiteral("it is larger than the sidecars of %1 items can be").arg(items.size());
-    if (bytes.bytes().isEmpty())
-        return QStringLiteral("it is empty or could not be mapped");
+    if (!whole)
+        return file.lastError();
+    if (bytes.isEmpty())
+        return QStringLiteral("it is empty");
     return restored;
 }
 

@@ -1,10 +1,7 @@
 #include "locking/KeychainCopies.h"
 
-#include "framework/FileCalls.h"
 #include "framework/FileName.h"
-#include "framework/KeptFile.h"
-#include "framework/RegularFile.h"
-#include "library/KeptAside.h"
+#include "library/KeptRecord.h"
 #include "locking/PasswordRules.h"
 
 #include <QJsonArray>
@@ -16,12 +13,11 @@
 
 namespace {
 
-// Thousands of accounts, each some twenty bytes.
-constexpr qint64 largestRecord = 1 << 20;
-// A record begun anew after one was lost counts every account made until a day later as
-// one that may have a copy: accounts are counted up past the ones taken, so one the lost
-// record held may bear a later second than the clock's.
-constexpr qint64 afterALoss = 24 * 60 * 60;
+const QString recordName = QStringLiteral("SV Keychain Copies");
+// A record begun where there was none counts every account made until a day later as
+// one that may have a copy: accounts are counted up past the ones taken, so one an
+// earlier record held may bear a later second than the clock's.
+constexpr qint64 margin = 24 * 60 * 60;
 const QString sinceKey = QStringLiteral("since");
 const QString accountsKey = QStringLiteral("accounts");
 
@@ -57,44 +53,49 @@ QByteArray encode(const Record& record)
 {
     return QJsonDocument(
                QJsonObject{{sinceKey, record.since}, {accountsKey, QJsonArray::fromStringList(record.accounts)}})
-        .toJson();
+        .toJson(QJsonDocument::Compact);
+}
+
+// A record begun now.
+Record begun()
+{
+    return {PasswordRules::secondsSince1904Now() + margin, {}};
 }
 
 // The record on disk. With none to go by, every account may have a copy. One that
-// cannot be read is kept aside and a new one begun; while it cannot be kept aside, or
-// the system has no room to read it, it stands in the way of a new one.
+// cannot be read is set aside and a new one begun with the accounts read from it;
+// while it cannot be set aside, or the system has no room to read it, it stands in the
+// way of a new one.
 struct Loaded {
     std::optional<Record> record;
     bool inTheWay = false;
 };
 
-Loaded load(const QString& listFolder)
+Loaded load(const KeptRecord& file)
 {
-    const QString path = KeychainCopies::recordPath(listFolder);
-    RegularFile file(KeptFile::pathOf(path), RegularFile::Links::Refuse);
-    if (file.isMissing())
-        return {};
-    QString fault;
-    if (const std::optional<QByteArray> bytes = file.readAll(largestRecord)) {
-        if (std::optional<Record> record = decode(*bytes))
-            return {std::move(record)};
-        fault = QStringLiteral("%1 does not decode").arg(FileName::shown(path));
-    } else if (file.failedForNow()) {
+    KeptRecord::Reading reading = file.read();
+    std::optional<Record> record;
+    if (reading.kind == KeptRecord::Reading::Whole && !(record = decode(reading.bytes)))
+        reading.doesNotDecode(file.path());
+    if (record || reading.kind == KeptRecord::Reading::Missing)
+        return {std::move(record)};
+    if (reading.kind == KeptRecord::Reading::NotNow) {
         qWarning("%s; it is left as it is, and every account counts as one that may have a keychain copy this time",
-                 qUtf8Printable(file.lastError()));
+                 qUtf8Printable(reading.fault));
         return {std::nullopt, true};
-    } else {
-        fault = file.lastError();
     }
     qWarning("%s; it is kept aside, and every account made until a day from now counts as one that may have a "
              "keychain copy",
-             qUtf8Printable(fault));
-    if (KeptAside(listFolder).keepFromProgramFolder(FileCalls::nameOf(path))) {
-        const Record anew{PasswordRules::secondsSince1904Now() + afterALoss, {}};
-        return {KeptFile::write(path, encode(anew)) ? std::optional<Record>(anew) : std::nullopt};
-    }
+             qUtf8Printable(reading.fault));
+    const qint64 since = begun().since;
+    const std::optional<QStringList> kept = file.replaceDamaged(KeptRecord::salvage(reading.bytes),
+                                                                [since](const QStringList& accounts) {
+                                                                    return encode({since, accounts});
+                                                                });
+    if (kept)
+        return {Record{since, *kept}};
     qWarning("%s is left as it is, and every account counts as one that may have a keychain copy while it is",
-             qUtf8Printable(FileName::shown(path)));
+             qUtf8Printable(FileName::shown(file.path())));
     return {std::nullopt, true};
 }
 
@@ -107,6 +108,8 @@ std::optional<qint64> madeAt(const QString& account)
     return digits ? std::optional<qint64>(account.toLongLong()) : std::nullopt;
 }
 
+// Whether the account may have a copy as far as the record tells: it answers only for
+// accounts made from the clock since it was begun.
 bool mayHaveCopy(const Loaded& loaded, const QString& account)
 {
     if (!loaded.record)
@@ -115,41 +118,66 @@ bool mayHaveCopy(const Loaded& loaded, const QString& account)
     return !made || *made < loaded.record->since || loaded.record->accounts.contains(account);
 }
 
+// An account dated past the clock's now, further than counting up past the accounts
+// taken goes, was made while the clock ran ahead, or the clock is behind now: the
+// record, begun by that clock, cannot say it has no copy.
+bool isFromTheFuture(const QString& account)
+{
+    const std::optional<qint64> made = madeAt(account);
+    return made && *made > PasswordRules::secondsSince1904Now() + margin;
+}
+
 } // namespace
 
 QString KeychainCopies::recordPath(const QString& listFolder)
 {
-    return FileCalls::folderOf(listFolder) + QStringLiteral("/SV Keychain Copies");
+    return KeptRecord(listFolder, recordName).path();
 }
 
 void KeychainCopies::begin(const QString& listFolder)
 {
     const std::lock_guard<std::mutex> lock(recordMutex);
-    const Loaded loaded = load(listFolder);
+    const KeptRecord file(listFolder, recordName);
+    const Loaded loaded = load(file);
     if (!loaded.record && !loaded.inTheWay)
-        KeptFile::write(recordPath(listFolder), encode({PasswordRules::secondsSince1904Now(), {}}));
+        file.write(encode(begun()));
 }
 
+// One dated in the future is noted as well: it still may have a copy once the clock has
+// passed its date.
 bool KeychainCopies::mayHaveCopy(const QString& listFolder, const QString& account)
 {
     const std::lock_guard<std::mutex> lock(recordMutex);
-    return ::mayHaveCopy(load(listFolder), account);
+    const KeptRecord file(listFolder, recordName);
+    Loaded loaded = load(file);
+    if (::mayHaveCopy(loaded, account))
+        return true;
+    if (!isFromTheFuture(account))
+        return false;
+    qWarning("The keychain account %s is dated after the clock's now: it is noted as one that may have a keychain "
+             "copy",
+             qUtf8Printable(account));
+    loaded.record->accounts.append(account);
+    file.write(encode(*loaded.record));
+    return true;
 }
 
 bool KeychainCopies::note(const QString& listFolder, const QString& account, QString* error)
 {
     const std::lock_guard<std::mutex> lock(recordMutex);
-    Loaded loaded = load(listFolder);
+    const KeptRecord file(listFolder, recordName);
+    Loaded loaded = load(file);
     if (::mayHaveCopy(loaded, account))
         return true;
     loaded.record->accounts.append(account);
-    return KeptFile::write(recordPath(listFolder), encode(*loaded.record), error);
+    return file.write(encode(*loaded.record), error);
 }
 
 void KeychainCopies::forget(const QString& listFolder, const QString& account)
 {
     const std::lock_guard<std::mutex> lock(recordMutex);
-    Loaded loaded = load(listFolder);
+    const KeptRecord file(listFolder, recordName);
+    Loaded loaded = load(file);
     if (loaded.record && loaded.record->accounts.removeAll(account) > 0)
-        KeptFile::write(recordPath(listFolder), encode(*loaded.record));
+        file.write(encode(*loaded.record));
 }

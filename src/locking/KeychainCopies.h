@@ -7,15 +7,16 @@
 // then on holds every account a copy was saved under (noted before the keychain is
 // asked to add it) or that a read found one under, until the copy is known to be gone.
 // Accounts are made from the clock (PasswordRules::newKeychainAccount): one made before
-// the record was begun, or not made from the clock, may have a copy the record never
-// heard of, and so may every account while there is no record to go by. A record that
-// cannot be read is never overwritten: it is kept aside (KeptAside) with a line that
-// names it and why, and a new one begun, from a day later on. Safe to call from any
-// thread.
+// the record was begun (a day after it was made), or not made from the clock, may have
+// a copy the record never heard of, and so may every account while there is no record
+// to go by; one dated in the future, whose clock cannot be trusted, may have one too. A
+// record that cannot be read is never overwritten (see KeptRecord): it is set aside,
+// and a new one begun, from a day later on, with every account read from it. Safe to
+// call from any thread.
 namespace KeychainCopies {
 
 QString recordPath(const QString& listFolder);
-// Begins the record where there is none, from now on.
+// Begins the record where there is none, from a day after now on.
 void begin(const QString& listFolder);
 // Whether the account may have a keychain copy: false only for one the record knows
 // to have had none.

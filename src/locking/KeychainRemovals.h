@@ -10,8 +10,8 @@
 // any thread.
 //
 // A record that cannot be read whole (a link, a folder, one cut short, unreadable or
-// too large) is never overwritten: it is kept aside (KeptAside) with a line that names
-// it and why, and the accounts that could be read from it are written into a new one.
+// too large) is never overwritten unread (see KeptRecord): it is set aside, and every
+// whole account that could be read from it is written into a new one.
 namespace KeychainRemovals {
 
 QString recordPath(const QString& listFolder);

@@ -1,8 +1,7 @@
 #include "locking/PasswordRules.h"
 
 #include "core/MainModuleUtilities.h"
-
-#include <QDateTime>
+#include "framework/Clock.h"
 
 namespace {
 constexpr qint64 secondsFrom1904To1970 = 2082844800;
@@ -30,5 +29,6 @@ QString PasswordRules::newKeychainAccount(qint64 secondsSince1904, const QString
 
 qint64 PasswordRules::secondsSince1904Now()
 {
-    return QDateTime::currentSecsSinceEpoch() + secondsFrom1904To1970;
+    constexpr qint64 nanosecondsPerSecond = 1000000000;
+    return Clock::realtimeNs() / nanosecondsPerSecond + secondsFrom1904To1970;
 }

@@ -17,6 +17,7 @@ bool isAcceptedKey(const QString& keyText);
 // A new keychain account: the seconds since 1 January 1904 at `secondsSince1904`,
 // as 13 decimal digits with leading zeros, counted up while another library has it.
 QString newKeychainAccount(qint64 secondsSince1904, const QStringList& taken);
+// The real-time clock (Clock::realtimeNs) in the same seconds.
 qint64 secondsSince1904Now();
 
 } // namespace PasswordRules

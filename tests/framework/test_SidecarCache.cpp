@@ -141,11 +141,15 @@ TEST_F(SidecarCacheTest, RestoredSidecarsAnswerAsFreshReads)
         }
         c.change();
         SidecarCache restored;
-        QByteArray bytes = c.damagedBytes ? saved.left(saved.size() - 3) : saved;
+        // A buffer of its own, which the fill below overwrites in place: one shared with
+        // `saved` would be copied first, and the bytes restored from left as they were.
+        QByteArray bytes(saved.constData(), c.damagedBytes ? saved.size() - 3 : saved.size());
+        const char* const restoredFrom = bytes.constData();
         EXPECT_EQ(restored.restore(bytes, [](const QString& path) { return std::optional(path); }).isEmpty(),
                   !c.damagedBytes)
             << c.what;
         bytes.fill('\x55'); // what was restored refers to the bytes no more
+        ASSERT_EQ(bytes.constData(), restoredFrom) << c.what;
         QStringList opened;
         RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
         restored.prefetch({kept, changed, tailed});

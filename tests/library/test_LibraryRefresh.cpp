@@ -1,5 +1,6 @@
 // Building the library rows from the list folder.
 #include "LibraryFixture.h"
+#include "NoFreeDescriptor.h"
 #include "RecordedWarnings.h"
 #include "StubBundles.h"
 #include "core/App.h"
@@ -721,6 +722,124 @@ TEST_F(LibraryRefresh, OddKeptSidecarsGiveTheRowsOfAFullRead)
         qInstallMessageHandler(previous);
         EXPECT_EQ(warnings, QStringList()) << c.what << ", written anew";
     }
+}
+
+// The kept file changed by another program once it is opened (cut short, grown or
+// replaced) is read as it was opened or not at all: the rows are those of a full read.
+TEST_F(LibraryRefresh, KeptSidecarsChangedWhileTheyAreReadGiveTheRowsOfAFullRead)
+{
+    const auto restore = qScopeGuard([] {
+        Clock::setFakeRealtimeNs(std::nullopt);
+        RegularFile::setOpenWatcher({});
+    });
+    entry(library("One", {"a"}));
+    entry(library("Two"));
+    const QString kept = home() + "/kept sidecars";
+    // Read an hour after the files were written: their stamps are settled.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    const QList<QStringList> fullRead = LibraryRows::build(listFolder(), {}).rows;
+    LibraryRows::keepSidecars(kept);
+    const QByteArray keptBytes = contentsOf(kept);
+    const auto resize = [&kept](qint64 size) { ASSERT_EQ(::truncate(QFile::encodeName(kept).constData(), size), 0); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"cut to nothing", [&] { resize(0); }},
+        {"cut in its last record", [&] { resize(keptBytes.size() - 3); }},
+        {"grown", [&] { resize(keptBytes.size() + 5000); }},
+        {"replaced",
+         [&] {
+             const QString other = writeFile("other", "not kept sidecars");
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(kept).constData()), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        writeFile("kept sidecars", keptBytes);
+        LibraryRows::restoreSidecars(kept);
+        bool changed = false;
+        RegularFile::setOpenWatcher([&](const QString& path) {
+            if (path == kept && !std::exchange(changed, true))
+                c.change();
+        });
+        EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows, fullRead) << c.what;
+        RegularFile::setOpenWatcher({});
+        EXPECT_TRUE(changed) << c.what;
+    }
+}
+
+// A sidecar the system had no room to open (the limit on open files was reached) is no
+// fact about the file: it is not kept as one that cannot be read, and the next run's
+// first build reads it and lists its entry.
+TEST_F(LibraryRefresh, ASidecarRefusedForWantOfRoomIsReadAgainAtTheNextBuild)
+{
+    const auto restoreClock = qScopeGuard([] { Clock::setFakeRealtimeNs(std::nullopt); });
+    entry(library("One"));
+    entry(library("Two"));
+    const QString kept = home() + "/kept sidecars";
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    const QList<QStringList> fullRead = LibraryRows::build(listFolder(), {}).rows;
+    ASSERT_EQ(fullRead.size(), 2);
+    const LibraryRows::FolderItems items = LibraryRows::itemsIn(listFolder());
+    LibraryRows::restoreSidecars(home() + "/none kept");
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    {
+        const NoFreeDescriptor full;
+        EXPECT_EQ(LibraryRows::build(items, {}).rows, QList<QStringList>());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.filter("read again").isEmpty()) << qPrintable(warnings.join('\n'));
+    LibraryRows::keepSidecars(kept);
+
+    EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows, fullRead) << "the next build of this run";
+    LibraryRows::restoreSidecars(kept);
+    EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows, fullRead) << "the next run's first build";
+}
+
+// A sidecar dated in the future (by a clock that ran ahead) proves nothing unchanged
+// until the clock has passed its date: it is read at every build, told of once, and a
+// kept record of it is not trusted.
+TEST_F(LibraryRefresh, ASidecarDatedInTheFutureIsToldAndReadAtEveryBuild)
+{
+    const auto restore = qScopeGuard([] {
+        Clock::setFakeRealtimeNs(std::nullopt);
+        RegularFile::setOpenWatcher({});
+    });
+    const QString one = entry(library("One"));
+    const QString kept = home() + "/kept sidecars";
+    const QString sidecar = Sidecar::pathFor(one);
+    {
+        QFile file(sidecar);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    const auto readsOfSidecar = [&] {
+        QStringList opened;
+        RegularFile::setOpenWatcher([&opened](const QString& path) { opened << path; });
+        EXPECT_EQ(LibraryRows::build(listFolder(), {}).rows.size(), 1);
+        RegularFile::setOpenWatcher({});
+        return opened.count(sidecar);
+    };
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    EXPECT_EQ(readsOfSidecar(), 1);
+    EXPECT_EQ(readsOfSidecar(), 1) << "read again";
+    LibraryRows::keepSidecars(kept);
+    LibraryRows::restoreSidecars(kept);
+    EXPECT_EQ(readsOfSidecar(), 1) << "never kept for the next run";
+    EXPECT_EQ(warnings.filter("dated in the future").size(), 1) << qPrintable(warnings.join('\n'));
+
+    // Kept two days ahead; the next run's clock is right again.
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(2 * 24 * 3600) * 1000000000);
+    LibraryRows::build(listFolder(), {});
+    LibraryRows::keepSidecars(kept);
+    Clock::setFakeRealtimeNs(std::nullopt);
+    warnings.clear();
+    LibraryRows::restoreSidecars(kept);
+    EXPECT_EQ(readsOfSidecar(), 1) << "kept by a clock that ran ahead";
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.filter(kept).filter("dated in the future").isEmpty()) << qPrintable(warnings.join('\n'));
 }
 
 // A list that shrank since its sidecars were kept (a delete, or one cut short before

@@ -1,10 +1,11 @@
 // The record of the keychain accounts that may have a copy: only an account made since
-// it was begun and never noted has none; one that cannot be read is kept aside with a
+// it was begun (a day after it was made) and never noted has none; one that cannot be read is kept aside with a
 // line that says why, and every account made until then, or soon after, may have one.
 #include "AnotherUser.h"
 #include "KeptRecordTest.h"
 #include "NoFreeDescriptor.h"
 #include "QtPrinters.h"
+#include "RealtimeAhead.h"
 #include "RecordedWarnings.h"
 #include "locking/KeychainCopies.h"
 #include "locking/PasswordRules.h"
@@ -43,18 +44,37 @@ TEST_F(KeychainCopiesTest, OnlyAnAccountMadeSinceTheBeginAndNeverNotedHasNone)
     EXPECT_FALSE(QFile::exists(record())) << "a note changes nothing while every account may have a copy";
 
     KeychainCopies::begin(listFolder());
-    const QString since = newAccount();
     EXPECT_TRUE(mayHaveCopy(made)) << "made before the begin";
     EXPECT_TRUE(mayHaveCopy(before));
     EXPECT_TRUE(mayHaveCopy("a0")) << "not made from the clock";
-    EXPECT_FALSE(mayHaveCopy(since));
+    EXPECT_TRUE(mayHaveCopy(newAccount())) << "made within a day of the begin: an earlier record may have held it";
 
+    const RealtimeAhead twoDaysLater(qint64(2 * 24 * 3600) * 1000000000);
+    const QString since = newAccount();
+    EXPECT_FALSE(mayHaveCopy(since));
     EXPECT_TRUE(KeychainCopies::note(listFolder(), since));
     KeychainCopies::begin(listFolder());
     EXPECT_TRUE(mayHaveCopy(since)) << "a second begin keeps what the record knows";
     KeychainCopies::forget(listFolder(), since);
     EXPECT_FALSE(mayHaveCopy(since));
     EXPECT_EQ(keptAside(), QStringList());
+}
+
+// An account dated past the clock's now was made while the clock ran ahead: the record
+// cannot say it has no copy, now or once the clock has passed its date, and says so.
+TEST_F(KeychainCopiesTest, AnAccountDatedInTheFutureMayHaveACopy)
+{
+    KeychainCopies::begin(listFolder());
+    const QString ahead = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now() + 3 * 24 * 3600, {});
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+    EXPECT_TRUE(mayHaveCopy(ahead));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(warnings.filter(ahead).filter("dated after the clock").isEmpty()) << qPrintable(warnings.join('\n'));
+
+    const RealtimeAhead fourDaysLater(qint64(4 * 24 * 3600) * 1000000000);
+    EXPECT_TRUE(mayHaveCopy(ahead)) << "once the clock has passed its date";
+    EXPECT_FALSE(mayHaveCopy(newAccount()));
 }
 
 TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayHaveACopy)
@@ -95,7 +115,10 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
         if (QString(c.what) == "a link to another's file" && !canGiveFilesAway())
             continue;
         fresh();
-        KeychainCopies::begin(listFolder());
+        {
+            const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+            KeychainCopies::begin(listFolder());
+        }
         const QString account = newAccount();
         ASSERT_FALSE(mayHaveCopy(account)) << c.what;
         c.make(*this);
@@ -137,7 +160,10 @@ TEST_F(KeychainCopiesTest, ARecordLinkedToAFileOfTheUsersIsReadAndWrittenThrough
 // now; the record stays where it is, and the next read takes it as before.
 TEST_F(KeychainCopiesTest, ARecordTheSystemHadNoRoomToOpenIsLeftAsItIs)
 {
-    KeychainCopies::begin(listFolder());
+    {
+        const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+        KeychainCopies::begin(listFolder());
+    }
     const QString account = newAccount();
     const QByteArray before = bytes();
     bool may = false;

@@ -4,7 +4,7 @@
 // rows, the entries' resources and the keychain checked after each.
 #include "HandedOver.h"
 #include "PasswordFixture.h"
-
+#include "RealtimeAhead.h"
 #include "RecordedWarnings.h"
 #include "StubBundles.h"
 #include "Version1Record.h"
@@ -1042,7 +1042,12 @@ TEST_F(ListWindowPasswordsTest, WithoutAKeychainServiceARemovalIsKeptOnlyWhereAC
     const QString listFolder = svList.posixPath();
     const QString record = PasswordRecord::make("abc123");
     // The lock button gives the unprotected "Lib" its password, the keychain box as given.
-    const auto protect = [this](bool keychainBox) {
+    const auto protect = [this, &listFolder](bool keychainBox) {
+        {
+            // Begun two days ago: the record answers for the accounts made now.
+            const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+            KeychainCopies::begin(listFolder);
+        }
         addLibrary("Lib");
         select(0);
         script({press(Unlock, "abc123", keychainBox)});

@@ -3,6 +3,7 @@
 // answers that there is no service, the entry still gets its record, and no call waits.
 #include "KeychainAnswers.h"
 #include "QtPrinters.h"
+#include "RealtimeAhead.h"
 #include "RecordedWarnings.h"
 #include "TestDir.h"
 #include "WaitUntil.h"
@@ -65,7 +66,11 @@ TEST(PasswordWithoutKeychain, ARemovalIsKeptOnlyWhereACopyMayBe)
         TestDir dir;
         const QString listFolder = dir.filePath("SVList");
         ASSERT_TRUE(QDir().mkdir(listFolder));
-        KeychainCopies::begin(listFolder);
+        {
+            // Begun two days ago: the record answers for the accounts made now.
+            const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+            KeychainCopies::begin(listFolder);
+        }
         const QString account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {});
         if (noted) {
             ASSERT_TRUE(KeychainCopies::note(listFolder, account));

@@ -26,7 +26,9 @@ QImage FramedThumbnails::framed(const QString& file, int h, qreal devicePixelRat
             kept = m_kept.insert(file, {stamp, false, digest, h, devicePixelRatio,
                                         MenuPictures::framedThumb(picture, h, devicePixelRatio)});
         }
-        kept->settled = settled;
+        // A file that could not be read (the system may have had no room to open it) is no
+        // fact about the file: it is read again at the next look.
+        kept->settled = settled && bytes.has_value();
     }
     kept->used = true;
     return kept->picture;
