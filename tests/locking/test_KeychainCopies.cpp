@@ -26,6 +26,12 @@ public:
     // An account made now, as a new password gets one.
     static QString newAccount() { return PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {}); }
     bool mayHaveCopy(const QString& account) const { return KeychainCopies::mayHaveCopy(listFolder(), account); }
+    // A record begun two days ago answers for the accounts made now.
+    void beginTwoDaysAgo() const
+    {
+        const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+        KeychainCopies::begin(listFolder());
+    }
     QByteArray bytes() const
     {
         QFile file(record());
@@ -115,10 +121,7 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
         if (QString(c.what) == "a link to another's file" && !canGiveFilesAway())
             continue;
         fresh();
-        {
-            const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
-            KeychainCopies::begin(listFolder());
-        }
+        beginTwoDaysAgo();
         const QString account = newAccount();
         ASSERT_FALSE(mayHaveCopy(account)) << c.what;
         c.make(*this);
@@ -143,7 +146,7 @@ TEST_F(KeychainCopiesTest, ARecordThatCannotBeReadIsKeptAsideAndEveryAccountMayH
 // written there; the link stays.
 TEST_F(KeychainCopiesTest, ARecordLinkedToAFileOfTheUsersIsReadAndWrittenThrough)
 {
-    KeychainCopies::begin(listFolder());
+    beginTwoDaysAgo();
     const QString target = programFolder() + "/elsewhere";
     ASSERT_TRUE(QFile::rename(record(), target));
     ASSERT_EQ(::symlink("elsewhere", qPrintable(record())), 0);
@@ -160,10 +163,7 @@ TEST_F(KeychainCopiesTest, ARecordLinkedToAFileOfTheUsersIsReadAndWrittenThrough
 // now; the record stays where it is, and the next read takes it as before.
 TEST_F(KeychainCopiesTest, ARecordTheSystemHadNoRoomToOpenIsLeftAsItIs)
 {
-    {
-        const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
-        KeychainCopies::begin(listFolder());
-    }
+    beginTwoDaysAgo();
     const QString account = newAccount();
     const QByteArray before = bytes();
     bool may = false;

@@ -32,7 +32,11 @@ TEST(PasswordWithoutKeychain, TheAddIsReportedAndNothingIsFound)
     ASSERT_TRUE(QDir().mkdir(listFolder));
     const FolderItem entry(listFolder + "/Lib");
     ASSERT_TRUE(entry.createEmptyFile());
-    KeychainCopies::begin(listFolder);
+    {
+        // Begun two days ago: the record answers for the accounts made now.
+        const RealtimeAhead twoDaysEarlier(qint64(-2 * 24 * 3600) * 1000000000);
+        KeychainCopies::begin(listFolder);
+    }
     const QString account = PasswordRules::newKeychainAccount(PasswordRules::secondsSince1904Now(), {});
 
     auto* saver = new PasswordSaver;
