@@ -64,18 +64,12 @@ QString overLargest(const QString& path)
 
 } // namespace
 
-void KeptRecord::Reading::doesNotDecode(const QString& path)
-{
-    kind = Damaged;
-    fault = QStringLiteral("%1 does not decode").arg(FileName::shown(path));
-}
-
 KeptRecord::KeptRecord(const QString& listFolder, const QString& name)
     : m_listFolder(listFolder), m_path(FileCalls::folderOf(listFolder) + u'/' + name)
 {
 }
 
-KeptRecord::Reading KeptRecord::read() const
+KeptRecord::Reading KeptRecord::read(const std::function<bool(const QByteArray& bytes)>& decodes) const
 {
     RegularFile file(KeptFile::pathOf(m_path), RegularFile::Links::Refuse);
     if (file.isMissing())
@@ -90,6 +84,8 @@ KeptRecord::Reading KeptRecord::read() const
         return {file.failedForNow() ? Reading::NotNow : Reading::Damaged, {}, file.lastError()};
     if (file.size() > largest)
         return {Reading::Damaged, std::move(*bytes), overLargest(m_path)};
+    if (!decodes(*bytes))
+        return {Reading::Damaged, std::move(*bytes), QStringLiteral("%1 does not decode").arg(FileName::shown(m_path))};
     return {Reading::Whole, std::move(*bytes), {}};
 }
 

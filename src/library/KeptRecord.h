@@ -28,12 +28,11 @@ public:
         // of it (through a link, or as far as `largest`), for salvage().
         QByteArray bytes;
         QString fault; // Damaged, NotNow: why it is not read whole
-        // Whole bytes that do not decode after all.
-        void doesNotDecode(const QString& path);
     };
-    // The record as it is on disk. NotNow: the system had no room to read it (open
-    // files, memory), which says nothing of the file: it is to be left as it is.
-    Reading read() const;
+    // The record as it is on disk; whole bytes that `decodes` refuses are Damaged. NotNow:
+    // the system had no room to read it (open files, memory), which says nothing of the
+    // file: it is to be left as it is.
+    Reading read(const std::function<bool(const QByteArray& bytes)>& decodes) const;
 
     // Every whole account the bytes hold, in their order and once each: a string that
     // is an element of an array and is ended by its closing quote, wherever the bytes

@@ -73,10 +73,11 @@ struct Loaded {
 
 Loaded load(const KeptRecord& file)
 {
-    KeptRecord::Reading reading = file.read();
     std::optional<Record> record;
-    if (reading.kind == KeptRecord::Reading::Whole && !(record = decode(reading.bytes)))
-        reading.doesNotDecode(file.path());
+    const KeptRecord::Reading reading = file.read([&record](const QByteArray& bytes) {
+        record = decode(bytes);
+        return record.has_value();
+    });
     if (record || reading.kind == KeptRecord::Reading::Missing)
         return {std::move(record)};
     if (reading.kind == KeptRecord::Reading::NotNow) {
