@@ -54,6 +54,22 @@ QString today()
 {
     return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
+
+// The list's rows read in full, and the sidecars then kept in `kept`, an hour after the
+// files were written, when their stamps are settled (the clock stays there).
+struct KeptAfterAFullRead {
+    QList<QStringList> fullRead;
+    QByteArray keptBytes;
+};
+
+KeptAfterAFullRead keepAfterAFullRead(const QString& listFolder, const QString& kept)
+{
+    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
+    const QList<QStringList> fullRead = LibraryRows::build(listFolder, {}).rows;
+    LibraryRows::keepSidecars(kept);
+    QFile file(kept);
+    return {fullRead, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()};
+}
 } // namespace
 
 TEST_F(LibraryRefresh, RowsAndPictureCodes)
@@ -681,11 +697,7 @@ TEST_F(LibraryRefresh, OddKeptSidecarsGiveTheRowsOfAFullRead)
     entry(library("One", {"a"}));
     entry(library("Two"));
     const QString kept = home() + "/kept sidecars";
-    // Read an hour after the files were written: their stamps are settled.
-    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
-    const QList<QStringList> fullRead = LibraryRows::build(listFolder(), {}).rows;
-    LibraryRows::keepSidecars(kept);
-    const QByteArray keptBytes = contentsOf(kept);
+    const auto [fullRead, keptBytes] = keepAfterAFullRead(listFolder(), kept);
     const QByteArray sidecar = AppleDouble::decode(contentsOf(listFolder() + "/._One")).encode();
     const qsizetype at = keptBytes.indexOf(sidecar);
     ASSERT_GE(at, 0);
@@ -735,11 +747,7 @@ TEST_F(LibraryRefresh, KeptSidecarsChangedWhileTheyAreReadGiveTheRowsOfAFullRead
     entry(library("One", {"a"}));
     entry(library("Two"));
     const QString kept = home() + "/kept sidecars";
-    // Read an hour after the files were written: their stamps are settled.
-    Clock::setFakeRealtimeNs(Clock::realtimeNs() + qint64(3600) * 1000000000);
-    const QList<QStringList> fullRead = LibraryRows::build(listFolder(), {}).rows;
-    LibraryRows::keepSidecars(kept);
-    const QByteArray keptBytes = contentsOf(kept);
+    const auto [fullRead, keptBytes] = keepAfterAFullRead(listFolder(), kept);
     const auto resize = [&kept](qint64 size) { ASSERT_EQ(::truncate(QFile::encodeName(kept).constData(), size), 0); };
     const struct {
         const char* what;
