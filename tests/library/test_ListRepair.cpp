@@ -1,5 +1,6 @@
 // Renames, deletes and password changes cut short by a kill, and the start-up
 // repair of the list folder.
+#include "KilledAt.h"
 #include "LibraryFixture.h"
 #include "MemoryKeychain.h"
 #include "NoFreeDescriptor.h"
@@ -28,31 +29,10 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// Runs a change in a child process that is killed at its k-th rename or unlink;
-// answers whether it was (false: the change made fewer calls and ran to its end).
-bool killedAt(int k, const std::function<void()>& change)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        int calls = 0;
-        FileCalls::setWatcher([&calls, k] {
-            if (++calls == k)
-                ::raise(SIGKILL);
-        });
-        change();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status);
-}
 
 QStringList filesOf(const QString& name)
 {

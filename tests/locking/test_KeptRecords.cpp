@@ -3,6 +3,7 @@
 // holds is salvaged account by account, and set aside so that its accounts are in a
 // live record whenever the program is stopped.
 #include "KeptRecordTest.h"
+#include "KilledAt.h"
 #include "QtPrinters.h"
 #include "framework/FileCalls.h"
 #include "library/KeptRecord.h"
@@ -12,8 +13,6 @@
 #include <QFile>
 #include <functional>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -74,19 +73,7 @@ TEST_F(KeptRecords, AKillAtAnyStepOfASetAsideLeavesTheAccountsInALiveRecord)
             fresh();
             const QString record = kind.path(listFolder());
             write(record, kind.missingItsEnd);
-            const pid_t child = ::fork();
-            if (child == 0) {
-                int calls = 0;
-                FileCalls::setWatcher([&calls, k] {
-                    if (++calls == k)
-                        ::raise(SIGKILL);
-                });
-                kind.read(listFolder());
-                ::_exit(0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            killed = WIFSIGNALED(status);
+            killed = killedAt(k, [&] { kind.read(listFolder()); });
             QFile live(record);
             ASSERT_TRUE(live.open(QIODevice::ReadOnly)) << kind.name << ", killed at call " << k;
             EXPECT_EQ(KeptRecord::salvage(live.readAll()), twoAccounts) << kind.name << ", killed at call " << k;
