@@ -262,11 +262,53 @@ void drawDefaultEmphasis(QPainter* painter, const QStyleOptionButton& button)
     paintEmphasis(*painter, button.rect, border, emphasisTint(palette));
 }
 
+// How many palettes are kept to draw under, one for each set of colours.
+constexpr int keptPalettes = 64;
+
+// The desktop's style keeps pictures of what it draws under the identity of the option's
+// palette, and every widget that inherits a palette holds a copy of its own identity: each
+// window made anew (a sheet opened again) would add a set of pictures that no later window
+// finds. While the style draws, the option carries the palette kept for its colours, the
+// same for every widget of those colours; the caller's option is given its own back after.
+class UnderKeptPalette {
+public:
+    explicit UnderKeptPalette(const QStyleOption* option) : m_option(const_cast<QStyleOption*>(option))
+    {
+        if (!m_option)
+            return;
+        m_own = m_option->palette;
+        m_option->palette = kept(m_own);
+    }
+    ~UnderKeptPalette()
+    {
+        if (m_option)
+            m_option->palette = m_own;
+    }
+    UnderKeptPalette(const UnderKeptPalette&) = delete;
+    UnderKeptPalette& operator=(const UnderKeptPalette&) = delete;
+
+private:
+    static QPalette kept(const QPalette& palette)
+    {
+        static QHash<qint64, QPalette> all;
+        const qint64 colours = KeptPicture::coloursOf(palette);
+        if (const auto found = all.constFind(colours); found != all.constEnd())
+            return found.value();
+        if (all.size() >= keptPalettes)
+            all.clear();
+        return all.insert(colours, palette).value();
+    }
+
+    QStyleOption* m_option;
+    QPalette m_own;
+};
+
 } // namespace
 
 void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                              const QWidget* widget) const
 {
+    const UnderKeptPalette kept(option);
     // A box shows its focus on its mark's edge and as the ring round its caption, not in
     // the desktop's way.
     const std::shared_ptr<QStyleOption> unfocusedMark = isBoxMark(element) && (option->state & State_HasFocus)
@@ -307,6 +349,7 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* optio
 void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                            const QWidget* widget) const
 {
+    const UnderKeptPalette kept(option);
     const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
     const auto drawn = [&](const QStyleOption* as, QPainter* on) { QProxyStyle::drawControl(element, as, on, widget); };
     if (edgeToBeSeen(*option) && isHighlightedItem(element, option)) {
@@ -392,6 +435,7 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
 void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                                   const QWidget* widget) const
 {
+    const UnderKeptPalette kept(option);
     const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
     const auto* tool = qstyleoption_cast<const QStyleOptionToolButton*>(option);
     const auto drawn = [&](const QStyleOption* as, QPainter* on) {

@@ -1,5 +1,6 @@
 #include "framework/FittedWindow.h"
 
+#include "framework/ScreenRoom.h"
 #include "framework/WindowPlacement.h"
 
 #include <QEvent>
@@ -11,16 +12,18 @@ FittedWindow::FittedWindow(QWidget* window, int designedWidth)
     : QObject(window), m_window(window), m_designedWidth(designedWidth)
 {
     window->installEventFilter(this);
+    ScreenRoom::follow(window, [this] { fit(); });
     fit();
 }
 
 // Without wrapped text to show (an empty message, say) the layout has no height for
-// a width, and the window takes the height it asks for. A window on the screen that
-// grows is moved in as far as it must to stay inside the screen's usable area.
+// a width, and the window takes the height it asks for. It is never wider than the
+// usable part of its screen. A window on the screen that grows is moved in as far as
+// it must to stay inside that area.
 void FittedWindow::fit()
 {
     const QSize least = m_window->layout()->totalMinimumSize();
-    const int width = std::max(m_designedWidth, least.width());
+    const int width = std::min(std::max(m_designedWidth, least.width()), WindowPlacement::room(m_window).width());
     const int forWidth = m_window->heightForWidth(width);
     const QSize size(width, std::max(least.height(), forWidth >= 0 ? forWidth : m_window->sizeHint().height()));
     if (size == m_window->size() && m_window->minimumSize() == size && m_window->maximumSize() == size)

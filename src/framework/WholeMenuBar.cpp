@@ -1,5 +1,6 @@
 #include "framework/WholeMenuBar.h"
 
+#include "framework/ScreenRoom.h"
 #include "framework/WindowPlacement.h"
 
 #include <QEvent>
@@ -32,15 +33,24 @@ public:
         if (watched == m_bar && changesTitles(event->type()))
             m_pending.start();
         // The kind first: the window is looked at only while whole, not as it is taken down.
-        else if (event->type() == QEvent::Resize && watched == m_window && !m_fitting && !toLeastSize(m_window->size()))
+        else if (event->type() == QEvent::Resize && watched == m_window && !m_fitting
+                 && !toLeastSize(m_window->size())) {
             m_given = m_window->size();
+            if (fitted() != m_given) // larger than its screen's room
+                m_pending.start();
+        }
         return false;
     }
 
 private:
     // A size that only takes the window to its least size (this keeper's, or its layout's
-    // when the bar grew taller) was not given to it.
-    bool toLeastSize(const QSize& size) const { return size == m_given.expandedTo(m_window->minimumSize()); }
+    // when the bar grew taller) or into its screen's room was not given to it.
+    bool toLeastSize(const QSize& size) const { return size == fitted(); }
+
+    QSize fitted() const
+    {
+        return m_given.expandedTo(m_window->minimumSize()).boundedTo(WindowPlacement::room(m_window));
+    }
 
     static bool changesTitles(QEvent::Type type)
     {
@@ -51,7 +61,8 @@ private:
     // The window's least size follows its bar, and its content keeps its height whatever
     // the bar's (a window made with a taller bar is taller by as much); the window takes
     // the size it was given, or its least size where that is larger, inside the usable
-    // part of its screen. A maximised or full-screen window keeps its size.
+    // part of its screen and no larger than that part holds. A maximised or full-screen
+    // window keeps its size.
     void fit()
     {
         auto* window = qobject_cast<QMainWindow*>(m_bar->parentWidget());
@@ -68,10 +79,12 @@ private:
             m_central = central;
             m_leastOfCentral = std::max(central->minimumWidth(), central->minimumSizeHint().width());
         }
-        // The bar spans the window, and so does its central widget.
-        central->setMinimumWidth(std::max(m_leastOfCentral, m_bar->sizeHint().width()));
+        // The bar spans the window, and so does its central widget; on a screen narrower
+        // than that the window takes the screen's width, and the bar folds its last titles.
+        const int least = std::max(m_leastOfCentral, m_bar->sizeHint().width());
+        central->setMinimumWidth(std::min(least, WindowPlacement::room(window).width()));
         window->layout()->activate();
-        const QSize size = m_given.expandedTo(window->minimumSize());
+        const QSize size = fitted();
         if ((size == window->size() && !barResized)
             || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
             return;
@@ -92,6 +105,10 @@ private:
         m_given = window->size();
         m_barHeight = m_bar->sizeHint().height();
         window->installEventFilter(this);
+        ScreenRoom::follow(window, [keeper = QPointer<Keeper>(this), window] {
+            if (keeper && keeper->m_window == window) // the bar may have gone, or serve another window
+                keeper->m_pending.start();
+        });
     }
 
     QMenuBar* m_bar;

@@ -10,6 +10,7 @@ class QMenuBar;
 // lies below the bar keeps its height when the bar's changes with the font: the window
 // grows and shrinks with its bar, as one made under the new font is taller or shorter,
 // moved where it would leave the usable part of its screen; a maximised window stays so.
+// On a screen too narrow for all that, the window is as wide as the screen's usable part.
 namespace WholeMenuBar {
 
 // Keeps bar's window wide enough from now on; bar is the menu bar of a QMainWindow, or

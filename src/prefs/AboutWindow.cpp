@@ -12,6 +12,8 @@
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/OwnPalette.h"
+#include "framework/ScreenRoom.h"
+#include "framework/WindowPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 #include "prefs/ChasingArrows.h"
@@ -96,7 +98,10 @@ QToolButton* bevel(QWidget* parent, const char* name, const QRect& rect, const P
 AboutWindow::AboutWindow() : SheetWindow(nullptr)
 {
     setWindowTitle(QStringLiteral("About Shelvana"));
-    setFixedSize(sheetWidth, sheetHeight);
+    // As designed, or what the usable part of a smaller screen holds.
+    const auto fit = [this] { setFixedSize(QSize(sheetWidth, sheetHeight).boundedTo(WindowPlacement::room(this))); };
+    fit();
+    ScreenRoom::follow(this, fit);
     GroundColour::setGround(this, panelGrey);
     buildControls();
     if (givenVersion)

@@ -13,7 +13,9 @@
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/MessageBox.h"
+#include "framework/ScreenRoom.h"
 #include "framework/Timer.h"
+#include "framework/WindowPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
 #include "prefs/ChasingArrows.h"
@@ -124,6 +126,7 @@ PrefsWindow::PrefsWindow() : SheetWindow(nullptr)
     }
     connect(PrefsPP, &QStackedWidget::currentChanged, this, [this] { PrefsPP_Change(); });
     fitPages();
+    ScreenRoom::follow(this, [this] { fitPages(); });
     chainControls();
     savedPreferencesStep = [this] {
         const QString failure = SavedPrefsStep::run(SavedPrefsStep::mainWindowLibraries(), App()->ListFolder);
@@ -217,7 +220,8 @@ void PrefsWindow::buildSideControls()
 // The sheet as designed, or larger where a caption in the desktop's font outgrew the
 // room of its page (the controls below the popup moved down first): the page panel
 // and the frame grow, the buttons below the pages follow the bottom edge, and the
-// arrows stay centred under the page.
+// arrows stay centred under the page. The sheet grows no larger than the usable part
+// of its screen holds.
 void PrefsWindow::fitPages()
 {
     keepBelowPopup();
@@ -229,8 +233,9 @@ void PrefsWindow::fitPages()
             reach = reach.expandedTo({at.x() + at.width(), at.y() + at.height()});
         }
     }
-    const QSize grown = (reach - pageRoom).expandedTo({0, 0});
-    setFixedSize(sheetSize + grown);
+    const QSize size = (sheetSize + (reach - pageRoom).expandedTo({0, 0})).boundedTo(WindowPlacement::room(this));
+    const QSize grown = size - sheetSize;
+    setFixedSize(size);
     m_content->setGeometry(rect());
     m_content->relayout();
     LeftArrowMB->setGeometry(leftArrow.translated(grown.width() / 2, grown.height()));

@@ -1,6 +1,7 @@
 #include "DarkPalette.h"
 #include "WaitUntil.h"
 #include "framework/AppStyle.h"
+#include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QSet>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleFactory>
@@ -332,4 +334,43 @@ TEST_F(AppStyleTest, AHeadingLowerThanItsTextShowsItWhole)
         list.header()->setFixedHeight(17);
         EXPECT_EQ(textRows(list.header()->grab().toImage(), textEnd), withRoom);
     }
+}
+
+// The desktop's style keeps its pictures under the identity of the palette it is given. A
+// window made anew with the colours of one before (a sheet opened again) has its controls
+// drawn under the same palettes, not under new ones that each keep another set of pictures.
+TEST_F(AppStyleTest, AWindowMadeAgainIsDrawnUnderThePalettesOfTheOneBefore)
+{
+    // The palettes the desktop's style is given to draw under.
+    class Recording : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const override
+        {
+            palettes.insert(option->palette.cacheKey());
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+        }
+        mutable QSet<qint64> palettes;
+    };
+    AppStyle style;
+    auto* recording = new Recording(QStyleFactory::create(QStringLiteral("Fusion")));
+    style.setBaseStyle(recording);
+    const auto drawnUnder = [&] {
+        QWidget sheet;
+        GroundColour::setGround(&sheet, QColor(0xe8, 0xe8, 0xe8));
+        auto* button = new QPushButton(QStringLiteral("OK"), &sheet);
+        auto* field = new QLineEdit(&sheet);
+        new QVBoxLayout(&sheet);
+        sheet.layout()->addWidget(button);
+        sheet.layout()->addWidget(field);
+        for (QWidget* widget : {&sheet, static_cast<QWidget*>(button), static_cast<QWidget*>(field)})
+            widget->setStyle(&style);
+        recording->palettes.clear();
+        sheet.grab();
+        return recording->palettes;
+    };
+    const QSet<qint64> first = drawnUnder();
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(drawnUnder(), first);
 }
