@@ -116,7 +116,7 @@ bool DrawingThreads::startShared(const QString& program, Start start)
     return false;
 }
 
-QThreadPool* DrawingThreads::sharedKept()
+QThreadPool* DrawingThreads::sharedStarted()
 {
     return shared.running > 0 ? QThreadPool::globalInstance() : nullptr;
 }

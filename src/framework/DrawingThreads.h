@@ -17,10 +17,11 @@ namespace DrawingThreads {
 // address space leaves room for), the `running` it has already counted; how many run. 0
 // when the system started none: then nothing can be drawn.
 int start(QThreadPool* pool, int wanted, int running = 0);
-// Starts and keeps the threads of Qt's shared pool, the one it draws with: all it would make by
-// itself, or with `Start::OneFirst` one for now, which does every part the drawing hands
-// the pool (the rest follow through startSharedRestOnceDrawn). False when not one would
-// start, with a line on standard error that says so for `program`, which then ends.
+// Starts and keeps the threads of Qt's shared pool, the one it draws with: all it would
+// make by itself, or with `Start::OneFirst` one for now, which does every part the
+// drawing hands the pool (the rest follow through startSharedRestOnceDrawn). False when
+// not one would start, said for `program` through CannotStart (standard error and the display's
+// notice); the program then ends.
 enum class Start { All, OneFirst };
 bool startShared(const QString& program, Start start = Start::All);
 // Starts the rest of the shared pool's threads a moment after `window`, shown, is first
@@ -29,5 +30,5 @@ bool startShared(const QString& program, Start start = Start::All);
 void startSharedRestOnceDrawn(QWidget* window);
 // Qt's shared pool once startShared started a thread in it; else none, and the pool would
 // make threads untried for the work it is handed.
-QThreadPool* sharedKept();
+QThreadPool* sharedStarted();
 } // namespace DrawingThreads

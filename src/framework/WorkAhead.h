@@ -16,7 +16,7 @@ template <typename Work>
 std::shared_future<std::invoke_result_t<Work&>> begin(Work work)
 {
     using Result = std::invoke_result_t<Work&>;
-    QThreadPool* pool = DrawingThreads::sharedKept();
+    QThreadPool* pool = DrawingThreads::sharedStarted();
     if (!pool)
         return std::async(std::launch::deferred, std::move(work)).share();
     auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
