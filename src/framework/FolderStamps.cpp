@@ -26,5 +26,5 @@ FileStamp FolderStamps::of(const QString& path, FileStamp::Links links) const
     struct stat info {};
     const int flags = links == FileStamp::Links::Own ? AT_SYMLINK_NOFOLLOW : 0;
     return ::fstatat(m_fd, FileName::encode(name.toString()).constData(), &info, flags) == 0 ? FileStamp::of(info)
-                                                                                            : FileStamp();
+                                                                                             : FileStamp();
 }
