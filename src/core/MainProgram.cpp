@@ -27,9 +27,6 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
     // Before the display's connection is made: it breaks where no file can be opened.
     if (!FileRoom::raiseLimit(QStringLiteral("Shelvana")))
         return 1;
-    // Nothing needs the desktop's fonts before the window's menu bar: the application
-    // object and the window are made, and the list repaired, while they are read.
-    FontConfigReading fonts;
     FileTypes::initialize();
     class App app(argc, argv);
     // Before anything is drawn, and before threads the program could do without take
@@ -45,6 +42,10 @@ int runMainProgram(int argc, char** argv, CommandLineItemPaths itemPaths, const 
         return *status;
     // The start's repair lists the list folder first; the listing is done meanwhile.
     const FileCalls::ListingAhead listFolder(startListFolderPath());
+    // Nothing needs the desktop's fonts before the window's menu bar: the window is made,
+    // and the list repaired, while they are read on the pool's thread after the listing
+    // (begun before the pool runs, the read would wait for the bar on this thread).
+    FontConfigReading fonts;
     try {
         Menu();
         bindApplicationMenuHandlers(app);

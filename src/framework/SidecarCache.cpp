@@ -1,6 +1,8 @@
 #include "framework/SidecarCache.h"
 
+#include "framework/FileCalls.h"
 #include "framework/FileName.h"
+#include "framework/FolderStamps.h"
 #include "framework/Sidecar.h"
 
 #include "framework/ParallelMap.h"
@@ -122,10 +124,12 @@ void SidecarCache::prefetch(const QStringList& itemPaths)
             wanted.append({path, &*kept});
         }
     }
+    // A list's items share one folder, whose sidecars are then stat'ed by their names.
+    const FolderStamps stamps(wanted.isEmpty() ? QString() : FileCalls::folderOf(wanted.first().path));
     const qint64 began = FileStamp::clockNs();
-    const QList<Fetched> fetched = parallelMapped(wanted, [](const Wanted& item) {
+    const QList<Fetched> fetched = parallelMapped(wanted, [&stamps](const Wanted& item) {
         Fetched result;
-        if (item.kept && item.kept->stamp == FileStamp::of(Sidecar::pathFor(item.path), FileStamp::Links::Own)) {
+        if (item.kept && item.kept->stamp == stamps.of(Sidecar::pathFor(item.path), FileStamp::Links::Own)) {
             item.kept->entry.resources();
             result.holds = true;
             return result;

@@ -4,12 +4,10 @@
 
 // Reads the desktop's font configuration ahead (see WorkAhead). Qt reads it at the
 // first text it measures, which at a start is in the making of the main window's
-// menu bar, before the preferences place the window: begun before the application
-// object, the read overlaps its making, the window's and the list's repair instead of
-// adding to them. (The application object then takes a little longer to make, as both
-// map files at once; the start as a whole is shorter.) The configuration is read once
-// either way; the process keeps it. Where no thread can be had, the read waits for
-// finish().
+// menu bar, before the preferences place the window: begun once the shared pool runs,
+// the read overlaps the making of the window and the list's repair instead of adding
+// to them. The configuration is read once either way; the process keeps it. Where no
+// thread can be had, the read waits for finish().
 class FontConfigReading {
 public:
     FontConfigReading();

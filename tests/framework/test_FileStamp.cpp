@@ -2,7 +2,9 @@
 #include "TestHome.h"
 
 #include "framework/FileStamp.h"
+#include "framework/FolderStamps.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -92,4 +94,43 @@ TEST_F(FileStampTest, TheStampClockIsTheOneTestsSet)
         EXPECT_TRUE(fresh.isSettled(FileStamp::clockNs())) << "the clock set ahead";
     }
     EXPECT_FALSE(fresh.isSettled(FileStamp::clockNs())) << "the system's clock again";
+}
+
+// Stamps asked of one folder opened once are the stamps of the paths, whatever the
+// path: a name in it, a link there (as the link or as its target), a name not there, an
+// item below it or beside it (a folder whose name it begins), or any path where the
+// folder could not be opened.
+TEST_F(FileStampTest, AFoldersStampsAreThoseOfThePaths)
+{
+    const QString folder = makeDir("list");
+    writeFile("list/file", "abc");
+    writeFile("list/below/file", "abcd");
+    writeFile("listed/file", "abcde");
+    ASSERT_TRUE(QFile::link(folder + "/file", folder + "/link"));
+    const struct {
+        const char* what;
+        QString path;
+    } cases[] = {
+        {"a file in it", folder + "/file"},
+        {"a link in it", folder + "/link"},
+        {"a name not there", folder + "/missing"},
+        {"a file below it", folder + "/below/file"},
+        {"a file in a folder whose name begins with its own", home() + "/listed/file"},
+        {"the folder itself", folder},
+    };
+    const FolderStamps stamps(folder);
+    const FolderStamps unopened(home() + "/made later");
+    makeDir("made later");
+    writeFile("made later/file", "ab");
+    for (const auto& c : cases) {
+        for (const FileStamp::Links links : {FileStamp::Links::Own, FileStamp::Links::Follow}) {
+            const bool own = links == FileStamp::Links::Own;
+            EXPECT_EQ(stamps.of(c.path, links), FileStamp::of(c.path, links)) << c.what << (own ? ", own" : "");
+        }
+    }
+    EXPECT_NE(FolderStamps(folder).of(folder + "/link", FileStamp::Links::Own), FileStamp::of(folder + "/file"))
+        << "a link stamped as itself";
+    const QString later = home() + "/made later/file";
+    EXPECT_EQ(unopened.of(later), FileStamp::of(later)) << "a folder that was not there when it was opened";
+    EXPECT_TRUE(unopened.of(later).exists());
 }
