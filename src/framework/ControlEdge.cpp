@@ -1,6 +1,7 @@
 #include "framework/ControlEdge.h"
 
 #include "framework/GroundColour.h"
+#include "framework/KeptPicture.h"
 
 #include <QHash>
 #include <QImage>
@@ -371,13 +372,14 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
+    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
+    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels)) {
+        KeptPicture::lay(painter, {keptRing(rect.size(), radius, width, colour.rgba(), shape.round), rect.topLeft()});
+        return;
+    }
     // Only the transform is changed: saving the painter's whole state costs more than the line.
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * world);
-    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
-    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels))
-        painter.drawImage(rect.topLeft(), keptRing(rect.size(), radius, width, colour.rgba(), shape.round));
-    else
-        fillLine(painter, rect, radius, width, colour, shape.sides);
+    fillLine(painter, rect, radius, width, colour, shape.sides);
     painter.setWorldTransform(world);
 }

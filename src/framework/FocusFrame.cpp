@@ -3,6 +3,7 @@
 #include "framework/ControlEdge.h"
 #include "framework/ControlShape.h"
 #include "framework/GroundColour.h"
+#include "framework/KeptPicture.h"
 #include "framework/SelectedRow.h"
 
 #include <QAbstractItemView>
@@ -84,17 +85,13 @@ void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
     const QTransform toDevice = painter.deviceTransform();
     const QRect ring = ControlEdge::onDevice(toDevice, QRectF(rect));
     const int deep = std::max(1, int(std::lround(toDevice.m11())));
-    const QTransform world = painter.worldTransform();
     if (colour.alpha() == 255 && painter.opacity() == 1
         && painter.compositionMode() == QPainter::CompositionMode_SourceOver && ring.isValid()) {
-        // Only the transform is changed: saving the painter's whole state costs more than the ring.
-        painter.setWorldTransform(toDevice.inverted() * world);
-        painter.drawImage(ring.topLeft(), keptRing(ring.size(), deep, colour));
-        painter.setWorldTransform(world);
+        KeptPicture::lay(painter, {keptRing(ring.size(), deep, colour), ring.topLeft()});
         return;
     }
     painter.save();
-    painter.setWorldTransform(toDevice.inverted() * world);
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
     fillDashes(painter, dashesOf(ring, deep), colour);
     painter.restore();
 }

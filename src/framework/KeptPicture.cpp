@@ -159,10 +159,19 @@ void KeptPicture::lay(QPainter& painter, const OnDevice& drawing, qreal opacity)
 {
     if (drawing.picture.isNull())
         return;
+    // Moved by whole device pixels only (a control within its window at a scale of 1), the picture
+    // falls on the same pixels laid through the painter's own transform, which is left as it is.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPoint moved(int(toDevice.dx()), int(toDevice.dy()));
+    if (opacity == 1 && toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == moved.x()
+        && toDevice.dy() == moved.y()) {
+        painter.drawImage(drawing.at - moved, drawing.picture);
+        return;
+    }
     // Only what is changed is restored: saving the painter's whole state costs more than a small picture.
     const QTransform world = painter.worldTransform();
     const qreal was = painter.opacity();
-    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.setWorldTransform(toDevice.inverted() * world);
     painter.setOpacity(was * opacity);
     painter.drawImage(drawing.at, drawing.picture);
     painter.setOpacity(was);
