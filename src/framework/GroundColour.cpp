@@ -82,8 +82,8 @@ QColor workedOut(const QColor& colour, const QList<QColor>& grounds, double leas
 // How many shades are kept before the kept ones are dropped.
 constexpr int keptShades = 1024;
 
-// colour made darker (a positive factor) or lighter (a negative one), kept for colours given in
-// red, green and blue, which a shade's number names whole; any other is worked out at each call.
+// colour made darker (a positive factor) or lighter (a negative one), kept for a colour given in
+// red, green and blue, which its 64-bit value names whole; any other is worked out at each call.
 QColor shaded(const QColor& colour, int factor)
 {
     const auto work = [&colour, factor] { return factor > 0 ? colour.darker(factor) : colour.lighter(-factor); };
