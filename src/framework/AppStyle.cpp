@@ -262,6 +262,53 @@ void drawDefaultEmphasis(QPainter* painter, const QStyleOptionButton& button)
     paintEmphasis(*painter, button.rect, border, emphasisTint(palette));
 }
 
+// What the desktop's style draws a pop-up or a spin box from beyond its state, palette and size:
+// its value is drawn apart from it, by the pop-up's label or the spin box's field.
+std::array<qint64, 6> fieldAlike(const QStyleOptionComplex& option)
+{
+    const qint64 parts = qint64(option.subControls) << 32 | quint32(option.activeSubControls);
+    if (const auto* popUp = qstyleoption_cast<const QStyleOptionComboBox*>(&option))
+        return {parts, popUp->editable | popUp->frame << 1};
+    const auto* spinBox = qstyleoption_cast<const QStyleOptionSpinBox*>(&option);
+    return {parts, spinBox ? spinBox->buttonSymbols | spinBox->frame << 4 | qint64(spinBox->stepEnabled) << 8 : 0};
+}
+
+// The words of a button's caption: its text, and last the letter its key underlines, or none.
+QString wordsOf(const QStyleOptionButton& button, const QWidget* widget)
+{
+    return button.text + QLatin1Char('\n') + KeyboardAccess::keyLetter(widget);
+}
+
+// How many values cut to fit their pop-up are kept before the kept ones are dropped.
+constexpr int keptCuts = 256;
+
+// A value cut to fit its pop-up: what it is cut from.
+struct Cut {
+    QFont font;
+    int dpi; // the font's size in pixels follows the device's
+    QString text;
+    int width;
+    bool operator==(const Cut&) const = default;
+};
+
+size_t qHash(const Cut& cut, size_t seed = 0)
+{
+    return qHashMulti(seed, cut.font, cut.dpi, cut.text, cut.width);
+}
+
+// text ending in an ellipsis where it is cut to width in the painter's font, as its metrics
+// cut it: kept, as finding the cut lays the text out, which costs as much as drawing it.
+QString cutToFit(QPainter& painter, const QString& text, int width)
+{
+    static QHash<Cut, QString> kept;
+    const Cut cut{painter.font(), painter.device()->logicalDpiY(), text, width};
+    if (const auto found = kept.constFind(cut); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptCuts)
+        kept.clear();
+    return kept.insert(cut, painter.fontMetrics().elidedText(text, Qt::ElideRight, width)).value();
+}
+
 // How many palettes are kept to draw under, one for each set of colours.
 constexpr int keptPalettes = 64;
 
@@ -410,17 +457,27 @@ void AppStyle::drawPushButton(const QStyleOptionButton& button, QPainter* painte
     unfocused.state &= ~State_HasFocus;
     // Looked up once: a look's key is long.
     const Face face = edgeToBeSeen(button) || showsFocus(button) ? faceOf(button, widget) : Face();
+    const auto caption = [&](QPainter* on) { proxy()->drawControl(CE_PushButtonLabel, &unfocused, on, widget); };
     const auto faceAndCaption = [&](QPainter* on) {
-        if (edgeToBeSeen(button))
-            drawLifted(*on,
-                       {ControlShape::Part::Button, button.rect, button, widget, face.withinEdge,
-                        Alike{button.features}},
-                       {}, [&](const QStyleOption* as, QPainter* within) {
-                           drawButtonFace(*static_cast<const QStyleOptionButton*>(as), within, widget);
-                       });
-        else
+        if (!edgeToBeSeen(button)) {
             drawButtonFace(unfocused, on, widget);
-        proxy()->drawControl(CE_PushButtonLabel, &unfocused, on, widget);
+            caption(on);
+            return;
+        }
+        // The caption is kept with the face where the face lies whole under it; laid over a flat
+        // button's ground from a picture, its letters' soft edges would be blended twice.
+        const bool captionKept = !(button.features & QStyleOptionButton::Flat);
+        const auto size = button.iconSize;
+        drawLifted(*on,
+                   {ControlShape::Part::Button, button.rect, button, widget, face.withinEdge,
+                    Alike{button.features, button.icon.cacheKey(), qint64(size.width()) << 32 | size.height()}, false,
+                    captionKept ? caption : std::function<void(QPainter*)>(),
+                    captionKept ? wordsOf(button, widget) : QString()},
+                   {}, [&](const QStyleOption* as, QPainter* within) {
+                       drawButtonFace(*static_cast<const QStyleOptionButton*>(as), within, widget);
+                   });
+        if (!captionKept)
+            caption(on);
     };
     if (button.state & State_Enabled) {
         faceAndCaption(painter);
@@ -450,7 +507,7 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         drawToolButton(*tool, *painter, widget, drawn);
     } else if (lifted) {
         const auto part = control == CC_SpinBox ? ControlShape::Part::SpinBox : ControlShape::Part::PopUp;
-        drawLifted(*painter, {part, option->rect, *option, widget}, {}, drawn);
+        drawLifted(*painter, {part, option->rect, *option, widget, {}, fieldAlike(*option)}, {}, drawn);
     } else {
         // A slider shows its focus as the ring round it, not in the desktop's way.
         const std::shared_ptr<QStyleOption> unfocused = slider ? withoutFocus(*option) : nullptr;
@@ -584,6 +641,8 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
             draw(focused ? unfocused.get() : &option, on);
         }
         ControlEdge::draw(*on, shape, colours, banded);
+        if (lifted.over)
+            lifted.over(on);
     };
     if (!lifted.alike || !ControlShape::drawsAlike(baseStyle())) {
         paint(&painter);
@@ -594,7 +653,8 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
                                   qint64(option.palette.currentColorGroup()) << 8 | option.direction,
                                   qint64(option.state), qint64(colours.edge.rgba()) << 32 | colours.focus.rgba(),
                                   qint64(colours.focusWithin.rgba()) << 1 | banded, alike[0], alike[1], alike[2],
-                                  alike[3], alike[4], alike[5]}};
+                                  alike[3], alike[4], alike[5]},
+                                 lifted.words};
     KeptPicture::drawKept(painter, lifted.drawnWithinRect ? lifted.rect : option.rect, look, paint);
 }
 
@@ -604,7 +664,7 @@ void AppStyle::drawLifted(QPainter& painter, const Lifted& lifted, const QList<Q
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const
 {
-    const QString shown = m_cutsToFit ? painter->fontMetrics().elidedText(text, Qt::ElideRight, rect.width()) : text;
+    const QString shown = m_cutsToFit ? cutToFit(*painter, text, rect.width()) : text;
     if (enabled || textRole == QPalette::NoRole || m_dimmed || painter->opacity() < 1.0
         || !disabledLooksEnabled(palette, textRole)) {
         QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, shown, textRole);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QProxyStyle>
 #include <QRect>
+#include <QString>
 #include <array>
 #include <functional>
 #include <optional>
@@ -80,6 +81,10 @@ private:
         QList<QColor> within = {}; // what lies just inside its edge, where known better than from the palette
         std::optional<Alike> alike = {};
         bool drawnWithinRect = false; // its drawing lies within rect, not anywhere on the control
+        // What is drawn over the edge within the control (a button's caption), and the words it
+        // draws, which its look names.
+        std::function<void(QPainter*)> over = {};
+        QString words = {};
     };
     using Draw = std::function<void(const QStyleOption*, QPainter*)>;
     void drawPushButton(const QStyleOptionButton& button, QPainter* painter, const QWidget* widget) const;

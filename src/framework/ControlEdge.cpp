@@ -1,6 +1,7 @@
 #include "framework/ControlEdge.h"
 
 #include "framework/GroundColour.h"
+#include "framework/KeptPicture.h"
 
 #include <QHash>
 #include <QImage>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -58,16 +60,27 @@ QVarLengthArray<QRect, 4> sidesOf(const QRect& rect, Sides sides)
     return lines;
 }
 
-// The region being painted, in device pixels, within bounds.
-QRegion paintedWithin(QPainter& painter, const QRect& bounds)
+// Whether a device pixel lies in the region being painted.
+struct Painted {
+    bool whole; // the region is the whole rectangle read
+    QRegion region;
+    bool operator()(QPoint at) const { return whole || region.contains(at); }
+};
+
+// The region being painted, in device pixels, within bounds: no region is made where the
+// painter paints all of bounds, as it mostly does.
+Painted paintedWithin(QPainter& painter, const QRect& bounds)
 {
-    QRegion painted(bounds);
     const QRegion system = painter.paintEngine()->systemClip();
-    if (!system.isEmpty() && !(system.rectCount() == 1 && system.boundingRect().contains(bounds)))
+    const bool allOfSystem = system.isEmpty() || (system.rectCount() == 1 && system.boundingRect().contains(bounds));
+    if (allOfSystem && !painter.hasClipping())
+        return {true, {}};
+    QRegion painted(bounds);
+    if (!allOfSystem)
         painted &= system;
     if (painter.hasClipping())
         painted &= painter.deviceTransform().map(painter.clipRegion());
-    return painted;
+    return {painted.rectCount() == 1 && painted.boundingRect() == bounds, painted};
 }
 
 using Samples = QVarLengthArray<QPoint, samplesPerSide>;
@@ -81,10 +94,20 @@ Samples samplesOf(const QRect& line)
     const bool across = line.height() == 1;
     const int length = across ? line.width() : line.height();
     const int count = std::min(samplesPerSide, length);
+    // The k-th at (2k + 1) * length / (2 * count), rounded down: the quotient and the remainder
+    // carried from one to the next, without a division at each.
+    const int whole = 2 * count;
+    const int stride = 2 * length / whole, strideLeft = 2 * length % whole;
+    int step = length / whole, left = length % whole;
     Samples points;
     for (int k = 0; k < count; ++k) {
-        const int step = int((2 * qint64(k) + 1) * length / (2 * count));
         points << (across ? QPoint(line.left() + step, line.top()) : QPoint(line.left(), line.top() + step));
+        step += stride;
+        left += strideLeft;
+        if (left >= whole) {
+            ++step;
+            left -= whole;
+        }
     }
     return points;
 }
@@ -99,13 +122,6 @@ void count(Met& met, QRgb pixel)
     }
     met.append({pixel, 1});
 }
-
-// Whether a device pixel lies in the region being painted.
-struct Painted {
-    bool whole; // the region is the whole rectangle read
-    const QRegion& region;
-    bool operator()(QPoint at) const { return whole || region.contains(at); }
-};
 
 // An image's colours, read where they are stored: an opaque pixel of a 32-bit image is
 // that colour in each of those formats; any other through the image.
@@ -297,13 +313,11 @@ QList<QColor> ControlEdge::groundsUnder(QPainter& painter, const Shape& shape)
     const QRect rect = onDevice(toDevice, shape.rect) & within;
     if (rect.isEmpty())
         return {};
-    const QRegion region = paintedWithin(painter, rect);
-    const bool whole = region.rectCount() == 1 && region.boundingRect() == rect;
-    const Painted painted{whole, region};
+    const Painted painted = paintedWithin(painter, rect);
     Met met;
     for (const QRect& line : sidesOf(rect, shape.sides)) {
         const Samples points = samplesOf(line);
-        if (std::any_of(points.begin(), points.end(), painted))
+        if (std::any_of(points.begin(), points.end(), std::cref(painted)))
             readOn(device, line, points, painted, met);
     }
     return commonest(met);
@@ -313,22 +327,24 @@ ControlEdge::Colours ControlEdge::colours(const QColor& edge, const QList<QColor
                                           const QColor& focusShade)
 {
     static QHash<QList<QRgb>, Colours> kept;
-    // The same control is mostly painted again as it was.
-    static QList<QRgb> lastKey;
+    // The same control is mostly painted again as it was: its key is made on the stack, and
+    // made a list to look it up only when it differs from the last.
+    using Key = QVarLengthArray<QRgb, 16>;
+    static Key lastKey;
     static Colours last;
-    QList<QRgb> key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
-    key.reserve(key.size() + within.size() + grounds.size());
+    Key key{edge.rgba(), focusShade.rgba(), QRgb(within.size())};
     for (const QList<QColor>& colours : {within, grounds}) {
         for (const QColor& colour : colours)
-            key << colour.rgba();
+            key.append(colour.rgba());
     }
     if (key == lastKey)
         return last;
-    auto found = kept.constFind(key);
+    const QList<QRgb> listed(key.begin(), key.end());
+    auto found = kept.constFind(listed);
     if (found == kept.constEnd()) {
         if (kept.size() >= keptColours)
             kept.clear();
-        found = kept.insert(key, workedOut(edge, within, grounds, focusShade));
+        found = kept.insert(listed, workedOut(edge, within, grounds, focusShade));
     }
     lastKey = key;
     last = found.value();
@@ -356,13 +372,14 @@ void ControlEdge::drawLine(QPainter& painter, const Shape& shape, const QColor& 
     const QRect rect = onDevice(toDevice, shape.rect).adjusted(inset, inset, -inset, -below);
     if (rect.width() <= 2 * width || rect.height() <= 2 * width)
         return;
+    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
+    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels)) {
+        KeptPicture::lay(painter, {keptRing(rect.size(), radius, width, colour.rgba(), shape.round), rect.topLeft()});
+        return;
+    }
     // Only the transform is changed: saving the painter's whole state costs more than the line.
     const QTransform world = painter.worldTransform();
     painter.setWorldTransform(toDevice.inverted() * world);
-    const qreal radius = shape.round ? 0 : shape.radius * toDevice.m11() - inset;
-    if (shape.round || (shape.sides == Sides::Around && rect.width() * rect.height() <= wholeRingPixels))
-        painter.drawImage(rect.topLeft(), keptRing(rect.size(), radius, width, colour.rgba(), shape.round));
-    else
-        fillLine(painter, rect, radius, width, colour, shape.sides);
+    fillLine(painter, rect, radius, width, colour, shape.sides);
     painter.setWorldTransform(world);
 }

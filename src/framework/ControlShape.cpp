@@ -1,5 +1,7 @@
 #include "framework/ControlShape.h"
 
+#include "framework/GroundColour.h"
+
 #include <QMarginsF>
 #include <QPalette>
 #include <QProxyStyle>
@@ -95,11 +97,11 @@ QColor ControlShape::edgeColour(Part part, const QPalette& palette)
 {
     if (part == Part::Highlighted)
         return palette.color(QPalette::Highlight);
-    return palette.color(QPalette::Window).darker(140);
+    return GroundColour::darker(palette.color(QPalette::Window), 140);
 }
 
 QList<QColor> ControlShape::insideColours(Part part, const QPalette& palette)
 {
     const QColor fill = fillOf(part, palette);
-    return {fill.lighter(shading), fill.darker(shading)};
+    return {GroundColour::lighter(fill, shading), GroundColour::darker(fill, shading)};
 }

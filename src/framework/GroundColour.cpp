@@ -79,7 +79,36 @@ QColor workedOut(const QColor& colour, const QList<QColor>& grounds, double leas
     return end;
 }
 
+// How many shades are kept before the kept ones are dropped.
+constexpr int keptShades = 1024;
+
+// colour made darker (a positive factor) or lighter (a negative one), kept for a colour given in
+// red, green and blue, which its 64-bit value names whole; any other is worked out at each call.
+QColor shaded(const QColor& colour, int factor)
+{
+    const auto work = [&colour, factor] { return factor > 0 ? colour.darker(factor) : colour.lighter(-factor); };
+    if (colour.spec() != QColor::Rgb)
+        return work();
+    static QHash<std::pair<quint64, int>, QColor> kept;
+    const std::pair<quint64, int> key{colour.rgba64(), factor};
+    if (const auto found = kept.constFind(key); found != kept.constEnd())
+        return found.value();
+    if (kept.size() >= keptShades)
+        kept.clear();
+    return kept.insert(key, work()).value();
+}
+
 } // namespace
+
+QColor GroundColour::darker(const QColor& colour, int factor)
+{
+    return shaded(colour, factor);
+}
+
+QColor GroundColour::lighter(const QColor& colour, int factor)
+{
+    return shaded(colour, -factor);
+}
 
 double GroundColour::contrast(const QColor& first, const QColor& second)
 {

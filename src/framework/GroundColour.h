@@ -34,6 +34,11 @@ QColor contrasting(const QColor& colour, const QList<QColor>& grounds, double le
 // The palette to draw with on ground, starting from the desktop's.
 QPalette paletteOn(const QPalette& desktop, const QColor& ground);
 
+// colour as QColor::darker or lighter makes it with factor: kept, as the style asks for the same
+// few shades at every part it draws, and QColor works each out through its hue and value.
+QColor darker(const QColor& colour, int factor);
+QColor lighter(const QColor& colour, int factor);
+
 // Gives widget (and the children that take its palette) the ground as its Window colour,
 // with text to match, made again from the desktop's palette when that changes (OwnPalette).
 void setGround(QWidget* widget, const QColor& ground);

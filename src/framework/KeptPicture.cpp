@@ -1,5 +1,6 @@
 #include "framework/KeptPicture.h"
 
+#include <QFont>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -34,6 +36,7 @@ qint64 inSixtyFourths(qreal value)
 
 struct Key {
     KeptPicture::Look look;
+    std::optional<QFont> font; // the painter's, where the look has words
     QSize size;
     qint64 scale, x, y; // where rect falls between device pixels
     bool operator==(const Key&) const = default;
@@ -42,6 +45,8 @@ struct Key {
 size_t qHash(const Key& key, size_t seed = 0)
 {
     seed = qHashRange(key.look.facts.begin(), key.look.facts.end(), seed);
+    if (!key.look.words.isEmpty())
+        seed = qHashMulti(seed, key.look.words, *key.font);
     return qHashMulti(seed, key.size.width(), key.size.height(), key.scale, key.x, key.y);
 }
 
@@ -154,10 +159,19 @@ void KeptPicture::lay(QPainter& painter, const OnDevice& drawing, qreal opacity)
 {
     if (drawing.picture.isNull())
         return;
+    // Moved by whole device pixels only (a control within its window at a scale of 1), the picture
+    // falls on the same pixels laid through the painter's own transform, which is left as it is.
+    const QTransform toDevice = painter.deviceTransform();
+    const QPoint moved(int(toDevice.dx()), int(toDevice.dy()));
+    if (opacity == 1 && toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == moved.x()
+        && toDevice.dy() == moved.y()) {
+        painter.drawImage(drawing.at - moved, drawing.picture);
+        return;
+    }
     // Only what is changed is restored: saving the painter's whole state costs more than a small picture.
     const QTransform world = painter.worldTransform();
     const qreal was = painter.opacity();
-    painter.setWorldTransform(painter.deviceTransform().inverted() * world);
+    painter.setWorldTransform(toDevice.inverted() * world);
     painter.setOpacity(was * opacity);
     painter.drawImage(drawing.at, drawing.picture);
     painter.setOpacity(was);
@@ -176,8 +190,12 @@ void KeptPicture::drawKept(QPainter& painter, const QRect& rect, const Look& loo
     }
     Kept& all = kept();
     const QPointF within(onDevice.x() - std::floor(onDevice.x()), onDevice.y() - std::floor(onDevice.y()));
-    const Key key{look, rect.size(), inSixtyFourths(toDevice.m11()) << 32 | inSixtyFourths(toDevice.m22()),
-                  inSixtyFourths(within.x()), inSixtyFourths(within.y())};
+    const Key key{look,
+                  look.words.isEmpty() ? std::nullopt : std::optional(painter.font()),
+                  rect.size(),
+                  inSixtyFourths(toDevice.m11()) << 32 | inSixtyFourths(toDevice.m22()),
+                  inSixtyFourths(within.x()),
+                  inSixtyFourths(within.y())};
     auto found = all.pictures.constFind(key);
     if (found == all.pictures.constEnd()) {
         // A look seen for the first time is laid as drawn, and kept the second time: one that

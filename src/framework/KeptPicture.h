@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
@@ -34,9 +35,11 @@ void lay(QPainter& painter, const OnDevice& drawing, qreal opacity = 1);
 
 // What a drawing is made from beyond the painter's placement and rect's size: a style
 // that draws alike for alike options draws the same pixels for the same look. A palette
-// stands in it by its colours (coloursOf), never by its identity.
+// stands in it by its colours (coloursOf), never by its identity. A drawing with words in
+// it (a button's caption) names them, and is drawn in the painter's font, which it names too.
 struct Look {
     std::array<qint64, 12> facts{};
+    QString words = {};
     bool operator==(const Look&) const = default;
 };
 

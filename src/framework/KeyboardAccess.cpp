@@ -204,7 +204,9 @@ void showKeyLetter(QAbstractButton* button, QChar letter)
 
 QChar keyLetter(const QWidget* widget)
 {
-    if (!widget)
+    // Asked at every caption drawn: a widget with no property of its own set has none, told
+    // without searching its class's properties by name first.
+    if (!widget || widget->dynamicPropertyNames().isEmpty())
         return {};
     const QString letter = widget->property(letterProperty).toString();
     return letter.isEmpty() ? QChar() : letter.at(0);

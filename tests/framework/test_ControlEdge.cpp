@@ -388,6 +388,29 @@ TEST_F(ControlEdgeTest, AControlDrawnAgainAfterAChangeShowsTheChange)
              const QStyleOptionButton option = buttonOption(r, usable, light, "Delete", changed);
              style->drawControl(QStyle::CE_PushButton, &option, p);
          }},
+        {"a button's caption changes",
+         {90, 28},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             const QStyleOptionButton option = buttonOption(r, usable, light, changed ? "Remove" : "Delete");
+             style->drawControl(QStyle::CE_PushButton, &option, p);
+         }},
+        {"a button's caption is drawn in a larger font",
+         {90, 28},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             QFont font = p->font();
+             font.setPixelSize(changed ? 16 : 12);
+             p->setFont(font);
+             const QStyleOptionButton option = buttonOption(r, usable, light, "Delete");
+             style->drawControl(QStyle::CE_PushButton, &option, p);
+         }},
+        {"a pop-up becomes one that can be typed in",
+         {120, 24},
+         [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
+             auto option = optionFor<QStyleOptionComboBox>(r, usable, light);
+             option.subControls = QStyle::SC_All;
+             option.editable = changed;
+             style->drawComplexControl(QStyle::CC_ComboBox, &option, p);
+         }},
         {"a slider's handle moves",
          {120, 24},
          [&](const QStyle* style, QPainter* p, const QRect& r, bool changed) {
