@@ -7,8 +7,8 @@
 #include "framework/WindowPlacement.h"
 
 #include <QScreen>
-#include <QtMath>
 #include <QWidget>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace {
