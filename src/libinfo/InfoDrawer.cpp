@@ -469,9 +469,11 @@ void InfoDrawer::placeWindow(const QRect& from, QSize size, std::optional<QPoint
     if (m_movesIgnored && isVisible())
         size.setHeight(std::min(size.height(), roomForTheWindow()));
     const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
-    if (fromInDevice && !m_movesIgnored)
-        placeInDevicePixels(*fromInDevice + (QPointF(after.topLeft() - from.topLeft()) * ratio()).toPoint(),
-                            after.size());
+    m_askedInDevice = fromInDevice && !m_movesIgnored
+                        ? placeInDevicePixels(*fromInDevice
+                                                  + (QPointF(after.topLeft() - from.topLeft()) * ratio()).toPoint(),
+                                              after.size())
+                        : std::nullopt;
     m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
     // What the window reports while it is being placed is the request itself; the
@@ -504,20 +506,23 @@ void InfoDrawer::comeBackFromMaximised()
 // The window's client area at `place` (its top-left in device pixels) and `size` (in the
 // toolkit's pixels, which the toolkit asks for to the nearest device pixel), moved in to
 // lie with its frame inside the work area; all where the window system tells them.
-void InfoDrawer::placeInDevicePixels(QPoint place, QSize size)
+// Answers the top-left asked for, if any.
+std::optional<QPoint> InfoDrawer::placeInDevicePixels(QPoint place, QSize size)
 {
     const QWindow* native = window()->windowHandle();
     const std::optional<QRect> area = WindowMapping::workArea();
     const std::optional<QMargins> frame = native ? WindowMapping::frameExtents(*native) : std::nullopt;
     if (!area || !frame)
-        return;
+        return std::nullopt;
     const QRect outer = QRect(place, (QSizeF(size) * ratio()).toSize()).marginsAdded(*frame);
     const auto within = [](int start, int length, int areaStart, int areaLength) {
         return std::max(areaStart, std::min(start, areaStart + areaLength - length));
     };
     const QPoint moved(within(outer.left(), outer.width(), area->left(), area->width()),
                        within(outer.top(), outer.height(), area->top(), area->height()));
-    WindowMapping::moveClientArea(*native, moved + QPoint(frame->left(), frame->top()));
+    const QPoint asked = moved + QPoint(frame->left(), frame->top());
+    WindowMapping::moveClientArea(*native, asked);
+    return asked;
 }
 
 // The window's client area's top-left in device pixels, where the window system tells it.
@@ -557,6 +562,12 @@ void InfoDrawer::takeAnswer()
     const std::optional<QRect> device = deviceGeometry();
     if (!device || !m_placed) {
         m_answerPending = false;
+        return;
+    }
+    // A manager that tells its work area in device pixels takes a place asked in them,
+    // perhaps after the size.
+    if (m_askedInDevice) {
+        m_answerPending = device->topLeft() != *m_askedInDevice;
         return;
     }
     const QRect real = QRectF(fromDevice(device->topLeft()), QSizeF(device->size()) / ratio()).toAlignedRect();

@@ -94,7 +94,7 @@ private:
     void giveWay(bool shown);
     void growWindow(const QRect& before, std::optional<QPoint> beforeInDevice, int by);
     void placeWindow(const QRect& from, QSize size, std::optional<QPoint> fromInDevice);
-    void placeInDevicePixels(QPoint place, QSize size);
+    std::optional<QPoint> placeInDevicePixels(QPoint place, QSize size);
     void comeBackFromMaximised();
     std::optional<QRect> deviceGeometry() const;
     std::optional<QPoint> devicePlace() const;
@@ -118,6 +118,7 @@ private:
     QRect m_before;
     std::optional<QPoint> m_beforeInDevice; // its top-left, where the window system tells it
     std::optional<QRect> m_placed;
+    std::optional<QPoint> m_askedInDevice; // the top-left of the request, where asked in device pixels
     bool m_answerPending = false;
     bool m_movesIgnored = false;
     // While the window is maximised: its geometry from before; whether it is coming back
