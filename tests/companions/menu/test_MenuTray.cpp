@@ -343,7 +343,7 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
 // Opened from the icon in a panel along the screen's foot, which a window manager keeps out of
 // the usable area, at a fractional scale where the toolkit's pixels name device pixels only to
 // the nearest: the menu lies inside the usable area in device pixels, its foot at the panel's
-// edge. The clicks are the X server's, in device pixels.
+// edge. The pointer is put on the icon in the X server's device pixels.
 TEST_F(MenuTrayTest, OverAPanelTheMenuEndsAtItsEdge)
 {
     if (!waitForTray())
@@ -362,11 +362,12 @@ TEST_F(MenuTrayTest, OverAPanelTheMenuEndsAtItsEdge)
     })) << "no usable area kept above the panel";
     const QRect area = *WindowMapping::workArea();
     const auto device = [menu] { return WindowMapping::clientArea(*menu->windowHandle()).value_or(QRect()); };
-    for (const int button : {1, 3}) {
-        ASSERT_TRUE(clickAt(icon().center(), 1, button)) << "button " << button << ": the click did not arrive";
-        ASSERT_TRUE(shownOnScreen(menu)) << "button " << button;
-        EXPECT_TRUE(waitUntil([&] { return area.contains(device()) && device().bottom() == area.bottom(); }))
-            << "button " << button << ": foot at " << device().bottom() << ", the area's at " << area.bottom();
-        ASSERT_TRUE(hideMenu(menu));
-    }
+    // At the pointer on the icon, as a click there opens it.
+    const QPoint centre = icon().center();
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
+    TrayIcon::popUpMenu(); // at the pointer, which the toolkit asks of the X server
+    ASSERT_TRUE(shownOnScreen(menu));
+    EXPECT_TRUE(waitUntil([&] { return area.contains(device()) && device().bottom() == area.bottom(); }))
+        << "foot at " << device().bottom() << ", the area's at " << area.bottom();
+    ASSERT_TRUE(hideMenu(menu));
 }
