@@ -15,6 +15,7 @@
 #include "framework/GroundColour.h"
 #include "framework/KeyboardAccess.h"
 #include "framework/OwnPalette.h"
+#include "framework/WindowPlacement.h"
 #include "mainwindow/ListWindow.h"
 #include "platform/Desktop.h"
 
@@ -32,6 +33,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QtMath>
+#include <algorithm>
 
 namespace {
 
@@ -227,6 +229,8 @@ void WarningDlg::tripleClick(int, int)
 void WarningDlg::fitToMessage(const QString& message, bool withLinkLine)
 {
     const QString text = withLineFeeds(message);
+    const QSize room = WindowPlacement::room(this);
+    resize(std::min(width(), room.width()), height());
     layoutNow();
     QTextDocument measure;
     measure.setDefaultFont(WarningMsgST->font());
@@ -234,7 +238,9 @@ void WarningDlg::fitToMessage(const QString& message, bool withLinkLine)
     measure.setTextWidth(WarningMsgST->width());
     measure.setPlainText(text);
     const int textHeight = qCeil(measure.size().height());
-    resize(width(), height() + textHeight - WarningMsgST->height() + (withLinkLine ? linkLineHeight : 0));
+    const int wanted = height() + textHeight - WarningMsgST->height() + (withLinkLine ? linkLineHeight : 0);
+    WarningMsgST->setVerticalScrollBarPolicy(wanted > room.height() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    resize(width(), std::min(wanted, room.height()));
     layoutNow();
     WarningMsgST->setPlainText(text);
 }

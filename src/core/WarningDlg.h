@@ -66,7 +66,8 @@ public:
 
     // Fits the dialog's height to the message wrapped at the message field's width
     // (and room for the link line when it will be shown), then shows the message as
-    // plain text. Call it after any change of width.
+    // plain text. Call it after any change of width. The dialog is no wider or taller
+    // than the usable part of its screen holds: a longer message scrolls.
     void fitToMessage(const QString& message, bool withLinkLine = false);
 
 protected:

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 #include <algorithm>
 #include <optional>
 
@@ -84,6 +85,20 @@ QMargins assumedFrame(const QWidget* window)
     if (lastSeenFrame)
         return *lastSeenFrame;
     return {0, window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window), 0, 0};
+}
+
+// The most of the toolkit's pixels a window may take along a usable extent `length` long,
+// with frame edges `before` and `after` beside it, such that neither it nor its frame covers
+// a device pixel past the extent at `ratio`. The toolkit gives a screen's extents and a
+// frame's edges in its own pixels, each the device pixels divided by the ratio to the nearest
+// (461.5 is given as 462): an extent stands for no fewer device pixels than
+// (length - 0.5) x ratio, an edge for no more than (edge + 0.5) x ratio. Unscaled, both are exact.
+int wholeRoom(int length, int before, int after, qreal ratio)
+{
+    constexpr qreal toNearest = 0.5;
+    const auto edge = [ratio](int pixels) { return qFloor((pixels + toNearest) * ratio); };
+    const int device = qCeil((length - toNearest) * ratio) - edge(before) - edge(after);
+    return qFloor(device / ratio);
 }
 
 int primaryScreen()
@@ -217,7 +232,10 @@ QSize room(const QWidget* window)
         return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
     const QMargins frame = assumedFrame(window);
     const QRect outer = window->geometry().marginsAdded(frame);
-    return areaOf(horizontal(outer), vertical(outer), screens, primaryScreen()).marginsRemoved(frame).size();
+    const QRect area = areaOf(horizontal(outer), vertical(outer), screens, primaryScreen());
+    const qreal ratio = window->devicePixelRatioF();
+    return {wholeRoom(area.width(), frame.left(), frame.right(), ratio),
+            wholeRoom(area.height(), frame.top(), frame.bottom(), ratio)};
 }
 
 QPoint withinScreen(QPoint at, QSize size)

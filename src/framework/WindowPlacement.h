@@ -43,7 +43,7 @@ QRect placeWindow(QWidget* window, QPoint at, QSize size);
 bool countStepsFrom(QWidget* window, QSize size);
 
 // The largest client area the usable part of `window`'s screen holds with the
-// window's frame (as placeWindow assumes it).
+// window's frame (as placeWindow assumes it), in whole device pixels of the screen.
 QSize room(const QWidget* window);
 
 // The top-left nearest `at` at which a borderless window of `size` lies inside the

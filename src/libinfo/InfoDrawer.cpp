@@ -358,10 +358,11 @@ void InfoDrawer::setHeight(int height)
 {
     m_height = std::clamp(height, int(MinHeight), int(MaxHeight));
     const QRect before = window()->geometry();
+    const std::optional<QPoint> beforeInDevice = devicePlace();
     const int was = this->height();
     giveWay(isVisible());
     if (isVisible())
-        growWindow(before, this->height() - was);
+        growWindow(before, beforeInDevice, this->height() - was);
     fitText();
 }
 
@@ -415,10 +416,11 @@ void InfoDrawer::ShowWithin(QWidget* window)
         return;
     const QRect before = window->geometry();
     m_before = before;
+    m_beforeInDevice = devicePlace();
     m_placed.reset();
     giveWay(true);
     show();
-    growWindow(before, height());
+    growWindow(before, m_beforeInDevice, height());
     fitText();
 }
 
@@ -427,12 +429,14 @@ void InfoDrawer::Hide()
     if (!isVisible())
         return;
     const QRect before = window()->geometry();
+    const std::optional<QPoint> beforeInDevice = devicePlace();
     hide();
     giveWay(false);
-    growWindow(before, -m_grownBy);
+    growWindow(before, beforeInDevice, -m_grownBy);
 }
 
-// The window grows from `before`, the geometry it has when the drawer changes, by `by`
+// The window grows from `before`, the geometry it has when the drawer changes (its
+// top-left in device pixels `beforeInDevice`, where the window system tells it), by `by`
 // within its screen's work area (WindowPlacement moves it up, and holds it to the area's
 // height), so the content above keeps its size where the area has room and gives the
 // rest. A negative `by` gives back no more than the drawer added. Hidden, the drawer
@@ -440,7 +444,7 @@ void InfoDrawer::Hide()
 // the geometry the drawer asked for (nobody moved or resized it meanwhile); any other
 // window keeps its place. A maximised or full-screen window keeps its size: its content
 // makes the room, and the window takes the drawer's share when it comes back from it.
-void InfoDrawer::growWindow(const QRect& before, int by)
+void InfoDrawer::growWindow(const QRect& before, std::optional<QPoint> beforeInDevice, int by)
 {
     QWidget* window = this->window();
     if (window == this)
@@ -449,20 +453,27 @@ void InfoDrawer::growWindow(const QRect& before, int by)
     if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
         return;
     if (!isVisible() && m_placed && asAsked(before, *m_placed)) {
-        placeWindow(m_before, m_before.size());
+        placeWindow(m_before, m_before.size(), m_beforeInDevice);
         return;
     }
-    placeWindow(before, QSize(before.width(), before.height() + std::max(by, -m_grownBy)));
+    placeWindow(before, QSize(before.width(), before.height() + std::max(by, -m_grownBy)), beforeInDevice);
 }
 
 // Asks for the window at `from`'s place with `size`, moved in to lie inside the work
 // area; what its height changed by from `from` is the drawer's while the drawer shows.
-void InfoDrawer::placeWindow(const QRect& from, QSize size)
+// Where the window system tells `from`'s place in device pixels (`fromInDevice`), the
+// window is put in them, to the device pixel.
+void InfoDrawer::placeWindow(const QRect& from, QSize size, std::optional<QPoint> fromInDevice)
 {
     QWidget* window = this->window();
     if (m_movesIgnored && isVisible())
         size.setHeight(std::min(size.height(), roomForTheWindow()));
     const QRect after = WindowPlacement::placeWindow(window, from.topLeft(), size);
+    m_askedInDevice = fromInDevice && !m_movesIgnored
+                        ? placeInDevicePixels(*fromInDevice
+                                                  + (QPointF(after.topLeft() - from.topLeft()) * ratio()).toPoint(),
+                                              after.size())
+                        : std::nullopt;
     m_grownBy = isVisible() ? std::max(0, m_grownBy + after.height() - from.height()) : 0;
     m_placed = after;
     // What the window reports while it is being placed is the request itself; the
@@ -488,7 +499,42 @@ void InfoDrawer::comeBackFromMaximised()
     const QRect without(normal.topLeft(), QSize(normal.width(), normal.height() - m_grownBy));
     m_grownBy = 0;
     m_before = without;
-    placeWindow(without, QSize(without.width(), without.height() + drawer));
+    m_beforeInDevice = devicePlace(); // the window manager's, from before maximising
+    placeWindow(without, QSize(without.width(), without.height() + drawer), m_beforeInDevice);
+}
+
+// The window's client area at `place` (its top-left in device pixels) and `size` (in the
+// toolkit's pixels, which the toolkit asks for to the nearest device pixel), moved in to
+// lie with its frame inside the work area; all where the window system tells them.
+// Answers the top-left asked for, if any.
+std::optional<QPoint> InfoDrawer::placeInDevicePixels(QPoint place, QSize size)
+{
+    const QWindow* native = window()->windowHandle();
+    const std::optional<QRect> area = WindowMapping::workArea();
+    const std::optional<QMargins> frame = native ? WindowMapping::frameExtents(*native) : std::nullopt;
+    if (!area || !frame)
+        return std::nullopt;
+    const QRect outer = QRect(place, (QSizeF(size) * ratio()).toSize()).marginsAdded(*frame);
+    const auto within = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    const QPoint moved(within(outer.left(), outer.width(), area->left(), area->width()),
+                       within(outer.top(), outer.height(), area->top(), area->height()));
+    const QPoint asked = moved + QPoint(frame->left(), frame->top());
+    WindowMapping::moveClientArea(*native, asked);
+    return asked;
+}
+
+// The window's client area's top-left in device pixels, where the window system tells it.
+std::optional<QPoint> InfoDrawer::devicePlace() const
+{
+    const std::optional<QRect> device = deviceGeometry();
+    return device ? std::optional<QPoint>(device->topLeft()) : std::nullopt;
+}
+
+qreal InfoDrawer::ratio() const
+{
+    return window()->devicePixelRatioF();
 }
 
 // The window's client area as the window system has it, in device pixels; none where
@@ -504,7 +550,7 @@ std::optional<QRect> InfoDrawer::deviceGeometry() const
 QPointF InfoDrawer::fromDevice(QPoint device) const
 {
     const QPointF corner = window()->screen()->geometry().topLeft();
-    return corner + (QPointF(device) - corner) / window()->devicePixelRatioF();
+    return corner + (QPointF(device) - corner) / ratio();
 }
 
 // The window manager's answer to a lift, once it has given the size asked for: where
@@ -518,8 +564,13 @@ void InfoDrawer::takeAnswer()
         m_answerPending = false;
         return;
     }
-    const QRect real =
-        QRectF(fromDevice(device->topLeft()), QSizeF(device->size()) / window()->devicePixelRatioF()).toAlignedRect();
+    // A manager that tells its work area in device pixels takes a place asked in them,
+    // perhaps after the size.
+    if (m_askedInDevice) {
+        m_answerPending = device->topLeft() != *m_askedInDevice;
+        return;
+    }
+    const QRect real = QRectF(fromDevice(device->topLeft()), QSizeF(device->size()) / ratio()).toAlignedRect();
     if (!asAsked(QRect(m_placed->topLeft(), real.size()), *m_placed))
         return; // not answered yet
     m_answerPending = false;
@@ -546,12 +597,11 @@ int InfoDrawer::roomForTheWindow() const
     const std::optional<QRect> device = m_movesIgnored ? deviceGeometry() : std::nullopt;
     if (!device)
         return WindowPlacement::room(window).height();
-    const qreal ratio = window->devicePixelRatioF();
     const QRect area = window->screen()->availableGeometry();
     const qreal corner = window->screen()->geometry().top();
-    const int areaFoot = qFloor(corner + (area.bottom() + 1 - corner) * ratio);
-    const int frameFoot = qCeil(std::max(0, window->frameGeometry().bottom() - window->geometry().bottom()) * ratio);
-    return qFloor((areaFoot - frameFoot - device->top()) / ratio);
+    const int areaFoot = qFloor(corner + (area.bottom() + 1 - corner) * ratio());
+    const int frameFoot = qCeil(std::max(0, window->frameGeometry().bottom() - window->geometry().bottom()) * ratio());
+    return qFloor((areaFoot - frameFoot - device->top()) / ratio());
 }
 
 // The window takes its new limits now (its largest size follows the drawer), so that

@@ -92,10 +92,13 @@ private:
     void createControls();
     void createInfoList();
     void giveWay(bool shown);
-    void growWindow(const QRect& before, int by);
-    void placeWindow(const QRect& from, QSize size);
+    void growWindow(const QRect& before, std::optional<QPoint> beforeInDevice, int by);
+    void placeWindow(const QRect& from, QSize size, std::optional<QPoint> fromInDevice);
+    std::optional<QPoint> placeInDevicePixels(QPoint place, QSize size);
     void comeBackFromMaximised();
     std::optional<QRect> deviceGeometry() const;
+    std::optional<QPoint> devicePlace() const;
+    qreal ratio() const;
     QPointF fromDevice(QPoint device) const;
     void takeAnswer();
     int roomForTheWindow() const;
@@ -113,7 +116,9 @@ private:
     // the window manager has answered a lift, the request is pending. Once it has left the
     // window lower than asked, moves are known to be ignored.
     QRect m_before;
+    std::optional<QPoint> m_beforeInDevice; // its top-left, where the window system tells it
     std::optional<QRect> m_placed;
+    std::optional<QPoint> m_askedInDevice; // the top-left of the request, where asked in device pixels
     bool m_answerPending = false;
     bool m_movesIgnored = false;
     // While the window is maximised: its geometry from before; whether it is coming back

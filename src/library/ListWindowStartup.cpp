@@ -58,15 +58,8 @@ void showWelcomeTip(class ListWindow& window)
 {
     makeLogEntry(QStringLiteral("Display Welcome window."), 0);
     class WarningDlg dialog(&window);
-    dialog.resize(WarningDlg::baseWidth + welcomeWiderBy, dialog.height());
-    dialog.mainWindowTitle = QStringLiteral("Welcome");
-    dialog.allowCopy = true;
-    dialog.iconMode = WarningDlg::NoteIcon;
-    dialog.setControls(QStringLiteral("OK,,,;Don't Show This Tip Again"));
-    dialog.setDefault(0);
-    dialog.setCancel(0);
     window.defaultLibraryInList = StartupChecks::listsLibrary(window.shownLibraries, window.defaultLibrary);
-    dialog.fitToMessage(StartupChecks::welcomeMessage(window.defaultLibraryInList));
+    ListWindow::prepareWelcomeTip(dialog, window.defaultLibraryInList);
     window.show();
     dialog.ShowModal();
     makeLogEntry(QStringLiteral("Welcome window closed."), 0);
@@ -108,6 +101,18 @@ bool handleRunningIPhoto(class ListWindow& window)
 }
 
 } // namespace
+
+void ListWindow::prepareWelcomeTip(class WarningDlg& dialog, bool defaultLibraryListed)
+{
+    dialog.resize(WarningDlg::baseWidth + welcomeWiderBy, dialog.height());
+    dialog.mainWindowTitle = QStringLiteral("Welcome");
+    dialog.allowCopy = true;
+    dialog.iconMode = WarningDlg::NoteIcon;
+    dialog.setControls(QStringLiteral("OK,,,;Don't Show This Tip Again"));
+    dialog.setDefault(0);
+    dialog.setCancel(0);
+    dialog.fitToMessage(StartupChecks::welcomeMessage(defaultLibraryListed));
+}
 
 void ListWindow::startupChecks()
 {

@@ -413,6 +413,8 @@ public:
 
     // Start-up checks (library/ListWindowStartup.cpp).
     void startupChecks();
+    // Makes dialog the welcome tip, its text saying whether the default library is listed.
+    static void prepareWelcomeTip(class WarningDlg& dialog, bool defaultLibraryListed);
 
     // Information tree (libinfo/ListWindowInfo.cpp).
     void addAlbumItemRow(const PlistDictionary& album, int id);

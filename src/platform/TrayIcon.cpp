@@ -1,6 +1,7 @@
 #include "platform/TrayIcon.h"
 
 #include "framework/MenuPlacement.h"
+#include "platform/WindowMapping.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -12,9 +13,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -48,9 +52,46 @@ protected:
         if (event->type() == QEvent::Show) {
             auto* menu = static_cast<QMenu*>(watched);
             menu->move(MenuPlacement::place(WindowPlacement::desktopScreens(), QCursor::pos(), menu->size()).topLeft());
+            // The toolkit gives the window system its own place as the window shows.
+            QWindow* native = menu->windowHandle();
+            if (native && native != m_native) {
+                m_native = native;
+                connect(native, &QWindow::visibleChanged, this, [menu](bool visible) {
+                    if (visible)
+                        placeInDevicePixels(*menu);
+                });
+            }
         }
         return false;
     }
+
+private:
+    // Where the window system tells the usable area in device pixels, the menu is placed in
+    // them: at a fractional scale the toolkit's pixels reach the panel's edge only to the
+    // nearest device pixel, and may cover the panel's first.
+    static void placeInDevicePixels(const QMenu& menu)
+    {
+        const QWindow* native = menu.windowHandle();
+        const std::optional<QRect> workArea = WindowMapping::workArea();
+        if (!native || !workArea)
+            return;
+        const qreal ratio = menu.devicePixelRatioF();
+        const auto inDevice = [ratio](QPoint point, QPoint corner) {
+            return corner + (QPointF(point - corner) * ratio).toPoint();
+        };
+        QList<WindowPlacement::Screen> screens;
+        for (const WindowPlacement::Screen& screen : WindowPlacement::desktopScreens()) {
+            const QRect whole(screen.geometry.topLeft(), (QSizeF(screen.geometry.size()) * ratio).toSize());
+            screens.append({whole, whole.intersected(*workArea)});
+        }
+        const QScreen* under = QGuiApplication::screenAt(QCursor::pos());
+        const QPoint corner = under ? under->geometry().topLeft() : QPoint();
+        const QSize size = (QSizeF(menu.size()) * ratio).toSize();
+        WindowMapping::moveClientArea(*native,
+                                      MenuPlacement::place(screens, inDevice(QCursor::pos(), corner), size).topLeft());
+    }
+
+    QPointer<QWindow> m_native;
 };
 
 // Waits for the button of a click to come up: a menu opened at the press would

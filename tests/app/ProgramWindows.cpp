@@ -123,6 +123,12 @@ QList<ProgramWindows::MadeWindow> ProgramWindows::everyWindow()
              dialog->fitToMessage(QStringLiteral("Delete the Library \"Trip\" from the list?"));
              return dialog;
          }},
+        {"the welcome tip",
+         [] {
+             auto tip = std::make_shared<class WarningDlg>();
+             ListWindow::prepareWelcomeTip(*tip, false);
+             return tip;
+         }},
         {"the unlock sheet", [] { return std::make_shared<EnterPasswordDlg>(); }},
         {"the unlock sheet for several libraries", [] { return std::make_shared<EnterPasswordDlg2>(); }},
         {"the new-password sheet", [] { return std::make_shared<EnterNewPasswordDlg>(); }},

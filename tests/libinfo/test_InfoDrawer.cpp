@@ -23,6 +23,7 @@
 #include "mainwindow/ListBox3.h"
 #include "mainwindow/ListWindow.h"
 #include "mainwindow/MetalButton.h"
+#include "platform/WindowMapping.h"
 
 #include <QApplication>
 #include <QDir>
@@ -698,6 +699,62 @@ TEST_F(InfoDrawerTest, AWindowMovedWhileTheDrawerShowsStaysWhereItWasPut)
             << ": " << window->frameGeometry().left() << "," << window->frameGeometry().top() << " " << window->width()
             << "x" << window->height() << " for " << put.x() << "," << put.y() << " " << before.width() << "x"
             << before.height();
+    }
+}
+
+// Under a window manager at a fractional scale, where the toolkit's pixels name device pixels
+// only to the nearest: a window at a place they cannot name, or at the work area's foot, has its
+// whole frame inside the work area in device pixels while the drawer shows, and the round gives
+// back the window's device geometry from before. The device pixels are the X server's: off X there is nothing to look at.
+TEST_F(InfoDrawerTest, ARoundOfTheDrawerGivesBackTheWindowToTheDevicePixel)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "device pixels are asked of the X server";
+    window->setMenuBar(Menu()->createMenuBar(window));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QWindow& native = *window->windowHandle();
+    ASSERT_TRUE(waitUntil([&] { return WindowMapping::frameExtents(native) && WindowMapping::workArea(); }));
+    const QRect area = *WindowMapping::workArea();
+    const qreal ratio = window->devicePixelRatioF();
+    const auto device = [&] { return WindowMapping::clientArea(native).value_or(QRect()); };
+    const auto outer = [&] { return device().marginsAdded(WindowMapping::frameExtents(native).value_or(QMargins())); };
+    const auto text = [](const QRect& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const int foot = area.bottom() + 1 - (outer().height() - device().top() + outer().top());
+    const struct {
+        const char* what;
+        QPoint place; // the client area's, in device pixels
+    } cases[] = {
+        {"high up", {100, 100}},
+        {"low", {100, 400}},
+        {"one pixel further", {101, 401}},
+        {"at the foot", {101, foot}},
+    };
+    // The window has the geometry on the X server, and the toolkit has heard of it.
+    const auto settled = [&](const std::function<bool(const QRect&)>& holds) {
+        const auto heard = [&](int pixels, int device) { return std::abs(pixels * ratio - device) < ratio; };
+        return waitUntil([&] {
+            const QRect now = device(), believed = window->geometry();
+            return holds(now) && heard(believed.x(), now.x()) && heard(believed.y(), now.y())
+                && heard(believed.width(), now.width()) && heard(believed.height(), now.height());
+        });
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->ShowInfo(false);
+        WindowMapping::moveClientArea(native, c.place);
+        ASSERT_TRUE(settled([&](const QRect& now) { return now.topLeft() == c.place; })) << text(device());
+        const QRect before = device();
+        window->ShowInfo(true);
+        EXPECT_TRUE(settled([&](const QRect& now) {
+            return now.width() == before.width() && now.height() > before.height() && area.contains(outer());
+        })) << "frame "
+            << text(outer()) << " in " << text(area);
+        window->ShowInfo(false);
+        EXPECT_TRUE(settled([&](const QRect& now) { return now == before; }))
+            << text(device()) << ", " << text(before) << " before";
     }
 }
 

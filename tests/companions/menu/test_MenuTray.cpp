@@ -14,6 +14,7 @@
 #include "platform/Bundle.h"
 #include "platform/CFPreferencesMBS.h"
 #include "platform/TrayIcon.h"
+#include "platform/WindowMapping.h"
 
 #include <QApplication>
 #include <QDir>
@@ -338,3 +339,35 @@ TEST_F(MenuTrayTest, ALongListFitsTheScreenAndScrolls)
 }
 
 } // namespace
+
+// Opened from the icon in a panel along the screen's foot, which a window manager keeps out of
+// the usable area, at a fractional scale where the toolkit's pixels name device pixels only to
+// the nearest: the menu lies inside the usable area in device pixels, its foot at the panel's
+// edge. The pointer is put on the icon in the X server's device pixels.
+TEST_F(MenuTrayTest, OverAPanelTheMenuEndsAtItsEdge)
+{
+    if (!waitForTray())
+        GTEST_SKIP() << "no system tray on this display";
+    library("A");
+    ShvMenuController controller;
+    controller.awakeFromNib();
+    ASSERT_TRUE(waitForIconInTheTray());
+    QMenu* menu = TrayIcon::contextMenu();
+    ASSERT_TRUE(menu);
+    // The panel takes the icon in, and the manager keeps the panel out of the usable area.
+    const auto icon = [] { return WindowMapping::clientArea(*trayIconWindow()->windowHandle()).value_or(QRect()); };
+    ASSERT_TRUE(waitUntil([&] {
+        const std::optional<QRect> area = WindowMapping::workArea();
+        return area && area->bottom() < icon().top();
+    })) << "no usable area kept above the panel";
+    const QRect area = *WindowMapping::workArea();
+    const auto device = [menu] { return WindowMapping::clientArea(*menu->windowHandle()).value_or(QRect()); };
+    // At the pointer on the icon, as a click there opens it.
+    const QPoint centre = icon().center();
+    ASSERT_TRUE(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
+    TrayIcon::popUpMenu(); // at the pointer, which the toolkit asks of the X server
+    ASSERT_TRUE(shownOnScreen(menu));
+    EXPECT_TRUE(waitUntil([&] { return area.contains(device()) && device().bottom() == area.bottom(); }))
+        << "foot at " << device().bottom() << ", the area's at " << area.bottom();
+    ASSERT_TRUE(hideMenu(menu));
+}
