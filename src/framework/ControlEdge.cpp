@@ -33,10 +33,6 @@ constexpr int groundShare = 5;
 constexpr int keptColours = 1024;
 constexpr int keptRings = 256;
 
-// The most device pixels a closed line encloses to be drawn from one picture of it: the painter
-// blends a small picture faster than it fills the line's sides and corners one by one.
-constexpr int wholeRingPixels = 4096;
-
 bool alongPixels(const QTransform& toDevice)
 {
     return toDevice.type() <= QTransform::TxScale && toDevice.m11() > 0

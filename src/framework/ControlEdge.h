@@ -25,6 +25,11 @@ enum class Sides { Around, OpenBelow };
 // How many device pixels deep the focus band is.
 constexpr int bandDepth = 2;
 
+// The most device pixels a closed line encloses to be drawn from one picture of it: the painter
+// blends a small picture faster than it fills the line's sides one by one, and a larger one
+// would cost more to blend, and to keep, than to fill.
+constexpr int wholeRingPixels = 4096;
+
 // Where a control's edge lies, in the painter's coordinates: the outermost line of rect
 // (whose sides may lie between pixels), its corners rounded by radius, or an ellipse.
 struct Shape {

@@ -78,15 +78,16 @@ const QImage& keptRing(QSize size, int deep, const QColor& colour)
 
 // A thin dashed ring along the inside of rect, on whole device pixels, as deep as a pixel is
 // wide, its dashes and gaps twice that long: filled in one go, where a dashed line would cost
-// the painter many times more. In an opaque colour laid over what is there, it is laid from a
-// picture of it, the same pixels, which the painter blends faster than it fills the dashes.
+// the painter many times more. A small ring in an opaque colour laid over what is there is laid
+// from a picture of it, the same pixels, which the painter blends faster than it fills the dashes.
 void drawRing(QPainter& painter, const QRect& rect, const QColor& colour)
 {
     const QTransform toDevice = painter.deviceTransform();
     const QRect ring = ControlEdge::onDevice(toDevice, QRectF(rect));
     const int deep = std::max(1, int(std::lround(toDevice.m11())));
     if (colour.alpha() == 255 && painter.opacity() == 1
-        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && ring.isValid()) {
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver && ring.isValid()
+        && ring.width() * ring.height() <= ControlEdge::wholeRingPixels) {
         KeptPicture::lay(painter, {keptRing(ring.size(), deep, colour), ring.topLeft()});
         return;
     }
