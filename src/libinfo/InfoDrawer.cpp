@@ -514,13 +514,8 @@ std::optional<QPoint> InfoDrawer::placeInDevicePixels(QPoint place, QSize size)
     const std::optional<QMargins> frame = native ? WindowMapping::frameExtents(*native) : std::nullopt;
     if (!area || !frame)
         return std::nullopt;
-    const QRect outer = QRect(place, (QSizeF(size) * ratio()).toSize()).marginsAdded(*frame);
-    const auto within = [](int start, int length, int areaStart, int areaLength) {
-        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
-    };
-    const QPoint moved(within(outer.left(), outer.width(), area->left(), area->width()),
-                       within(outer.top(), outer.height(), area->top(), area->height()));
-    const QPoint asked = moved + QPoint(frame->left(), frame->top());
+    const QSize inDevice = (QSizeF(size) * ratio()).toSize();
+    const QPoint asked = WindowPlacement::place(place, inDevice, *frame, {{*area, *area}}, 0, inDevice).topLeft();
     WindowMapping::moveClientArea(*native, asked);
     return asked;
 }
